@@ -1,0 +1,31 @@
+// Notifications that keep open chunk windows consistent when bytes are
+// inserted into or removed from the base stream.
+#pragma once
+
+#include <cstdint>
+
+namespace chf {
+
+class CChunkStream;
+
+class IChunkSpaceListener {
+public:
+    // `offset` is absolute in the base stream. `source` is the chunk stream the
+    // change came from, or null when a parent passes it down.
+    virtual void spaceInserted(CChunkStream* source, uint64_t offset, uint64_t count) = 0;
+    virtual void spaceRemoved(CChunkStream* source, uint64_t offset, uint64_t count) = 0;
+
+protected:
+    virtual ~IChunkSpaceListener() = default;
+};
+
+// The parent of open chunk streams: children hold a reference to it and tell
+// it when they grow or shrink.
+class IChunkHolder : public IChunkSpaceListener {
+public:
+    virtual void retainHolder() = 0;
+    virtual void releaseHolder() = 0;
+    virtual void removeChild(CChunkStream* child) = 0;
+};
+
+}

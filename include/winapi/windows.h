@@ -1,0 +1,5 @@
+// Umbrella header of our Win32 stand-in.
+#pragma once
+
+#include "winapi/base.h"
+#include "winapi/kernel32.h"

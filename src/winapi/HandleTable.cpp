@@ -1,0 +1,89 @@
+#include "HandleTable.h"
+
+#include "winapi/kernel32.h"
+
+#include <mutex>
+#include <unordered_map>
+
+namespace winapi {
+
+namespace {
+
+// Handle values are multiples of 4 from 0x100 on and are not reused, so a
+// stale handle never reaches a newer object.
+class HandleTable {
+public:
+    HANDLE insert(std::shared_ptr<KernelObject> object)
+    {
+        std::lock_guard lock(m_mutex);
+        const uintptr_t value = m_nextValue;
+        m_nextValue += 4;
+        m_objects.emplace(value, std::move(object));
+        return reinterpret_cast<HANDLE>(value);
+    }
+
+    std::shared_ptr<KernelObject> find(HANDLE handle)
+    {
+        std::lock_guard lock(m_mutex);
+        const auto entry = m_objects.find(reinterpret_cast<uintptr_t>(handle));
+        return entry == m_objects.end() ? nullptr : entry->second;
+    }
+
+    std::shared_ptr<KernelObject> remove(HANDLE handle)
+    {
+        std::lock_guard lock(m_mutex);
+        const auto entry = m_objects.find(reinterpret_cast<uintptr_t>(handle));
+        if (entry == m_objects.end())
+            return nullptr;
+        auto object = std::move(entry->second);
+        m_objects.erase(entry);
+        return object;
+    }
+
+private:
+    std::mutex m_mutex;
+    uintptr_t m_nextValue = 0x100;
+    std::unordered_map<uintptr_t, std::shared_ptr<KernelObject>> m_objects;
+};
+
+HandleTable& handleTable()
+{
+    static HandleTable table;
+    return table;
+}
+
+}
+
+HANDLE insertHandle(std::shared_ptr<KernelObject> object)
+{
+    return handleTable().insert(std::move(object));
+}
+
+std::shared_ptr<KernelObject> lookupHandle(HANDLE handle, ObjectKind kind)
+{
+    auto object = handleTable().find(handle);
+    if (!object || object->kind() != kind) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    return object;
+}
+
+bool removeHandle(HANDLE handle)
+{
+    // The object is destroyed outside the table's lock.
+    auto object = handleTable().remove(handle);
+    if (!object) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    object.reset();
+    return true;
+}
+
+}
+
+BOOL WINAPI CloseHandle(HANDLE object)
+{
+    return winapi::removeHandle(object) ? TRUE : FALSE;
+}
