@@ -52,3 +52,32 @@ DWORD WINAPI SetFilePointer(HANDLE file, LONG distanceToMove, PLONG distanceToMo
                             DWORD moveMethod);
 DWORD WINAPI GetFileSize(HANDLE file, LPDWORD fileSizeHigh);
 BOOL WINAPI SetEndOfFile(HANDLE file);
+
+// ---- Critical sections, thread-local slots and sleeping ----
+
+// A recursive mutex: the owning thread may enter again and leaves as often as
+// it entered. The bytes hold the layer's own lock; nothing may read them.
+struct CRITICAL_SECTION {
+    alignas(16) BYTE opaque[64];
+};
+using LPCRITICAL_SECTION = CRITICAL_SECTION*;
+
+void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION criticalSection);
+void WINAPI EnterCriticalSection(LPCRITICAL_SECTION criticalSection);
+// TRUE when the calling thread now owns the section, without waiting.
+BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION criticalSection);
+void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION criticalSection);
+void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION criticalSection);
+
+// Per-thread pointer slots. A new index reads null on every thread; freeing
+// an index forgets its value on every thread at once.
+#define TLS_MINIMUM_AVAILABLE 64u
+#define TLS_OUT_OF_INDEXES 0xFFFFFFFFu
+
+DWORD WINAPI TlsAlloc();
+LPVOID WINAPI TlsGetValue(DWORD tlsIndex);
+BOOL WINAPI TlsSetValue(DWORD tlsIndex, LPVOID tlsValue);
+BOOL WINAPI TlsFree(DWORD tlsIndex);
+
+// Not alertable; 0 gives up the rest of the time slice.
+void WINAPI Sleep(DWORD milliseconds);

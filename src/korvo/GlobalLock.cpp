@@ -1,0 +1,37 @@
+#include "korvo/GlobalLock.h"
+
+#include "korvo/ExitReleases.h"
+#include "korvo/Singleton.h"
+#include "korvo/windows/MutexImpl.h"
+#include "winapi/kernel32.h"
+
+namespace korvo {
+
+namespace {
+
+void releaseGlobalLock(void* lock)
+{
+    static_cast<P<IMutex>*>(lock)->reset();
+}
+
+}
+
+const P<IMutex>& getGlobalLock()
+{
+    // The platform's own mutex: the global lock exists before any package runs.
+    static P<IMutex> lock = win32::createMutex();
+    static const bool releaseRegistered = (registerReleaseAtExit(&releaseGlobalLock, &lock), true);
+    static_cast<void>(releaseRegistered);
+    return lock;
+}
+
+namespace detail {
+
+void waitForSingleton()
+{
+    Sleep(1);
+}
+
+}
+
+}
