@@ -1,0 +1,179 @@
+#include "korvo/CharEncodings.h"
+
+#include <cstring>
+
+namespace korvo {
+
+namespace {
+
+constexpr int32_t unitSize = 2;
+
+// Units need not be aligned in the caller's bytes.
+uint16_t loadUnit(const uint8_t* data, int32_t offset)
+{
+    uint16_t unit;
+    std::memcpy(&unit, data + offset, unitSize);
+    return unit;
+}
+
+void storeUnit(uint8_t* buffer, int32_t offset, uint32_t unit)
+{
+    const auto value = static_cast<uint16_t>(unit);
+    std::memcpy(buffer + offset, &value, unitSize);
+}
+
+bool isHighSurrogate(uint32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(uint32_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+int32_t combineSurrogates(uint32_t high, uint32_t low)
+{
+    return static_cast<int32_t>(0x10000 + ((high & 0x3FF) << 10) + (low & 0x3FF));
+}
+
+// Decodes the character that starts at the offset; returns the offset after
+// it, or -1.
+int32_t decodeUnits(int32_t& codePoint, const uint8_t* data, int32_t byteLength, int32_t offset)
+{
+    if (byteLength - int64_t{offset} < unitSize)
+        return -1;
+    const uint16_t first = loadUnit(data, offset);
+    if (isLowSurrogate(first))
+        return -1;
+    if (!isHighSurrogate(first)) {
+        codePoint = first;
+        return offset + unitSize;
+    }
+    if (byteLength - int64_t{offset} < 2 * unitSize)
+        return -1;
+    const uint16_t second = loadUnit(data, offset + unitSize);
+    if (!isLowSurrogate(second))
+        return -1;
+    codePoint = combineSurrogates(first, second);
+    return offset + 2 * unitSize;
+}
+
+}
+
+uint32_t CUTF16CharEncoding::getTag() const
+{
+    return tag;
+}
+
+const char* CUTF16CharEncoding::getName() const
+{
+    return "UTF-16";
+}
+
+int32_t CUTF16CharEncoding::getMaxCharSize() const
+{
+    return 4;
+}
+
+int32_t CUTF16CharEncoding::encode(uint32_t codePoint, uint8_t* buffer, int32_t capacity, int32_t offset) const
+{
+    const int32_t size = getEncodedSize(codePoint);
+    if (size == 0 || capacity - int64_t{offset} < size)
+        return offset;
+    if (size == unitSize) {
+        storeUnit(buffer, offset, codePoint);
+    } else {
+        storeUnit(buffer, offset, 0xD800 | ((codePoint - 0x10000) >> 10));
+        storeUnit(buffer, offset + unitSize, 0xDC00 | (codePoint & 0x3FF));
+    }
+    return offset + size;
+}
+
+int32_t CUTF16CharEncoding::getEncodedSize(uint32_t codePoint) const
+{
+    if (codePoint >= 0xD800 && codePoint <= 0xDFFF)
+        return 0;
+    if (codePoint <= 0xFFFF)
+        return unitSize;
+    if (codePoint <= 0x10FFFF)
+        return 2 * unitSize;
+    return 0;
+}
+
+
+int32_t CUTF16CharEncoding::terminatedByteLength(const uint8_t* data) const
+{
+    int32_t length = 0;
+    while (loadUnit(data, length) != 0)
+        length += unitSize;
+    return length;
+}
+
+
+
+int32_t CUTF16CharEncoding::decode(int32_t& codePoint, const uint8_t* data, int32_t byteLength,
+                                   int32_t offset) const
+{
+    return decodeUnits(codePoint, data, byteLength, offset);
+}
+
+
+bool CUTF16CharEncoding::canDecodeBackward() const
+{
+    return true;
+}
+
+// A lone high surrogate counts as a character start here, although decode
+// rejects it.
+int32_t CUTF16CharEncoding::findPrevCharStart(const uint8_t* data, int32_t, int32_t offset) const
+{
+    for (int32_t start = offset - unitSize; start >= 0; start -= unitSize) {
+        const uint16_t unit = loadUnit(data, start);
+        if (!isLowSurrogate(unit))
+            return start;
+        if (start >= unitSize && isHighSurrogate(loadUnit(data, start - unitSize)))
+            return start - unitSize;
+    }
+    return -1;
+}
+
+// Only a low surrogate needs a partner; any other unit, a lone high surrogate
+// included, is delivered as it is.
+int32_t CUTF16CharEncoding::decodeEndingAt(int32_t& codePoint, const uint8_t* data, int32_t,
+                                           int32_t offset) const
+{
+    if (offset < unitSize)
+        return -1;
+    const uint16_t last = loadUnit(data, offset - unitSize);
+    if (!isLowSurrogate(last)) {
+        codePoint = last;
+        return offset - unitSize;
+    }
+    if (offset < 2 * unitSize)
+        return -1;
+    const uint16_t high = loadUnit(data, offset - 2 * unitSize);
+    if (!isHighSurrogate(high))
+        return -1;
+    codePoint = combineSurrogates(high, last);
+    return offset - 2 * unitSize;
+}
+
+// Each candidate is decoded forward within the whole range, so a pair that
+// straddles the offset counts.
+int32_t CUTF16CharEncoding::decodePrevious(int32_t& codePoint, const uint8_t* data, int32_t byteLength,
+                                           int32_t offset) const
+{
+    for (int32_t start = offset - unitSize; start >= 0; start -= unitSize) {
+        if (decodeUnits(codePoint, data, byteLength, start) >= 0)
+            return start;
+    }
+    return -1;
+}
+
+int32_t CUTF16CharEncoding::searchStep() const
+{
+    return unitSize;
+}
+
+}
