@@ -1,0 +1,83 @@
+// The string value: one never-null reference to an immutable IString.
+//
+// The default value is the shared null UTF-8 string, which answers isNull but
+// otherwise behaves as an empty text; wherever an operation yields no string,
+// the value holds that null string. Copying retains; assignment retains the
+// new string before releasing the old one.
+#pragma once
+
+#include "korvo/IString.h"
+
+namespace korvo {
+
+class String {
+public:
+    String();
+    String(const String& other) noexcept;
+    // A copy of a Latin-1 text; null gives the null Latin-1 string.
+    String(const char* latin1);
+    // A copy of a wide text; null gives the null wide string.
+    String(const char16_t* wide);
+    // Retains the string; null gives the null UTF-8 string.
+    explicit String(IString* string);
+    explicit String(const P<IString>& string);
+    ~String();
+
+    String& operator=(const String& other) noexcept;
+
+    static String emptyUTF8();
+    static String fromLatin1Literal(const char* text);
+    static String fromLatin1(const char* text);
+    static String fromLatin1Count(const char* text, int32_t byteCount);
+    static String fromCodePage(const char* text);
+    static String fromWideLiteral(const char16_t* text);
+    static String fromWide(const char16_t* text);
+    static String fromWideCount(const char16_t* text, int32_t unitCount);
+    static String fromUTF8Count(const uint8_t* bytes, int32_t byteCount);
+    static String fromUTF32(const uint32_t* units);
+    // Take over a NUL-terminated buffer from allocateTextBuffer.
+    static String adoptWide(char16_t* text);
+    static String adoptLatin1(char* text);
+    static String adoptUTF8(uint8_t* bytes, int32_t byteCount);
+    // Takes the pointer's reference over and leaves it empty.
+    static String fromP(P<IString>& string);
+    static String fromRaw(IString* string);
+    static void assignRaw(String& target, IString* string);
+
+    // The same code points, terminated, in the wanted encoding; the same
+    // object when it already is.
+    String toWChar() const;
+    String toUTF16() const;
+    String toUTF8() const;
+    // UTF-8, terminated or not.
+    String asUTF8() const;
+    String toCodePage() const;
+    String toLatin1() const;
+
+    IString* get() const noexcept { return m_string; }
+    IString* operator->() const noexcept { return m_string; }
+    IString& operator*() const noexcept { return *m_string; }
+
+    bool isNull() const { return m_string->isNull(); }
+    bool isNotNull() const { return !m_string->isNull(); }
+    int32_t length() const { return m_string->length(); }
+    bool isEmpty() const { return m_string->isEmpty(); }
+    int32_t hashCode() const { return m_string->hashCode(); }
+    bool equals(const String& other) const { return m_string->equals(other, 0, -1); }
+
+    friend bool operator==(const String& a, const String& b) { return a.equals(b); }
+
+private:
+    struct SAdopt {
+    };
+    String(IString* string, SAdopt) noexcept : m_string(string) {}
+    static String adopted(IString* string);
+
+    IString* m_string;
+};
+
+// Buffers that strings take over with the adopt factories.
+void* allocateTextBuffer(size_t bytes);
+void freeTextBuffer(void* buffer);
+
+}
