@@ -2,7 +2,9 @@
 BUILD_DIR := build
 JOBS := $(shell nproc)
 
-.PHONY: test deps configure build
+BENCH_DIR := build-bench
+
+.PHONY: test deps configure build bench
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
@@ -15,3 +17,9 @@ configure: deps
 
 deps:
 	scripts/install-deps
+
+# Benchmarks: an optimized build of their own; not run by CI.
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVO_BUILD_TESTS=OFF -DKORVO_BUILD_BENCH=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	for program in $(BENCH_DIR)/*Bench; do $$program; done
