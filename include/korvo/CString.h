@@ -57,6 +57,9 @@ public:
     int32_t collateWide(const char16_t* text) const override;
     int32_t collateLatin1(const char* text) const override;
     int32_t collate(const String& text) const override;
+    int32_t collateIgnoreCaseWide(const char16_t* text) const override;
+    int32_t collateIgnoreCaseLatin1(const char* text) const override;
+    int32_t collateIgnoreCase(const String& text) const override;
 
     bool equalsWide(const char16_t* text, SStringPosition from, int32_t count) const override;
     bool equalsWide(const char16_t* text, int32_t fromIndex, int32_t count) const override;

@@ -56,6 +56,10 @@ public:
     virtual int32_t collateWide(const char16_t* text) const = 0;
     virtual int32_t collateLatin1(const char* text) const = 0;
     virtual int32_t collate(const String& text) const = 0;
+    // Collation of the lower-case mappings.
+    virtual int32_t collateIgnoreCaseWide(const char16_t* text) const = 0;
+    virtual int32_t collateIgnoreCaseLatin1(const char* text) const = 0;
+    virtual int32_t collateIgnoreCase(const String& text) const = 0;
 
     virtual bool equalsWide(const char16_t* text, SStringPosition from, int32_t count) const = 0;
     virtual bool equalsWide(const char16_t* text, int32_t fromIndex, int32_t count) const = 0;

@@ -10,6 +10,7 @@
 
 #include "korvo/CharEncoding.h"
 #include "korvo/StringPosition.h"
+#include "korvo/TextArguments.h"
 
 namespace korvo {
 
@@ -29,6 +30,11 @@ public:
     // Over a Latin-1 text and over a wide text.
     explicit SStringCursor(const char* latin1);
     explicit SStringCursor(const char16_t* wide);
+    // Over the members of a set; a position's byte offset divided by the
+    // member size is the member's index.
+    explicit SStringCursor(const TCharSet<char>& set);
+    explicit SStringCursor(const TCharSet<char16_t>& set);
+    explicit SStringCursor(const TCharSet<uint32_t>& set);
 
     // Places the cursor so that advancing yields the character at `position`
     // (forward) or the one before it (backward). END stands for the end.

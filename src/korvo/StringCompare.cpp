@@ -66,15 +66,26 @@ bool endsWithText(const IString& string, SText text, ECase letterCase)
     return compareText(string, string.positionOf(string.length() - n), text, n, letterCase, EEnd::whole) == 0;
 }
 
-std::vector<uint16_t> utf16Units(const String& text)
+// The UTF-16 units of the text, of its lower-case mapping when ignoring case.
+std::vector<uint16_t> utf16Units(const SText& text, ECase letterCase)
 {
-    const String wide = text.toUTF16();
-    const auto* units = reinterpret_cast<const uint16_t*>(wide->getData());
-    return {units, units + wide->byteLength() / 2};
+    const ICharEncoding& utf16 = *utf16Encoding();
+    std::vector<uint16_t> units;
+    SStringCursor cursor = text.cursor();
+    while (cursor.advance()) {
+        const int32_t codePoint = letterCase == ECase::ignore ? toLowerCaseChar(cursor.current()) : cursor.current();
+        uint8_t bytes[4];
+        const int32_t size = utf16.encode(static_cast<uint32_t>(codePoint), bytes, sizeof bytes, 0);
+        for (int32_t i = 0; i < size; i += 2)
+            units.push_back(static_cast<uint16_t>(bytes[i] | bytes[i + 1] << 8));
+    }
+    return units;
 }
 
-int32_t collateUnits(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b)
+int32_t collateText(const IString& string, const SText& text, ECase letterCase)
 {
+    const std::vector<uint16_t> a = utf16Units(SText::of(string), letterCase);
+    const std::vector<uint16_t> b = utf16Units(text, letterCase);
     const size_t common = std::min(a.size(), b.size());
     for (size_t i = 0; i < common; ++i) {
         if (a[i] != b[i])
@@ -236,17 +247,32 @@ bool CString::endsWithIgnoreCase(const String& text) const
 // Collation in the default locale is the order of the UTF-16 units.
 int32_t CString::collateWide(const char16_t* text) const
 {
-    return collate(String::fromWideLiteral(text));
+    return collateText(*this, SText::of(text), ECase::exact);
 }
 
 int32_t CString::collateLatin1(const char* text) const
 {
-    return collate(String::fromLatin1(text));
+    return collateText(*this, SText::of(text), ECase::exact);
 }
 
 int32_t CString::collate(const String& text) const
 {
-    return collateUnits(utf16Units(String(const_cast<CString*>(this))), utf16Units(text));
+    return collateText(*this, SText::of(text), ECase::exact);
+}
+
+int32_t CString::collateIgnoreCaseWide(const char16_t* text) const
+{
+    return collateText(*this, SText::of(text), ECase::ignore);
+}
+
+int32_t CString::collateIgnoreCaseLatin1(const char* text) const
+{
+    return collateText(*this, SText::of(text), ECase::ignore);
+}
+
+int32_t CString::collateIgnoreCase(const String& text) const
+{
+    return collateText(*this, SText::of(text), ECase::ignore);
 }
 
 }

@@ -46,6 +46,21 @@ SStringCursor::SStringCursor(const char16_t* wide)
 {
 }
 
+SStringCursor::SStringCursor(const TCharSet<char>& set)
+    : SStringCursor(reinterpret_cast<const uint8_t*>(set.members()), set.count(), *latin1Encoding(), set.count())
+{
+}
+
+SStringCursor::SStringCursor(const TCharSet<char16_t>& set)
+    : SStringCursor(reinterpret_cast<const uint8_t*>(set.members()), 2 * set.count(), *utf16Encoding(), -1)
+{
+}
+
+SStringCursor::SStringCursor(const TCharSet<uint32_t>& set)
+    : SStringCursor(reinterpret_cast<const uint8_t*>(set.members()), 4 * set.count(), *utf32Encoding(), set.count())
+{
+}
+
 int32_t SStringCursor::total()
 {
     if (m_total < 0)

@@ -27,10 +27,11 @@ struct SText {
             ++units;
         return {reinterpret_cast<const uint8_t*>(wide), 2 * units, utf16Encoding().get(), -1};
     }
-    static SText of(const String& string)
+    static SText of(const IString& string)
     {
-        return {string->getData(), string->byteLength(), string->getEncoding().get(), string->length()};
+        return {string.getData(), string.byteLength(), string.getEncoding().get(), string.length()};
     }
+    static SText of(const String& string) { return of(*string); }
 
     int32_t countedLength()
     {

@@ -209,6 +209,11 @@ TEST_F(Strings, collationFollowsUtf16Units)
     EXPECT_GT(String("b")->collate(String("a")), 0);
     // Unit order puts the surrogate pair of U+10000 before U+FFFF.
     EXPECT_LT(String::fromWide(u"\U00010000")->collateWide(u"\uffff"), 0);
+
+    EXPECT_LT(String("Zebra")->collateLatin1("apple"), 0) << "capitals come first in unit order";
+    EXPECT_LT(String("Apple")->collateIgnoreCaseLatin1("zebra"), 0);
+    EXPECT_EQ(String::fromWide(u"\u00c9T\u00c9")->collateIgnoreCaseWide(u"\u00e9t\u00e9"), 0);
+    EXPECT_EQ(String("ABC")->collateIgnoreCase(String("abc")), 0);
 }
 
 TEST_F(Strings, toTerminatedCopiesOnlySlices)
@@ -259,4 +264,50 @@ TEST_F(Strings, cursorWalksBatchesBothWays)
     cursor.seek(string->positionOf(2));
     ASSERT_TRUE(cursor.advance());
     EXPECT_EQ(cursor.current(), 'c');
+}
+
+TEST_F(Strings, cursorsWalkTextArguments)
+{
+    struct Case {
+        const char* what;
+        SStringCursor cursor;
+        std::vector<int32_t> expected;
+    };
+    static const char latin1Set[] = "a\xe9z";
+    static const char16_t wideSet[] = u"a\U0001F600\xdc00z";
+    static const uint32_t codePointSet[] = {0x61, 0x110000, 0x7A, 0};
+    Case cases[] = {
+        {"latin-1 text", SStringCursor(latin1Set), {0x61, 0xE9, 0x7A}},
+        {"wide text", SStringCursor(wideSet), {0x61, 0x1F600, 0x7A}},
+        {"latin-1 set", SStringCursor(TCharSet<char>(latin1Set)), {0x61, 0xE9, 0x7A}},
+        {"utf-16 set", SStringCursor(TCharSet<char16_t>(wideSet)), {0x61, 0x1F600, 0x7A}},
+        {"code point set", SStringCursor(TCharSet<uint32_t>(codePointSet)), {0x61, 0x110000, 0x7A}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int32_t> walked;
+        while (c.cursor.advance())
+            walked.push_back(c.cursor.current());
+        EXPECT_EQ(walked, c.expected);
+        EXPECT_EQ(c.cursor.total(), 3);
+    }
+
+    static const char16_t pairSet[] = u"a\U0001F600z";
+    SStringCursor set{TCharSet<char16_t>(pairSet)};
+    set.advance();
+    set.advance();
+    set.advance();
+    EXPECT_EQ(set.current(), 'z');
+    EXPECT_EQ(set.position().m_nByteOffset / 2, 3) << "a member's unit index is its index in the set";
+}
+
+TEST_F(Strings, textListsCountUpToTheirEnd)
+{
+    const char* latin1[] = {"jpg", "jpeg", nullptr};
+    const String strings[] = {String("a"), String::emptyUTF8(), String()};
+    EXPECT_EQ(TTextList<const char*>(latin1).count(), 2);
+    const TTextList<String> list(strings);
+    EXPECT_EQ(list.count(), 2) << "an empty text is a member; the null string ends the list";
+    EXPECT_TRUE(list.at(1).isEmpty());
+    EXPECT_EQ(TCharSet<char>("").count(), 0);
 }
