@@ -15,6 +15,7 @@
 #include "korvo/IComparable.h"
 #include "korvo/P.h"
 #include "korvo/StringPosition.h"
+#include "korvo/TextArguments.h"
 
 #include <cstdint>
 
@@ -94,6 +95,264 @@ public:
     virtual bool endsWithIgnoreCaseWide(const char16_t* text) const = 0;
     virtual bool endsWithIgnoreCaseLatin1(const char* text) const = 0;
     virtual bool endsWithIgnoreCase(const String& text) const = 0;
+
+    // The first matching character at or after the place, else END.
+    virtual SStringPosition findCharFromPosition(int32_t codePoint, SStringPosition from) const = 0;
+    virtual SStringPosition findChar(int32_t codePoint, int32_t fromIndex) const = 0;
+
+    // The first occurrence of the text that starts at or after the place.
+    virtual SStringPosition findWide(const char16_t* text, SStringPosition from) const = 0;
+    virtual SStringPosition findWide(const char16_t* text, int32_t fromIndex) const = 0;
+    virtual SStringPosition findLatin1(const char* text, SStringPosition from) const = 0;
+    virtual SStringPosition findLatin1(const char* text, int32_t fromIndex) const = 0;
+    virtual SStringPosition find(const String& text, SStringPosition from) const = 0;
+    virtual SStringPosition find(const String& text, int32_t fromIndex) const = 0;
+    virtual SStringPosition findCharIgnoreCase(int32_t codePoint, SStringPosition from) const = 0;
+    virtual SStringPosition findCharIgnoreCase(int32_t codePoint, int32_t fromIndex) const = 0;
+    virtual SStringPosition findIgnoreCaseWide(const char16_t* text, SStringPosition from) const = 0;
+    virtual SStringPosition findIgnoreCaseWide(const char16_t* text, int32_t fromIndex) const = 0;
+    virtual SStringPosition findIgnoreCaseLatin1(const char* text, SStringPosition from) const = 0;
+    virtual SStringPosition findIgnoreCaseLatin1(const char* text, int32_t fromIndex) const = 0;
+    virtual SStringPosition findIgnoreCase(const String& text, SStringPosition from) const = 0;
+    virtual SStringPosition findIgnoreCase(const String& text, int32_t fromIndex) const = 0;
+
+    // The earliest occurrence of any text of the list; which = its index, -1 when none.
+    virtual SStringPosition findAnyText(const TTextList<const char16_t*>& list, SStringPosition from,
+                                        int32_t* which) const = 0;
+    virtual SStringPosition findAnyText(const TTextList<const char16_t*>& list, int32_t fromIndex,
+                                        int32_t* which) const = 0;
+    virtual SStringPosition findAnyText(const TTextList<const char*>& list, SStringPosition from,
+                                        int32_t* which) const = 0;
+    virtual SStringPosition findAnyText(const TTextList<const char*>& list, int32_t fromIndex,
+                                        int32_t* which) const = 0;
+    virtual SStringPosition findAnyText(const TTextList<String>& list, SStringPosition from, int32_t* which) const = 0;
+    virtual SStringPosition findAnyText(const TTextList<String>& list, int32_t fromIndex, int32_t* which) const = 0;
+
+    // The first character that is in the set; which = its index in the set.
+    virtual SStringPosition findAnyChar(const TCharSet<char16_t>& set, SStringPosition from, int32_t* which) const = 0;
+    virtual SStringPosition findAnyChar(const TCharSet<char16_t>& set, int32_t fromIndex, int32_t* which) const = 0;
+    virtual SStringPosition findAnyChar(const TCharSet<char>& set, SStringPosition from, int32_t* which) const = 0;
+    virtual SStringPosition findAnyChar(const TCharSet<char>& set, int32_t fromIndex, int32_t* which) const = 0;
+    virtual SStringPosition findAnyChar(const TCharSet<uint32_t>& set, SStringPosition from, int32_t* which) const = 0;
+    virtual SStringPosition findAnyChar(const TCharSet<uint32_t>& set, int32_t fromIndex, int32_t* which) const = 0;
+    virtual SStringPosition findAnyTextIgnoreCase(const TTextList<const char16_t*>& list, SStringPosition from,
+                                                  int32_t* which) const = 0;
+    virtual SStringPosition findAnyTextIgnoreCase(const TTextList<const char16_t*>& list, int32_t fromIndex,
+                                                  int32_t* which) const = 0;
+    virtual SStringPosition findAnyTextIgnoreCase(const TTextList<const char*>& list, SStringPosition from,
+                                                  int32_t* which) const = 0;
+    virtual SStringPosition findAnyTextIgnoreCase(const TTextList<const char*>& list, int32_t fromIndex,
+                                                  int32_t* which) const = 0;
+    virtual SStringPosition findAnyTextIgnoreCase(const TTextList<String>& list, SStringPosition from,
+                                                  int32_t* which) const = 0;
+    virtual SStringPosition findAnyTextIgnoreCase(const TTextList<String>& list, int32_t fromIndex,
+                                                  int32_t* which) const = 0;
+    virtual SStringPosition findAnyCharIgnoreCase(const TCharSet<char16_t>& set, SStringPosition from,
+                                                  int32_t* which) const = 0;
+    virtual SStringPosition findAnyCharIgnoreCase(const TCharSet<char16_t>& set, int32_t fromIndex,
+                                                  int32_t* which) const = 0;
+    virtual SStringPosition findAnyCharIgnoreCase(const TCharSet<char>& set, SStringPosition from,
+                                                  int32_t* which) const = 0;
+    virtual SStringPosition findAnyCharIgnoreCase(const TCharSet<char>& set, int32_t fromIndex,
+                                                  int32_t* which) const = 0;
+    virtual SStringPosition findAnyCharIgnoreCase(const TCharSet<uint32_t>& set, SStringPosition from,
+                                                  int32_t* which) const = 0;
+    virtual SStringPosition findAnyCharIgnoreCase(const TCharSet<uint32_t>& set, int32_t fromIndex,
+                                                  int32_t* which) const = 0;
+
+    // The last occurrence that starts at or before the place (END: the whole string).
+    virtual SStringPosition findLastWide(const char16_t* text, SStringPosition from) const = 0;
+    virtual SStringPosition findLastWide(const char16_t* text, int32_t fromIndex) const = 0;
+    virtual SStringPosition findLastLatin1(const char* text, SStringPosition from) const = 0;
+    virtual SStringPosition findLastLatin1(const char* text, int32_t fromIndex) const = 0;
+    virtual SStringPosition findLast(const String& text, SStringPosition from) const = 0;
+    virtual SStringPosition findLast(const String& text, int32_t fromIndex) const = 0;
+    virtual SStringPosition findLastChar(int32_t codePoint, SStringPosition from) const = 0;
+    virtual SStringPosition findLastChar(int32_t codePoint, int32_t fromIndex) const = 0;
+    virtual SStringPosition findLastIgnoreCaseWide(const char16_t* text, SStringPosition from) const = 0;
+    virtual SStringPosition findLastIgnoreCaseWide(const char16_t* text, int32_t fromIndex) const = 0;
+    virtual SStringPosition findLastIgnoreCaseLatin1(const char* text, SStringPosition from) const = 0;
+    virtual SStringPosition findLastIgnoreCaseLatin1(const char* text, int32_t fromIndex) const = 0;
+    virtual SStringPosition findLastIgnoreCase(const String& text, SStringPosition from) const = 0;
+    virtual SStringPosition findLastIgnoreCase(const String& text, int32_t fromIndex) const = 0;
+    virtual SStringPosition findLastCharIgnoreCase(int32_t codePoint, SStringPosition from) const = 0;
+    virtual SStringPosition findLastCharIgnoreCase(int32_t codePoint, int32_t fromIndex) const = 0;
+    virtual SStringPosition findLastAnyText(const TTextList<const char16_t*>& list, SStringPosition from,
+                                            int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyText(const TTextList<const char16_t*>& list, int32_t fromIndex,
+                                            int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyText(const TTextList<const char*>& list, SStringPosition from,
+                                            int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyText(const TTextList<const char*>& list, int32_t fromIndex,
+                                            int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyText(const TTextList<String>& list, SStringPosition from,
+                                            int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyText(const TTextList<String>& list, int32_t fromIndex, int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyChar(const TCharSet<char16_t>& set, SStringPosition from,
+                                            int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyChar(const TCharSet<char16_t>& set, int32_t fromIndex, int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyChar(const TCharSet<char>& set, SStringPosition from, int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyChar(const TCharSet<char>& set, int32_t fromIndex, int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyChar(const TCharSet<uint32_t>& set, SStringPosition from,
+                                            int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyChar(const TCharSet<uint32_t>& set, int32_t fromIndex, int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyTextIgnoreCase(const TTextList<const char16_t*>& list, SStringPosition from,
+                                                      int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyTextIgnoreCase(const TTextList<const char16_t*>& list, int32_t fromIndex,
+                                                      int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyTextIgnoreCase(const TTextList<const char*>& list, SStringPosition from,
+                                                      int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyTextIgnoreCase(const TTextList<const char*>& list, int32_t fromIndex,
+                                                      int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyTextIgnoreCase(const TTextList<String>& list, SStringPosition from,
+                                                      int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyTextIgnoreCase(const TTextList<String>& list, int32_t fromIndex,
+                                                      int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyCharIgnoreCase(const TCharSet<char16_t>& set, SStringPosition from,
+                                                      int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyCharIgnoreCase(const TCharSet<char16_t>& set, int32_t fromIndex,
+                                                      int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyCharIgnoreCase(const TCharSet<char>& set, SStringPosition from,
+                                                      int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyCharIgnoreCase(const TCharSet<char>& set, int32_t fromIndex,
+                                                      int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyCharIgnoreCase(const TCharSet<uint32_t>& set, SStringPosition from,
+                                                      int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyCharIgnoreCase(const TCharSet<uint32_t>& set, int32_t fromIndex,
+                                                      int32_t* which) const = 0;
+
+    // Slices share this string's bytes; to = END (or -1) means the end.
+    virtual P<IString> substringBetween(SStringPosition from, SStringPosition to) const = 0;
+    virtual P<IString> substring(int32_t fromIndex, int32_t toIndex) const = 0;
+
+    // New strings: this string followed or preceded by the text.
+    virtual P<IString> concatWide(const char16_t* text) const = 0;
+    virtual P<IString> concatLatin1(const char* text) const = 0;
+    virtual P<IString> concat(const String& text) const = 0;
+    virtual P<IString> prependWide(const char16_t* text) const = 0;
+    virtual P<IString> prependLatin1(const char* text) const = 0;
+    virtual P<IString> prepend(const String& text) const = 0;
+
+    // A new string: count characters at the place (-1: to the end) replaced by the text.
+    virtual P<IString> spliceWide(SStringPosition at, int32_t count, const char16_t* text) const = 0;
+    virtual P<IString> spliceWide(int32_t atIndex, int32_t count, const char16_t* text) const = 0;
+    virtual P<IString> spliceLatin1(SStringPosition at, int32_t count, const char* text) const = 0;
+    virtual P<IString> spliceLatin1(int32_t atIndex, int32_t count, const char* text) const = 0;
+    virtual P<IString> splice(SStringPosition at, int32_t count, const String& text) const = 0;
+    virtual P<IString> splice(int32_t atIndex, int32_t count, const String& text) const = 0;
+
+    // The token from the position up to the next delimiter, which the position moves past; no string at END.
+    virtual P<IString> nextTokenWide(SStringPosition& position, const char16_t* delimiter) const = 0;
+    virtual P<IString> nextTokenLatin1(SStringPosition& position, const char* delimiter) const = 0;
+    virtual P<IString> nextToken(SStringPosition& position, const String& delimiter) const = 0;
+    virtual P<IString> nextTokenChar(SStringPosition& position, int32_t delimiter) const = 0;
+    virtual P<IString> nextTokenIgnoreCaseWide(SStringPosition& position, const char16_t* delimiter) const = 0;
+    virtual P<IString> nextTokenIgnoreCaseLatin1(SStringPosition& position, const char* delimiter) const = 0;
+    virtual P<IString> nextTokenIgnoreCase(SStringPosition& position, const String& delimiter) const = 0;
+    virtual P<IString> nextTokenCharIgnoreCase(SStringPosition& position, int32_t delimiter) const = 0;
+    virtual P<IString> nextTokenAnyText(SStringPosition& position, const TTextList<const char16_t*>& list,
+                                        int32_t* which) const = 0;
+    virtual P<IString> nextTokenAnyText(SStringPosition& position, const TTextList<const char*>& list,
+                                        int32_t* which) const = 0;
+    virtual P<IString> nextTokenAnyText(SStringPosition& position, const TTextList<String>& list,
+                                        int32_t* which) const = 0;
+    virtual P<IString> nextTokenAnyChar(SStringPosition& position, const TCharSet<char16_t>& set,
+                                        int32_t* which) const = 0;
+    virtual P<IString> nextTokenAnyChar(SStringPosition& position, const TCharSet<char>& set, int32_t* which) const = 0;
+    virtual P<IString> nextTokenAnyChar(SStringPosition& position, const TCharSet<uint32_t>& set,
+                                        int32_t* which) const = 0;
+    virtual P<IString> nextTokenAnyTextIgnoreCase(SStringPosition& position, const TTextList<const char16_t*>& list,
+                                                  int32_t* which) const = 0;
+    virtual P<IString> nextTokenAnyTextIgnoreCase(SStringPosition& position, const TTextList<const char*>& list,
+                                                  int32_t* which) const = 0;
+    virtual P<IString> nextTokenAnyTextIgnoreCase(SStringPosition& position, const TTextList<String>& list,
+                                                  int32_t* which) const = 0;
+    virtual P<IString> nextTokenAnyCharIgnoreCase(SStringPosition& position, const TCharSet<char16_t>& set,
+                                                  int32_t* which) const = 0;
+    virtual P<IString> nextTokenAnyCharIgnoreCase(SStringPosition& position, const TCharSet<char>& set,
+                                                  int32_t* which) const = 0;
+    virtual P<IString> nextTokenAnyCharIgnoreCase(SStringPosition& position, const TCharSet<uint32_t>& set,
+                                                  int32_t* which) const = 0;
+
+    // Non-overlapping occurrences.
+    virtual int32_t countOccurrencesWide(const char16_t* text) const = 0;
+    virtual int32_t countOccurrencesLatin1(const char* text) const = 0;
+    virtual int32_t countOccurrences(const String& text) const = 0;
+    virtual int32_t countChar(int32_t codePoint) const = 0;
+    virtual int32_t countOccurrencesIgnoreCaseWide(const char16_t* text) const = 0;
+    virtual int32_t countOccurrencesIgnoreCaseLatin1(const char* text) const = 0;
+    virtual int32_t countOccurrencesIgnoreCase(const String& text) const = 0;
+    virtual int32_t countCharIgnoreCase(int32_t codePoint) const = 0;
+    virtual int32_t countAnyText(const TTextList<const char16_t*>& list) const = 0;
+    virtual int32_t countAnyText(const TTextList<const char*>& list) const = 0;
+    virtual int32_t countAnyText(const TTextList<String>& list) const = 0;
+    virtual int32_t countAnyChar(const TCharSet<char16_t>& set) const = 0;
+    virtual int32_t countAnyChar(const TCharSet<char>& set) const = 0;
+    virtual int32_t countAnyChar(const TCharSet<uint32_t>& set) const = 0;
+    virtual int32_t countAnyTextIgnoreCase(const TTextList<const char16_t*>& list) const = 0;
+    virtual int32_t countAnyTextIgnoreCase(const TTextList<const char*>& list) const = 0;
+    virtual int32_t countAnyTextIgnoreCase(const TTextList<String>& list) const = 0;
+    virtual int32_t countAnyCharIgnoreCase(const TCharSet<char16_t>& set) const = 0;
+    virtual int32_t countAnyCharIgnoreCase(const TCharSet<char>& set) const = 0;
+    virtual int32_t countAnyCharIgnoreCase(const TCharSet<uint32_t>& set) const = 0;
+
+    // Slices without the matching characters at both ends, the start or the end.
+    virtual P<IString> trim(int32_t codePoint) const = 0;
+    virtual P<IString> trimIgnoreCase(int32_t codePoint) const = 0;
+    virtual P<IString> trimStart(int32_t codePoint) const = 0;
+    virtual P<IString> trimStartIgnoreCase(int32_t codePoint) const = 0;
+    virtual P<IString> trimEnd(int32_t codePoint) const = 0;
+    virtual P<IString> trimEndIgnoreCase(int32_t codePoint) const = 0;
+    virtual P<IString> trim(const TCharSet<char16_t>& set) const = 0;
+    virtual P<IString> trim(const TCharSet<char>& set) const = 0;
+    virtual P<IString> trim(const TCharSet<uint32_t>& set) const = 0;
+    virtual P<IString> trimIgnoreCase(const TCharSet<char16_t>& set) const = 0;
+    virtual P<IString> trimIgnoreCase(const TCharSet<char>& set) const = 0;
+    virtual P<IString> trimIgnoreCase(const TCharSet<uint32_t>& set) const = 0;
+    virtual P<IString> trimStart(const TCharSet<char16_t>& set) const = 0;
+    virtual P<IString> trimStart(const TCharSet<char>& set) const = 0;
+    virtual P<IString> trimStart(const TCharSet<uint32_t>& set) const = 0;
+    virtual P<IString> trimStartIgnoreCase(const TCharSet<char16_t>& set) const = 0;
+    virtual P<IString> trimStartIgnoreCase(const TCharSet<char>& set) const = 0;
+    virtual P<IString> trimStartIgnoreCase(const TCharSet<uint32_t>& set) const = 0;
+    virtual P<IString> trimEnd(const TCharSet<char16_t>& set) const = 0;
+    virtual P<IString> trimEnd(const TCharSet<char>& set) const = 0;
+    virtual P<IString> trimEnd(const TCharSet<uint32_t>& set) const = 0;
+    virtual P<IString> trimEndIgnoreCase(const TCharSet<char16_t>& set) const = 0;
+    virtual P<IString> trimEndIgnoreCase(const TCharSet<char>& set) const = 0;
+    virtual P<IString> trimEndIgnoreCase(const TCharSet<uint32_t>& set) const = 0;
+
+    // Every occurrence replaced; this string itself when there is none.
+    virtual P<IString> replaceWide(const char16_t* from, const char16_t* to) const = 0;
+    virtual P<IString> replaceLatin1(const char* from, const char* to) const = 0;
+    virtual P<IString> replace(const String& from, const String& to) const = 0;
+    virtual P<IString> replaceChar(int32_t from, int32_t to) const = 0;
+    virtual P<IString> replaceIgnoreCaseWide(const char16_t* from, const char16_t* to) const = 0;
+    virtual P<IString> replaceIgnoreCaseLatin1(const char* from, const char* to) const = 0;
+    virtual P<IString> replaceIgnoreCase(const String& from, const String& to) const = 0;
+    virtual P<IString> replaceCharIgnoreCase(int32_t from, int32_t to) const = 0;
+    virtual P<IString> replaceAnyText(const TTextList<const char16_t*>& list, const char16_t* to) const = 0;
+    virtual P<IString> replaceAnyText(const TTextList<const char*>& list, const char* to) const = 0;
+    virtual P<IString> replaceAnyText(const TTextList<String>& list, const String& to) const = 0;
+    virtual P<IString> replaceChars(const TCharSet<char16_t>& set, const String& to) const = 0;
+    virtual P<IString> replaceChars(const TCharSet<char>& set, const String& to) const = 0;
+    virtual P<IString> replaceChars(const TCharSet<uint32_t>& set, const String& to) const = 0;
+    virtual P<IString> replaceChars(const TCharSet<char16_t>& set, int32_t to) const = 0;
+    virtual P<IString> replaceChars(const TCharSet<char>& set, int32_t to) const = 0;
+    virtual P<IString> replaceChars(const TCharSet<uint32_t>& set, int32_t to) const = 0;
+    virtual P<IString> replaceAnyTextIgnoreCase(const TTextList<const char16_t*>& list, const char16_t* to) const = 0;
+    virtual P<IString> replaceAnyTextIgnoreCase(const TTextList<const char*>& list, const char* to) const = 0;
+    virtual P<IString> replaceAnyTextIgnoreCase(const TTextList<String>& list, const String& to) const = 0;
+    virtual P<IString> replaceCharsIgnoreCase(const TCharSet<char16_t>& set, const String& to) const = 0;
+    virtual P<IString> replaceCharsIgnoreCase(const TCharSet<char>& set, const String& to) const = 0;
+    virtual P<IString> replaceCharsIgnoreCase(const TCharSet<uint32_t>& set, const String& to) const = 0;
+    virtual P<IString> replaceCharsIgnoreCase(const TCharSet<char16_t>& set, int32_t to) const = 0;
+    virtual P<IString> replaceCharsIgnoreCase(const TCharSet<char>& set, int32_t to) const = 0;
+    virtual P<IString> replaceCharsIgnoreCase(const TCharSet<uint32_t>& set, int32_t to) const = 0;
+
+    // Every code point mapped; this string itself when nothing changes.
+    virtual P<IString> toLowerCase() const = 0;
+    virtual P<IString> toUpperCase() const = 0;
 
     // True only for the shared null strings.
     virtual bool isNull() const = 0;

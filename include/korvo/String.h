@@ -41,6 +41,7 @@ public:
     static String adoptUTF8(uint8_t* bytes, int32_t byteCount);
     // Takes the pointer's reference over and leaves it empty.
     static String fromP(P<IString>& string);
+    static String fromP(P<IString>&& string) { return fromP(string); }
     static String fromRaw(IString* string);
     static void assignRaw(String& target, IString* string);
 
@@ -67,6 +68,32 @@ public:
 
     friend bool operator==(const String& a, const String& b) { return a.equals(b); }
 
+    // This value now holds itself followed by the text.
+    void append(const String& other);
+    void appendLatin1(const char* text);
+    void appendWide(const char16_t* text);
+
+    String replace(const String& from, const String& to) const;
+    String replaceLatin1(const char* from, const char* to) const;
+    String replaceIgnoreCase(const String& from, const String& to) const;
+    // Every character of the Latin-1 set replaced by "_".
+    String replaceCharsByUnderscore(const char* chars) const;
+    String substring(int32_t fromIndex, int32_t toIndex) const;
+    String substringBetween(SStringPosition from, SStringPosition to) const;
+    SStringPosition positionAt(SStringPosition from, int32_t offset) const;
+    // Blanks removed from both ends.
+    String trim() const;
+    String nextTokenChar(SStringPosition& position, int32_t delimiter) const;
+    int32_t charAt(SStringPosition position) const;
+    bool regionMatchesLatin1(const char* text, SStringPosition at) const;
+    SStringPosition findLatin1(const char* text, SStringPosition from) const;
+    SStringPosition findCharFromPosition(int32_t codePoint, SStringPosition from) const;
+    // Everything from the position on replaced by `other`.
+    String replaceFrom(SStringPosition position, const String& other) const;
+    // `count` characters removed at the position (-1: to the end).
+    String remove(SStringPosition position, int32_t count) const;
+    String toLowerCase() const;
+
 private:
     struct SAdopt {
     };
@@ -75,6 +102,14 @@ private:
 
     IString* m_string;
 };
+
+String concat(const String& a, const String& b);
+String concatLatin1(const String& a, const char* text);
+String concatWide(const String& a, const char16_t* text);
+String prependLatin1(const char* text, const String& a);
+String prependWide(const char16_t* text, const String& a);
+// Every occurrence of `from` in `string` replaced by `to`.
+String replaceString(const String& string, const char16_t* from, const char16_t* to);
 
 // Buffers that strings take over with the adopt factories.
 void* allocateTextBuffer(size_t bytes);

@@ -4,11 +4,12 @@
 // the calling thread.
 #pragma once
 
-#include "korvo/String.h"
-
 #include <cstdint>
+#include <type_traits>
 
 namespace korvo {
+
+class String;
 
 // T is char (Latin-1), char16_t (UTF-16 units) or uint32_t (code points).
 template <class T>
@@ -53,9 +54,14 @@ public:
     }
 
 private:
-    static bool isEnd(const String& text) { return text.isNull(); }
-    static bool isEnd(const char* text) { return text == nullptr; }
-    static bool isEnd(const char16_t* text) { return text == nullptr; }
+    template <class U>
+    static bool isEnd(const U& text)
+    {
+        if constexpr (std::is_pointer_v<U>)
+            return text == nullptr;
+        else
+            return text.isNull();
+    }
 
     const T* m_texts;
     mutable int32_t m_count = -1;

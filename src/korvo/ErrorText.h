@@ -13,7 +13,4 @@ String replacePlaceholder(const String& text, const char* placeholder, const Str
 // converts addresses.
 String nativePathOf(const IURI& uri);
 
-// a + b.
-String joinText(const String& a, const String& b);
-
 }

@@ -25,7 +25,7 @@ String concatAll(std::initializer_list<String> parts)
 {
     String result = String::emptyUTF8();
     for (const String& part : parts)
-        result = joinText(result, part);
+        result.append(part);
     return result;
 }
 
@@ -117,7 +117,7 @@ P<CException> CNoSuchObjectError::clone() const
 }
 
 CInvalidVolumeIDError::CInvalidVolumeIDError(const String& volumeID)
-    : CError(joinText(String("Invalid volume id: "), volumeID), String("Invalid Volume ID Error"))
+    : CError(concat(String("Invalid volume id: "), volumeID), String("Invalid Volume ID Error"))
 {
 }
 
@@ -153,9 +153,9 @@ CObjectError::CObjectError(IBase* object, const String& description)
 String CObjectError::objectText(const String& defaultText) const
 {
     if (m_object)
-        return joinText(String("object: "), m_object->toString());
+        return concat(String("object: "), m_object->toString());
     if (m_objectType)
-        return joinText(String("object class: "), readableTypeName(*m_objectType));
+        return concat(String("object class: "), readableTypeName(*m_objectType));
     return defaultText;
 }
 
@@ -223,7 +223,7 @@ CMethodNotImplementedError::CMethodNotImplementedError(const String& methodName)
 {
     setDescription(concatAll({String("Method not implemented ("), objectText(String::emptyUTF8()), String("): "),
                               methodName.isEmpty() ? String("unspecified method.")
-                                                   : joinText(methodName, String("."))}));
+                                                   : concat(methodName, String("."))}));
 }
 
 P<CException> CMethodNotImplementedError::clone() const

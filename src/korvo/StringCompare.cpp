@@ -1,5 +1,5 @@
 // Hashing, ordering, equality, prefix and suffix tests, collation.
-#include "StringText.h"
+#include "StringSearch.h"
 #include "korvo/CString.h"
 #include "korvo/Cast.h"
 #include "korvo/CharTables.h"
@@ -12,7 +12,6 @@ namespace korvo {
 
 namespace {
 
-enum class ECase { exact, ignore };
 enum class EEnd { whole, prefix };
 
 int32_t orderOf(uint32_t a, uint32_t b)
