@@ -44,6 +44,10 @@ public:
     static String fromP(P<IString>&& string) { return fromP(string); }
     static String fromRaw(IString* string);
     static void assignRaw(String& target, IString* string);
+    // Decimal and "%g" texts of numbers, "." whatever the locale.
+    static String fromInt(int32_t value);
+    static String fromInt64(int64_t value);
+    static String fromDouble(double value);
 
     // The same code points, terminated, in the wanted encoding; the same
     // object when it already is.

@@ -17,16 +17,6 @@ std::string latin1(const String& text)
     return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
 }
 
-class CTestURI : public CObject, public IURI {
-public:
-    explicit CTestURI(const char* text) : m_text(text) {}
-    P<IURI> clone() const override { return adopt<IURI>(new CTestURI(*this)); }
-    String toString() const override { return m_text; }
-
-private:
-    String m_text;
-};
-
 class CTestLocalizer : public CObject, public IStringLocalizer {
 public:
     void clear() override { m_texts.clear(); }
@@ -98,19 +88,19 @@ TEST(Errors, titlesAndDescriptions)
 
 TEST(Errors, uriErrorsKeepACopyOfTheirAddress)
 {
-    CTestURI uri("file:///home/me/a%20b.jpg");
-    const CFileNotFoundError notFound(uri);
+    const P<IURI> uri = createURI(String("file:///home/me/a%20b.jpg"));
+    const CFileNotFoundError notFound(*uri);
     EXPECT_EQ(latin1(notFound.getDescription()), "The file 'file:///home/me/a%20b.jpg' was not found.")
         << "without a system service the address's own text stands in for the path";
     const P<IURI> kept = notFound.getURI();
     ASSERT_TRUE(kept);
-    EXPECT_NE(kept.get(), static_cast<const IURI*>(&uri));
-    EXPECT_TRUE(kept->toString().equals(uri.toString()));
+    EXPECT_NE(kept.get(), uri.get());
+    EXPECT_TRUE(kept->toString().equals(uri->toString()));
 
-    EXPECT_EQ(latin1(CURIFormatError(&uri).getDescription()), "The URI ('file:///home/me/a%20b.jpg') has an invalid format.");
-    EXPECT_EQ(latin1(CEndOfStreamError(&uri).getDescription()),
+    EXPECT_EQ(latin1(CURIFormatError(uri.get()).getDescription()), "The URI ('file:///home/me/a%20b.jpg') has an invalid format.");
+    EXPECT_EQ(latin1(CEndOfStreamError(uri.get()).getDescription()),
               "Unexpected end of data stream (uri: 'file:///home/me/a%20b.jpg').");
-    EXPECT_EQ(latin1(CStreamError(String("cannot read %URI%"), &uri).getDescription()),
+    EXPECT_EQ(latin1(CStreamError(String("cannot read %URI%"), uri.get()).getDescription()),
               "cannot read file:///home/me/a%20b.jpg");
     EXPECT_FALSE(CURIError(String("x")).getURI());
 }
@@ -120,8 +110,8 @@ TEST(Errors, keyedTextsComeFromTheLocalizer)
     P<CTestLocalizer> localizer = adopt(new CTestLocalizer);
     localizer->setText(String("korvo.CFileNotFoundError.Desc"), String("Datei '%FILE%' fehlt."));
     IStringLocalizer::global = localizer;
-    CTestURI uri("file:///x");
-    const String localized = CFileNotFoundError(uri).getDescription();
+    const P<IURI> uri = createURI(String("file:///x"));
+    const String localized = CFileNotFoundError(*uri).getDescription();
     const String fallback = CFileNotFoundError().getDescription();
     IStringLocalizer::global = nullptr;
     EXPECT_EQ(latin1(localized), "Datei 'file:///x' fehlt.") << "the placeholder is replaced in the translation";
