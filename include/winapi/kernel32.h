@@ -81,3 +81,9 @@ BOOL WINAPI TlsFree(DWORD tlsIndex);
 
 // Not alertable; 0 gives up the rest of the time slice.
 void WINAPI Sleep(DWORD milliseconds);
+
+// ---- Threads ----
+
+// Unique among the threads that are running; an ended thread's id may be
+// given to a new thread later.
+DWORD WINAPI GetCurrentThreadId();

@@ -2,10 +2,13 @@
 
 #include "ErrorText.h"
 #include "korvo/Cast.h"
+#include "korvo/CharEncodings.h"
+#include "korvo/MemoryBlock.h"
 #include "korvo/StringLocalizer.h"
+#include "korvo/ThreadLocalStorage.h"
 #include "korvo/TypeName.h"
 
-#include <string>
+#include <cstring>
 
 namespace korvo {
 
@@ -29,11 +32,26 @@ String concatAll(std::initializer_list<String> parts)
     return result;
 }
 
-// The terminated code-page bytes behind `what` when the description is not
-// stored that way already; one buffer per thread, reused by the next call.
-thread_local std::string whatBuffer;
+// The slot whose memory block on each thread holds the terminated code-page
+// bytes behind `what` when the description is not stored that way already;
+// reused by the thread's next call.
+const P<IThreadLocalStorage>& whatBufferSlot()
+{
+    static const P<IThreadLocalStorage> slot = adopt<IThreadLocalStorage>(new CThreadLocalStorage);
+    return slot;
+}
 
-constexpr uint32_t codePageTag = 0x47504443;
+// The calling thread's `what` buffer, made with room for `capacity` bytes on
+// the thread's first call.
+IMemoryBlock* whatBuffer(int32_t capacity)
+{
+    const P<IThreadLocalStorage>& slot = whatBufferSlot();
+    if (IMemoryBlock* buffer = mustCast<IMemoryBlock>(slot->getObject()))
+        return buffer;
+    const P<IMemoryBlock> buffer = createMemoryBlock(capacity);
+    slot->setObject(buffer.get());
+    return buffer.get();
+}
 
 }
 
@@ -58,11 +76,19 @@ CException::CException(const String& description, const String& title)
 const char* CException::what() const noexcept
 {
     try {
-        if (m_description->hasEncoding(codePageTag) && m_description->isTerminated())
+        if (m_description->hasEncoding(CCPCharEncoding::tag) && m_description->isTerminated())
             return reinterpret_cast<const char*>(m_description->getData());
         const String converted = m_description.toCodePage();
-        whatBuffer.assign(reinterpret_cast<const char*>(converted->getData()), converted->byteLength());
-        return whatBuffer.c_str();
+        const int32_t length = converted->byteLength();
+        const ICharEncoding* codePage = codePageEncoding().get();
+        const int32_t terminatorSize = codePage->getEncodedSize(0);
+        IMemoryBlock* buffer = whatBuffer(length + terminatorSize);
+        buffer->setSize(length + terminatorSize);
+        uint8_t* bytes = buffer->getData();
+        if (length > 0)
+            std::memcpy(bytes, converted->getData(), static_cast<size_t>(length));
+        codePage->encode(0, bytes, length + terminatorSize, length);
+        return reinterpret_cast<const char*>(bytes);
     } catch (...) {
         return "error";
     }

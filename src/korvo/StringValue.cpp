@@ -1,5 +1,6 @@
 #include "korvo/String.h"
 
+#include "korvo/CharEncodings.h"
 #include "korvo/StringClasses.h"
 
 #include <cstring>
@@ -7,11 +8,6 @@
 namespace korvo {
 
 namespace {
-
-constexpr uint32_t tagUTF16 = 0x36314655;
-constexpr uint32_t tagUTF8 = 0x38465455;
-constexpr uint32_t tagCodePage = 0x47504443;
-constexpr uint32_t tagLatin1 = 0x3154414C;
 
 IString* retained(IString* string)
 {
@@ -191,32 +187,32 @@ void String::assignRaw(String& target, IString* string)
 
 String String::toWChar() const
 {
-    return convert<CWCharString>(*this, tagUTF16, nullWCharString());
+    return convert<CWCharString>(*this, CUTF16CharEncoding::tag, nullWCharString());
 }
 
 String String::toUTF16() const
 {
-    return convert<CUTF16String>(*this, tagUTF16, nullUTF16String());
+    return convert<CUTF16String>(*this, CUTF16CharEncoding::tag, nullUTF16String());
 }
 
 String String::toUTF8() const
 {
-    return convert<CUTF8String>(*this, tagUTF8, nullUTF8String());
+    return convert<CUTF8String>(*this, CUTF8CharEncoding::tag, nullUTF8String());
 }
 
 String String::asUTF8() const
 {
-    return convert<CUTF8String>(*this, tagUTF8, nullUTF8String(), false);
+    return convert<CUTF8String>(*this, CUTF8CharEncoding::tag, nullUTF8String(), false);
 }
 
 String String::toCodePage() const
 {
-    return convert<CCPString>(*this, tagCodePage, nullCPString());
+    return convert<CCPString>(*this, CCPCharEncoding::tag, nullCPString());
 }
 
 String String::toLatin1() const
 {
-    return convert<CLatin1String>(*this, tagLatin1, nullLatin1String());
+    return convert<CLatin1String>(*this, CLatin1CharEncoding::tag, nullLatin1String());
 }
 
 }
