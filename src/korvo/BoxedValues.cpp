@@ -1,0 +1,10 @@
+#include "korvo/BoxedValues.h"
+
+namespace korvo {
+
+P<IInt> createInt(int32_t value)
+{
+    return adopt<IInt>(new CInt(value));
+}
+
+}
