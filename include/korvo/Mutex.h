@@ -27,8 +27,14 @@ public:
 
 class IMutexFactory : public virtual IBase {
 public:
+    // Set by the platform package while a package requires it; null otherwise.
+    static P<IMutexFactory> global;
+
     virtual P<IMutex> createMutex() = 0;
 };
+
+// A new mutex of the global mutex factory; CError while there is none.
+P<IMutex> createMutex();
 
 // Locks a mutex for its own lifetime and keeps a reference to it meanwhile.
 class CMutexLock {
