@@ -1,0 +1,160 @@
+#include "korvo/StreamManager.h"
+
+#include "korvo/Errors.h"
+#include "korvo/URI.h"
+#include "korvo/windows/MutexImpl.h"
+
+namespace korvo {
+
+P<IStreamManager> IStreamManager::global;
+
+namespace {
+
+template <class T>
+P<T> mustHave(P<T> stream, IURI* uri)
+{
+    if (!stream)
+        throw CFileNotFoundError(*uri);
+    return stream;
+}
+
+}
+
+CStreamManager::CStreamManager()
+    : m_mutex(win32::createMutex())
+    , m_factories(adopt(new TCleaningSimpleArray<P<IStreamFactory>>))
+{
+}
+
+CStreamManager::~CStreamManager() = default;
+
+template <class T, class... Args>
+P<T> CStreamManager::askFactories(const char* methodName, P<T> (IStreamFactory::*tryForm)(IURI*, Args...),
+                                  IURI* uri, std::type_identity_t<Args>... args)
+{
+    if (!uri)
+        throw CInvalidArgError(String("null URI"), String(methodName));
+    CMutexLock lock(m_mutex);
+    // A factory may add or remove factories while it is asked: it is kept
+    // meanwhile, the index is checked against the current size, and when its
+    // entry moved (an entry at or before it went) the next one is at the
+    // same index.
+    TSimpleArray<P<IStreamFactory>>& factories = m_factories->m_array;
+    for (int32_t i = 0; i < factories.m_nSize;) {
+        const P<IStreamFactory> factory = factories.getAt(i);
+        if (P<T> stream = (factory.get()->*tryForm)(uri, args...))
+            return stream;
+        if (i < factories.m_nSize && factories.getAt(i) == factory)
+            ++i;
+    }
+    return nullptr;
+}
+
+P<IInStream> CStreamManager::tryOpenInStream(IURI* uri, uint32_t shareFlags)
+{
+    return askFactories(__func__, &IStreamFactory::tryOpenInStream, uri, shareFlags);
+}
+
+P<IInStream> CStreamManager::openInStream(IURI* uri, uint32_t shareFlags)
+{
+    return mustHave(tryOpenInStream(uri, shareFlags), uri);
+}
+
+P<IResetableInStream> CStreamManager::tryOpenResetableInStream(IURI* uri, uint32_t shareFlags)
+{
+    return askFactories(__func__, &IStreamFactory::tryOpenResetableInStream, uri, shareFlags);
+}
+
+P<IResetableInStream> CStreamManager::openResetableInStream(IURI* uri, uint32_t shareFlags)
+{
+    return mustHave(tryOpenResetableInStream(uri, shareFlags), uri);
+}
+
+P<ISeekableInStream> CStreamManager::tryOpenSeekableInStream(IURI* uri, uint32_t shareFlags)
+{
+    return askFactories(__func__, &IStreamFactory::tryOpenSeekableInStream, uri, shareFlags);
+}
+
+P<ISeekableInStream> CStreamManager::openSeekableInStream(IURI* uri, uint32_t shareFlags)
+{
+    return mustHave(tryOpenSeekableInStream(uri, shareFlags), uri);
+}
+
+P<IOutStream> CStreamManager::tryOpenOutStream(IURI* uri, uint32_t shareFlags, EOpenMode mode)
+{
+    return askFactories(__func__, &IStreamFactory::tryOpenOutStream, uri, shareFlags, mode);
+}
+
+P<IOutStream> CStreamManager::openOutStream(IURI* uri, uint32_t shareFlags, EOpenMode mode)
+{
+    return mustHave(tryOpenOutStream(uri, shareFlags, mode), uri);
+}
+
+P<IResetableOutStream> CStreamManager::tryOpenResetableOutStream(IURI* uri, uint32_t shareFlags, EOpenMode mode)
+{
+    return askFactories(__func__, &IStreamFactory::tryOpenResetableOutStream, uri, shareFlags, mode);
+}
+
+P<IResetableOutStream> CStreamManager::openResetableOutStream(IURI* uri, uint32_t shareFlags, EOpenMode mode)
+{
+    return mustHave(tryOpenResetableOutStream(uri, shareFlags, mode), uri);
+}
+
+P<ISeekableOutStream> CStreamManager::tryOpenSeekableOutStream(IURI* uri, uint32_t shareFlags, EOpenMode mode)
+{
+    return askFactories(__func__, &IStreamFactory::tryOpenSeekableOutStream, uri, shareFlags, mode);
+}
+
+P<ISeekableOutStream> CStreamManager::openSeekableOutStream(IURI* uri, uint32_t shareFlags, EOpenMode mode)
+{
+    return mustHave(tryOpenSeekableOutStream(uri, shareFlags, mode), uri);
+}
+
+P<IIOStream> CStreamManager::tryOpenIOStream(IURI* uri, uint32_t shareFlags, EOpenMode mode)
+{
+    return askFactories(__func__, &IStreamFactory::tryOpenIOStream, uri, shareFlags, mode);
+}
+
+P<IIOStream> CStreamManager::openIOStream(IURI* uri, uint32_t shareFlags, EOpenMode mode)
+{
+    return mustHave(tryOpenIOStream(uri, shareFlags, mode), uri);
+}
+
+P<IResetableIOStream> CStreamManager::tryOpenResetableIOStream(IURI* uri, uint32_t shareFlags, EOpenMode mode)
+{
+    return askFactories(__func__, &IStreamFactory::tryOpenResetableIOStream, uri, shareFlags, mode);
+}
+
+P<IResetableIOStream> CStreamManager::openResetableIOStream(IURI* uri, uint32_t shareFlags, EOpenMode mode)
+{
+    return mustHave(tryOpenResetableIOStream(uri, shareFlags, mode), uri);
+}
+
+P<ISeekableIOStream> CStreamManager::tryOpenSeekableIOStream(IURI* uri, uint32_t shareFlags, EOpenMode mode)
+{
+    return askFactories(__func__, &IStreamFactory::tryOpenSeekableIOStream, uri, shareFlags, mode);
+}
+
+P<ISeekableIOStream> CStreamManager::openSeekableIOStream(IURI* uri, uint32_t shareFlags, EOpenMode mode)
+{
+    return mustHave(tryOpenSeekableIOStream(uri, shareFlags, mode), uri);
+}
+
+void CStreamManager::addStreamFactory(const P<IStreamFactory>& factory)
+{
+    if (!factory)
+        throw CInvalidArgError(String("null factory"), String("addStreamFactory"));
+    CMutexLock lock(m_mutex);
+    m_factories->m_array.add(factory);
+}
+
+void CStreamManager::removeStreamFactory(IStreamFactory* factory)
+{
+    if (!factory)
+        return;
+    const P<IStreamFactory> key(factory);
+    CMutexLock lock(m_mutex);
+    m_factories->remove(key);
+}
+
+}
