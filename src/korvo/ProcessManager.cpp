@@ -1,15 +1,13 @@
 #include "korvo/ProcessManager.h"
 
 #include "korvo/Errors.h"
-#include "korvo/windows/MutexImpl.h"
 
 namespace korvo {
 
 P<IProcessManager> IProcessManager::global;
 
-// The lock comes from the platform until the global mutex factory exists.
 CProcessManager::CProcessManager()
-    : m_mutex(win32::createMutex())
+    : m_mutex(createMutex())
     , m_factories(adopt(new TCleaningSimpleArray<P<IProcessFactory>>()))
 {
 }

@@ -2,7 +2,6 @@
 
 #include "korvo/Errors.h"
 #include "korvo/URI.h"
-#include "korvo/windows/MutexImpl.h"
 
 namespace korvo {
 
@@ -21,7 +20,7 @@ P<T> mustHave(P<T> stream, IURI* uri)
 }
 
 CStreamManager::CStreamManager()
-    : m_mutex(win32::createMutex())
+    : m_mutex(createMutex())
     , m_factories(adopt(new TCleaningSimpleArray<P<IStreamFactory>>))
 {
 }

@@ -9,6 +9,8 @@
 #include "support/TemporaryFolder.h"
 #include "support/TestSystem.h"
 
+#include "support/ScopedMutexFactory.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -44,6 +46,7 @@ class ScopedFileStreams {
 public:
     ScopedFileStreams() : m_previous(std::move(IStreamManager::global))
     {
+        const testsupport::ScopedMutexFactory mutexes;
         const P<CStreamManager> manager = adopt(new CStreamManager);
         manager->addStreamFactory(adopt<IStreamFactory>(new testsupport::CPosixFileStreamFactory));
         IStreamManager::global = manager;

@@ -3,6 +3,8 @@
 #include "korvo/Errors.h"
 #include "korvo/ProcessManager.h"
 
+#include "support/ScopedMutexFactory.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -110,6 +112,7 @@ protected:
         return process ? dynamic_cast<CTestProcess&>(*process).origin : '-';
     }
 
+    testsupport::ScopedMutexFactory m_mutexes;
     P<IProcessManager> m_manager = adopt<IProcessManager>(new CProcessManager());
     std::vector<P<CTestFactory>> m_factories;
     std::vector<SRequest> m_requests;

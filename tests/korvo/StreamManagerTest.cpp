@@ -6,6 +6,8 @@
 #include "korvo/Errors.h"
 #include "korvo/StreamManager.h"
 
+#include "support/ScopedMutexFactory.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -211,6 +213,7 @@ protected:
     }
 
     std::vector<std::string> m_log;
+    testsupport::ScopedMutexFactory m_mutexes;
     const P<CStreamManager> m_manager = adopt(new CStreamManager);
     P<IURI> m_uri;
 };
