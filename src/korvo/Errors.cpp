@@ -1,6 +1,7 @@
 #include "korvo/Errors.h"
 
 #include "ErrorText.h"
+#include "ErrorTextSlot.h"
 #include "korvo/Cast.h"
 #include "korvo/CharEncodings.h"
 #include "korvo/MemoryBlock.h"
@@ -32,20 +33,12 @@ String concatAll(std::initializer_list<String> parts)
     return result;
 }
 
-// The slot whose memory block on each thread holds the terminated code-page
-// bytes behind `what` when the description is not stored that way already;
-// reused by the thread's next call.
-const P<IThreadLocalStorage>& whatBufferSlot()
-{
-    static const P<IThreadLocalStorage> slot = adopt<IThreadLocalStorage>(new CThreadLocalStorage);
-    return slot;
-}
 
 // The calling thread's `what` buffer, made with room for `capacity` bytes on
 // the thread's first call.
 IMemoryBlock* whatBuffer(int32_t capacity)
 {
-    const P<IThreadLocalStorage>& slot = whatBufferSlot();
+    const P<IThreadLocalStorage>& slot = errorTextSlot();
     if (IMemoryBlock* buffer = mustCast<IMemoryBlock>(slot->getObject()))
         return buffer;
     const P<IMemoryBlock> buffer = createMemoryBlock(capacity);
@@ -53,6 +46,12 @@ IMemoryBlock* whatBuffer(int32_t capacity)
     return buffer.get();
 }
 
+}
+
+const P<IThreadLocalStorage>& errorTextSlot()
+{
+    static const P<IThreadLocalStorage> slot = adopt<IThreadLocalStorage>(new CThreadLocalStorage);
+    return slot;
 }
 
 void throwCastError(const std::type_info& targetType, IBase* object)

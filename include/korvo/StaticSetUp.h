@@ -1,0 +1,23 @@
+// The framework's process-wide state, built in one fixed order before anything
+// else runs, and released in the reverse order when the process exits.
+//
+//     int main(...)
+//     {
+//         korvo::setUpStatics();   // first, on the main thread
+//         ...
+//     }
+//
+// Everything else that exists once per process is made on first use as a
+// lazily created singleton, whose release at exit is registered when it is
+// complete; so each object goes before the objects it was built from.
+#pragma once
+
+namespace korvo {
+
+// Builds, in this order: the thread-local slot of the errors' texts (and with
+// it the thread-local storage manager and the global lock), the releases of
+// the static service pointers, the global lock, the Unicode character tables.
+// Calling it again does nothing.
+void setUpStatics();
+
+}

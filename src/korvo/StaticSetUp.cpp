@@ -1,0 +1,55 @@
+#include "korvo/StaticSetUp.h"
+
+#include "ErrorTextSlot.h"
+#include "korvo/CharTables.h"
+#include "korvo/ExitReleases.h"
+#include "korvo/FileSystem.h"
+#include "korvo/GlobalLock.h"
+#include "korvo/Log.h"
+#include "korvo/Mutex.h"
+#include "korvo/ProcessManager.h"
+#include "korvo/StreamManager.h"
+#include "korvo/StringLocalizer.h"
+#include "korvo/System.h"
+#include "korvo/ValueStoreManager.h"
+
+namespace korvo {
+
+namespace {
+
+// A service pointer's release: drops the object if the packages' stop has
+// not cleared the pointer already.
+template <class T>
+void registerPointerRelease(P<T>& pointer)
+{
+    registerReleaseAtExit([](void* context) { static_cast<P<T>*>(context)->reset(); }, &pointer);
+}
+
+}
+
+void setUpStatics()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+
+    errorTextSlot();
+
+    registerPointerRelease(IStringLocalizer::global);
+    registerPointerRelease(ISystem::global);
+    registerPointerRelease(IFileSystemManager::global);
+    registerPointerRelease(IValueStoreManager::global);
+
+    getGlobalLock();
+
+    registerPointerRelease(IStreamManager::global);
+    registerPointerRelease(ILogManager::global);
+    registerPointerRelease(IProcessManager::global);
+    registerPointerRelease(IMutexFactory::global);
+
+    initCharTables();
+    registerReleaseAtExit([](void*) { releaseCharTables(); }, nullptr);
+}
+
+}
