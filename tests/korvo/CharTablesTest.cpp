@@ -11,7 +11,8 @@ namespace {
 class CharTablesTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(initCharTables()); }
-    void TearDown() override { releaseCharTables(); }
+    // The tables the static set-up built stay for the tests that follow.
+    void TearDown() override { ASSERT_TRUE(initCharTables()); }
 };
 
 testing::Message codeTrace(int32_t c) {

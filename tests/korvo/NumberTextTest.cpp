@@ -59,12 +59,7 @@ private:
 
 class NumberText : public testing::Test {
 protected:
-    void SetUp() override { initCharTables(); }
-    void TearDown() override
-    {
-        IStringLocalizer::global = nullptr;
-        releaseCharTables();
-    }
+    void TearDown() override { IStringLocalizer::global = nullptr; }
 };
 
 constexpr double infinity = std::numeric_limits<double>::infinity();

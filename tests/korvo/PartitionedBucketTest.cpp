@@ -19,7 +19,6 @@ class PartitionedBucketTest : public korvotest::ContainerTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(initCharTables());
         ContainerTest::SetUp();
         m_bucket = adopt(new CPartitionedBucket);
     }
@@ -27,7 +26,6 @@ protected:
     {
         m_bucket = nullptr;
         ContainerTest::TearDown();
-        releaseCharTables();
     }
 
     // Files each letter under the key.

@@ -32,8 +32,6 @@ public:
 TEST(StaticSetUp, buildsTheCharacterTables)
 {
     setUpStatics();
-    if (charTableLimit == 0)
-        initCharTables(); // an earlier test released them
     EXPECT_EQ(toLowerCaseChar('A'), 'a');
 }
 

@@ -21,8 +21,6 @@ namespace {
 
 class StringEditing : public testing::Test {
 protected:
-    void SetUp() override { initCharTables(); }
-    void TearDown() override { releaseCharTables(); }
 };
 
 bool sharesBytesOf(const IString& slice, const IString& string)

@@ -21,8 +21,6 @@ namespace {
 
 class StringReplacing : public testing::Test {
 protected:
-    void SetUp() override { initCharTables(); }
-    void TearDown() override { releaseCharTables(); }
 };
 
 // A result that differs from the string: new, in the string's encoding.

@@ -24,8 +24,6 @@ namespace {
 
 class StringSearch : public testing::Test {
 protected:
-    void SetUp() override { initCharTables(); }
-    void TearDown() override { releaseCharTables(); }
 };
 
 // As a place and as an answer: END.

@@ -12,8 +12,6 @@ namespace {
 
 class Strings : public testing::Test {
 protected:
-    void SetUp() override { initCharTables(); }
-    void TearDown() override { releaseCharTables(); }
 };
 
 std::vector<int32_t> codePointsOf(const String& string)

@@ -12,8 +12,6 @@ namespace {
 
 class StringTokens : public testing::Test {
 protected:
-    void SetUp() override { initCharTables(); }
-    void TearDown() override { releaseCharTables(); }
 };
 
 bool fitsLatin1(std::u16string_view text)

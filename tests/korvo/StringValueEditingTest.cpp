@@ -9,8 +9,6 @@ namespace {
 
 class StringValueEditing : public testing::Test {
 protected:
-    void SetUp() override { initCharTables(); }
-    void TearDown() override { releaseCharTables(); }
 };
 
 bool holds(const String& string, const char16_t* text)

@@ -41,8 +41,6 @@ inline testing::AssertionResult isMember(const korvo::String& actual, const char
 // Case-blind comparisons need the character tables.
 class CharTablesFixture : public testing::Test {
 protected:
-    void SetUp() override { korvo::initCharTables(); }
-    void TearDown() override { korvo::releaseCharTables(); }
 };
 
 }

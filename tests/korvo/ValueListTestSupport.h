@@ -63,18 +63,15 @@ inline std::vector<std::string> sortedNames(const korvo::IValueList& list)
     return names;
 }
 
-// Builds the character tables and checks that every counted object is gone
-// at the end.
+// Checks that every counted object is gone at the end.
 class ValueListFixture : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(korvo::initCharTables());
         korvotest::CCounted::alive = 0;
     }
     void TearDown() override
     {
-        korvo::releaseCharTables();
         EXPECT_EQ(korvotest::CCounted::alive, 0) << "every value is released";
     }
 };
