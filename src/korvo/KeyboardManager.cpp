@@ -1,0 +1,7 @@
+#include "korvo/KeyboardManager.h"
+
+namespace korvo {
+
+P<IKeyboardManager> IKeyboardManager::global;
+
+}
