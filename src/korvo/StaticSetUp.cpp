@@ -5,8 +5,10 @@
 #include "korvo/ExitReleases.h"
 #include "korvo/FileSystem.h"
 #include "korvo/GlobalLock.h"
+#include "korvo/KeyboardManager.h"
 #include "korvo/Log.h"
 #include "korvo/Mutex.h"
+#include "korvo/PackageManager.h"
 #include "korvo/ProcessManager.h"
 #include "korvo/StreamManager.h"
 #include "korvo/StringLocalizer.h"
@@ -46,6 +48,8 @@ void setUpStatics()
     registerPointerRelease(IStreamManager::global);
     registerPointerRelease(ILogManager::global);
     registerPointerRelease(IProcessManager::global);
+    registerPointerRelease(IPackageManager::global);
+    registerPointerRelease(IKeyboardManager::global);
     registerPointerRelease(IMutexFactory::global);
 
     initCharTables();
