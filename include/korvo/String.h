@@ -8,6 +8,8 @@
 
 #include "korvo/IString.h"
 
+#include <utility>
+
 namespace korvo {
 
 class String {
@@ -24,6 +26,12 @@ public:
     ~String();
 
     String& operator=(const String& other) noexcept;
+    // Swaps, so no count changes; `other` keeps this value's old string.
+    String& operator=(String&& other) noexcept
+    {
+        std::swap(m_string, other.m_string);
+        return *this;
+    }
 
     static String emptyUTF8();
     static String fromLatin1Literal(const char* text);

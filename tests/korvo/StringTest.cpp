@@ -309,3 +309,17 @@ TEST_F(Strings, textListsCountUpToTheirEnd)
     EXPECT_TRUE(list.at(1).isEmpty());
     EXPECT_EQ(TCharSet<char>("").count(), 0);
 }
+
+TEST_F(Strings, moveAssignmentSwapsWithoutCounting)
+{
+    String target("old");
+    String source("new");
+    IString* moved = source.get();
+    const int32_t count = dynamic_cast<CString*>(moved)->getReferenceCount();
+    target = std::move(source);
+    EXPECT_EQ(target.get(), moved);
+    EXPECT_EQ(dynamic_cast<CString*>(moved)->getReferenceCount(), count);
+    EXPECT_TRUE(source->equalsLatin1("old", 0, -1)) << "the moved-from value stays a valid string";
+    target = std::move(target);
+    EXPECT_TRUE(target->equalsLatin1("new", 0, -1));
+}
