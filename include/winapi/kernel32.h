@@ -1,7 +1,9 @@
-// kernel32: last error, handles and files.
+// kernel32: last error, handles, files, waiting, events, threads and message texts.
 #pragma once
 
 #include "winapi/base.h"
+
+#include <cstdarg>
 
 struct SECURITY_ATTRIBUTES {
     DWORD nLength;
@@ -87,3 +89,71 @@ void WINAPI Sleep(DWORD milliseconds);
 // Unique among the threads that are running; an ended thread's id may be
 // given to a new thread later.
 DWORD WINAPI GetCurrentThreadId();
+
+// ---- Waiting, events and threads ----
+
+#define INFINITE 0xFFFFFFFFu
+
+#define WAIT_OBJECT_0 0u
+#define WAIT_TIMEOUT 0x102u
+#define WAIT_FAILED 0xFFFFFFFFu
+
+// Events and threads are waitable; an auto-reset event is reset again by the
+// one wait it releases. Closing a handle while another thread waits on it is
+// a caller error.
+DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+
+// Named events are not supported: the name must be null.
+HANDLE WINAPI CreateEventW(LPSECURITY_ATTRIBUTES eventAttributes, BOOL manualReset, BOOL initialState,
+                           LPCWSTR name);
+BOOL WINAPI SetEvent(HANDLE event);
+BOOL WINAPI ResetEvent(HANDLE event);
+
+#define STILL_ACTIVE 259u
+#define CREATE_SUSPENDED 0x00000004u
+
+// From the C runtime: starts `startAddress(argList)` on a new thread and
+// returns the handle of its thread object (0 on failure, with errno and the
+// last error set). The thread object stays waitable until its handle is
+// closed and keeps the procedure's result as the exit code. Only an
+// immediate start is supported (initFlag 0); the security attributes are
+// ignored.
+uintptr_t _beginthreadex(void* security, unsigned stackSize, unsigned (*startAddress)(void*), void* argList,
+                         unsigned initFlag, unsigned* threadId);
+// STILL_ACTIVE while the thread runs.
+BOOL WINAPI GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
+
+// As Sleep; no asynchronous calls are ever queued, so it always answers 0.
+DWORD WINAPI SleepEx(DWORD milliseconds, BOOL alertable);
+
+// ---- Local memory and message texts ----
+
+using SIZE_T = size_t;
+using HLOCAL = HANDLE;
+
+#define LMEM_FIXED 0x0000u
+#define LMEM_ZEROINIT 0x0040u
+#define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
+
+// Only fixed blocks: the handle is the block's address.
+HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes);
+// Null when freed (and for null); the block itself with ERROR_INVALID_HANDLE
+// when it is no live block of LocalAlloc.
+HLOCAL WINAPI LocalFree(HLOCAL memory);
+
+#define FORMAT_MESSAGE_ALLOCATE_BUFFER 0x00000100u
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200u
+#define FORMAT_MESSAGE_FROM_STRING 0x00000400u
+#define FORMAT_MESSAGE_FROM_HMODULE 0x00000800u
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000u
+#define FORMAT_MESSAGE_ARGUMENT_ARRAY 0x00002000u
+
+// The layer's own English texts for the error codes it produces, each ending
+// in "\r\n". Only FORMAT_MESSAGE_FROM_SYSTEM is supported; the texts hold no
+// inserts, so the arguments are never read. With ALLOCATE_BUFFER, `buffer`
+// receives a LocalAlloc'd text (free it with LocalFree); otherwise the text
+// and its terminator must fit `size` characters. Language 0 or English. A
+// code without a text fails with ERROR_MR_MID_NOT_FOUND. Answers the length
+// without the terminator, 0 on failure.
+DWORD WINAPI FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPWSTR buffer,
+                            DWORD size, va_list* arguments);

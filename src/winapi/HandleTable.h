@@ -14,6 +14,8 @@ namespace winapi {
 
 enum class ObjectKind {
     file,
+    event,
+    thread,
 };
 
 class KernelObject {

@@ -1,8 +1,7 @@
 // One pointer per thread in a Win32 TLS index, which the object holds for its
 // lifetime; destroying the object forgets the value of every thread at once.
 // The thread-local storage of the framework core keeps each thread's record
-// here. When no index is left, values are not stored and every thread reads
-// null.
+// here. When no index is left, construction throws CError.
 #pragma once
 
 #include "korvo/Object.h"
