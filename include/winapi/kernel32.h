@@ -157,3 +157,83 @@ HLOCAL WINAPI LocalFree(HLOCAL memory);
 // without the terminator, 0 on failure.
 DWORD WINAPI FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPWSTR buffer,
                             DWORD size, va_list* arguments);
+
+// ---- Modules, version and error mode ----
+
+using ULONG_PTR = uintptr_t;
+
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
+using HMODULE = HINSTANCE;
+// Untyped as `void (*)()`, the one type GCC lets callers cast to their own
+// function type without -Wcast-function-type.
+using FARPROC = void (*)();
+
+// 100-nanosecond intervals since 1601-01-01 (UTC).
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+using LPFILETIME = FILETIME*;
+
+#define MAX_PATH 260u
+
+#define ERROR_MOD_NOT_FOUND 126u
+#define ERROR_PROC_NOT_FOUND 127u
+
+// Null is the program itself. The name is the executable's path (from
+// /proc/self/exe). A path longer than `size` is cut, terminated and fails
+// with ERROR_INSUFFICIENT_BUFFER, answering `size`; otherwise the length.
+DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
+// Null is the program; otherwise a module of the layer's export table.
+HMODULE WINAPI GetModuleHandleW(LPCWSTR moduleName);
+
+// The layer's own export table: the DLLs it stands in for and the functions
+// that code looks up by name. A name without extension gets ".dll"; names
+// compare case-insensitively, any folder is ignored. Unknown DLLs fail with
+// ERROR_MOD_NOT_FOUND, unknown functions (and ordinals) with
+// ERROR_PROC_NOT_FOUND. Nothing is ever unloaded.
+HMODULE WINAPI LoadLibraryW(LPCWSTR fileName);
+HMODULE WINAPI LoadLibraryA(LPCSTR fileName);
+FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procName);
+BOOL WINAPI FreeLibrary(HMODULE module);
+
+struct OSVERSIONINFOW {
+    DWORD dwOSVersionInfoSize;
+    DWORD dwMajorVersion;
+    DWORD dwMinorVersion;
+    DWORD dwBuildNumber;
+    DWORD dwPlatformId;
+    WCHAR szCSDVersion[128];
+};
+using LPOSVERSIONINFOW = OSVERSIONINFOW*;
+
+struct OSVERSIONINFOEXW {
+    DWORD dwOSVersionInfoSize;
+    DWORD dwMajorVersion;
+    DWORD dwMinorVersion;
+    DWORD dwBuildNumber;
+    DWORD dwPlatformId;
+    WCHAR szCSDVersion[128];
+    WORD wServicePackMajor;
+    WORD wServicePackMinor;
+    WORD wSuiteMask;
+    BYTE wProductType;
+    BYTE wReserved;
+};
+
+#define VER_PLATFORM_WIN32_NT 2u
+#define VER_NT_WORKSTATION 1u
+
+// Always NT 6.1, build 7601, service pack 1. The size field must be that of
+// OSVERSIONINFOW or OSVERSIONINFOEXW (ERROR_INSUFFICIENT_BUFFER otherwise).
+BOOL WINAPI GetVersionExW(LPOSVERSIONINFOW versionInformation);
+
+#define SEM_FAILCRITICALERRORS 0x0001u
+#define SEM_NOGPFAULTERRORBOX 0x0002u
+#define SEM_NOALIGNMENTFAULTEXCEPT 0x0004u
+#define SEM_NOOPENFILEERRORBOX 0x8000u
+
+// Process-wide; there are no error boxes, so the mode is only kept.
+// Answers the previous mode.
+UINT WINAPI SetErrorMode(UINT mode);

@@ -3,3 +3,6 @@
 
 #include "winapi/base.h"
 #include "winapi/kernel32.h"
+#include "winapi/ole32.h"
+#include "winapi/user32.h"
+#include "winapi/winmm.h"

@@ -1,0 +1,188 @@
+// user32: window classes, windows, the thread's message queue and timers.
+//
+// Every thread gets its own queue the first time it needs one. A window
+// belongs to the thread that created it: its procedure runs only on that
+// thread (DispatchMessageW and the messages of creation and destruction),
+// while any thread may post to it. Windows are never shown; there is no
+// display behind them.
+#pragma once
+
+#include "winapi/base.h"
+#include "winapi/kernel32.h"
+
+struct HWND__;
+using HWND = HWND__*;
+struct HICON__;
+using HICON = HICON__*;
+using HCURSOR = HICON;
+struct HBRUSH__;
+using HBRUSH = HBRUSH__*;
+struct HMENU__;
+using HMENU = HMENU__*;
+
+using ATOM = WORD;
+
+struct POINT {
+    LONG x;
+    LONG y;
+};
+
+using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
+
+struct MSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;
+};
+using LPMSG = MSG*;
+
+struct WNDCLASSW {
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCWSTR lpszMenuName;
+    LPCWSTR lpszClassName;
+};
+
+struct WNDCLASSEXW {
+    UINT cbSize;
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCWSTR lpszMenuName;
+    LPCWSTR lpszClassName;
+    HICON hIconSm;
+};
+
+// The lParam of WM_CREATE and WM_NCCREATE.
+struct CREATESTRUCTW {
+    LPVOID lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    LONG style;
+    LPCWSTR lpszName;
+    LPCWSTR lpszClass;
+    DWORD dwExStyle;
+};
+
+struct COPYDATASTRUCT {
+    ULONG_PTR dwData;
+    DWORD cbData;
+    LPVOID lpData;
+};
+
+#define MAKEINTATOM(atom) (reinterpret_cast<LPCWSTR>(static_cast<uintptr_t>(static_cast<WORD>(atom))))
+
+#define HWND_MESSAGE (reinterpret_cast<HWND>(static_cast<intptr_t>(-3)))
+
+#define WM_NULL 0x0000u
+#define WM_CREATE 0x0001u
+#define WM_DESTROY 0x0002u
+#define WM_CLOSE 0x0010u
+#define WM_QUIT 0x0012u
+#define WM_COPYDATA 0x004Au
+#define WM_NCCREATE 0x0081u
+#define WM_NCDESTROY 0x0082u
+#define WM_TIMER 0x0113u
+#define WM_DEVICECHANGE 0x0219u
+#define WM_USER 0x0400u
+#define WM_APP 0x8000u
+
+#define WS_OVERLAPPED 0x00000000u
+#define WS_POPUP 0x80000000u
+#define WS_CHILD 0x40000000u
+#define WS_VISIBLE 0x10000000u
+
+#define CW_USEDEFAULT (static_cast<int>(0x80000000u))
+
+#define PM_NOREMOVE 0x0000u
+#define PM_REMOVE 0x0001u
+
+#define GWLP_WNDPROC (-4)
+#define GWLP_HINSTANCE (-6)
+#define GWLP_ID (-12)
+#define GWLP_USERDATA (-21)
+
+#define ERROR_INVALID_WINDOW_HANDLE 1400u
+#define ERROR_CANNOT_FIND_WND_CLASS 1407u
+#define ERROR_CLASS_ALREADY_EXISTS 1410u
+#define ERROR_CLASS_DOES_NOT_EXIST 1411u
+#define ERROR_CLASS_HAS_WINDOWS 1412u
+#define ERROR_INVALID_INDEX 1413u
+#define ERROR_INVALID_THREAD_ID 1444u
+
+// Class names compare case-insensitively (ASCII letters). A second class of
+// the same name fails with ERROR_CLASS_ALREADY_EXISTS. The instance handle
+// is kept but does not separate classes; extra bytes are not supported.
+ATOM WINAPI RegisterClassW(const WNDCLASSW* windowClass);
+ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* windowClass);
+// Fails with ERROR_CLASS_HAS_WINDOWS while a window of the class exists.
+BOOL WINAPI UnregisterClassW(LPCWSTR className, HINSTANCE instance);
+
+// The parent HWND_MESSAGE makes a message-only window. The procedure sees
+// WM_NCCREATE (FALSE fails the creation) and WM_CREATE (-1 destroys the
+// window again and fails it). Position, size and visibility are kept
+// nowhere: nothing is ever shown.
+HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
+                            int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+// Only on the window's own thread. The procedure sees WM_DESTROY, the
+// windows parented to it are destroyed, then it sees WM_NCDESTROY. Its
+// timers and the messages posted to it are dropped.
+BOOL WINAPI DestroyWindow(HWND window);
+BOOL WINAPI IsWindow(HWND window);
+BOOL WINAPI SetWindowTextW(HWND window, LPCWSTR text);
+
+// WM_NCCREATE answers TRUE, WM_CLOSE destroys the window, all else 0.
+LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Pointer-sized. Both answer the previous value (0 with the last error set
+// on failure; the last error is left alone on success).
+LONG_PTR WINAPI SetWindowLongPtrW(HWND window, int index, LONG_PTR newValue);
+LONG_PTR WINAPI GetWindowLongPtrW(HWND window, int index);
+
+// The filter window is null for every message of the thread, or a window
+// of the thread; (HWND)-1 takes only thread messages. The range 0, 0 is
+// every message; WM_QUIT passes any window filter. Order: posted messages,
+// WM_QUIT, ready wait sources, due timers. GetMessageW answers 0 for
+// WM_QUIT, -1 for a bad filter window.
+BOOL WINAPI GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax);
+BOOL WINAPI PeekMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage);
+// There are no key messages to translate: always FALSE.
+BOOL WINAPI TranslateMessage(const MSG* message);
+// Calls the window's procedure (or the timer procedure of a WM_TIMER) and
+// answers its result; 0 for a message without a live window.
+LRESULT WINAPI DispatchMessageW(const MSG* message);
+
+// Any thread; wakes the queue's thread. A null window posts to the calling
+// thread's queue.
+BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// ERROR_INVALID_THREAD_ID when the thread has no queue yet.
+BOOL WINAPI PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
+void WINAPI PostQuitMessage(int exitCode);
+
+// Timers belong to the window's queue and are due on CLOCK_MONOTONIC. A due
+// timer yields one WM_TIMER (wParam the id, lParam the timer procedure)
+// however late it is; taking it re-arms the timer one interval (at least
+// 1 ms) later. Setting an existing id replaces it. Without a window the
+// timer belongs to the calling thread and gets a new id.
+UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR idEvent, UINT elapse, TIMERPROC timerFunction);
+BOOL WINAPI KillTimer(HWND window, UINT_PTR idEvent);

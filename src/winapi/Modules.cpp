@@ -1,0 +1,228 @@
+// The program's module and the layer's static export table.
+//
+// A module handle is the address of its table entry, so a lookup checks the
+// handle against the table and nothing is ever loaded or freed.
+#include "winapi/ole32.h"
+#include "winapi/winmm.h"
+
+#include <cerrno>
+#include <span>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+struct Export {
+    const char* name;
+    FARPROC address;
+};
+
+template <class Function>
+FARPROC exported(Function* function)
+{
+    return reinterpret_cast<FARPROC>(function);
+}
+
+const Export kernel32Exports[] = {
+    {"GetCurrentThreadId", exported(&GetCurrentThreadId)},
+    {"GetModuleFileNameW", exported(&GetModuleFileNameW)},
+    {"GetVersionExW", exported(&GetVersionExW)},
+    {"SetErrorMode", exported(&SetErrorMode)},
+};
+const Export ole32Exports[] = {
+    {"CoFileTimeNow", exported(&CoFileTimeNow)},
+};
+const Export winmmExports[] = {
+    {"timeGetTime", exported(&timeGetTime)},
+};
+
+struct Module {
+    const char16_t* name;
+    std::span<const Export> exports;
+};
+
+const Module modules[] = {
+    {u"kernel32.dll", kernel32Exports},
+    {u"ole32.dll", ole32Exports},
+    {u"user32.dll", {}},
+    {u"winmm.dll", winmmExports},
+};
+
+// The program itself; only its address matters.
+const char programModule = 0;
+
+HMODULE handleOf(const void* entry)
+{
+    return reinterpret_cast<HMODULE>(const_cast<void*>(entry));
+}
+
+const Module* moduleOf(HMODULE handle)
+{
+    for (const Module& module : modules) {
+        if (handleOf(&module) == handle)
+            return &module;
+    }
+    return nullptr;
+}
+
+char16_t lowerAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+}
+
+// The file part in lower case, with ".dll" when it has no extension.
+std::u16string moduleKey(std::u16string_view name)
+{
+    const size_t slash = name.find_last_of(u"/\\");
+    if (slash != std::u16string_view::npos)
+        name.remove_prefix(slash + 1);
+    std::u16string key;
+    for (char16_t c : name)
+        key += lowerAscii(c);
+    if (key.find(u'.') == std::u16string::npos)
+        key += u".dll";
+    return key;
+}
+
+HMODULE findModule(std::u16string_view name)
+{
+    const std::u16string key = moduleKey(name);
+    for (const Module& module : modules) {
+        if (key == module.name)
+            return handleOf(&module);
+    }
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
+
+// Invalid bytes become U+FFFD.
+std::u16string utf16FromUtf8(const std::string& text)
+{
+    std::u16string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        bool valid = length > 0 && i + static_cast<size_t>(length) <= text.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+            valid = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (!valid || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            out += u'\uFFFD';
+            ++i;
+            continue;
+        }
+        if (c >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+        i += static_cast<size_t>(length);
+    }
+    return out;
+}
+
+bool executablePath(std::string& path)
+{
+    std::string buffer(256, '\0');
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0)
+            return false;
+        if (static_cast<size_t>(length) < buffer.size()) {
+            buffer.resize(static_cast<size_t>(length));
+            path = std::move(buffer);
+            return true;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+}
+
+DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size)
+{
+    if (module && module != handleOf(&programModule)) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return 0;
+    }
+    std::string path;
+    if (!executablePath(path)) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return 0;
+    }
+    if (size == 0 || !fileName) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    const std::u16string wide = utf16FromUtf8(path);
+    if (wide.size() >= size) {
+        wide.copy(fileName, size - 1);
+        fileName[size - 1] = 0;
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    wide.copy(fileName, wide.size());
+    fileName[wide.size()] = 0;
+    return static_cast<DWORD>(wide.size());
+}
+
+HMODULE WINAPI GetModuleHandleW(LPCWSTR moduleName)
+{
+    if (!moduleName)
+        return handleOf(&programModule);
+    return findModule(moduleName);
+}
+
+HMODULE WINAPI LoadLibraryW(LPCWSTR fileName)
+{
+    if (!fileName || !*fileName) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    return findModule(fileName);
+}
+
+HMODULE WINAPI LoadLibraryA(LPCSTR fileName)
+{
+    if (!fileName || !*fileName) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    // Narrow names are Latin-1.
+    std::u16string wide;
+    for (const char* c = fileName; *c; ++c)
+        wide += static_cast<char16_t>(static_cast<unsigned char>(*c));
+    return findModule(wide);
+}
+
+FARPROC WINAPI GetProcAddress(HMODULE handle, LPCSTR procName)
+{
+    const Module* module = moduleOf(handle);
+    if (!module) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    // Ordinals (a name below 0x10000) are not exported.
+    if (reinterpret_cast<uintptr_t>(procName) > 0xFFFF) {
+        for (const Export& entry : module->exports) {
+            if (std::string_view(entry.name) == procName)
+                return entry.address;
+        }
+    }
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+}
+
+BOOL WINAPI FreeLibrary(HMODULE handle)
+{
+    if (!moduleOf(handle)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}

@@ -1,0 +1,46 @@
+#include "winapi/kernel32.h"
+#include "winapi/linux.h"
+#include "winapi/ole32.h"
+#include "winapi/winmm.h"
+
+#include <ctime>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TimeGetTime : public testing::Test {
+protected:
+    void TearDown() override { winapi::setTimeGetTimeOffset(0); }
+};
+
+TEST_F(TimeGetTime, WrapsAfterTheLargestValue)
+{
+    winapi::setTimeGetTimeOffset(0);
+    const DWORD raw = timeGetTime();
+    // The wrap comes 200 ms after `raw`.
+    winapi::setTimeGetTimeOffset(0xFFFFFFFFu - 200u - raw);
+    const DWORD before = timeGetTime();
+    ASSERT_GE(before, 0xFFFFFFFFu - 200u);
+    Sleep(250);
+    const DWORD after = timeGetTime();
+    EXPECT_LT(after, before) << "wrapped to small values";
+    EXPECT_GE(static_cast<DWORD>(after - before), 250u) << "differences stay right across the wrap";
+}
+
+TEST(CoFileTimeNow, CountsHundredNanosecondsFrom1601)
+{
+    EXPECT_EQ(CoFileTimeNow(nullptr), E_INVALIDARG);
+
+    // 1970-01-01 as a FILETIME.
+    constexpr uint64_t unixEpoch = 116444736000000000ull;
+    const time_t before = time(nullptr);
+    FILETIME now{};
+    ASSERT_EQ(CoFileTimeNow(&now), S_OK);
+    const time_t after = time(nullptr);
+    const uint64_t ticks = (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    const auto seconds = static_cast<time_t>((ticks - unixEpoch) / 10000000u);
+    EXPECT_GE(seconds, before);
+    EXPECT_LE(seconds, after);
+}
+
+}
