@@ -13,6 +13,7 @@
 #include "korvo/StreamManager.h"
 #include "korvo/StringLocalizer.h"
 #include "korvo/System.h"
+#include "korvo/Timer.h"
 #include "korvo/ValueStoreManager.h"
 
 namespace korvo {
@@ -48,6 +49,7 @@ void setUpStatics()
     registerPointerRelease(IStreamManager::global);
     registerPointerRelease(ILogManager::global);
     registerPointerRelease(IProcessManager::global);
+    registerPointerRelease(ITimerManager::global);
     registerPointerRelease(IPackageManager::global);
     registerPointerRelease(IKeyboardManager::global);
     registerPointerRelease(IMutexFactory::global);
