@@ -1,0 +1,349 @@
+#include "korvo/windows/System.h"
+
+#include "korvo/Callbacks.h"
+#include "korvo/Errors.h"
+#include "korvo/StringLocalizer.h"
+#include "winapi/kernel32.h"
+#include "winapi/user32.h"
+#include "winapi/winmm.h"
+
+#include <cstdlib>
+
+namespace korvo::win32 {
+
+namespace {
+
+[[noreturn]] void notImplemented(const char* methodName)
+{
+    throw CMethodNotImplementedError(String::fromLatin1Literal(methodName));
+}
+
+// Asks the global system to stop, as a WM_QUIT does.
+void requestGlobalExit()
+{
+    if (P<ISystem> system = ISystem::global)
+        system->requestExit();
+}
+
+void translateAndDispatch(const MSG& message)
+{
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+}
+
+CSystem::CSystem()
+    : messageWindow(adopt(new CMessageWindow)), subSystems(adopt(new CPartitionedBucket))
+{
+    SetErrorMode(0x8001);
+    lock = korvo::createMutex();
+    lineSeparator = String::fromLatin1Literal("\r\n");
+    startClock();
+    workTimer = createWindowTimer(messageWindow->hwnd);
+    workTimer->timerListeners.add(this);
+    workTimer->setInterval(timerIntervalFor(CWorkerManager::getWorkInterval()));
+    workTimer->start();
+    srand(timeGetTime());
+    applicationURI = findApplicationURI();
+}
+
+CSystem::~CSystem()
+{
+    {
+        CMutexLock guard(lock);
+        while (getWorkerCount() > 0) {
+            PFrail<IWorker> worker = getWorker(0);
+            CWorkerManager::removeWorker(worker.get());
+        }
+    }
+    clearCallbacks(idleHandlers);
+    applicationURI = nullptr;
+    actionQueue.clear();
+    subSystems = nullptr;
+    workTimer->timerListeners.remove(this);
+    messageWindow = nullptr;
+    workTimer = nullptr;
+}
+
+int32_t CSystem::timerIntervalFor(int32_t workInterval)
+{
+    if (workInterval == 0)
+        return 100;
+    return workInterval < 20 ? 20 : workInterval;
+}
+
+void CSystem::setTimerInterval()
+{
+    workTimer->setInterval(timerIntervalFor(CWorkerManager::getWorkInterval()));
+}
+
+CCallbackRecord*& CSystem::getIdleHandlers()
+{
+    return idleHandlers;
+}
+
+void CSystem::callIdleHandlers()
+{
+    callCallbacks(idleHandlers, static_cast<ISystem*>(this));
+}
+
+void CSystem::run()
+{
+    CMutexLock guard(lock);
+    while (!exitRequested) {
+        const bool idle = idleHandlers != nullptr;
+        CMutexUnlock unlock(lock);
+        MSG message{};
+        bool wait = true;
+        if (idle) {
+            if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (message.message == WM_QUIT)
+                    requestGlobalExit();
+                translateAndDispatch(message);
+                wait = false;
+            } else {
+                CMutexLock idleGuard(lock);
+                callIdleHandlers();
+            }
+        }
+        if (wait) {
+            const BOOL result = GetMessageW(&message, nullptr, 0, 0);
+            if (result != -1)
+                translateAndDispatch(message);
+            if (result == 0)
+                requestGlobalExit();
+        }
+    }
+}
+
+void CSystem::postAction(P<IAction> action)
+{
+    CMutexLock guard(lock);
+    actionQueue.push_back(std::move(action));
+}
+
+void CSystem::sleep(int32_t milliseconds)
+{
+    // A negative time would turn into a wait of some 49 days.
+    SleepEx(milliseconds < 0 ? 0 : static_cast<DWORD>(milliseconds), FALSE);
+}
+
+void CSystem::requestExit()
+{
+    CMutexLock guard(lock);
+    exitRequested = true;
+    PostMessageW(messageWindow->hwnd, exitRequestMessage, 0, 0);
+}
+
+bool CSystem::isExitRequested()
+{
+    CMutexLock guard(lock);
+    return exitRequested;
+}
+
+void CSystem::setExitCode(int32_t code)
+{
+    CMutexLock guard(lock);
+    exitCode = code;
+}
+
+int32_t CSystem::getExitCode()
+{
+    CMutexLock guard(lock);
+    return exitCode;
+}
+
+void CSystem::addSubSystem(const String& typeKey, P<IBase> subSystem)
+{
+    CMutexLock guard(lock);
+    subSystems->add(typeKey, std::move(subSystem));
+}
+
+bool CSystem::removeSubSystem(const String& typeKey, IBase* subSystem)
+{
+    CMutexLock guard(lock);
+    return subSystems->remove(typeKey, subSystem);
+}
+
+P<IBase> CSystem::getSubSystem(const String& typeKey)
+{
+    P<IBase> found = findSubSystem(typeKey);
+    if (!found)
+        throw CNoSuchObjectError(
+            localize(String::fromLatin1Literal("korvo.win32.CSystem.NoSuchSubSystem"),
+                     String::fromLatin1Literal("No sub system of type %TYPE% was found."))
+                .replace(String::fromLatin1Literal("%TYPE%"), typeKey));
+    return found;
+}
+
+P<IBase> CSystem::findSubSystem(const String& typeKey)
+{
+    CMutexLock guard(lock);
+    if (subSystems->getCount(typeKey) == 0)
+        return nullptr;
+    P<IEnum> objects = subSystems->getEnum(typeKey);
+    return objects->nextElement();
+}
+
+P<IEnum> CSystem::getSubSystems(const String& typeKey)
+{
+    CMutexLock guard(lock);
+    return subSystems->getEnum(typeKey);
+}
+
+void CSystem::work()
+{
+    CMutexLock guard(lock);
+    lastWorkTime = getTimeMillis();
+    for (int32_t index = getWorkerCount() - 1; index >= 0; --index) {
+        if (index >= getWorkerCount())
+            continue;
+        PFrail<IWorker> worker = getWorker(index);
+        if (!worker)
+            continue;
+        CMutexUnlock unlock(lock);
+        worker->work();
+    }
+    int32_t handled = 0;
+    {
+        CMutexUnlock unlock(lock);
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT)
+                requestGlobalExit();
+            translateAndDispatch(message);
+            ++handled;
+        }
+    }
+    lastWorkTime = getTimeMillis();
+    while (!actionQueue.empty()) {
+        P<IAction> action = std::move(actionQueue.front());
+        actionQueue.pop_front();
+        {
+            CMutexUnlock unlock(lock);
+            action->run();
+        }
+        ++handled;
+    }
+    if (handled > 0)
+        callIdleHandlers();
+}
+
+int64_t CSystem::getLastWorkTime()
+{
+    CMutexLock guard(lock);
+    return lastWorkTime;
+}
+
+int32_t CSystem::getWorkInterval()
+{
+    CMutexLock guard(lock);
+    return CWorkerManager::getWorkInterval();
+}
+
+void CSystem::addWorkerManager(IWorkerManager* manager)
+{
+    CMutexLock guard(lock);
+    CWorkerManager::addWorkerManager(manager);
+}
+
+bool CSystem::removeWorkerManager(IWorkerManager* manager)
+{
+    CMutexLock guard(lock);
+    return CWorkerManager::removeWorkerManager(manager);
+}
+
+void CSystem::addWorker(IWorker* worker)
+{
+    CMutexLock guard(lock);
+    CWorkerManager::addWorker(worker);
+}
+
+void CSystem::addOwnedWorker(IWorker* worker)
+{
+    CMutexLock guard(lock);
+    CWorkerManager::addOwnedWorker(worker);
+}
+
+void CSystem::removeWorker(IWorker* worker)
+{
+    CMutexLock guard(lock);
+    CWorkerManager::removeWorker(worker);
+}
+
+void CSystem::updateWorkInterval(IWorker* worker)
+{
+    CMutexLock guard(lock);
+    CWorkerManager::updateWorkInterval(worker);
+    setTimerInterval();
+}
+
+void CSystem::onTimer(CWindowTimer*)
+{
+    static_cast<IWorker*>(this)->work();
+}
+
+// Later pieces.
+uint32_t CSystem::getProcessId() { notImplemented("getProcessId"); }
+String CSystem::getOSName() { notImplemented("getOSName"); }
+void CSystem::getMemoryInfo(SMemoryInfo&) { notImplemented("getMemoryInfo"); }
+int32_t CSystem::getProcessorCount() { notImplemented("getProcessorCount"); }
+void CSystem::shellOpen(const IURI*) { notImplemented("shellOpen"); }
+P<IURI> CSystem::getLocalAppDataFolder() { notImplemented("getLocalAppDataFolder"); }
+P<IURI> CSystem::getDesktopFolder() { notImplemented("getDesktopFolder"); }
+String CSystem::getUserName() { notImplemented("getUserName"); }
+P<IURI> CSystem::getUserFolder(int32_t) { notImplemented("getUserFolder"); }
+P<IURI> CSystem::getWindowsFolder() { notImplemented("getWindowsFolder"); }
+P<IURI> CSystem::getTempFolder() { notImplemented("getTempFolder"); }
+P<IURI> CSystem::createTempFile(const String&, const String&) { notImplemented("createTempFile"); }
+P<IURI> CSystem::createUniqueFile(const IURI*, const String&, const String&) { notImplemented("createUniqueFile"); }
+P<IURI> CSystem::createTempFolder(const String&, const String&) { notImplemented("createTempFolder"); }
+P<IURI> CSystem::createUniqueFolder(const IURI*, const String&, const String&) { notImplemented("createUniqueFolder"); }
+bool CSystem::fileExists(const IURI*) { notImplemented("fileExists"); }
+bool CSystem::folderExists(const IURI*) { notImplemented("folderExists"); }
+int64_t CSystem::getFileSize(const IURI*) { notImplemented("getFileSize"); }
+void CSystem::moveFile(const IURI*, const IURI*, bool) { notImplemented("moveFile"); }
+void CSystem::moveFolder(const IURI*, const IURI*, bool) { notImplemented("moveFolder"); }
+void CSystem::copyFile(const IURI*, const IURI*, bool) { notImplemented("copyFile"); }
+bool CSystem::deleteFile(const IURI*) { notImplemented("deleteFile"); }
+bool CSystem::recycleFile(const IURI*) { notImplemented("recycleFile"); }
+bool CSystem::deleteFolder(const IURI*) { notImplemented("deleteFolder"); }
+bool CSystem::deleteFolderTree(const IURI*) { notImplemented("deleteFolderTree"); }
+bool CSystem::recycleFolder(const IURI*) { notImplemented("recycleFolder"); }
+void CSystem::createFolder(const IURI*, bool) { notImplemented("createFolder"); }
+void CSystem::breakDownLocalTimeMillis(SDateTime&, int64_t) { notImplemented("breakDownLocalTimeMillis"); }
+void CSystem::breakDownLocalTime(SDateTime&, int64_t) { notImplemented("breakDownLocalTime"); }
+void CSystem::breakDownUtcTimeMillis(SDateTime&, int64_t) { notImplemented("breakDownUtcTimeMillis"); }
+void CSystem::breakDownUtcTime(SDateTime&, int64_t) { notImplemented("breakDownUtcTime"); }
+int64_t CSystem::getTimeZoneBias() { notImplemented("getTimeZoneBias"); }
+int64_t CSystem::getLocalTimeOffset(int64_t) { notImplemented("getLocalTimeOffset"); }
+int64_t CSystem::utcToLocal(int64_t) { notImplemented("utcToLocal"); }
+int64_t CSystem::localToUtc(int64_t) { notImplemented("localToUtc"); }
+uint32_t CSystem::getDllVersion(const String&) { notImplemented("getDllVersion"); }
+uint32_t CSystem::getShell32Version() { notImplemented("getShell32Version"); }
+uint32_t CSystem::getShlwapiVersion() { notImplemented("getShlwapiVersion"); }
+uint32_t CSystem::getComctl32Version() { notImplemented("getComctl32Version"); }
+bool CSystem::isShell32VersionAtLeast(uint32_t, uint32_t) { notImplemented("isShell32VersionAtLeast"); }
+bool CSystem::isShlwapiVersionAtLeast(uint32_t, uint32_t) { notImplemented("isShlwapiVersionAtLeast"); }
+bool CSystem::isComctl32VersionAtLeast(uint32_t, uint32_t) { notImplemented("isComctl32VersionAtLeast"); }
+ITEMIDLIST* CSystem::splitItemIDList(const ITEMIDLIST*, ITEMIDLIST**) { notImplemented("splitItemIDList"); }
+void* CSystem::bindToParentFolder(const ITEMIDLIST*, const GUID&, ITEMIDLIST**) { notImplemented("bindToParentFolder"); }
+void* CSystem::bindToObject(const ITEMIDLIST*, const GUID&) { notImplemented("bindToObject"); }
+void* CSystem::getUIObjectOf(const ITEMIDLIST*, const GUID&, HWND) { notImplemented("getUIObjectOf"); }
+ITEMIDLIST* CSystem::getLinkTarget(const ITEMIDLIST*, bool) { notImplemented("getLinkTarget"); }
+void* CSystem::getDesktopShellFolder() { notImplemented("getDesktopShellFolder"); }
+String CSystem::getPathFromItemIDList(const ITEMIDLIST*, bool) { notImplemented("getPathFromItemIDList"); }
+P<IURI> CSystem::getURIFromItemIDList(const ITEMIDLIST*, bool) { notImplemented("getURIFromItemIDList"); }
+ITEMIDLIST* CSystem::copyItemIDList(const ITEMIDLIST*) { notImplemented("copyItemIDList"); }
+int32_t CSystem::freeShellMemory(void*) { notImplemented("freeShellMemory"); }
+void* CSystem::allocShellMemory(size_t) { notImplemented("allocShellMemory"); }
+bool CSystem::isNT() { notImplemented("isNT"); }
+bool CSystem::isWin98OrLater() { notImplemented("isWin98OrLater"); }
+bool CSystem::isWinMeOrLater() { notImplemented("isWinMeOrLater"); }
+bool CSystem::isWin2000OrLater() { notImplemented("isWin2000OrLater"); }
+bool CSystem::isWinXPOrLater() { notImplemented("isWinXPOrLater"); }
+bool CSystem::isVistaOrLater() { notImplemented("isVistaOrLater"); }
+P<IURI> CSystem::getSpecialFolder(int32_t) { notImplemented("getSpecialFolder"); }
+
+}
