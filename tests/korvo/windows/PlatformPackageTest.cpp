@@ -1,0 +1,240 @@
+#include "korvo/windows/PlatformPackage.h"
+
+#include "korvo/CorePackage.h"
+#include "korvo/KeyboardManager.h"
+#include "korvo/Mutex.h"
+#include "korvo/Object.h"
+#include "korvo/PackageManager.h"
+#include "korvo/System.h"
+#include "korvo/Timer.h"
+#include "korvo/Workers.h"
+#include "korvo/windows/MutexFactory.h"
+#include "korvo/windows/System.h"
+#include "korvo/windows/TimerManager.h"
+
+#include "support/EndsInTime.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
+
+using namespace korvo;
+using testsupport::endsInTime;
+
+namespace {
+
+const char* const mutexFactoryName = "korvo::IMutexFactory::global";
+const char* const systemName = "korvo::ISystem::global";
+const char* const timerManagerName = "korvo::ITimerManager::global";
+
+// Exposes the hooks, so names the base would not pass on reach them too.
+class CExposedPackage : public win32::CPackage {
+public:
+    using win32::CPackage::onReleaseGlobal;
+    using win32::CPackage::onRequireGlobal;
+};
+
+class CFunctionAction : public CObject, public IAction {
+public:
+    explicit CFunctionAction(std::function<void()> call) : m_call(std::move(call)) {}
+    void run() override { m_call(); }
+
+private:
+    std::function<void()> m_call;
+};
+
+P<IAction> action(std::function<void()> call)
+{
+    return adopt<IAction>(new CFunctionAction(std::move(call)));
+}
+
+// Which of the static pointers are set, as one text.
+std::string setPointers()
+{
+    std::string set;
+    const auto note = [&set](bool isSet, const char* name) {
+        if (isSet)
+            set += std::string(set.empty() ? "" : " ") + name;
+    };
+    note(static_cast<bool>(IPackageManager::global), "packageManager");
+    note(static_cast<bool>(IStringLocalizer::global), "localizer");
+    note(static_cast<bool>(ILogManager::global), "log");
+    note(static_cast<bool>(IStreamManager::global), "streams");
+    note(static_cast<bool>(IFileSystemManager::global), "fileSystems");
+    note(static_cast<bool>(IProcessManager::global), "processes");
+    note(static_cast<bool>(IValueStoreManager::global), "valueStores");
+    note(static_cast<bool>(IMutexFactory::global), "mutexFactory");
+    note(static_cast<bool>(ISystem::global), "system");
+    note(static_cast<bool>(ITimerManager::global), "timerManager");
+    note(static_cast<bool>(IKeyboardManager::global), "keyboard");
+    return set;
+}
+
+class PlatformPackage : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(setPointers(), ""); }
+    void TearDown() override
+    {
+        ITimerManager::global = nullptr;
+        ISystem::global = nullptr;
+        IMutexFactory::global = nullptr;
+        IPackageManager::global = nullptr;
+    }
+
+    P<CExposedPackage> package = adopt(new CExposedPackage);
+};
+
+}
+
+TEST_F(PlatformPackage, isNamedAfterThePlatform)
+{
+    EXPECT_TRUE(package->getName() == String("korvo::win32"));
+}
+
+TEST_F(PlatformPackage, requireGlobalPublishesThePlatformObjects)
+{
+    EXPECT_TRUE(package->requireGlobal(mutexFactoryName));
+    EXPECT_NE(dynamic_cast<win32::CMutexFactory*>(IMutexFactory::global.get()), nullptr);
+    EXPECT_FALSE(ISystem::global);
+
+    EXPECT_TRUE(package->requireGlobal(systemName));
+    EXPECT_NE(dynamic_cast<win32::CSystem*>(ISystem::global.get()), nullptr);
+    EXPECT_FALSE(ITimerManager::global);
+
+    EXPECT_TRUE(package->requireGlobal(timerManagerName));
+    EXPECT_NE(dynamic_cast<win32::CTimerManager*>(ITimerManager::global.get()), nullptr);
+}
+
+TEST_F(PlatformPackage, publishedMutexFactoryMakesWorkingMutexes)
+{
+    ASSERT_TRUE(package->requireGlobal(mutexFactoryName));
+    const P<IMutex> mutex = createMutex();
+    ASSERT_TRUE(mutex);
+    mutex->lock();
+    mutex->lock();
+    mutex->unlock();
+    mutex->unlock();
+}
+
+TEST_F(PlatformPackage, releaseGlobalClearsEachPointer)
+{
+    ASSERT_TRUE(package->requireGlobal(mutexFactoryName));
+    ASSERT_TRUE(package->requireGlobal(systemName));
+    ASSERT_TRUE(package->requireGlobal(timerManagerName));
+
+    EXPECT_TRUE(package->releaseGlobal(timerManagerName));
+    EXPECT_FALSE(ITimerManager::global);
+    EXPECT_TRUE(ISystem::global);
+
+    EXPECT_TRUE(package->releaseGlobal(systemName));
+    EXPECT_FALSE(ISystem::global);
+    EXPECT_TRUE(IMutexFactory::global);
+
+    EXPECT_TRUE(package->releaseGlobal(mutexFactoryName));
+    EXPECT_FALSE(IMutexFactory::global);
+}
+
+TEST_F(PlatformPackage, requireReplacesAPreviousValue)
+{
+    ASSERT_TRUE(package->onRequireGlobal(mutexFactoryName));
+    const P<IMutexFactory> first = IMutexFactory::global;
+    ASSERT_TRUE(package->onRequireGlobal(mutexFactoryName));
+    EXPECT_TRUE(IMutexFactory::global);
+    EXPECT_NE(IMutexFactory::global.get(), first.get());
+}
+
+TEST_F(PlatformPackage, otherNamesAreNotProvided)
+{
+    for (const char* name : {"korvo::imutexfactory::global", "korvo::ISystem::Global", "korvo::ITimerManager::global ",
+                             "korvo::ITimerManager", "ISystem::global", "korvo::IKeyboardManager::global", ""}) {
+        EXPECT_FALSE(package->onRequireGlobal(name)) << name;
+        EXPECT_FALSE(package->requireGlobal(name)) << name;
+    }
+    EXPECT_EQ(setPointers(), "");
+}
+
+TEST_F(PlatformPackage, releaseHookAnswersFalseForOtherNamesAndKeepsThePointers)
+{
+    ASSERT_TRUE(package->onRequireGlobal(mutexFactoryName));
+    ASSERT_TRUE(package->onRequireGlobal(systemName));
+    ASSERT_TRUE(package->onRequireGlobal(timerManagerName));
+
+    for (const char* name : {"korvo::IMUTEXFACTORY::global", "korvo::ISystem::global2", " korvo::ITimerManager::global",
+                             "korvo::IKeyboardManager::global", ""}) {
+        EXPECT_FALSE(package->onReleaseGlobal(name)) << name;
+    }
+    EXPECT_TRUE(IMutexFactory::global);
+    EXPECT_TRUE(ISystem::global);
+    EXPECT_TRUE(ITimerManager::global);
+}
+
+TEST_F(PlatformPackage, startAndStopLeaveTheGlobalsAlone)
+{
+    package->start();
+    EXPECT_TRUE(package->isStarted());
+    EXPECT_EQ(setPointers(), "");
+    package->stop();
+    EXPECT_FALSE(package->isStarted());
+    EXPECT_EQ(setPointers(), "");
+}
+
+// The program's start-up with the real platform: an action posted from
+// another thread runs on the loop's thread and ends the loop.
+TEST_F(PlatformPackage, coreAndPlatformRunAPostedActionOnTheLoopThread)
+{
+    std::atomic<bool> ran{false};
+    std::atomic<bool> ranOnLoopThread{false};
+    std::string startedPointers;
+    std::string stoppedPointers;
+    bool stopFailed = false;
+
+    EXPECT_TRUE(endsInTime([&] {
+        initialize();
+        IPackageManager::global->addPackage(adopt<IPackage>(new win32::CPackage));
+        IPackageManager::global->startAllPackages();
+        startedPointers = setPointers();
+        EXPECT_TRUE(IPackageManager::global->findPackage("korvo::win32")->isStarted());
+        EXPECT_NE(dynamic_cast<win32::CSystem*>(ISystem::global.get()), nullptr);
+        EXPECT_NE(dynamic_cast<win32::CTimerManager*>(ITimerManager::global.get()), nullptr);
+
+        const std::thread::id loopThread = std::this_thread::get_id();
+        P<ISystem> system = ISystem::global;
+
+        // The loop tells the poster that it runs; the poster then posts.
+        std::promise<void> looping;
+        std::future<void> loopingFuture = looping.get_future();
+        system->postAction(action([&looping] { looping.set_value(); }));
+
+        std::thread poster([&] {
+            loopingFuture.wait_for(std::chrono::seconds(20));
+            system->postAction(action([&] {
+                ranOnLoopThread = std::this_thread::get_id() == loopThread;
+                ran = true;
+                ISystem::global->requestExit();
+            }));
+        });
+        system->run();
+        poster.join();
+        system = nullptr;
+
+        try {
+            IPackageManager::global->stopAllPackages();
+        } catch (...) {
+            stopFailed = true;
+        }
+        IPackageManager::global = nullptr;
+        stoppedPointers = setPointers();
+    }));
+
+    EXPECT_EQ(startedPointers,
+              "packageManager localizer log streams fileSystems processes valueStores mutexFactory system timerManager");
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(ranOnLoopThread);
+    EXPECT_FALSE(stopFailed);
+    EXPECT_EQ(stoppedPointers, "");
+}
