@@ -36,4 +36,9 @@ void removeWaitSource(WaitSource* source);
 // (modulo 2^32), so a test can put the wrap just ahead. Process-wide.
 void setTimeGetTimeOffset(DWORD offset);
 
+// Backend and test hook: marks the key down or up in the calling thread's
+// key table (GetKeyState, GetAsyncKeyState). Codes outside 0 to 255 are
+// ignored.
+void setKeyDown(int virtualKey, bool down);
+
 }
