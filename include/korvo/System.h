@@ -141,6 +141,9 @@ public:
     static P<ISystem> global;
 };
 
+// ISystem::global, held for the caller; CError while it is null.
+P<ISystem> requireSystem();
+
 // uriToNativePath and nativePathToURI of ISystem::global. Throw CError while
 // it is null.
 String uriToNativePath(const IURI* uri, bool allowOtherSchemes);

@@ -11,10 +11,7 @@ namespace {
 
 int64_t nowMillis()
 {
-    const P<ISystem> system = ISystem::global;
-    if (!system)
-        throw CError("The system service is not available.");
-    return system->getTimeMillis();
+    return requireSystem()->getTimeMillis();
 }
 
 }

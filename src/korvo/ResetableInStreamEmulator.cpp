@@ -332,10 +332,7 @@ void CResetableInStreamEmulator::startRecording()
         m_streamFactory = IStreamManager::global;
     if (!m_streamFactory)
         throw CInvalidObjectStateError(String("no stream factory for the temporary file"), this);
-    ISystem* system = ISystem::global.get();
-    if (!system)
-        throw CError("The system service is not available.");
-    const P<IURI> uri = system->createTempFile(String::emptyUTF8(), String::emptyUTF8());
+    const P<IURI> uri = requireSystem()->createTempFile(String::emptyUTF8(), String::emptyUTF8());
     P<IResetableIOStream> stream;
     try {
         stream = m_streamFactory->openResetableIOStream(uri.get(), shareWrite, EOpenMode::openOrCreate);

@@ -6,26 +6,22 @@ namespace korvo {
 
 P<ISystem> ISystem::global;
 
-namespace {
-
-ISystem& systemService()
+P<ISystem> requireSystem()
 {
-    ISystem* system = ISystem::global.get();
+    P<ISystem> system = ISystem::global;
     if (!system)
         throw CError("The system service is not available.");
-    return *system;
-}
-
+    return system;
 }
 
 String uriToNativePath(const IURI* uri, bool allowOtherSchemes)
 {
-    return systemService().uriToNativePath(uri, allowOtherSchemes);
+    return requireSystem()->uriToNativePath(uri, allowOtherSchemes);
 }
 
 P<IURI> nativePathToURI(const String& path)
 {
-    return systemService().nativePathToURI(path);
+    return requireSystem()->nativePathToURI(path);
 }
 
 }

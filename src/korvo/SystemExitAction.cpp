@@ -8,9 +8,7 @@ CSystemExitAction::CSystemExitAction(ISystem* exiting) : system(exiting) {}
 
 void CSystemExitAction::run()
 {
-    const P<ISystem> target = system ? system : ISystem::global;
-    if (!target)
-        throw CError("The system service is not available.");
+    const P<ISystem> target = system ? system : requireSystem();
     target->requestExit();
 }
 

@@ -10,14 +10,6 @@ namespace korvo {
 
 namespace {
 
-ISystem& systemService()
-{
-    ISystem* system = ISystem::global.get();
-    if (!system)
-        throw CError("The system service is not available.");
-    return *system;
-}
-
 // Two digits, padded with a zero.
 void appendTwoDigits(String& line, int32_t value)
 {
@@ -80,11 +72,11 @@ void CTextFileLog::log(int32_t level, const String& channel, const String& text,
     CMutexLock lock(m_lock);
     if (level < m_minLevel)
         return;
-    ISystem& system = systemService();
+    const P<ISystem> system = requireSystem();
     if (time == timeNow)
-        time = system.getTimeMillis();
+        time = system->getTimeMillis();
     SDateTime fields;
-    system.breakDownLocalTimeMillis(fields, time);
+    system->breakDownLocalTimeMillis(fields, time);
 
     String line = String::emptyUTF8();
     appendTwoDigits(line, fields.hour);
@@ -102,7 +94,7 @@ void CTextFileLog::log(int32_t level, const String& channel, const String& text,
     const String trimmed = String::fromP(text->trim(TCharSet<char>(" \n\t")));
     line.append(trimmed.replaceLatin1("\n", "\n    "));
     line.appendLatin1("\n");
-    line = line.replace(String("\n"), system.getLineSeparator());
+    line = line.replace(String("\n"), system->getLineSeparator());
 
     const String bytes = line.asUTF8();
     m_stream->write(bytes->getData(), bytes->byteLength());

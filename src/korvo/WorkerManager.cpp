@@ -38,10 +38,7 @@ CWorkerManager::~CWorkerManager()
 
 void CWorkerManager::work()
 {
-    const P<ISystem> system = ISystem::global;
-    if (!system)
-        throw CError("The system service is not available.");
-    lastWorkTime = system->getTimeMillis();
+    lastWorkTime = requireSystem()->getTimeMillis();
     workers.notifyNewestFirst([](IWorker* worker) { worker->work(); });
 }
 

@@ -13,10 +13,7 @@ namespace {
 
 int64_t nowMillis()
 {
-    ISystem* system = ISystem::global.get();
-    if (!system)
-        throw CError("The system service is not available.");
-    return system->getTimeMillis();
+    return requireSystem()->getTimeMillis();
 }
 
 }
