@@ -29,6 +29,8 @@ class IMutexFactory : public virtual IBase {
 public:
     // Set by the platform package while a package requires it; null otherwise.
     static P<IMutexFactory> global;
+    // The name under which packages require and release the global.
+    static constexpr const char* globalName = "korvo::IMutexFactory::global";
 
     virtual P<IMutex> createMutex() = 0;
 };

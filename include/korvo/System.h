@@ -139,6 +139,8 @@ public:
 
     // Set while the platform package provides the service; null otherwise.
     static P<ISystem> global;
+    // The name under which packages require and release the global.
+    static constexpr const char* globalName = "korvo::ISystem::global";
 };
 
 // ISystem::global, held for the caller; CError while it is null.

@@ -41,6 +41,8 @@ public:
 
     // Set while the platform package provides the service; null otherwise.
     static P<ITimerManager> global;
+    // The name under which packages require and release the global.
+    static constexpr const char* globalName = "korvo::ITimerManager::global";
 };
 
 // createTimer of ITimerManager::global; throws CError while it is null.

@@ -8,16 +8,13 @@
 #include "korvo/PackageManager.h"
 #include "korvo/RandomNumbers.h"
 #include "korvo/System.h"
+#include "korvo/Timer.h"
 
 #include <exception>
 
 namespace korvo {
 
 namespace {
-
-const char* const mutexFactoryName = "korvo::IMutexFactory::global";
-const char* const systemName = "korvo::ISystem::global";
-const char* const timerManagerName = "korvo::ITimerManager::global";
 
 // Publishes a new service in its static pointer and keeps the package's own
 // reference, by which the stop recognises it.
@@ -67,7 +64,7 @@ void CPackage::onStart()
     try {
         publish(m_localizer, IStringLocalizer::global, adopt<IStringLocalizer>(new CStringLocalizer));
 
-        m_bHoldsMutexFactory = manager->requireGlobal(String::fromLatin1Literal(mutexFactoryName));
+        m_bHoldsMutexFactory = manager->requireGlobal(String::fromLatin1Literal(IMutexFactory::globalName));
         if (!m_bHoldsMutexFactory || !IMutexFactory::global)
             throw CError("The mutex factory is not available.");
 
@@ -78,7 +75,7 @@ void CPackage::onStart()
         publish(m_processManager, IProcessManager::global, adopt<IProcessManager>(new CProcessManager));
         publish(m_valueStoreManager, IValueStoreManager::global, adopt<IValueStoreManager>(new CValueStoreManager));
 
-        m_bHoldsSystem = manager->requireGlobal(String::fromLatin1Literal(systemName));
+        m_bHoldsSystem = manager->requireGlobal(String::fromLatin1Literal(ISystem::globalName));
         const P<ISystem> system = ISystem::global;
         if (!m_bHoldsSystem || !system)
             throw CError("The system service is not available.");
@@ -86,7 +83,7 @@ void CPackage::onStart()
         getRandomGenerator()->seed(static_cast<uint32_t>(system->getTimeMillis()));
 
         // Nothing here uses the timer manager; a platform without one is fine.
-        m_bHoldsTimerManager = manager->requireGlobal(String::fromLatin1Literal(timerManagerName));
+        m_bHoldsTimerManager = manager->requireGlobal(String::fromLatin1Literal(ITimerManager::globalName));
     } catch (...) {
         // A failed start leaves nothing behind; its own error is the one reported.
         try {
@@ -105,14 +102,14 @@ void CPackage::onStop()
 void CPackage::releaseAcquired()
 {
     std::exception_ptr firstError;
-    releaseRequired(m_bHoldsTimerManager, timerManagerName, firstError);
-    releaseRequired(m_bHoldsSystem, systemName, firstError);
+    releaseRequired(m_bHoldsTimerManager, ITimerManager::globalName, firstError);
+    releaseRequired(m_bHoldsSystem, ISystem::globalName, firstError);
     withdraw(m_valueStoreManager, IValueStoreManager::global);
     withdraw(m_processManager, IProcessManager::global);
     withdraw(m_fileSystemManager, IFileSystemManager::global);
     withdraw(m_streamManager, IStreamManager::global);
     withdraw(m_logManager, ILogManager::global);
-    releaseRequired(m_bHoldsMutexFactory, mutexFactoryName, firstError);
+    releaseRequired(m_bHoldsMutexFactory, IMutexFactory::globalName, firstError);
     withdraw(m_localizer, IStringLocalizer::global);
     if (firstError)
         std::rethrow_exception(firstError);

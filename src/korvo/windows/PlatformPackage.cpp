@@ -12,10 +12,6 @@ namespace korvo::win32 {
 
 namespace {
 
-const char* const mutexFactoryName = "korvo::IMutexFactory::global";
-const char* const systemName = "korvo::ISystem::global";
-const char* const timerManagerName = "korvo::ITimerManager::global";
-
 bool isName(const String& name, const char* globalName)
 {
     return name == String::fromLatin1Literal(globalName);
@@ -39,16 +35,16 @@ void CPackage::onStop()
 
 bool CPackage::onRequireGlobal(const String& name)
 {
-    if (isName(name, mutexFactoryName)) {
+    if (isName(name, IMutexFactory::globalName)) {
         IMutexFactory::global = adopt<IMutexFactory>(new CMutexFactory);
         return true;
     }
-    if (isName(name, systemName)) {
+    if (isName(name, ISystem::globalName)) {
         // The system makes its lock through the mutex factory required before it.
         ISystem::global = adopt<ISystem>(new CSystem);
         return true;
     }
-    if (isName(name, timerManagerName)) {
+    if (isName(name, ITimerManager::globalName)) {
         ITimerManager::global = adopt<ITimerManager>(new CTimerManager);
         return true;
     }
@@ -57,15 +53,15 @@ bool CPackage::onRequireGlobal(const String& name)
 
 bool CPackage::onReleaseGlobal(const String& name)
 {
-    if (isName(name, mutexFactoryName)) {
+    if (isName(name, IMutexFactory::globalName)) {
         IMutexFactory::global = nullptr;
         return true;
     }
-    if (isName(name, systemName)) {
+    if (isName(name, ISystem::globalName)) {
         ISystem::global = nullptr;
         return true;
     }
-    if (isName(name, timerManagerName)) {
+    if (isName(name, ITimerManager::globalName)) {
         ITimerManager::global = nullptr;
         return true;
     }
