@@ -8,9 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #define WINAPI
 #define CALLBACK
+#define STDMETHODCALLTYPE
 
 using BYTE = uint8_t;
 using WORD = uint16_t;
@@ -26,6 +28,7 @@ using LPARAM = intptr_t;
 using LRESULT = intptr_t;
 using LONG_PTR = intptr_t;
 using HRESULT = int32_t;
+using ULONG = uint32_t;
 
 using WCHAR = char16_t;
 using LPWSTR = WCHAR*;
@@ -42,6 +45,47 @@ using HANDLE = void*;
 
 #define TRUE 1
 #define FALSE 0
+
+// Globally unique identifiers of COM classes and interfaces.
+struct GUID {
+    uint32_t Data1;
+    uint16_t Data2;
+    uint16_t Data3;
+    uint8_t Data4[8];
+};
+using IID = GUID;
+using CLSID = GUID;
+using REFGUID = const GUID&;
+using REFIID = const IID&;
+using REFCLSID = const CLSID&;
+
+inline bool IsEqualGUID(REFGUID a, REFGUID b)
+{
+    return std::memcmp(&a, &b, sizeof(GUID)) == 0;
+}
+
+inline bool operator==(REFGUID a, REFGUID b) { return IsEqualGUID(a, b); }
+
+// Result codes of COM calls.
+#define SUCCEEDED(hr) (static_cast<HRESULT>(hr) >= 0)
+#define FAILED(hr) (static_cast<HRESULT>(hr) < 0)
+#define S_OK (static_cast<HRESULT>(0))
+#define S_FALSE (static_cast<HRESULT>(1))
+#define E_NOTIMPL (static_cast<HRESULT>(0x80004001u))
+#define E_NOINTERFACE (static_cast<HRESULT>(0x80004002u))
+#define E_POINTER (static_cast<HRESULT>(0x80004003u))
+#define E_ABORT (static_cast<HRESULT>(0x80004004u))
+#define E_FAIL (static_cast<HRESULT>(0x80004005u))
+#define E_UNEXPECTED (static_cast<HRESULT>(0x8000FFFFu))
+#define E_ACCESSDENIED (static_cast<HRESULT>(0x80070005u))
+#define E_OUTOFMEMORY (static_cast<HRESULT>(0x8007000Eu))
+#define E_INVALIDARG (static_cast<HRESULT>(0x80070057u))
+
+// A Win32 error code as an HRESULT.
+inline HRESULT HRESULT_FROM_WIN32(uint32_t error)
+{
+    return error == 0 ? S_OK : static_cast<HRESULT>((error & 0xFFFFu) | 0x80070000u);
+}
 
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)))
 

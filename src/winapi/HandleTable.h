@@ -16,6 +16,9 @@ enum class ObjectKind {
     file,
     event,
     thread,
+    process,
+    find,
+    globalMemory,
 };
 
 class KernelObject {
