@@ -7,8 +7,15 @@
 #include "winapi/base.h"
 
 #include <cstddef>
+#include <optional>
 #include <poll.h>
+#include <string>
+#include <string_view>
 #include <vector>
+
+// Handles used by the mount, icon and menu block below.
+struct HINSTANCE__;
+struct HICON__;
 
 namespace winapi {
 
@@ -40,5 +47,90 @@ void setTimeGetTimeOffset(DWORD offset);
 // key table (GetKeyState, GetAsyncKeyState). Codes outside 0 to 255 are
 // ignored.
 void setKeyDown(int virtualKey, bool down);
+
+// ---- Mount table, icon and menu resources ----
+
+// One line of /proc/self/mountinfo.
+struct MountEntry {
+    // The mount's id and that of the mount it sits on.
+    unsigned id = 0;
+    unsigned parentId = 0;
+    // Where it is mounted, as this process sees it ("/", "/media/stick").
+    std::string mountPoint;
+    // The folder of the file system that is mounted there ("/" for a whole
+    // file system; another folder for a bind mount or a subvolume).
+    std::string root;
+    std::string fileSystemType;
+    // The device or share ("/dev/sda1", "server:/export"); pseudo file
+    // systems give a free name.
+    std::string source;
+    unsigned major = 0;
+    unsigned minor = 0;
+    bool readOnly = false;
+    // Listed by GetLogicalDriveStringsW.
+    bool volume = false;
+    // A later mount, not one of its parents, sits on the same point or on a
+    // folder above it.
+    bool hidden = false;
+};
+
+// Every entry of a mountinfo text, in its order; lines that do not parse are
+// skipped. `homeFolder` (absolute) decides which mount counts as the home's
+// volume.
+std::vector<MountEntry> parseMountTable(std::string_view mountInfo, std::string_view homeFolder);
+
+// The process's table read now (for a mount monitor: call again after a
+// change). Empty when /proc is not mounted.
+std::vector<MountEntry> readMountTable();
+
+// Test hook: readMountTable parses `text` instead of /proc/self/mountinfo
+// while set; std::nullopt goes back to the real table. Process-wide.
+void setMountInfoOverride(std::optional<std::string> text);
+
+// A module's resources, as a resource section would hold them. The name is a
+// MAKEINTRESOURCEW id or a text ("#101" is the id 101); a second
+// registration of the same name replaces the first. Icons are the bytes of
+// an icon file (icon directory and images).
+bool registerIconResource(HINSTANCE__* module, const char16_t* name, const void* iconFile, size_t size);
+
+// One item of a menu resource: a separator (MF_SEPARATOR), a command (its
+// id and text) or a pop-up (MF_POPUP, text and children).
+struct MenuTemplateItem {
+    UINT flags = 0;
+    UINT_PTR id = 0;
+    std::u16string text;
+    std::vector<MenuTemplateItem> children;
+};
+bool registerMenuResource(HINSTANCE__* module, const char16_t* name, const std::vector<MenuTemplateItem>& items);
+
+// What an icon is drawn from: the icon's size in pixels, and the depth and
+// bytes of the icon file's image chosen for that size (a PNG stream or a DIB
+// without file header; it may have another size, the drawer scales it).
+struct IconImage {
+    int width = 0;
+    int height = 0;
+    int bitCount = 0;
+    std::vector<uint8_t> bytes;
+};
+// False (and ERROR_INVALID_ICON_HANDLE) for anything but a live icon.
+bool getIconImage(HICON__* icon, IconImage& image);
+// A live icon of the layer's table; forged or destroyed values are not.
+bool isIcon(HICON__* icon);
+
+// Test hook: compares the mount table with the last look of the calling
+// thread's mount monitor and sends the arrivals and removals to its
+// top-level windows, as a change seen by the wait does. Nothing happens on
+// a thread without top-level windows.
+void checkMountChanges();
+
+// Test hooks: the next `count` GlobalAlloc calls (or GlobalLock calls of a
+// live block) of the calling thread fail as if memory had run out, with
+// ERROR_NOT_ENOUGH_MEMORY; 0 ends the failures.
+void failNextGlobalAllocs(int count);
+void failNextGlobalLocks(int count);
+
+// "sysname release" of uname(2), such as "Linux 6.1.0-18-amd64"; empty when
+// uname fails.
+std::u16string operatingSystemName();
 
 }

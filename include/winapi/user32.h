@@ -260,3 +260,112 @@ using SHORT = int16_t;
 // bit of GetKeyState flips each time the key goes down.
 SHORT WINAPI GetKeyState(int virtualKey);
 SHORT WINAPI GetAsyncKeyState(int virtualKey);
+
+// ---- Clipboard formats ----
+
+#define CF_TEXT 1u
+#define CF_UNICODETEXT 13u
+#define CF_HDROP 15u
+
+// Registered formats are numbered from 0xC000 on. Names compare ignoring the
+// case of ASCII letters and keep their first spelling; registering a name
+// again gives the same number. Names have no length limit. An empty name
+// fails with ERROR_INVALID_PARAMETER, a full table with
+// ERROR_NOT_ENOUGH_MEMORY.
+UINT WINAPI RegisterClipboardFormatW(LPCWSTR formatName);
+// Copies the registered name, cut to `maxCount` - 1 characters and
+// terminated, and answers the characters copied. Standard and unknown
+// formats have no name: 0 with ERROR_INVALID_PARAMETER.
+int WINAPI GetClipboardFormatNameW(UINT format, LPWSTR formatName, int maxCount);
+
+// ---- Icons, menus and module resources ----
+//
+// Icons and menus are objects of the layer's own table: a handle is a
+// pointer-sized number (above 2^32) that names a live object or nothing.
+// Modules hold no resource section; code registers its icons and menus with
+// winapi::registerIconResource and winapi::registerMenuResource.
+
+#define MAKEINTRESOURCEW(id) (reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(id))))
+#define IS_INTRESOURCE(name) ((reinterpret_cast<ULONG_PTR>(name) >> 16) == 0)
+
+#define IMAGE_BITMAP 0u
+#define IMAGE_ICON 1u
+#define IMAGE_CURSOR 2u
+
+#define LR_DEFAULTCOLOR 0x00000000u
+#define LR_LOADFROMFILE 0x00000010u
+#define LR_DEFAULTSIZE 0x00000040u
+#define LR_SHARED 0x00008000u
+
+#define ERROR_INVALID_MENU_HANDLE 1401u
+#define ERROR_INVALID_ICON_HANDLE 1414u
+
+// Only IMAGE_ICON (ERROR_NOT_SUPPORTED otherwise). From an icon file with
+// LR_LOADFROMFILE (the module is ignored), else from the module's icon group
+// resource (ERROR_RESOURCE_NAME_NOT_FOUND when it has none). The icon has the
+// asked size, or 32 by 32 with LR_DEFAULTSIZE, or that of the file's first
+// image; it is drawn from the file's best image for that size. Shared icons
+// (LR_SHARED) are made once per source, name and size and live until the
+// process ends. A file that is no icon file fails with ERROR_INVALID_DATA.
+HANDLE WINAPI LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int width, int height, UINT loadFlags);
+// LoadImageW with LR_DEFAULTSIZE and LR_SHARED.
+HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name);
+// TRUE for a shared icon, which stays; ERROR_INVALID_ICON_HANDLE for a
+// handle that names no icon.
+BOOL WINAPI DestroyIcon(HICON icon);
+// A new, unshared icon of the same image.
+HICON WINAPI CopyIcon(HICON icon);
+
+#define MF_STRING 0x00000000u
+#define MF_GRAYED 0x00000001u
+#define MF_DISABLED 0x00000002u
+#define MF_CHECKED 0x00000008u
+#define MF_POPUP 0x00000010u
+#define MF_BYCOMMAND 0x00000000u
+#define MF_BYPOSITION 0x00000400u
+#define MF_SEPARATOR 0x00000800u
+
+HMENU WINAPI CreateMenu();
+HMENU WINAPI CreatePopupMenu();
+// With MF_POPUP, `idNewItem` is the pop-up's HMENU, which then belongs to
+// the menu (ERROR_INVALID_MENU_HANDLE when it is no menu).
+BOOL WINAPI AppendMenuW(HMENU menu, UINT flags, UINT_PTR idNewItem, LPCWSTR newItem);
+// Destroys the pop-up menus of its items too.
+BOOL WINAPI DestroyMenu(HMENU menu);
+BOOL WINAPI IsMenu(HMENU menu);
+// -1 for a handle that names no menu.
+int WINAPI GetMenuItemCount(HMENU menu);
+// 0xFFFFFFFF for a pop-up item, a bad position or a bad menu.
+UINT WINAPI GetMenuItemID(HMENU menu, int position);
+HMENU WINAPI GetSubMenu(HMENU menu, int position);
+// The item's text into `text` (cut to `maxCount` - 1 characters and
+// terminated); answers its length, 0 when there is no such item. With a
+// null buffer the full length.
+int WINAPI GetMenuStringW(HMENU menu, UINT item, LPWSTR text, int maxCount, UINT flags);
+// A new menu bar made from the module's menu resource.
+HMENU WINAPI LoadMenuW(HINSTANCE instance, LPCWSTR name);
+
+// ---- Device changes (WM_DEVICECHANGE) ----
+// A thread's top-level windows hear of volumes that are mounted or
+// unmounted while the thread waits for messages; lParam points at a
+// DEV_BROADCAST_VOLUME that lives for the call.
+
+#define DBT_DEVICEARRIVAL 0x8000u
+#define DBT_DEVICEQUERYREMOVE 0x8001u
+#define DBT_DEVICEREMOVECOMPLETE 0x8004u
+#define DBT_DEVTYP_VOLUME 0x00000002u
+
+struct DEV_BROADCAST_HDR {
+    DWORD dbch_size;
+    DWORD dbch_devicetype;
+    DWORD dbch_reserved;
+};
+
+// The drive letters are always 0: there are none on this platform.
+struct DEV_BROADCAST_VOLUME {
+    DWORD dbcv_size;
+    DWORD dbcv_devicetype;
+    DWORD dbcv_reserved;
+    DWORD dbcv_unitmask;
+    WORD dbcv_flags;
+};

@@ -3,6 +3,8 @@
 // A module handle is the address of its table entry, so a lookup checks the
 // handle against the table and nothing is ever loaded or freed.
 #include "winapi/ole32.h"
+#include "winapi/secur32.h"
+#include "winapi/shlwapi.h"
 #include "winapi/winmm.h"
 
 #include <cerrno>
@@ -25,12 +27,28 @@ FARPROC exported(Function* function)
 
 const Export kernel32Exports[] = {
     {"GetCurrentThreadId", exported(&GetCurrentThreadId)},
+    {"GetDiskFreeSpaceExW", exported(&GetDiskFreeSpaceExW)},
     {"GetModuleFileNameW", exported(&GetModuleFileNameW)},
     {"GetVersionExW", exported(&GetVersionExW)},
+    {"GetVolumePathNameW", exported(&GetVolumePathNameW)},
     {"SetErrorMode", exported(&SetErrorMode)},
+    {"SystemTimeToTzSpecificLocalTime", exported(&SystemTimeToTzSpecificLocalTime)},
+    {"TzSpecificLocalTimeToSystemTime", exported(&TzSpecificLocalTimeToSystemTime)},
 };
 const Export ole32Exports[] = {
     {"CoFileTimeNow", exported(&CoFileTimeNow)},
+};
+const Export comctl32Exports[] = {
+    {"DllGetVersion", exported(&winapi::comctl32DllGetVersion)},
+};
+const Export secur32Exports[] = {
+    {"GetUserNameExW", exported(&GetUserNameExW)},
+};
+const Export shell32Exports[] = {
+    {"DllGetVersion", exported(&winapi::shell32DllGetVersion)},
+};
+const Export shlwapiExports[] = {
+    {"DllGetVersion", exported(&winapi::shlwapiDllGetVersion)},
 };
 const Export winmmExports[] = {
     {"timeGetTime", exported(&timeGetTime)},
@@ -42,8 +60,12 @@ struct Module {
 };
 
 const Module modules[] = {
+    {u"comctl32.dll", comctl32Exports},
     {u"kernel32.dll", kernel32Exports},
     {u"ole32.dll", ole32Exports},
+    {u"secur32.dll", secur32Exports},
+    {u"shell32.dll", shell32Exports},
+    {u"shlwapi.dll", shlwapiExports},
     {u"user32.dll", {}},
     {u"winmm.dll", winmmExports},
 };

@@ -19,7 +19,7 @@ TEST(LoadLibrary, FindsOnlyTheLayersOwnModules)
         {u"kernel32", true},
         {u"C:\\Windows\\System32\\winmm.dll", true},
         {u"/usr/lib/ole32.dll", true},
-        {u"secur32.dll", false},
+        {u"nosuchlibrary.dll", false},
         {u"kernel32.exe", false},
         {u"", false},
     };

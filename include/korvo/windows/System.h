@@ -12,7 +12,9 @@
 #include "korvo/windows/MessageWindow.h"
 #include "korvo/windows/Win32System.h"
 #include "korvo/windows/WindowTimer.h"
+#include "winapi/secur32.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -157,6 +159,39 @@ private:
     String lineSeparator;
     CCallbackRecord* idleHandlers = nullptr;
     int64_t lastWorkTime = 0;
+
+    // ---- Time zones and system information ----
+public:
+    // The zone arithmetic used when the zone conversion functions are
+    // missing or refuse: the record's biases and daylight-saving rule, at
+    // millisecond precision. Throws CInvalidArgError outside 1601 to 30827.
+    static int64_t utcToLocalByZoneRule(const TIME_ZONE_INFORMATION& zone, int64_t time);
+    static int64_t localToUtcByZoneRule(const TIME_ZONE_INFORMATION& zone, int64_t time);
+    // -1, 0 or 1 as the time lies before, on or after the rule's transition
+    // in the time's year.
+    static int32_t compareWithZoneRule(const SYSTEMTIME& time, const SYSTEMTIME& rule);
+    // The Windows name of a version record, for when the layer knows no
+    // operating system name.
+    static String osNameFromVersion(const OSVERSIONINFOW& version);
+
+private:
+    using TzSpecificLocalTimeToSystemTimeFunction = decltype(&::TzSpecificLocalTimeToSystemTime);
+    using SystemTimeToTzSpecificLocalTimeFunction = decltype(&::SystemTimeToTzSpecificLocalTime);
+    using GetUserNameExWFunction = decltype(&::GetUserNameExW);
+    // Looked up when the system is made; each may be null.
+    struct SPlatformFunctions {
+        TzSpecificLocalTimeToSystemTimeFunction tzSpecificLocalTimeToSystemTime = nullptr;
+        SystemTimeToTzSpecificLocalTimeFunction systemTimeToTzSpecificLocalTime = nullptr;
+        GetUserNameExWFunction getUserNameExW = nullptr;
+    };
+    static SPlatformFunctions lookUpPlatformFunctions();
+    uint32_t cachedDllVersion(std::atomic<uint32_t>& cache, const char16_t* dllName);
+
+    const SPlatformFunctions platformFunctions = lookUpPlatformFunctions();
+    // (major << 16) | minor; all bits set until first asked.
+    std::atomic<uint32_t> shell32Version{0xFFFFFFFFu};
+    std::atomic<uint32_t> shlwapiVersion{0xFFFFFFFFu};
+    std::atomic<uint32_t> comctl32Version{0xFFFFFFFFu};
 };
 
 }
