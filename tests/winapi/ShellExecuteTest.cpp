@@ -1,0 +1,136 @@
+#include "support/TemporaryFolder.h"
+#include "winapi/shell32.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+
+using testsupport::TemporaryFolder;
+using testsupport::utf16;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+std::string currentPath()
+{
+    const char* path = std::getenv("PATH");
+    return path ? path : "/usr/bin:/bin";
+}
+
+uintptr_t resultValue(HINSTANCE result)
+{
+    return reinterpret_cast<uintptr_t>(result);
+}
+
+// A fake xdg-open first on PATH that writes its argument count and each
+// argument in brackets into a named pipe; reading the pipe waits for it.
+class ShellExecute : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directory(folder.file("bin"));
+        const std::string script = folder.file("bin/xdg-open");
+        std::ofstream(script) << "#!/bin/sh\n"
+                                 "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done;"
+                                 " printf 'cwd=%s\\n' \"$(pwd -P)\"; } > \"$KORVO_TEST_RECORD\"\n";
+        ASSERT_EQ(::chmod(script.c_str(), 0755), 0);
+        ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0);
+    }
+
+    std::string readRecord() const
+    {
+        std::ifstream in(record);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    TemporaryFolder folder;
+    std::string record = folder.file("record");
+    ScopedEnvironment recordVariable{"KORVO_TEST_RECORD", record};
+    ScopedEnvironment path{"PATH", folder.file("bin") + ":" + currentPath()};
+};
+
+}
+
+// Spawned without a shell: blanks and ";" stay inside the one argument.
+TEST_F(ShellExecute, passesTheAddressAsOneArgument)
+{
+    const std::string address = "https://example.com/a b;touch " + folder.file("pwned") + " $(id)";
+    const HINSTANCE result = ShellExecuteW(nullptr, u"open", utf16(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ASSERT_GT(resultValue(result), 32u);
+    EXPECT_EQ(readRecord(), "1\n[" + address + "]\ncwd=" + fs::canonical(fs::current_path()).string() + "\n");
+    EXPECT_FALSE(fs::exists(folder.file("pwned")));
+}
+
+TEST_F(ShellExecute, opensAFileInTheGivenFolder)
+{
+    std::ofstream(folder.file("my picture;1.jpg")) << "x";
+    std::ofstream(folder.file("-n")) << "x";
+    ASSERT_GT(resultValue(ShellExecuteW(nullptr, nullptr, utf16(folder.file("my picture;1.jpg")).c_str(), nullptr,
+                                        nullptr, SW_SHOWNORMAL)),
+              32u);
+    EXPECT_EQ(readRecord(), "1\n[" + folder.file("my picture;1.jpg") + "]\ncwd="
+                                + fs::canonical(fs::current_path()).string() + "\n");
+
+    // A name that starts with "-" is never read as an option.
+    ASSERT_GT(resultValue(ShellExecuteW(nullptr, u"Open", u"-n", u"", utf16(folder.path().string()).c_str(),
+                                        SW_SHOWNORMAL)),
+              32u);
+    EXPECT_EQ(readRecord(), "1\n[./-n]\ncwd=" + fs::canonical(folder.path()).string() + "\n");
+}
+
+TEST_F(ShellExecute, missingFileIsNotHandedOver)
+{
+    const HINSTANCE result =
+        ShellExecuteW(nullptr, u"open", utf16(folder.file("missing.jpg")).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    EXPECT_EQ(resultValue(result), static_cast<uintptr_t>(SE_ERR_FNF));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(resultValue(ShellExecuteW(nullptr, u"open", u"", nullptr, nullptr, SW_SHOWNORMAL)),
+              static_cast<uintptr_t>(SE_ERR_FNF));
+}
+
+TEST_F(ShellExecute, refusesOtherVerbsAndParameters)
+{
+    std::ofstream(folder.file("a.jpg")) << "x";
+    const std::u16string file = utf16(folder.file("a.jpg"));
+    EXPECT_EQ(resultValue(ShellExecuteW(nullptr, u"print", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL)),
+              static_cast<uintptr_t>(SE_ERR_NOASSOC));
+    EXPECT_EQ(resultValue(ShellExecuteW(nullptr, u"open", file.c_str(), u"; rm -rf x", nullptr, SW_SHOWNORMAL)),
+              static_cast<uintptr_t>(SE_ERR_NOASSOC));
+}
+
+TEST_F(ShellExecute, withoutAHandlerItFails)
+{
+    fs::create_directory(folder.file("empty"));
+    ScopedEnvironment emptyPath{"PATH", folder.file("empty")};
+    EXPECT_EQ(resultValue(ShellExecuteW(nullptr, u"open", u"https://example.com/", nullptr, nullptr, SW_SHOWNORMAL)),
+              static_cast<uintptr_t>(SE_ERR_NOASSOC));
+}
