@@ -12,6 +12,11 @@ DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds)
         SetLastError(lastError);
         object = winapi::lookupHandle(handle, winapi::ObjectKind::thread);
     }
+    // Process handles: signalled once the child has ended.
+    if (!object) {
+        SetLastError(lastError);
+        object = winapi::lookupHandle(handle, winapi::ObjectKind::process);
+    }
     if (!object)
         return WAIT_FAILED;
     // The reference keeps the object alive for the wait, whatever happens to
