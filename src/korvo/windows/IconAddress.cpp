@@ -1,0 +1,93 @@
+#include "korvo/windows/IconAddress.h"
+
+#include "korvo/CURI.h"
+#include "korvo/Errors.h"
+#include "korvo/NumberText.h"
+#include "korvo/StringFormat.h"
+#include "korvo/System.h"
+#include "winapi/linux.h"
+
+#include <string>
+
+namespace korvo::win32 {
+
+namespace {
+
+std::u16string wideOf(const String& text)
+{
+    const String wide = text.toUTF16();
+    return std::u16string(reinterpret_cast<const char16_t*>(wide->getData()),
+                          static_cast<size_t>(wide->byteLength()) / sizeof(char16_t));
+}
+
+int loadSize(int32_t size)
+{
+    return size < 0 ? 0 : static_cast<int>(size);
+}
+
+}
+
+P<IURI> makeSystemIconURI(int32_t index)
+{
+    return createURI(CStringFormat(String("winsysicon:%d")).pushInt(index).toString());
+}
+
+P<IURI> makeIconFileURI(const String& filePath, int32_t index)
+{
+    const P<IURI> file = nativePathToURI(filePath);
+    return adopt<IURI>(new CURI("iconfile", file->getPath(), file->getHost(), String(), String(), String(),
+                                String::fromInt(index)));
+}
+
+int32_t getSystemIconIndexOfURI(const IURI& uri)
+{
+    if (!uri.hasScheme("winsysicon"))
+        throw CURITypeNotSupportedError(&uri);
+    return parseInt(uri.getSchemeSpecificPart());
+}
+
+String getIconFilePathOfURI(const IURI& uri)
+{
+    if (!uri.hasScheme("iconfile"))
+        throw CURITypeNotSupportedError(&uri);
+    const CURI file("file", uri.getPath(), uri.getHost(), String(), String(), String(), String());
+    return uriToNativePath(&file, false);
+}
+
+int32_t getIconFileIndexOfURI(const IURI& uri)
+{
+    if (!uri.hasScheme("iconfile"))
+        throw CURITypeNotSupportedError(&uri);
+    const String fragment = uri.getFragment();
+    if (fragment.isNull() || fragment.isEmpty())
+        return -1;
+    const int32_t index = parseInt(fragment);
+    return index < 0 ? -1 : index;
+}
+
+HICON loadIconFromURI(const IURI* uri, int32_t width, int32_t height)
+{
+    if (!uri)
+        return nullptr;
+    if (uri->hasScheme("winModRes")) {
+        const HMODULE module = getModuleOfURI(*uri);
+        const String name = getResourceNameOfURI(*uri);
+        if (name.isNull())
+            return nullptr;
+        const std::u16string wide = wideOf(name);
+        return static_cast<HICON>(
+            LoadImageW(module, wide.c_str(), IMAGE_ICON, loadSize(width), loadSize(height), LR_SHARED));
+    }
+    if (uri->hasScheme("winHandle")) {
+        const auto icon = static_cast<HICON>(getHandleOfURI(*uri));
+        return winapi::isIcon(icon) ? icon : nullptr;
+    }
+    const String path = uriToNativePath(uri, false);
+    if (path.isNull() || path.isEmpty())
+        return nullptr;
+    const std::u16string wide = wideOf(path);
+    return static_cast<HICON>(LoadImageW(nullptr, wide.c_str(), IMAGE_ICON, loadSize(width), loadSize(height),
+                                         LR_LOADFROMFILE | LR_SHARED));
+}
+
+}

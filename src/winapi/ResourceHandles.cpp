@@ -1,0 +1,191 @@
+#include "ResourceHandles.h"
+
+#include <map>
+#include <mutex>
+#include <tuple>
+#include <variant>
+
+namespace winapi {
+
+namespace {
+
+// Far above 2^32; steps of 16 keep the low bits clear.
+constexpr uintptr_t firstHandle = uintptr_t{0x5A5A} << 32;
+constexpr uintptr_t handleStep = 16;
+
+struct Table {
+    std::mutex lock;
+    uintptr_t next = firstHandle;
+    std::map<uintptr_t, std::variant<IconObject, MenuObject>> objects;
+    std::map<std::tuple<uintptr_t, ResourceKind, std::u16string>, Resource> resources;
+    std::map<std::u16string, HICON> sharedIcons;
+};
+
+Table& table()
+{
+    static Table instance;
+    return instance;
+}
+
+uintptr_t valueOf(const void* handle)
+{
+    return reinterpret_cast<uintptr_t>(handle);
+}
+
+template <class Handle>
+Handle handleOf(uintptr_t value)
+{
+    return reinterpret_cast<Handle>(value);
+}
+
+uintptr_t addObject(std::variant<IconObject, MenuObject> object)
+{
+    Table& t = table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    const uintptr_t value = t.next;
+    t.next += handleStep;
+    t.objects.emplace(value, std::move(object));
+    return value;
+}
+
+std::u16string decimal(unsigned value)
+{
+    std::u16string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
+        value /= 10;
+    } while (value);
+    return digits;
+}
+
+char16_t upperAscii(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
+}
+
+}
+
+HICON addIcon(IconObject icon)
+{
+    return handleOf<HICON>(addObject(std::move(icon)));
+}
+
+std::optional<IconObject> findIcon(HICON icon)
+{
+    Table& t = table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    const auto found = t.objects.find(valueOf(icon));
+    if (found == t.objects.end() || !std::holds_alternative<IconObject>(found->second))
+        return std::nullopt;
+    return std::get<IconObject>(found->second);
+}
+
+bool removeIcon(HICON icon)
+{
+    Table& t = table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    const auto found = t.objects.find(valueOf(icon));
+    if (found == t.objects.end() || !std::holds_alternative<IconObject>(found->second))
+        return false;
+    t.objects.erase(found);
+    return true;
+}
+
+HMENU addMenu(MenuObject menu)
+{
+    return handleOf<HMENU>(addObject(std::move(menu)));
+}
+
+bool withMenu(HMENU menu, const std::function<void(MenuObject&)>& action)
+{
+    Table& t = table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    const auto found = t.objects.find(valueOf(menu));
+    if (found == t.objects.end() || !std::holds_alternative<MenuObject>(found->second))
+        return false;
+    action(std::get<MenuObject>(found->second));
+    return true;
+}
+
+bool removeMenu(HMENU menu)
+{
+    Table& t = table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    std::vector<uintptr_t> pending = {valueOf(menu)};
+    bool first = true;
+    while (!pending.empty()) {
+        const uintptr_t value = pending.back();
+        pending.pop_back();
+        const auto found = t.objects.find(value);
+        if (found == t.objects.end() || !std::holds_alternative<MenuObject>(found->second)) {
+            if (first)
+                return false;
+            continue;
+        }
+        first = false;
+        for (const MenuItem& item : std::get<MenuObject>(found->second).items) {
+            if (item.subMenu)
+                pending.push_back(valueOf(item.subMenu));
+        }
+        t.objects.erase(found);
+    }
+    return true;
+}
+
+std::optional<std::u16string> resourceKey(LPCWSTR name)
+{
+    if (!name)
+        return std::nullopt;
+    if (IS_INTRESOURCE(name))
+        return u"#" + decimal(static_cast<unsigned>(valueOf(name)));
+    std::u16string text(name);
+    if (text.empty())
+        return std::nullopt;
+    if (text[0] == u'#' && text.size() > 1) {
+        unsigned id = 0;
+        bool digits = true;
+        for (size_t i = 1; i < text.size() && digits; ++i) {
+            digits = text[i] >= u'0' && text[i] <= u'9' && id <= 0xFFFFu;
+            id = id * 10 + static_cast<unsigned>(text[i] - u'0');
+        }
+        if (digits && id <= 0xFFFFu)
+            return resourceKey(MAKEINTRESOURCEW(id));
+    }
+    for (char16_t& c : text)
+        c = upperAscii(c);
+    return text;
+}
+
+void putResource(HMODULE module, ResourceKind kind, const std::u16string& key, Resource resource)
+{
+    Table& t = table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    t.resources[{valueOf(module), kind, key}] = std::move(resource);
+}
+
+std::optional<Resource> findResource(HMODULE module, ResourceKind kind, const std::u16string& key)
+{
+    Table& t = table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    const auto found = t.resources.find({valueOf(module), kind, key});
+    if (found == t.resources.end())
+        return std::nullopt;
+    return found->second;
+}
+
+HICON findSharedIcon(const std::u16string& key)
+{
+    Table& t = table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    const auto found = t.sharedIcons.find(key);
+    return found == t.sharedIcons.end() ? nullptr : found->second;
+}
+
+void putSharedIcon(const std::u16string& key, HICON icon)
+{
+    Table& t = table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    t.sharedIcons[key] = icon;
+}
+
+}
