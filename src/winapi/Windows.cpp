@@ -3,6 +3,7 @@
 // Windows live in one process-wide table keyed by their handle value;
 // handle values are never reused. A procedure is always called without the
 // table's lock held, so it may create, destroy or look up windows.
+#include "DeviceBroadcast.h"
 #include "MessageQueue.h"
 
 #include <algorithm>
@@ -132,6 +133,27 @@ bool onOwningThread(const Window& window)
     return window.queue->threadId() == GetCurrentThreadId();
 }
 
+bool isTopLevel(HWND parent)
+{
+    return parent == nullptr;
+}
+
+}
+
+std::vector<HWND> topLevelWindowsOfThread()
+{
+    const DWORD threadId = GetCurrentThreadId();
+    std::vector<HWND> handles;
+    {
+        auto& windows = table();
+        std::lock_guard lock(windows.mutex);
+        for (const auto& [value, window] : windows.windows) {
+            if (isTopLevel(window->parent) && !window->destroying && window->queue->threadId() == threadId)
+                handles.push_back(window->handle);
+        }
+    }
+    std::sort(handles.begin(), handles.end());
+    return handles;
 }
 
 WindowRoute routeOfWindow(HWND handle)
@@ -221,6 +243,8 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
         window->destroying = false;
         windows.windows.emplace(reinterpret_cast<uintptr_t>(window->handle), window);
     }
+    if (isTopLevel(parent))
+        topLevelWindowCreated();
 
     CREATESTRUCTW create{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style),
                          windowName, className, exStyle};
@@ -228,8 +252,12 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
     if (!callProcedure(*window, WM_NCCREATE, 0, createParam)) {
         // Refused before it was made: it is dropped without WM_DESTROY.
         auto& windows = table();
-        std::lock_guard lock(windows.mutex);
-        windows.windows.erase(reinterpret_cast<uintptr_t>(window->handle));
+        {
+            std::lock_guard lock(windows.mutex);
+            windows.windows.erase(reinterpret_cast<uintptr_t>(window->handle));
+        }
+        if (isTopLevel(parent))
+            topLevelWindowDestroyed();
         return nullptr;
     }
     if (callProcedure(*window, WM_CREATE, 0, createParam) == -1) {
@@ -271,6 +299,8 @@ BOOL WINAPI DestroyWindow(HWND handle)
         std::lock_guard lock(windows.mutex);
         windows.windows.erase(reinterpret_cast<uintptr_t>(handle));
     }
+    if (isTopLevel(window->parent))
+        topLevelWindowDestroyed();
     // Once it is out of the table nothing new can be posted or set for it.
     window->queue->forgetWindow(handle);
     return TRUE;
