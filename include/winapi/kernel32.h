@@ -598,3 +598,11 @@ BOOL WINAPI CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES securityAtt
 // Only an empty folder (ERROR_DIR_NOT_EMPTY); anything else, a symbolic
 // link included, fails with ERROR_DIRECTORY.
 BOOL WINAPI RemoveDirectoryW(LPCWSTR pathName);
+
+// ---- System folders ----
+//
+// $TMPDIR when it is an absolute path, else "/tmp/", always with a trailing
+// "/"; "/usr/" stands for the Windows folder. Both answer the length without
+// the terminator, or the size needed with it when `size` is too small.
+DWORD WINAPI GetTempPathW(DWORD size, LPWSTR buffer);
+UINT WINAPI GetWindowsDirectoryW(LPWSTR buffer, UINT size);

@@ -281,14 +281,6 @@ int WINAPI SHFileOperationW(LPSHFILEOPSTRUCTW fileOp);
 HINSTANCE WINAPI ShellExecuteW(HWND hwnd, LPCWSTR operation, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory,
                                int showCommand);
 
-// ---- System folders (kernel32's, kept beside the special folders) ----
-//
-// $TMPDIR when it is an absolute path, else "/tmp/", always with a trailing
-// "/"; "/usr/" stands for the Windows folder. Both answer the length without
-// the terminator, or the size needed with it when `size` is too small.
-DWORD WINAPI GetTempPathW(DWORD size, LPWSTR buffer);
-UINT WINAPI GetWindowsDirectoryW(LPWSTR buffer, UINT size);
-
 // ---- Icons of files ----
 
 // Icons of an icon file: it holds one icon, at index 0. With index -1 and

@@ -13,11 +13,6 @@ namespace korvo::win32 {
 
 namespace {
 
-[[noreturn]] void notImplemented(const char* methodName)
-{
-    throw CMethodNotImplementedError(String::fromLatin1Literal(methodName));
-}
-
 // Asks the global system to stop, as a WM_QUIT does.
 void requestGlobalExit()
 {
@@ -283,67 +278,5 @@ void CSystem::onTimer(CWindowTimer*)
 {
     static_cast<IWorker*>(this)->work();
 }
-
-// Later pieces.
-uint32_t CSystem::getProcessId() { notImplemented("getProcessId"); }
-String CSystem::getOSName() { notImplemented("getOSName"); }
-void CSystem::getMemoryInfo(SMemoryInfo&) { notImplemented("getMemoryInfo"); }
-int32_t CSystem::getProcessorCount() { notImplemented("getProcessorCount"); }
-void CSystem::shellOpen(const IURI*) { notImplemented("shellOpen"); }
-P<IURI> CSystem::getLocalAppDataFolder() { notImplemented("getLocalAppDataFolder"); }
-P<IURI> CSystem::getDesktopFolder() { notImplemented("getDesktopFolder"); }
-String CSystem::getUserName() { notImplemented("getUserName"); }
-P<IURI> CSystem::getUserFolder(int32_t) { notImplemented("getUserFolder"); }
-P<IURI> CSystem::getWindowsFolder() { notImplemented("getWindowsFolder"); }
-P<IURI> CSystem::getTempFolder() { notImplemented("getTempFolder"); }
-P<IURI> CSystem::createTempFile(const String&, const String&) { notImplemented("createTempFile"); }
-P<IURI> CSystem::createUniqueFile(const IURI*, const String&, const String&) { notImplemented("createUniqueFile"); }
-P<IURI> CSystem::createTempFolder(const String&, const String&) { notImplemented("createTempFolder"); }
-P<IURI> CSystem::createUniqueFolder(const IURI*, const String&, const String&) { notImplemented("createUniqueFolder"); }
-bool CSystem::fileExists(const IURI*) { notImplemented("fileExists"); }
-bool CSystem::folderExists(const IURI*) { notImplemented("folderExists"); }
-int64_t CSystem::getFileSize(const IURI*) { notImplemented("getFileSize"); }
-void CSystem::moveFile(const IURI*, const IURI*, bool) { notImplemented("moveFile"); }
-void CSystem::moveFolder(const IURI*, const IURI*, bool) { notImplemented("moveFolder"); }
-void CSystem::copyFile(const IURI*, const IURI*, bool) { notImplemented("copyFile"); }
-bool CSystem::deleteFile(const IURI*) { notImplemented("deleteFile"); }
-bool CSystem::recycleFile(const IURI*) { notImplemented("recycleFile"); }
-bool CSystem::deleteFolder(const IURI*) { notImplemented("deleteFolder"); }
-bool CSystem::deleteFolderTree(const IURI*) { notImplemented("deleteFolderTree"); }
-bool CSystem::recycleFolder(const IURI*) { notImplemented("recycleFolder"); }
-void CSystem::createFolder(const IURI*, bool) { notImplemented("createFolder"); }
-void CSystem::breakDownLocalTimeMillis(SDateTime&, int64_t) { notImplemented("breakDownLocalTimeMillis"); }
-void CSystem::breakDownLocalTime(SDateTime&, int64_t) { notImplemented("breakDownLocalTime"); }
-void CSystem::breakDownUtcTimeMillis(SDateTime&, int64_t) { notImplemented("breakDownUtcTimeMillis"); }
-void CSystem::breakDownUtcTime(SDateTime&, int64_t) { notImplemented("breakDownUtcTime"); }
-int64_t CSystem::getTimeZoneBias() { notImplemented("getTimeZoneBias"); }
-int64_t CSystem::getLocalTimeOffset(int64_t) { notImplemented("getLocalTimeOffset"); }
-int64_t CSystem::utcToLocal(int64_t) { notImplemented("utcToLocal"); }
-int64_t CSystem::localToUtc(int64_t) { notImplemented("localToUtc"); }
-uint32_t CSystem::getDllVersion(const String&) { notImplemented("getDllVersion"); }
-uint32_t CSystem::getShell32Version() { notImplemented("getShell32Version"); }
-uint32_t CSystem::getShlwapiVersion() { notImplemented("getShlwapiVersion"); }
-uint32_t CSystem::getComctl32Version() { notImplemented("getComctl32Version"); }
-bool CSystem::isShell32VersionAtLeast(uint32_t, uint32_t) { notImplemented("isShell32VersionAtLeast"); }
-bool CSystem::isShlwapiVersionAtLeast(uint32_t, uint32_t) { notImplemented("isShlwapiVersionAtLeast"); }
-bool CSystem::isComctl32VersionAtLeast(uint32_t, uint32_t) { notImplemented("isComctl32VersionAtLeast"); }
-ITEMIDLIST* CSystem::splitItemIDList(const ITEMIDLIST*, ITEMIDLIST**) { notImplemented("splitItemIDList"); }
-void* CSystem::bindToParentFolder(const ITEMIDLIST*, const GUID&, ITEMIDLIST**) { notImplemented("bindToParentFolder"); }
-void* CSystem::bindToObject(const ITEMIDLIST*, const GUID&) { notImplemented("bindToObject"); }
-void* CSystem::getUIObjectOf(const ITEMIDLIST*, const GUID&, HWND) { notImplemented("getUIObjectOf"); }
-ITEMIDLIST* CSystem::getLinkTarget(const ITEMIDLIST*, bool) { notImplemented("getLinkTarget"); }
-void* CSystem::getDesktopShellFolder() { notImplemented("getDesktopShellFolder"); }
-String CSystem::getPathFromItemIDList(const ITEMIDLIST*, bool) { notImplemented("getPathFromItemIDList"); }
-P<IURI> CSystem::getURIFromItemIDList(const ITEMIDLIST*, bool) { notImplemented("getURIFromItemIDList"); }
-ITEMIDLIST* CSystem::copyItemIDList(const ITEMIDLIST*) { notImplemented("copyItemIDList"); }
-int32_t CSystem::freeShellMemory(void*) { notImplemented("freeShellMemory"); }
-void* CSystem::allocShellMemory(size_t) { notImplemented("allocShellMemory"); }
-bool CSystem::isNT() { notImplemented("isNT"); }
-bool CSystem::isWin98OrLater() { notImplemented("isWin98OrLater"); }
-bool CSystem::isWinMeOrLater() { notImplemented("isWinMeOrLater"); }
-bool CSystem::isWin2000OrLater() { notImplemented("isWin2000OrLater"); }
-bool CSystem::isWinXPOrLater() { notImplemented("isWinXPOrLater"); }
-bool CSystem::isVistaOrLater() { notImplemented("isVistaOrLater"); }
-P<IURI> CSystem::getSpecialFolder(int32_t) { notImplemented("getSpecialFolder"); }
 
 }

@@ -1,0 +1,136 @@
+// The system service's well-known folders: special folders of the shell,
+// the "Shell Folders" registry values as their fallback, the Windows folder
+// and the temporary folder.
+#include "korvo/windows/System.h"
+
+#include "korvo/Errors.h"
+#include "korvo/ValueStore.h"
+#include "korvo/windows/RegistryValueStore.h"
+#include "korvo/windows/Win32Error.h"
+#include "winapi/shell32.h"
+
+#include <vector>
+
+namespace korvo::win32 {
+
+namespace {
+
+// Room for any Linux path (PATH_MAX bytes give at most as many UTF-16 units).
+constexpr DWORD pathBufferSize = 4097;
+
+bool endsWithSeparator(const String& text)
+{
+    return text.length() > 0 && text->charAt(text.length() - 1) == '/';
+}
+
+String withSeparator(const String& text)
+{
+    if (endsWithSeparator(text))
+        return text;
+    String result = text;
+    result.appendLatin1("/");
+    return result;
+}
+
+// The string value `name` of the user's "Shell Folders" key; null when the
+// key or value is missing, of another type, or cannot be read.
+String shellFoldersValue(const char* name)
+{
+    try {
+        CRegistryValueStore store(HKEY_CURRENT_USER,
+                                  String::fromLatin1Literal(
+                                      "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+                                  ValueStoreAccess::read);
+        return store.getString(String::fromLatin1(name), String());
+    } catch (const CException&) {
+        return String();
+    }
+}
+
+}
+
+P<IURI> CSystem::getSpecialFolder(int32_t csidl)
+{
+    ITEMIDLIST* list = nullptr;
+    if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &list)) || !list)
+        return nullptr;
+    std::vector<char16_t> buffer(pathBufferSize, u'\0');
+    const BOOL found = SHGetPathFromIDListEx(list, buffer.data(), pathBufferSize, GPFIDL_DEFAULT);
+    freeShellMemory(list);
+    if (!found || buffer[0] == 0)
+        return nullptr;
+    try {
+        return nativePathToURI(withSeparator(String::fromWide(buffer.data())));
+    } catch (const CException&) {
+        return nullptr;
+    }
+}
+
+// The platform is always of the NT family, so the first-fixed-drive
+// fallbacks of the older family never apply.
+P<IURI> CSystem::getLocalAppDataFolder()
+{
+    if (P<IURI> folder = getSpecialFolder(CSIDL_LOCAL_APPDATA))
+        return folder;
+    String value = shellFoldersValue("Local AppData");
+    if (value.isNull())
+        value = shellFoldersValue("AppData");
+    if (value.isNull() || value.isEmpty())
+        return nullptr;
+    return nativePathToURI(withSeparator(value));
+}
+
+P<IURI> CSystem::getDesktopFolder()
+{
+    if (P<IURI> folder = getSpecialFolder(CSIDL_DESKTOPDIRECTORY))
+        return folder;
+    const String value = shellFoldersValue("Desktop");
+    if (value.isNull())
+        return nullptr;
+    return nativePathToURI(withSeparator(value));
+}
+
+P<IURI> CSystem::getUserFolder(int32_t kind)
+{
+    static const int32_t folderOfKind[] = {CSIDL_PERSONAL,   CSIDL_MYMUSIC,  CSIDL_MYVIDEO,
+                                           CSIDL_MYPICTURES, CSIDL_PERSONAL, CSIDL_COMMON_PICTURES};
+    if (kind >= 0 && kind < static_cast<int32_t>(std::size(folderOfKind)))
+        if (P<IURI> folder = getSpecialFolder(folderOfKind[kind]))
+            return folder;
+    if (kind != 0 && kind != 4)
+        if (P<IURI> folder = getSpecialFolder(CSIDL_PERSONAL))
+            return folder;
+    const String value = shellFoldersValue("Personal");
+    if (value.isNull())
+        return nullptr;
+    return nativePathToURI(withSeparator(value));
+}
+
+P<IURI> CSystem::getWindowsFolder()
+{
+    std::vector<char16_t> buffer(521, u'\0');
+    const UINT length = GetWindowsDirectoryW(buffer.data(), 520);
+    if (length == 0 || length >= 520)
+        throwWin32Error(length == 0 ? GetLastError() : ERROR_INSUFFICIENT_BUFFER);
+    return nativePathToURI(withSeparator(String::fromWideCount(buffer.data(), static_cast<int32_t>(length))));
+}
+
+P<IURI> CSystem::getTempFolder()
+{
+    std::vector<char16_t> buffer;
+    DWORD size = 200;
+    DWORD length = 0;
+    for (;;) {
+        buffer.assign(size + 1, u'\0');
+        length = GetTempPathW(size, buffer.data());
+        if (length + 1 < size)
+            break;
+        size *= 2;
+    }
+    String path = String::fromWideCount(buffer.data(), static_cast<int32_t>(length));
+    if (length > 0)
+        path = withSeparator(path);
+    return nativePathToURI(path);
+}
+
+}

@@ -1,0 +1,75 @@
+#include "winapi/shell32.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+// A task-memory list of items with the given data (odd sizes on purpose,
+// so later items start at odd addresses).
+ITEMIDLIST* makeList(std::initializer_list<std::string> items)
+{
+    std::string run;
+    for (const std::string& data : items) {
+        const auto size = static_cast<USHORT>(data.size() + 2);
+        run.append(reinterpret_cast<const char*>(&size), 2);
+        run += data;
+    }
+    run.append(2, '\0');
+    auto* list = static_cast<ITEMIDLIST*>(CoTaskMemAlloc(run.size()));
+    std::memcpy(list, run.data(), run.size());
+    return list;
+}
+
+std::string bytesOf(const ITEMIDLIST* list)
+{
+    return {reinterpret_cast<const char*>(list), ILGetSize(list)};
+}
+
+}
+
+TEST(ItemIdList, sizesCountItemsAndTerminator)
+{
+    ITEMIDLIST* list = makeList({"a", "bcd"});
+    EXPECT_EQ(ILGetSize(list), 3u + 5u + 2u);
+    EXPECT_EQ(ILGetSize(nullptr), 0u);
+    ITEMIDLIST* empty = makeList({});
+    EXPECT_EQ(ILGetSize(empty), 2u);
+    EXPECT_EQ(ILGetNext(empty), nullptr);
+    ILFree(list);
+    ILFree(empty);
+}
+
+TEST(ItemIdList, findsAndRemovesTheLastItem)
+{
+    ITEMIDLIST* list = makeList({"a", "bcd", "ef"});
+    const auto* last = reinterpret_cast<const BYTE*>(ILFindLastID(list));
+    EXPECT_EQ(last - reinterpret_cast<const BYTE*>(list), 3 + 5);
+    EXPECT_TRUE(ILRemoveLastID(list));
+    EXPECT_EQ(ILGetSize(list), 3u + 5u + 2u);
+    EXPECT_TRUE(ILRemoveLastID(list));
+    EXPECT_TRUE(ILRemoveLastID(list));
+    EXPECT_EQ(ILGetSize(list), 2u);
+    // The empty list (the desktop) has no item to remove.
+    EXPECT_FALSE(ILRemoveLastID(list));
+    EXPECT_FALSE(ILRemoveLastID(nullptr));
+    ILFree(list);
+}
+
+TEST(ItemIdList, clonesAndCombines)
+{
+    ITEMIDLIST* first = makeList({"abc"});
+    ITEMIDLIST* second = makeList({"d", "ef"});
+    ITEMIDLIST* clone = ILClone(second);
+    ASSERT_NE(clone, second);
+    EXPECT_EQ(bytesOf(clone), bytesOf(second));
+    ITEMIDLIST* combined = ILCombine(first, second);
+    ITEMIDLIST* expected = makeList({"abc", "d", "ef"});
+    EXPECT_EQ(bytesOf(combined), bytesOf(expected));
+    ITEMIDLIST* onlySecond = ILCombine(nullptr, second);
+    EXPECT_EQ(bytesOf(onlySecond), bytesOf(second));
+    EXPECT_EQ(ILCombine(nullptr, nullptr), nullptr);
+    EXPECT_EQ(ILClone(nullptr), nullptr);
+    for (ITEMIDLIST* list : {first, second, clone, combined, expected, onlySecond})
+        ILFree(list);
+}
