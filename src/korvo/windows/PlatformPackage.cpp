@@ -1,10 +1,23 @@
 #include "korvo/windows/PlatformPackage.h"
 
+#include "korvo/Errors.h"
+#include "korvo/FileSystem.h"
+#include "korvo/KeyboardManager.h"
 #include "korvo/Mutex.h"
 #include "korvo/P.h"
+#include "korvo/ProcessManager.h"
+#include "korvo/StreamManager.h"
 #include "korvo/System.h"
 #include "korvo/Timer.h"
+#include "korvo/ValueStoreManager.h"
+#include "korvo/windows/DiskFileEntry.h"
+#include "korvo/windows/DiskStreamFactory.h"
+#include "korvo/windows/FileSystem.h"
+#include "korvo/windows/KeyboardManager.h"
 #include "korvo/windows/MutexFactory.h"
+#include "korvo/windows/ProcessFactory.h"
+#include "korvo/windows/RegistryValueStore.h"
+#include "korvo/windows/ShellFolder.h"
 #include "korvo/windows/System.h"
 #include "korvo/windows/TimerManager.h"
 
@@ -25,12 +38,47 @@ CPackage::~CPackage() = default;
 
 void CPackage::onStart()
 {
-    // The keyboard manager and the stream, file-system, process and value-store registrations come with their classes.
+    if (!IStreamManager::global || !IFileSystemManager::global || !IProcessManager::global ||
+        !IValueStoreManager::global)
+        throw CError(String::fromLatin1Literal("The core package must be started before the platform package."));
+
+    IKeyboardManager::global = adopt<IKeyboardManager>(new CKeyboardManager);
+    // Disk file objects show the shell's icons.
+    setDiskFileIconLookup(&getShellIconOfFileURI);
+
+    diskStreamFactory = adopt<IStreamFactory>(new CDiskStreamFactory);
+    IStreamManager::global->addStreamFactory(diskStreamFactory);
+
+    fileSystem = adopt<IFileSystem>(new CFileSystem);
+    IFileSystemManager::global->addFileSystem(fileSystem);
+
+    processFactory = adopt<IProcessFactory>(new CProcessFactory);
+    IProcessManager::global->addProcessFactory(processFactory.get());
+
+    registryValueStoreFactory = adopt<IValueStoreFactory>(new CRegistryValueStoreFactory);
+    IValueStoreManager::global->addValueStoreFactory(registryValueStoreFactory.get());
 }
 
 void CPackage::onStop()
 {
-    // The keyboard manager and the stream, file-system, process and value-store registrations come with their classes.
+    if (registryValueStoreFactory) {
+        IValueStoreManager::global->removeValueStoreFactory(registryValueStoreFactory.get());
+        registryValueStoreFactory = nullptr;
+    }
+    if (processFactory) {
+        IProcessManager::global->removeProcessFactory(processFactory.get());
+        processFactory = nullptr;
+    }
+    if (fileSystem) {
+        IFileSystemManager::global->removeFileSystem(fileSystem.get());
+        fileSystem = nullptr;
+    }
+    if (diskStreamFactory) {
+        IStreamManager::global->removeStreamFactory(diskStreamFactory.get());
+        diskStreamFactory = nullptr;
+    }
+    setDiskFileIconLookup(nullptr);
+    IKeyboardManager::global = nullptr;
 }
 
 bool CPackage::onRequireGlobal(const String& name)

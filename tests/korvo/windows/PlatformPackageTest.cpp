@@ -1,6 +1,7 @@
 #include "korvo/windows/PlatformPackage.h"
 
 #include "korvo/CorePackage.h"
+#include "korvo/Errors.h"
 #include "korvo/KeyboardManager.h"
 #include "korvo/Mutex.h"
 #include "korvo/Object.h"
@@ -173,12 +174,9 @@ TEST_F(PlatformPackage, releaseHookAnswersFalseForOtherNamesAndKeepsThePointers)
     EXPECT_TRUE(ITimerManager::global);
 }
 
-TEST_F(PlatformPackage, startAndStopLeaveTheGlobalsAlone)
+TEST_F(PlatformPackage, startingWithoutTheCoreManagersIsRefusedAndPublishesNothing)
 {
-    package->start();
-    EXPECT_TRUE(package->isStarted());
-    EXPECT_EQ(setPointers(), "");
-    package->stop();
+    EXPECT_THROW(package->start(), CError);
     EXPECT_FALSE(package->isStarted());
     EXPECT_EQ(setPointers(), "");
 }
@@ -232,7 +230,8 @@ TEST_F(PlatformPackage, coreAndPlatformRunAPostedActionOnTheLoopThread)
     }));
 
     EXPECT_EQ(startedPointers,
-              "packageManager localizer log streams fileSystems processes valueStores mutexFactory system timerManager");
+              "packageManager localizer log streams fileSystems processes valueStores mutexFactory system timerManager "
+              "keyboard");
     EXPECT_TRUE(ran);
     EXPECT_TRUE(ranOnLoopThread);
     EXPECT_FALSE(stopFailed);
