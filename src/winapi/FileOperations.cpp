@@ -6,6 +6,7 @@
 #include "ErrnoMapping.h"
 #include "FileObject.h"
 #include "NativePath.h"
+#include "RenameFile.h"
 #include "winapi/kernel32.h"
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,6 +48,18 @@ bool isReadOnly(const struct stat& info)
     return !S_ISLNK(info.st_mode) && (info.st_mode & S_IWUSR) == 0;
 }
 
+// The native path of a name that must exist, with its lstat facts; nothing
+// with the last error set.
+std::optional<std::string> existingPath(LPCWSTR name, struct stat& info)
+{
+    auto path = winapi::nativePathFromWide(name);
+    if (path && ::lstat(path->c_str(), &info) != 0) {
+        winapi::setLastErrorFromErrno(errno, *path);
+        return std::nullopt;
+    }
+    return path;
+}
+
 std::string folderOf(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
@@ -61,20 +75,6 @@ void syncFolder(const std::string& folder)
         ::fsync(descriptor);
         ::close(descriptor);
     }
-}
-
-// rename(2) that refuses an existing target with EEXIST, also where the file
-// system has no RENAME_NOREPLACE.
-int renameWithoutReplacing(const std::string& from, const std::string& to)
-{
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    struct stat info {};
-    if (::lstat(to.c_str(), &info) == 0)
-        return EEXIST;
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 int renameReplacing(const std::string& from, const std::string& to)
@@ -173,7 +173,7 @@ int copyIntoTemporary(int source, const struct stat& sourceInfo, TemporaryFile& 
 int placeTemporary(TemporaryFile& temporary, const std::string& target, bool replace)
 {
     const int error = replace ? renameReplacing(temporary.path(), target)
-                              : renameWithoutReplacing(temporary.path(), target);
+                              : winapi::renameWithoutReplacing(temporary.path(), target);
     if (error == 0) {
         temporary.keep();
         syncFolder(folderOf(target));
@@ -209,7 +209,7 @@ int moveAcrossDevices(const std::string& source, const struct stat& sourceInfo, 
             else if (errno != EEXIST || attempt >= 100)
                 return errno;
         }
-        const int error = replace ? renameReplacing(made, target) : renameWithoutReplacing(made, target);
+        const int error = replace ? renameReplacing(made, target) : winapi::renameWithoutReplacing(made, target);
         if (error != 0) {
             ::unlink(made.c_str());
             return error;
@@ -261,7 +261,7 @@ BOOL WINAPI MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD fla
             && (S_ISDIR(targetInfo.st_mode) || S_ISDIR(sourceInfo.st_mode) || isReadOnly(targetInfo)))
             return failWith(ERROR_ACCESS_DENIED);
     }
-    int error = replace ? renameReplacing(*source, *target) : renameWithoutReplacing(*source, *target);
+    int error = replace ? renameReplacing(*source, *target) : winapi::renameWithoutReplacing(*source, *target);
     if (error == EXDEV && (flags & MOVEFILE_COPY_ALLOWED) && !S_ISDIR(sourceInfo.st_mode)) {
         struct stat targetInfo {};
         if (!replace && ::lstat(target->c_str(), &targetInfo) == 0)
@@ -323,12 +323,10 @@ BOOL WINAPI CopyFileW(LPCWSTR existingFileName, LPCWSTR newFileName, BOOL failIf
 
 BOOL WINAPI DeleteFileW(LPCWSTR fileName)
 {
-    const auto path = winapi::nativePathFromWide(fileName);
+    struct stat info {};
+    const auto path = existingPath(fileName, info);
     if (!path)
         return FALSE;
-    struct stat info {};
-    if (::lstat(path->c_str(), &info) != 0)
-        return failWithErrno(errno, *path);
     if (S_ISDIR(info.st_mode) || isReadOnly(info))
         return failWith(ERROR_ACCESS_DENIED);
     if (::unlink(path->c_str()) != 0)
@@ -354,12 +352,10 @@ BOOL WINAPI CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES)
 
 BOOL WINAPI RemoveDirectoryW(LPCWSTR pathName)
 {
-    const auto path = winapi::nativePathFromWide(pathName);
+    struct stat info {};
+    const auto path = existingPath(pathName, info);
     if (!path)
         return FALSE;
-    struct stat info {};
-    if (::lstat(path->c_str(), &info) != 0)
-        return failWithErrno(errno, *path);
     if (!S_ISDIR(info.st_mode))
         return failWith(ERROR_DIRECTORY);
     if (::rmdir(path->c_str()) != 0) {

@@ -22,39 +22,11 @@ namespace {
 std::optional<std::u32string> decodeUtf8(std::string_view text)
 {
     std::u32string out;
+    char32_t c = 0;
     for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        size_t length = 0;
-        char32_t c = 0;
-        if (lead < 0x80) {
-            length = 1;
-            c = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            c = lead & 0x1Fu;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            c = lead & 0x0Fu;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            c = lead & 0x07u;
-        } else {
-            return std::nullopt;
-        }
-        if (i + length > text.size())
-            return std::nullopt;
-        for (size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return std::nullopt;
-            c = (c << 6) | (next & 0x3Fu);
-        }
-        // Overlong forms, surrogates and values beyond Unicode are no text.
-        static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        if (!winapi::readUtf8(text, i, c))
             return std::nullopt;
         out += c;
-        i += length;
     }
     return out;
 }
@@ -65,15 +37,12 @@ bool copyName(const std::u32string& name, WCHAR* target)
 {
     size_t used = 0;
     for (const char32_t c : name) {
-        const size_t units = c >= 0x10000 ? 2 : 1;
-        if (used + units > MAX_PATH - 1)
+        std::u16string units;
+        winapi::appendUtf16(units, c);
+        if (used + units.size() > MAX_PATH - 1)
             return false;
-        if (units == 2) {
-            target[used++] = static_cast<WCHAR>(0xD800 + ((c - 0x10000) >> 10));
-            target[used++] = static_cast<WCHAR>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            target[used++] = static_cast<WCHAR>(c);
-        }
+        for (const char16_t unit : units)
+            target[used++] = unit;
     }
     target[used] = 0;
     return true;

@@ -2,6 +2,8 @@
 //
 // A module handle is the address of its table entry, so a lookup checks the
 // handle against the table and nothing is ever loaded or freed.
+#include "Utf.h"
+
 #include "winapi/ole32.h"
 #include "winapi/secur32.h"
 #include "winapi/shlwapi.h"
@@ -117,37 +119,6 @@ HMODULE findModule(std::u16string_view name)
     return nullptr;
 }
 
-// Invalid bytes become U+FFFD.
-std::u16string utf16FromUtf8(const std::string& text)
-{
-    std::u16string out;
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-        bool valid = length > 0 && i + static_cast<size_t>(length) <= text.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-            valid = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (!valid || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            out += u'\uFFFD';
-            ++i;
-            continue;
-        }
-        if (c >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-        i += static_cast<size_t>(length);
-    }
-    return out;
-}
-
 bool executablePath(std::string& path)
 {
     std::string buffer(256, '\0');
@@ -181,7 +152,7 @@ DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size)
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
     }
-    const std::u16string wide = utf16FromUtf8(path);
+    const std::u16string wide = winapi::utf16FromUtf8Replacing(path);
     if (wide.size() >= size) {
         wide.copy(fileName, size - 1);
         fileName[size - 1] = 0;

@@ -1,15 +1,14 @@
 // Wide (UTF-16) file names of the Win32 calls as POSIX paths.
 #pragma once
 
+#include "Utf.h"
+
 #include "winapi/base.h"
 
 #include <optional>
 #include <string>
 
 namespace winapi {
-
-// UTF-8 form of a zero-terminated UTF-16 text; nothing for a lone surrogate.
-std::optional<std::string> utf8FromUtf16(LPCWSTR text);
 
 // The POSIX path of a wide file name, or nothing with the last error set:
 // ERROR_PATH_NOT_FOUND for a null or empty name, ERROR_INVALID_NAME for a

@@ -151,6 +151,15 @@ Key* targetKeyForChange(Key& root, const SOpenKey& open, Outcome& outcome, LSTAT
     return key;
 }
 
+// Runs `operation` on the handle's hive when the handle grants `access`.
+LSTATUS accessKey(const SOpenKey& open, REGSAM access,
+                  const std::function<DWORD(Key& root, Outcome& outcome)>& operation)
+{
+    if ((open.access & access) == 0)
+        return ERROR_ACCESS_DENIED;
+    return static_cast<LSTATUS>(winapi::registry::accessHive(open.hive, operation));
+}
+
 std::u16string_view valueNameOf(LPCWSTR valueName)
 {
     return valueName ? std::u16string_view(valueName) : std::u16string_view();
@@ -325,9 +334,7 @@ LSTATUS WINAPI RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, L
         return ERROR_INVALID_HANDLE;
     if (reserved || (data && !dataSize))
         return ERROR_INVALID_PARAMETER;
-    if ((open->access & KEY_QUERY_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
-    return static_cast<LSTATUS>(winapi::registry::accessHive(open->hive, [&](Key& root, Outcome&) -> DWORD {
+    return accessKey(*open, KEY_QUERY_VALUE, [&](Key& root, Outcome&) -> DWORD {
         LSTATUS error = ERROR_SUCCESS;
         Key* target = targetKey(root, *open, error);
         if (!target)
@@ -336,7 +343,7 @@ LSTATUS WINAPI RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, L
         if (!value)
             return ERROR_FILE_NOT_FOUND;
         return static_cast<DWORD>(copyData(*value, type, data, dataSize));
-    }));
+    });
 }
 
 LSTATUS WINAPI RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
@@ -350,9 +357,7 @@ LSTATUS WINAPI RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD reserved, DWORD
     const std::u16string_view name = valueNameOf(valueName);
     if (name.size() > maximumValueNameLength)
         return ERROR_INVALID_PARAMETER;
-    if ((open->access & KEY_SET_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
-    return static_cast<LSTATUS>(winapi::registry::accessHive(open->hive, [&](Key& root, Outcome& outcome) -> DWORD {
+    return accessKey(*open, KEY_SET_VALUE, [&](Key& root, Outcome& outcome) -> DWORD {
         LSTATUS error = ERROR_SUCCESS;
         Key* target = targetKeyForChange(root, *open, outcome, error);
         if (!target)
@@ -367,7 +372,7 @@ LSTATUS WINAPI RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD reserved, DWORD
         target->touch();
         outcome = Outcome::changed;
         return ERROR_SUCCESS;
-    }));
+    });
 }
 
 LSTATUS WINAPI RegDeleteValueW(HKEY key, LPCWSTR valueName)
@@ -375,9 +380,7 @@ LSTATUS WINAPI RegDeleteValueW(HKEY key, LPCWSTR valueName)
     const std::optional<SOpenKey> open = lookUpHandle(key);
     if (!open)
         return ERROR_INVALID_HANDLE;
-    if ((open->access & KEY_SET_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
-    return static_cast<LSTATUS>(winapi::registry::accessHive(open->hive, [&](Key& root, Outcome& outcome) -> DWORD {
+    return accessKey(*open, KEY_SET_VALUE, [&](Key& root, Outcome& outcome) -> DWORD {
         LSTATUS error = ERROR_SUCCESS;
         Key* target = targetKey(root, *open, error);
         if (!target)
@@ -387,7 +390,7 @@ LSTATUS WINAPI RegDeleteValueW(HKEY key, LPCWSTR valueName)
         target->touch();
         outcome = Outcome::changed;
         return ERROR_SUCCESS;
-    }));
+    });
 }
 
 LSTATUS WINAPI RegDeleteKeyW(HKEY key, LPCWSTR subKey)
@@ -408,9 +411,7 @@ LSTATUS WINAPI RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSiz
         return ERROR_INVALID_HANDLE;
     if (!name || !nameSize || reserved || (keyClass && !classSize))
         return ERROR_INVALID_PARAMETER;
-    if ((open->access & KEY_ENUMERATE_SUB_KEYS) == 0)
-        return ERROR_ACCESS_DENIED;
-    return static_cast<LSTATUS>(winapi::registry::accessHive(open->hive, [&](Key& root, Outcome&) -> DWORD {
+    return accessKey(*open, KEY_ENUMERATE_SUB_KEYS, [&](Key& root, Outcome&) -> DWORD {
         LSTATUS error = ERROR_SUCCESS;
         Key* target = targetKey(root, *open, error);
         if (!target)
@@ -426,7 +427,7 @@ LSTATUS WINAPI RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSiz
         }
         toFileTime(subKey.lastWrite, lastWriteTime);
         return ERROR_SUCCESS;
-    }));
+    });
 }
 
 LSTATUS WINAPI RegEnumValueW(HKEY key, DWORD index, LPWSTR valueName, LPDWORD valueNameSize, LPDWORD reserved,
@@ -437,9 +438,7 @@ LSTATUS WINAPI RegEnumValueW(HKEY key, DWORD index, LPWSTR valueName, LPDWORD va
         return ERROR_INVALID_HANDLE;
     if (!valueName || !valueNameSize || reserved || (data && !dataSize))
         return ERROR_INVALID_PARAMETER;
-    if ((open->access & KEY_QUERY_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
-    return static_cast<LSTATUS>(winapi::registry::accessHive(open->hive, [&](Key& root, Outcome&) -> DWORD {
+    return accessKey(*open, KEY_QUERY_VALUE, [&](Key& root, Outcome&) -> DWORD {
         LSTATUS error = ERROR_SUCCESS;
         Key* target = targetKey(root, *open, error);
         if (!target)
@@ -450,7 +449,7 @@ LSTATUS WINAPI RegEnumValueW(HKEY key, DWORD index, LPWSTR valueName, LPDWORD va
         if (const LSTATUS copied = copyName(value.name, valueName, valueNameSize); copied != ERROR_SUCCESS)
             return static_cast<DWORD>(copied);
         return static_cast<DWORD>(copyData(value, type, data, dataSize));
-    }));
+    });
 }
 
 LSTATUS WINAPI RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classSize, LPDWORD reserved, LPDWORD subKeys,
@@ -463,9 +462,7 @@ LSTATUS WINAPI RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classSize, LP
         return ERROR_INVALID_HANDLE;
     if (reserved || (keyClass && !classSize))
         return ERROR_INVALID_PARAMETER;
-    if ((open->access & KEY_QUERY_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
-    return static_cast<LSTATUS>(winapi::registry::accessHive(open->hive, [&](Key& root, Outcome&) -> DWORD {
+    return accessKey(*open, KEY_QUERY_VALUE, [&](Key& root, Outcome&) -> DWORD {
         LSTATUS error = ERROR_SUCCESS;
         const Key empty;
         const Key* target = targetKey(root, *open, error);
@@ -502,5 +499,5 @@ LSTATUS WINAPI RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classSize, LP
             *securityDescriptorSize = 0;
         toFileTime(target->lastWrite, lastWriteTime);
         return ERROR_SUCCESS;
-    }));
+    });
 }

@@ -1,6 +1,7 @@
 #include "RegistryHive.h"
 
 #include "ErrnoMapping.h"
+#include "Utf.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -48,9 +49,6 @@ char16_t foldUnit(char16_t unit)
 
 // ---- Quoted texts ----
 
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 const char hexDigits[] = "0123456789abcdef";
 
 void appendUnitEscape(std::string& out, char16_t unit)
@@ -58,25 +56,6 @@ void appendUnitEscape(std::string& out, char16_t unit)
     out += "\\u";
     for (int shift = 12; shift >= 0; shift -= 4)
         out += hexDigits[(unit >> shift) & 0xF];
-}
-
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // Any UTF-16 units as a quoted UTF-8 text; lone surrogates and control
@@ -100,7 +79,7 @@ void appendQuoted(std::string& out, std::u16string_view text)
         } else if (unit < 0x20 || unit == 0x7F) {
             appendUnitEscape(out, unit);
         } else if (isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
-            appendUtf8(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
+            appendUtf8(out, codePointOfPair(unit, text[i + 1]));
             ++i;
         } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
             appendUnitEscape(out, unit);
@@ -120,46 +99,6 @@ int hexValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-// Reads one code point of strict UTF-8 at `at`.
-bool readUtf8(std::string_view text, size_t& at, char32_t& c)
-{
-    const auto lead = static_cast<unsigned char>(text[at]);
-    int length = 0;
-    char32_t minimum = 0;
-    if (lead < 0x80) {
-        c = lead;
-        ++at;
-        return true;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        c = lead & 0x1Fu;
-        minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        c = lead & 0x0Fu;
-        minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        c = lead & 0x07u;
-        minimum = 0x10000;
-    } else {
-        return false;
-    }
-    if (at + static_cast<size_t>(length) > text.size())
-        return false;
-    for (int k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[at + static_cast<size_t>(k)]);
-        if ((next & 0xC0) != 0x80)
-            return false;
-        c = (c << 6) | (next & 0x3Fu);
-    }
-    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return false;
-    at += static_cast<size_t>(length);
-    return true;
 }
 
 // Reads a quoted text starting at `at` (on the opening quote).
@@ -221,12 +160,7 @@ bool readQuoted(std::string_view line, size_t& at, std::u16string& out)
         char32_t codePoint = 0;
         if (!readUtf8(line, at, codePoint))
             return false;
-        if (codePoint >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(codePoint);
-        }
+        appendUtf16(out, codePoint);
     }
     return false;
 }

@@ -58,9 +58,6 @@ HRESULT childrenOf(const SLocation& folder, SHCONTF flags, std::vector<std::stri
 // Whether the place is a folder one can bind to.
 HRESULT checkFolder(const SLocation& location);
 
-// UTF-16 form of a UTF-8 text; nothing when it is no valid UTF-8.
-std::optional<std::u16string> utf16FromUtf8(std::string_view text);
-
 // A new task-memory copy of the text with its terminator.
 LPWSTR newTaskText(const std::u16string& text);
 

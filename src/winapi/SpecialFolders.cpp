@@ -1,6 +1,7 @@
 #include "SpecialFolders.h"
 
 #include "ShellNamespace.h"
+#include "Utf.h"
 
 #include "winapi/shell32.h"
 
@@ -170,7 +171,7 @@ DWORD WINAPI GetTempPathW(DWORD size, LPWSTR buffer)
     const char* folder = std::getenv("TMPDIR");
     // A TMPDIR that is no UTF-8 text cannot be handed out.
     if (folder && folder[0] == '/') {
-        if (auto wide = winapi::shell::utf16FromUtf8(folder)) {
+        if (auto wide = winapi::utf16FromUtf8(folder)) {
             if (wide->back() != u'/')
                 *wide += u'/';
             path = *wide;

@@ -1,6 +1,7 @@
 #include "Trash.h"
 
 #include "ErrnoMapping.h"
+#include "RenameFile.h"
 #include "winapi/kernel32.h"
 
 #include <cerrno>
@@ -138,18 +139,6 @@ std::string candidateName(const std::string& name, unsigned number)
     if (dot == std::string::npos || dot == 0)
         return name + count;
     return name.substr(0, dot) + count + name.substr(dot);
-}
-
-int renameWithoutReplacing(const std::string& from, const std::string& to)
-{
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    struct stat info {};
-    if (::lstat(to.c_str(), &info) == 0)
-        return EEXIST;
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 std::string deletionDate()

@@ -1,4 +1,6 @@
 // The user's name, from the password database entry of the effective user.
+#include "Utf.h"
+
 #include "winapi/advapi32.h"
 #include "winapi/secur32.h"
 
@@ -41,42 +43,6 @@ std::string machineName()
     return text;
 }
 
-// Invalid bytes become U+FFFD.
-std::u16string utf16FromUtf8(const std::string& text)
-{
-    std::u16string out;
-    size_t index = 0;
-    while (index < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[index]);
-        const size_t length = lead < 0x80            ? 1
-                              : (lead >> 5) == 0x6   ? 2
-                              : (lead >> 4) == 0xE   ? 3
-                              : (lead >> 3) == 0x1E  ? 4
-                                                     : 0;
-        char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
-        bool valid = length > 0 && index + length <= text.size();
-        for (size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[index + k]);
-            valid = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3Fu);
-        }
-        const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : length == 4 ? 0x10000 : 0;
-        if (!valid || code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            out += u'\uFFFD';
-            ++index;
-            continue;
-        }
-        if (code >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(code);
-        }
-        index += length;
-    }
-    return out;
-}
-
 }
 
 BOOLEAN WINAPI GetUserNameExW(EXTENDED_NAME_FORMAT nameFormat, LPWSTR nameBuffer, PULONG size)
@@ -94,7 +60,7 @@ BOOLEAN WINAPI GetUserNameExW(EXTENDED_NAME_FORMAT nameFormat, LPWSTR nameBuffer
         SetLastError(ERROR_NONE_MAPPED);
         return FALSE;
     }
-    const std::u16string name = utf16FromUtf8(machineName() + "\\" + *user);
+    const std::u16string name = winapi::utf16FromUtf8Replacing(machineName() + "\\" + *user);
     if (!nameBuffer || *size <= name.size()) {
         *size = static_cast<ULONG>(name.size() + 1);
         SetLastError(ERROR_MORE_DATA);
@@ -118,8 +84,8 @@ BOOL WINAPI GetUserNameA(LPSTR buffer, LPDWORD size)
         return FALSE;
     }
     std::string name;
-    for (char16_t c : utf16FromUtf8(*user)) {
-        if (c >= 0xDC00 && c <= 0xDFFF)
+    for (char16_t c : winapi::utf16FromUtf8Replacing(*user)) {
+        if (winapi::isLowSurrogate(c))
             continue; // the second half of a pair already gave its "?"
         name += c <= 0xFF ? static_cast<char>(static_cast<unsigned char>(c)) : '?';
     }

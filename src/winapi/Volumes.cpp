@@ -18,36 +18,6 @@ namespace winapi {
 
 namespace {
 
-std::u16string wideFromUtf8(const std::string& text)
-{
-    std::u16string out;
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
-        bool valid = length > 0 && i + length <= text.size();
-        for (size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3Fu);
-        }
-        if (!valid || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            out += u'\uFFFD';
-            ++i;
-            continue;
-        }
-        if (c >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-        i += length;
-    }
-    return out;
-}
-
 // The native path of an argument; null is the current folder.
 std::optional<std::string> pathArgument(LPCWSTR name)
 {
@@ -60,6 +30,26 @@ std::optional<std::string> pathArgument(LPCWSTR name)
         return std::string(buffer);
     }
     return nativePathFromWide(name);
+}
+
+// The statvfs facts of the folder a name argument gives; false with the last
+// error set.
+bool statusOfArgument(LPCWSTR name, struct statvfs& status)
+{
+    const std::optional<std::string> path = pathArgument(name);
+    if (!path)
+        return false;
+    if (statvfs(path->c_str(), &status) != 0) {
+        setLastErrorFromErrno(errno, *path);
+        return false;
+    }
+    return true;
+}
+
+// The size of the blocks that statvfs counts.
+ULONGLONG blockSize(const struct statvfs& status)
+{
+    return status.f_frsize ? status.f_frsize : status.f_bsize;
 }
 
 // The path with the symbolic links of its existing part resolved; the part
@@ -185,7 +175,7 @@ DWORD WINAPI GetLogicalDriveStringsW(DWORD bufferLength, LPWSTR buffer)
     std::u16string list;
     for (const MountEntry& entry : readMountTable()) {
         if (entry.volume) {
-            list += wideFromUtf8(volumeRootOf(entry));
+            list += utf16FromUtf8Replacing(volumeRootOf(entry));
             list += u'\0';
         }
     }
@@ -208,7 +198,7 @@ BOOL WINAPI GetVolumePathNameW(LPCWSTR fileName, LPWSTR volumePathName, DWORD bu
     const std::vector<MountEntry> table = readMountTable();
     const MountEntry* entry = findMountOf(table, resolveExisting(*path), false);
     const std::string root = entry ? volumeRootOf(*entry) : std::string("/");
-    if (!volumePathName || !copyOut(wideFromUtf8(root), volumePathName, bufferLength)) {
+    if (!volumePathName || !copyOut(utf16FromUtf8Replacing(root), volumePathName, bufferLength)) {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return FALSE;
     }
@@ -218,15 +208,10 @@ BOOL WINAPI GetVolumePathNameW(LPCWSTR fileName, LPWSTR volumePathName, DWORD bu
 BOOL WINAPI GetDiskFreeSpaceExW(LPCWSTR directoryName, PULARGE_INTEGER freeBytesAvailableToCaller,
                                 PULARGE_INTEGER totalNumberOfBytes, PULARGE_INTEGER totalNumberOfFreeBytes)
 {
-    const std::optional<std::string> path = pathArgument(directoryName);
-    if (!path)
-        return FALSE;
     struct statvfs status {};
-    if (statvfs(path->c_str(), &status) != 0) {
-        setLastErrorFromErrno(errno, *path);
+    if (!statusOfArgument(directoryName, status))
         return FALSE;
-    }
-    const ULONGLONG unit = status.f_frsize ? status.f_frsize : status.f_bsize;
+    const ULONGLONG unit = blockSize(status);
     if (freeBytesAvailableToCaller)
         freeBytesAvailableToCaller->QuadPart = ULONGLONG{status.f_bavail} * unit;
     if (totalNumberOfBytes)
@@ -239,15 +224,10 @@ BOOL WINAPI GetDiskFreeSpaceExW(LPCWSTR directoryName, PULARGE_INTEGER freeBytes
 BOOL WINAPI GetDiskFreeSpaceW(LPCWSTR rootPathName, LPDWORD sectorsPerCluster, LPDWORD bytesPerSector,
                               LPDWORD numberOfFreeClusters, LPDWORD totalNumberOfClusters)
 {
-    const std::optional<std::string> path = pathArgument(rootPathName);
-    if (!path)
-        return FALSE;
     struct statvfs status {};
-    if (statvfs(path->c_str(), &status) != 0) {
-        setLastErrorFromErrno(errno, *path);
+    if (!statusOfArgument(rootPathName, status))
         return FALSE;
-    }
-    const ULONGLONG unit = status.f_frsize ? status.f_frsize : status.f_bsize;
+    const ULONGLONG unit = blockSize(status);
     const ULONGLONG sector = unit < 512 ? unit : 512;
     const auto cut = [](ULONGLONG value) { return static_cast<DWORD>(value > 0xFFFFFFFFu ? 0xFFFFFFFFu : value); };
     if (sectorsPerCluster)
@@ -274,12 +254,12 @@ BOOL WINAPI GetVolumeInformationW(LPCWSTR rootPathName, LPWSTR volumeNameBuffer,
         setLastErrorFromErrno(errno, entry->mountPoint);
         return FALSE;
     }
-    if (volumeNameBuffer && !copyOut(wideFromUtf8(volumeLabel(*entry)), volumeNameBuffer, volumeNameSize)) {
+    if (volumeNameBuffer && !copyOut(utf16FromUtf8Replacing(volumeLabel(*entry)), volumeNameBuffer, volumeNameSize)) {
         SetLastError(ERROR_BAD_LENGTH);
         return FALSE;
     }
     if (fileSystemNameBuffer &&
-        !copyOut(wideFromUtf8(entry->fileSystemType), fileSystemNameBuffer, fileSystemNameSize)) {
+        !copyOut(utf16FromUtf8Replacing(entry->fileSystemType), fileSystemNameBuffer, fileSystemNameSize)) {
         SetLastError(ERROR_BAD_LENGTH);
         return FALSE;
     }

@@ -5,6 +5,7 @@
 #include "korvo/NumberText.h"
 #include "korvo/StringFormat.h"
 #include "korvo/System.h"
+#include "korvo/windows/WideText.h"
 #include "winapi/linux.h"
 
 #include <string>
@@ -12,13 +13,6 @@
 namespace korvo::win32 {
 
 namespace {
-
-std::u16string wideOf(const String& text)
-{
-    const String wide = text.toUTF16();
-    return std::u16string(reinterpret_cast<const char16_t*>(wide->getData()),
-                          static_cast<size_t>(wide->byteLength()) / sizeof(char16_t));
-}
 
 int loadSize(int32_t size)
 {
@@ -74,7 +68,7 @@ HICON loadIconFromURI(const IURI* uri, int32_t width, int32_t height)
         const String name = getResourceNameOfURI(*uri);
         if (name.isNull())
             return nullptr;
-        const std::u16string wide = wideOf(name);
+        const std::u16string wide = wideTextOf(name);
         return static_cast<HICON>(
             LoadImageW(module, wide.c_str(), IMAGE_ICON, loadSize(width), loadSize(height), LR_SHARED));
     }
@@ -85,7 +79,7 @@ HICON loadIconFromURI(const IURI* uri, int32_t width, int32_t height)
     const String path = uriToNativePath(uri, false);
     if (path.isNull() || path.isEmpty())
         return nullptr;
-    const std::u16string wide = wideOf(path);
+    const std::u16string wide = wideTextOf(path);
     return static_cast<HICON>(LoadImageW(nullptr, wide.c_str(), IMAGE_ICON, loadSize(width), loadSize(height),
                                          LR_LOADFROMFILE | LR_SHARED));
 }

@@ -67,6 +67,18 @@ void closeSubKey(HKEY root, HKEY key)
         RegCloseKey(key);
 }
 
+// Runs `change` on the current user's sub-key opened for changes.
+template <class Change>
+bool changeCurrentUserKey(LPCWSTR subKey, Change change)
+{
+    HKEY key = nullptr;
+    if (!openSubKey(HKEY_CURRENT_USER, subKey, KEY_SET_VALUE, key))
+        return false;
+    const LSTATUS result = change(key);
+    closeSubKey(HKEY_CURRENT_USER, key);
+    return result == ERROR_SUCCESS;
+}
+
 }
 
 UnicodeFallbackState* ufGetState()
@@ -150,12 +162,8 @@ LSTATUS ufRegDeleteValue(HKEY key, LPCWSTR valueName)
 bool queryRegistryString(HKEY root, LPCWSTR subKey, LPCWSTR valueName, std::vector<uint8_t>& data)
 {
     HKEY key = nullptr;
-    if (subKey) {
-        if (ufRegOpenKeyEx(root, subKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-            return false;
-    } else {
-        key = root;
-    }
+    if (!openSubKey(root, subKey, KEY_QUERY_VALUE, key))
+        return false;
     bool found = false;
     DWORD type = REG_NONE;
     DWORD size = 0;
@@ -204,22 +212,12 @@ bool writeCurrentUserRegistryValue(LPCWSTR subKey, LPCWSTR valueName, DWORD type
 
 bool deleteCurrentUserRegistryValue(LPCWSTR subKey, LPCWSTR valueName)
 {
-    HKEY key = nullptr;
-    if (!openSubKey(HKEY_CURRENT_USER, subKey, KEY_SET_VALUE, key))
-        return false;
-    const LSTATUS result = ufRegDeleteValue(key, valueName);
-    closeSubKey(HKEY_CURRENT_USER, key);
-    return result == ERROR_SUCCESS;
+    return changeCurrentUserKey(subKey, [&](HKEY key) { return ufRegDeleteValue(key, valueName); });
 }
 
 bool deleteCurrentUserRegistryKey(LPCWSTR subKey, LPCWSTR keyName)
 {
-    HKEY key = nullptr;
-    if (!openSubKey(HKEY_CURRENT_USER, subKey, KEY_SET_VALUE, key))
-        return false;
-    const LSTATUS result = RegDeleteKeyW(key, keyName);
-    closeSubKey(HKEY_CURRENT_USER, key);
-    return result == ERROR_SUCCESS;
+    return changeCurrentUserKey(subKey, [&](HKEY key) { return RegDeleteKeyW(key, keyName); });
 }
 
 }

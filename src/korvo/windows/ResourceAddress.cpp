@@ -2,6 +2,7 @@
 
 #include "korvo/CURI.h"
 #include "korvo/NumberText.h"
+#include "korvo/windows/WideText.h"
 #include "winapi/kernel32.h"
 #include "winapi/linux.h"
 
@@ -13,13 +14,6 @@ namespace korvo::win32 {
 namespace {
 
 constexpr int32_t applicationIconId = 101;
-
-std::u16string wideOf(const String& text)
-{
-    const String wide = text.toUTF16();
-    return std::u16string(reinterpret_cast<const char16_t*>(wide->getData()),
-                          static_cast<size_t>(wide->byteLength()) / sizeof(char16_t));
-}
 
 // The path without its leading "/"; the null string without a path.
 String pathBody(const IURI& uri)
@@ -87,7 +81,7 @@ HMENU loadMenuFromURI(const IURI* uri)
         const String name = getResourceNameOfURI(*uri);
         if (name.isNull())
             return nullptr;
-        const std::u16string wide = wideOf(name);
+        const std::u16string wide = wideTextOf(name);
         return LoadMenuW(module, wide.c_str());
     }
     if (uri->hasScheme("winHandle")) {

@@ -5,6 +5,7 @@
 #include "korvo/windows/DiskFileEntry.h"
 #include "korvo/windows/IconAddress.h"
 #include "korvo/windows/ResourceAddress.h"
+#include "korvo/windows/WideText.h"
 
 #include <cstring>
 #include <string>
@@ -22,14 +23,6 @@ String text(const char* latin1)
 [[noreturn]] void throwItemInformationError()
 {
     throw CError(text("Error obtaining shell folder item information."));
-}
-
-std::u16string wideOf(const String& value)
-{
-    const String wide = value.toUTF16();
-    if (wide.isNull())
-        return {};
-    return {reinterpret_cast<const char16_t*>(wide->getData()), static_cast<size_t>(wide->byteLength()) / 2};
 }
 
 }
@@ -95,7 +88,7 @@ String CShellFolder::getDisplayNameOf(const ITEMIDLIST* child, uint32_t flags)
 
 P<CItemIDList> CShellFolder::parseDisplayName(const String& name)
 {
-    std::u16string wide = wideOf(name);
+    std::u16string wide = wideTextOf(name);
     ITEMIDLIST* list = nullptr;
     if (wide.empty() || FAILED(m_folder->ParseDisplayName(nullptr, nullptr, wide.data(), nullptr, &list, nullptr)) ||
         !list)

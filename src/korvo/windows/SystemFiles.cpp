@@ -10,6 +10,7 @@
 #include "korvo/StringFormat.h"
 #include "korvo/StringLocalizer.h"
 #include "korvo/URI.h"
+#include "korvo/windows/WideText.h"
 #include "korvo/windows/Win32Error.h"
 #include "winapi/kernel32.h"
 #include "winapi/shell32.h"
@@ -30,13 +31,10 @@ constexpr int32_t maxUniqueNameAttempts = 10000;
 // Allow undo, no confirmation, no error dialog, silent.
 constexpr FILEOP_FLAGS recycleFlags = 0x454;
 
-std::u16string toUtf16(const String& text)
+// The wide text without the 0 units a String may end with.
+std::u16string wideTextWithoutEndZeros(const String& text)
 {
-    const String wide = text.toUTF16();
-    if (wide.isNull() || !wide->getData())
-        return {};
-    std::u16string units(reinterpret_cast<const char16_t*>(wide->getData()),
-                         static_cast<size_t>(wide->byteLength()) / sizeof(char16_t));
+    std::u16string units = wideTextOf(text);
     while (!units.empty() && units.back() == u'\0')
         units.pop_back();
     return units;
@@ -45,7 +43,7 @@ std::u16string toUtf16(const String& text)
 // A terminated UTF-16 copy of a path for the system calls.
 class SWidePath {
 public:
-    explicit SWidePath(const String& path) : m_units(toUtf16(path)) {}
+    explicit SWidePath(const String& path) : m_units(wideTextWithoutEndZeros(path)) {}
     operator LPCWSTR() const { return m_units.c_str(); }
 
 private:
@@ -72,14 +70,14 @@ String withoutTrailingSeparators(const String& path)
 // never read as another.
 String fillPlaceholders(const String& text, std::initializer_list<std::pair<const char16_t*, String>> values)
 {
-    const std::u16string source = toUtf16(text);
+    const std::u16string source = wideTextWithoutEndZeros(text);
     std::u16string out;
     for (size_t i = 0; i < source.size();) {
         bool replaced = false;
         for (const auto& [name, value] : values) {
             const std::u16string_view placeholder(name);
             if (source.compare(i, placeholder.size(), placeholder) == 0) {
-                out += toUtf16(value);
+                out += wideTextWithoutEndZeros(value);
                 i += placeholder.size();
                 replaced = true;
                 break;
@@ -106,7 +104,7 @@ uint32_t nextRandomNumber()
 
 int recycle(const String& path)
 {
-    std::u16string list = toUtf16(path);
+    std::u16string list = wideTextWithoutEndZeros(path);
     list.push_back(u'\0');
     SHFILEOPSTRUCTW operation {};
     operation.wFunc = FO_DELETE;
@@ -221,7 +219,7 @@ enum class EMoveKind { file, folder };
 
 String folderPartOf(const String& path)
 {
-    const std::u16string units = toUtf16(path);
+    const std::u16string units = wideTextWithoutEndZeros(path);
     const auto slash = units.find_last_of(u'/');
     if (slash == std::u16string::npos)
         return String::emptyUTF8();
@@ -434,7 +432,7 @@ bool CSystem::recycleFolder(const IURI* uri)
 void CSystem::createFolder(const IURI* uri, bool failIfExists)
 {
     const String path = uriToNativePath(uri, false);
-    const std::u16string wide = toUtf16(path);
+    const std::u16string wide = wideTextWithoutEndZeros(path);
     // The parents first; the folder itself only in the last call, so that
     // failIfExists sees whether it was there before.
     size_t end = wide.size();

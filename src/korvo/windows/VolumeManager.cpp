@@ -1,6 +1,7 @@
 #include "korvo/windows/VolumeManager.h"
 
 #include "korvo/ConstArray.h"
+#include "korvo/windows/WideText.h"
 #include "korvo/windows/Win32Error.h"
 
 #include <string>
@@ -14,15 +15,6 @@ constexpr char16_t separator = u'/';
 constexpr DWORD logicalDriveBufferLength = 2000;
 constexpr DWORD labelBufferLength = 1000;
 constexpr DWORD volumeNameBufferLength = 261;
-
-std::u16string wideOf(const String& text)
-{
-    if (text.isNull())
-        return {};
-    const String wide = text.toUTF16();
-    return std::u16string(reinterpret_cast<const char16_t*>(wide->getData()),
-                          static_cast<size_t>(wide->byteLength()) / sizeof(char16_t));
-}
 
 template <class Function>
 Function lookUp(HMODULE module, const char* name)
@@ -75,7 +67,7 @@ String CVolumeManager::getVolumePathName(const String& path)
 {
     if (!m_getVolumePathName)
         return String();
-    const std::u16string wide = wideOf(path);
+    const std::u16string wide = wideTextOf(path);
     DWORD length = static_cast<DWORD>(wide.size()) * 2;
     if (length < 259)
         length = 260;
@@ -89,7 +81,7 @@ String CVolumeManager::getVolumeNameForMountPoint(const String& path)
 {
     if (!m_getVolumeNameForVolumeMountPoint)
         return String();
-    const std::u16string wide = wideOf(ensureTrailingBackslash(path));
+    const std::u16string wide = wideTextOf(ensureTrailingBackslash(path));
     const auto length = static_cast<DWORD>(wide.size());
     std::vector<char16_t> buffer(length + 103, u'\0');
     if (!m_getVolumeNameForVolumeMountPoint(wide.c_str(), buffer.data(), length + 101))
@@ -100,7 +92,7 @@ String CVolumeManager::getVolumeNameForMountPoint(const String& path)
 void CVolumeManager::queryDiskFreeSpace(const String& path, uint64_t& freeBytesAvailableToCaller,
                                         uint64_t& totalFreeBytes)
 {
-    const std::u16string wide = wideOf(ensureTrailingBackslash(path));
+    const std::u16string wide = wideTextOf(ensureTrailingBackslash(path));
     if (m_getDiskFreeSpaceEx) {
         ULARGE_INTEGER available{};
         ULARGE_INTEGER totalFree{};
@@ -158,7 +150,7 @@ P<IConstEnum> CVolumeManager::getMountPoints(const String& volumeName)
 {
     if (!m_getVolumePathNamesForVolumeName)
         return nullptr;
-    const std::u16string wide = wideOf(volumeName);
+    const std::u16string wide = wideTextOf(volumeName);
     DWORD needed = 0;
     if (m_getVolumePathNamesForVolumeName(wide.c_str(), nullptr, 0, &needed))
         return newConstArrayObject()->getConstEnum();
@@ -175,7 +167,7 @@ P<IConstEnum> CVolumeManager::getMountPoints(const String& volumeName)
 
 String CVolumeManager::getVolumeLabel(const String& root)
 {
-    const std::u16string wide = wideOf(root);
+    const std::u16string wide = wideTextOf(root);
     std::vector<char16_t> buffer(labelBufferLength, u'\0');
     if (!GetVolumeInformationW(wide.c_str(), buffer.data(), labelBufferLength, nullptr, nullptr, nullptr, nullptr,
                                0))

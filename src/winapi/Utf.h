@@ -1,0 +1,40 @@
+// UTF-8 and UTF-16 conversions of the layer.
+#pragma once
+
+#include "winapi/base.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace winapi {
+
+inline bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+inline bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The code point of a high and a low surrogate.
+inline char32_t codePointOfPair(char16_t high, char16_t low)
+{
+    return 0x10000 + ((char32_t(high) - 0xD800) << 10) + (char32_t(low) - 0xDC00);
+}
+
+// Appends one code point (no surrogate) in UTF-8 or in UTF-16.
+void appendUtf8(std::string& out, char32_t codePoint);
+void appendUtf16(std::u16string& out, char32_t codePoint);
+
+// Reads one code point of strict UTF-8 at `at` and moves past it; false, with
+// `at` unchanged, for a cut sequence, an overlong form, a surrogate or a value
+// beyond U+10FFFF.
+bool readUtf8(std::string_view text, size_t& at, char32_t& codePoint);
+
+// UTF-8 form of a zero-terminated UTF-16 text; nothing for a lone surrogate.
+std::optional<std::string> utf8FromUtf16(LPCWSTR text);
+
+// UTF-16 form of a UTF-8 text; nothing when it is no valid UTF-8.
+std::optional<std::u16string> utf16FromUtf8(std::string_view text);
+
+// UTF-16 form of a UTF-8 text where each byte that starts no valid sequence
+// becomes U+FFFD.
+std::u16string utf16FromUtf8Replacing(std::string_view text);
+
+}
