@@ -1,9 +1,9 @@
+#include "support/FileText.h"
 #include "support/TemporaryFolder.h"
 #include "winapi/kernel32.h"
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -11,13 +11,9 @@
 
 using testsupport::TemporaryFolder;
 using testsupport::utf16;
+using testsupport::writeText;
 
 namespace {
-
-void writeText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 DWORD attributesOf(const std::string& path)
 {

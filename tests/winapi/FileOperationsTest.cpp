@@ -1,44 +1,24 @@
+#include "support/FileText.h"
 #include "support/TemporaryFolder.h"
 #include "winapi/kernel32.h"
 
-#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+using testsupport::namesIn;
+using testsupport::readText;
 using testsupport::TemporaryFolder;
 using testsupport::utf16;
+using testsupport::writeText;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void writeText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Every name in the folder, hidden ones included.
-std::vector<std::string> namesIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 BOOL move(const std::string& from, const std::string& to)
 {

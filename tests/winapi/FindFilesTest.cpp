@@ -1,9 +1,9 @@
+#include "support/FileText.h"
 #include "support/TemporaryFolder.h"
+#include "support/Utf16.h"
 #include "winapi/kernel32.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -11,41 +11,10 @@
 
 using testsupport::TemporaryFolder;
 using testsupport::utf16;
+using testsupport::utf8;
+using testsupport::writeText;
 
 namespace {
-
-void writeText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string utf8(const WCHAR* name)
-{
-    std::string out;
-    for (const WCHAR* unit = name; *unit; ++unit) {
-        char32_t c = *unit;
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(unit[1]) - 0xDC00);
-            ++unit;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 struct SFound {
     std::multiset<std::string> names;

@@ -1,25 +1,12 @@
+#include "support/ItemIdLists.h"
 #include "winapi/shell32.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
-namespace {
+using testsupport::makeList;
 
-// A task-memory list of items with the given data (odd sizes on purpose,
-// so later items start at odd addresses).
-ITEMIDLIST* makeList(std::initializer_list<std::string> items)
-{
-    std::string run;
-    for (const std::string& data : items) {
-        const auto size = static_cast<USHORT>(data.size() + 2);
-        run.append(reinterpret_cast<const char*>(&size), 2);
-        run += data;
-    }
-    run.append(2, '\0');
-    auto* list = static_cast<ITEMIDLIST*>(CoTaskMemAlloc(run.size()));
-    std::memcpy(list, run.data(), run.size());
-    return list;
-}
+namespace {
 
 std::string bytesOf(const ITEMIDLIST* list)
 {

@@ -1,49 +1,27 @@
+#include "support/FileText.h"
 #include "support/TemporaryFolder.h"
 #include "winapi/kernel32.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+using testsupport::readText;
+using testsupport::splitAtNul;
 using testsupport::TemporaryFolder;
 using testsupport::utf16;
+using testsupport::writeFile;
 
 namespace {
 
 // A bound for waits on children that end at once; only a broken child
 // reaches it.
 constexpr DWORD generousWait = 30000;
-
-void writeFile(const std::string& path, const std::string& text, bool runnable)
-{
-    std::ofstream(path, std::ios::binary) << text;
-    ::chmod(path.c_str(), runnable ? 0755 : 0644);
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::vector<std::string> splitAtNul(const std::string& text)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t end = text.find('\0'); end != std::string::npos; end = text.find('\0', start)) {
-        parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
 
 // The folder "with blank" inside a temporary folder, holding a copy of the
 // shell and the scripts of a test.
@@ -195,7 +173,7 @@ TEST_F(ProcessFunctions, passesTheArgumentsByTheCommandLineRules)
         EXPECT_EQ(run(line), 0u);
         std::vector<std::string> expected = {shell(), script, output};
         expected.insert(expected.end(), testCase.expected.begin(), testCase.expected.end());
-        EXPECT_EQ(splitAtNul(readFile(output)), expected);
+        EXPECT_EQ(splitAtNul(readText(output)), expected);
     }
     EXPECT_FALSE(std::filesystem::exists(m_blankFolder / "pwned"));
     EXPECT_FALSE(std::filesystem::exists(m_blankFolder / "x"));
@@ -208,7 +186,7 @@ TEST_F(ProcessFunctions, takesTheProgramFromTheApplicationNameAndKeepsTheFirstTo
     const std::string output = file("argv out");
     const std::u16string program = utf16(shell());
     EXPECT_EQ(run(u"\"any name\" " + quoted(script) + u" " + quoted(output), program.c_str()), 0u);
-    EXPECT_EQ(splitAtNul(readFile(output)), (std::vector<std::string> {"any name", script, output}));
+    EXPECT_EQ(splitAtNul(readText(output)), (std::vector<std::string> {"any name", script, output}));
 
     // Without a command line the application name is the only argument.
     PROCESS_INFORMATION information {};
@@ -237,7 +215,7 @@ TEST_F(ProcessFunctions, startsInTheGivenFolder)
     const std::string output = file("folder out");
     const std::u16string folder = utf16(m_folder.path().string());
     EXPECT_EQ(run(quoted(shell()) + u" -c \"pwd > '" + utf16(output) + u"'\"", nullptr, folder.c_str()), 0u);
-    EXPECT_EQ(readFile(output), m_folder.path().string() + "\n");
+    EXPECT_EQ(readText(output), m_folder.path().string() + "\n");
 
     const std::u16string missing = utf16(file("no such folder"));
     EXPECT_EQ(startFailure(quoted(shell()), nullptr, missing.c_str()), ERROR_DIRECTORY);
@@ -268,9 +246,9 @@ TEST_F(ProcessFunctions, passesNoDescriptorsBeyondTheStandardOnesUnlessAsked)
     const std::u16string line = quoted(shell()) + u" -c \"if [ -e /proc/$$/fd/" + utf16(std::to_string(descriptor))
         + u" ]; then echo open; else echo closed; fi > '" + utf16(output) + u"'\"";
     EXPECT_EQ(run(line), 0u);
-    EXPECT_EQ(readFile(output), "closed\n");
+    EXPECT_EQ(readText(output), "closed\n");
     EXPECT_EQ(run(line, nullptr, nullptr, TRUE), 0u);
-    EXPECT_EQ(readFile(output), "open\n");
+    EXPECT_EQ(readText(output), "open\n");
     ::close(descriptor);
 }
 

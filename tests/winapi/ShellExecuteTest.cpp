@@ -1,3 +1,4 @@
+#include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 #include "winapi/shell32.h"
 
@@ -6,39 +7,16 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <sys/stat.h>
 
+using testsupport::ScopedEnvironment;
 using testsupport::TemporaryFolder;
 using testsupport::utf16;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 std::string currentPath()
 {

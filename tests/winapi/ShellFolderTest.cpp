@@ -1,4 +1,5 @@
 #include "support/TemporaryFolder.h"
+#include "support/Utf16.h"
 #include "winapi/shell32.h"
 
 #include <algorithm>
@@ -12,24 +13,9 @@
 
 using testsupport::TemporaryFolder;
 using testsupport::utf16;
+using testsupport::utf8;
 
 namespace {
-
-std::string utf8(const char16_t* text)
-{
-    std::string out;
-    for (; *text; ++text) {
-        // The tests use ASCII and a few Latin-1 letters only.
-        const char16_t c = *text;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 // Releases a COM object at the end of a scope.
 template <typename T>

@@ -1,88 +1,20 @@
-#include "support/TemporaryFolder.h"
+#include "support/PrivateHome.h"
+#include "support/Utf16.h"
 #include "winapi/shell32.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <optional>
 #include <sys/stat.h>
 #include <vector>
 
-using testsupport::TemporaryFolder;
 using testsupport::utf16;
+using testsupport::utf8;
 
 namespace {
 
-std::string utf8(const std::u16string& text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size())
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-// Sets environment variables for one test and puts the old values back.
-class ScopedEnvironment {
-public:
-    ~ScopedEnvironment()
-    {
-        for (auto saved = m_saved.rbegin(); saved != m_saved.rend(); ++saved) {
-            if (saved->second)
-                setenv(saved->first.c_str(), saved->second->c_str(), 1);
-            else
-                unsetenv(saved->first.c_str());
-        }
-    }
-    void set(const char* name, const std::string& value)
-    {
-        save(name);
-        setenv(name, value.c_str(), 1);
-    }
-    void unset(const char* name)
-    {
-        save(name);
-        unsetenv(name);
-    }
-
-private:
-    void save(const char* name)
-    {
-        const char* value = std::getenv(name);
-        m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
-};
-
-class SpecialFolders : public testing::Test {
+class SpecialFolders : public testing::Test, protected testsupport::PrivateHome {
 protected:
-    void SetUp() override
-    {
-        home = std::filesystem::canonical(folder.path()).string();
-        environment.set("HOME", home);
-        environment.set("XDG_CONFIG_HOME", home + "/.config");
-        environment.unset("XDG_DATA_HOME");
-        std::filesystem::create_directories(home + "/.config");
-    }
-
     void writeUserDirs(const std::string& text) { std::ofstream(home + "/.config/user-dirs.dirs") << text; }
 
     // The disk path of a special folder, or the failure.
@@ -100,10 +32,6 @@ protected:
         path = found ? utf8(buffer.data()) : std::string();
         return found ? S_OK : E_FAIL;
     }
-
-    TemporaryFolder folder;
-    ScopedEnvironment environment;
-    std::string home;
 };
 
 struct SUserDirCase {

@@ -1,51 +1,18 @@
+#include "support/ScopedTimeZone.h"
 #include "winapi/kernel32.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+using testsupport::offsetAt;
+using testsupport::ScopedTimeZone;
+using testsupport::transitionsIn;
+using testsupport::unixOf;
+
 namespace {
-
-// Sets TZ for the guard's lifetime and puts the old value back.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        if (const char* old = getenv("TZ")) {
-            m_hadOld = true;
-            m_old = old;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_hadOld)
-            setenv("TZ", m_old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    ScopedTimeZone(const ScopedTimeZone&) = delete;
-    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
-private:
-    bool m_hadOld = false;
-    std::string m_old;
-};
-
-bool zoneInstalled(const std::string& zone)
-{
-    return zone == "UTC" || access(("/usr/share/zoneinfo/" + zone).c_str(), R_OK) == 0;
-}
-
-#define SKIP_WITHOUT_ZONE(zone)                                                                                        \
-    if (!zoneInstalled(zone))                                                                                          \
-    GTEST_SKIP() << "tzdata has no " << (zone)
 
 SYSTEMTIME date(WORD year, WORD month, WORD day, WORD hour = 0, WORD minute = 0, WORD second = 0,
                 WORD milliseconds = 0)
@@ -79,39 +46,6 @@ SYSTEMTIME fieldsOfUnix(int64_t seconds, WORD milliseconds = 0)
                       static_cast<WORD>(fields.tm_wday),        static_cast<WORD>(fields.tm_mday),
                       static_cast<WORD>(fields.tm_hour),        static_cast<WORD>(fields.tm_min),
                       static_cast<WORD>(fields.tm_sec),         milliseconds};
-}
-
-int64_t unixOf(int year, int month, int day, int hour = 0)
-{
-    tm fields{};
-    fields.tm_year = year - 1900;
-    fields.tm_mon = month - 1;
-    fields.tm_mday = day;
-    fields.tm_hour = hour;
-    return static_cast<int64_t>(timegm(&fields));
-}
-
-int64_t offsetAt(int64_t seconds)
-{
-    const auto time = static_cast<time_t>(seconds);
-    tm fields{};
-    localtime_r(&time, &fields);
-    return fields.tm_gmtoff;
-}
-
-// Instants at which tzdata's offset changes in the year (whole hours only).
-std::vector<int64_t> transitionsIn(int year)
-{
-    std::vector<int64_t> found;
-    const int64_t end = unixOf(year + 1, 1, 1);
-    int64_t previous = offsetAt(unixOf(year, 1, 1));
-    for (int64_t probe = unixOf(year, 1, 1) + 3600; probe < end; probe += 3600) {
-        const int64_t offset = offsetAt(probe);
-        if (offset != previous)
-            found.push_back(probe);
-        previous = offset;
-    }
-    return found;
 }
 
 void expectSameFields(const SYSTEMTIME& actual, const SYSTEMTIME& expected)

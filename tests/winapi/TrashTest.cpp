@@ -1,56 +1,22 @@
+#include "support/FileText.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 #include "winapi/shell32.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
-#include <optional>
 #include <string>
 
+using testsupport::readText;
+using testsupport::ScopedEnvironment;
 using testsupport::TemporaryFolder;
 using testsupport::utf16;
+using testsupport::writeText;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void writeText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Sets an environment variable for the object's lifetime.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 // Deletes the paths into the trash as the recycle bin does.
 int recycle(const std::vector<std::string>& paths, FILEOP_FLAGS flags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION

@@ -3,13 +3,15 @@
 #include "korvo/Errors.h"
 #include "korvo/windows/System.h"
 #include "korvo/windows/Win32Error.h"
+#include "support/DiskFileFixture.h"
+#include "support/FileText.h"
 #include "support/ScopedMutexFactory.h"
+#include "support/StringText.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestSystem.h"
 #include "winapi/kernel32.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -22,26 +24,13 @@ using korvo::P;
 using korvo::String;
 using korvo::win32::CFileSystemFileObject;
 using korvo::win32::CSystem;
+using testsupport::fromUtf8;
 using testsupport::TemporaryFolder;
 using testsupport::utf16;
+using testsupport::utf8;
+using testsupport::writeText;
 
 namespace {
-
-std::string utf8(const String& text)
-{
-    const String bytes = text.toUTF8();
-    return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
-}
-
-String fromUtf8(const std::string& text)
-{
-    return String::fromUTF8Count(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
-}
-
-void writeText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // Framework time (microseconds since 1900) of a POSIX time.
 int64_t frameworkTime(const struct timespec& time)
@@ -71,22 +60,12 @@ P<IURI> throwingLookup(const IURI&, bool)
     throw korvo::CError(String("no shell"));
 }
 
-class DiskFileObject : public testing::Test {
+class DiskFileObject : public testing::Test, protected testsupport::DiskFileFixture {
 protected:
-    void TearDown() override { korvo::win32::setDiskFileIconLookup(m_savedLookup); }
-
-    P<IURI> uriOf(const std::string& path) { return system->nativePathToURI(fromUtf8(path)); }
     P<CFileSystemFileObject> objectOf(const std::string& path)
     {
         return adopt(new CFileSystemFileObject(*uriOf(path)));
     }
-
-    // The shell objects may have installed theirs; it comes back afterwards.
-    korvo::win32::FDiskFileIconLookup m_savedLookup = korvo::win32::setDiskFileIconLookup(nullptr);
-    testsupport::ScopedMutexFactory mutexFactory;
-    P<CSystem> system = adopt(new CSystem);
-    testsupport::ScopedGlobalSystem globalSystem{system};
-    TemporaryFolder folder;
 };
 
 }

@@ -7,20 +7,20 @@
 #include "korvo/windows/DiskStreamFactory.h"
 #include "korvo/windows/System.h"
 #include "korvo/windows/Win32Error.h"
+#include "support/ErrorText.h"
+#include "support/FileText.h"
 #include "support/ScopedMutexFactory.h"
+#include "support/StringText.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestSystem.h"
 #include "winapi/kernel32.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 using korvo::adopt;
 using korvo::EOpenMode;
@@ -31,30 +31,13 @@ using korvo::win32::CDiskInStream;
 using korvo::win32::CDiskIOStream;
 using korvo::win32::CDiskOutStream;
 using korvo::win32::CDiskStreamFactory;
+using testsupport::errorText;
+using testsupport::fromUtf8;
+using testsupport::readText;
+using testsupport::utf8;
+using testsupport::writeText;
 
 namespace {
-
-std::string utf8(const String& text)
-{
-    const String bytes = text.toUTF8();
-    return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
-}
-
-String fromUtf8(const std::string& text)
-{
-    return String::fromUTF8Count(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
-}
-
-void writeText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 const uint8_t* bytesOf(const std::string& text)
 {
@@ -66,23 +49,6 @@ std::string readString(korvo::IInStream* stream, int32_t count)
     std::string buffer(static_cast<size_t>(count), '\0');
     buffer.resize(static_cast<size_t>(stream->read(reinterpret_cast<uint8_t*>(buffer.data()), count)));
     return buffer;
-}
-
-// The description of the error the call throws as T; fails when it throws
-// nothing or something else.
-template <class T>
-std::string errorText(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const T& error) {
-        return utf8(error.getDescription());
-    } catch (const korvo::CException& error) {
-        ADD_FAILURE() << "another error: " << utf8(error.getDescription());
-        return {};
-    }
-    ADD_FAILURE() << "nothing thrown";
-    return {};
 }
 
 std::string systemText(DWORD code)

@@ -7,6 +7,7 @@
 #include "korvo/windows/ShellFileObject.h"
 #include "korvo/windows/System.h"
 #include "support/ScopedMutexFactory.h"
+#include "support/StringText.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestSystem.h"
 #include "winapi/linux.h"
@@ -18,19 +19,10 @@
 
 using namespace korvo;
 using korvo::win32::CFileSystem;
+using testsupport::fromUtf8;
+using testsupport::utf8;
 
 namespace {
-
-std::string utf8(const String& text)
-{
-    const String bytes = text.toUTF8();
-    return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
-}
-
-String fromUtf8(const std::string& text)
-{
-    return String::fromUTF8Count(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
-}
 
 P<IURI> uri(const char* text)
 {

@@ -3,12 +3,14 @@
 #include "korvo/Errors.h"
 #include "korvo/windows/DiskFileObject.h"
 #include "korvo/windows/System.h"
+#include "support/DiskFileFixture.h"
+#include "support/FileText.h"
 #include "support/ScopedMutexFactory.h"
+#include "support/StringText.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestSystem.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -23,25 +25,12 @@ using korvo::String;
 using korvo::win32::CFileSystemFileObject;
 using korvo::win32::CFileSystemFolderCursor;
 using korvo::win32::CSystem;
+using testsupport::fromUtf8;
 using testsupport::TemporaryFolder;
+using testsupport::utf8;
+using testsupport::writeText;
 
 namespace {
-
-std::string utf8(const String& text)
-{
-    const String bytes = text.toUTF8();
-    return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
-}
-
-String fromUtf8(const std::string& text)
-{
-    return String::fromUTF8Count(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
-}
-
-void writeText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 struct SEntry {
     std::string uri;
@@ -58,7 +47,7 @@ P<IURI> countingLookup(const IURI& uri, bool)
     return uri.clone();
 }
 
-class FolderCursor : public testing::Test {
+class FolderCursor : public testing::Test, protected testsupport::DiskFileFixture {
 protected:
     void SetUp() override
     {
@@ -67,9 +56,7 @@ protected:
         std::filesystem::create_directory(folder.file("sub"));
         writeText(folder.file("sub/inner.png"), "1");
     }
-    void TearDown() override { korvo::win32::setDiskFileIconLookup(m_savedLookup); }
 
-    P<IURI> uriOf(const std::string& path) { return system->nativePathToURI(fromUtf8(path)); }
     std::string folderURIText() { return utf8(uriOf(folder.path().string() + "/")->getText()); }
 
     // Entries by name, from a cursor that is run to its end.
@@ -91,13 +78,6 @@ protected:
         P<CFileSystemFolderCursor> cursor = adopt(new CFileSystemFolderCursor(*uriOf(path)));
         return list(*cursor);
     }
-
-    // The shell objects may have installed theirs; it comes back afterwards.
-    korvo::win32::FDiskFileIconLookup m_savedLookup = korvo::win32::setDiskFileIconLookup(nullptr);
-    testsupport::ScopedMutexFactory mutexFactory;
-    P<CSystem> system = adopt(new CSystem);
-    testsupport::ScopedGlobalSystem globalSystem{system};
-    TemporaryFolder folder;
 };
 
 }

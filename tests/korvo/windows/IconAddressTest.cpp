@@ -3,6 +3,7 @@
 #include "../../winapi/IconFixture.h"
 #include "korvo/CURI.h"
 #include "korvo/Errors.h"
+#include "support/StringText.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestSystem.h"
 #include "winapi/linux.h"
@@ -18,26 +19,11 @@ using korvo::IURI;
 using korvo::P;
 using korvo::String;
 using namespace korvo::win32;
+using testsupport::fromUtf8;
+using testsupport::uriOf;
+using testsupport::utf8;
 
 namespace {
-
-std::string utf8(const String& text)
-{
-    if (text.isNull())
-        return "<null>";
-    const String bytes = text.toUTF8();
-    return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
-}
-
-String fromUtf8(const std::string& text)
-{
-    return String::fromUTF8Count(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
-}
-
-P<IURI> uriOf(const std::string& text)
-{
-    return korvo::createURI(fromUtf8(text));
-}
 
 template <class Error>
 bool throws(const std::function<void()>& action)

@@ -12,30 +12,22 @@
 #include "korvo/ValueStoreManager.h"
 #include "korvo/windows/PlatformPackage.h"
 
+#include "support/ScopedEnvironment.h"
+#include "support/StringText.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
 using namespace korvo;
+using testsupport::fromUtf8;
+using testsupport::utf8;
 
 namespace {
-
-std::string utf8(const String& text)
-{
-    const String bytes = text.toUTF8();
-    return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
-}
-
-String fromUtf8(const std::string& text)
-{
-    return String::fromUTF8Count(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
-}
 
 // Counts its ticks and asks the system to stop at the second.
 class CTickCounter : public CObject {
@@ -53,7 +45,7 @@ class PlatformEndToEnd : public testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("KORVO_REGISTRY_DIR", registry.path().c_str(), 1);
+        environment.set("KORVO_REGISTRY_DIR", registry.path().string());
         initialize();
         IPackageManager::global->addPackage(adopt<IPackage>(new win32::CPackage));
         IPackageManager::global->startAllPackages();
@@ -63,7 +55,6 @@ protected:
     {
         IPackageManager::global->stopAllPackages();
         IPackageManager::global = nullptr;
-        unsetenv("KORVO_REGISTRY_DIR");
     }
 
     P<IURI> fileURI(const std::string& name)
@@ -73,6 +64,7 @@ protected:
 
     testsupport::TemporaryFolder folder;
     testsupport::TemporaryFolder registry;
+    testsupport::ScopedEnvironment environment;
 };
 
 }

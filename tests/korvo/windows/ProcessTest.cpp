@@ -6,18 +6,17 @@
 #include "korvo/windows/ProcessFactory.h"
 #include "korvo/windows/System.h"
 #include "korvo/windows/Win32Error.h"
+#include "support/ErrorText.h"
+#include "support/FileText.h"
 #include "support/ScopedMutexFactory.h"
+#include "support/StringText.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestSystem.h"
 #include "winapi/kernel32.h"
 
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 using korvo::adopt;
@@ -27,61 +26,18 @@ using korvo::P;
 using korvo::String;
 using korvo::win32::CProcessFactory;
 using korvo::win32::IWin32Process;
+using testsupport::errorText;
+using testsupport::fromUtf8;
+using testsupport::readText;
+using testsupport::splitAtNul;
+using testsupport::utf8;
+using testsupport::writeFile;
 
 namespace {
 
 // A bound for waits on children that end at once; only a broken child
 // reaches it.
 constexpr DWORD generousWait = 30000;
-
-std::string utf8(const String& text)
-{
-    const String bytes = text.toUTF8();
-    return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
-}
-
-String fromUtf8(const std::string& text)
-{
-    return String::fromUTF8Count(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
-}
-
-void writeFile(const std::string& path, const std::string& text, bool runnable)
-{
-    std::ofstream(path, std::ios::binary) << text;
-    ::chmod(path.c_str(), runnable ? 0755 : 0644);
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::vector<std::string> splitAtNul(const std::string& text)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t end = text.find('\0'); end != std::string::npos; end = text.find('\0', start)) {
-        parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
-
-template <class T>
-std::string errorText(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const T& error) {
-        return utf8(error.getDescription());
-    } catch (const korvo::CException& error) {
-        ADD_FAILURE() << "another error: " << utf8(error.getDescription());
-        return {};
-    }
-    ADD_FAILURE() << "nothing thrown";
-    return {};
-}
 
 void waitForEnd(IProcess* process)
 {
@@ -166,7 +122,7 @@ TEST_F(ProcessTest, appendsTheArgumentsAfterOneBlankAsGiven)
         P<IProcess> process = m_factory->startProcess(writer.get(), testCase.arguments, folder);
         waitForEnd(process.get());
         EXPECT_EQ(process->getExitCode(), 0);
-        EXPECT_EQ(splitAtNul(readFile(file("args"))), testCase.expected);
+        EXPECT_EQ(splitAtNul(readText(file("args"))), testCase.expected);
     }
 }
 

@@ -1,10 +1,9 @@
 #include "korvo/windows/RegistryFunctions.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,20 +14,6 @@ namespace {
 
 class RegistryFunctions : public testing::Test {
 protected:
-    RegistryFunctions()
-    {
-        if (const char* old = std::getenv("KORVO_REGISTRY_DIR"))
-            m_oldFolder = old;
-        ::setenv("KORVO_REGISTRY_DIR", m_folder.path().c_str(), 1);
-    }
-    ~RegistryFunctions() override
-    {
-        if (m_oldFolder)
-            ::setenv("KORVO_REGISTRY_DIR", m_oldFolder->c_str(), 1);
-        else
-            ::unsetenv("KORVO_REGISTRY_DIR");
-    }
-
     static bool writeText(const char16_t* subKey, const char16_t* name, std::u16string_view text)
     {
         const std::u16string terminated(text);
@@ -37,7 +22,7 @@ protected:
     }
 
     TemporaryFolder m_folder;
-    std::optional<std::string> m_oldFolder;
+    testsupport::ScopedEnvironment m_environment{"KORVO_REGISTRY_DIR", m_folder.path().c_str()};
 };
 
 const char16_t* const appKey = u"Software\\Quillomar\\App";

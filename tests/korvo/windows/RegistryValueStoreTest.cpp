@@ -3,6 +3,7 @@
 #include "korvo/URI.h"
 #include "korvo/UriTestSupport.h"
 #include "korvo/windows/RegistryValueStore.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 #include "winapi/advapi32.h"
 
@@ -26,20 +27,6 @@ namespace {
 
 class RegistryValueStore : public testing::Test {
 protected:
-    RegistryValueStore()
-    {
-        if (const char* old = std::getenv("KORVO_REGISTRY_DIR"))
-            m_oldFolder = old;
-        ::setenv("KORVO_REGISTRY_DIR", m_folder.path().c_str(), 1);
-    }
-    ~RegistryValueStore() override
-    {
-        if (m_oldFolder)
-            ::setenv("KORVO_REGISTRY_DIR", m_oldFolder->c_str(), 1);
-        else
-            ::unsetenv("KORVO_REGISTRY_DIR");
-    }
-
     P<IValueStore> open(const char* uri, int32_t mode)
     {
         const P<IURI> parsed = createURI(String(uri));
@@ -105,8 +92,8 @@ protected:
     }
 
     TemporaryFolder m_folder;
-    std::optional<std::string> m_oldFolder;
     P<CRegistryValueStoreFactory> m_factory = adopt(new CRegistryValueStoreFactory);
+    testsupport::ScopedEnvironment m_environment{"KORVO_REGISTRY_DIR", m_folder.path().c_str()};
 };
 
 const char* const settingsURI = "registry:HKEY_CURRENT_USER/Software/Quillomar/Test";

@@ -4,6 +4,7 @@
 #include "korvo/CURI.h"
 #include "korvo/Errors.h"
 #include "korvo/windows/IconAddress.h"
+#include "support/StringText.h"
 #include "winapi/kernel32.h"
 #include "winapi/linux.h"
 #include "winapi/user32.h"
@@ -18,22 +19,10 @@ using korvo::IURI;
 using korvo::P;
 using korvo::String;
 using namespace korvo::win32;
+using testsupport::uriOf;
+using testsupport::utf8;
 
 namespace {
-
-std::string utf8(const String& text)
-{
-    if (text.isNull())
-        return "<null>";
-    const String bytes = text.toUTF8();
-    return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
-}
-
-P<IURI> uriOf(const std::string& text)
-{
-    return korvo::createURI(String::fromUTF8Count(reinterpret_cast<const uint8_t*>(text.data()),
-                                                  static_cast<int32_t>(text.size())));
-}
 
 std::string parseErrorOf(const std::function<void()>& action)
 {

@@ -2,6 +2,7 @@
 
 #include "korvo/Errors.h"
 #include "korvo/windows/ShellTestSupport.h"
+#include "support/ItemIdLists.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -12,23 +13,9 @@ using korvo::P;
 using korvo::win32::CItemIDList;
 using shelltest::fromUtf8;
 using shelltest::textOf;
+using testsupport::makeList;
 
 namespace {
-
-// A task-memory list of items with the given data.
-ITEMIDLIST* makeList(std::initializer_list<std::string> items)
-{
-    std::string run;
-    for (const std::string& data : items) {
-        const auto size = static_cast<USHORT>(data.size() + 2);
-        run.append(reinterpret_cast<const char*>(&size), 2);
-        run += data;
-    }
-    run.append(2, '\0');
-    auto* list = static_cast<ITEMIDLIST*>(CoTaskMemAlloc(run.size()));
-    std::memcpy(list, run.data(), run.size());
-    return list;
-}
 
 std::string bytesOf(const CItemIDList& list)
 {

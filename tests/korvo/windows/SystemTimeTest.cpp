@@ -2,21 +2,23 @@
 
 #include "korvo/Errors.h"
 #include "support/ScopedMutexFactory.h"
+#include "support/ScopedTimeZone.h"
 #include "winapi/kernel32.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <ctime>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using korvo::adopt;
 using korvo::P;
 using korvo::SDateTime;
 using korvo::win32::CSystem;
+using testsupport::offsetAt;
+using testsupport::ScopedTimeZone;
+using testsupport::transitionsIn;
+using testsupport::unixOf;
 
 namespace {
 
@@ -32,75 +34,6 @@ int64_t frameworkTimeOf(int64_t unixSeconds)
 {
     return (unixSeconds + secondsFrom1900To1970) * microsPerSecond;
 }
-
-int64_t unixOf(int year, int month, int day, int hour = 0, int minute = 0)
-{
-    tm fields{};
-    fields.tm_year = year - 1900;
-    fields.tm_mon = month - 1;
-    fields.tm_mday = day;
-    fields.tm_hour = hour;
-    fields.tm_min = minute;
-    return static_cast<int64_t>(timegm(&fields));
-}
-
-int64_t offsetAt(int64_t unixSeconds)
-{
-    const auto time = static_cast<time_t>(unixSeconds);
-    tm fields{};
-    localtime_r(&time, &fields);
-    return fields.tm_gmtoff;
-}
-
-std::vector<int64_t> transitionsIn(int year)
-{
-    std::vector<int64_t> found;
-    const int64_t end = unixOf(year + 1, 1, 1);
-    int64_t previous = offsetAt(unixOf(year, 1, 1));
-    for (int64_t probe = unixOf(year, 1, 1) + 3600; probe < end; probe += 3600) {
-        const int64_t offset = offsetAt(probe);
-        if (offset != previous)
-            found.push_back(probe);
-        previous = offset;
-    }
-    return found;
-}
-
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        if (const char* old = getenv("TZ")) {
-            m_hadOld = true;
-            m_old = old;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_hadOld)
-            setenv("TZ", m_old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    ScopedTimeZone(const ScopedTimeZone&) = delete;
-    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
-private:
-    bool m_hadOld = false;
-    std::string m_old;
-};
-
-bool zoneInstalled(const std::string& zone)
-{
-    return access(("/usr/share/zoneinfo/" + zone).c_str(), R_OK) == 0;
-}
-
-#define SKIP_WITHOUT_ZONE(zone)                                                                                        \
-    if (!zoneInstalled(zone))                                                                                          \
-    GTEST_SKIP() << "tzdata has no " << (zone)
 
 SYSTEMTIME rule(WORD month, WORD dayOfWeek, WORD occurrence, WORD hour)
 {

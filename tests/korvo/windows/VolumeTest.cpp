@@ -4,6 +4,7 @@
 #include "korvo/Errors.h"
 #include "korvo/windows/DeviceManager.h"
 #include "korvo/windows/VolumeManager.h"
+#include "support/StringText.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestSystem.h"
 #include "winapi/kernel32.h"
@@ -23,21 +24,10 @@ using korvo::String;
 using korvo::win32::CDeviceManager;
 using korvo::win32::CFileSystemVolume;
 using korvo::win32::CVolumeManager;
+using testsupport::fromUtf8;
+using testsupport::utf8;
 
 namespace {
-
-std::string utf8(const String& text)
-{
-    if (text.isNull())
-        return "<null>";
-    const String bytes = text.toUTF8();
-    return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
-}
-
-String fromUtf8(const std::string& text)
-{
-    return String::fromUTF8Count(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
-}
 
 std::vector<std::string> textsOf(P<IConstEnum> texts)
 {
