@@ -84,8 +84,9 @@ P<IURI> CSystem::getDesktopFolder()
 {
     if (P<IURI> folder = getSpecialFolder(CSIDL_DESKTOPDIRECTORY))
         return folder;
+    // An empty value would name the file-system root.
     const String value = shellFoldersValue("Desktop");
-    if (value.isNull())
+    if (value.isNull() || value.isEmpty())
         return nullptr;
     return nativePathToURI(withSeparator(value));
 }
@@ -101,7 +102,7 @@ P<IURI> CSystem::getUserFolder(int32_t kind)
         if (P<IURI> folder = getSpecialFolder(CSIDL_PERSONAL))
             return folder;
     const String value = shellFoldersValue("Personal");
-    if (value.isNull())
+    if (value.isNull() || value.isEmpty())
         return nullptr;
     return nativePathToURI(withSeparator(value));
 }

@@ -29,7 +29,8 @@ String CSystem::uriToNativePath(const IURI* uri, bool allowOtherSchemes)
 {
     if (!uri || uri->isEmpty())
         return String::emptyUTF8();
-    if (!uri->hasScheme("file"))
+    // A URI without a scheme is a relative file URI.
+    if (!uri->isRelative() && !uri->hasScheme("file"))
         return allowOtherSchemes ? uri->getText() : String::emptyUTF8();
     if (uri->hasHost() && !uri->getHost().isEmpty())
         throw CURIError("Network paths are not supported: %URI%", uri);

@@ -36,11 +36,21 @@ public:
     explicit ScopedTickWrap(DWORD ahead)
     {
         winapi::setTimeGetTimeOffset(0);
-        winapi::setTimeGetTimeOffset(static_cast<DWORD>(0u - timeGetTime() - ahead));
+        m_offset = static_cast<DWORD>(0u - timeGetTime() - ahead);
+        winapi::setTimeGetTimeOffset(m_offset);
     }
     ~ScopedTickWrap() { winapi::setTimeGetTimeOffset(0); }
+    // Moves the counter on by `ms` at once.
+    void jump(DWORD ms)
+    {
+        m_offset += ms;
+        winapi::setTimeGetTimeOffset(m_offset);
+    }
     ScopedTickWrap(const ScopedTickWrap&) = delete;
     ScopedTickWrap& operator=(const ScopedTickWrap&) = delete;
+
+private:
+    DWORD m_offset = 0;
 };
 
 class SystemClock : public testing::Test {
@@ -99,6 +109,20 @@ TEST(SystemClockWrap, keepsCountingAcrossTheTickWrap)
     const int64_t after = system->getTimeMillis();
     EXPECT_GE(after - before, 300);
     EXPECT_LT(after - before, 60000) << "the wrap was counted more than once";
+}
+
+// A counter that wraps between two readings moves the clock on by the ticks
+// that passed, not by 2^32 less them.
+TEST(SystemClockWrap, advancesByTheTicksAcrossTheWrap)
+{
+    testsupport::ScopedMutexFactory mutexFactory;
+    P<CSystem> system = adopt(new CSystem);
+    ScopedTickWrap wrap(1000);
+    const int64_t before = system->getTimeMillis();
+    wrap.jump(2000);
+    const int64_t after = system->getTimeMillis();
+    EXPECT_GE(after - before, 2000);
+    EXPECT_LT(after - before, 62000) << "the wrap was missed or counted twice";
 }
 
 // The wrap is counted once however many threads read the clock across it.

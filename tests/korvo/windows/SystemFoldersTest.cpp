@@ -81,6 +81,15 @@ TEST_F(SystemFolders, withoutDocumentsTheShellFoldersValueIsTaken)
     EXPECT_EQ(textOf(system->getUserFolder(3).get()), "file:///srv/papers/");
 }
 
+// An empty value names no folder, never the file-system root.
+TEST_F(SystemFolders, emptyShellFoldersValuesCountAsMissing)
+{
+    setShellFoldersValue("Desktop", "");
+    setShellFoldersValue("Personal", "");
+    EXPECT_EQ(system->getDesktopFolder(), nullptr);
+    EXPECT_EQ(system->getUserFolder(3), nullptr);
+}
+
 TEST_F(SystemFolders, desktopFolderComesFromTheUserDirectoriesOrTheRegistry)
 {
     EXPECT_EQ(system->getDesktopFolder(), nullptr);

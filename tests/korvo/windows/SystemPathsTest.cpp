@@ -85,6 +85,14 @@ TEST_F(SystemPaths, uriToNativePathOfOtherURIs)
     EXPECT_EQ(pathOf("file:///a%20b/c.txt"), "/a b/c.txt");
 }
 
+TEST_F(SystemPaths, relativeURIIsARelativePath)
+{
+    EXPECT_EQ(pathOf("sub%20dir/x.txt"), "sub dir/x.txt");
+    EXPECT_EQ(pathOf("sub%20dir/x.txt", true), "sub dir/x.txt");
+    P<IURI> uri = system->nativePathToURI(fromUtf8("a/b"));
+    EXPECT_EQ(utf8(system->uriToNativePath(uri.get(), false)), "a/b");
+}
+
 // A decoded NUL would cut the path short at the system's edge.
 TEST_F(SystemPaths, refusesAPathWithNul)
 {
