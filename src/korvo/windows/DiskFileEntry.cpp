@@ -118,9 +118,10 @@ void writeCreationTime(const IURI& uri, WIN32_FIND_DATAW& entry, int64_t time)
     if (file == INVALID_HANDLE_VALUE)
         throwWin32Error(GetLastError(), String(), const_cast<IURI*>(&uri));
     FILETIME creation{};
-    win32System(system).timeToFileTime(time, creation);
     {
+        // Also closed when the time cannot be converted.
         const CHandleCloser closer(file);
+        win32System(system).timeToFileTime(time, creation);
         if (!SetFileTime(file, &creation, nullptr, nullptr))
             throwWin32Error(GetLastError(), String(), const_cast<IURI*>(&uri));
     }

@@ -26,6 +26,13 @@ const char volumeIDPrefix[] = "osfs:";
 // Long enough for any path the system accepts (PATH_MAX and its terminator).
 constexpr DWORD pathBufferLength = 4097;
 
+// A null URI is a caller's error.
+void requireURI(const IURI* uri, const char* methodName)
+{
+    if (!uri)
+        throw CInvalidArgError(String::fromLatin1Literal("uri is null"), String::fromLatin1(methodName));
+}
+
 bool isFileURI(const IURI* uri)
 {
     return uri->hasScheme(String::fromLatin1Literal("file"));
@@ -92,6 +99,7 @@ bool CFileSystem::supportsVolumeID(const String& volumeID)
 
 P<IURI> CFileSystem::toFileURI(const IURI* uri)
 {
+    requireURI(uri, "toFileURI");
     if (isShellURI(uri)) {
         const P<CItemIDList> list = parseShellURI(*uri);
         std::vector<char16_t> path(pathBufferLength, u'\0');
@@ -179,6 +187,7 @@ P<IConstEnum> CFileSystem::getRootObjects()
 
 P<IConstEnum> CFileSystem::getObjectPath(const IURI* uri)
 {
+    requireURI(uri, "getObjectPath");
     const P<CItemIDList> list = itemIDListOf(uri);
     std::vector<PC<IBase>> path{PC<IBase>(desktopRootURI().get())};
     const P<CItemIDList> prefix = adopt(new CItemIDList);
@@ -205,11 +214,13 @@ P<IFileObjectCursor> CFileSystem::getFolderCursor(const IURI* folder)
 
 P<IFileObjectCursor> CFileSystem::getShellFolderCursor(const IURI* folder)
 {
+    requireURI(folder, "getShellFolderCursor");
     return adopt<IFileObjectCursor>(new CShellFolderCursor(*folder));
 }
 
 P<IFileObject> CFileSystem::getFileObject(const IURI* uri)
 {
+    requireURI(uri, "getFileObject");
     if (isFileURI(uri))
         return adopt<IFileObject>(new CFileSystemFileObject(*uri));
     const P<CItemIDList> list = parseShellURI(*uri);
@@ -224,7 +235,15 @@ P<IFileObject> CFileSystem::getFileObject(const IURI* uri)
 
 void CFileSystem::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message != WM_DEVICECHANGE || (wParam != DBT_DEVICEARRIVAL && wParam != DBT_DEVICEREMOVECOMPLETE))
+    if (message != WM_DEVICECHANGE)
+        return;
+    {
+        // Nobody to tell: the broadcast is not read at all.
+        CMutexLock guard(m_lock);
+        if (m_volumeListeners.getCount() == 0)
+            return;
+    }
+    if (wParam != DBT_DEVICEARRIVAL && wParam != DBT_DEVICEREMOVECOMPLETE)
         return;
     const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lParam);
     if (!header || header->dbch_devicetype != DBT_DEVTYP_VOLUME)

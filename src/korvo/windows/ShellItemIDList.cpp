@@ -146,7 +146,8 @@ P<IURI> createShellURI(const ITEMIDLIST* list, bool folder)
             text.appendLatin1("/");
             text.append(toHexText(count - 2, bytes + offset + 2));
         }
-    if (offset == 0 || folder)
+    // An item without data already ends the text with "/".
+    if ((offset == 0 || folder) && !text->endsWithLatin1("/"))
         text.appendLatin1("/");
     return createURI(text);
 }

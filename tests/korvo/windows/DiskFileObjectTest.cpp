@@ -249,6 +249,36 @@ TEST_F(DiskFileObject, setCreationTimeOnAFolderFailsAndKeepsTheTime)
     EXPECT_EQ(object->getCreationTime(), created);
 }
 
+namespace {
+
+// Whether any descriptor of this process names `path`.
+bool isOpenHere(const std::string& path)
+{
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error) == path)
+            return true;
+    }
+    return false;
+}
+
+}
+
+TEST_F(DiskFileObject, setCreationTimeClosesTheFileWhenTheTimeCannotBeConverted)
+{
+    const std::string path = std::filesystem::canonical(folder.path()).string() + "/photo.jpg";
+    writeText(path, "");
+    P<CFileSystemFileObject> object = objectOf(path);
+    const int64_t created = object->getCreationTime();
+    {
+        // A system service without the Win32 time conversions.
+        testsupport::ScopedGlobalSystem plainSystem{adopt<korvo::ISystem>(new testsupport::CTestSystem)};
+        EXPECT_THROW(object->setCreationTime(created + 5000000), korvo::CCastError);
+    }
+    EXPECT_FALSE(isOpenHere(path));
+    EXPECT_EQ(object->getCreationTime(), created);
+}
+
 TEST_F(DiskFileObject, iconsComeFromTheInstalledLookupOncePerForm)
 {
     const std::string path = folder.file("photo.jpg");

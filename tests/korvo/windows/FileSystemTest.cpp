@@ -6,6 +6,7 @@
 #include "korvo/windows/ShellDesktopFileObject.h"
 #include "korvo/windows/ShellFileObject.h"
 #include "korvo/windows/System.h"
+#include "support/ErrorText.h"
 #include "support/ScopedMutexFactory.h"
 #include "support/StringText.h"
 #include "support/TemporaryFolder.h"
@@ -139,6 +140,17 @@ TEST_F(FileSystem, otherSchemesAreRefused)
     EXPECT_THROW(fileSystem->getVolumeOfURI(web.get()), CURITypeNotSupportedError);
 }
 
+TEST_F(FileSystem, aNullURIIsAnInvalidArgument)
+{
+    EXPECT_FALSE(fileSystem->supportsURI(nullptr));
+    EXPECT_THROW(fileSystem->getVolumeOfURI(nullptr), CInvalidArgError);
+    EXPECT_THROW(fileSystem->getFreeSpace(nullptr), CInvalidArgError);
+    EXPECT_THROW(fileSystem->getObjectPath(nullptr), CInvalidArgError);
+    EXPECT_THROW(fileSystem->getFolderCursor(nullptr), CInvalidArgError);
+    EXPECT_THROW(fileSystem->getShellFolderCursor(nullptr), CInvalidArgError);
+    EXPECT_THROW(fileSystem->getFileObject(nullptr), CInvalidArgError);
+}
+
 TEST_F(FileSystem, aFileURIKeepsItsFormAndAShellFolderGetsAFolderURI)
 {
     testsupport::TemporaryFolder folder;
@@ -158,8 +170,29 @@ TEST_F(FileSystem, aFileURIKeepsItsFormAndAShellFolderGetsAFolderURI)
     // Back from the computer's "shellid" URI: a shell object, no disk path.
     const P<IURI> computer = uri(path[1].c_str());
     EXPECT_TRUE(cast<win32::CShellFileObject>(fileSystem->getFileObject(computer.get()).get()));
-    EXPECT_THROW(CFileSystem::toFileURI(computer.get()), CError);
+    EXPECT_EQ(testsupport::errorText<CError>([&] { CFileSystem::toFileURI(computer.get()); }),
+              "The ITEMIDLIST does not refer to a path.");
     EXPECT_THROW(fileSystem->getFolderCursor(computer.get()), CError);
+    EXPECT_THROW(fileSystem->getVolumeOfURI(computer.get()), CError);
+}
+
+TEST_F(FileSystem, theVolumeOfAURIIsTheMountThatHoldsIt)
+{
+    winapi::setMountInfoOverride(std::string(withStick));
+    struct SCase {
+        const char* uri;
+        const char* volumeID;
+    };
+    const SCase cases[] = {
+        {"file:///media/stick/photos/a.jpg", "osfs:/media/stick/"},
+        {"file:///media/stick/", "osfs:/media/stick/"},
+        {"file:///media/sticky/a.jpg", "osfs:/"},
+        {"file:///home/a.jpg", "osfs:/"},
+    };
+    for (const SCase& testCase : cases) {
+        SCOPED_TRACE(testCase.uri);
+        EXPECT_EQ(utf8(fileSystem->getVolumeOfURI(uri(testCase.uri).get())->getID()), testCase.volumeID);
+    }
 }
 
 TEST_F(FileSystem, freeSpaceComesFromTheVolumeOfTheObject)
@@ -189,6 +222,18 @@ TEST_F(FileSystem, volumeChangesReachTheListenersNewestFirst)
     log.clear();
     sendDeviceChange(DBT_DEVICEARRIVAL, DBT_DEVTYP_VOLUME);
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(FileSystem, withoutListenersTheBroadcastIsNotRead)
+{
+    // An address in the unmapped first page: reading it would crash.
+    const MSG bogus{fileSystem->getMessageWindow(), WM_DEVICECHANGE, DBT_DEVICEARRIVAL, LPARAM{0x10}, 0, {0, 0}};
+    DispatchMessageW(&bogus);
+
+    const P<CRecordingListener> watcher = listener("watcher");
+    fileSystem->addVolumeListener(watcher.get());
+    sendDeviceChange(DBT_DEVICEARRIVAL, DBT_DEVTYP_VOLUME);
+    EXPECT_EQ(log, std::vector<std::string>{"watcher added"});
 }
 
 TEST_F(FileSystem, aListenerMayUnregisterWhileItIsTold)

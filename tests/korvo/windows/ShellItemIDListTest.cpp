@@ -2,6 +2,7 @@
 
 #include "korvo/Errors.h"
 #include "korvo/windows/ShellTestSupport.h"
+#include "support/ErrorText.h"
 #include "support/ItemIdLists.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,8 @@ TEST(ShellItemIDList, shellURIsSpellEveryItemInHex)
         {{"\x1F\x50"}, true, "shellid:/1f50/"},
         {{"\x1F\x50", std::string("\x00\xFF", 2)}, true, "shellid:/1f50/00ff/"},
         {{""}, false, "shellid:/"},
+        {{""}, true, "shellid:/"},
+        {{"\x1F\x50", ""}, true, "shellid:/1f50/"},
     };
     for (const SCase& entry : cases) {
         P<CItemIDList> list = listOf(entry.items);
@@ -80,7 +83,8 @@ TEST(ShellItemIDList, parsingGivesTheItemsBack)
 
 TEST(ShellItemIDList, badShellURIsAreRefused)
 {
-    EXPECT_THROW(parse("shellid:/1g"), korvo::CParseError);
+    EXPECT_EQ(testsupport::errorText<korvo::CParseError>([] { parse("shellid:/1f50/1g"); }),
+              "Error parsing hex data.");
     EXPECT_THROW(parse("shellid:1f50"), korvo::CURIFormatError);
     EXPECT_THROW(parse("file:///tmp/"), korvo::CURITypeNotSupportedError);
 }

@@ -5,8 +5,10 @@
 #include "korvo/windows/ShellFolder.h"
 #include "korvo/windows/ShellFolderCursor.h"
 #include "korvo/windows/ShellTestSupport.h"
+#include "support/ErrorText.h"
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -249,4 +251,29 @@ TEST_F(ShellObjects, parsingAMissingPathFails)
     P<CItemIDList> file = desktop->parseDisplayName(fromUtf8(root + "/b.jpg"));
     EXPECT_THROW(CShellFolder(file->get()), korvo::CError);
     EXPECT_EQ(utf8(desktop->getDisplayNameOf(computer->get(), SHGDN_INFOLDER)), "Computer");
+}
+
+TEST_F(ShellObjects, failuresCarryTheirTexts)
+{
+    P<CShellFolder> desktop = adopt(new CShellFolder(nullptr));
+    P<CItemIDList> file = desktop->parseDisplayName(fromUtf8(root + "/b.jpg"));
+    P<CShellFileObject> computer = computerObject();
+    P<CDesktopFileObject> desktopObject = adopt(new CDesktopFileObject);
+    const std::string computerText = textOf(computer->getURI().get());
+    struct SCase {
+        std::function<void()> call;
+        std::string text;
+    };
+    const SCase cases[] = {
+        {[&] { CShellFolder bound(file->get()); }, "Error binding to shell folder."},
+        {[&] { desktop->parseDisplayName(fromUtf8(root + "/nothing")); },
+         "Error obtaining ITEMIDLIST from path or name."},
+        {[&] { computer->setAttributes(0); },
+         "The object (" + computerText + ") is read-only and cannot be changed."},
+        {[&] { desktopObject->setCreationTime(0); }, "The object (desktop) is read-only and cannot be changed."},
+    };
+    for (const SCase& testCase : cases) {
+        SCOPED_TRACE(testCase.text);
+        EXPECT_EQ(testsupport::errorText<korvo::CError>(testCase.call), testCase.text);
+    }
 }
