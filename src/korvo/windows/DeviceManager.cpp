@@ -1,5 +1,7 @@
 #include "korvo/windows/DeviceManager.h"
 
+#include <cstring>
+
 namespace korvo::win32 {
 
 namespace {
@@ -28,9 +30,12 @@ const FunctionName functionNames[] = {
 CDeviceManager::CDeviceManager()
 {
     static_assert(sizeof functionNames / sizeof functionNames[0] == functionCount);
+    // Each library is loaded once and never freed.
+    const HMODULE setupLibrary = LoadLibraryA("setupapi.dll");
+    const HMODULE configurationLibrary = LoadLibraryA("cfgmgr32.dll");
     for (int i = 0; i < functionCount; ++i) {
-        // Never freed.
-        const HMODULE library = LoadLibraryA(functionNames[i].library);
+        const HMODULE library =
+            std::strcmp(functionNames[i].library, "setupapi.dll") == 0 ? setupLibrary : configurationLibrary;
         m_functions[i] = library ? GetProcAddress(library, functionNames[i].name) : nullptr;
     }
 }

@@ -117,7 +117,7 @@ String CKeyboardManager::getKeyName(int32_t keyID)
     if (m_idToName.get(keyID, name))
         return name;
     if (keyID < 1)
-        return String(nullLatin1String());
+        return String();
     const uint32_t character[] = {static_cast<uint32_t>(keyID), 0};
     return String::fromUTF32(character);
 }

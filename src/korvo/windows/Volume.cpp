@@ -33,9 +33,11 @@ String CFileSystemVolume::getID()
     String name;
     if (m_volumeManager.hasVolumeNameForMountPoint()) {
         name = m_volumeManager.getVolumeNameForMountPoint(m_root);
-        if (name.isNull() && GetLastError() == ERROR_PATH_NOT_FOUND &&
-            !requireSystem()->folderExists(nativePathToURI(m_root).get()))
-            throwWin32Error(ERROR_PATH_NOT_FOUND);
+        if (name.isNull() && GetLastError() == ERROR_PATH_NOT_FOUND) {
+            const P<IURI> rootURI = nativePathToURI(m_root);
+            if (!requireSystem()->folderExists(rootURI.get()))
+                throwWin32Error(ERROR_PATH_NOT_FOUND, String(), rootURI.get());
+        }
     }
     if (name.isNull())
         name = m_root;

@@ -121,7 +121,8 @@ TEST_P(KeyNameTest, NamesKey)
     P<CKeyboardManager> manager = makeManager();
     const String name = manager->getKeyName(GetParam().keyID);
     if (!GetParam().name) {
-        EXPECT_TRUE(name.isNull());
+        // The shared null string, as every operation that yields no string.
+        EXPECT_EQ(name.get(), String().get());
         return;
     }
     ASSERT_TRUE(name.isNotNull());

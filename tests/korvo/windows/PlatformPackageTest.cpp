@@ -143,10 +143,46 @@ TEST_F(PlatformPackage, releaseGlobalClearsEachPointer)
 TEST_F(PlatformPackage, requireReplacesAPreviousValue)
 {
     ASSERT_TRUE(package->onRequireGlobal(mutexFactoryName));
-    const P<IMutexFactory> first = IMutexFactory::global;
+    const P<IMutexFactory> firstFactory = IMutexFactory::global;
     ASSERT_TRUE(package->onRequireGlobal(mutexFactoryName));
     EXPECT_TRUE(IMutexFactory::global);
-    EXPECT_NE(IMutexFactory::global.get(), first.get());
+    EXPECT_NE(IMutexFactory::global.get(), firstFactory.get());
+
+    ASSERT_TRUE(package->onRequireGlobal(systemName));
+    const P<ISystem> firstSystem = ISystem::global;
+    ASSERT_TRUE(package->onRequireGlobal(systemName));
+    EXPECT_NE(dynamic_cast<win32::CSystem*>(ISystem::global.get()), nullptr);
+    EXPECT_NE(ISystem::global.get(), firstSystem.get());
+
+    ASSERT_TRUE(package->onRequireGlobal(timerManagerName));
+    const P<ITimerManager> firstTimers = ITimerManager::global;
+    ASSERT_TRUE(package->onRequireGlobal(timerManagerName));
+    EXPECT_TRUE(ITimerManager::global);
+    EXPECT_NE(ITimerManager::global.get(), firstTimers.get());
+}
+
+// The manager counts the requirers: a second requirement keeps the object,
+// and only the last release gives it back to the package.
+TEST_F(PlatformPackage, packageManagerCountsRequirementsOfTheSystem)
+{
+    const P<CPackageManager> manager = adopt(new CPackageManager);
+    manager->addPackage(P<IPackage>(package));
+    ASSERT_TRUE(manager->requireGlobal(mutexFactoryName));
+
+    ASSERT_TRUE(manager->requireGlobal(systemName));
+    const P<ISystem> first = ISystem::global;
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(manager->requireGlobal(systemName));
+    EXPECT_EQ(ISystem::global.get(), first.get());
+
+    EXPECT_TRUE(manager->releaseGlobal(systemName));
+    EXPECT_EQ(ISystem::global.get(), first.get());
+    EXPECT_TRUE(manager->releaseGlobal(systemName));
+    EXPECT_FALSE(ISystem::global);
+
+    EXPECT_TRUE(manager->releaseGlobal(mutexFactoryName));
+    EXPECT_FALSE(IMutexFactory::global);
+    manager->removePackage(package.get());
 }
 
 TEST_F(PlatformPackage, otherNamesAreNotProvided)
