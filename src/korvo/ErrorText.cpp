@@ -1,5 +1,8 @@
 #include "ErrorText.h"
 
+#include "korvo/Errors.h"
+#include "korvo/System.h"
+
 namespace korvo {
 
 String replacePlaceholder(const String& text, const char* placeholder, const String& value)
@@ -9,7 +12,21 @@ String replacePlaceholder(const String& text, const char* placeholder, const Str
 
 String nativePathOf(const IURI& uri)
 {
-    return uri.toString();
+    // A conversion that fails builds an error of its own, which asks for a
+    // native path again: that one, and any failure, falls back to the text.
+    thread_local bool converting = false;
+    const P<ISystem> system = ISystem::global;
+    if (!system || converting)
+        return uri.toString();
+    converting = true;
+    String path;
+    try {
+        path = system->uriToNativePath(&uri, true);
+    } catch (const CException&) {
+        path = String();
+    }
+    converting = false;
+    return path.isNull() || path.length() == 0 ? uri.toString() : path;
 }
 
 }

@@ -9,8 +9,9 @@ namespace korvo {
 // `text` with every `placeholder` (ASCII) replaced by `value`.
 String replacePlaceholder(const String& text, const char* placeholder, const String& value);
 
-// The native path of a file address; its own text while no system service
-// converts addresses.
+// The native path of an address (other schemes keep their text); the
+// address's own text while no system service converts addresses or when the
+// conversion fails.
 String nativePathOf(const IURI& uri);
 
 }
