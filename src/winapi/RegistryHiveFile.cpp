@@ -1,0 +1,276 @@
+// The hive files: the registry folder, locking, reading, atomic replacement
+// and setting a corrupt hive aside.
+#include "RegistryHive.h"
+
+#include "ErrnoMapping.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace winapi::registry {
+
+namespace {
+
+// ---- Files ----
+
+std::string homeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
+        return entry->pw_dir;
+    return {};
+}
+
+// Makes the folder and its missing parents, new ones with mode 0700.
+DWORD makeFolders(const std::string& folder)
+{
+    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return win32ErrorFromErrno(errno, part);
+        if (slash == std::string::npos)
+            break;
+    }
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0)
+        return win32ErrorFromErrno(errno, folder);
+    return S_ISDIR(info.st_mode) ? ERROR_SUCCESS : ERROR_PATH_NOT_FOUND;
+}
+
+const char* fileNameOf(Hive hive)
+{
+    switch (hive) {
+    case Hive::currentUser:
+        return "HKEY_CURRENT_USER.txt";
+    case Hive::localMachine:
+        return "HKEY_LOCAL_MACHINE.txt";
+    case Hive::users:
+        return "HKEY_USERS.txt";
+    }
+    return "HKEY_CURRENT_USER.txt";
+}
+
+class CFileDescriptor {
+public:
+    explicit CFileDescriptor(int descriptor) : m_descriptor(descriptor) {}
+    ~CFileDescriptor()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    CFileDescriptor(const CFileDescriptor&) = delete;
+    CFileDescriptor& operator=(const CFileDescriptor&) = delete;
+    int get() const { return m_descriptor; }
+    // Closes now and tells whether that succeeded.
+    bool close()
+    {
+        const int descriptor = m_descriptor;
+        m_descriptor = -1;
+        return ::close(descriptor) == 0;
+    }
+
+private:
+    int m_descriptor;
+};
+
+// The whole file; ENOENT gives an empty text with `exists` false.
+DWORD readWholeFile(const std::string& path, std::string& text, bool& exists)
+{
+    text.clear();
+    exists = false;
+    CFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0)
+        return errno == ENOENT ? ERROR_SUCCESS : win32ErrorFromErrno(errno, path);
+    exists = true;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return win32ErrorFromErrno(errno, path);
+        }
+        if (count == 0)
+            return ERROR_SUCCESS;
+        text.append(buffer, static_cast<size_t>(count));
+    }
+}
+
+DWORD writeAll(int descriptor, const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t count = ::write(descriptor, text.data() + done, text.size() - done);
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return win32ErrorFromErrno(errno);
+        }
+        done += static_cast<size_t>(count);
+    }
+    return ERROR_SUCCESS;
+}
+
+DWORD syncFolder(const std::string& folder)
+{
+    CFileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.get() < 0 || ::fsync(directory.get()) != 0)
+        return win32ErrorFromErrno(errno, folder);
+    return ERROR_SUCCESS;
+}
+
+// Temporary file, sync, rename over the hive, sync the folder.
+DWORD replaceFile(const std::string& folder, const std::string& path, const std::string& text)
+{
+    static unsigned counter = 0;
+    const std::string temporary =
+        path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++counter);
+    DWORD error = ERROR_SUCCESS;
+    {
+        CFileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (file.get() < 0)
+            return win32ErrorFromErrno(errno, temporary);
+        error = writeAll(file.get(), text);
+        if (error == ERROR_SUCCESS && ::fsync(file.get()) != 0)
+            error = win32ErrorFromErrno(errno);
+        if (!file.close() && error == ERROR_SUCCESS)
+            error = win32ErrorFromErrno(errno);
+    }
+    if (error == ERROR_SUCCESS && ::rename(temporary.c_str(), path.c_str()) != 0)
+        error = win32ErrorFromErrno(errno, path);
+    if (error != ERROR_SUCCESS) {
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    return syncFolder(folder);
+}
+
+// Renames a corrupt hive to a name that is not taken yet.
+std::string setAside(const std::string& path)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts {};
+    ::gmtime_r(&now, &parts);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &parts);
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::string target = path + ".corrupt-" + stamp;
+        if (attempt > 0)
+            target += "-" + std::to_string(attempt);
+        // link then unlink never replaces an existing file.
+        if (::link(path.c_str(), target.c_str()) == 0) {
+            ::unlink(path.c_str());
+            return target;
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+struct SCachedHive {
+    std::string text;
+    bool valid = false;
+    std::unique_ptr<Key> root;
+};
+
+std::mutex& hiveMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::string, SCachedHive>& hiveCache()
+{
+    static std::map<std::string, SCachedHive> cache;
+    return cache;
+}
+
+}
+
+// ---- Access ----
+
+std::string registryFolder()
+{
+    if (const char* folder = std::getenv("KORVO_REGISTRY_DIR"); folder && *folder)
+        return folder;
+    std::string base;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/')
+        base = config;
+    else
+        base = homeFolder() + "/.config";
+    return base + "/korvo/registry";
+}
+
+DWORD accessHive(Hive hive, const std::function<DWORD(Key& root, Outcome& outcome)>& operation)
+{
+    std::string folder = registryFolder();
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (folder.empty() || folder[0] != '/')
+        return ERROR_PATH_NOT_FOUND;
+
+    std::lock_guard<std::mutex> guard(hiveMutex());
+    if (const DWORD error = makeFolders(folder); error != ERROR_SUCCESS)
+        return error;
+
+    const std::string lockPath = folder + "/.lock";
+    CFileDescriptor lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (lock.get() < 0)
+        return win32ErrorFromErrno(errno, lockPath);
+    while (::flock(lock.get(), LOCK_EX) != 0) {
+        if (errno != EINTR)
+            return win32ErrorFromErrno(errno, lockPath);
+    }
+
+    const std::string path = folder + "/" + fileNameOf(hive);
+    std::string text;
+    bool exists = false;
+    if (const DWORD error = readWholeFile(path, text, exists); error != ERROR_SUCCESS)
+        return error;
+
+    SCachedHive& cached = hiveCache()[path];
+    if (!cached.valid || cached.text != text || !cached.root) {
+        cached.valid = false;
+        std::optional<std::unique_ptr<Key>> parsed = parseHive(text);
+        if (!parsed) {
+            const std::string aside = setAside(path);
+            if (aside.empty())
+                std::fprintf(stderr, "korvo: warning: the registry hive %s is corrupt and could not be set aside\n",
+                             path.c_str());
+            else
+                std::fprintf(stderr, "korvo: warning: the registry hive %s is corrupt; it was moved to %s\n",
+                             path.c_str(), aside.c_str());
+            return ERROR_BADDB;
+        }
+        cached.root = std::move(*parsed);
+        cached.text = std::move(text);
+        cached.valid = true;
+    }
+
+    Outcome outcome = Outcome::unchanged;
+    const DWORD result = operation(*cached.root, outcome);
+    if (outcome == Outcome::unchanged)
+        return result;
+
+    std::string updated = serializeHive(*cached.root);
+    if (const DWORD error = replaceFile(folder, path, updated); error != ERROR_SUCCESS) {
+        // The tree holds a change the file does not: read it again next time.
+        cached.valid = false;
+        return error;
+    }
+    cached.text = std::move(updated);
+    return result;
+}
+
+}
