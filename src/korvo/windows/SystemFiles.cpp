@@ -1,54 +1,29 @@
-// The system service's file operations: existence, size, moving, copying,
-// deleting (at once or into the recycle bin), creating folders, unique names
-// and opening with the shell. Paths come from uriToNativePath; only file URIs
-// name files, every other URI becomes the empty path, which the system calls
-// reject. No operation takes the system lock.
+// The system service's file operations: existence, size, deleting (at once
+// or into the recycle bin), creating folders and opening with the shell.
 #include "korvo/windows/System.h"
 
+#include "SystemFilesSupport.h"
+
 #include "korvo/Errors.h"
-#include "korvo/RandomNumbers.h"
 #include "korvo/StringFormat.h"
 #include "korvo/StringLocalizer.h"
 #include "korvo/URI.h"
-#include "korvo/windows/WideText.h"
 #include "korvo/windows/Win32Error.h"
 #include "winapi/kernel32.h"
 #include "winapi/shell32.h"
 
 #include <cstdint>
-#include <initializer_list>
-#include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace korvo::win32 {
 
-namespace {
+using namespace systemfiles;
 
-constexpr int32_t maxUniqueNameAttempts = 10000;
+namespace {
 
 // Allow undo, no confirmation, no error dialog, silent.
 constexpr FILEOP_FLAGS recycleFlags = 0x454;
-
-// The wide text without the 0 units a String may end with.
-std::u16string wideTextWithoutEndZeros(const String& text)
-{
-    std::u16string units = wideTextOf(text);
-    while (!units.empty() && units.back() == u'\0')
-        units.pop_back();
-    return units;
-}
-
-// A terminated UTF-16 copy of a path for the system calls.
-class SWidePath {
-public:
-    explicit SWidePath(const String& path) : m_units(wideTextWithoutEndZeros(path)) {}
-    operator LPCWSTR() const { return m_units.c_str(); }
-
-private:
-    std::u16string m_units;
-};
 
 bool endsWithSeparator(const String& path)
 {
@@ -58,48 +33,9 @@ bool endsWithSeparator(const String& path)
     return path->charAt(length - 1) == '/';
 }
 
-String withoutTrailingSeparators(const String& path)
-{
-    int32_t end = path.length();
-    while (end > 1 && path->charAt(end - 1) == '/')
-        --end;
-    return end == path.length() ? path : path.substring(0, end);
-}
-
-// Fills every placeholder in one pass, so text put in for one placeholder is
-// never read as another.
-String fillPlaceholders(const String& text, std::initializer_list<std::pair<const char16_t*, String>> values)
-{
-    const std::u16string source = wideTextWithoutEndZeros(text);
-    std::u16string out;
-    for (size_t i = 0; i < source.size();) {
-        bool replaced = false;
-        for (const auto& [name, value] : values) {
-            const std::u16string_view placeholder(name);
-            if (source.compare(i, placeholder.size(), placeholder) == 0) {
-                out += wideTextWithoutEndZeros(value);
-                i += placeholder.size();
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced)
-            out += source[i++];
-    }
-    return String::fromWideCount(out.data(), static_cast<int32_t>(out.size()));
-}
-
 String shellErrorText(int result)
 {
     return CStringFormat(String("shell error %d")).pushInt(result).toString();
-}
-
-// The generator is not locked; these operations may run on any thread.
-uint32_t nextRandomNumber()
-{
-    static std::mutex randomMutex;
-    const std::lock_guard lock(randomMutex);
-    return getRandomGenerator()->next();
 }
 
 int recycle(const String& path)
@@ -118,12 +54,6 @@ bool isLink(DWORD attributes)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-bool isRealFolder(DWORD attributes)
-{
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
-        && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
-}
-
 [[noreturn]] void throwDeleteFileFailed(const String& path, const String& message)
 {
     throw CError(fillPlaceholders(localize(String("korvo.CSystem.DeleteFileFailed"),
@@ -136,29 +66,6 @@ bool isRealFolder(DWORD attributes)
     throw CError(fillPlaceholders(localize(String("korvo.CSystem.DeleteFolderFailed"),
                                            String("Error deleting the folder '%FOLDER%' (%MSG%).")),
                                   {{u"%FOLDER%", path}, {u"%MSG%", message}}));
-}
-
-// Deletes one file, link or other non-folder; read-only files too. A link
-// is deleted itself and its target's attributes are never touched.
-bool deleteFileAt(const String& path)
-{
-    if (path.isEmpty())
-        return false;
-    const SWidePath wide(path);
-    const DWORD attributes = GetFileAttributesW(wide);
-    bool cleared = false;
-    if (attributes != INVALID_FILE_ATTRIBUTES && !isLink(attributes) && (attributes & FILE_ATTRIBUTE_READONLY)) {
-        const DWORD writable = attributes & ~FILE_ATTRIBUTE_READONLY;
-        cleared = SetFileAttributesW(wide, writable ? writable : FILE_ATTRIBUTE_NORMAL) != FALSE;
-    }
-    if (DeleteFileW(wide))
-        return true;
-    const DWORD code = GetLastError();
-    if (cleared)
-        SetFileAttributesW(wide, attributes);
-    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
-        return false;
-    throwDeleteFileFailed(path, getWin32ErrorText(code));
 }
 
 bool removeFolderAt(const String& path)
@@ -193,9 +100,30 @@ std::vector<SEntry> listFolder(const String& folder)
     return entries;
 }
 
-// `folder` ends with "/". Links inside are deleted as links: the walk never
-// leaves the tree.
-bool deleteTreeAt(const String& folder)
+}
+
+bool systemfiles::deleteFileAt(const String& path)
+{
+    if (path.isEmpty())
+        return false;
+    const SWidePath wide(path);
+    const DWORD attributes = GetFileAttributesW(wide);
+    bool cleared = false;
+    if (attributes != INVALID_FILE_ATTRIBUTES && !isLink(attributes) && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        const DWORD writable = attributes & ~FILE_ATTRIBUTE_READONLY;
+        cleared = SetFileAttributesW(wide, writable ? writable : FILE_ATTRIBUTE_NORMAL) != FALSE;
+    }
+    if (DeleteFileW(wide))
+        return true;
+    const DWORD code = GetLastError();
+    if (cleared)
+        SetFileAttributesW(wide, attributes);
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
+        return false;
+    throwDeleteFileFailed(path, getWin32ErrorText(code));
+}
+
+bool systemfiles::deleteTreeAt(const String& folder)
 {
     for (const SEntry& entry : listFolder(folder)) {
         const String path = concat(folder, entry.name);
@@ -205,133 +133,6 @@ bool deleteTreeAt(const String& folder)
             deleteFileAt(path);
     }
     return removeFolderAt(folder);
-}
-
-enum class EMoveKind { file, folder };
-
-[[noreturn]] void throwMoveFailed(EMoveKind kind, const IURI* source, const IURI* target)
-{
-    const String text = kind == EMoveKind::file
-        ? localize(String("korvo.CSystem.MoveFileFailed"), String("Error moving file '%SRC%' to '%DEST%'."))
-        : localize(String("korvo.CSystem.MoveFolderFailed"), String("Error moving folder '%SRC%' to '%DEST%'."));
-    throw CFileError(fillPlaceholders(text, {{u"%SRC%", source->getText()}, {u"%DEST%", target->getText()}}));
-}
-
-String folderPartOf(const String& path)
-{
-    const std::u16string units = wideTextWithoutEndZeros(path);
-    const auto slash = units.find_last_of(u'/');
-    if (slash == std::u16string::npos)
-        return String::emptyUTF8();
-    return String::fromWideCount(units.data(), static_cast<int32_t>(slash + 1));
-}
-
-// Renames `path` to a new hidden name in its own folder; the null string
-// when that fails.
-String moveAside(const String& path)
-{
-    const String folder = folderPartOf(path);
-    for (int32_t attempt = 0; attempt < 100; ++attempt) {
-        const String aside = concat(folder, CStringFormat(String(".korvo-replaced-%08X"))
-                                                .pushUnsigned(nextRandomNumber())
-                                                .toString());
-        if (MoveFileW(SWidePath(path), SWidePath(aside)))
-            return aside;
-        const DWORD code = GetLastError();
-        if (code != ERROR_ALREADY_EXISTS && code != ERROR_FILE_EXISTS)
-            break;
-    }
-    return String();
-}
-
-// The target is renamed aside and deleted only once the move has succeeded;
-// when the move fails it is put back.
-void replaceByMove(EMoveKind kind, const IURI* source, const IURI* target, const String& sourcePath,
-                   const String& targetPath)
-{
-    const String targetEntry = withoutTrailingSeparators(targetPath);
-    const DWORD attributes = GetFileAttributesW(SWidePath(targetEntry));
-    const bool targetFitsKind = kind == EMoveKind::folder
-        ? attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        : attributes != INVALID_FILE_ATTRIBUTES && !isRealFolder(attributes);
-    if (!targetFitsKind)
-        throwMoveFailed(kind, source, target);
-    const String aside = moveAside(targetEntry);
-    if (aside.isNull())
-        throwMoveFailed(kind, source, target);
-    if (!MoveFileW(SWidePath(sourcePath), SWidePath(targetPath))) {
-        MoveFileW(SWidePath(aside), SWidePath(targetEntry));
-        throwMoveFailed(kind, source, target);
-    }
-    if (kind == EMoveKind::folder && isRealFolder(attributes))
-        deleteTreeAt(concatLatin1(aside, "/"));
-    else
-        deleteFileAt(aside);
-}
-
-void moveEntry(CSystem& system, EMoveKind kind, const IURI* source, const IURI* target, bool replace)
-{
-    if (!source || !target)
-        throw CInvalidArgError(String(), String());
-    const String sourcePath = system.uriToNativePath(source, false);
-    const String targetPath = system.uriToNativePath(target, false);
-    if (MoveFileW(SWidePath(sourcePath), SWidePath(targetPath)))
-        return;
-    const DWORD code = GetLastError();
-    if (replace && (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS)) {
-        replaceByMove(kind, source, target, sourcePath, targetPath);
-        return;
-    }
-    throwMoveFailed(kind, source, target);
-}
-
-bool isSingleName(const String& text)
-{
-    for (int32_t i = 0; i < text.length(); ++i)
-        if (text->charAt(i) == '/' || text->charAt(i) == 0)
-            return false;
-    return true;
-}
-
-enum class EUniqueKind { file, folder };
-
-P<IURI> createUnique(CSystem& system, EUniqueKind kind, const IURI* folder, const String& prefix,
-                     const String& suffix)
-{
-    if (!folder)
-        throw CInvalidArgError(String("folder"), String("createUnique"));
-    // The new name stays inside the folder.
-    if (!isSingleName(prefix) || !isSingleName(suffix))
-        throw CInvalidArgError(String("prefix or suffix"), String("createUnique"));
-    const char* pattern = kind == EUniqueKind::file ? "%s%08X%s" : "%s%08X%s/";
-    DWORD lastCode = ERROR_SUCCESS;
-    for (int32_t attempt = 0; attempt < maxUniqueNameAttempts; ++attempt) {
-        CStringFormat format{String(pattern)};
-        const String name =
-            format.pushString(prefix).pushUnsigned(nextRandomNumber()).pushString(suffix).toString();
-        P<IURI> uri = createRelativeURI(*makeURI(name), *folder);
-        const SWidePath path(system.uriToNativePath(uri.get(), false));
-        if (kind == EUniqueKind::file) {
-            const HANDLE file = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (file != INVALID_HANDLE_VALUE) {
-                CloseHandle(file);
-                return uri;
-            }
-        } else if (CreateDirectoryW(path, nullptr)) {
-            return uri;
-        }
-        lastCode = GetLastError();
-        // Only a taken name is worth another attempt.
-        if (lastCode != ERROR_FILE_EXISTS && lastCode != ERROR_ALREADY_EXISTS)
-            break;
-    }
-    const String message = kind == EUniqueKind::file
-        ? localize(String("korvo.CSystem.CreateUniqueFileFailed"), String("Error creating unique file name."))
-        : localize(String("korvo.CSystem.CreateUniqueFolderFailed"), String("Error creating unique folder name."));
-    throwWin32Error(lastCode, concatLatin1(message, " %ERRORDESC%"), const_cast<IURI*>(folder));
-}
-
 }
 
 bool CSystem::fileExists(const IURI* uri)
@@ -454,54 +255,6 @@ void CSystem::createFolder(const IURI* uri, bool failIfExists)
     throw CError(fillPlaceholders(localize(String("korvo.CSystem.CreateFolderFailed"),
                                            String("Error creating the folder '%DIR%' (%MSG%).")),
                                   {{u"%DIR%", uriText}, {u"%MSG%", getWin32ErrorText(code)}}));
-}
-
-void CSystem::moveFile(const IURI* source, const IURI* target, bool replace)
-{
-    moveEntry(*this, EMoveKind::file, source, target, replace);
-}
-
-void CSystem::moveFolder(const IURI* source, const IURI* target, bool replace)
-{
-    moveEntry(*this, EMoveKind::folder, source, target, replace);
-}
-
-void CSystem::copyFile(const IURI* source, const IURI* target, bool replace)
-{
-    if (!source || !target)
-        throw CInvalidArgError(String(), String());
-    const String sourcePath = uriToNativePath(source, false);
-    const String targetPath = uriToNativePath(target, false);
-    if (CopyFileW(SWidePath(sourcePath), SWidePath(targetPath), replace ? FALSE : TRUE))
-        return;
-    const DWORD code = GetLastError();
-    throw CFileError(fillPlaceholders(localize(String("korvo.CSystem.CopyFileFailed"),
-                                               String("Error copying file '%SRC%' to '%DEST%' (%MSG%).")),
-                                      {{u"%SRC%", source->getText()},
-                                       {u"%DEST%", target->getText()},
-                                       {u"%MSG%", getWin32ErrorText(code)}}));
-}
-
-P<IURI> CSystem::createUniqueFile(const IURI* folder, const String& prefix, const String& suffix)
-{
-    return createUnique(*this, EUniqueKind::file, folder, prefix, suffix);
-}
-
-P<IURI> CSystem::createUniqueFolder(const IURI* folder, const String& prefix, const String& suffix)
-{
-    return createUnique(*this, EUniqueKind::folder, folder, prefix, suffix);
-}
-
-P<IURI> CSystem::createTempFile(const String& prefix, const String& suffix)
-{
-    const P<IURI> folder = getTempFolder();
-    return createUniqueFile(folder.get(), prefix, suffix);
-}
-
-P<IURI> CSystem::createTempFolder(const String& prefix, const String& suffix)
-{
-    const P<IURI> folder = getTempFolder();
-    return createUniqueFolder(folder.get(), prefix, suffix);
 }
 
 void CSystem::shellOpen(const IURI* uri)
