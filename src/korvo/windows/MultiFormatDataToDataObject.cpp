@@ -1,6 +1,8 @@
 #include "korvo/windows/MultiFormatDataToDataObject.h"
 #include "korvo/windows/WideText.h"
 
+#include "OfferTable.h"
+
 #include "korvo/CURI.h"
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"
@@ -11,66 +13,14 @@
 
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace korvo::win32 {
 
 namespace {
-
-// The objects offered under object-pointer tokens. An entry names the data
-// (not retained: its data object holds it and withdraws the entry before
-// letting it go) and the format to read from it.
-class COfferTable {
-public:
-    uint32_t add(IMultiFormatData* offered, const String& format)
-    {
-        std::lock_guard lock(m_mutex);
-        // Tokens are not reused while their entry lives; 0 is never one.
-        while (m_nextToken == 0 || m_offers.count(m_nextToken) != 0)
-            ++m_nextToken;
-        const uint32_t token = m_nextToken++;
-        m_offers.emplace(token, SOffer{offered, format});
-        return token;
-    }
-
-    void remove(uint32_t token)
-    {
-        std::lock_guard lock(m_mutex);
-        m_offers.erase(token);
-    }
-
-    P<IMultiFormatData> find(uint32_t token, String& format)
-    {
-        std::lock_guard lock(m_mutex);
-        const auto found = m_offers.find(token);
-        if (found == m_offers.end())
-            return nullptr;
-        format = found->second.format;
-        return P<IMultiFormatData>(found->second.data);
-    }
-
-private:
-    struct SOffer {
-        IMultiFormatData* data;
-        String format;
-    };
-
-    std::mutex m_mutex;
-    std::unordered_map<uint32_t, SOffer> m_offers;
-    uint32_t m_nextToken = 1;
-};
-
-// Never destroyed: entries may still be withdrawn while statics go down.
-COfferTable& offerTable()
-{
-    static COfferTable* const table = new COfferTable;
-    return *table;
-}
 
 bool sameFormatEtc(const FORMATETC& a, const FORMATETC& b)
 {
@@ -470,88 +420,6 @@ HRESULT CMultiFormatDataToDataObject::DUnadvise(DWORD)
 HRESULT CMultiFormatDataToDataObject::EnumDAdvise(IEnumSTATDATA**)
 {
     return OLE_E_ADVISENOTSUPPORTED;
-}
-
-CMultiFormatDataToDataObject::CFormatEnum::CFormatEnum(P<CMultiFormatDataToDataObject> dataObject,
-                                                       int32_t position)
-    : m_dataObject(std::move(dataObject))
-    , m_position(position)
-{
-}
-
-HRESULT CMultiFormatDataToDataObject::CFormatEnum::QueryInterface(REFIID interfaceId, void** object)
-{
-    if (!object)
-        return E_POINTER;
-    if (IsEqualGUID(interfaceId, IID_IUnknown) || IsEqualGUID(interfaceId, IID_IEnumFORMATETC)) {
-        *object = static_cast<IEnumFORMATETC*>(this);
-        retain();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG CMultiFormatDataToDataObject::CFormatEnum::AddRef()
-{
-    retain();
-    return 1;
-}
-
-ULONG CMultiFormatDataToDataObject::CFormatEnum::Release()
-{
-    release();
-    return 1;
-}
-
-HRESULT CMultiFormatDataToDataObject::CFormatEnum::Next(ULONG count, FORMATETC* formatsOut, ULONG* fetched)
-{
-    if (fetched)
-        *fetched = 0;
-    if (!formatsOut)
-        return E_INVALIDARG;
-    const TSimpleArray<FORMATETC*>& offered = m_dataObject->formats;
-    ULONG copied = 0;
-    while (copied < count && m_position < offered.m_nSize) {
-        formatsOut[copied] = *offered.getAt(m_position);
-        formatsOut[copied].ptd = nullptr;
-        ++copied;
-        ++m_position;
-    }
-    if (fetched)
-        *fetched = copied;
-    return copied == count ? S_OK : S_FALSE;
-}
-
-HRESULT CMultiFormatDataToDataObject::CFormatEnum::Skip(ULONG count)
-{
-    const int64_t size = m_dataObject->formats.m_nSize;
-    if (m_position + int64_t{count} > size) {
-        m_position = static_cast<int32_t>(size);
-        return S_FALSE;
-    }
-    m_position += static_cast<int32_t>(count);
-    return S_OK;
-}
-
-HRESULT CMultiFormatDataToDataObject::CFormatEnum::Reset()
-{
-    m_position = 0;
-    return S_OK;
-}
-
-HRESULT CMultiFormatDataToDataObject::CFormatEnum::Clone(IEnumFORMATETC** enumerator)
-{
-    if (!enumerator)
-        return E_INVALIDARG;
-    try {
-        P<CFormatEnum> made = adopt(new CFormatEnum(m_dataObject, m_position));
-        *enumerator = made.detach();
-        return S_OK;
-    } catch (const std::bad_alloc&) {
-        *enumerator = nullptr;
-        return E_OUTOFMEMORY;
-    }
 }
 
 }
