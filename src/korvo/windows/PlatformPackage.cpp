@@ -42,21 +42,34 @@ void CPackage::onStart()
         !IValueStoreManager::global)
         throw CError(String::fromLatin1Literal("The core package must be started before the platform package."));
 
-    IKeyboardManager::global = adopt<IKeyboardManager>(new CKeyboardManager);
-    // Disk file objects show the shell's icons.
-    setDiskFileIconLookup(&getShellIconOfFileURI);
+    // A start that fails half-way takes back what it did, so a later start
+    // registers nothing twice.
+    try {
+        IKeyboardManager::global = adopt<IKeyboardManager>(new CKeyboardManager);
+        // Disk file objects show the shell's icons.
+        setDiskFileIconLookup(&getShellIconOfFileURI);
 
-    diskStreamFactory = adopt<IStreamFactory>(new CDiskStreamFactory);
-    IStreamManager::global->addStreamFactory(diskStreamFactory);
+        // Each member is set once its registration succeeded: the members
+        // are what onStop takes back.
+        const P<IStreamFactory> streams = adopt<IStreamFactory>(new CDiskStreamFactory);
+        IStreamManager::global->addStreamFactory(streams);
+        diskStreamFactory = streams;
 
-    fileSystem = adopt<IFileSystem>(new CFileSystem);
-    IFileSystemManager::global->addFileSystem(fileSystem);
+        const P<IFileSystem> files = adopt<IFileSystem>(new CFileSystem);
+        IFileSystemManager::global->addFileSystem(files);
+        fileSystem = files;
 
-    processFactory = adopt<IProcessFactory>(new CProcessFactory);
-    IProcessManager::global->addProcessFactory(processFactory.get());
+        const P<IProcessFactory> processes = adopt<IProcessFactory>(new CProcessFactory);
+        IProcessManager::global->addProcessFactory(processes.get());
+        processFactory = processes;
 
-    registryValueStoreFactory = adopt<IValueStoreFactory>(new CRegistryValueStoreFactory);
-    IValueStoreManager::global->addValueStoreFactory(registryValueStoreFactory.get());
+        const P<IValueStoreFactory> valueStores = adopt<IValueStoreFactory>(new CRegistryValueStoreFactory);
+        IValueStoreManager::global->addValueStoreFactory(valueStores.get());
+        registryValueStoreFactory = valueStores;
+    } catch (...) {
+        onStop();
+        throw;
+    }
 }
 
 void CPackage::onStop()

@@ -2,18 +2,25 @@
 
 #include "korvo/CorePackage.h"
 #include "korvo/Errors.h"
+#include "korvo/FileSystemManager.h"
 #include "korvo/KeyboardManager.h"
 #include "korvo/Mutex.h"
 #include "korvo/Object.h"
 #include "korvo/PackageManager.h"
+#include "korvo/ProcessManager.h"
+#include "korvo/StreamManager.h"
 #include "korvo/System.h"
 #include "korvo/Timer.h"
+#include "korvo/ValueStoreManager.h"
 #include "korvo/Workers.h"
 #include "korvo/windows/MutexFactory.h"
 #include "korvo/windows/System.h"
 #include "korvo/windows/TimerManager.h"
 
 #include "support/EndsInTime.h"
+#include "support/FileText.h"
+#include "support/StringText.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +45,12 @@ class CExposedPackage : public win32::CPackage {
 public:
     using win32::CPackage::onReleaseGlobal;
     using win32::CPackage::onRequireGlobal;
+};
+
+// Refuses every process factory, so the platform's start fails late.
+class CRefusingProcessManager : public CProcessManager {
+public:
+    void addProcessFactory(IProcessFactory*) override { throw CError(String::fromLatin1("refused")); }
 };
 
 class CFunctionAction : public CObject, public IAction {
@@ -272,4 +285,38 @@ TEST_F(PlatformPackage, coreAndPlatformRunAPostedActionOnTheLoopThread)
     EXPECT_TRUE(ranOnLoopThread);
     EXPECT_FALSE(stopFailed);
     EXPECT_EQ(stoppedPointers, "");
+}
+
+TEST_F(PlatformPackage, aStartThatFailsHalfWayTakesBackWhatItDid)
+{
+    ASSERT_TRUE(package->requireGlobal(mutexFactoryName));
+    ASSERT_TRUE(package->requireGlobal(systemName));
+    IStreamManager::global = adopt<IStreamManager>(new CStreamManager);
+    IFileSystemManager::global = adopt<IFileSystemManager>(new CFileSystemManager);
+    IProcessManager::global = adopt<IProcessManager>(new CRefusingProcessManager);
+    IValueStoreManager::global = adopt<IValueStoreManager>(new CValueStoreManager);
+    testsupport::TemporaryFolder folder;
+    testsupport::writeText(folder.path() / "a.txt", "a");
+    const P<IURI> file = nativePathToURI(testsupport::fromUtf8((folder.path() / "a.txt").string()));
+
+    EXPECT_THROW(package->start(), CError);
+    EXPECT_FALSE(package->isStarted());
+    EXPECT_FALSE(IKeyboardManager::global);
+    EXPECT_FALSE(IFileSystemManager::global->supportsURI(file.get()));
+    EXPECT_FALSE(IStreamManager::global->tryOpenInStream(file.get(), shareRead));
+
+    // Started again once nothing refuses, everything is registered once.
+    IProcessManager::global = adopt<IProcessManager>(new CProcessManager);
+    package->start();
+    EXPECT_TRUE(package->isStarted());
+    EXPECT_TRUE(IKeyboardManager::global);
+    EXPECT_TRUE(IFileSystemManager::global->supportsURI(file.get()));
+    EXPECT_TRUE(IStreamManager::global->tryOpenInStream(file.get(), shareRead));
+    package->stop();
+    EXPECT_FALSE(IStreamManager::global->tryOpenInStream(file.get(), shareRead));
+
+    IValueStoreManager::global = nullptr;
+    IProcessManager::global = nullptr;
+    IFileSystemManager::global = nullptr;
+    IStreamManager::global = nullptr;
 }
