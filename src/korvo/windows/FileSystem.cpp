@@ -7,6 +7,7 @@
 #include "korvo/System.h"
 #include "korvo/windows/DiskFileObject.h"
 #include "korvo/windows/FolderCursor.h"
+#include "korvo/windows/NativeSeparator.h"
 #include "korvo/windows/ShellDesktopFileObject.h"
 #include "korvo/windows/ShellFileObject.h"
 #include "korvo/windows/ShellFolder.h"
@@ -105,10 +106,8 @@ P<IURI> CFileSystem::toFileURI(const IURI* uri)
         std::vector<char16_t> path(pathBufferLength, u'\0');
         if (!SHGetPathFromIDListEx(list->get(), path.data(), pathBufferLength, GPFIDL_DEFAULT))
             throw CError(String::fromLatin1Literal("The ITEMIDLIST does not refer to a path."));
-        String text = String::fromWide(path.data());
-        if (uri->isFolder() && !text->endsWithLatin1("/"))
-            text = concatLatin1(text, "/");
-        return nativePathToURI(text);
+        const String text = String::fromWide(path.data());
+        return nativePathToURI(uri->isFolder() ? withTrailingSeparator(text) : text);
     }
     if (isFileURI(uri))
         return P<IURI>(const_cast<IURI*>(uri));

@@ -3,6 +3,7 @@
 #include "korvo/Errors.h"
 #include "korvo/System.h"
 #include "korvo/windows/DiskFileObject.h"
+#include "korvo/windows/NativeSeparator.h"
 
 namespace korvo::win32 {
 
@@ -19,8 +20,8 @@ void CShellFileObject::load(P<CShellFolder> parent, const ITEMIDLIST* child)
     String diskPath;
     if (shellAttributes & SFGAO_FILESYSTEM) {
         diskPath = parent->getDisplayNameOf(child, SHGDN_FORPARSING);
-        if (folder && !(diskPath.length() > 0 && diskPath->charAt(diskPath.length() - 1) == '/'))
-            diskPath.appendLatin1("/");
+        if (folder)
+            diskPath = withTrailingSeparator(diskPath);
     }
     P<CItemIDList> relative = adopt(new CItemIDList(child));
     P<CItemIDList> absolute = adopt(new CItemIDList(parent->getList()));

@@ -8,6 +8,7 @@
 #include "korvo/StringFormat.h"
 #include "korvo/StringLocalizer.h"
 #include "korvo/URI.h"
+#include "korvo/windows/NativeSeparator.h"
 #include "korvo/windows/Win32Error.h"
 #include "winapi/kernel32.h"
 #include "winapi/shell32.h"
@@ -24,14 +25,6 @@ namespace {
 
 // Allow undo, no confirmation, no error dialog, silent.
 constexpr FILEOP_FLAGS recycleFlags = 0x454;
-
-bool endsWithSeparator(const String& path)
-{
-    const int32_t length = path.length();
-    if (length == 0)
-        return false;
-    return path->charAt(length - 1) == '/';
-}
 
 String shellErrorText(int result)
 {

@@ -5,6 +5,7 @@
 
 #include "korvo/Errors.h"
 #include "korvo/ValueStore.h"
+#include "korvo/windows/NativeSeparator.h"
 #include "korvo/windows/RegistryValueStore.h"
 #include "korvo/windows/Win32Error.h"
 #include "winapi/shell32.h"
@@ -17,20 +18,6 @@ namespace {
 
 // Room for any Linux path (PATH_MAX bytes give at most as many UTF-16 units).
 constexpr DWORD pathBufferSize = 4097;
-
-bool endsWithSeparator(const String& text)
-{
-    return text.length() > 0 && text->charAt(text.length() - 1) == '/';
-}
-
-String withSeparator(const String& text)
-{
-    if (endsWithSeparator(text))
-        return text;
-    String result = text;
-    result.appendLatin1("/");
-    return result;
-}
 
 // The string value `name` of the user's "Shell Folders" key; null when the
 // key or value is missing, of another type, or cannot be read.
@@ -60,7 +47,7 @@ P<IURI> CSystem::getSpecialFolder(int32_t csidl)
     if (!found || buffer[0] == 0)
         return nullptr;
     try {
-        return nativePathToURI(withSeparator(String::fromWide(buffer.data())));
+        return nativePathToURI(withTrailingSeparator(String::fromWide(buffer.data())));
     } catch (const CException&) {
         return nullptr;
     }
@@ -77,7 +64,7 @@ P<IURI> CSystem::getLocalAppDataFolder()
         value = shellFoldersValue("AppData");
     if (value.isNull() || value.isEmpty())
         return nullptr;
-    return nativePathToURI(withSeparator(value));
+    return nativePathToURI(withTrailingSeparator(value));
 }
 
 P<IURI> CSystem::getDesktopFolder()
@@ -88,7 +75,7 @@ P<IURI> CSystem::getDesktopFolder()
     const String value = shellFoldersValue("Desktop");
     if (value.isNull() || value.isEmpty())
         return nullptr;
-    return nativePathToURI(withSeparator(value));
+    return nativePathToURI(withTrailingSeparator(value));
 }
 
 P<IURI> CSystem::getUserFolder(int32_t kind)
@@ -104,7 +91,7 @@ P<IURI> CSystem::getUserFolder(int32_t kind)
     const String value = shellFoldersValue("Personal");
     if (value.isNull() || value.isEmpty())
         return nullptr;
-    return nativePathToURI(withSeparator(value));
+    return nativePathToURI(withTrailingSeparator(value));
 }
 
 P<IURI> CSystem::getWindowsFolder()
@@ -113,7 +100,7 @@ P<IURI> CSystem::getWindowsFolder()
     const UINT length = GetWindowsDirectoryW(buffer.data(), 520);
     if (length == 0 || length >= 520)
         throwWin32Error(length == 0 ? GetLastError() : ERROR_INSUFFICIENT_BUFFER);
-    return nativePathToURI(withSeparator(String::fromWideCount(buffer.data(), static_cast<int32_t>(length))));
+    return nativePathToURI(withTrailingSeparator(String::fromWideCount(buffer.data(), static_cast<int32_t>(length))));
 }
 
 P<IURI> CSystem::getTempFolder()
@@ -130,7 +117,7 @@ P<IURI> CSystem::getTempFolder()
     }
     String path = String::fromWideCount(buffer.data(), static_cast<int32_t>(length));
     if (length > 0)
-        path = withSeparator(path);
+        path = withTrailingSeparator(path);
     return nativePathToURI(path);
 }
 

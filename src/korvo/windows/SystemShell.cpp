@@ -4,6 +4,7 @@
 #include "korvo/windows/System.h"
 
 #include "korvo/Errors.h"
+#include "korvo/windows/NativeSeparator.h"
 #include "winapi/shell32.h"
 
 #include <cstring>
@@ -169,8 +170,8 @@ String CSystem::getPathFromItemIDList(const ITEMIDLIST* list, bool followLink)
     freeShellMemory(target);
     // An item without a disk path stays the null string, folder or not: a
     // separator alone would name the file-system root.
-    if (isFolder && path.isNotNull() && !(path.length() > 0 && path->charAt(path.length() - 1) == '/'))
-        path.appendLatin1("/");
+    if (isFolder && path.isNotNull())
+        path = withTrailingSeparator(path);
     return path;
 }
 

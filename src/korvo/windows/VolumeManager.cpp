@@ -1,6 +1,7 @@
 #include "korvo/windows/VolumeManager.h"
 
 #include "korvo/ConstArray.h"
+#include "korvo/windows/NativeSeparator.h"
 #include "korvo/windows/WideText.h"
 #include "korvo/windows/Win32Error.h"
 
@@ -11,7 +12,6 @@ namespace korvo::win32 {
 
 namespace {
 
-constexpr char16_t separator = u'/';
 constexpr DWORD logicalDriveBufferLength = 2000;
 constexpr DWORD labelBufferLength = 1000;
 constexpr DWORD volumeNameBufferLength = 261;
@@ -57,10 +57,7 @@ CVolumeManager::CVolumeManager()
 
 String CVolumeManager::ensureTrailingBackslash(const String& text)
 {
-    const int32_t length = text.length();
-    if (length > 0 && text->charAt(length - 1) == separator)
-        return text;
-    return concatWide(text, u"/");
+    return withTrailingSeparator(text);
 }
 
 String CVolumeManager::getVolumePathName(const String& path)
