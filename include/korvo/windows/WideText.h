@@ -10,4 +10,7 @@ namespace korvo::win32 {
 // Empty for the null string.
 std::u16string wideTextOf(const String& text);
 
+// A String of the UTF-16 units.
+String stringOfWideText(const std::u16string& units);
+
 }

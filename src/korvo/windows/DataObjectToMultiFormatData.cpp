@@ -105,11 +105,6 @@ String narrowTextAt(const std::vector<BYTE>& bytes, size_t& offset)
     return text;
 }
 
-String wideString(const std::u16string& text)
-{
-    return String::fromWideCount(text.data(), static_cast<int32_t>(text.size()));
-}
-
 bool startsWith(const std::u16string& text, size_t at, const char16_t* prefix)
 {
     return text.compare(at, std::char_traits<char16_t>::length(prefix), prefix) == 0;
@@ -178,10 +173,10 @@ void CDataObjectToMultiFormatData::readFormat(const FORMATETC& format, UINT urlF
             return;
     }
     if (startsWith(name, 0, objectPointerPrefix)) {
-        readObjectPointer(wideString(name), bytes);
+        readObjectPointer(stringOfWideText(name), bytes);
     } else if (urlFormat != 0 && format.cfFormat == urlFormat) {
         size_t offset = 0;
-        addData(String("string"), String("uri"), stringObject(wideString(wideTextAt(bytes, offset))));
+        addData(String("string"), String("uri"), stringObject(stringOfWideText(wideTextAt(bytes, offset))));
     } else if (format.cfFormat == CF_HDROP) {
         readFileList(bytes);
     }
@@ -199,7 +194,7 @@ void CDataObjectToMultiFormatData::readFileList(const std::vector<BYTE>& bytes)
     size_t offset = header.pFiles;
     for (;;) {
         // A narrow list is read as narrow text, not as UTF-16.
-        const String path = header.fWide ? wideString(wideTextAt(bytes, offset)) : narrowTextAt(bytes, offset);
+        const String path = header.fWide ? stringOfWideText(wideTextAt(bytes, offset)) : narrowTextAt(bytes, offset);
         if (path.isEmpty())
             break;
         try {
@@ -243,7 +238,7 @@ void CDataObjectToMultiFormatData::readObjectPointer(const String& name, const s
     P<IBase> object = CMultiFormatDataToDataObject::findOfferedObject(words[1]);
     if (!object)
         return;
-    addData(CURI::decode(wideString(rawFormat)), CURI::decode(wideString(rawContentType)), std::move(object));
+    addData(CURI::decode(stringOfWideText(rawFormat)), CURI::decode(stringOfWideText(rawContentType)), std::move(object));
 }
 
 void CDataObjectToMultiFormatData::addData(const String& format, const String& dataContentType, P<IBase> object)

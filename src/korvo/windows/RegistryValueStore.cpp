@@ -17,11 +17,6 @@ namespace korvo::win32 {
 
 namespace {
 
-String stringOf(const std::u16string& units)
-{
-    return String::fromWideCount(units.data(), static_cast<int32_t>(units.size()));
-}
-
 // The value name as the registry takes it; the null string names the
 // default value.
 class CWideName {
@@ -220,7 +215,7 @@ String CRegistryValueStore::getString(const String& name, const String& defaultV
         units.pop_back();
     if (found)
         *found = true;
-    return stringOf(units);
+    return stringOfWideText(units);
 }
 
 int32_t CRegistryValueStore::getInt(const String& name, int32_t defaultValue, bool* found)
@@ -365,11 +360,11 @@ P<IValueStore> CRegistryValueStoreFactory::openValueStore(const IURI* uri, int32
     };
     for (const SRoot& root : roots) {
         if (rootName == root.name)
-            return adopt<IValueStore>(new CRegistryValueStore(root.key, stringOf(keyPath), accessMode));
+            return adopt<IValueStore>(new CRegistryValueStore(root.key, stringOfWideText(keyPath), accessMode));
     }
     throw CError(localize(String::fromLatin1Literal("korvo.win32.CRegistryValueStore.unknownBaseKey"),
                           String::fromLatin1Literal("Unknown registry base key: %KEY%"))
-                     .replace(String::fromLatin1Literal("%KEY%"), stringOf(rootName)));
+                     .replace(String::fromLatin1Literal("%KEY%"), stringOfWideText(rootName)));
 }
 
 }

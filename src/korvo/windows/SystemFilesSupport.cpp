@@ -41,7 +41,7 @@ String fillPlaceholders(const String& text, std::initializer_list<std::pair<cons
         if (!replaced)
             out += source[i++];
     }
-    return String::fromWideCount(out.data(), static_cast<int32_t>(out.size()));
+    return stringOfWideText(out);
 }
 
 // The generator is not locked; these operations may run on any thread.

@@ -3,6 +3,7 @@
 // Nothing here takes the system lock.
 #include "korvo/windows/System.h"
 
+#include "korvo/windows/WideText.h"
 #include "korvo/windows/Win32Error.h"
 #include "winapi/advapi32.h"
 #include "winapi/kernel32.h"
@@ -115,7 +116,7 @@ String CSystem::getOSName()
     // name it knows is that of the system really running.
     const std::u16string name = winapi::operatingSystemName();
     if (!name.empty())
-        return String::fromWideCount(name.data(), static_cast<int32_t>(name.size()));
+        return stringOfWideText(name);
     return osNameFromVersion(platformVersion());
 }
 

@@ -12,4 +12,9 @@ std::u16string wideTextOf(const String& text)
                  : std::u16string();
 }
 
+String stringOfWideText(const std::u16string& units)
+{
+    return String::fromWideCount(units.data(), static_cast<int32_t>(units.size()));
+}
+
 }
