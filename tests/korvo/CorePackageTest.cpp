@@ -10,6 +10,7 @@
 #include "korvo/TextFileLog.h"
 
 #include "support/PosixFileStreams.h"
+#include "support/StringText.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestPlatformPackage.h"
 
@@ -24,6 +25,9 @@
 using namespace korvo;
 using testsupport::CTestPlatformPackage;
 
+using testsupport::utf8;
+using testsupport::fromUtf8;
+
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -32,17 +36,6 @@ using EAnswer = CTestPlatformPackage::EAnswer;
 const std::string mutexFactoryName = CTestPlatformPackage::mutexFactoryName;
 const std::string systemName = CTestPlatformPackage::systemName;
 const std::string timerManagerName = CTestPlatformPackage::timerManagerName;
-
-std::string utf8(const String& text)
-{
-    const String bytes = text.toUTF8();
-    return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
-}
-
-String fromUtf8(const std::string& text)
-{
-    return String::fromUTF8Count(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
-}
 
 // Which of the framework's pointers are set, as one text, so a failure shows them all.
 std::string setPointers()

@@ -3,6 +3,8 @@
 #include "korvo/FileSystemManager.h"
 #include "korvo/URI.h"
 
+#include "support/StringText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,13 +12,9 @@
 
 using namespace korvo;
 
-namespace {
+using testsupport::utf8;
 
-std::string utf8(const String& text)
-{
-    const String bytes = text.toUTF8();
-    return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
-}
+namespace {
 
 // What the fakes were asked, in order.
 using Journal = std::vector<std::string>;

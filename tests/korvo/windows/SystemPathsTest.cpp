@@ -2,6 +2,7 @@
 
 #include "korvo/Errors.h"
 #include "support/ScopedMutexFactory.h"
+#include "support/StringText.h"
 
 #include <climits>
 #include <gtest/gtest.h>
@@ -14,18 +15,10 @@ using korvo::P;
 using korvo::String;
 using korvo::win32::CSystem;
 
+using testsupport::utf8;
+using testsupport::fromUtf8;
+
 namespace {
-
-std::string utf8(const String& text)
-{
-    const String bytes = text.toUTF8();
-    return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
-}
-
-String fromUtf8(const std::string& text)
-{
-    return String::fromUTF8Count(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
-}
 
 class SystemPaths : public testing::Test {
 protected:
