@@ -11,6 +11,8 @@ class IStringLocalizer : public virtual IBase {
 public:
     // Set while the core package runs; null before and after.
     static P<IStringLocalizer> global;
+    // The localizer's key string; kept for other programs, nothing here looks it up.
+    static constexpr const char* keyString = "korvo.StringLocalizer";
 
     virtual void clear() = 0;
     virtual void setText(const String& key, const String& text) = 0;
