@@ -15,6 +15,9 @@
 #include "korvo/System.h"
 #include "korvo/Timer.h"
 #include "korvo/ValueStoreManager.h"
+#include "korvo/gui/MessageBox.h"
+#include "korvo/gui/OpacityFactorTable.h"
+#include "korvo/gui/WindowSystemTable.h"
 
 namespace korvo {
 
@@ -53,9 +56,17 @@ void setUpStatics()
     registerPointerRelease(IPackageManager::global);
     registerPointerRelease(IKeyboardManager::global);
     registerPointerRelease(IMutexFactory::global);
+    registerPointerRelease(gui::messageBoxFactory);
+
+    registerPointerRelease(gui::defaultWindowSystem);
+    gui::initWindowSystems();
+    registerReleaseAtExit([](void*) { gui::releaseWindowSystems(); }, nullptr);
 
     initCharTables();
     registerReleaseAtExit([](void*) { releaseCharTables(); }, nullptr);
+
+    gui::initOpacityFactorTable();
+    registerReleaseAtExit([](void*) { gui::releaseOpacityFactorTable(); }, nullptr);
 }
 
 }
