@@ -19,15 +19,27 @@ namespace {
 constexpr unsigned statusMask = STATX_BASIC_STATS | STATX_BTIME;
 constexpr mode_t everyWritePermission = S_IWUSR | S_IWGRP | S_IWOTH;
 
-void setHiddenMark(const std::string& path, bool hidden, int& error)
+// Sets or removes the mark; errno on failure.
+int setHiddenMark(const std::string& path, bool hidden)
 {
-    error = 0;
-    if (hidden) {
-        if (::setxattr(path.c_str(), hiddenAttribute, "1", 1, 0) != 0)
-            error = errno;
-    } else if (::removexattr(path.c_str(), hiddenAttribute) != 0 && errno != ENODATA && errno != ENOTSUP) {
-        error = errno;
+    if (hidden)
+        return ::setxattr(path.c_str(), hiddenAttribute, "1", 1, 0) == 0 ? 0 : errno;
+    if (::removexattr(path.c_str(), hiddenAttribute) != 0 && errno != ENODATA && errno != ENOTSUP)
+        return errno;
+    return 0;
+}
+
+// The facts of a wide file name; false with the last error set.
+bool readFileFactsOfName(LPCWSTR fileName, FileFacts& facts)
+{
+    const auto path = nativePathFromWide(fileName);
+    if (!path)
+        return false;
+    if (!readFileFacts(*path, facts)) {
+        setLastErrorFromErrno(errno, *path);
+        return false;
     }
+    return true;
 }
 
 }
@@ -98,14 +110,9 @@ bool readFileFacts(const std::string& path, FileFacts& facts)
 
 DWORD WINAPI GetFileAttributesW(LPCWSTR fileName)
 {
-    const auto path = winapi::nativePathFromWide(fileName);
-    if (!path)
-        return INVALID_FILE_ATTRIBUTES;
     winapi::FileFacts facts;
-    if (!winapi::readFileFacts(*path, facts)) {
-        winapi::setLastErrorFromErrno(errno, *path);
+    if (!winapi::readFileFactsOfName(fileName, facts))
         return INVALID_FILE_ATTRIBUTES;
-    }
     return facts.attributes;
 }
 
@@ -115,21 +122,10 @@ BOOL WINAPI GetFileAttributesExW(LPCWSTR fileName, GET_FILEEX_INFO_LEVELS infoLe
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const auto path = winapi::nativePathFromWide(fileName);
-    if (!path)
-        return FALSE;
     winapi::FileFacts facts;
-    if (!winapi::readFileFacts(*path, facts)) {
-        winapi::setLastErrorFromErrno(errno, *path);
+    if (!winapi::readFileFactsOfName(fileName, facts))
         return FALSE;
-    }
-    auto* data = static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(fileInformation);
-    data->dwFileAttributes = facts.attributes;
-    data->ftCreationTime = facts.creationTime;
-    data->ftLastAccessTime = facts.lastAccessTime;
-    data->ftLastWriteTime = facts.lastWriteTime;
-    data->nFileSizeHigh = static_cast<DWORD>(facts.size >> 32);
-    data->nFileSizeLow = static_cast<DWORD>(facts.size & 0xFFFFFFFFu);
+    winapi::copyFileFacts(facts, *static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(fileInformation));
     return TRUE;
 }
 
@@ -169,9 +165,7 @@ BOOL WINAPI SetFileAttributesW(LPCWSTR fileName, DWORD fileAttributes)
         mode = oldMode | S_IWUSR;
     }
     if (changesMark) {
-        int error = 0;
-        winapi::setHiddenMark(*path, wantsHidden, error);
-        if (error) {
+        if (const int error = winapi::setHiddenMark(*path, wantsHidden)) {
             if (mode != oldMode)
                 ::chmod(path->c_str(), oldMode);
             winapi::setLastErrorOfExtendedAttribute(error);
@@ -180,10 +174,8 @@ BOOL WINAPI SetFileAttributesW(LPCWSTR fileName, DWORD fileAttributes)
     }
     if (mode != finalMode && ::chmod(path->c_str(), finalMode) != 0) {
         const int error = errno;
-        if (changesMark) {
-            int ignored = 0;
-            winapi::setHiddenMark(*path, !wantsHidden, ignored);
-        }
+        if (changesMark)
+            winapi::setHiddenMark(*path, !wantsHidden);
         if (mode != oldMode)
             ::chmod(path->c_str(), oldMode);
         winapi::setLastErrorFromErrno(error, *path);

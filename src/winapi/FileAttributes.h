@@ -30,6 +30,19 @@ struct FileFacts {
 // False with errno set when the path cannot be examined.
 bool readFileFacts(const std::string& path, FileFacts& facts);
 
+// Copies the facts into the fields that WIN32_FILE_ATTRIBUTE_DATA and
+// WIN32_FIND_DATAW share.
+template <class Data>
+void copyFileFacts(const FileFacts& facts, Data& data)
+{
+    data.dwFileAttributes = facts.attributes;
+    data.ftCreationTime = facts.creationTime;
+    data.ftLastAccessTime = facts.lastAccessTime;
+    data.ftLastWriteTime = facts.lastWriteTime;
+    data.nFileSizeHigh = static_cast<DWORD>(facts.size >> 32);
+    data.nFileSizeLow = static_cast<DWORD>(facts.size & 0xFFFFFFFFu);
+}
+
 // The last component of a path, trailing "/" ignored; empty for "/".
 std::string_view lastPathComponent(std::string_view path);
 // A name that starts with "." and is neither "." nor "..".

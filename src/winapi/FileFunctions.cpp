@@ -150,22 +150,14 @@ BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD numberOfBytesToWrite,
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    const auto* bytes = static_cast<const char*>(buffer);
-    DWORD done = 0;
-    while (done < numberOfBytesToWrite) {
-        const ssize_t count = ::write(object->descriptor(), bytes + done, numberOfBytesToWrite - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
-            winapi::setLastErrorFromErrno(count < 0 ? errno : ENOSPC);
-            if (numberOfBytesWritten)
-                *numberOfBytesWritten = done;
-            return FALSE;
-        }
-        done += static_cast<DWORD>(count);
-    }
+    size_t done = 0;
+    const int error = winapi::writeAll(object->descriptor(), buffer, numberOfBytesToWrite, done);
     if (numberOfBytesWritten)
-        *numberOfBytesWritten = done;
+        *numberOfBytesWritten = static_cast<DWORD>(done);
+    if (error != 0) {
+        winapi::setLastErrorFromErrno(error);
+        return FALSE;
+    }
     SetLastError(ERROR_SUCCESS);
     return TRUE;
 }

@@ -4,6 +4,7 @@
 #include "winapi/kernel32.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
@@ -98,6 +99,21 @@ bool FileObject::conflictsWith(DWORD access, DWORD shareMode) const
         || (wantsWrite(access) && !(m_shareMode & FILE_SHARE_WRITE))
         || (wantsRead(m_access) && !(shareMode & FILE_SHARE_READ))
         || (wantsWrite(m_access) && !(shareMode & FILE_SHARE_WRITE));
+}
+
+int writeAll(int descriptor, const void* bytes, size_t size, size_t& written)
+{
+    const auto* data = static_cast<const char*>(bytes);
+    written = 0;
+    while (written < size) {
+        const ssize_t count = ::write(descriptor, data + written, size - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return count < 0 ? errno : ENOSPC;
+        written += static_cast<size_t>(count);
+    }
+    return 0;
 }
 
 }

@@ -3,10 +3,13 @@
 //
 // Share modes are enforced among the opens of this process, keyed by device
 // and inode; other processes are not restricted.
+//
+// Also the loop that writes a whole buffer to a descriptor.
 #pragma once
 
 #include "HandleTable.h"
 
+#include <cstddef>
 #include <memory>
 #include <sys/types.h>
 
@@ -36,5 +39,10 @@ private:
     dev_t m_device;
     ino_t m_inode;
 };
+
+// Writes all `size` bytes to `descriptor`, trying again after EINTR; 0, or
+// an errno value (ENOSPC when a write takes nothing). `written` counts the
+// bytes that went out either way.
+int writeAll(int descriptor, const void* bytes, size_t size, size_t& written);
 
 }

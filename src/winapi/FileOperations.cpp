@@ -60,14 +60,6 @@ std::optional<std::string> existingPath(LPCWSTR name, struct stat& info)
     return path;
 }
 
-std::string folderOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
 void syncFolder(const std::string& folder)
 {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -77,8 +69,12 @@ void syncFolder(const std::string& folder)
     }
 }
 
-int renameReplacing(const std::string& from, const std::string& to)
+// Renames `from` to `to`, replacing an existing target only when asked;
+// errno on failure.
+int renameOnto(const std::string& from, const std::string& to, bool replace)
 {
+    if (!replace)
+        return winapi::renameWithoutReplacing(from, to);
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
@@ -139,15 +135,9 @@ int copyBytes(int source, int target)
             return errno;
         if (count == 0)
             return 0;
-        ssize_t written = 0;
-        while (written < count) {
-            const ssize_t done = ::write(target, buffer.data() + written, static_cast<size_t>(count - written));
-            if (done < 0 && errno == EINTR)
-                continue;
-            if (done <= 0)
-                return done < 0 ? errno : ENOSPC;
-            written += done;
-        }
+        size_t written = 0;
+        if (const int error = winapi::writeAll(target, buffer.data(), static_cast<size_t>(count), written))
+            return error;
     }
 }
 
@@ -172,11 +162,10 @@ int copyIntoTemporary(int source, const struct stat& sourceInfo, TemporaryFile& 
 // Puts the finished temporary file in place; errno on failure.
 int placeTemporary(TemporaryFile& temporary, const std::string& target, bool replace)
 {
-    const int error = replace ? renameReplacing(temporary.path(), target)
-                              : winapi::renameWithoutReplacing(temporary.path(), target);
+    const int error = renameOnto(temporary.path(), target, replace);
     if (error == 0) {
         temporary.keep();
-        syncFolder(folderOf(target));
+        syncFolder(winapi::parentFolderOf(target));
     }
     return error;
 }
@@ -186,7 +175,7 @@ std::string temporaryLinkName(const std::string& target, unsigned attempt)
 {
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, "/.korvo-link-%08X%u", ::arc4random(), attempt);
-    return folderOf(target) + suffix;
+    return winapi::parentFolderOf(target) + suffix;
 }
 
 // Moves a file or link to another device: copy beside the target, rename it
@@ -209,7 +198,7 @@ int moveAcrossDevices(const std::string& source, const struct stat& sourceInfo, 
             else if (errno != EEXIST || attempt >= 100)
                 return errno;
         }
-        const int error = replace ? renameReplacing(made, target) : winapi::renameWithoutReplacing(made, target);
+        const int error = renameOnto(made, target, replace);
         if (error != 0) {
             ::unlink(made.c_str());
             return error;
@@ -218,7 +207,7 @@ int moveAcrossDevices(const std::string& source, const struct stat& sourceInfo, 
         const int descriptor = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (descriptor < 0)
             return errno;
-        TemporaryFile temporary(folderOf(target));
+        TemporaryFile temporary(winapi::parentFolderOf(target));
         int error = copyIntoTemporary(descriptor, sourceInfo, temporary);
         ::close(descriptor);
         if (error == 0)
@@ -261,7 +250,7 @@ BOOL WINAPI MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD fla
             && (S_ISDIR(targetInfo.st_mode) || S_ISDIR(sourceInfo.st_mode) || isReadOnly(targetInfo)))
             return failWith(ERROR_ACCESS_DENIED);
     }
-    int error = replace ? renameReplacing(*source, *target) : winapi::renameWithoutReplacing(*source, *target);
+    int error = renameOnto(*source, *target, replace);
     if (error == EXDEV && (flags & MOVEFILE_COPY_ALLOWED) && !S_ISDIR(sourceInfo.st_mode)) {
         struct stat targetInfo {};
         if (!replace && ::lstat(target->c_str(), &targetInfo) == 0)
@@ -273,7 +262,7 @@ BOOL WINAPI MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD fla
     if (error != 0)
         return failWithErrno(error, *target);
     if (flags & MOVEFILE_WRITE_THROUGH)
-        syncFolder(folderOf(*target));
+        syncFolder(winapi::parentFolderOf(*target));
     return succeed();
 }
 
@@ -310,7 +299,7 @@ BOOL WINAPI CopyFileW(LPCWSTR existingFileName, LPCWSTR newFileName, BOOL failIf
         if (S_ISDIR(targetInfo.st_mode) || isReadOnly(targetInfo))
             return failWith(ERROR_ACCESS_DENIED);
     }
-    TemporaryFile temporary(folderOf(*target));
+    TemporaryFile temporary(winapi::parentFolderOf(*target));
     int error = copyIntoTemporary(sourceFile->descriptor(), sourceInfo, temporary);
     if (error == 0)
         error = placeTemporary(temporary, *target, !failIfExists);

@@ -3,33 +3,35 @@
 #include "Trash.h"
 #include "winapi/shell32.h"
 
+namespace {
+
+// Sets the last error and answers it as the result.
+int finish(DWORD result)
+{
+    SetLastError(result);
+    return static_cast<int>(result);
+}
+
+}
+
 int WINAPI SHFileOperationW(LPSHFILEOPSTRUCTW fileOp)
 {
-    if (!fileOp) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return static_cast<int>(ERROR_INVALID_PARAMETER);
-    }
+    if (!fileOp)
+        return finish(ERROR_INVALID_PARAMETER);
     fileOp->fAnyOperationsAborted = FALSE;
     fileOp->hNameMappings = nullptr;
-    if (fileOp->wFunc != FO_DELETE || (fileOp->fFlags & FOF_ALLOWUNDO) == 0) {
-        SetLastError(ERROR_INVALID_FUNCTION);
-        return static_cast<int>(ERROR_INVALID_FUNCTION);
-    }
-    if (!fileOp->pFrom || !*fileOp->pFrom) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return static_cast<int>(ERROR_INVALID_PARAMETER);
-    }
+    if (fileOp->wFunc != FO_DELETE || (fileOp->fFlags & FOF_ALLOWUNDO) == 0)
+        return finish(ERROR_INVALID_FUNCTION);
+    if (!fileOp->pFrom || !*fileOp->pFrom)
+        return finish(ERROR_INVALID_PARAMETER);
     for (LPCWSTR name = fileOp->pFrom; *name; ) {
         const auto path = winapi::nativePathFromWide(name);
         const DWORD result = path ? winapi::moveToTrash(*path) : GetLastError();
-        if (result != ERROR_SUCCESS) {
-            SetLastError(result);
-            return static_cast<int>(result);
-        }
+        if (result != ERROR_SUCCESS)
+            return finish(result);
         while (*name)
             ++name;
         ++name;
     }
-    SetLastError(ERROR_SUCCESS);
-    return 0;
+    return finish(ERROR_SUCCESS);
 }

@@ -35,16 +35,13 @@ std::optional<std::u32string> decodeUtf8(std::string_view text)
 // does not fit.
 bool copyName(const std::u32string& name, WCHAR* target)
 {
-    size_t used = 0;
-    for (const char32_t c : name) {
-        std::u16string units;
+    std::u16string units;
+    for (const char32_t c : name)
         winapi::appendUtf16(units, c);
-        if (used + units.size() > MAX_PATH - 1)
-            return false;
-        for (const char16_t unit : units)
-            target[used++] = unit;
-    }
-    target[used] = 0;
+    if (units.size() > MAX_PATH - 1)
+        return false;
+    units.copy(target, units.size());
+    target[units.size()] = 0;
     return true;
 }
 
@@ -96,12 +93,7 @@ bool hasWildcards(std::string_view name)
 
 void fill(WIN32_FIND_DATAW& data, const winapi::FileFacts& facts)
 {
-    data.dwFileAttributes = facts.attributes;
-    data.ftCreationTime = facts.creationTime;
-    data.ftLastAccessTime = facts.lastAccessTime;
-    data.ftLastWriteTime = facts.lastWriteTime;
-    data.nFileSizeHigh = static_cast<DWORD>(facts.size >> 32);
-    data.nFileSizeLow = static_cast<DWORD>(facts.size & 0xFFFFFFFFu);
+    winapi::copyFileFacts(facts, data);
     // The reparse tag of a symbolic link.
     data.dwReserved0 = facts.isSymbolicLink ? 0xA000000Cu : 0;
 }

@@ -66,33 +66,31 @@ std::vector<std::string_view> splitBlanks(std::string_view line)
     return fields;
 }
 
-bool parseDevice(std::string_view text, unsigned& major, unsigned& minor)
+// A decimal number of digits only, at most 0xFFFFFF before its last digit.
+bool parseNumber(std::string_view text, unsigned& value)
 {
-    const size_t colon = text.find(':');
-    if (colon == std::string_view::npos || colon == 0 || colon + 1 >= text.size())
+    if (text.empty())
         return false;
-    unsigned values[2] = {0, 0};
-    const std::string_view parts[2] = {text.substr(0, colon), text.substr(colon + 1)};
-    for (int k = 0; k < 2; ++k) {
-        for (char c : parts[k]) {
-            if (c < '0' || c > '9' || values[k] > 0xFFFFFFu)
-                return false;
-            values[k] = values[k] * 10 + static_cast<unsigned>(c - '0');
-        }
+    unsigned result = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9' || result > 0xFFFFFFu)
+            return false;
+        result = result * 10 + static_cast<unsigned>(c - '0');
     }
-    major = values[0];
-    minor = values[1];
+    value = result;
     return true;
 }
 
-bool parseNumber(std::string_view text, unsigned& value)
+// "major:minor".
+bool parseDevice(std::string_view text, unsigned& major, unsigned& minor)
 {
-    unsigned major = 0;
-    unsigned minor = 0;
-    const std::string withMinor = std::string(text) + ":0";
-    if (!parseDevice(withMinor, major, minor))
+    const size_t colon = text.find(':');
+    unsigned values[2] = {0, 0};
+    if (colon == std::string_view::npos || !parseNumber(text.substr(0, colon), values[0])
+        || !parseNumber(text.substr(colon + 1), values[1]))
         return false;
-    value = major;
+    major = values[0];
+    minor = values[1];
     return true;
 }
 

@@ -35,4 +35,12 @@ std::optional<std::string> nativePathFromWide(LPCWSTR fileName)
     return path;
 }
 
+std::string parentFolderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
 }

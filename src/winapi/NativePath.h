@@ -1,4 +1,5 @@
-// Wide (UTF-16) file names of the Win32 calls as POSIX paths.
+// Wide (UTF-16) file names of the Win32 calls as POSIX paths, and the folder
+// part of a POSIX path.
 #pragma once
 
 #include "Utf.h"
@@ -15,5 +16,8 @@ namespace winapi {
 // name that is no valid UTF-16 or that carries a drive letter or a UNC
 // server, which have no meaning here.
 std::optional<std::string> nativePathFromWide(LPCWSTR fileName);
+
+// The folder part of a path: "." without any "/", "/" for a name in the root.
+std::string parentFolderOf(const std::string& path);
 
 }

@@ -1,12 +1,12 @@
 #include "Trash.h"
 
 #include "ErrnoMapping.h"
+#include "FileObject.h"
+#include "NativePath.h"
 #include "RenameFile.h"
 #include "winapi/kernel32.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -20,14 +20,6 @@ namespace winapi {
 namespace {
 
 constexpr unsigned maxNameAttempts = 10000;
-
-std::string folderOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
 
 std::string join(const std::string& folder, const std::string& name)
 {
@@ -89,7 +81,7 @@ struct TrashLocation {
 std::string topOfDevice(std::string folder, dev_t device)
 {
     while (folder != "/") {
-        const std::string parent = folderOf(folder);
+        const std::string parent = parentFolderOf(folder);
         struct stat info {};
         if (::stat(parent.c_str(), &info) != 0 || info.st_dev != device)
             break;
@@ -151,26 +143,12 @@ std::string deletionDate()
     return text;
 }
 
-// errno on failure.
-int writeAll(int descriptor, const std::string& text)
-{
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t done = ::write(descriptor, text.data() + written, text.size() - written);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return done < 0 ? errno : ENOSPC;
-        written += static_cast<size_t>(done);
-    }
-    return 0;
-}
-
 int writeInfo(int descriptor, const std::string& originalPath)
 {
     const std::string text =
         "[Trash Info]\nPath=" + trashInfoEncode(originalPath) + "\nDeletionDate=" + deletionDate() + "\n";
-    if (const int error = writeAll(descriptor, text))
+    size_t written = 0;
+    if (const int error = writeAll(descriptor, text.data(), text.size(), written))
         return error;
     return ::fsync(descriptor) == 0 ? 0 : errno;
 }
@@ -247,7 +225,7 @@ DWORD moveToTrash(const std::string& givenPath)
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0)
         return win32ErrorFromErrno(errno, path);
-    char* resolved = ::realpath(folderOf(path).c_str(), nullptr);
+    char* resolved = ::realpath(parentFolderOf(path).c_str(), nullptr);
     if (!resolved)
         return win32ErrorFromErrno(errno, path);
     const std::string folder = resolved;

@@ -179,10 +179,8 @@ DWORD WINAPI GetLogicalDriveStringsW(DWORD bufferLength, LPWSTR buffer)
             list += u'\0';
         }
     }
-    if (list.size() + 1 > bufferLength || !buffer)
+    if (!buffer || !copyOut(list, buffer, bufferLength))
         return static_cast<DWORD>(list.size() + 1);
-    list.copy(buffer, list.size());
-    buffer[list.size()] = 0;
     return static_cast<DWORD>(list.size());
 }
 

@@ -1,3 +1,4 @@
+#include "support/FileText.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 #include "winapi/shell32.h"
@@ -6,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
 #include <sys/stat.h>
 
+using testsupport::readText;
 using testsupport::ScopedEnvironment;
 using testsupport::TemporaryFolder;
 using testsupport::utf16;
@@ -44,11 +45,7 @@ protected:
         ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0);
     }
 
-    std::string readRecord() const
-    {
-        std::ifstream in(record);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::string readRecord() const { return readText(record); }
 
     TemporaryFolder folder;
     std::string record = folder.file("record");

@@ -14,14 +14,7 @@ namespace {
 
 using testsupport::TemporaryFolder;
 using testsupport::utf16;
-
-std::string narrow(const WCHAR* text)
-{
-    std::string out;
-    for (; *text; ++text)
-        out += static_cast<char>(*text);
-    return out;
-}
+using testsupport::utf8;
 
 dev_t deviceOf(const std::string& path)
 {
@@ -34,7 +27,7 @@ std::string volumePathOf(const std::string& path)
 {
     WCHAR buffer[4096];
     EXPECT_TRUE(GetVolumePathNameW(utf16(path).c_str(), buffer, 4096)) << path;
-    return narrow(buffer);
+    return utf8(buffer);
 }
 
 TEST(GetVolumePathName, GivesTheMountPointThatHoldsThePath)
@@ -123,7 +116,7 @@ TEST(GetVolumeInformation, DescribesTheVolumeOfTheTemporaryFolder)
         if (!entry.hidden && (entry.mountPoint == root || entry.mountPoint + "/" == root))
             mountType = entry.fileSystemType;
     }
-    EXPECT_EQ(narrow(type), mountType);
+    EXPECT_EQ(utf8(type), mountType);
     struct statvfs status {};
     ASSERT_EQ(statvfs(root.c_str(), &status), 0);
     EXPECT_EQ(maximumLength, status.f_namemax);
@@ -162,7 +155,7 @@ TEST(GetLogicalDriveStrings, ListsTheRootOfTheRealTable)
     ASSERT_EQ(GetLogicalDriveStringsW(needed, buffer.data()), needed - 1);
     std::vector<std::string> roots;
     for (const WCHAR* root = buffer.data(); *root; root += std::char_traits<char16_t>::length(root) + 1)
-        roots.push_back(narrow(root));
+        roots.push_back(utf8(root));
     ASSERT_FALSE(roots.empty());
     EXPECT_EQ(roots.front(), "/");
     for (const std::string& root : roots)
