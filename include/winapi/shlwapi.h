@@ -1,14 +1,11 @@
 // shlwapi: registry tree deletion and DLL versions.
 #pragma once
 
+#include "winapi/advapi32.h"
 #include "winapi/base.h"
 #include "winapi/kernel32.h"
 
 // ---- Registry tree deletion ----
-
-struct HKEY__;
-using HKEY = HKEY__*;
-using LSTATUS = LONG;
 
 // Deletes the sub-key with every key and value below it.
 LSTATUS WINAPI SHDeleteKeyW(HKEY key, LPCWSTR subKey);

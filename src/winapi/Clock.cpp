@@ -1,3 +1,4 @@
+#include "FileTimes.h"
 #include "winapi/linux.h"
 #include "winapi/ole32.h"
 #include "winapi/winmm.h"
@@ -8,9 +9,6 @@
 namespace {
 
 std::atomic<DWORD> timeGetTimeOffset{0};
-
-// Seconds from 1601-01-01 to 1970-01-01.
-constexpr uint64_t secondsFrom1601To1970 = 11644473600ull;
 
 }
 
@@ -34,10 +32,6 @@ HRESULT WINAPI CoFileTimeNow(FILETIME* fileTime)
         return E_INVALIDARG;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    // Before 1601 cannot happen on a sane clock; the sum stays unsigned.
-    const uint64_t ticks = (static_cast<uint64_t>(now.tv_sec) + secondsFrom1601To1970) * 10000000u +
-                           static_cast<uint64_t>(now.tv_nsec) / 100u;
-    fileTime->dwLowDateTime = static_cast<DWORD>(ticks);
-    fileTime->dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+    *fileTime = winapi::fileTimeFromPosix(now.tv_sec, static_cast<uint32_t>(now.tv_nsec));
     return S_OK;
 }

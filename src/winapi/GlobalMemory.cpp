@@ -130,7 +130,5 @@ HGLOBAL WINAPI GlobalFree(HGLOBAL memory)
 {
     if (!memory)
         return nullptr;
-    if (!findBlock(memory) || !winapi::removeHandle(memory))
-        return memory;
-    return nullptr;
+    return winapi::removeHandle(memory, winapi::ObjectKind::globalMemory) ? nullptr : memory;
 }

@@ -2,6 +2,7 @@
 
 #include "winapi/kernel32.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -29,11 +30,12 @@ public:
         return entry == m_objects.end() ? nullptr : entry->second;
     }
 
-    std::shared_ptr<KernelObject> remove(HANDLE handle)
+    // Without a kind any open handle is removed.
+    std::shared_ptr<KernelObject> remove(HANDLE handle, std::optional<ObjectKind> kind)
     {
         std::lock_guard lock(m_mutex);
         const auto entry = m_objects.find(reinterpret_cast<uintptr_t>(handle));
-        if (entry == m_objects.end())
+        if (entry == m_objects.end() || (kind && entry->second->kind() != *kind))
             return nullptr;
         auto object = std::move(entry->second);
         m_objects.erase(entry);
@@ -59,20 +61,20 @@ HANDLE insertHandle(std::shared_ptr<KernelObject> object)
     return handleTable().insert(std::move(object));
 }
 
-std::shared_ptr<KernelObject> lookupHandle(HANDLE handle, ObjectKind kind)
+std::shared_ptr<KernelObject> lookupHandle(HANDLE handle, std::initializer_list<ObjectKind> kinds)
 {
     auto object = handleTable().find(handle);
-    if (!object || object->kind() != kind) {
+    if (!object || std::find(kinds.begin(), kinds.end(), object->kind()) == kinds.end()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
     return object;
 }
 
-bool removeHandle(HANDLE handle)
+bool removeHandle(HANDLE handle, std::optional<ObjectKind> kind)
 {
     // The object is destroyed outside the table's lock.
-    auto object = handleTable().remove(handle);
+    auto object = handleTable().remove(handle, kind);
     if (!object) {
         SetLastError(ERROR_INVALID_HANDLE);
         return false;

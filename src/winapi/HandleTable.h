@@ -8,7 +8,9 @@
 
 #include "winapi/base.h"
 
+#include <initializer_list>
 #include <memory>
+#include <optional>
 
 namespace winapi {
 
@@ -37,9 +39,14 @@ private:
 // Adds an object to the table and returns its new handle.
 HANDLE insertHandle(std::shared_ptr<KernelObject> object);
 
-// The object of `handle` when it is open and of `kind`, else null with
-// ERROR_INVALID_HANDLE as the last error.
-std::shared_ptr<KernelObject> lookupHandle(HANDLE handle, ObjectKind kind);
+// The object of `handle` when it is open and of one of `kinds`, else null
+// with ERROR_INVALID_HANDLE as the last error.
+std::shared_ptr<KernelObject> lookupHandle(HANDLE handle, std::initializer_list<ObjectKind> kinds);
+
+inline std::shared_ptr<KernelObject> lookupHandle(HANDLE handle, ObjectKind kind)
+{
+    return lookupHandle(handle, {kind});
+}
 
 template <class T>
 std::shared_ptr<T> lookupHandleAs(HANDLE handle, ObjectKind kind)
@@ -48,7 +55,7 @@ std::shared_ptr<T> lookupHandleAs(HANDLE handle, ObjectKind kind)
 }
 
 // Removes `handle` from the table; false (ERROR_INVALID_HANDLE) when it is
-// not open.
-bool removeHandle(HANDLE handle);
+// not open, or not of `kind` when one is given.
+bool removeHandle(HANDLE handle, std::optional<ObjectKind> kind = std::nullopt);
 
 }

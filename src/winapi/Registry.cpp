@@ -131,22 +131,35 @@ Key* targetKey(Key& root, const SOpenKey& open, LSTATUS& error)
     return key;
 }
 
+// The key at `names` below `key`, making each one that is missing (which
+// touches it and its parent, and reports a change). The spellings met are
+// appended to `spellings` when given. True when a key was made.
+bool obtainPath(Key*& key, const Path& names, Outcome& outcome, Path* spellings = nullptr)
+{
+    bool made = false;
+    for (const std::u16string& name : names) {
+        bool created = false;
+        Key& next = key->obtainSubKey(name, created);
+        if (created) {
+            key->touch();
+            next.touch();
+            made = true;
+            outcome = Outcome::changed;
+        }
+        if (spellings)
+            spellings->push_back(next.name);
+        key = &next;
+    }
+    return made;
+}
+
 // The handle's key, made when a predefined root's path is missing.
 Key* targetKeyForChange(Key& root, const SOpenKey& open, Outcome& outcome, LSTATUS& error)
 {
     if (!open.predefined)
         return targetKey(root, open, error);
     Key* key = &root;
-    for (const std::u16string& part : open.path) {
-        bool created = false;
-        Key& next = key->obtainSubKey(part, created);
-        if (created) {
-            key->touch();
-            next.touch();
-            outcome = Outcome::changed;
-        }
-        key = &next;
-    }
+    obtainPath(key, open.path, outcome);
     error = ERROR_SUCCESS;
     return key;
 }
@@ -225,34 +238,22 @@ LSTATUS openOrCreate(HKEY key, LPCWSTR subKey, REGSAM desired, bool create, PHKE
         winapi::registry::accessHive(parent->hive, [&](Key& root, Outcome& outcome) -> DWORD {
             Path full = parent->path;
             full.insert(full.end(), parts.begin(), parts.end());
-            if (findPath(root, full, full.size())) {
-                for (size_t i = parent->path.size(); i < full.size(); ++i)
-                    open.path.push_back(findPath(root, full, i + 1)->name);
-                return ERROR_SUCCESS;
-            }
             LSTATUS error = ERROR_SUCCESS;
-            if (!create) {
-                if (!targetKey(root, *parent, error) && !parent->predefined)
-                    return static_cast<DWORD>(error);
-                return ERROR_FILE_NOT_FOUND;
+            // An existing key opens whatever the parent's rights; then the
+            // walk below makes nothing and only gathers the spellings.
+            if (!findPath(root, full, full.size())) {
+                if (!create) {
+                    if (!targetKey(root, *parent, error) && !parent->predefined)
+                        return static_cast<DWORD>(error);
+                    return ERROR_FILE_NOT_FOUND;
+                }
+                if ((parent->access & KEY_CREATE_SUB_KEY) == 0)
+                    return ERROR_ACCESS_DENIED;
             }
-            if ((parent->access & KEY_CREATE_SUB_KEY) == 0)
-                return ERROR_ACCESS_DENIED;
             Key* walk = targetKeyForChange(root, *parent, outcome, error);
             if (!walk)
                 return static_cast<DWORD>(error);
-            for (const std::u16string& part : parts) {
-                bool created = false;
-                Key& next = walk->obtainSubKey(part, created);
-                if (created) {
-                    walk->touch();
-                    next.touch();
-                    made = true;
-                    outcome = Outcome::changed;
-                }
-                open.path.push_back(next.name);
-                walk = &next;
-            }
+            made = obtainPath(walk, parts, outcome, &open.path);
             return ERROR_SUCCESS;
         }));
     if (status != ERROR_SUCCESS)

@@ -1,8 +1,11 @@
 // The key and value tree of a hive and its case-blind name order.
 #include "RegistryHive.h"
 
+#include "FileTimes.h"
+#include "winapi/ole32.h"
+
 #include <algorithm>
-#include <ctime>
+#include <utility>
 
 namespace winapi::registry {
 
@@ -35,6 +38,24 @@ char16_t foldUnit(char16_t unit)
     return unit;
 }
 
+// Where the sub-key of that name is, or would go to keep the order, and
+// whether it is there.
+template <class SubKeys>
+auto placeOfSubKey(SubKeys& subKeys, std::u16string_view name)
+{
+    const auto place = std::lower_bound(subKeys.begin(), subKeys.end(), name,
+                                        [](const std::unique_ptr<Key>& key, std::u16string_view wanted) {
+                                            return compareNames(key->name, wanted) < 0;
+                                        });
+    return std::pair(place, place != subKeys.end() && compareNames((*place)->name, name) == 0);
+}
+
+auto placeOfValue(std::vector<Value>& values, std::u16string_view name)
+{
+    return std::find_if(values.begin(), values.end(),
+                        [&](const Value& value) { return compareNames(value.name, name) == 0; });
+}
+
 }
 
 // ---- Key ----
@@ -51,31 +72,16 @@ int compareNames(std::u16string_view a, std::u16string_view b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-uint64_t currentFileTime()
-{
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    constexpr uint64_t secondsFrom1601To1970 = 11644473600ull;
-    return (static_cast<uint64_t>(now.tv_sec) + secondsFrom1601To1970) * 10000000ull +
-           static_cast<uint64_t>(now.tv_nsec) / 100;
-}
-
 Key* Key::findSubKey(std::u16string_view subKeyName) const
 {
-    const auto found = std::lower_bound(subKeys.begin(), subKeys.end(), subKeyName,
-                                        [](const std::unique_ptr<Key>& key, std::u16string_view wanted) {
-                                            return compareNames(key->name, wanted) < 0;
-                                        });
-    return found != subKeys.end() && compareNames((*found)->name, subKeyName) == 0 ? found->get() : nullptr;
+    const auto [found, present] = placeOfSubKey(subKeys, subKeyName);
+    return present ? found->get() : nullptr;
 }
 
 Key& Key::obtainSubKey(std::u16string_view subKeyName, bool& created)
 {
-    const auto found = std::lower_bound(subKeys.begin(), subKeys.end(), subKeyName,
-                                        [](const std::unique_ptr<Key>& key, std::u16string_view wanted) {
-                                            return compareNames(key->name, wanted) < 0;
-                                        });
-    if (found != subKeys.end() && compareNames((*found)->name, subKeyName) == 0) {
+    const auto [found, present] = placeOfSubKey(subKeys, subKeyName);
+    if (present) {
         created = false;
         return **found;
     }
@@ -87,10 +93,8 @@ Key& Key::obtainSubKey(std::u16string_view subKeyName, bool& created)
 
 bool Key::removeSubKey(std::u16string_view subKeyName)
 {
-    const auto found = std::find_if(subKeys.begin(), subKeys.end(), [&](const std::unique_ptr<Key>& key) {
-        return compareNames(key->name, subKeyName) == 0;
-    });
-    if (found == subKeys.end())
+    const auto [found, present] = placeOfSubKey(subKeys, subKeyName);
+    if (!present)
         return false;
     subKeys.erase(found);
     return true;
@@ -98,21 +102,24 @@ bool Key::removeSubKey(std::u16string_view subKeyName)
 
 Value* Key::findValue(std::u16string_view valueName)
 {
-    const auto found = std::find_if(values.begin(), values.end(),
-                                    [&](const Value& value) { return compareNames(value.name, valueName) == 0; });
+    const auto found = placeOfValue(values, valueName);
     return found != values.end() ? &*found : nullptr;
 }
 
 bool Key::removeValue(std::u16string_view valueName)
 {
-    const auto found = std::find_if(values.begin(), values.end(),
-                                    [&](const Value& value) { return compareNames(value.name, valueName) == 0; });
+    const auto found = placeOfValue(values, valueName);
     if (found == values.end())
         return false;
     values.erase(found);
     return true;
 }
 
-void Key::touch() { lastWrite = currentFileTime(); }
+void Key::touch()
+{
+    FILETIME now {};
+    CoFileTimeNow(&now);
+    lastWrite = fileTimeUnits(now);
+}
 
 }

@@ -49,9 +49,6 @@ struct Key {
 // Orders names without regard to case (-1, 0, 1).
 int compareNames(std::u16string_view a, std::u16string_view b);
 
-// The current time as FILETIME ticks.
-uint64_t currentFileTime();
-
 // The hive files.
 enum class Hive { currentUser, localMachine, users };
 

@@ -3,6 +3,8 @@
 #include "RegistryHive.h"
 
 #include "ErrnoMapping.h"
+#include "FileObject.h"
+#include "SpecialFolders.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,7 +13,6 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,15 +22,6 @@ namespace winapi::registry {
 namespace {
 
 // ---- Files ----
-
-std::string homeFolder()
-{
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
-        return entry->pw_dir;
-    return {};
-}
 
 // Makes the folder and its missing parents, new ones with mode 0700.
 DWORD makeFolders(const std::string& folder)
@@ -106,21 +98,6 @@ DWORD readWholeFile(const std::string& path, std::string& text, bool& exists)
     }
 }
 
-DWORD writeAll(int descriptor, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t count = ::write(descriptor, text.data() + done, text.size() - done);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return win32ErrorFromErrno(errno);
-        }
-        done += static_cast<size_t>(count);
-    }
-    return ERROR_SUCCESS;
-}
-
 DWORD syncFolder(const std::string& folder)
 {
     CFileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -140,7 +117,8 @@ DWORD replaceFile(const std::string& folder, const std::string& path, const std:
         CFileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (file.get() < 0)
             return win32ErrorFromErrno(errno, temporary);
-        error = writeAll(file.get(), text);
+        size_t written = 0;
+        error = win32ErrorFromErrno(writeAll(file.get(), text.data(), text.size(), written));
         if (error == ERROR_SUCCESS && ::fsync(file.get()) != 0)
             error = win32ErrorFromErrno(errno);
         if (!file.close() && error == ERROR_SUCCESS)
@@ -178,9 +156,10 @@ std::string setAside(const std::string& path)
     return {};
 }
 
+// The tree parsed from `text`, or none; a tree that a failed write left
+// ahead of the file is dropped.
 struct SCachedHive {
     std::string text;
-    bool valid = false;
     std::unique_ptr<Key> root;
 };
 
@@ -208,7 +187,7 @@ std::string registryFolder()
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/')
         base = config;
     else
-        base = homeFolder() + "/.config";
+        base = homeFolder().value_or("") + "/.config";
     return base + "/korvo/registry";
 }
 
@@ -240,8 +219,7 @@ DWORD accessHive(Hive hive, const std::function<DWORD(Key& root, Outcome& outcom
         return error;
 
     SCachedHive& cached = hiveCache()[path];
-    if (!cached.valid || cached.text != text || !cached.root) {
-        cached.valid = false;
+    if (!cached.root || cached.text != text) {
         std::optional<std::unique_ptr<Key>> parsed = parseHive(text);
         if (!parsed) {
             const std::string aside = setAside(path);
@@ -255,7 +233,6 @@ DWORD accessHive(Hive hive, const std::function<DWORD(Key& root, Outcome& outcom
         }
         cached.root = std::move(*parsed);
         cached.text = std::move(text);
-        cached.valid = true;
     }
 
     Outcome outcome = Outcome::unchanged;
@@ -266,7 +243,7 @@ DWORD accessHive(Hive hive, const std::function<DWORD(Key& root, Outcome& outcom
     std::string updated = serializeHive(*cached.root);
     if (const DWORD error = replaceFile(folder, path, updated); error != ERROR_SUCCESS) {
         // The tree holds a change the file does not: read it again next time.
-        cached.valid = false;
+        cached.root.reset();
         return error;
     }
     cached.text = std::move(updated);

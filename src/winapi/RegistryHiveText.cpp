@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace winapi::registry {
 
@@ -149,6 +150,15 @@ std::u16string unitsOf(const std::vector<uint8_t>& data)
     return units;
 }
 
+// The number held in the bytes, in the machine's order.
+template <class Number>
+std::string numberText(const std::vector<uint8_t>& data)
+{
+    Number number = 0;
+    std::memcpy(&number, data.data(), sizeof number);
+    return std::to_string(number);
+}
+
 void appendData(std::string& out, DWORD type, const std::vector<uint8_t>& data)
 {
     if (isTextType(type) && data.size() >= 2 && data.size() % 2 == 0 && data[data.size() - 1] == 0 &&
@@ -158,15 +168,11 @@ void appendData(std::string& out, DWORD type, const std::vector<uint8_t>& data)
         return;
     }
     if (type == 4 && data.size() == 4) {
-        uint32_t number = 0;
-        std::memcpy(&number, data.data(), 4);
-        out += "u32:" + std::to_string(number);
+        out += "u32:" + numberText<uint32_t>(data);
         return;
     }
     if (type == 11 && data.size() == 8) {
-        uint64_t number = 0;
-        std::memcpy(&number, data.data(), 8);
-        out += "u64:" + std::to_string(number);
+        out += "u64:" + numberText<uint64_t>(data);
         return;
     }
     out += "hex:";
@@ -192,6 +198,19 @@ bool readNumber(std::string_view text, uint64_t limit, uint64_t& number)
     return true;
 }
 
+// The bytes of a decimal number that fits `Number`.
+template <class Number>
+bool readNumberData(std::string_view digits, std::vector<uint8_t>& data)
+{
+    uint64_t number = 0;
+    if (!readNumber(digits, std::numeric_limits<Number>::max(), number))
+        return false;
+    const auto value = static_cast<Number>(number);
+    data.resize(sizeof value);
+    std::memcpy(data.data(), &value, sizeof value);
+    return true;
+}
+
 bool readData(std::string_view line, size_t& at, std::vector<uint8_t>& data)
 {
     data.clear();
@@ -208,22 +227,10 @@ bool readData(std::string_view line, size_t& at, std::vector<uint8_t>& data)
     const size_t end = rest.find(' ');
     const std::string_view token = rest.substr(0, end);
     at += token.size();
-    uint64_t number = 0;
-    if (token.substr(0, 4) == "u32:") {
-        if (!readNumber(token.substr(4), UINT32_MAX, number))
-            return false;
-        const auto value = static_cast<uint32_t>(number);
-        data.resize(4);
-        std::memcpy(data.data(), &value, 4);
-        return true;
-    }
-    if (token.substr(0, 4) == "u64:") {
-        if (!readNumber(token.substr(4), UINT64_MAX, number))
-            return false;
-        data.resize(8);
-        std::memcpy(data.data(), &number, 8);
-        return true;
-    }
+    if (token.substr(0, 4) == "u32:")
+        return readNumberData<uint32_t>(token.substr(4), data);
+    if (token.substr(0, 4) == "u64:")
+        return readNumberData<uint64_t>(token.substr(4), data);
     if (token.substr(0, 4) != "hex:" || token.size() % 2 != 0)
         return false;
     for (size_t i = 4; i < token.size(); i += 2) {

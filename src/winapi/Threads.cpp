@@ -24,10 +24,9 @@ struct SThreadStart {
     unsigned (*procedure)(void*);
     void* argument;
 
-    // The creator waits until the thread has told its id.
+    // The creator waits until the thread has told its id (never 0).
     std::mutex mutex;
     std::condition_variable started;
-    bool hasId = false;
     DWORD id = 0;
 };
 
@@ -42,7 +41,6 @@ void* runThread(void* startRecord) noexcept
     {
         std::lock_guard lock(start->mutex);
         start->id = GetCurrentThreadId();
-        start->hasId = true;
         start->started.notify_all();
     }
     thread->finish(procedure(argument));
@@ -82,7 +80,7 @@ uintptr_t _beginthreadex(void*, unsigned stackSize, unsigned (*startAddress)(voi
     std::unique_ptr<SThreadStart> start;
     HANDLE handle = nullptr;
     try {
-        start.reset(new SThreadStart{std::make_shared<ThreadObject>(), startAddress, argList, {}, {}, false, 0});
+        start.reset(new SThreadStart{std::make_shared<ThreadObject>(), startAddress, argList, {}, {}, 0});
         handle = winapi::insertHandle(start->thread);
     } catch (const std::bad_alloc&) {
         pthread_attr_destroy(&attributes);
@@ -99,7 +97,7 @@ uintptr_t _beginthreadex(void*, unsigned stackSize, unsigned (*startAddress)(voi
     DWORD id = 0;
     {
         std::unique_lock lock(start->mutex);
-        start->started.wait(lock, [&] { return start->hasId; });
+        start->started.wait(lock, [&] { return start->id != 0; });
         id = start->id;
     }
     if (threadId)

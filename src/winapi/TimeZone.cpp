@@ -5,6 +5,7 @@
 // localtime_r and written in the rule form (month, day of week, occurrence,
 // wall-clock time). The conversions of the current zone ask tzdata for the
 // exact instant instead, so they are right in every year.
+#include "FileTimes.h"
 #include "winapi/kernel32.h"
 
 #include <cstdint>
@@ -234,9 +235,8 @@ TIME_ZONE_INFORMATION buildZoneRecord(int64_t year, const ZoneState& now)
 TIME_ZONE_INFORMATION currentZone(ZoneState* nowState = nullptr)
 {
     static std::mutex cacheMutex;
-    static std::string cachedKey;
+    static std::string cachedKey; // empty until the first record is built
     static TIME_ZONE_INFORMATION cachedZone{};
-    static bool cached = false;
 
     tzset();
     const int64_t now = static_cast<int64_t>(time(nullptr));
@@ -246,10 +246,9 @@ TIME_ZONE_INFORMATION currentZone(ZoneState* nowState = nullptr)
     const std::string key = std::to_string(year) + (tz ? std::string("=") + tz : std::string());
 
     std::lock_guard guard(cacheMutex);
-    if (!cached || key != cachedKey) {
+    if (key != cachedKey) {
         cachedZone = buildZoneRecord(year, state);
         cachedKey = key;
-        cached = true;
     }
     if (nowState)
         *nowState = std::move(state);
@@ -286,7 +285,7 @@ BOOL WINAPI FileTimeToSystemTime(const FILETIME* fileTime, LPSYSTEMTIME systemTi
 {
     if (!fileTime || !systemTime)
         return fail(ERROR_INVALID_PARAMETER);
-    const uint64_t ticks = (uint64_t{fileTime->dwHighDateTime} << 32) | fileTime->dwLowDateTime;
+    const uint64_t ticks = winapi::fileTimeUnits(*fileTime);
     if (ticks > static_cast<uint64_t>(INT64_MAX))
         return fail(ERROR_INVALID_PARAMETER);
     const int64_t milliseconds = static_cast<int64_t>(ticks) / ticksPerMillisecond;

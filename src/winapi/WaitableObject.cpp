@@ -44,11 +44,11 @@ void EventObject::onWaitReleased()
         m_signalled = false;
 }
 
-ThreadObject::ThreadObject() : WaitableObject(ObjectKind::thread), m_exitCode(STILL_ACTIVE)
+ExitCodeObject::ExitCodeObject(ObjectKind kind) : WaitableObject(kind), m_exitCode(STILL_ACTIVE)
 {
 }
 
-void ThreadObject::finish(DWORD exitCode)
+void ExitCodeObject::finish(DWORD exitCode)
 {
     changeState([&] {
         m_finished = true;
@@ -56,7 +56,7 @@ void ThreadObject::finish(DWORD exitCode)
     });
 }
 
-DWORD ThreadObject::exitCode()
+DWORD ExitCodeObject::exitCode()
 {
     std::lock_guard lock(m_mutex);
     return m_exitCode;

@@ -1,4 +1,5 @@
-// Kernel objects that WaitForSingleObject can wait on: events and threads.
+// Kernel objects that WaitForSingleObject can wait on: events, threads and
+// processes.
 //
 // Each keeps its signalled state under its own mutex; a change that may
 // release waiters notifies all of them, and each waiter checks the state
@@ -59,12 +60,13 @@ private:
     bool m_signalled;
 };
 
-// The state of one thread started by _beginthreadex.
-class ThreadObject : public WaitableObject {
+// Something that runs until it ends with an exit code (a thread, a
+// process); signalled from then on.
+class ExitCodeObject : public WaitableObject {
 public:
-    ThreadObject();
+    explicit ExitCodeObject(ObjectKind kind);
 
-    // Called once by the thread when its procedure has returned.
+    // Called once when it has ended.
     void finish(DWORD exitCode);
     // STILL_ACTIVE until finish.
     DWORD exitCode();
@@ -74,6 +76,13 @@ private:
 
     bool m_finished = false;
     DWORD m_exitCode;
+};
+
+// A thread started by _beginthreadex, or the first thread of a child
+// process.
+class ThreadObject : public ExitCodeObject {
+public:
+    ThreadObject() : ExitCodeObject(ObjectKind::thread) {}
 };
 
 }

@@ -3,25 +3,17 @@
 
 #include <memory>
 
+using winapi::ObjectKind;
+
 DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds)
 {
-    // A refused lookup sets the last error; a wait that succeeds leaves it.
-    const DWORD lastError = GetLastError();
-    std::shared_ptr<winapi::KernelObject> object = winapi::lookupHandle(handle, winapi::ObjectKind::event);
-    if (!object) {
-        SetLastError(lastError);
-        object = winapi::lookupHandle(handle, winapi::ObjectKind::thread);
-    }
-    // Process handles: signalled once the child has ended.
-    if (!object) {
-        SetLastError(lastError);
-        object = winapi::lookupHandle(handle, winapi::ObjectKind::process);
-    }
-    if (!object)
-        return WAIT_FAILED;
     // The reference keeps the object alive for the wait, whatever happens to
     // the handle meanwhile.
-    return std::static_pointer_cast<winapi::WaitableObject>(object)->wait(milliseconds);
+    const auto object = std::static_pointer_cast<winapi::WaitableObject>(
+        winapi::lookupHandle(handle, {ObjectKind::event, ObjectKind::thread, ObjectKind::process}));
+    if (!object)
+        return WAIT_FAILED;
+    return object->wait(milliseconds);
 }
 
 DWORD WINAPI SleepEx(DWORD milliseconds, BOOL)
