@@ -140,8 +140,8 @@ BOOL WINAPI UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 
 // The parent HWND_MESSAGE makes a message-only window. The procedure sees
 // WM_NCCREATE (FALSE fails the creation) and WM_CREATE (-1 destroys the
-// window again and fails it). Position, size and visibility are kept
-// nowhere: nothing is ever shown.
+// window again and fails it). Position, size, visibility and text
+// (SetWindowTextW) are kept nowhere: nothing is ever shown.
 HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
                             int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 // Only on the window's own thread. The procedure sees WM_DESTROY, the

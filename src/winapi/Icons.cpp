@@ -76,26 +76,15 @@ HICON iconFromFile(const std::vector<uint8_t>& file, int width, int height, bool
     return addIcon(std::move(icon));
 }
 
-std::u16string sizeText(int width, int height)
+// Parts of the shared-icon keys: the bytes are kept one per unit.
+std::u16string keyText(const std::string& text)
 {
-    const std::string text = std::to_string(width) + "x" + std::to_string(height);
     return std::u16string(text.begin(), text.end());
 }
 
-std::u16string hexText(uintptr_t value)
+std::u16string sizeText(int width, int height)
 {
-    std::u16string text;
-    do {
-        text.insert(text.begin(), u"0123456789abcdef"[value % 16]);
-        value /= 16;
-    } while (value);
-    return text;
-}
-
-std::u16string utf16Of(const std::string& utf8)
-{
-    // Only a cache key: the bytes are kept one per unit.
-    return std::u16string(utf8.begin(), utf8.end());
+    return keyText(std::to_string(width) + "x" + std::to_string(height));
 }
 
 }
@@ -120,18 +109,16 @@ bool registerIconResource(HINSTANCE module, const char16_t* name, const void* ic
 
 bool getIconImage(HICON icon, IconImage& image)
 {
-    const auto found = findIcon(icon);
-    if (!found) {
+    if (!withIcon(icon, [&](IconObject& object) { image = object.image; })) {
         SetLastError(ERROR_INVALID_ICON_HANDLE);
         return false;
     }
-    image = found->image;
     return true;
 }
 
 bool isIcon(HICON icon)
 {
-    return findIcon(icon).has_value();
+    return withIcon(icon, [](IconObject&) {});
 }
 
 }
@@ -164,9 +151,7 @@ HANDLE WINAPI LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int width,
         const auto path = nativePathFromWide(name);
         if (!path)
             return nullptr;
-        sharedKey = u"file:" + utf16Of(*path);
-        if (shared)
-            sharedKey += u"|" + sizeText(width, height);
+        sharedKey = u"file:" + keyText(*path) + u"|" + sizeText(width, height);
         if (HICON icon = shared ? findSharedIcon(sharedKey) : nullptr)
             return icon;
         auto bytes = readWholeFile(*path);
@@ -179,8 +164,8 @@ HANDLE WINAPI LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int width,
             SetLastError(ERROR_INVALID_PARAMETER);
             return nullptr;
         }
-        sharedKey = u"module:" + hexText(reinterpret_cast<uintptr_t>(instance)) + u"|" + *key + u"|" +
-                    sizeText(width, height);
+        sharedKey = u"module:" + keyText(std::to_string(reinterpret_cast<uintptr_t>(instance))) + u"|" + *key +
+                    u"|" + sizeText(width, height);
         if (HICON icon = shared ? findSharedIcon(sharedKey) : nullptr)
             return icon;
         auto resource = instance ? findResource(instance, ResourceKind::iconGroup, *key) : std::nullopt;
@@ -203,25 +188,21 @@ HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name)
 
 BOOL WINAPI DestroyIcon(HICON icon)
 {
-    const auto found = findIcon(icon);
-    if (!found) {
+    if (!removeIcon(icon)) {
         SetLastError(ERROR_INVALID_ICON_HANDLE);
         return FALSE;
     }
-    if (!found->shared)
-        removeIcon(icon);
     return TRUE;
 }
 
 HICON WINAPI CopyIcon(HICON icon)
 {
-    auto found = findIcon(icon);
-    if (!found) {
+    IconObject copy;
+    if (!withIcon(icon, [&](IconObject& object) { copy.image = object.image; })) {
         SetLastError(ERROR_INVALID_ICON_HANDLE);
         return nullptr;
     }
-    found->shared = false;
-    return addIcon(std::move(*found));
+    return addIcon(std::move(copy));
 }
 
 UINT WINAPI ExtractIconExW(LPCWSTR file, int index, HICON* large, HICON* small, UINT icons)

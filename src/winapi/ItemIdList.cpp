@@ -16,14 +16,16 @@ size_t itemListBytes(const ITEMIDLIST* list)
     return size;
 }
 
-ITEMIDLIST* newItemList(const void* bytes, size_t size)
+ITEMIDLIST* newItemList(const void* bytes, size_t size, const void* more, size_t moreSize)
 {
-    auto* block = static_cast<BYTE*>(CoTaskMemAlloc(size + 2));
+    auto* block = static_cast<BYTE*>(CoTaskMemAlloc(size + moreSize + 2));
     if (!block)
         return nullptr;
     if (size)
         std::memcpy(block, bytes, size);
-    setItemSize(block + size, 0);
+    if (moreSize)
+        std::memcpy(block + size, more, moreSize);
+    setItemSize(block + size + moreSize, 0);
     return reinterpret_cast<ITEMIDLIST*>(block);
 }
 
@@ -96,17 +98,7 @@ PIDLIST_ABSOLUTE WINAPI ILCombine(PCIDLIST_ABSOLUTE first, PCUIDLIST_RELATIVE se
 {
     if (!first && !second)
         return nullptr;
-    const size_t firstSize = winapi::itemListBytes(first);
-    const size_t secondSize = winapi::itemListBytes(second);
-    auto* block = static_cast<BYTE*>(CoTaskMemAlloc(firstSize + secondSize + 2));
-    if (!block)
-        return nullptr;
-    if (firstSize)
-        std::memcpy(block, first, firstSize);
-    if (secondSize)
-        std::memcpy(block + firstSize, second, secondSize);
-    winapi::setItemSize(block + firstSize + secondSize, 0);
-    return reinterpret_cast<PIDLIST_ABSOLUTE>(block);
+    return winapi::newItemList(first, winapi::itemListBytes(first), second, winapi::itemListBytes(second));
 }
 
 void WINAPI ILFree(PIDLIST_RELATIVE list)

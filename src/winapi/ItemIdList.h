@@ -26,8 +26,9 @@ inline void setItemSize(void* item, USHORT size)
 // The items' bytes without the terminating 0 (0 for null).
 size_t itemListBytes(const ITEMIDLIST* list);
 
-// A new task-memory list of the bytes, terminated; null when out of memory.
-ITEMIDLIST* newItemList(const void* bytes, size_t size);
+// A new task-memory list of the bytes (then the second run's), terminated;
+// null when out of memory.
+ITEMIDLIST* newItemList(const void* bytes, size_t size, const void* more = nullptr, size_t moreSize = 0);
 
 // The data bytes (after the size field) of each item of the list.
 std::vector<std::string_view> itemDataOf(const ITEMIDLIST* list);

@@ -10,8 +10,7 @@ namespace winapi {
 
 namespace {
 
-// A new menu (pop-up or bar) holding the template's items; null when a
-// pop-up inside could not be made.
+// A new menu (pop-up or bar) holding the template's items.
 HMENU menuFromTemplate(const std::vector<MenuTemplateItem>& items, bool popup)
 {
     MenuObject menu;

@@ -282,6 +282,11 @@ std::shared_ptr<MessageQueue> queueOfThread(DWORD threadId)
     return entry == queues.queues.end() ? nullptr : entry->second.lock();
 }
 
+std::shared_ptr<MessageQueue> queueOfWindowOrThread(HWND window)
+{
+    return window ? routeOfWindow(window).queue : currentQueue();
+}
+
 DWORD messageTime()
 {
     return timeGetTime();

@@ -108,6 +108,10 @@ struct WindowRoute {
 // ERROR_INVALID_WINDOW_HANDLE) otherwise.
 WindowRoute routeOfWindow(HWND window);
 
+// The queue of a live window, or the calling thread's for a null window;
+// null (with ERROR_INVALID_WINDOW_HANDLE) for a window that is not live.
+std::shared_ptr<MessageQueue> queueOfWindowOrThread(HWND window);
+
 DWORD messageTime();
 
 }

@@ -70,14 +70,9 @@ LRESULT WINAPI DispatchMessageW(const MSG* message)
 
 BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    std::shared_ptr<MessageQueue> queue;
-    if (window) {
-        queue = routeOfWindow(window).queue;
-        if (!queue)
-            return FALSE;
-    } else {
-        queue = currentQueue();
-    }
+    const auto queue = queueOfWindowOrThread(window);
+    if (!queue)
+        return FALSE;
     queue->post(MSG{window, message, wParam, lParam, messageTime(), {}});
     return TRUE;
 }

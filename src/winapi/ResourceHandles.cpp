@@ -38,6 +38,26 @@ Handle handleOf(uintptr_t value)
     return reinterpret_cast<Handle>(value);
 }
 
+// The object of that value when it is of that kind; null otherwise.
+template <class Object>
+Object* objectOf(Table& t, uintptr_t value)
+{
+    const auto found = t.objects.find(value);
+    return found == t.objects.end() ? nullptr : std::get_if<Object>(&found->second);
+}
+
+template <class Object>
+bool withObject(const void* handle, const std::function<void(Object&)>& action)
+{
+    Table& t = table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    Object* object = objectOf<Object>(t, valueOf(handle));
+    if (!object)
+        return false;
+    action(*object);
+    return true;
+}
+
 uintptr_t addObject(std::variant<IconObject, MenuObject> object)
 {
     Table& t = table();
@@ -70,24 +90,20 @@ HICON addIcon(IconObject icon)
     return handleOf<HICON>(addObject(std::move(icon)));
 }
 
-std::optional<IconObject> findIcon(HICON icon)
+bool withIcon(HICON icon, const std::function<void(IconObject&)>& action)
 {
-    Table& t = table();
-    std::lock_guard<std::mutex> guard(t.lock);
-    const auto found = t.objects.find(valueOf(icon));
-    if (found == t.objects.end() || !std::holds_alternative<IconObject>(found->second))
-        return std::nullopt;
-    return std::get<IconObject>(found->second);
+    return withObject(icon, action);
 }
 
 bool removeIcon(HICON icon)
 {
     Table& t = table();
     std::lock_guard<std::mutex> guard(t.lock);
-    const auto found = t.objects.find(valueOf(icon));
-    if (found == t.objects.end() || !std::holds_alternative<IconObject>(found->second))
+    const IconObject* object = objectOf<IconObject>(t, valueOf(icon));
+    if (!object)
         return false;
-    t.objects.erase(found);
+    if (!object->shared)
+        t.objects.erase(valueOf(icon));
     return true;
 }
 
@@ -98,36 +114,27 @@ HMENU addMenu(MenuObject menu)
 
 bool withMenu(HMENU menu, const std::function<void(MenuObject&)>& action)
 {
-    Table& t = table();
-    std::lock_guard<std::mutex> guard(t.lock);
-    const auto found = t.objects.find(valueOf(menu));
-    if (found == t.objects.end() || !std::holds_alternative<MenuObject>(found->second))
-        return false;
-    action(std::get<MenuObject>(found->second));
-    return true;
+    return withObject(menu, action);
 }
 
 bool removeMenu(HMENU menu)
 {
     Table& t = table();
     std::lock_guard<std::mutex> guard(t.lock);
+    if (!objectOf<MenuObject>(t, valueOf(menu)))
+        return false;
     std::vector<uintptr_t> pending = {valueOf(menu)};
-    bool first = true;
     while (!pending.empty()) {
         const uintptr_t value = pending.back();
         pending.pop_back();
-        const auto found = t.objects.find(value);
-        if (found == t.objects.end() || !std::holds_alternative<MenuObject>(found->second)) {
-            if (first)
-                return false;
+        const MenuObject* object = objectOf<MenuObject>(t, value);
+        if (!object)
             continue;
-        }
-        first = false;
-        for (const MenuItem& item : std::get<MenuObject>(found->second).items) {
+        for (const MenuItem& item : object->items) {
             if (item.subMenu)
                 pending.push_back(valueOf(item.subMenu));
         }
-        t.objects.erase(found);
+        t.objects.erase(value);
     }
     return true;
 }

@@ -37,14 +37,15 @@ struct MenuObject {
 };
 
 HICON addIcon(IconObject icon);
-// A copy of the icon, nothing for a handle that names no icon.
-std::optional<IconObject> findIcon(HICON icon);
-// False for a handle that names no icon.
+// Runs `action` on the icon under the table's lock (it must not call back
+// into the table); false for a handle that names no icon.
+bool withIcon(HICON icon, const std::function<void(IconObject&)>& action);
+// Removes an unshared icon (a shared one stays); false for a handle that
+// names no icon.
 bool removeIcon(HICON icon);
 
 HMENU addMenu(MenuObject menu);
-// Runs `action` on the menu under the table's lock (it must not call back
-// into the table); false for a handle that names no menu.
+// As withIcon, for a menu.
 bool withMenu(HMENU menu, const std::function<void(MenuObject&)>& action);
 // Removes the menu and the menus of its pop-up items; false when it is none.
 bool removeMenu(HMENU menu);

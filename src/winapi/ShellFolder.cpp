@@ -39,18 +39,24 @@ HRESULT answer(IUnknown* object, void** out)
     return S_OK;
 }
 
+// QueryInterface of an object that answers IUnknown and `ownId`.
+HRESULT queryOwn(IUnknown* object, REFIID ownId, REFIID interfaceId, void** out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    if (interfaceId == IID_IUnknown || interfaceId == ownId)
+        return answer(object, out);
+    return E_NOINTERFACE;
+}
+
 class CEnumIDList final : public TComObject<IEnumIDList> {
 public:
     explicit CEnumIDList(std::vector<std::string> items) : m_items(std::move(items)) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interfaceId, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (interfaceId == IID_IUnknown || interfaceId == IID_IEnumIDList)
-            return answer(this, object);
-        return E_NOINTERFACE;
+        return queryOwn(this, IID_IEnumIDList, interfaceId, object);
     }
 
     HRESULT STDMETHODCALLTYPE Next(ULONG count, PITEMID_CHILD* items, ULONG* fetched) override
@@ -99,12 +105,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interfaceId, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (interfaceId == IID_IUnknown || interfaceId == IID_IShellLinkW)
-            return answer(this, object);
-        return E_NOINTERFACE;
+        return queryOwn(this, IID_IShellLinkW, interfaceId, object);
     }
 
     HRESULT STDMETHODCALLTYPE GetIDList(PIDLIST_ABSOLUTE* list) override
@@ -137,14 +138,10 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interfaceId, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (interfaceId == IID_IUnknown || interfaceId == IID_IShellFolder)
-            return answer(static_cast<IShellFolder*>(this), object);
-        if (interfaceId == IID_IShellIcon)
+        const HRESULT result = queryOwn(static_cast<IShellFolder*>(this), IID_IShellFolder, interfaceId, object);
+        if (result == E_NOINTERFACE && interfaceId == IID_IShellIcon)
             return answer(static_cast<IShellIcon*>(this), object);
-        return E_NOINTERFACE;
+        return result;
     }
 
     HRESULT STDMETHODCALLTYPE ParseDisplayName(HWND, IBindCtx*, LPWSTR displayName, ULONG* eaten,

@@ -142,6 +142,19 @@ HRESULT lastErrorResult()
     return error ? HRESULT_FROM_WIN32(error) : E_FAIL;
 }
 
+// The root folder of a volume place as the volume calls take it, with its
+// trailing "/".
+std::optional<std::u16string> volumeRootText(const SLocation& volume)
+{
+    return utf16FromUtf8(volume.path == "/" ? volume.path : volume.path + "/");
+}
+
+bool isRemovableVolume(const SLocation& volume)
+{
+    const auto root = volumeRootText(volume);
+    return root && GetDriveTypeW(root->c_str()) == DRIVE_REMOVABLE;
+}
+
 bool isDiskPlace(const SLocation& location)
 {
     return location.place == EPlace::home || location.place == EPlace::volume || location.place == EPlace::path;
@@ -329,11 +342,8 @@ HRESULT attributesOf(const SLocation& location, SFGAOF& attributes)
     }
     if (fileAttributes & FILE_ATTRIBUTE_READONLY)
         attributes |= SFGAO_READONLY;
-    if (location.place == EPlace::volume) {
-        const auto root = utf16FromUtf8(location.path == "/" ? location.path : location.path + "/");
-        if (root && GetDriveTypeW(root->c_str()) == DRIVE_REMOVABLE)
-            attributes |= SFGAO_REMOVABLE;
-    }
+    if (location.place == EPlace::volume && isRemovableVolume(location))
+        attributes |= SFGAO_REMOVABLE;
     return S_OK;
 }
 
@@ -351,7 +361,7 @@ std::u16string displayNameOf(const SLocation& location, SHGDNF flags)
         break;
     case EPlace::volume:
         if (!forParsing) {
-            const auto root = utf16FromUtf8(location.path == "/" ? location.path : location.path + "/");
+            const auto root = volumeRootText(location);
             WCHAR label[MAX_PATH + 1] = {};
             if (root && GetVolumeInformationW(root->c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr,
                                               nullptr, 0) &&
@@ -376,10 +386,8 @@ int iconIndexOf(const SLocation& location, bool opened)
         return SIID_DESKTOPPC;
     case EPlace::home:
         return SIID_USERS;
-    case EPlace::volume: {
-        const auto root = utf16FromUtf8(location.path == "/" ? location.path : location.path + "/");
-        return root && GetDriveTypeW(root->c_str()) == DRIVE_REMOVABLE ? SIID_DRIVEREMOVE : SIID_DRIVEFIXED;
-    }
+    case EPlace::volume:
+        return isRemovableVolume(location) ? SIID_DRIVEREMOVE : SIID_DRIVEFIXED;
     case EPlace::path:
         break;
     }

@@ -1,6 +1,5 @@
 #include "SpecialFolders.h"
 
-#include "ShellNamespace.h"
 #include "Utf.h"
 
 #include "winapi/shell32.h"

@@ -28,14 +28,9 @@ UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR idEvent, UINT elapse, TIMERPROC t
 
 BOOL WINAPI KillTimer(HWND window, UINT_PTR idEvent)
 {
-    std::shared_ptr<MessageQueue> queue;
-    if (window) {
-        queue = routeOfWindow(window).queue;
-        if (!queue)
-            return FALSE;
-    } else {
-        queue = currentQueue();
-    }
+    const auto queue = queueOfWindowOrThread(window);
+    if (!queue)
+        return FALSE;
     if (!queue->killTimer(window, idEvent)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

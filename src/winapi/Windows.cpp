@@ -29,7 +29,6 @@ struct Window {
     WNDPROC procedure;
     LONG_PTR userData;
     HINSTANCE instance;
-    std::u16string text;
     std::shared_ptr<MessageQueue> queue;
     bool destroying;
 };
@@ -79,6 +78,15 @@ public:
         const auto found = windows.find(reinterpret_cast<uintptr_t>(handle));
         return found == windows.end() ? nullptr : found->second;
     }
+
+    // As find, but sets ERROR_INVALID_WINDOW_HANDLE for no window.
+    std::shared_ptr<Window> live(HWND handle)
+    {
+        auto window = find(handle);
+        if (!window)
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return window;
+    }
 };
 
 WindowTable& table()
@@ -92,10 +100,7 @@ std::shared_ptr<Window> liveWindow(HWND handle)
 {
     auto& windows = table();
     std::lock_guard lock(windows.mutex);
-    auto window = windows.find(handle);
-    if (!window)
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return window;
+    return windows.live(handle);
 }
 
 ATOM registerClass(LPCWSTR name, WNDPROC procedure, HINSTANCE instance)
@@ -158,12 +163,10 @@ std::vector<HWND> topLevelWindowsOfThread()
 
 WindowRoute routeOfWindow(HWND handle)
 {
-    const auto window = liveWindow(handle);
-    if (!window)
-        return {};
     auto& windows = table();
     std::lock_guard lock(windows.mutex);
-    return WindowRoute{window->queue, window->procedure};
+    const auto window = windows.live(handle);
+    return window ? WindowRoute{window->queue, window->procedure} : WindowRoute{};
 }
 
 }
@@ -238,7 +241,6 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
         window->procedure = windowClass->procedure;
         window->userData = 0;
         window->instance = instance;
-        window->text = windowName ? windowName : u"";
         window->queue = currentQueue();
         window->destroying = false;
         windows.windows.emplace(reinterpret_cast<uintptr_t>(window->handle), window);
@@ -313,15 +315,9 @@ BOOL WINAPI IsWindow(HWND handle)
     return windows.find(handle) ? TRUE : FALSE;
 }
 
-BOOL WINAPI SetWindowTextW(HWND handle, LPCWSTR text)
+BOOL WINAPI SetWindowTextW(HWND handle, LPCWSTR)
 {
-    const auto window = liveWindow(handle);
-    if (!window)
-        return FALSE;
-    auto& windows = table();
-    std::lock_guard lock(windows.mutex);
-    window->text = text ? text : u"";
-    return TRUE;
+    return liveWindow(handle) ? TRUE : FALSE;
 }
 
 LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM, LPARAM)
@@ -339,11 +335,11 @@ LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM, LPARAM)
 
 LONG_PTR WINAPI SetWindowLongPtrW(HWND handle, int index, LONG_PTR newValue)
 {
-    const auto window = liveWindow(handle);
-    if (!window)
-        return 0;
     auto& windows = table();
     std::lock_guard lock(windows.mutex);
+    const auto window = windows.live(handle);
+    if (!window)
+        return 0;
     LONG_PTR previous = 0;
     switch (index) {
     case GWLP_USERDATA:
@@ -366,11 +362,11 @@ LONG_PTR WINAPI SetWindowLongPtrW(HWND handle, int index, LONG_PTR newValue)
 
 LONG_PTR WINAPI GetWindowLongPtrW(HWND handle, int index)
 {
-    const auto window = liveWindow(handle);
-    if (!window)
-        return 0;
     auto& windows = table();
     std::lock_guard lock(windows.mutex);
+    const auto window = windows.live(handle);
+    if (!window)
+        return 0;
     switch (index) {
     case GWLP_USERDATA:
         return window->userData;

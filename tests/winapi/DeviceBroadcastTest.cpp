@@ -1,5 +1,5 @@
+#include "QueueTestSupport.h"
 #include "winapi/linux.h"
-#include "winapi/user32.h"
 
 #include <gtest/gtest.h>
 
@@ -47,10 +47,6 @@ protected:
     {
         heard.clear();
         winapi::setMountInfoOverride(std::string(rootOnly));
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = recordingProcedure;
-        windowClass.lpszClassName = u"DeviceBroadcastTest";
-        RegisterClassW(&windowClass);
     }
 
     void TearDown() override
@@ -58,10 +54,9 @@ protected:
         winapi::setMountInfoOverride(std::nullopt);
     }
 
-    static HWND createWindow(HWND parent)
-    {
-        return CreateWindowExW(0, u"DeviceBroadcastTest", u"", 0, 0, 0, 0, 0, parent, nullptr, nullptr, nullptr);
-    }
+    HWND createWindow(HWND parent) const { return windowClass.create(parent); }
+
+    queuetest::RegisteredClass windowClass{u"DeviceBroadcastTest", recordingProcedure};
 };
 
 TEST_F(DeviceBroadcast, MountedAndUnmountedVolumesReachEveryTopLevelWindowInCreationOrder)

@@ -1,3 +1,4 @@
+#include "support/ItemIdLists.h"
 #include "support/TemporaryFolder.h"
 #include "support/Utf16.h"
 #include "winapi/shell32.h"
@@ -11,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+using testsupport::makeList;
 using testsupport::TemporaryFolder;
 using testsupport::utf16;
 using testsupport::utf8;
@@ -38,20 +40,6 @@ struct SList {
     SList& operator=(const SList&) = delete;
     ~SList() { CoTaskMemFree(list); }
 };
-
-ITEMIDLIST* listOfBytes(const std::string& run)
-{
-    auto* list = static_cast<ITEMIDLIST*>(CoTaskMemAlloc(run.size() + 2));
-    std::memcpy(list, run.data(), run.size());
-    std::memset(reinterpret_cast<char*>(list) + run.size(), 0, 2);
-    return list;
-}
-
-std::string item(const std::string& data)
-{
-    const auto size = static_cast<USHORT>(data.size() + 2);
-    return std::string(reinterpret_cast<const char*>(&size), 2) + data;
-}
 
 std::string pathOfList(const ITEMIDLIST* list)
 {
@@ -331,22 +319,21 @@ TEST_F(ShellFolders, symbolicLinksAreShellLinks)
 
 TEST_F(ShellFolders, malformedListsNameNothing)
 {
-    const std::string computer = item("\x1F" "C");
-    const std::string home = item("\x1F" "H");
-    const std::string rootVolume = item("\x2F/");
-    const std::string cases[] = {
-        item("\x1F" "X"),
-        computer + item("\x2Frelative"),
-        computer + item("\x2F/a/../b"),
-        computer + item("\x2F/a/"),
-        computer + rootVolume + item("\x31.."),
-        computer + rootVolume + item("\x31" "a/b"),
-        computer + rootVolume + item("\x31"),
-        home + item("\x31."),
-        computer + rootVolume + item("\x7Fother"),
+    const std::string computer = "\x1F" "C";
+    const std::string home = "\x1F" "H";
+    const std::string rootVolume = "\x2F/";
+    const SList cases[] = {
+        SList(makeList({"\x1F" "X"})),
+        SList(makeList({computer, "\x2Frelative"})),
+        SList(makeList({computer, "\x2F/a/../b"})),
+        SList(makeList({computer, "\x2F/a/"})),
+        SList(makeList({computer, rootVolume, "\x31.."})),
+        SList(makeList({computer, rootVolume, "\x31" "a/b"})),
+        SList(makeList({computer, rootVolume, "\x31"})),
+        SList(makeList({home, "\x31."})),
+        SList(makeList({computer, rootVolume, "\x7Fother"})),
     };
-    for (const std::string& run : cases) {
-        const SList list(listOfBytes(run));
+    for (const SList& list : cases) {
         EXPECT_EQ(pathOfList(list.list), "<none>");
         void* object = nullptr;
         EXPECT_TRUE(FAILED(desktop->BindToObject(list.list, nullptr, IID_IShellFolder, &object)));
