@@ -121,6 +121,8 @@ private:
     void updateDecoded(EEscapes escapes = ESCAPES_UNKNOWN);
     String decodedFolderPath() const;
     void rebuildSchemeSpecificPart();
+    // The text composed from the raw members, with or without the scheme.
+    String composedText(bool withScheme) const;
 
     // The path without "." segments and without ".." segments that follow a
     // segment they can cancel.
@@ -152,7 +154,6 @@ private:
     String m_query;
     String m_rawFragment;
     String m_fragment;
-    bool m_relative = true;
     bool m_hierarchical = true;
 };
 

@@ -33,7 +33,6 @@ String concatAll(std::initializer_list<String> parts)
     return result;
 }
 
-
 // The calling thread's `what` buffer, made with room for `capacity` bytes on
 // the thread's first call.
 IMemoryBlock* whatBuffer(int32_t capacity)

@@ -114,10 +114,20 @@ Unsigned readSignedPrefix(const String& text, int32_t* count)
     return negative ? static_cast<Unsigned>(Unsigned(0) - magnitude) : magnitude;
 }
 
-void requireWhole(const String& text, int32_t count)
+// A prefix parser's value when it read the whole text.
+template <class Value>
+Value parseWhole(const String& text, Value (*parsePrefix)(const String&, int32_t*))
 {
+    int32_t count = 0;
+    const Value value = parsePrefix(text, &count);
     if (count != text.length())
         throw integerError();
+    return value;
+}
+
+uint32_t parseDecimalUnsignedPrefix(const String& text, int32_t* count)
+{
+    return parseUnsignedPrefix(text, count, 10);
 }
 
 // Exponents beyond this already give an infinity or zero with any mantissa a
@@ -146,17 +156,6 @@ double decimalValue(const std::string& integerDigits, const std::string& fractio
         magnitude = exponent - static_cast<int64_t>(firstFraction);
     }
     return magnitude > 0 ? HUGE_VAL : 0.0;
-}
-
-int32_t hexDigitValue(int32_t c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 }
@@ -203,34 +202,22 @@ int64_t parseInt64Prefix(const String& text, int32_t* count)
 
 int32_t parseInt(const String& text)
 {
-    int32_t count = 0;
-    const int32_t value = parseIntPrefix(text, &count);
-    requireWhole(text, count);
-    return value;
+    return parseWhole(text, parseIntPrefix);
 }
 
 uint32_t parseUnsigned(const String& text)
 {
-    int32_t count = 0;
-    const uint32_t value = parseUnsignedPrefix(text, &count, 10);
-    requireWhole(text, count);
-    return value;
+    return parseWhole(text, parseDecimalUnsignedPrefix);
 }
 
 int64_t parseInt64(const String& text)
 {
-    int32_t count = 0;
-    const int64_t value = parseInt64Prefix(text, &count);
-    requireWhole(text, count);
-    return value;
+    return parseWhole(text, parseInt64Prefix);
 }
 
 uint64_t parseUnsignedInt64(const String& text)
 {
-    int32_t count = 0;
-    const uint64_t value = parseUnsignedInt64Prefix(text, &count);
-    requireWhole(text, count);
-    return value;
+    return parseWhole(text, parseUnsignedInt64Prefix);
 }
 
 double parseDoublePrefix(const String& text, int32_t* count)
@@ -323,9 +310,9 @@ void fromHexText(IMemoryBlock& block, const String& text)
     uint8_t* bytes = block.getData() + 2;
     SCodePointReader reader(text);
     for (int32_t i = 0; i < byteCount; ++i) {
-        const int32_t high = hexDigitValue(reader.peek());
+        const int32_t high = digitValue(reader.peek(), 16);
         reader.next();
-        const int32_t low = hexDigitValue(reader.peek());
+        const int32_t low = digitValue(reader.peek(), 16);
         reader.next();
         if (high < 0 || low < 0)
             throw CParseError(String::fromLatin1Literal("Error parsing hex data."));

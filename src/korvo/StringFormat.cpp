@@ -1,9 +1,8 @@
 #include "korvo/StringFormat.h"
 
 #include "FloatText.h"
+#include "StringText.h"
 #include "korvo/Errors.h"
-#include "korvo/IString.h"
-#include "korvo/StringCursor.h"
 
 #include <algorithm>
 #include <charconv>
@@ -18,16 +17,6 @@ const char widthExpected[] = "CStringFormat: expected integer value (field width
 const char precisionExpected[] = "CStringFormat: expected integer value (field precision).";
 const char argumentMismatch[] = "CStringFormat: argument does not match the field's format specification.";
 const char argumentsMissing[] = "CStringFormat: not all parameters have been pushed in yet.";
-
-std::u32string codePointsOf(const String& text)
-{
-    std::u32string codePoints;
-    codePoints.reserve(static_cast<size_t>(text.length()));
-    SStringCursor cursor(*text);
-    while (cursor.advance())
-        codePoints += static_cast<char32_t>(cursor.current());
-    return codePoints;
-}
 
 std::u32string widen(const std::string& text)
 {

@@ -4,17 +4,11 @@
 #include "StringSearch.h"
 
 #include "korvo/CString.h"
-#include "korvo/CharTables.h"
 #include "korvo/Errors.h"
 
 #include <cstdint>
 
 namespace korvo {
-
-bool charsMatch(int32_t a, int32_t b, ECase letterCase)
-{
-    return a == b || (letterCase == ECase::ignore && toLowerCaseChar(a) == toLowerCaseChar(b));
-}
 
 SStringPosition findCodePoint(const IString& string, int32_t codePoint, SStringPosition from, ECase letterCase)
 {

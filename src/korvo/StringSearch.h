@@ -3,6 +3,7 @@
 #pragma once
 
 #include "StringText.h"
+#include "korvo/CharTables.h"
 #include "korvo/IString.h"
 
 #include <vector>
@@ -12,7 +13,10 @@ namespace korvo {
 enum class ECase { exact, ignore };
 
 // Equal code points, or (ignoring case) equal lower-case mappings.
-bool charsMatch(int32_t a, int32_t b, ECase letterCase);
+inline bool charsMatch(int32_t a, int32_t b, ECase letterCase)
+{
+    return a == b || (letterCase == ECase::ignore && toLowerCaseChar(a) == toLowerCaseChar(b));
+}
 
 // The first character at or after `from` that matches `codePoint`; END when
 // none (and from END).
@@ -38,22 +42,28 @@ SStringPosition findAnyTextOf(const IString& string, const TTextList<T>& list, S
 // whole string); an empty needle from END is found at the end.
 SStringPosition findLastText(const IString& string, SText needle, SStringPosition from, ECase letterCase);
 
-// The members of a set, decoded once, for testing many characters.
+// The members of a set, decoded and lower-cased once, for testing many
+// characters.
 class SCharSetMembers {
 public:
     template <class T>
     explicit SCharSetMembers(const TCharSet<T>& set)
     {
         SStringCursor cursor(set);
-        while (cursor.advance())
-            m_members.push_back({cursor.current(), cursor.position().m_nByteOffset / int32_t{sizeof(T)}});
+        while (cursor.advance()) {
+            const int32_t c = cursor.current();
+            m_members.push_back({c, toLowerCaseChar(c), cursor.position().m_nByteOffset / int32_t{sizeof(T)}});
+        }
     }
 
-    // The set index of the first member that matches, -1 when none.
+    // The set index of the first member that matches (as charsMatch), -1
+    // when none.
     int32_t indexOf(int32_t codePoint, ECase letterCase) const
     {
+        const bool ignoreCase = letterCase == ECase::ignore;
+        const int32_t lowerCase = ignoreCase ? toLowerCaseChar(codePoint) : codePoint;
         for (const SMember& member : m_members) {
-            if (charsMatch(codePoint, member.codePoint, letterCase))
+            if (codePoint == member.codePoint || (ignoreCase && lowerCase == member.lowerCase))
                 return member.index;
         }
         return -1;
@@ -62,6 +72,7 @@ public:
 private:
     struct SMember {
         int32_t codePoint;
+        int32_t lowerCase;
         int32_t index;
     };
     std::vector<SMember> m_members;

@@ -1,11 +1,13 @@
 // The text arguments of string operations as one kind: bytes, their
-// encoding and the character count when it is known without counting.
+// encoding and the character count when it is known without counting; and
+// the code points of a string as one array.
 #pragma once
 
 #include "korvo/String.h"
 #include "korvo/StringCursor.h"
 
 #include <cstring>
+#include <string>
 
 namespace korvo {
 
@@ -41,5 +43,16 @@ struct SText {
     }
     SStringCursor cursor() const { return SStringCursor(data, byteLength, *encoding, length); }
 };
+
+// The code points of a string, decoded once for random access.
+inline std::u32string codePointsOf(const String& text)
+{
+    std::u32string codePoints;
+    codePoints.reserve(static_cast<size_t>(text.length()));
+    SStringCursor cursor(*text);
+    while (cursor.advance())
+        codePoints.push_back(static_cast<char32_t>(cursor.current()));
+    return codePoints;
+}
 
 }

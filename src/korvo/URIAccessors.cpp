@@ -11,7 +11,7 @@ bool CURI::isEmpty() const
 
 bool CURI::isRelative() const
 {
-    return m_relative;
+    return m_scheme.isNull();
 }
 
 bool CURI::isHierarchical() const

@@ -1,4 +1,5 @@
 // Percent escaping and decoding of URI texts.
+#include "StringText.h"
 #include "URIText.h"
 #include "korvo/CURI.h"
 #include "korvo/CharEncoding.h"
@@ -64,16 +65,6 @@ bool decodeEscapeRun(const std::u32string& text, size_t at, uint32_t& codePoint,
     codePoint = static_cast<uint32_t>(decoded);
     covered = static_cast<size_t>(byteCount) * escapeLength;
     return true;
-}
-
-std::u32string codePointsOf(const String& text)
-{
-    std::u32string codePoints;
-    codePoints.reserve(static_cast<size_t>(text.length()));
-    SStringCursor cursor(*text);
-    while (cursor.advance())
-        codePoints.push_back(static_cast<char32_t>(cursor.current()));
-    return codePoints;
 }
 
 String decodeRuns(const String& text, uint32_t minimumCode)

@@ -80,7 +80,6 @@ CURI::CURI(const String& scheme, const String& path, const String& host, const S
     : m_scheme(definedOrNull(scheme))
     , m_host(definedOrNull(host))
     , m_portText(definedOrNull(portText))
-    , m_relative(scheme.isNull())
 {
     if (userInfo.isNotNull())
         m_rawUserInfo = encodeKeeping(userInfo, userInfoKeepSet);
@@ -138,7 +137,6 @@ void CURI::copyFrom(const IURI& source)
     m_query = definedOrNull(source.getQuery());
     m_rawFragment = definedOrNull(source.getRawFragment());
     m_fragment = definedOrNull(source.getFragment());
-    m_relative = source.isRelative();
     m_hierarchical = source.isHierarchical();
 }
 
@@ -147,10 +145,8 @@ void CURI::parse(const String& text, EEscapes escapes)
     int32_t which = -1;
     const SStringPosition found = text->findAnyChar(TCharSet<char>(":/?#"), start, &which);
     if (found.isEnd() || which != 0) {
-        m_relative = true;
         m_rawSchemeSpecificPart = text;
     } else {
-        m_relative = false;
         m_scheme = text.substringBetween(start, found);
         m_rawSchemeSpecificPart = text.substringBetween(text.positionAt(found, 1), end);
     }
@@ -326,27 +322,18 @@ String CURI::decodedFolderPath() const
 
 void CURI::rebuildSchemeSpecificPart()
 {
-    SURITextBuilder part;
-    if (m_rawAuthority.isNotNull()) {
-        part.appendLatin1("//");
-        part.append(m_rawAuthority);
-    }
-    part.append(m_rawPath);
-    if (m_rawQuery.isNotNull()) {
-        part.append('?');
-        part.append(m_rawQuery);
-    }
-    if (m_rawFragment.isNotNull()) {
-        part.append('#');
-        part.append(m_rawFragment);
-    }
-    m_rawSchemeSpecificPart = part.toString();
+    m_rawSchemeSpecificPart = composedText(false);
 }
 
 String CURI::toString() const
 {
+    return composedText(true);
+}
+
+String CURI::composedText(bool withScheme) const
+{
     SURITextBuilder text;
-    if (m_scheme.isNotNull()) {
+    if (withScheme && m_scheme.isNotNull()) {
         text.append(m_scheme);
         text.append(':');
     }

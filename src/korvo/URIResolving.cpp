@@ -75,7 +75,7 @@ String CURI::mergePaths(const String& basePath, const String& referencePath)
 
 void CURI::resolve(const IURI& base)
 {
-    if (!m_relative)
+    if (m_scheme.isNotNull())
         return;
     if (m_scheme.isNull() && m_rawAuthority.isNull() && m_rawPath.isNull() && m_rawQuery.isNull()) {
         // Nothing but perhaps a fragment: the base with this fragment.
@@ -102,8 +102,6 @@ void CURI::resolve(const IURI& base)
             updateDecoded();
         }
     }
-    if (m_scheme.isNotNull())
-        m_relative = false;
 }
 
 P<IURI> createRelativeURI(const IURI& reference, const IURI& base)

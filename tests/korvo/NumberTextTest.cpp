@@ -3,6 +3,7 @@
 #include "korvo/MemoryBlock.h"
 #include "korvo/NumberText.h"
 #include "korvo/StringLocalizer.h"
+#include "support/StringText.h"
 
 #include <clocale>
 #include <cmath>
@@ -16,19 +17,10 @@
 #include <vector>
 
 using namespace korvo;
+using testsupport::fromUtf8;
+using testsupport::utf8;
 
 namespace {
-
-std::string utf8Of(const String& text)
-{
-    const String bytes = text.toUTF8();
-    return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
-}
-
-String utf8(const char* text)
-{
-    return String::fromUTF8Count(reinterpret_cast<const uint8_t*>(text), -1);
-}
 
 // The parse error's description, or nothing when the call succeeds.
 template <class Call>
@@ -37,8 +29,8 @@ std::optional<std::string> parseFailure(Call call)
     try {
         call();
     } catch (const CParseError& error) {
-        EXPECT_EQ(utf8Of(error.getTitle()), "Parse error");
-        return utf8Of(error.getDescription());
+        EXPECT_EQ(utf8(error.getTitle()), "Parse error");
+        return utf8(error.getDescription());
     }
     return std::nullopt;
 }
@@ -46,10 +38,10 @@ std::optional<std::string> parseFailure(Call call)
 class CMapLocalizer : public CObject, public IStringLocalizer {
 public:
     void clear() override { m_texts.clear(); }
-    void setText(const String& key, const String& text) override { m_texts[utf8Of(key)] = text; }
+    void setText(const String& key, const String& text) override { m_texts[utf8(key)] = text; }
     String getText(const String& key, const String& defaultText) override
     {
-        const auto entry = m_texts.find(utf8Of(key));
+        const auto entry = m_texts.find(utf8(key));
         return entry == m_texts.end() ? defaultText : entry->second;
     }
 
@@ -81,9 +73,9 @@ TEST_F(NumberText, writesIntegersInDecimal)
         {INT64_MIN, "-9223372036854775808"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(utf8Of(String::fromInt64(c.value)), c.text);
+        EXPECT_EQ(utf8(String::fromInt64(c.value)), c.text);
         if (c.value >= INT32_MIN && c.value <= INT32_MAX) {
-            EXPECT_EQ(utf8Of(String::fromInt(static_cast<int32_t>(c.value))), c.text);
+            EXPECT_EQ(utf8(String::fromInt(static_cast<int32_t>(c.value))), c.text);
         }
     }
 }
@@ -117,7 +109,7 @@ TEST_F(NumberText, writesDoublesInTheGFormWithThreeDigitExponents)
         {std::numeric_limits<double>::quiet_NaN(), "nan"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(utf8Of(String::fromDouble(c.value)), c.text) << c.value;
+        EXPECT_EQ(utf8(String::fromDouble(c.value)), c.text) << c.value;
 }
 
 TEST_F(NumberText, parsesWholeIntegersWrappingAroundOnOverflow)
@@ -150,7 +142,7 @@ TEST_F(NumberText, parsesWholeIntegersWrappingAroundOnOverflow)
     };
     for (const auto& c : cases) {
         int32_t value = 0;
-        const auto failure = parseFailure([&] { value = parseInt(utf8(c.text)); });
+        const auto failure = parseFailure([&] { value = parseInt(fromUtf8(c.text)); });
         if (c.value) {
             EXPECT_FALSE(failure) << c.text;
             EXPECT_EQ(value, *c.value) << c.text;
@@ -354,8 +346,8 @@ TEST_F(NumberText, numbersIgnoreTheCLocale)
     }
     if (!commaLocale)
         GTEST_SKIP() << "no locale with a decimal comma is installed";
-    const std::string writtenHalf = utf8Of(String::fromDouble(1.5));
-    const std::string writtenBig = utf8Of(String::fromDouble(2.5e10));
+    const std::string writtenHalf = utf8(String::fromDouble(1.5));
+    const std::string writtenBig = utf8(String::fromDouble(2.5e10));
     const double parsed = parseDouble(String("2.25"));
     const bool commaRejected = parseFailure([] { parseDouble(String("2,25")); }).has_value();
     std::setlocale(LC_NUMERIC, saved.c_str());
@@ -376,7 +368,7 @@ TEST_F(NumberText, writesBytesAsLowerCaseHex)
         {{0x00, 0x01, 0x10, 0xAB, 0x7F}, "000110ab7f"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(utf8Of(toHexText(static_cast<int32_t>(c.bytes.size()), c.bytes.data())), c.text);
+        EXPECT_EQ(utf8(toHexText(static_cast<int32_t>(c.bytes.size()), c.bytes.data())), c.text);
     EXPECT_THROW(toHexText(-1, nullptr), CInvalidArgError);
 }
 
@@ -404,7 +396,7 @@ TEST_F(NumberText, readsHexIntoABlockAfterTwoReservedBytes)
     }
     for (const char* text : {"0g", "g0", "0a 1", "+1", "\xc3\xa9\xc3\xa9"}) {
         P<IMemoryBlock> block = createMemoryBlock(0);
-        EXPECT_EQ(parseFailure([&] { fromHexText(*block, utf8(text)); }), "Error parsing hex data.") << text;
+        EXPECT_EQ(parseFailure([&] { fromHexText(*block, fromUtf8(text)); }), "Error parsing hex data.") << text;
     }
 }
 

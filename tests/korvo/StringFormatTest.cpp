@@ -1,5 +1,6 @@
 #include "korvo/Errors.h"
 #include "korvo/StringFormat.h"
+#include "support/StringText.h"
 
 #include <cstdint>
 #include <functional>
@@ -10,19 +11,10 @@
 #include <vector>
 
 using namespace korvo;
+using testsupport::fromUtf8;
+using testsupport::utf8;
 
 namespace {
-
-std::string utf8Of(const String& text)
-{
-    const String bytes = text.toUTF8();
-    return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
-}
-
-String utf8(const char* text)
-{
-    return String::fromUTF8Count(reinterpret_cast<const uint8_t*>(text), -1);
-}
 
 // pushInteger's two arguments.
 struct SInteger {
@@ -49,16 +41,16 @@ void push(CStringFormat& format, const Argument& argument)
         format.pushDouble(std::get<double>(argument));
         break;
     default:
-        format.pushString(utf8(std::get<const char*>(argument)));
+        format.pushString(fromUtf8(std::get<const char*>(argument)));
     }
 }
 
 std::string formatted(const char* format, const std::vector<Argument>& arguments)
 {
-    CStringFormat text{utf8(format)};
+    CStringFormat text{fromUtf8(format)};
     for (const Argument& argument : arguments)
         push(text, argument);
-    return utf8Of(text.toString());
+    return utf8(text.toString());
 }
 
 struct SCase {
@@ -73,7 +65,7 @@ void expectFormats(const std::vector<SCase>& cases)
         try {
             EXPECT_EQ(formatted(c.format, c.arguments), c.expected) << c.format;
         } catch (const CException& error) {
-            ADD_FAILURE() << c.format << ": " << utf8Of(error.getDescription());
+            ADD_FAILURE() << c.format << ": " << utf8(error.getDescription());
         }
     }
 }
@@ -90,7 +82,7 @@ const char mismatch[] = "CStringFormat: argument does not match the field's form
     try {
         call();
     } catch (const CInvalidArgError& error) {
-        const std::string description = utf8Of(error.getDescription());
+        const std::string description = utf8(error.getDescription());
         const std::string ending = std::string(": ") + text;
         if (description.size() >= ending.size() &&
             description.compare(description.size() - ending.size(), ending.size(), ending) == 0)
@@ -263,7 +255,7 @@ TEST(StringFormat, oversizedWidthsAndPrecisionsAreInvalid)
             format.pushDouble(1.0);
         else
             format.pushInt(1);
-        EXPECT_FALSE(utf8Of(format.toString()).empty()) << c.format;
+        EXPECT_FALSE(utf8(format.toString()).empty()) << c.format;
     }
     for (const char* text : {"%2147483648d", "%99999999999999999999d", "%.2147483647f", "%65537s"})
         EXPECT_TRUE(failsWith([&] { CStringFormat format{String(text)}; }, invalidFormat)) << text;
@@ -323,11 +315,11 @@ TEST(StringFormat, errorsKeepTheTextFormattedSoFar)
     CStringFormat refused{String("ab%d|")};
     EXPECT_THROW(refused.pushDouble(1.0), CInvalidArgError);
     refused.pushInt(1);
-    EXPECT_EQ(utf8Of(refused.toString()), "ab1|");
+    EXPECT_EQ(utf8(refused.toString()), "ab1|");
 
     CStringFormat broken{String("%d %q")};
     EXPECT_TRUE(failsWith([&] { broken.pushInt(1); }, invalidFormat));
-    EXPECT_EQ(utf8Of(broken.toString()), "1 ");
+    EXPECT_EQ(utf8(broken.toString()), "1 ");
     EXPECT_TRUE(failsWith([&] { broken.pushInt(2); }, mismatch));
 }
 
@@ -339,7 +331,7 @@ TEST(StringFormat, toStringWaitsForEveryArgument)
             format.toString();
             ADD_FAILURE() << "no error at step " << step;
         } catch (const CInvalidObjectStateError& error) {
-            EXPECT_NE(utf8Of(error.getDescription()).find("CStringFormat: not all parameters have been pushed in yet."),
+            EXPECT_NE(utf8(error.getDescription()).find("CStringFormat: not all parameters have been pushed in yet."),
                       std::string::npos);
         }
         if (step == 0)
@@ -348,14 +340,14 @@ TEST(StringFormat, toStringWaitsForEveryArgument)
             format.pushInt(4);
     }
     format.pushString(String("more"));
-    EXPECT_EQ(utf8Of(format.toString()), "  4 and more");
-    EXPECT_EQ(utf8Of(format.toString()), "  4 and more");
+    EXPECT_EQ(utf8(format.toString()), "  4 and more");
+    EXPECT_EQ(utf8(format.toString()), "  4 and more");
 }
 
 TEST(StringFormat, pushesChain)
 {
     const String text =
         CStringFormat(String("%s=%d (%.1f)")).pushStringValue(String("a")).pushInt(1).pushDouble(0.26).toString();
-    EXPECT_EQ(utf8Of(text), "a=1 (0.3)");
+    EXPECT_EQ(utf8(text), "a=1 (0.3)");
     EXPECT_FALSE(CStringFormat(String("")).toString().isNull());
 }

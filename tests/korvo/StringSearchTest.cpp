@@ -1,3 +1,4 @@
+#include "StringTestSupport.h"
 #include "korvo/CharTables.h"
 #include "korvo/Errors.h"
 #include "korvo/StringClasses.h"
@@ -19,6 +20,9 @@ static void PrintTo(const SStringPosition& position, std::ostream* out)
 }
 
 using namespace korvo;
+using stringtest::encodingsOf;
+using stringtest::fitsLatin1;
+using stringtest::wideOf;
 
 namespace {
 
@@ -29,48 +33,12 @@ protected:
 // As a place and as an answer: END.
 constexpr int32_t end = -1;
 
-bool fitsLatin1(std::u16string_view text)
-{
-    for (const char16_t unit : text) {
-        if (unit > 0xFF)
-            return false;
-    }
-    return true;
-}
-
 std::string latin1Of(std::u16string_view text)
 {
     std::string bytes;
     for (const char16_t unit : text)
         bytes += static_cast<char>(unit);
     return bytes;
-}
-
-std::u16string utf16Of(std::u32string_view codePoints)
-{
-    std::u16string units;
-    for (const char32_t c : codePoints) {
-        if (c < 0x10000) {
-            units += static_cast<char16_t>(c);
-        } else {
-            units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        }
-    }
-    return units;
-}
-
-// The text in every encoding that holds all its characters: the Latin-1 and
-// code-page strings only for texts below U+0100.
-std::vector<String> encodingsOf(const std::u16string& text)
-{
-    const String wide = String::fromWide(text.c_str());
-    std::vector<String> strings{wide, wide.toUTF8(), wide.toUTF16(), String(adopt<IString>(new CUTF32String(*wide)))};
-    if (fitsLatin1(text)) {
-        strings.push_back(wide.toLatin1());
-        strings.push_back(wide.toCodePage());
-    }
-    return strings;
 }
 
 std::string nameOf(const String& string)
@@ -262,7 +230,7 @@ TEST_F(StringSearch, characterSearchesForwardAndBackward)
 struct SSets {
     explicit SSets(std::u32string codePoints)
         : members(std::move(codePoints))
-        , units(utf16Of(members))
+        , units(wideOf(members))
     {
         for (const char32_t c : members) {
             if (c > 0xFF)
@@ -274,7 +242,7 @@ struct SSets {
     // The index in the UTF-16 set of the member at `index`.
     int32_t unitIndexOf(int32_t index) const
     {
-        return index < 0 ? index : static_cast<int32_t>(utf16Of(members.substr(0, index)).size());
+        return index < 0 ? index : static_cast<int32_t>(wideOf(members.substr(0, index)).size());
     }
 
     std::u32string members;

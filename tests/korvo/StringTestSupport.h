@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace stringtest {
@@ -53,6 +54,28 @@ inline bool fitsLatin1(std::initializer_list<std::u32string> texts)
         }
     }
     return true;
+}
+
+inline bool fitsLatin1(std::u16string_view text)
+{
+    for (const char16_t unit : text) {
+        if (unit > 0xFF)
+            return false;
+    }
+    return true;
+}
+
+// The text in every encoding that holds all its characters: the Latin-1 and
+// code-page strings only for texts below U+0100.
+inline std::vector<String> encodingsOf(const std::u16string& text)
+{
+    const String wide = String::fromWide(text.c_str());
+    std::vector<String> strings{wide, wide.toUTF8(), wide.toUTF16(), String(adopt<IString>(new CUTF32String(*wide)))};
+    if (fitsLatin1(text)) {
+        strings.push_back(wide.toLatin1());
+        strings.push_back(wide.toCodePage());
+    }
+    return strings;
 }
 
 inline std::string latin1Of(const std::u32string& text)

@@ -1,3 +1,4 @@
+#include "StringTestSupport.h"
 #include "korvo/CharTables.h"
 #include "korvo/StringClasses.h"
 
@@ -7,32 +8,13 @@
 #include <vector>
 
 using namespace korvo;
+using stringtest::encodingsOf;
 
 namespace {
 
 class StringTokens : public testing::Test {
 protected:
 };
-
-bool fitsLatin1(std::u16string_view text)
-{
-    for (const char16_t unit : text) {
-        if (unit > 0xFF)
-            return false;
-    }
-    return true;
-}
-
-std::vector<String> encodingsOf(const std::u16string& text)
-{
-    const String wide = String::fromWide(text.c_str());
-    std::vector<String> strings{wide, wide.toUTF8(), wide.toUTF16(), String(adopt<IString>(new CUTF32String(*wide)))};
-    if (fitsLatin1(text)) {
-        strings.push_back(wide.toLatin1());
-        strings.push_back(wide.toCodePage());
-    }
-    return strings;
-}
 
 std::u16string utf16Of(const String& string)
 {

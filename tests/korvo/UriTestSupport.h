@@ -4,6 +4,7 @@
 
 #include "korvo/CharTables.h"
 #include "korvo/String.h"
+#include "support/StringText.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -12,15 +13,12 @@ namespace uritest {
 
 inline korvo::String utf8(const char* text)
 {
-    if (!text)
-        return korvo::String();
-    return korvo::String::fromUTF8Count(reinterpret_cast<const uint8_t*>(text), -1);
+    return text ? testsupport::fromUtf8(text) : korvo::String();
 }
 
 inline std::string utf8Of(const korvo::String& text)
 {
-    const korvo::String bytes = text.toUTF8();
-    return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
+    return testsupport::utf8(text);
 }
 
 // Undefined when `expected` is null, else defined with that text.
@@ -38,7 +36,8 @@ inline testing::AssertionResult isMember(const korvo::String& actual, const char
     return testing::AssertionSuccess();
 }
 
-// Case-blind comparisons need the character tables.
+// The fixture of the URI tests. Case-blind comparisons need the character
+// tables, which the static set-up builds for the whole test program.
 class CharTablesFixture : public testing::Test {
 protected:
 };
