@@ -26,7 +26,7 @@ struct CArg {
     P<IBase> value;
 };
 
-class CArgList : public CObject, public IValueList {
+class CArgList : public CObject, public CTypedValueList {
 public:
     CArgList() = default;
     CArgList(const CArgList&) = delete;
@@ -44,22 +44,9 @@ public:
     bool isCaseSensitive() const override;
     bool has(const String& name) const override;
     P<IBase> get(const String& name) const override;
-    bool getBool(const String& name, bool defaultValue) const override;
-    int32_t getInt(const String& name, int32_t defaultValue) const override;
-    int64_t getInt64(const String& name, int64_t defaultValue) const override;
-    float getFloat(const String& name, float defaultValue) const override;
-    double getDouble(const String& name, double defaultValue) const override;
-    String getString(const String& name, const String& defaultValue) const override;
-    P<IURI> getURI(const String& name, const P<IURI>& defaultValue) const override;
     // Replaces the first argument's value, or appends a record of the list's
     // own.
     bool set(const String& name, P<IBase> value) override;
-    bool setInt(const String& name, int32_t value) override;
-    bool setInt64(const String& name, int64_t value) override;
-    bool setBool(const String& name, bool value) override;
-    bool setDouble(const String& name, double value) override;
-    bool setFloat(const String& name, float value) override;
-    bool setObject(const String& name, const P<IBase>& object) override;
     // Takes the first argument of the name out; frees it when it is the
     // list's own.
     bool remove(const String& name) override;

@@ -22,7 +22,7 @@
 
 namespace korvo {
 
-class CValueList : public CObject, public IValueList {
+class CValueList : public CObject, public CTypedValueList {
 public:
     enum class ENameCase { sensitive, insensitive };
 
@@ -62,20 +62,7 @@ public:
     bool isCaseSensitive() const override;
     bool has(const String& name) const override;
     P<IBase> get(const String& name) const override;
-    bool getBool(const String& name, bool defaultValue) const override;
-    int32_t getInt(const String& name, int32_t defaultValue) const override;
-    int64_t getInt64(const String& name, int64_t defaultValue) const override;
-    float getFloat(const String& name, float defaultValue) const override;
-    double getDouble(const String& name, double defaultValue) const override;
-    String getString(const String& name, const String& defaultValue) const override;
-    P<IURI> getURI(const String& name, const P<IURI>& defaultValue) const override;
     bool set(const String& name, P<IBase> value) override;
-    bool setInt(const String& name, int32_t value) override;
-    bool setInt64(const String& name, int64_t value) override;
-    bool setBool(const String& name, bool value) override;
-    bool setDouble(const String& name, double value) override;
-    bool setFloat(const String& name, float value) override;
-    bool setObject(const String& name, const P<IBase>& object) override;
     bool remove(const String& name) override;
     // Also gives the table's buckets back.
     void clear() override;

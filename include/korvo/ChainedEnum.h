@@ -18,10 +18,31 @@
 
 namespace korvo {
 
+// What both chained enumerations keep: the sub-enumerations, the one being
+// read and the total count. Every call but add and isLocked locks the chain.
+template <class Sub>
+class TSubEnumChain {
+public:
+    TSubEnumChain();
+
+    bool isLocked() const { return m_bLocked; }
+    void add(P<Sub> subEnum);
+    // The first sub-enumeration, from the current one on, with an element
+    // left; null when none has.
+    Sub* current();
+    int32_t getCount();
+    void reset();
+
+private:
+    P<IArray> m_subEnums;
+    P<Sub> m_current;
+    int32_t m_index = 0;
+    int32_t m_totalCount = 0;
+    bool m_bLocked = false;
+};
+
 class CMultiEnum : public CObject, public IEnum {
 public:
-    CMultiEnum();
-
     void add(P<IEnum> subEnum);
 
     bool hasMoreElements() override;
@@ -31,17 +52,11 @@ public:
     P<IBase> nextElement() override;
 
 private:
-    P<IArray> m_subEnums;
-    P<IEnum> m_current;
-    int32_t m_index = 0;
-    int32_t m_totalCount = 0;
-    bool m_bLocked = false;
+    TSubEnumChain<IEnum> m_chain;
 };
 
 class CConstMultiEnum : public CObject, public IConstEnum {
 public:
-    CConstMultiEnum();
-
     void add(P<IConstEnum> subEnum);
 
     bool hasMoreElements() override;
@@ -50,11 +65,7 @@ public:
     void reset() override;
 
 private:
-    P<IArray> m_subEnums;
-    P<IConstEnum> m_current;
-    int32_t m_index = 0;
-    int32_t m_totalCount = 0;
-    bool m_bLocked = false;
+    TSubEnumChain<IConstEnum> m_chain;
 };
 
 }

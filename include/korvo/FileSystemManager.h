@@ -56,8 +56,12 @@ public:
     void volumeRemoved(IFileSystem* fileSystem) override;
 
 private:
-    // The file system registered last that claims the URI; throws
-    // CURITypeNotSupportedError when none does. Called under the lock.
+    IFileSystem* fileSystemAt(int32_t index);
+    // The file system registered last that claims the URI or volume id, or
+    // null. Called under the lock.
+    IFileSystem* newestWithURI(const IURI* uri);
+    IFileSystem* newestWithVolumeID(const String& volumeID);
+    // newestWithURI, throwing CURITypeNotSupportedError when none claims it.
     IFileSystem* fileSystemOf(const IURI* uri);
     // Registers the manager with, or unregisters it from, every file system,
     // last registered first. Called under the lock.

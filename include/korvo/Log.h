@@ -1,6 +1,6 @@
-// The log interfaces. Entries carry a level, a channel, a text and a time in
-// milliseconds on the system clock (-1: now). Each log drops entries below its
-// own minimum level.
+// The log interfaces, and CLogBase, the part its implementations share.
+// Entries carry a level, a channel, a text and a time in milliseconds on the
+// system clock (-1: now). Each log drops entries below its own minimum level.
 //
 // The process's log manager (ILogManager::global, set while the core package
 // runs) is itself a log: it hands each entry to the logs registered for the
@@ -8,6 +8,8 @@
 #pragma once
 
 #include "korvo/IBase.h"
+#include "korvo/Mutex.h"
+#include "korvo/Object.h"
 #include "korvo/P.h"
 #include "korvo/String.h"
 
@@ -33,6 +35,24 @@ public:
     virtual void info(const String& channel, const String& text) = 0;
     virtual void warning(const String& channel, const String& text) = 0;
     virtual void error(const String& channel, const String& text) = 0;
+};
+
+// The minimum level (levelInfo at first), kept under the log's recursive lock,
+// and the level shorthands written through log.
+class CLogBase : public CObject, public virtual ILog {
+public:
+    void setMinLevel(int32_t level) override;
+    int32_t getMinLevel() override;
+    void debug(const String& channel, const String& text) override;
+    void info(const String& channel, const String& text) override;
+    void warning(const String& channel, const String& text) override;
+    void error(const String& channel, const String& text) override;
+
+protected:
+    CLogBase();
+
+    P<IMutex> m_lock;
+    int32_t m_minLevel = levelInfo;
 };
 
 class ILogManager : public virtual ILog, public virtual IBase {

@@ -10,27 +10,19 @@
 #pragma once
 
 #include "korvo/Log.h"
-#include "korvo/Mutex.h"
-#include "korvo/Object.h"
 #include "korvo/SimpleHashTable.h"
 
 namespace korvo {
 
-class CLogManager : public CObject, public ILogManager {
+class CLogManager : public CLogBase, public ILogManager {
 public:
     CLogManager();
     ~CLogManager() override;
     CLogManager(const CLogManager&) = delete;
     CLogManager& operator=(const CLogManager&) = delete;
 
-    void setMinLevel(int32_t level) override;
-    int32_t getMinLevel() override;
     // Entries below the manager's minimum level reach no log.
     void log(int32_t level, const String& channel, const String& text, int64_t time) override;
-    void debug(const String& channel, const String& text) override;
-    void info(const String& channel, const String& text) override;
-    void warning(const String& channel, const String& text) override;
-    void error(const String& channel, const String& text) override;
 
     void addLog(const String& channel, P<ILog> log) override;
     bool removeLog(const String& channel, ILog* log) override;
@@ -45,10 +37,8 @@ private:
                        int64_t time);
     static void deleteList(SEntry* first);
 
-    P<IMutex> m_lock;
     TSimpleHashTable<String, SEntry*> m_channels;
     SEntry* m_allChannels = nullptr;
-    int32_t m_minLevel;
 };
 
 }

@@ -157,16 +157,24 @@ public:
         }
     }
 
+    // Takes the element at the index out and closes the gap; the caller
+    // releases it, once the array is whole again.
+    T takeAt(int32_t index)
+    {
+        assert(index >= 0 && index < m_nSize);
+        T removed(std::move(m_pData[index]));
+        moveElements(index, index + 1, m_nSize - index - 1);
+        --m_nSize;
+        return removed;
+    }
+
     // Removes the first element equal to the given one (smart pointers
     // compare by pointer); false when there is none.
     bool remove(const T& element)
     {
         for (int32_t i = 0; i < m_nSize; ++i) {
             if (m_pData[i] == element) {
-                // Taken out first: it is released once the array is whole again.
-                [[maybe_unused]] T removed(std::move(m_pData[i]));
-                moveElements(i, i + 1, m_nSize - i - 1);
-                --m_nSize;
+                takeAt(i);
                 return true;
             }
         }

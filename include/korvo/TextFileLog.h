@@ -15,14 +15,12 @@
 #pragma once
 
 #include "korvo/Log.h"
-#include "korvo/Mutex.h"
-#include "korvo/Object.h"
 #include "korvo/Streams.h"
 #include "korvo/URI.h"
 
 namespace korvo {
 
-class CTextFileLog : public CObject, public ILog {
+class CTextFileLog : public CLogBase {
 public:
     // Throws the stream's error when the file cannot be opened.
     explicit CTextFileLog(const IURI* file);
@@ -30,20 +28,10 @@ public:
     CTextFileLog(const CTextFileLog&) = delete;
     CTextFileLog& operator=(const CTextFileLog&) = delete;
 
-    void setMinLevel(int32_t level) override;
-    int32_t getMinLevel() override;
     void log(int32_t level, const String& channel, const String& text, int64_t time) override;
-    void debug(const String& channel, const String& text) override;
-    void info(const String& channel, const String& text) override;
-    void warning(const String& channel, const String& text) override;
-    void error(const String& channel, const String& text) override;
 
 private:
-    P<IMutex> m_lock;
     P<IOutStream> m_stream;
-    P<IURI> m_uri;
-    bool m_flush = true;
-    int32_t m_minLevel = levelInfo;
 };
 
 }

@@ -74,6 +74,29 @@ public:
     virtual IValueList& assign(const IValueList& other) = 0;
 };
 
+// The typed getters and setters written through get and set, for lists whose
+// typed calls add nothing of their own; setAll is the copy loop of assign.
+class CTypedValueList : public IValueList {
+public:
+    bool getBool(const String& name, bool defaultValue) const override;
+    int32_t getInt(const String& name, int32_t defaultValue) const override;
+    int64_t getInt64(const String& name, int64_t defaultValue) const override;
+    float getFloat(const String& name, float defaultValue) const override;
+    double getDouble(const String& name, double defaultValue) const override;
+    String getString(const String& name, const String& defaultValue) const override;
+    P<IURI> getURI(const String& name, const P<IURI>& defaultValue) const override;
+    bool setInt(const String& name, int32_t value) override;
+    bool setInt64(const String& name, int64_t value) override;
+    bool setBool(const String& name, bool value) override;
+    bool setDouble(const String& name, double value) override;
+    bool setFloat(const String& name, float value) override;
+    bool setObject(const String& name, const P<IBase>& object) override;
+
+protected:
+    // Sets each of the other's names to its value, in the other's order.
+    void setAll(const IValueList& other);
+};
+
 // The typed getters' conversions of a stored value (see the table above).
 bool valueAsBool(IBase* value, bool defaultValue);
 int32_t valueAsInt(IBase* value, int32_t defaultValue);

@@ -1,6 +1,5 @@
 #include "korvo/ArgList.h"
 
-#include "korvo/BoxedValues.h"
 #include "korvo/CValueList.h"
 
 #include <memory>
@@ -53,41 +52,6 @@ P<IBase> CArgList::get(const String& name) const
     return index >= 0 ? m_args.m_pData[index]->value : P<IBase>();
 }
 
-bool CArgList::getBool(const String& name, bool defaultValue) const
-{
-    return valueAsBool(get(name).get(), defaultValue);
-}
-
-int32_t CArgList::getInt(const String& name, int32_t defaultValue) const
-{
-    return valueAsInt(get(name).get(), defaultValue);
-}
-
-int64_t CArgList::getInt64(const String& name, int64_t defaultValue) const
-{
-    return valueAsInt64(get(name).get(), defaultValue);
-}
-
-float CArgList::getFloat(const String& name, float defaultValue) const
-{
-    return valueAsFloat(get(name).get(), defaultValue);
-}
-
-double CArgList::getDouble(const String& name, double defaultValue) const
-{
-    return valueAsDouble(get(name).get(), defaultValue);
-}
-
-String CArgList::getString(const String& name, const String& defaultValue) const
-{
-    return valueAsString(get(name).get(), defaultValue);
-}
-
-P<IURI> CArgList::getURI(const String& name, const P<IURI>& defaultValue) const
-{
-    return valueAsURI(get(name).get(), defaultValue);
-}
-
 bool CArgList::set(const String& name, P<IBase> value)
 {
     const int32_t index = indexOf(name);
@@ -102,44 +66,12 @@ bool CArgList::set(const String& name, P<IBase> value)
     return true;
 }
 
-bool CArgList::setInt(const String& name, int32_t value)
-{
-    return set(name, adopt<IBase>(new CInt(value)));
-}
-
-bool CArgList::setInt64(const String& name, int64_t value)
-{
-    return set(name, adopt<IBase>(new CInt64(value)));
-}
-
-bool CArgList::setBool(const String& name, bool value)
-{
-    return set(name, adopt<IBase>(new CBool(value)));
-}
-
-bool CArgList::setDouble(const String& name, double value)
-{
-    return set(name, adopt<IBase>(new CDouble(value)));
-}
-
-bool CArgList::setFloat(const String& name, float value)
-{
-    return set(name, adopt<IBase>(new CFloat(value)));
-}
-
-bool CArgList::setObject(const String& name, const P<IBase>& object)
-{
-    return set(name, object);
-}
-
 bool CArgList::remove(const String& name)
 {
     const int32_t index = indexOf(name);
     if (index < 0)
         return false;
-    CArg* record = m_args.m_pData[index];
-    m_args.moveElements(index, index + 1, m_args.m_nSize - index - 1);
-    --m_args.m_nSize;
+    CArg* record = m_args.takeAt(index);
     // Freed once it is out of both arrays: freeing releases its value.
     if (m_ownedArgs.remove(record))
         delete record;
@@ -172,11 +104,7 @@ IValueList& CArgList::assign(const IValueList& other)
     if (static_cast<const IBase*>(&other) == static_cast<const IBase*>(this))
         return *this;
     const PC<IBase> keepOther(&other);
-    const P<IConstEnum> names = other.getNames();
-    while (names->hasMoreElements()) {
-        const String name(nextAs<IString>(names));
-        set(name, other.get(name));
-    }
+    setAll(other);
     return *this;
 }
 

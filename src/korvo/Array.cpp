@@ -218,18 +218,12 @@ void CArray::removeAll(IArray* elements)
 void CArray::insertOrMove(int32_t index, P<IBase> element)
 {
     index = insertionIndex(*m_elements, "korvo::CArray::insertOrMove", index);
-    const int32_t present = indexOf(element.get());
-    if (present >= 0)
-        arraystore::move(*m_elements, index, present);
-    else
-        insertOne(*m_elements, index, std::move(element));
+    arraystore::insertOrMove(*m_elements, index, std::move(element));
 }
 
 void CArray::move(int32_t to, int32_t from)
 {
-    checkRange("korvo::CArray::move", "to", to, 0, sizeOf(*m_elements));
-    checkRange("korvo::CArray::move", "from", from, 0, sizeOf(*m_elements) - 1);
-    arraystore::move(*m_elements, to, from);
+    checkedMove(*m_elements, "korvo::CArray::move", to, from);
 }
 
 int32_t CArray::indexOf(const IBase* element) const

@@ -76,10 +76,7 @@ void insertOne(Store<E>& store, int32_t index, E element)
 template <class E>
 void removeAt(Store<E>& store, int32_t index)
 {
-    TSimpleArray<E>& array = store.m_array;
-    E removed(std::move(array.m_pData[index]));
-    array.moveElements(index, index + 1, array.m_nSize - index - 1);
-    --array.m_nSize;
+    const E removed = store.m_array.takeAt(index);
     store.releaseTail(1);
 }
 
@@ -106,6 +103,27 @@ void move(Store<E>& store, int32_t to, int32_t from)
     array.moveElements(from, from + 1, array.m_nSize - from - 1);
     --array.m_nSize;
     store.releaseTail(1);
+}
+
+// Checks to (0 to size) and from (0 to size - 1), then moves as above.
+template <class E>
+void checkedMove(Store<E>& store, const char* method, int32_t to, int32_t from)
+{
+    checkRange(method, "to", to, 0, sizeOf(store));
+    checkRange(method, "from", from, 0, sizeOf(store) - 1);
+    move(store, to, from);
+}
+
+// Moves the first occurrence of a present element before the element at the
+// (checked) insertion index, else inserts it there.
+template <class E>
+void insertOrMove(Store<E>& store, int32_t index, E element)
+{
+    const int32_t present = indexOf(store, 0, element.get());
+    if (present >= 0)
+        move(store, index, present);
+    else
+        insertOne(store, index, std::move(element));
 }
 
 template <class E>

@@ -1,6 +1,5 @@
 #include "korvo/CValueList.h"
 
-#include "korvo/BoxedValues.h"
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"
 #include "korvo/StringLocalizer.h"
@@ -87,41 +86,6 @@ P<IBase> CValueList::get(const String& name) const
     return node ? node->value.value : P<IBase>();
 }
 
-bool CValueList::getBool(const String& name, bool defaultValue) const
-{
-    return valueAsBool(get(name).get(), defaultValue);
-}
-
-int32_t CValueList::getInt(const String& name, int32_t defaultValue) const
-{
-    return valueAsInt(get(name).get(), defaultValue);
-}
-
-int64_t CValueList::getInt64(const String& name, int64_t defaultValue) const
-{
-    return valueAsInt64(get(name).get(), defaultValue);
-}
-
-float CValueList::getFloat(const String& name, float defaultValue) const
-{
-    return valueAsFloat(get(name).get(), defaultValue);
-}
-
-double CValueList::getDouble(const String& name, double defaultValue) const
-{
-    return valueAsDouble(get(name).get(), defaultValue);
-}
-
-String CValueList::getString(const String& name, const String& defaultValue) const
-{
-    return valueAsString(get(name).get(), defaultValue);
-}
-
-P<IURI> CValueList::getURI(const String& name, const P<IURI>& defaultValue) const
-{
-    return valueAsURI(get(name).get(), defaultValue);
-}
-
 bool CValueList::set(const String& name, P<IBase> value)
 {
     const String key = keyOf(name);
@@ -133,36 +97,6 @@ bool CValueList::set(const String& name, P<IBase> value)
     m_table.put(key, Entry{name, std::move(value)});
     ++m_changes;
     return true;
-}
-
-bool CValueList::setInt(const String& name, int32_t value)
-{
-    return set(name, adopt<IBase>(new CInt(value)));
-}
-
-bool CValueList::setInt64(const String& name, int64_t value)
-{
-    return set(name, adopt<IBase>(new CInt64(value)));
-}
-
-bool CValueList::setBool(const String& name, bool value)
-{
-    return set(name, adopt<IBase>(new CBool(value)));
-}
-
-bool CValueList::setDouble(const String& name, double value)
-{
-    return set(name, adopt<IBase>(new CDouble(value)));
-}
-
-bool CValueList::setFloat(const String& name, float value)
-{
-    return set(name, adopt<IBase>(new CFloat(value)));
-}
-
-bool CValueList::setObject(const String& name, const P<IBase>& object)
-{
-    return set(name, object);
 }
 
 bool CValueList::remove(const String& name)
@@ -202,11 +136,7 @@ IValueList& CValueList::assign(const IValueList& other)
     const PC<IBase> keepOther(&other);
     clear();
     m_bCaseSensitive = other.isCaseSensitive();
-    const P<IConstEnum> names = other.getNames();
-    while (names->hasMoreElements()) {
-        const String name(nextAs<IString>(names));
-        set(name, other.get(name));
-    }
+    setAll(other);
     return *this;
 }
 

@@ -19,35 +19,62 @@ int32_t addCount(int32_t total, int32_t count)
                                                      : static_cast<int32_t>(sum);
 }
 
-// Moves current on to the first sub-enumeration, from index on, that has an
-// element left; current is null when none has.
+}
+
 template <class Sub>
-void advance(const P<IArray>& subEnums, P<Sub>& current, int32_t& index)
+TSubEnumChain<Sub>::TSubEnumChain() : m_subEnums(newArray())
 {
-    if (current) {
-        if (current->hasMoreElements())
-            return;
-        current = nullptr;
-        ++index;
+}
+
+template <class Sub>
+void TSubEnumChain<Sub>::add(P<Sub> subEnum)
+{
+    const int32_t count = subEnum->getCount();
+    m_subEnums->add(std::move(subEnum));
+    m_totalCount = addCount(m_totalCount, count);
+}
+
+template <class Sub>
+Sub* TSubEnumChain<Sub>::current()
+{
+    m_bLocked = true;
+    if (m_current) {
+        if (m_current->hasMoreElements())
+            return m_current.get();
+        m_current = nullptr;
+        ++m_index;
     }
-    while (!current && index < subEnums->getSize()) {
-        current = dynamic_cast<Sub*>(subEnums->getAt(index));
-        if (!current || !current->hasMoreElements()) {
-            current = nullptr;
-            ++index;
+    while (!m_current && m_index < m_subEnums->getSize()) {
+        m_current = dynamic_cast<Sub*>(m_subEnums->getAt(m_index));
+        if (!m_current || !m_current->hasMoreElements()) {
+            m_current = nullptr;
+            ++m_index;
         }
     }
+    return m_current.get();
 }
 
-}
-
-CMultiEnum::CMultiEnum() : m_subEnums(newArray())
+template <class Sub>
+int32_t TSubEnumChain<Sub>::getCount()
 {
+    m_bLocked = true;
+    return m_totalCount;
 }
+
+template <class Sub>
+void TSubEnumChain<Sub>::reset()
+{
+    m_bLocked = true;
+    m_index = 0;
+    m_current = nullptr;
+}
+
+template class TSubEnumChain<IEnum>;
+template class TSubEnumChain<IConstEnum>;
 
 void CMultiEnum::add(P<IEnum> subEnum)
 {
-    if (m_bLocked)
+    if (m_chain.isLocked())
         throw CInvalidObjectStateError(
             localize(String("korvo.CMultiEnum.addLocked"),
                      String("No more sub enums can be added to a multi enum after one of its IEnum methods has "
@@ -55,22 +82,17 @@ void CMultiEnum::add(P<IEnum> subEnum)
             this);
     if (!subEnum)
         throw CInvalidArgError(String("null sub enum"), String("korvo::CMultiEnum::add"));
-    const int32_t count = subEnum->getCount();
-    m_subEnums->add(std::move(subEnum));
-    m_totalCount = addCount(m_totalCount, count);
+    m_chain.add(std::move(subEnum));
 }
 
 bool CMultiEnum::hasMoreElements()
 {
-    m_bLocked = true;
-    advance(m_subEnums, m_current, m_index);
-    return !m_current.isNull();
+    return m_chain.current() != nullptr;
 }
 
 int32_t CMultiEnum::getCount()
 {
-    m_bLocked = true;
-    return m_totalCount;
+    return m_chain.getCount();
 }
 
 PC<IBase> CMultiEnum::next()
@@ -80,27 +102,20 @@ PC<IBase> CMultiEnum::next()
 
 void CMultiEnum::reset()
 {
-    m_bLocked = true;
-    m_index = 0;
-    m_current = nullptr;
+    m_chain.reset();
 }
 
 P<IBase> CMultiEnum::nextElement()
 {
-    m_bLocked = true;
-    advance(m_subEnums, m_current, m_index);
-    if (!m_current)
+    IEnum* current = m_chain.current();
+    if (!current)
         throw CEndOfEnumError(this);
-    return m_current->nextElement();
-}
-
-CConstMultiEnum::CConstMultiEnum() : m_subEnums(newArray())
-{
+    return current->nextElement();
 }
 
 void CConstMultiEnum::add(P<IConstEnum> subEnum)
 {
-    if (m_bLocked)
+    if (m_chain.isLocked())
         throw CInvalidObjectStateError(
             localize(String("korvo.CConstMultiEnum.addLocked"),
                      String("No more sub enums can be added to a multi enum after one of its IConstEnum methods "
@@ -108,38 +123,30 @@ void CConstMultiEnum::add(P<IConstEnum> subEnum)
             this);
     if (!subEnum)
         throw CInvalidArgError(String("null sub enum"), String("korvo::CConstMultiEnum::add"));
-    const int32_t count = subEnum->getCount();
-    m_subEnums->add(std::move(subEnum));
-    m_totalCount = addCount(m_totalCount, count);
+    m_chain.add(std::move(subEnum));
 }
 
 bool CConstMultiEnum::hasMoreElements()
 {
-    m_bLocked = true;
-    advance(m_subEnums, m_current, m_index);
-    return !m_current.isNull();
+    return m_chain.current() != nullptr;
 }
 
 int32_t CConstMultiEnum::getCount()
 {
-    m_bLocked = true;
-    return m_totalCount;
+    return m_chain.getCount();
 }
 
 PC<IBase> CConstMultiEnum::next()
 {
-    m_bLocked = true;
-    advance(m_subEnums, m_current, m_index);
-    if (!m_current)
+    IConstEnum* current = m_chain.current();
+    if (!current)
         throw CEndOfEnumError(this);
-    return m_current->next();
+    return current->next();
 }
 
 void CConstMultiEnum::reset()
 {
-    m_bLocked = true;
-    m_index = 0;
-    m_current = nullptr;
+    m_chain.reset();
 }
 
 }

@@ -142,18 +142,12 @@ void CConstArray::removeAt(int32_t index)
 void CConstArray::insertOrMove(int32_t index, PC<IBase> element)
 {
     index = insertionIndex(*m_elements, "korvo::CConstArray::insertOrMove", index);
-    const int32_t present = indexOf(element.get());
-    if (present >= 0)
-        arraystore::move(*m_elements, index, present);
-    else
-        insertOne(*m_elements, index, std::move(element));
+    arraystore::insertOrMove(*m_elements, index, std::move(element));
 }
 
 void CConstArray::move(int32_t to, int32_t from)
 {
-    checkRange("korvo::CConstArray::move", "to", to, 0, sizeOf(*m_elements));
-    checkRange("korvo::CConstArray::move", "from", from, 0, sizeOf(*m_elements) - 1);
-    arraystore::move(*m_elements, to, from);
+    checkedMove(*m_elements, "korvo::CConstArray::move", to, from);
 }
 
 int32_t CConstArray::indexOf(const IBase* element) const

@@ -16,6 +16,16 @@ namespace {
 // costs no more memory than the stream really holds.
 constexpr int32_t stringPieceSize = 64 * 1024;
 
+// The wrapped stream's view with a capability; CMethodNotImplementedError
+// when it lacks it.
+template <class T>
+T& capable(const P<T>& view)
+{
+    if (!view)
+        throw CMethodNotImplementedError(String());
+    return *view;
+}
+
 }
 
 CDataInStream::CDataInStream(const P<IInStream>& stream) : m_stream(stream)
@@ -201,37 +211,27 @@ String CDataInStream::readString()
 
 P<IStreamMarker> CDataInStream::mark()
 {
-    if (!m_resetable)
-        throw CMethodNotImplementedError(String());
-    return m_resetable->mark();
+    return capable(m_resetable).mark();
 }
 
 void CDataInStream::reset(IStreamMarker* marker)
 {
-    if (!m_resetable)
-        throw CMethodNotImplementedError(String());
-    m_resetable->reset(marker);
+    capable(m_resetable).reset(marker);
 }
 
 void CDataInStream::seek(int64_t position)
 {
-    if (!m_seekable)
-        throw CMethodNotImplementedError(String());
-    m_seekable->seek(position);
+    capable(m_seekable).seek(position);
 }
 
 void CDataInStream::seekFromEnd(int64_t distance)
 {
-    if (!m_seekable)
-        throw CMethodNotImplementedError(String());
-    m_seekable->seekFromEnd(distance);
+    capable(m_seekable).seekFromEnd(distance);
 }
 
 void CDataInStream::seekRelative(int64_t distance)
 {
-    if (!m_seekable)
-        throw CMethodNotImplementedError(String());
-    m_seekable->seekRelative(distance);
+    capable(m_seekable).seekRelative(distance);
 }
 
 }

@@ -22,7 +22,7 @@ CFileSystemManager::~CFileSystemManager()
         return;
     for (int32_t index = m_fileSystems->getSize() - 1; index >= 0; --index) {
         try {
-            mustCast<IFileSystem>(m_fileSystems->getAt(index))->removeVolumeListener(this);
+            fileSystemAt(index)->removeVolumeListener(this);
         } catch (const CException&) {
             // A destructor cannot pass it on; the other file systems still go.
         }
@@ -52,33 +52,45 @@ bool CFileSystemManager::removeFileSystem(IFileSystem* fileSystem)
     return true;
 }
 
+IFileSystem* CFileSystemManager::fileSystemAt(int32_t index)
+{
+    return mustCast<IFileSystem>(m_fileSystems->getAt(index));
+}
+
+IFileSystem* CFileSystemManager::newestWithURI(const IURI* uri)
+{
+    for (int32_t index = m_fileSystems->getSize() - 1; index >= 0; --index) {
+        if (IFileSystem* fileSystem = fileSystemAt(index); fileSystem->supportsURI(uri))
+            return fileSystem;
+    }
+    return nullptr;
+}
+
+IFileSystem* CFileSystemManager::newestWithVolumeID(const String& volumeID)
+{
+    for (int32_t index = m_fileSystems->getSize() - 1; index >= 0; --index) {
+        if (IFileSystem* fileSystem = fileSystemAt(index); fileSystem->supportsVolumeID(volumeID))
+            return fileSystem;
+    }
+    return nullptr;
+}
+
 bool CFileSystemManager::supportsURI(const IURI* uri)
 {
     CMutexLock lock(m_lock);
-    for (int32_t index = m_fileSystems->getSize() - 1; index >= 0; --index) {
-        if (mustCast<IFileSystem>(m_fileSystems->getAt(index))->supportsURI(uri))
-            return true;
-    }
-    return false;
+    return newestWithURI(uri) != nullptr;
 }
 
 bool CFileSystemManager::supportsVolumeID(const String& volumeID)
 {
     CMutexLock lock(m_lock);
-    for (int32_t index = m_fileSystems->getSize() - 1; index >= 0; --index) {
-        if (mustCast<IFileSystem>(m_fileSystems->getAt(index))->supportsVolumeID(volumeID))
-            return true;
-    }
-    return false;
+    return newestWithVolumeID(volumeID) != nullptr;
 }
 
 IFileSystem* CFileSystemManager::fileSystemOf(const IURI* uri)
 {
-    for (int32_t index = m_fileSystems->getSize() - 1; index >= 0; --index) {
-        IFileSystem* fileSystem = mustCast<IFileSystem>(m_fileSystems->getAt(index));
-        if (fileSystem->supportsURI(uri))
-            return fileSystem;
-    }
+    if (IFileSystem* fileSystem = newestWithURI(uri))
+        return fileSystem;
     throw CURITypeNotSupportedError(uri);
 }
 
@@ -91,11 +103,8 @@ P<IFileSystemVolume> CFileSystemManager::getVolumeOfURI(const IURI* uri)
 P<IFileSystemVolume> CFileSystemManager::getVolume(const String& volumeID)
 {
     CMutexLock lock(m_lock);
-    for (int32_t index = m_fileSystems->getSize() - 1; index >= 0; --index) {
-        IFileSystem* fileSystem = mustCast<IFileSystem>(m_fileSystems->getAt(index));
-        if (fileSystem->supportsVolumeID(volumeID))
-            return fileSystem->getVolume(volumeID);
-    }
+    if (IFileSystem* fileSystem = newestWithVolumeID(volumeID))
+        return fileSystem->getVolume(volumeID);
     throw CInvalidVolumeIDError(volumeID);
 }
 
@@ -104,7 +113,7 @@ P<IConstEnum> CFileSystemManager::joinEnumerations(Enumerate&& enumerate)
 {
     const P<IConstArray> joined = createConstArray();
     for (int32_t index = 0; index < m_fileSystems->getSize(); ++index) {
-        const P<IConstEnum> elements = enumerate(mustCast<IFileSystem>(m_fileSystems->getAt(index)));
+        const P<IConstEnum> elements = enumerate(fileSystemAt(index));
         if (elements)
             joined->addAll(elements.get());
     }
@@ -126,13 +135,13 @@ P<IConstEnum> CFileSystemManager::getRootObjects()
 void CFileSystemManager::registerWithFileSystems()
 {
     for (int32_t index = m_fileSystems->getSize() - 1; index >= 0; --index)
-        mustCast<IFileSystem>(m_fileSystems->getAt(index))->addVolumeListener(this);
+        fileSystemAt(index)->addVolumeListener(this);
 }
 
 void CFileSystemManager::unregisterFromFileSystems()
 {
     for (int32_t index = m_fileSystems->getSize() - 1; index >= 0; --index)
-        mustCast<IFileSystem>(m_fileSystems->getAt(index))->removeVolumeListener(this);
+        fileSystemAt(index)->removeVolumeListener(this);
 }
 
 void CFileSystemManager::addVolumeListener(IFileSystemVolumeListener* listener)

@@ -74,9 +74,7 @@ bool CFrailArrayTemplateBase::removeEntry(const IBase* listener)
         if (index <= walk->next)
             --walk->next;
     }
-    PFrail<IBase> removed(std::move(array.m_pData[index]));
-    array.moveElements(index, index + 1, array.m_nSize - index - 1);
-    --array.m_nSize;
+    const PFrail<IBase> removed = array.takeAt(index);
     m_entries->releaseTail(1);
     return true;
 }

@@ -50,12 +50,10 @@ void CKeyTriggerManager::removeTrigger(IKeyTrigger* trigger)
 {
     CMutexLock lock(m_lock);
     for (int32_t i = m_triggers.m_nSize - 1; i >= 0; --i) {
-        TriggerData* data = m_triggers.getAt(i);
-        if (data->trigger.get() == trigger) {
-            m_triggers.moveElements(i, i + 1, m_triggers.m_nSize - i - 1);
-            --m_triggers.m_nSize;
-            // Last: the trigger's destructor may call back into the manager.
-            delete data;
+        if (m_triggers.getAt(i)->trigger.get() == trigger) {
+            // Out of the array first: the trigger's destructor may call back
+            // into the manager.
+            delete m_triggers.takeAt(i);
             return;
         }
     }
@@ -74,10 +72,8 @@ void CKeyTriggerManager::keyUp(int32_t keyID)
 {
     CMutexLock lock(m_lock);
     const int32_t index = indexOfHeldKey(keyID);
-    if (index >= 0) {
-        m_heldKeys.moveElements(index, index + 1, m_heldKeys.m_nSize - index - 1);
-        --m_heldKeys.m_nSize;
-    }
+    if (index >= 0)
+        m_heldKeys.takeAt(index);
     evaluate();
 }
 

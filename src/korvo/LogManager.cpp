@@ -7,10 +7,43 @@ namespace korvo {
 
 P<ILogManager> ILogManager::global;
 
-CLogManager::CLogManager()
-    : m_lock(win32::createMutex())
-    , m_channels(0.8, 2.0)
-    , m_minLevel(levelInfo)
+CLogBase::CLogBase() : m_lock(win32::createMutex())
+{
+}
+
+void CLogBase::setMinLevel(int32_t level)
+{
+    CMutexLock lock(m_lock);
+    m_minLevel = level;
+}
+
+int32_t CLogBase::getMinLevel()
+{
+    CMutexLock lock(m_lock);
+    return m_minLevel;
+}
+
+void CLogBase::debug(const String& channel, const String& text)
+{
+    log(levelDebug, channel, text, timeNow);
+}
+
+void CLogBase::info(const String& channel, const String& text)
+{
+    log(levelInfo, channel, text, timeNow);
+}
+
+void CLogBase::warning(const String& channel, const String& text)
+{
+    log(levelWarning, channel, text, timeNow);
+}
+
+void CLogBase::error(const String& channel, const String& text)
+{
+    log(levelError, channel, text, timeNow);
+}
+
+CLogManager::CLogManager() : m_channels(0.8, 2.0)
 {
 }
 
@@ -30,18 +63,6 @@ void CLogManager::deleteList(SEntry* first)
     }
 }
 
-void CLogManager::setMinLevel(int32_t level)
-{
-    CMutexLock lock(m_lock);
-    m_minLevel = level;
-}
-
-int32_t CLogManager::getMinLevel()
-{
-    CMutexLock lock(m_lock);
-    return m_minLevel;
-}
-
 void CLogManager::logAll(const SEntry* first, int32_t level, const String& channel, const String& text,
                          int64_t time)
 {
@@ -58,26 +79,6 @@ void CLogManager::log(int32_t level, const String& channel, const String& text, 
     if (m_channels.get(channel, channelLogs))
         logAll(channelLogs, level, channel, text, time);
     logAll(m_allChannels, level, channel, text, time);
-}
-
-void CLogManager::debug(const String& channel, const String& text)
-{
-    log(levelDebug, channel, text, timeNow);
-}
-
-void CLogManager::info(const String& channel, const String& text)
-{
-    log(levelInfo, channel, text, timeNow);
-}
-
-void CLogManager::warning(const String& channel, const String& text)
-{
-    log(levelWarning, channel, text, timeNow);
-}
-
-void CLogManager::error(const String& channel, const String& text)
-{
-    log(levelError, channel, text, timeNow);
 }
 
 void CLogManager::addLog(const String& channel, P<ILog> log)

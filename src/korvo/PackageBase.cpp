@@ -28,6 +28,16 @@ bool isName(const IBase* entry, const String& name)
     return String().equals(name);
 }
 
+// The index of the first entry with the name, or -1.
+int32_t indexOfName(const IConstArray& names, const String& name)
+{
+    for (int32_t index = 0; index < names.getSize(); ++index) {
+        if (isName(names.getAt(index), name))
+            return index;
+    }
+    return -1;
+}
+
 }
 
 CPackageBase::CPackageBase(const String& name) : m_name(name), m_providedGlobals(createConstArray()) {}
@@ -80,22 +90,13 @@ bool CPackageBase::requireGlobal(const String& name)
 
 bool CPackageBase::releaseGlobal(const String& name)
 {
-    const int32_t count = m_providedGlobals->getSize();
-    int32_t index = 0;
-    while (index < count && !isName(m_providedGlobals->getAt(index), name))
-        ++index;
-    if (index == count)
+    if (indexOfName(*m_providedGlobals, name) < 0)
         return false;
     if (!onReleaseGlobal(name))
         return false;
     // The hook may have required or released names meanwhile: look again.
-    const int32_t now = m_providedGlobals->getSize();
-    for (index = 0; index < now; ++index) {
-        if (isName(m_providedGlobals->getAt(index), name)) {
-            m_providedGlobals->removeAt(index);
-            break;
-        }
-    }
+    if (const int32_t index = indexOfName(*m_providedGlobals, name); index >= 0)
+        m_providedGlobals->removeAt(index);
     return true;
 }
 

@@ -19,6 +19,21 @@ P<IPackage> packageAt(IArray& packages, int32_t index)
     return P<IPackage>(cast<IPackage>(packages.getAt(index)));
 }
 
+// Asks the packages, newest first, until one answers true; an answer may add
+// or remove packages.
+template <class Ask>
+bool askNewestFirst(IArray& packages, Ask ask)
+{
+    for (int32_t index = packages.getSize();;) {
+        index = std::min(index, packages.getSize()) - 1;
+        if (index < 0)
+            return false;
+        const P<IPackage> package = packageAt(packages, index);
+        if (package && ask(*package))
+            return true;
+    }
+}
+
 }
 
 CPackageManager::CPackageManager()
@@ -96,17 +111,10 @@ bool CPackageManager::requireGlobal(const String& name)
         m_globalCounts.put(name, count + 1);
         return true;
     }
-    // Newest first; a package's answer may add or remove packages.
-    for (int32_t index = m_packages->getSize();;) {
-        index = std::min(index, m_packages->getSize()) - 1;
-        if (index < 0)
-            return false;
-        const P<IPackage> package = packageAt(*m_packages, index);
-        if (package && package->requireGlobal(name)) {
-            m_globalCounts.put(name, 1);
-            return true;
-        }
-    }
+    if (!askNewestFirst(*m_packages, [&](IPackage& package) { return package.requireGlobal(name); }))
+        return false;
+    m_globalCounts.put(name, 1);
+    return true;
 }
 
 bool CPackageManager::releaseGlobal(const String& name)
@@ -119,14 +127,7 @@ bool CPackageManager::releaseGlobal(const String& name)
         }
         m_globalCounts.remove(name);
     }
-    for (int32_t index = m_packages->getSize();;) {
-        index = std::min(index, m_packages->getSize()) - 1;
-        if (index < 0)
-            return false;
-        const P<IPackage> package = packageAt(*m_packages, index);
-        if (package && package->releaseGlobal(name))
-            return true;
-    }
+    return askNewestFirst(*m_packages, [&](IPackage& package) { return package.releaseGlobal(name); });
 }
 
 void CPackageManager::startAllPackages()

@@ -4,7 +4,6 @@
 #include "korvo/StreamManager.h"
 #include "korvo/System.h"
 #include "korvo/TextArguments.h"
-#include "korvo/windows/MutexImpl.h"
 
 namespace korvo {
 
@@ -37,13 +36,10 @@ const char* levelWord(int32_t level)
 }
 
 CTextFileLog::CTextFileLog(const IURI* file)
-    : m_lock(win32::createMutex())
 {
     if (!file)
         throw CInvalidArgError("file is null", "CTextFileLog");
-    P<IURI> uri = file->clone();
-    m_stream = openOutStream(uri.get(), shareRead);
-    m_uri = std::move(uri);
+    m_stream = openOutStream(file->clone().get(), shareRead);
 }
 
 CTextFileLog::~CTextFileLog()
@@ -53,18 +49,6 @@ CTextFileLog::~CTextFileLog()
     } catch (const CException&) {
         // A destructor cannot report it; the file closes with the stream.
     }
-}
-
-void CTextFileLog::setMinLevel(int32_t level)
-{
-    CMutexLock lock(m_lock);
-    m_minLevel = level;
-}
-
-int32_t CTextFileLog::getMinLevel()
-{
-    CMutexLock lock(m_lock);
-    return m_minLevel;
 }
 
 void CTextFileLog::log(int32_t level, const String& channel, const String& text, int64_t time)
@@ -98,28 +82,7 @@ void CTextFileLog::log(int32_t level, const String& channel, const String& text,
 
     const String bytes = line.asUTF8();
     m_stream->write(bytes->getData(), bytes->byteLength());
-    if (m_flush)
-        m_stream->flush();
-}
-
-void CTextFileLog::debug(const String& channel, const String& text)
-{
-    log(levelDebug, channel, text, timeNow);
-}
-
-void CTextFileLog::info(const String& channel, const String& text)
-{
-    log(levelInfo, channel, text, timeNow);
-}
-
-void CTextFileLog::warning(const String& channel, const String& text)
-{
-    log(levelWarning, channel, text, timeNow);
-}
-
-void CTextFileLog::error(const String& channel, const String& text)
-{
-    log(levelError, channel, text, timeNow);
+    m_stream->flush();
 }
 
 }

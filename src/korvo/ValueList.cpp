@@ -104,4 +104,78 @@ P<IURI> valueAsURI(IBase* value, const P<IURI>& defaultValue)
     return defaultValue;
 }
 
+bool CTypedValueList::getBool(const String& name, bool defaultValue) const
+{
+    return valueAsBool(get(name).get(), defaultValue);
+}
+
+int32_t CTypedValueList::getInt(const String& name, int32_t defaultValue) const
+{
+    return valueAsInt(get(name).get(), defaultValue);
+}
+
+int64_t CTypedValueList::getInt64(const String& name, int64_t defaultValue) const
+{
+    return valueAsInt64(get(name).get(), defaultValue);
+}
+
+float CTypedValueList::getFloat(const String& name, float defaultValue) const
+{
+    return valueAsFloat(get(name).get(), defaultValue);
+}
+
+double CTypedValueList::getDouble(const String& name, double defaultValue) const
+{
+    return valueAsDouble(get(name).get(), defaultValue);
+}
+
+String CTypedValueList::getString(const String& name, const String& defaultValue) const
+{
+    return valueAsString(get(name).get(), defaultValue);
+}
+
+P<IURI> CTypedValueList::getURI(const String& name, const P<IURI>& defaultValue) const
+{
+    return valueAsURI(get(name).get(), defaultValue);
+}
+
+bool CTypedValueList::setInt(const String& name, int32_t value)
+{
+    return set(name, adopt<IBase>(new CInt(value)));
+}
+
+bool CTypedValueList::setInt64(const String& name, int64_t value)
+{
+    return set(name, adopt<IBase>(new CInt64(value)));
+}
+
+bool CTypedValueList::setBool(const String& name, bool value)
+{
+    return set(name, adopt<IBase>(new CBool(value)));
+}
+
+bool CTypedValueList::setDouble(const String& name, double value)
+{
+    return set(name, adopt<IBase>(new CDouble(value)));
+}
+
+bool CTypedValueList::setFloat(const String& name, float value)
+{
+    return set(name, adopt<IBase>(new CFloat(value)));
+}
+
+bool CTypedValueList::setObject(const String& name, const P<IBase>& object)
+{
+    return set(name, object);
+}
+
+void CTypedValueList::setAll(const IValueList& other)
+{
+    const P<IConstEnum> names = other.getNames();
+    while (names->hasMoreElements()) {
+        const String name(nextAs<IString>(names));
+        set(name, other.get(name));
+    }
+}
+
 }

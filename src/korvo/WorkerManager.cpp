@@ -33,7 +33,6 @@ CWorkerManager::~CWorkerManager()
         if (const PFrail<IWorker> worker = workers.getRetained(i))
             worker->removeWorkerManager(self);
     }
-    interval = 0;
 }
 
 void CWorkerManager::work()
