@@ -36,8 +36,8 @@ namespace korvo::win32 {
 
 class CMultiFormatDataToDataObject : public CObject, public IDataObject {
 public:
-    static constexpr const char* urlFormatName = "UniformResourceLocatorW";
-    static constexpr const char* objectPointerPrefix = "korvo.objectPtr:";
+    static constexpr const char16_t* urlFormatName = u"UniformResourceLocatorW";
+    static constexpr const char16_t* objectPointerPrefix = u"korvo.objectPtr:";
 
     // One offer of a (content type, format) pair under a FORMATETC; several
     // offers may share one FORMATETC.

@@ -64,6 +64,10 @@ private:
     // Reads a value of exactly `width` bytes; false when it is absent, of
     // another type or of another size.
     bool readFixed(const String& name, DWORD expectedType, void* out, DWORD width);
+    // The value readFixed finds, else the default; `found` (when given) tells
+    // which.
+    template <class T>
+    T getFixed(const String& name, DWORD expectedType, T defaultValue, bool* found);
     // The value's bytes, or null when it is absent or of another type.
     P<IMemoryBlock> readVariable(const String& name, DWORD expectedType);
 

@@ -71,7 +71,6 @@ private:
     P<IURI> m_uri;
     String m_name;
     uint32_t m_attributes = 0;
-    bool m_folder = false;
     bool m_fileSystemAncestor = false;
     int64_t m_size = -1;
     int64_t m_accessTime = -1;

@@ -50,6 +50,11 @@ private:
     IShellFolder* m_folder = nullptr;
 };
 
+// The absolute list of a "file" URI (its path parsed by the desktop) or of a
+// "shellid" URI. CURITypeNotSupportedError for other schemes, CError when the
+// path cannot be parsed.
+P<CItemIDList> getItemIDListOfURI(const IURI& uri);
+
 // The small icon of an absolute list through SHGetFileInfoW alone; null when
 // it gives none.
 P<IURI> getShellFileInfoIcon(const ITEMIDLIST* absoluteList, bool opened);

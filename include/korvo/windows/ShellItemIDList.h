@@ -13,6 +13,7 @@
 
 #include "korvo/Object.h"
 #include "korvo/P.h"
+#include "korvo/String.h"
 #include "korvo/URI.h"
 #include "winapi/shell32.h"
 
@@ -57,6 +58,10 @@ private:
 // The parent list (a copy without the last item) and a list of the last item
 // alone; for the desktop the parent is null and the last-item list empty.
 void split(const ITEMIDLIST* list, P<CItemIDList>& parent, P<CItemIDList>& lastItem);
+
+// The disk path of an absolute list (null: the desktop's); the null string
+// when the item has none.
+String getDiskPathOfItemIDList(const ITEMIDLIST* list);
 
 // The "shellid" URI of an absolute list, a folder URI when asked.
 P<IURI> createShellURI(const ITEMIDLIST* list, bool folder);

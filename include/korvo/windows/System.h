@@ -145,7 +145,7 @@ private:
 
     P<CMessageWindow> messageWindow;
     P<CWindowTimer> workTimer;
-    // Millisecond clock: guarded by clockLock, as any thread may read it.
+    // Millisecond clock: guarded by clockMutex, as any thread may read it.
     std::mutex clockMutex;
     int64_t timeBase = 0;
     uint32_t lastTickCount = 0;

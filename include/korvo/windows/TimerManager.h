@@ -85,6 +85,10 @@ public:
     bool singleShot = false;
     bool running = false;
     CCallbackRecord* callbacks = nullptr;
+
+private:
+    // Sets the kind; schedules the timer when it is not running yet.
+    void start(bool once);
 };
 
 }

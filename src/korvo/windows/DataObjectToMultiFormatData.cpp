@@ -18,7 +18,7 @@ namespace korvo::win32 {
 
 namespace {
 
-constexpr char16_t objectPointerPrefix[] = u"korvo.objectPtr:";
+constexpr const char16_t* objectPointerPrefix = CMultiFormatDataToDataObject::objectPointerPrefix;
 constexpr char16_t contentTypeKey[] = u"contentType=";
 constexpr char16_t formatKey[] = u"format=";
 
@@ -145,7 +145,7 @@ void CDataObjectToMultiFormatData::readSource()
     if (FAILED(source->EnumFormatEtc(DATADIR_GET, &enumerator)) || !enumerator)
         return;
     const SEnumGuard guard{enumerator};
-    const UINT urlFormat = RegisterClipboardFormatW(u"UniformResourceLocatorW");
+    const UINT urlFormat = RegisterClipboardFormatW(CMultiFormatDataToDataObject::urlFormatName);
     for (;;) {
         FORMATETC format{};
         ULONG fetched = 0;

@@ -3,10 +3,12 @@
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"
 #include "korvo/System.h"
+#include "korvo/windows/WideText.h"
 #include "korvo/windows/Win32Error.h"
 #include "korvo/windows/Win32System.h"
 
 #include <atomic>
+#include <string>
 
 namespace korvo::win32 {
 
@@ -17,13 +19,6 @@ std::atomic<FDiskFileIconLookup> iconLookup{nullptr};
 IWin32System& win32System(const P<ISystem>& system)
 {
     return *mustCast<IWin32System>(system.get());
-}
-
-// The wide text of a native path, valid while `wide` lives.
-const WCHAR* widePath(const String& wide)
-{
-    const auto* chars = wide.isNull() ? nullptr : reinterpret_cast<const WCHAR*>(wide->getData());
-    return chars ? chars : u"";
 }
 
 // Closes a file handle on every way out.
@@ -94,8 +89,8 @@ uint32_t getAttributes(const WIN32_FIND_DATAW& entry)
 
 void writeAttributes(const IURI& uri, WIN32_FIND_DATAW& entry, uint32_t attributes)
 {
-    const String path = uriToNativePath(&uri, false).toWChar();
-    DWORD word = GetFileAttributesW(widePath(path));
+    const std::u16string path = wideTextOf(uriToNativePath(&uri, false));
+    DWORD word = GetFileAttributesW(path.c_str());
     if (word == INVALID_FILE_ATTRIBUTES)
         throwWin32Error(GetLastError(), String(), const_cast<IURI*>(&uri));
     word &= ~(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
@@ -103,7 +98,7 @@ void writeAttributes(const IURI& uri, WIN32_FIND_DATAW& entry, uint32_t attribut
         word |= FILE_ATTRIBUTE_HIDDEN;
     if (attributes & IFileObject::attributeReadOnly)
         word |= FILE_ATTRIBUTE_READONLY;
-    if (!SetFileAttributesW(widePath(path), word))
+    if (!SetFileAttributesW(path.c_str(), word))
         throwWin32Error(GetLastError(), String(), const_cast<IURI*>(&uri));
     entry.dwFileAttributes = word;
 }
@@ -111,8 +106,8 @@ void writeAttributes(const IURI& uri, WIN32_FIND_DATAW& entry, uint32_t attribut
 void writeCreationTime(const IURI& uri, WIN32_FIND_DATAW& entry, int64_t time)
 {
     const P<ISystem> system = requireSystem();
-    const String path = system->uriToNativePath(&uri, false).toWChar();
-    HANDLE file = CreateFileW(widePath(path), FILE_WRITE_ATTRIBUTES,
+    const std::u16string path = wideTextOf(system->uriToNativePath(&uri, false));
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)

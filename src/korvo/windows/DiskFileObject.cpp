@@ -2,9 +2,11 @@
 
 #include "korvo/Errors.h"
 #include "korvo/System.h"
+#include "korvo/windows/WideText.h"
 #include "korvo/windows/Win32Error.h"
 
 #include <memory>
+#include <string>
 
 namespace korvo::win32 {
 
@@ -48,9 +50,8 @@ struct SFindCloser {
 // entry with exactly that name comes up, not the first one that matches.
 void readEntry(const String& path, const IURI& uri, WIN32_FIND_DATAW& entry)
 {
-    const String wide = path.toWChar();
-    const auto* data = wide.isNull() ? nullptr : reinterpret_cast<const WCHAR*>(wide->getData());
-    const WCHAR* text = data ? data : u"";
+    const std::u16string wide = wideTextOf(path);
+    const WCHAR* text = wide.c_str();
     HANDLE search = FindFirstFileW(text, &entry);
     if (search == INVALID_HANDLE_VALUE)
         throwWin32Error(GetLastError(), String(), const_cast<IURI*>(&uri));
@@ -76,8 +77,7 @@ CFileSystemFileObject::CFileSystemFileObject(const IURI& uri)
     String path = uriToNativePath(&uri, false);
     if (isRootPath(path)) {
         m_entry = WIN32_FIND_DATAW{};
-        const String wide = path.toWChar();
-        m_entry.dwFileAttributes = GetFileAttributesW(reinterpret_cast<const WCHAR*>(wide->getData()));
+        m_entry.dwFileAttributes = GetFileAttributesW(wideTextOf(path).c_str());
     } else {
         if (path.length() > 1 && path->endsWithLatin1("/"))
             path = path.substring(0, path.length() - 1);

@@ -4,10 +4,12 @@
 #include "korvo/Errors.h"
 #include "korvo/String.h"
 #include "korvo/System.h"
+#include "korvo/windows/WideText.h"
 #include "korvo/windows/Win32Error.h"
 #include "winapi/kernel32.h"
 
 #include <algorithm>
+#include <string>
 
 namespace korvo::win32 {
 
@@ -77,11 +79,10 @@ CDiskIOStream::CDiskIOStream(const IURI* uri, uint32_t shareFlags, EOpenMode mod
     const DWORD shareMode = shareModeFor(shareFlags);
     const DWORD disposition = creationDispositionFor(mode);
     const DWORD desiredAccess = desiredAccessFor(access);
-    const String path = uriToNativePath(m_uri.get(), true).toUTF16();
-    const auto* wide = path.isNull() ? u"" : reinterpret_cast<const char16_t*>(path->getData());
+    const std::u16string path = wideTextOf(uriToNativePath(m_uri.get(), true));
 
     const HANDLE handle =
-        CreateFileW(wide, desiredAccess, shareMode, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(path.c_str(), desiredAccess, shareMode, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)

@@ -1,6 +1,5 @@
 #include "korvo/windows/FileSystem.h"
 
-#include "korvo/CURI.h"
 #include "korvo/Cast.h"
 #include "korvo/ConstArray.h"
 #include "korvo/Errors.h"
@@ -14,7 +13,6 @@
 #include "korvo/windows/ShellFolderCursor.h"
 #include "korvo/windows/ShellItemIDList.h"
 #include "korvo/windows/Volume.h"
-#include "korvo/windows/WideText.h"
 #include "winapi/shell32.h"
 
 #include <vector>
@@ -22,10 +20,6 @@
 namespace korvo::win32 {
 
 namespace {
-
-const char volumeIDPrefix[] = "osfs:";
-// Long enough for any path the system accepts (PATH_MAX and its terminator).
-constexpr DWORD pathBufferLength = 4097;
 
 // A null URI is a caller's error.
 void requireURI(const IURI* uri, const char* methodName)
@@ -50,19 +44,6 @@ P<IConstEnum> enumOf(const std::vector<PC<IBase>>& elements)
     for (const PC<IBase>& element : elements)
         array->add(element);
     return array->getConstEnum();
-}
-
-// The item-ID list of a "file" URI (through the desktop's parser) or of a
-// "shellid" URI.
-P<CItemIDList> itemIDListOf(const IURI* uri)
-{
-    if (isFileURI(uri)) {
-        const String path = uriToNativePath(uri, false);
-        return adopt(new CShellFolder(nullptr))->parseDisplayName(path);
-    }
-    if (isShellURI(uri))
-        return parseShellURI(*uri);
-    throw CURITypeNotSupportedError(uri);
 }
 
 P<IURI> desktopRootURI()
@@ -95,7 +76,7 @@ bool CFileSystem::supportsURI(const IURI* uri)
 
 bool CFileSystem::supportsVolumeID(const String& volumeID)
 {
-    return !volumeID.isNull() && volumeID->regionMatchesLatin1(volumeIDPrefix, 0);
+    return !volumeID.isNull() && volumeID->regionMatchesLatin1(CFileSystemVolume::idPrefix, 0);
 }
 
 P<IURI> CFileSystem::toFileURI(const IURI* uri)
@@ -103,10 +84,9 @@ P<IURI> CFileSystem::toFileURI(const IURI* uri)
     requireURI(uri, "toFileURI");
     if (isShellURI(uri)) {
         const P<CItemIDList> list = parseShellURI(*uri);
-        std::vector<char16_t> path(pathBufferLength, u'\0');
-        if (!SHGetPathFromIDListEx(list->get(), path.data(), pathBufferLength, GPFIDL_DEFAULT))
+        const String text = getDiskPathOfItemIDList(list->get());
+        if (text.isNull())
             throw CError(String::fromLatin1Literal("The ITEMIDLIST does not refer to a path."));
-        const String text = String::fromWide(path.data());
         return nativePathToURI(uri->isFolder() ? withTrailingSeparator(text) : text);
     }
     if (isFileURI(uri))
@@ -141,7 +121,7 @@ P<IConstEnum> CFileSystem::getVolumes(const String& schemeFilter)
             roots = m_volumeManager->getLogicalDrives();
         while (roots->hasMoreElements()) {
             const String root(mustCast<IString>(const_cast<IBase*>(roots->next().get())));
-            const String id = concat(String::fromLatin1Literal(volumeIDPrefix), root);
+            const String id = concat(String::fromLatin1Literal(CFileSystemVolume::idPrefix), root);
             ids.emplace_back(id.get());
         }
     }
@@ -187,7 +167,7 @@ P<IConstEnum> CFileSystem::getRootObjects()
 P<IConstEnum> CFileSystem::getObjectPath(const IURI* uri)
 {
     requireURI(uri, "getObjectPath");
-    const P<CItemIDList> list = itemIDListOf(uri);
+    const P<CItemIDList> list = getItemIDListOfURI(*uri);
     std::vector<PC<IBase>> path{PC<IBase>(desktopRootURI().get())};
     const P<CItemIDList> prefix = adopt(new CItemIDList);
     const auto* item = reinterpret_cast<const uint8_t*>(list->get());

@@ -3,6 +3,7 @@
 #include "korvo/Errors.h"
 #include "korvo/StringLocalizer.h"
 #include "korvo/System.h"
+#include "korvo/windows/WideText.h"
 
 namespace korvo::win32 {
 
@@ -35,8 +36,7 @@ CFileSystemFolderCursor::CFileSystemFolderCursor(const IURI& folder) : m_folderU
     if (!pattern->endsWithLatin1("/"))
         pattern.appendLatin1("/");
     pattern.appendLatin1("*");
-    const String wide = pattern.toWChar();
-    m_search = FindFirstFileW(reinterpret_cast<const WCHAR*>(wide->getData()), &m_entry);
+    m_search = FindFirstFileW(wideTextOf(pattern).c_str(), &m_entry);
     skipDotEntries();
 }
 

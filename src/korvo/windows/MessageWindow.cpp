@@ -2,6 +2,7 @@
 
 #include "korvo/Errors.h"
 #include "korvo/StringLocalizer.h"
+#include "korvo/windows/WideText.h"
 #include "winapi/kernel32.h"
 
 #include <cstdint>
@@ -64,9 +65,7 @@ LRESULT CMessageWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
 void CMessageWindow::setTitle(const String& text)
 {
     title = text;
-    const String wide = text.toUTF16();
-    const char16_t* chars = wide.isNull() ? u"" : reinterpret_cast<const char16_t*>(wide->getData());
-    SetWindowTextW(hwnd, chars ? chars : u"");
+    SetWindowTextW(hwnd, wideTextOf(text).c_str());
 }
 
 }

@@ -38,11 +38,6 @@ bool isText(const String& text, const char* latin1)
     return text->equalsLatin1(latin1, 0, -1);
 }
 
-const char16_t* wideChars(const String& wide)
-{
-    return wide.isNull() ? u"" : reinterpret_cast<const char16_t*>(wide->getData());
-}
-
 // The native path of a URI text; empty when it has none or cannot be had.
 std::u16string nativePathOf(const String& uriText)
 {
@@ -130,7 +125,7 @@ CMultiFormatDataToDataObject::CMultiFormatDataToDataObject(P<IMultiFormatData> o
 {
     if (!data)
         throw CInvalidArgError(String("null data"), String("CMultiFormatDataToDataObject"));
-    m_urlFormat = RegisterClipboardFormatW(u"UniformResourceLocatorW");
+    m_urlFormat = RegisterClipboardFormatW(urlFormatName);
     try {
         offerFormats();
         // Tokens are handed out last, so a failure above leaves none behind.
@@ -181,8 +176,8 @@ void CMultiFormatDataToDataObject::offerFormats()
             if (uris->getCount() == 1)
                 offer(m_urlFormat, contentType, format, false);
         }
-        const String name = objectPointerFormatName(contentType, format).toWChar();
-        offer(RegisterClipboardFormatW(wideChars(name)), contentType, format, true);
+        const std::u16string name = wideTextOf(objectPointerFormatName(contentType, format));
+        offer(RegisterClipboardFormatW(name.c_str()), contentType, format, true);
     }
 }
 

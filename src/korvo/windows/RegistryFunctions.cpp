@@ -161,8 +161,8 @@ LSTATUS ufRegDeleteValue(HKEY key, LPCWSTR valueName)
 
 bool queryRegistryString(HKEY root, LPCWSTR subKey, LPCWSTR valueName, std::vector<uint8_t>& data)
 {
-    HKEY key = root;
-    if (subKey && ufRegOpenKeyEx(root, subKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    HKEY key = nullptr;
+    if (!openSubKey(root, subKey, KEY_QUERY_VALUE, key))
         return false;
     bool found = false;
     DWORD type = REG_NONE;

@@ -218,40 +218,34 @@ String CRegistryValueStore::getString(const String& name, const String& defaultV
     return stringOfWideText(units);
 }
 
-int32_t CRegistryValueStore::getInt(const String& name, int32_t defaultValue, bool* found)
+template <class T>
+T CRegistryValueStore::getFixed(const String& name, DWORD expectedType, T defaultValue, bool* found)
 {
-    int32_t value = 0;
-    const bool present = readFixed(name, REG_DWORD, &value, sizeof value);
+    T value = 0;
+    const bool present = readFixed(name, expectedType, &value, sizeof value);
     if (found)
         *found = present;
     return present ? value : defaultValue;
+}
+
+int32_t CRegistryValueStore::getInt(const String& name, int32_t defaultValue, bool* found)
+{
+    return getFixed(name, REG_DWORD, defaultValue, found);
 }
 
 int64_t CRegistryValueStore::getInt64(const String& name, int64_t defaultValue, bool* found)
 {
-    int64_t value = 0;
-    const bool present = readFixed(name, REG_QWORD, &value, sizeof value);
-    if (found)
-        *found = present;
-    return present ? value : defaultValue;
+    return getFixed(name, REG_QWORD, defaultValue, found);
 }
 
 bool CRegistryValueStore::getBool(const String& name, bool defaultValue, bool* found)
 {
-    DWORD value = 0;
-    const bool present = readFixed(name, REG_DWORD, &value, sizeof value);
-    if (found)
-        *found = present;
-    return present ? value != 0 : defaultValue;
+    return getFixed<DWORD>(name, REG_DWORD, defaultValue ? 1u : 0u, found) != 0;
 }
 
 double CRegistryValueStore::getDouble(const String& name, double defaultValue, bool* found)
 {
-    double value = 0;
-    const bool present = readFixed(name, REG_BINARY, &value, sizeof value);
-    if (found)
-        *found = present;
-    return present ? value : defaultValue;
+    return getFixed(name, REG_BINARY, defaultValue, found);
 }
 
 P<IMemoryBlock> CRegistryValueStore::getMemoryBlock(const String& name, const P<IMemoryBlock>& defaultValue,

@@ -31,7 +31,6 @@ void CShellFileObject::load(P<CShellFolder> parent, const ITEMIDLIST* child)
 
     m_parent = std::move(parent);
     m_kind = folder ? 1 : 0;
-    m_folder = folder;
     m_fileSystemAncestor = folder && (shellAttributes & SFGAO_FILESYSANCESTOR);
     m_attributes = ((shellAttributes & SFGAO_HIDDEN) ? attributeHidden : 0u) |
                    ((shellAttributes & SFGAO_READONLY) ? attributeReadOnly : 0u);
@@ -51,7 +50,7 @@ void CShellFileObject::load(P<CShellFolder> parent, const ITEMIDLIST* child)
 bool CShellFileObject::isContainer() { return m_kind != 0; }
 bool CShellFileObject::isFile() { return m_kind == 0; }
 bool CShellFileObject::isFolder() { return m_kind == 1; }
-bool CShellFileObject::mayHaveSubFolders() { return m_folder; }
+bool CShellFileObject::mayHaveSubFolders() { return m_kind == 1; }
 bool CShellFileObject::isFileSystemAncestor() { return m_fileSystemAncestor; }
 String CShellFileObject::getName() { return m_name; }
 

@@ -2,7 +2,6 @@
 
 #include "korvo/Errors.h"
 #include "korvo/System.h"
-#include "korvo/windows/DiskFileEntry.h"
 #include "korvo/windows/IconAddress.h"
 #include "korvo/windows/ResourceAddress.h"
 #include "korvo/windows/WideText.h"
@@ -94,6 +93,15 @@ P<CItemIDList> CShellFolder::parseDisplayName(const String& name)
         !list)
         throw CError(text("Error obtaining ITEMIDLIST from path or name."));
     return adopt(new CItemIDList(list, false));
+}
+
+P<CItemIDList> getItemIDListOfURI(const IURI& uri)
+{
+    if (uri.hasScheme(String::fromLatin1Literal("file"))) {
+        CShellFolder desktop(nullptr);
+        return desktop.parseDisplayName(uriToNativePath(&uri, false));
+    }
+    return parseShellURI(uri);
 }
 
 P<IURI> getShellFileInfoIcon(const ITEMIDLIST* absoluteList, bool opened)

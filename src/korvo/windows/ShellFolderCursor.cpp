@@ -1,26 +1,12 @@
 #include "korvo/windows/ShellFolderCursor.h"
 
 #include "korvo/Errors.h"
-#include "korvo/System.h"
 
 namespace korvo::win32 {
 
-namespace {
-
-P<CItemIDList> listOfFolderURI(const IURI& folder)
-{
-    if (folder.hasScheme(String::fromLatin1Literal("file"))) {
-        CShellFolder desktop(nullptr);
-        return desktop.parseDisplayName(uriToNativePath(&folder, false));
-    }
-    return parseShellURI(folder);
-}
-
-}
-
 CShellFolderCursor::CShellFolderCursor(const IURI& folder)
 {
-    P<CItemIDList> list = listOfFolderURI(folder);
+    P<CItemIDList> list = getItemIDListOfURI(folder);
     m_folder = adopt(new CShellFolder(list->get()));
     try {
         m_enumerator = m_folder->enumObjects();

@@ -9,10 +9,14 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace korvo::win32 {
 
 namespace {
+
+// Room for any Linux path (PATH_MAX bytes give at most as many UTF-16 units).
+constexpr DWORD pathBufferSize = 4097;
 
 USHORT countAt(const BYTE* item)
 {
@@ -134,6 +138,14 @@ void split(const ITEMIDLIST* list, P<CItemIDList>& parent, P<CItemIDList>& lastI
     const auto* bytes = reinterpret_cast<const BYTE*>(list);
     parent = adopt(new CItemIDList(newList(bytes, last), false));
     lastItem = adopt(new CItemIDList(newList(bytes + last, size - last), false));
+}
+
+String getDiskPathOfItemIDList(const ITEMIDLIST* list)
+{
+    std::vector<char16_t> buffer(pathBufferSize, u'\0');
+    if (!SHGetPathFromIDListEx(list, buffer.data(), pathBufferSize, GPFIDL_DEFAULT) || buffer[0] == 0)
+        return String();
+    return String::fromWide(buffer.data());
 }
 
 P<IURI> createShellURI(const ITEMIDLIST* list, bool folder)

@@ -7,6 +7,7 @@
 #include "korvo/ValueStore.h"
 #include "korvo/windows/NativeSeparator.h"
 #include "korvo/windows/RegistryValueStore.h"
+#include "korvo/windows/ShellItemIDList.h"
 #include "korvo/windows/Win32Error.h"
 #include "winapi/shell32.h"
 
@@ -15,9 +16,6 @@
 namespace korvo::win32 {
 
 namespace {
-
-// Room for any Linux path (PATH_MAX bytes give at most as many UTF-16 units).
-constexpr DWORD pathBufferSize = 4097;
 
 // The string value `name` of the user's "Shell Folders" key; null when the
 // key or value is missing, of another type, or cannot be read.
@@ -34,6 +32,15 @@ String shellFoldersValue(const char* name)
     }
 }
 
+// The folder a "Shell Folders" value names; null for a missing or empty
+// value (an empty one would name the file-system root).
+P<IURI> folderOfValue(CSystem& system, const String& value)
+{
+    if (value.isNull() || value.isEmpty())
+        return nullptr;
+    return system.nativePathToURI(withTrailingSeparator(value));
+}
+
 }
 
 P<IURI> CSystem::getSpecialFolder(int32_t csidl)
@@ -41,13 +48,12 @@ P<IURI> CSystem::getSpecialFolder(int32_t csidl)
     ITEMIDLIST* list = nullptr;
     if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &list)) || !list)
         return nullptr;
-    std::vector<char16_t> buffer(pathBufferSize, u'\0');
-    const BOOL found = SHGetPathFromIDListEx(list, buffer.data(), pathBufferSize, GPFIDL_DEFAULT);
+    const String path = getDiskPathOfItemIDList(list);
     freeShellMemory(list);
-    if (!found || buffer[0] == 0)
+    if (path.isNull())
         return nullptr;
     try {
-        return nativePathToURI(withTrailingSeparator(String::fromWide(buffer.data())));
+        return nativePathToURI(withTrailingSeparator(path));
     } catch (const CException&) {
         return nullptr;
     }
@@ -59,23 +65,15 @@ P<IURI> CSystem::getLocalAppDataFolder()
 {
     if (P<IURI> folder = getSpecialFolder(CSIDL_LOCAL_APPDATA))
         return folder;
-    String value = shellFoldersValue("Local AppData");
-    if (value.isNull())
-        value = shellFoldersValue("AppData");
-    if (value.isNull() || value.isEmpty())
-        return nullptr;
-    return nativePathToURI(withTrailingSeparator(value));
+    const String value = shellFoldersValue("Local AppData");
+    return folderOfValue(*this, value.isNull() ? shellFoldersValue("AppData") : value);
 }
 
 P<IURI> CSystem::getDesktopFolder()
 {
     if (P<IURI> folder = getSpecialFolder(CSIDL_DESKTOPDIRECTORY))
         return folder;
-    // An empty value would name the file-system root.
-    const String value = shellFoldersValue("Desktop");
-    if (value.isNull() || value.isEmpty())
-        return nullptr;
-    return nativePathToURI(withTrailingSeparator(value));
+    return folderOfValue(*this, shellFoldersValue("Desktop"));
 }
 
 P<IURI> CSystem::getUserFolder(int32_t kind)
@@ -88,10 +86,7 @@ P<IURI> CSystem::getUserFolder(int32_t kind)
     if (kind != 0 && kind != 4)
         if (P<IURI> folder = getSpecialFolder(CSIDL_PERSONAL))
             return folder;
-    const String value = shellFoldersValue("Personal");
-    if (value.isNull() || value.isEmpty())
-        return nullptr;
-    return nativePathToURI(withTrailingSeparator(value));
+    return folderOfValue(*this, shellFoldersValue("Personal"));
 }
 
 P<IURI> CSystem::getWindowsFolder()

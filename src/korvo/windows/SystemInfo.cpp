@@ -32,9 +32,15 @@ bool isNTPlatform(const OSVERSIONINFOW& version)
     return version.dwPlatformId == VER_PLATFORM_WIN32_NT;
 }
 
+// A version after major.minor.
+bool isLaterThan(const OSVERSIONINFOW& version, DWORD major, DWORD minor)
+{
+    return version.dwMajorVersion > major || (version.dwMajorVersion == major && version.dwMinorVersion > minor);
+}
+
 bool isWinXPOrLaterVersion(const OSVERSIONINFOW& version)
 {
-    return version.dwMajorVersion > 5 || (version.dwMajorVersion == 5 && version.dwMinorVersion > 0);
+    return isLaterThan(version, 5, 0);
 }
 
 uint32_t versionNumber(uint32_t major, uint32_t minor)
@@ -170,9 +176,7 @@ String CSystem::getUserName()
 
 uint32_t CSystem::getDllVersion(const String& dllName)
 {
-    const String wide = dllName.toUTF16();
-    const auto* name = wide.isNull() ? nullptr : reinterpret_cast<const WCHAR*>(wide->getData());
-    HMODULE module = name ? LoadLibraryW(name) : nullptr;
+    HMODULE module = dllName.isNull() ? nullptr : LoadLibraryW(wideTextOf(dllName).c_str());
     if (!module)
         return 0;
     uint32_t version = 0;
@@ -236,14 +240,12 @@ bool CSystem::isNT()
 
 bool CSystem::isWin98OrLater()
 {
-    const OSVERSIONINFOW version = platformVersion();
-    return version.dwMajorVersion > 4 || (version.dwMajorVersion == 4 && version.dwMinorVersion > 9);
+    return isLaterThan(platformVersion(), 4, 9);
 }
 
 bool CSystem::isWinMeOrLater()
 {
-    const OSVERSIONINFOW version = platformVersion();
-    return version.dwMajorVersion > 4 || (version.dwMajorVersion == 4 && version.dwMinorVersion > 89);
+    return isLaterThan(platformVersion(), 4, 89);
 }
 
 bool CSystem::isWin2000OrLater()

@@ -26,6 +26,14 @@ void translateAndDispatch(const MSG& message)
     DispatchMessageW(&message);
 }
 
+// A peeked WM_QUIT asks for the exit before it is dispatched.
+void dispatchPeeked(const MSG& message)
+{
+    if (message.message == WM_QUIT)
+        requestGlobalExit();
+    translateAndDispatch(message);
+}
+
 }
 
 CSystem::CSystem()
@@ -37,7 +45,7 @@ CSystem::CSystem()
     startClock();
     workTimer = createWindowTimer(messageWindow->hwnd);
     workTimer->timerListeners.add(this);
-    workTimer->setInterval(timerIntervalFor(CWorkerManager::getWorkInterval()));
+    setTimerInterval();
     workTimer->start();
     srand(timeGetTime());
     applicationURI = findApplicationURI();
@@ -93,9 +101,7 @@ void CSystem::run()
         bool wait = true;
         if (idle) {
             if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                if (message.message == WM_QUIT)
-                    requestGlobalExit();
-                translateAndDispatch(message);
+                dispatchPeeked(message);
                 wait = false;
             } else {
                 CMutexLock idleGuard(lock);
@@ -205,9 +211,7 @@ void CSystem::work()
         CMutexUnlock unlock(lock);
         MSG message{};
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT)
-                requestGlobalExit();
-            translateAndDispatch(message);
+            dispatchPeeked(message);
             ++handled;
         }
     }

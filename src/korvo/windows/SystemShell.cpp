@@ -5,21 +5,30 @@
 
 #include "korvo/Errors.h"
 #include "korvo/windows/NativeSeparator.h"
+#include "korvo/windows/ShellItemIDList.h"
 #include "winapi/shell32.h"
 
 #include <cstring>
-#include <vector>
 
 namespace korvo::win32 {
 
 namespace {
 
-// Room for any Linux path (PATH_MAX bytes give at most as many UTF-16 units).
-constexpr DWORD pathBufferSize = 4097;
-
 size_t listBytes(const ITEMIDLIST* list)
 {
     return ILGetSize(list) - 2;
+}
+
+// A list in shell memory of `size` bytes of items and its terminator; null
+// when the memory cannot be had.
+ITEMIDLIST* newShellList(CSystem& system, const void* items, size_t size)
+{
+    auto* list = static_cast<BYTE*>(system.allocShellMemory(size + 3));
+    if (!list)
+        return nullptr;
+    std::memcpy(list, items, size);
+    std::memset(list + size, 0, 2);
+    return reinterpret_cast<ITEMIDLIST*>(list);
 }
 
 void releaseInterface(void* object)
@@ -34,13 +43,7 @@ ITEMIDLIST* CSystem::copyItemIDList(const ITEMIDLIST* list)
 {
     if (!list)
         return nullptr;
-    const size_t size = listBytes(list);
-    auto* copy = static_cast<BYTE*>(allocShellMemory(size + 3));
-    if (!copy)
-        return nullptr;
-    std::memcpy(copy, list, size);
-    std::memset(copy + size, 0, 2);
-    return reinterpret_cast<ITEMIDLIST*>(copy);
+    return newShellList(*this, list, listBytes(list));
 }
 
 ITEMIDLIST* CSystem::splitItemIDList(const ITEMIDLIST* list, ITEMIDLIST** lastItem)
@@ -52,23 +55,17 @@ ITEMIDLIST* CSystem::splitItemIDList(const ITEMIDLIST* list, ITEMIDLIST** lastIt
     const size_t size = listBytes(list);
     const auto* last = reinterpret_cast<const BYTE*>(ILFindLastID(list));
     const size_t parentSize = static_cast<size_t>(last - reinterpret_cast<const BYTE*>(list));
-    auto* parent = static_cast<BYTE*>(allocShellMemory(parentSize + 3));
+    ITEMIDLIST* parent = newShellList(*this, list, parentSize);
     if (!parent)
         return nullptr;
-    std::memcpy(parent, list, parentSize);
-    std::memset(parent + parentSize, 0, 2);
     if (lastItem) {
-        const size_t lastSize = size - parentSize;
-        auto* item = static_cast<BYTE*>(allocShellMemory(lastSize + 3));
-        if (!item) {
+        *lastItem = newShellList(*this, last, size - parentSize);
+        if (!*lastItem) {
             freeShellMemory(parent);
             return nullptr;
         }
-        std::memcpy(item, last, lastSize);
-        std::memset(item + lastSize, 0, 2);
-        *lastItem = reinterpret_cast<ITEMIDLIST*>(item);
     }
-    return reinterpret_cast<ITEMIDLIST*>(parent);
+    return parent;
 }
 
 int32_t CSystem::freeShellMemory(void* block)
@@ -163,10 +160,7 @@ String CSystem::getPathFromItemIDList(const ITEMIDLIST* list, bool followLink)
     void* folder = bindToObject(item, IID_IShellFolder);
     const bool isFolder = folder != nullptr;
     releaseInterface(folder);
-    std::vector<char16_t> buffer(pathBufferSize, u'\0');
-    String path;
-    if (item && SHGetPathFromIDListEx(item, buffer.data(), pathBufferSize, GPFIDL_DEFAULT) && buffer[0])
-        path = String::fromWide(buffer.data());
+    String path = item ? getDiskPathOfItemIDList(item) : String();
     freeShellMemory(target);
     // An item without a disk path stays the null string, folder or not: a
     // separator alone would name the file-system root.

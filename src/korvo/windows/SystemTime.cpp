@@ -1,4 +1,5 @@
-// Local time, time zones and calendar break-downs of the system service.
+// File times, local time, time zones and calendar break-downs of the system
+// service.
 //
 // Conversions go through SYSTEMTIME, so they keep whole milliseconds. The
 // zone functions of the platform do the work when they are there; the rule
@@ -25,6 +26,18 @@ constexpr int64_t latestTime = int64_t{912879504000000000} - 1;
                            String::fromLatin1(methodName));
 }
 
+FILETIME fileTimeOf(int64_t time)
+{
+    const auto units = static_cast<uint64_t>(time * 10 + fileTimeOf1900);
+    return FILETIME{static_cast<DWORD>(units & 0xFFFFFFFFu), static_cast<DWORD>(units >> 32)};
+}
+
+int64_t timeOfFileTime(const FILETIME& fileTime)
+{
+    const uint64_t units = (uint64_t{fileTime.dwHighDateTime} << 32) | fileTime.dwLowDateTime;
+    return (static_cast<int64_t>(units) - fileTimeOf1900) / 10;
+}
+
 // The time less its microseconds below the millisecond, rounded down.
 int64_t wholeMilliseconds(int64_t time)
 {
@@ -36,8 +49,7 @@ bool systemTimeOf(int64_t time, SYSTEMTIME& fields)
 {
     if (time < earliestTime || time > latestTime)
         return false;
-    const auto units = static_cast<uint64_t>(time * 10 + fileTimeOf1900);
-    const FILETIME fileTime{static_cast<DWORD>(units & 0xFFFFFFFFu), static_cast<DWORD>(units >> 32)};
+    const FILETIME fileTime = fileTimeOf(time);
     return FileTimeToSystemTime(&fileTime, &fields) != FALSE;
 }
 
@@ -54,8 +66,7 @@ bool timeOf(const SYSTEMTIME& fields, int64_t& time)
     FILETIME fileTime{};
     if (!SystemTimeToFileTime(&fields, &fileTime))
         return false;
-    const uint64_t units = (uint64_t{fileTime.dwHighDateTime} << 32) | fileTime.dwLowDateTime;
-    time = (static_cast<int64_t>(units) - fileTimeOf1900) / 10;
+    time = timeOfFileTime(fileTime);
     return true;
 }
 
@@ -102,6 +113,16 @@ bool isDaylight(const TIME_ZONE_INFORMATION& zone, int32_t daylightStart, int32_
     return daylightStart >= 0 || standardStart < 0;
 }
 
+}
+
+int64_t CSystem::fileTimeToTime(const FILETIME& fileTime)
+{
+    return timeOfFileTime(fileTime);
+}
+
+void CSystem::timeToFileTime(int64_t time, FILETIME& fileTime)
+{
+    fileTime = fileTimeOf(time);
 }
 
 int32_t CSystem::compareWithZoneRule(const SYSTEMTIME& time, const SYSTEMTIME& rule)

@@ -164,22 +164,23 @@ CCallbackRecord*& CTimer::getCallbacks()
     return callbacks;
 }
 
-void CTimer::startOnce()
+void CTimer::start(bool once)
 {
-    singleShot = true;
+    singleShot = once;
     if (!running) {
         running = true;
         manager->schedule(this);
     }
 }
 
+void CTimer::startOnce()
+{
+    start(true);
+}
+
 void CTimer::startRepeating()
 {
-    singleShot = false;
-    if (!running) {
-        running = true;
-        manager->schedule(this);
-    }
+    start(false);
 }
 
 void CTimer::stop()

@@ -6,6 +6,8 @@
 #include "korvo/windows/DeviceManager.h"
 #include "korvo/windows/Win32Error.h"
 
+#include <string>
+
 namespace korvo::win32 {
 
 namespace {
@@ -17,7 +19,7 @@ bool startsWithId(const String& text)
 
 String afterIdPrefix(const String& text)
 {
-    const int32_t prefixLength = 5;
+    const auto prefixLength = static_cast<int32_t>(std::char_traits<char>::length(CFileSystemVolume::idPrefix));
     return text.substring(prefixLength, text.length());
 }
 
