@@ -60,9 +60,9 @@ TEST(BaseStream, insertAndEraseMoveTheTailInAFile)
         SCOPED_TRACE(testing::Message() << c.length << " " << c.position << " " << c.count);
         const std::string path = folder.file("stream.bin");
         const std::string original = pattern(c.length, 3);
-        writeFile(path, original);
+        writeText(path, original);
         auto stream = own(openForChange(path));
-        insertThenErase(*stream, original, c.position, c.count, [&] { return readFile(path); });
+        insertThenErase(*stream, original, c.position, c.count, [&] { return readText(path); });
     }
 }
 
@@ -88,7 +88,7 @@ TEST(WinFileStream, failedOperationsThrow)
 {
     testsupport::TemporaryFolder folder;
     const std::string path = folder.file("short.bin");
-    writeFile(path, "0123");
+    writeText(path, "0123");
     HANDLE handle = chf::openFileHandle(testsupport::utf16(path).c_str());
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
     auto stream = own(new chf::CWinFileStream(handle));

@@ -31,7 +31,7 @@ TEST(ChunkGrowth, writingPastTheEndGrowsEveryEnclosingChunkOnDisk)
 {
     testsupport::TemporaryFolder folder;
     const std::string path = folder.file("pack.bin");
-    writeFile(path, chunkFile("URESFILE", filePayload));
+    writeText(path, chunkFile("URESFILE", filePayload));
     {
         auto base = own(openForChange(path));
         auto file = own(CChunkFile::open(base.get()));
@@ -55,7 +55,7 @@ TEST(ChunkGrowth, writingPastTheEndGrowsEveryEnclosingChunkOnDisk)
     }
     const std::string expected = chunkFile(
         "URESFILE", chunk("STMP", chunk("data", "abc0123456789") + chunk("cmnt", "xyz")) + chunk("apid", "zz"));
-    const std::string bytes = readFile(path);
+    const std::string bytes = readText(path);
     EXPECT_EQ(readLittleEndian64(bytes, fileLengthField), filePayload.size() + 10);
     EXPECT_EQ(readLittleEndian64(bytes, stmpSizeField), nestedPayload.size() + 10);
     EXPECT_EQ(readLittleEndian64(bytes, dataSizeField), 13u);

@@ -146,7 +146,7 @@ TEST(ChunkFile, readsALanguagePackFromDisk)
 {
     testsupport::TemporaryFolder folder;
     const std::string path = folder.file("Lumivex-de.quilLang");
-    writeFile(path, chunkFile("URESFILE", chunk("lang", "de") + chunk("STMP", chunk("data", "texts"))));
+    writeText(path, chunkFile("URESFILE", chunk("lang", "de") + chunk("STMP", chunk("data", "texts"))));
 
     HANDLE handle = chf::openFileHandle(testsupport::utf16(path).c_str());
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);

@@ -5,13 +5,12 @@
 #include "chunkfile/BaseStream.h"
 #include "chunkfile/StreamError.h"
 #include "chunkfile/WinFileStream.h"
+#include "support/FileText.h"
 #include "support/TemporaryFolder.h"
 #include "winapi/kernel32.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,16 +98,8 @@ private:
     uint64_t m_position = 0;
 };
 
-inline void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testsupport::readText;
+using testsupport::writeText;
 
 // A file stream that may write, as a chunk file opened for changes needs.
 inline chf::CWinFileStream* openForChange(const std::string& path)

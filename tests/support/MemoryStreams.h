@@ -16,6 +16,7 @@
 #include "korvo/P.h"
 #include "korvo/Streams.h"
 #include "korvo/URI.h"
+#include "support/StringText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -394,14 +395,6 @@ public:
     }
 
 private:
-    static std::string textOf(const korvo::String& text)
-    {
-        if (text.isNull())
-            return std::string();
-        const korvo::String bytes = text.toUTF8();
-        return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
-    }
-
     korvo::P<CMemoryFile> find(const std::string& name) const
     {
         const std::lock_guard lock(m_mutex);
@@ -421,7 +414,8 @@ private:
         if (mode != korvo::EOpenMode::openExisting && mode != korvo::EOpenMode::createOrEmpty
             && mode != korvo::EOpenMode::openOrCreate)
             throw korvo::CInvalidArgError(korvo::String("open mode"), korvo::String("tryOpen"));
-        const std::string name = textOf(uri->getSchemeSpecificPart());
+        const korvo::String part = uri->getSchemeSpecificPart();
+        const std::string name = part.isNull() ? std::string() : utf8(part);
         if (name.empty())
             throw korvo::CFileNotFoundError(*uri);
 

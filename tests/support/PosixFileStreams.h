@@ -8,6 +8,7 @@
 #include "korvo/Object.h"
 #include "korvo/Streams.h"
 #include "korvo/URI.h"
+#include "support/StringText.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -101,15 +102,12 @@ public:
     {
         if (!uri || !uri->hasScheme("file"))
             return nullptr;
-        const korvo::String path = uri->getPath().toUTF8();
         int flags = O_WRONLY | O_CLOEXEC;
         if (mode == korvo::EOpenMode::createOrEmpty)
             flags |= O_CREAT | O_TRUNC;
         else if (mode == korvo::EOpenMode::openOrCreate)
             flags |= O_CREAT;
-        const int fileDescriptor =
-            ::open(std::string(reinterpret_cast<const char*>(path->getData()), path->byteLength()).c_str(), flags,
-                   0644);
+        const int fileDescriptor = ::open(utf8(uri->getPath()).c_str(), flags, 0644);
         if (fileDescriptor < 0)
             throw korvo::CFileNotFoundError(*uri);
         return korvo::adopt<korvo::IOutStream>(new CPosixOutStream(fileDescriptor, uri->clone()));

@@ -4,7 +4,7 @@
 
 #include "korvo/Mutex.h"
 #include "korvo/Object.h"
-#include "korvo/windows/MutexImpl.h"
+#include "korvo/windows/MutexFactory.h"
 
 #include <utility>
 
@@ -14,18 +14,13 @@ class ScopedMutexFactory {
 public:
     ScopedMutexFactory() : m_previous(std::move(korvo::IMutexFactory::global))
     {
-        korvo::IMutexFactory::global = korvo::adopt<korvo::IMutexFactory>(new CPlatformMutexFactory);
+        korvo::IMutexFactory::global = korvo::adopt<korvo::IMutexFactory>(new korvo::win32::CMutexFactory);
     }
     ~ScopedMutexFactory() { korvo::IMutexFactory::global = std::move(m_previous); }
     ScopedMutexFactory(const ScopedMutexFactory&) = delete;
     ScopedMutexFactory& operator=(const ScopedMutexFactory&) = delete;
 
 private:
-    class CPlatformMutexFactory : public korvo::CObject, public korvo::IMutexFactory {
-    public:
-        korvo::P<korvo::IMutex> createMutex() override { return korvo::win32::createMutex(); }
-    };
-
     korvo::P<korvo::IMutexFactory> m_previous;
 };
 

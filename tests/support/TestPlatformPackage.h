@@ -14,8 +14,9 @@
 #include "korvo/PackageBase.h"
 #include "korvo/String.h"
 #include "korvo/System.h"
-#include "korvo/windows/MutexImpl.h"
+#include "korvo/windows/MutexFactory.h"
 
+#include "support/StringText.h"
 #include "support/TestSystem.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ public:
 protected:
     bool onRequireGlobal(const korvo::String& name) override
     {
-        const std::string key = text(name);
+        const std::string key = utf8(name);
         m_calls.push_back("require " + key);
         if (key != mutexFactoryName && key != systemName && key != timerManagerName)
             return false;
@@ -73,7 +74,7 @@ protected:
                 throw std::runtime_error("platform failure");
         }
         if (key == mutexFactoryName) {
-            m_mutexFactory = korvo::adopt<korvo::IMutexFactory>(new CPlatformMutexFactory);
+            m_mutexFactory = korvo::adopt<korvo::IMutexFactory>(new korvo::win32::CMutexFactory);
             korvo::IMutexFactory::global = m_mutexFactory;
         } else if (key == systemName) {
             korvo::ISystem::global = m_system;
@@ -83,7 +84,7 @@ protected:
 
     bool onReleaseGlobal(const korvo::String& name) override
     {
-        const std::string key = text(name);
+        const std::string key = utf8(name);
         m_calls.push_back("release " + key);
         if (key == mutexFactoryName) {
             if (m_mutexFactory && korvo::IMutexFactory::global == m_mutexFactory)
@@ -97,16 +98,6 @@ protected:
     }
 
 private:
-    class CPlatformMutexFactory : public korvo::CObject, public korvo::IMutexFactory {
-    public:
-        korvo::P<korvo::IMutex> createMutex() override { return korvo::win32::createMutex(); }
-    };
-
-    static std::string text(const korvo::String& name)
-    {
-        const korvo::String bytes = name.toUTF8();
-        return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
-    }
     int count(const std::string& call) const
     {
         return static_cast<int>(std::count(m_calls.begin(), m_calls.end(), call));
