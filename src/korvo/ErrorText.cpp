@@ -18,14 +18,18 @@ String nativePathOf(const IURI& uri)
     const P<ISystem> system = ISystem::global;
     if (!system || converting)
         return uri.toString();
-    converting = true;
+    // Cleared however the conversion ends, also by an error that passes on.
+    struct SConverting {
+        SConverting() { converting = true; }
+        ~SConverting() { converting = false; }
+    };
     String path;
     try {
+        const SConverting guard;
         path = system->uriToNativePath(&uri, true);
     } catch (const CException&) {
         path = String();
     }
-    converting = false;
     return path.isNull() || path.length() == 0 ? uri.toString() : path;
 }
 

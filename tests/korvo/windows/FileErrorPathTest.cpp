@@ -43,3 +43,33 @@ TEST_F(FileErrorPath, otherSchemesAndUnconvertibleAddressesKeepTheirText)
     // its own: the description still comes out, with the address's text.
     EXPECT_EQ(notFoundText("file://server/share/a.jpg"), "The file 'file://server/share/a.jpg' was not found.");
 }
+
+namespace {
+
+// Runs out of memory on its first conversion only.
+class CFailingOnceSystem : public testsupport::CTestSystem {
+public:
+    String uriToNativePath(const IURI* uri, bool allowOtherSchemes) override
+    {
+        if (!m_failed) {
+            m_failed = true;
+            throw std::bad_alloc();
+        }
+        return CTestSystem::uriToNativePath(uri, allowOtherSchemes);
+    }
+
+private:
+    bool m_failed = false;
+};
+
+}
+
+// A conversion that ended by an error passing through once left every later
+// error of the thread with the address's text.
+TEST(FileErrorPathAfterFailure, aConversionEndedByAnyErrorLetsTheNextOneRun)
+{
+    testsupport::ScopedGlobalSystem system{adopt<ISystem>(new CFailingOnceSystem)};
+    const P<IURI> uri = createURI(String::fromLatin1("file:///tmp/a%20b.jpg"));
+    EXPECT_THROW(CFileNotFoundError{*uri}, std::bad_alloc);
+    EXPECT_EQ(utf8(CFileNotFoundError(*uri).getDescription()), "The file '/tmp/a b.jpg' was not found.");
+}
