@@ -38,13 +38,7 @@ void registerWindowSystem(IWindowSystem* windowSystem, const String& name)
 
 bool unregisterWindowSystem(const String& name)
 {
-    // Held until the entry is gone, so a window system whose destructor
-    // reaches the table finds it consistent.
-    CWindowSystemTable& systems = table();
-    P<IWindowSystem> removed;
-    if (!systems.get(name, removed))
-        return false;
-    return systems.remove(name);
+    return table().remove(name);
 }
 
 P<IWindowSystem> getWindowSystem(const String& name)
@@ -56,7 +50,8 @@ P<IWindowSystem> getWindowSystem(const String& name)
 
 void setDefaultWindowSystem(IWindowSystem* windowSystem)
 {
-    P<IWindowSystem> previous = std::exchange(defaultWindowSystem, P<IWindowSystem>(windowSystem));
+    // Swapped out first, so the old default never goes while still the default.
+    const P<IWindowSystem> previous = std::exchange(defaultWindowSystem, P<IWindowSystem>(windowSystem));
     if (windowSystem)
         registerWindowSystem(windowSystem, defaultName());
     else
