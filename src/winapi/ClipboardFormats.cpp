@@ -1,4 +1,6 @@
 // Registered clipboard formats: a process-wide table of names.
+#include "Utf.h"
+
 #include "winapi/user32.h"
 
 #include <algorithm>
@@ -12,19 +14,6 @@ namespace {
 
 constexpr UINT firstRegisteredFormat = 0xC000;
 constexpr UINT lastRegisteredFormat = 0xFFFF;
-
-char16_t lowerAscii(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
-std::u16string formatKey(const std::u16string& name)
-{
-    std::u16string key = name;
-    for (char16_t& c : key)
-        c = lowerAscii(c);
-    return key;
-}
 
 class FormatTable {
 public:
@@ -50,7 +39,7 @@ UINT WINAPI RegisterClipboardFormatW(LPCWSTR formatName)
     }
     try {
         const std::u16string name(formatName);
-        std::u16string key = formatKey(name);
+        std::u16string key = winapi::lowerAscii(name);
         FormatTable& table = formatTable();
         std::lock_guard lock(table.mutex);
         const auto found = table.formats.find(key);

@@ -1,5 +1,6 @@
 #include "ErrnoMapping.h"
 
+#include "NativePath.h"
 #include "winapi/kernel32.h"
 
 #include <cerrno>
@@ -11,10 +12,9 @@ namespace {
 
 bool parentFolderExists(const std::string& path)
 {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
+    if (path.find('/') == std::string::npos)
         return true;
-    const std::string parent = slash == 0 ? std::string("/") : path.substr(0, slash);
+    const std::string parent = parentFolderOf(path);
     struct stat info {};
     return ::stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }

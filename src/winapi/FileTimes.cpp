@@ -16,14 +16,7 @@ namespace winapi {
 
 namespace {
 
-// Seconds from 1601-01-01 to 1970-01-01.
-constexpr int64_t secondsFrom1601To1970 = 11644473600;
 constexpr uint64_t unitsPerSecond = 10000000;
-
-FILETIME fileTimeFromUnits(uint64_t units)
-{
-    return FILETIME{static_cast<DWORD>(units & 0xFFFFFFFFu), static_cast<DWORD>(units >> 32)};
-}
 
 // The stored creation time in `text`; false for anything but plain digits
 // that fit.
@@ -97,6 +90,11 @@ bool isZeroFileTime(const FILETIME& time)
 uint64_t fileTimeUnits(const FILETIME& time)
 {
     return (uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+}
+
+FILETIME fileTimeFromUnits(uint64_t units)
+{
+    return FILETIME{static_cast<DWORD>(units & 0xFFFFFFFFu), static_cast<DWORD>(units >> 32)};
 }
 
 FILETIME creationTimeOfPath(const std::string& path, const struct statx& status)

@@ -224,7 +224,5 @@ BOOL WINAPI FindNextFileW(HANDLE findFile, LPWIN32_FIND_DATAW findFileData)
 
 BOOL WINAPI FindClose(HANDLE findFile)
 {
-    if (!winapi::lookupHandle(findFile, winapi::ObjectKind::find))
-        return FALSE;
-    return winapi::removeHandle(findFile) ? TRUE : FALSE;
+    return winapi::removeHandle(findFile, winapi::ObjectKind::find) ? TRUE : FALSE;
 }

@@ -89,20 +89,13 @@ const Module* moduleOf(HMODULE handle)
     return nullptr;
 }
 
-char16_t lowerAscii(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
-}
-
 // The file part in lower case, with ".dll" when it has no extension.
 std::u16string moduleKey(std::u16string_view name)
 {
     const size_t slash = name.find_last_of(u"/\\");
     if (slash != std::u16string_view::npos)
         name.remove_prefix(slash + 1);
-    std::u16string key;
-    for (char16_t c : name)
-        key += lowerAscii(c);
+    std::u16string key = winapi::lowerAscii(name);
     if (key.find(u'.') == std::u16string::npos)
         key += u".dll";
     return key;

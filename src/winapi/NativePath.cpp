@@ -2,6 +2,9 @@
 
 #include "winapi/kernel32.h"
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace winapi {
 
 namespace {
@@ -41,6 +44,21 @@ std::string parentFolderOf(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+int makeFolders(const std::string& path, mode_t mode, std::string* failedPath)
+{
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        std::string part = path.substr(0, slash);
+        if (::mkdir(part.c_str(), mode) != 0 && errno != EEXIST) {
+            const int error = errno;
+            if (failedPath)
+                *failedPath = std::move(part);
+            return error;
+        }
+        if (slash == std::string::npos)
+            return 0;
+    }
 }
 
 }

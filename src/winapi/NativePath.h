@@ -1,5 +1,5 @@
-// Wide (UTF-16) file names of the Win32 calls as POSIX paths, and the folder
-// part of a POSIX path.
+// Wide (UTF-16) file names of the Win32 calls as POSIX paths, the folder
+// part of a POSIX path, and making a folder with its missing parents.
 #pragma once
 
 #include "Utf.h"
@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <sys/types.h>
 
 namespace winapi {
 
@@ -19,5 +20,10 @@ std::optional<std::string> nativePathFromWide(LPCWSTR fileName);
 
 // The folder part of a path: "." without any "/", "/" for a name in the root.
 std::string parentFolderOf(const std::string& path);
+
+// Makes `path` and its missing parents, new ones with `mode`; folders that
+// exist already are fine. 0, or the errno of the first mkdir that failed,
+// whose path is stored in `failedPath` when one is given.
+int makeFolders(const std::string& path, mode_t mode, std::string* failedPath = nullptr);
 
 }

@@ -8,22 +8,14 @@
 
 namespace winapi {
 
-class ProcessObject : public WaitableObject {
+class ProcessObject : public ExitCodeObject {
 public:
-    explicit ProcessObject(pid_t pid);
+    explicit ProcessObject(pid_t pid) : ExitCodeObject(ObjectKind::process), m_pid(pid) {}
 
     pid_t pid() const { return m_pid; }
-    // Called once by the reaper when the child has ended.
-    void finish(DWORD exitCode);
-    // STILL_ACTIVE until finish.
-    DWORD exitCode();
 
 private:
-    bool isSignalled() const override { return m_finished; }
-
     const pid_t m_pid;
-    bool m_finished = false;
-    DWORD m_exitCode;
 };
 
 }

@@ -3,6 +3,7 @@
 // A handle names its hive, the path of its key and the rights it was opened
 // with; every call looks the key up again in the hive's current tree, so a
 // key deleted by another handle or process gives ERROR_KEY_DELETED.
+#include "FileTimes.h"
 #include "RegistryHive.h"
 
 #include "winapi/advapi32.h"
@@ -210,8 +211,7 @@ void toFileTime(uint64_t ticks, LPFILETIME time)
 {
     if (!time)
         return;
-    time->dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFu);
-    time->dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+    *time = winapi::fileTimeFromUnits(ticks);
 }
 
 // Opens or creates the path below the handle's key.

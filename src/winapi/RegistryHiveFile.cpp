@@ -4,6 +4,7 @@
 
 #include "ErrnoMapping.h"
 #include "FileObject.h"
+#include "NativePath.h"
 #include "SpecialFolders.h"
 
 #include <cerrno>
@@ -24,15 +25,11 @@ namespace {
 // ---- Files ----
 
 // Makes the folder and its missing parents, new ones with mode 0700.
-DWORD makeFolders(const std::string& folder)
+DWORD makeRegistryFolder(const std::string& folder)
 {
-    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        const std::string part = folder.substr(0, slash);
-        if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return win32ErrorFromErrno(errno, part);
-        if (slash == std::string::npos)
-            break;
-    }
+    std::string failedPath;
+    if (const int error = makeFolders(folder, 0700, &failedPath))
+        return win32ErrorFromErrno(error, failedPath);
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0)
         return win32ErrorFromErrno(errno, folder);
@@ -200,7 +197,7 @@ DWORD accessHive(Hive hive, const std::function<DWORD(Key& root, Outcome& outcom
         return ERROR_PATH_NOT_FOUND;
 
     std::lock_guard<std::mutex> guard(hiveMutex());
-    if (const DWORD error = makeFolders(folder); error != ERROR_SUCCESS)
+    if (const DWORD error = makeRegistryFolder(folder); error != ERROR_SUCCESS)
         return error;
 
     const std::string lockPath = folder + "/.lock";

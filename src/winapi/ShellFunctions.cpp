@@ -5,9 +5,6 @@
 #include "ShellNamespace.h"
 #include "SpecialFolders.h"
 
-#include <cerrno>
-#include <sys/stat.h>
-
 using namespace winapi::shell;
 
 namespace {
@@ -16,24 +13,6 @@ HRESULT newList(const std::string& run, PIDLIST_ABSOLUTE* list)
 {
     *list = winapi::newItemList(run.data(), run.size());
     return *list ? S_OK : E_OUTOFMEMORY;
-}
-
-// Creates the folder and its missing parents, owner only.
-bool createFolders(const std::string& path)
-{
-    std::string partial;
-    size_t start = 1;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        partial = path.substr(0, end);
-        if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-        start = end + 1;
-    }
-    struct stat status;
-    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 }
@@ -62,7 +41,7 @@ HRESULT WINAPI SHGetSpecialFolderLocation(HWND, int folder, PIDLIST_ABSOLUTE* li
     if (!special)
         return E_INVALIDARG;
     if (special->createWhenMissing || (folder & CSIDL_FLAG_CREATE))
-        createFolders(special->path);
+        winapi::makeFolders(special->path, 0700); // parseDiskPath reports a failure.
     const HRESULT result = parseDiskPath(special->path, run);
     if (FAILED(result))
         return result;

@@ -19,8 +19,7 @@ namespace {
 
 constexpr int64_t ticksPerMillisecond = 10000;
 constexpr int64_t millisecondsPerDay = 86400000;
-// Days from 1601-01-01 to 1970-01-01.
-constexpr int64_t daysFrom1601To1970 = 134774;
+constexpr int64_t millisecondsFrom1601To1970 = winapi::secondsFrom1601To1970 * 1000;
 constexpr int64_t firstYear = 1601;
 constexpr int64_t lastYear = 30827;
 
@@ -54,8 +53,8 @@ constexpr CivilDate civilFromDays(int64_t days)
     return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
 }
 
-static_assert(daysFromCivil(1601, 1, 1) == -daysFrom1601To1970);
-static_assert(civilFromDays(-daysFrom1601To1970).year == 1601);
+static_assert(daysFromCivil(1601, 1, 1) * millisecondsPerDay == -millisecondsFrom1601To1970);
+static_assert(civilFromDays(-millisecondsFrom1601To1970 / millisecondsPerDay).year == 1601);
 
 bool isLeapYear(int64_t year)
 {
@@ -290,7 +289,7 @@ BOOL WINAPI FileTimeToSystemTime(const FILETIME* fileTime, LPSYSTEMTIME systemTi
         return fail(ERROR_INVALID_PARAMETER);
     const int64_t milliseconds = static_cast<int64_t>(ticks) / ticksPerMillisecond;
     const std::optional<SYSTEMTIME> fields =
-        systemTimeFromUnixMilliseconds(milliseconds - daysFrom1601To1970 * millisecondsPerDay);
+        systemTimeFromUnixMilliseconds(milliseconds - millisecondsFrom1601To1970);
     // The last months of 30828 fit a FILETIME, but SystemTimeToFileTime
     // refuses that year, so it is refused here too.
     if (!fields)
@@ -306,10 +305,8 @@ BOOL WINAPI SystemTimeToFileTime(const SYSTEMTIME* systemTime, LPFILETIME fileTi
     const std::optional<int64_t> milliseconds = unixMillisecondsOf(*systemTime);
     if (!milliseconds)
         return fail(ERROR_INVALID_PARAMETER);
-    const auto ticks =
-        static_cast<uint64_t>((*milliseconds + daysFrom1601To1970 * millisecondsPerDay) * ticksPerMillisecond);
-    fileTime->dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFu);
-    fileTime->dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+    *fileTime = winapi::fileTimeFromUnits(
+        static_cast<uint64_t>((*milliseconds + millisecondsFrom1601To1970) * ticksPerMillisecond));
     return TRUE;
 }
 

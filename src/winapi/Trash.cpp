@@ -38,17 +38,6 @@ std::string dataHome()
     return std::string(user && user->pw_dir ? user->pw_dir : "") + "/.local/share";
 }
 
-// Makes the folder and its missing parents; errno on failure.
-int makeFolders(const std::string& path, mode_t mode)
-{
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-        if (::mkdir(path.substr(0, slash).c_str(), mode) != 0 && errno != EEXIST)
-            return errno;
-    if (::mkdir(path.c_str(), mode) != 0 && errno != EEXIST)
-        return errno;
-    return 0;
-}
-
 // A real folder of our own (no link), made when missing; errno on failure.
 int ensurePrivateFolder(const std::string& path)
 {

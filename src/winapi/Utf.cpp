@@ -118,4 +118,14 @@ std::u16string utf16FromUtf8Replacing(std::string_view text)
     return out;
 }
 
+std::u16string lowerAscii(std::u16string_view text)
+{
+    std::u16string lower(text);
+    for (char16_t& c : lower) {
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + (u'a' - u'A'));
+    }
+    return lower;
+}
+
 }

@@ -37,4 +37,8 @@ std::optional<std::u16string> utf16FromUtf8(std::string_view text);
 // becomes U+FFFD.
 std::u16string utf16FromUtf8Replacing(std::string_view text);
 
+// `text` with A to Z in lower case: the key of a name that is looked up
+// without regard to ASCII case.
+std::u16string lowerAscii(std::u16string_view text);
+
 }

@@ -5,6 +5,7 @@
 // table's lock held, so it may create, destroy or look up windows.
 #include "DeviceBroadcast.h"
 #include "MessageQueue.h"
+#include "Utf.h"
 
 #include <algorithm>
 #include <map>
@@ -33,19 +34,6 @@ struct Window {
     bool destroying;
 };
 
-char16_t lowerAscii(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
-}
-
-std::u16string classKey(LPCWSTR name)
-{
-    std::u16string key;
-    for (; *name; ++name)
-        key += lowerAscii(*name);
-    return key;
-}
-
 bool isAtom(LPCWSTR name)
 {
     return reinterpret_cast<uintptr_t>(name) <= 0xFFFF;
@@ -69,7 +57,7 @@ public:
                                             [&](const auto& entry) { return entry.second.atom == atom; });
             return found == classes.end() ? nullptr : &found->second;
         }
-        const auto found = classes.find(classKey(name));
+        const auto found = classes.find(lowerAscii(name));
         return found == classes.end() ? nullptr : &found->second;
     }
 
@@ -111,7 +99,7 @@ ATOM registerClass(LPCWSTR name, WNDPROC procedure, HINSTANCE instance)
     }
     auto& windows = table();
     std::lock_guard lock(windows.mutex);
-    auto key = classKey(name);
+    auto key = lowerAscii(name);
     if (windows.classes.contains(key)) {
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
@@ -210,7 +198,7 @@ BOOL WINAPI UnregisterClassW(LPCWSTR className, HINSTANCE)
         SetLastError(ERROR_CLASS_HAS_WINDOWS);
         return FALSE;
     }
-    windows.classes.erase(classKey(windowClass->name.c_str()));
+    windows.classes.erase(lowerAscii(windowClass->name));
     return TRUE;
 }
 

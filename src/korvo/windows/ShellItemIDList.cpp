@@ -25,26 +25,16 @@ USHORT countAt(const BYTE* item)
     return count;
 }
 
+// The items' bytes without the terminator.
 size_t bytesOf(const ITEMIDLIST* list)
 {
-    if (!list)
-        return 0;
-    const auto* bytes = reinterpret_cast<const BYTE*>(list);
-    size_t size = 0;
-    for (USHORT count; (count = countAt(bytes + size)) != 0;)
-        size += count;
-    return size;
+    return list ? ILGetSize(list) - 2u : 0;
 }
 
 // The offset of the last item; 0 for an empty list.
 size_t lastItemOffset(const ITEMIDLIST* list)
 {
-    const auto* bytes = reinterpret_cast<const BYTE*>(list);
-    size_t offset = 0;
-    size_t last = 0;
-    for (USHORT count; (count = countAt(bytes + offset)) != 0; offset += count)
-        last = offset;
-    return last;
+    return static_cast<size_t>(reinterpret_cast<const BYTE*>(ILFindLastID(list)) - reinterpret_cast<const BYTE*>(list));
 }
 
 ITEMIDLIST* newList(const void* first, size_t firstSize, const void* second = nullptr, size_t secondSize = 0)
