@@ -9,6 +9,7 @@
 #include "korvo/System.h"
 #include "korvo/TextFileLog.h"
 
+#include "support/FileText.h"
 #include "support/PosixFileStreams.h"
 #include "support/StringText.h"
 #include "support/TemporaryFolder.h"
@@ -16,8 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -82,11 +81,7 @@ protected:
 
     P<IPackage> core() { return IPackageManager::global->findPackage("korvo"); }
     P<IURI> fileURI(const std::string& name) { return nativePathToURI(fromUtf8(folder.file(name))); }
-    std::string contents(const std::string& name)
-    {
-        std::ifstream in(folder.file(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string contents(const std::string& name) { return testsupport::readText(folder.file(name)); }
 
     testsupport::TemporaryFolder folder;
     P<CTestPlatformPackage> platform = adopt(new CTestPlatformPackage);

@@ -1,8 +1,8 @@
 // The data input stream: little-endian typed reads, strings, the operations
 // it passes on, and the capabilities it admits to through cast.
 #include "ForwardInStream.h"
-#include "UriTestSupport.h"
 #include "support/MemoryStreams.h"
+#include "support/StringText.h"
 
 #include "korvo/Cast.h"
 #include "korvo/DataInStream.h"
@@ -21,7 +21,7 @@
 using namespace korvo;
 using korvotest::CForwardInStream;
 using testsupport::CMemoryStreamFactory;
-using uritest::utf8Of;
+using testsupport::utf8;
 
 namespace {
 
@@ -117,7 +117,7 @@ TEST(DataInStream, readStringTakesCountedUTF8Bytes)
         const P<CDataInStream> stream = dataOver(c.bytes);
         const String text = stream->readString();
         EXPECT_TRUE(text.isNotNull());
-        EXPECT_EQ(utf8Of(text), c.expected);
+        EXPECT_EQ(utf8(text), c.expected);
         EXPECT_EQ(stream->getPosition(), 4 + static_cast<int64_t>(c.expected.size()));
     }
 }
@@ -128,7 +128,7 @@ TEST(DataInStream, readStringLongerThanOnePieceArrivesWhole)
     for (size_t i = 0; i < text.size(); ++i)
         text[i] = static_cast<char>('a' + i % 26);
     const P<CDataInStream> stream = dataOver(withCount(static_cast<int32_t>(text.size()), text));
-    EXPECT_EQ(utf8Of(stream->readString()), text);
+    EXPECT_EQ(utf8(stream->readString()), text);
     EXPECT_TRUE(stream->isAtEnd());
 }
 
@@ -175,7 +175,7 @@ TEST_F(DataInStreamOverMemory, passesStreamOperationsToTheWrappedStream)
     const P<ISeekableInStream> source = openData();
     const P<CDataInStream> stream = adopt(new CDataInStream(source));
     EXPECT_EQ(stream->getSize(), 10);
-    EXPECT_EQ(utf8Of(stream->getURI()->getText()), "memory:data");
+    EXPECT_EQ(utf8(stream->getURI()->getText()), "memory:data");
 
     stream->seek(6);
     EXPECT_EQ(stream->readUInt16(), 0x3736u);

@@ -5,7 +5,9 @@
 #include "korvo/System.h"
 #include "korvo/TextFileLog.h"
 
+#include "support/FileText.h"
 #include "support/PosixFileStreams.h"
+#include "support/StringText.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestSystem.h"
 
@@ -13,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,15 +23,14 @@ using namespace korvo;
 
 namespace {
 
+using testsupport::fromUtf8;
+
+// UTF-8 bytes of a string; a null one reads as empty (the log manager hands
+// a null channel on as it is).
 std::string utf8(const String& text)
 {
     const String bytes = text.toUTF8();
     return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
-}
-
-String fromUtf8(const std::string& text)
-{
-    return String::fromUTF8Count(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
 }
 
 // Milliseconds since 1900-01-01 of a time of day on some day in 2023.
@@ -62,11 +61,7 @@ private:
 class TextFileLog : public testing::Test {
 protected:
     P<IURI> fileURI(const std::string& name) { return system->nativePathToURI(fromUtf8(folder.file(name))); }
-    std::string contents(const std::string& name)
-    {
-        std::ifstream in(folder.file(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string contents(const std::string& name) { return testsupport::readText(folder.file(name)); }
     P<CTextFileLog> makeLog(const std::string& name)
     {
         const P<IURI> uri = fileURI(name);
@@ -310,7 +305,7 @@ TEST_F(LogManager, aNullLogIsRejected)
 TEST(GlobalServices, conveniencesThrowWhileTheirServiceIsMissing)
 {
     const P<ILogManager> savedLogManager = std::exchange(ILogManager::global, nullptr);
-    const P<ISystem> savedSystem = std::exchange(ISystem::global, nullptr);
+    const testsupport::ScopedGlobalSystem noSystem(nullptr);
     const P<IURI> uri = createURI("file:///a.txt");
 
     const struct {
@@ -334,7 +329,6 @@ TEST(GlobalServices, conveniencesThrowWhileTheirServiceIsMissing)
     }
 
     ILogManager::global = savedLogManager;
-    ISystem::global = savedSystem;
 }
 
 TEST(GlobalServices, conveniencesForwardToTheGlobalServices)

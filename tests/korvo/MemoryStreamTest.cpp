@@ -1,7 +1,7 @@
 // The in-memory streams that other tests use in place of files, and through
 // them the stream semantics every implementation shares.
-#include "UriTestSupport.h"
 #include "support/MemoryStreams.h"
+#include "support/StringText.h"
 
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"
@@ -14,7 +14,7 @@
 
 using namespace korvo;
 using testsupport::CMemoryStreamFactory;
-using uritest::utf8Of;
+using testsupport::utf8;
 
 namespace {
 
@@ -218,14 +218,14 @@ TEST_F(MemoryStream, closedStreamsRefuseEveryOperationButIsClosedAndGetURI)
     stream->close();
     EXPECT_TRUE(stream->isClosed());
     ASSERT_TRUE(stream->getURI());
-    EXPECT_EQ(utf8Of(stream->getURI()->toString()), "memory:digits");
+    EXPECT_EQ(utf8(stream->getURI()->toString()), "memory:digits");
     for (size_t i = 0; i < std::size(operations); ++i) {
         SCOPED_TRACE(i);
         try {
             operations[i](*stream);
             ADD_FAILURE() << "no error";
         } catch (const CStreamClosedError& error) {
-            EXPECT_EQ(utf8Of(error.getDescription()), "The stream has been closed.");
+            EXPECT_EQ(utf8(error.getDescription()), "The stream has been closed.");
         }
     }
     EXPECT_THROW(stream->reset(marker.get()), CStreamClosedError);
@@ -272,7 +272,7 @@ TEST_F(MemoryStream, factoryRefusesOtherSchemesMissingEntriesAndBadModes)
         m_factory->openInStream(other.get(), shareNone);
         ADD_FAILURE() << "no error";
     } catch (const CFileNotFoundError& error) {
-        EXPECT_EQ(utf8Of(error.getDescription()), "The file 'file:///digits' was not found.");
+        EXPECT_EQ(utf8(error.getDescription()), "The file 'file:///digits' was not found.");
     }
 
     // A served URI that cannot be opened throws from the try form too.
@@ -368,7 +368,7 @@ TEST_F(MemoryStream, aStreamKeepsACopyOfItsURI)
     const P<IURI> kept = stream->getURI();
     ASSERT_TRUE(kept);
     EXPECT_NE(kept.get(), uri.get());
-    EXPECT_EQ(utf8Of(kept->toString()), "memory:digits");
+    EXPECT_EQ(utf8(kept->toString()), "memory:digits");
 }
 
 }

@@ -4,6 +4,8 @@
 #include "korvo/PackageBase.h"
 #include "korvo/PackageManager.h"
 
+#include "support/StringText.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,16 +16,11 @@
 #include <vector>
 
 using namespace korvo;
+using testsupport::utf8;
 
 namespace {
 
 using Journal = std::vector<std::string>;
-
-std::string text(const String& value)
-{
-    const String bytes = value.toUTF8();
-    return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
-}
 
 // A package that writes its hooks' calls into a journal ("start a",
 // "a require x") and counts the listeners registered with it.
@@ -71,12 +68,12 @@ protected:
     }
     bool onRequireGlobal(const String& name) override
     {
-        m_journal.push_back(m_name + " require " + text(name));
-        return m_provides.count(text(name)) > 0;
+        m_journal.push_back(m_name + " require " + utf8(name));
+        return m_provides.count(utf8(name)) > 0;
     }
     bool onReleaseGlobal(const String& name) override
     {
-        m_journal.push_back(m_name + " release " + text(name));
+        m_journal.push_back(m_name + " release " + utf8(name));
         return releaseAnswer;
     }
 
@@ -92,11 +89,11 @@ public:
 
     void packageStarted(IPackage* package) override
     {
-        m_journal.push_back(m_name + " started " + text(package->getName()));
+        m_journal.push_back(m_name + " started " + utf8(package->getName()));
     }
     void packageStopped(IPackage* package) override
     {
-        m_journal.push_back(m_name + " stopped " + text(package->getName()));
+        m_journal.push_back(m_name + " stopped " + utf8(package->getName()));
     }
 
 private:

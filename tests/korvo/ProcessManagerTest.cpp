@@ -4,6 +4,7 @@
 #include "korvo/ProcessManager.h"
 
 #include "support/ScopedMutexFactory.h"
+#include "support/StringText.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 
 using namespace korvo;
 using korvotest::CCounted;
-using uritest::utf8Of;
+using testsupport::utf8;
 
 namespace {
 
@@ -50,9 +51,9 @@ public:
     P<IProcess> tryStartProcess(const IURI* executable, const String& arguments, const OptionalFolder& workingFolder,
                                 const OptionalReserved& reserved) override
     {
-        m_requests.push_back({m_name, utf8Of(executable->toString()), arguments.isNull() ? "" : utf8Of(arguments),
+        m_requests.push_back({m_name, utf8(executable->toString()), arguments.isNull() ? "" : utf8(arguments),
                               arguments.isNull(),
-                              workingFolder ? utf8Of((*workingFolder)->toString()) : "<unset>",
+                              workingFolder ? utf8((*workingFolder)->toString()) : "<unset>",
                               reserved.has_value()});
         if (throws)
             throw CError("factory failed");
@@ -187,9 +188,9 @@ TEST_F(ProcessManager, startOfAnUnservedURIThrowsTypeNotSupported)
             m_manager->startProcess(uri.get(), String());
             FAIL() << "no error";
         } catch (const CURITypeNotSupportedError& error) {
-            EXPECT_EQ(utf8Of(error.getDescription()), std::string("This type of URI ('") + text + "') is not supported.");
+            EXPECT_EQ(utf8(error.getDescription()), std::string("This type of URI ('") + text + "') is not supported.");
             ASSERT_TRUE(error.getURI());
-            EXPECT_EQ(utf8Of(error.getURI()->toString()), text);
+            EXPECT_EQ(utf8(error.getURI()->toString()), text);
         }
     }
 }
@@ -235,7 +236,7 @@ TEST_F(ProcessManager, aFactorysErrorEndsThePassAndPassesThrough)
         } catch (const CURITypeNotSupportedError&) {
             FAIL() << "the factory's error was replaced";
         } catch (const CError& error) {
-            EXPECT_EQ(utf8Of(error.getDescription()), "factory failed");
+            EXPECT_EQ(utf8(error.getDescription()), "factory failed");
         }
         EXPECT_EQ(askedFactories(), "AB");
     }
@@ -292,7 +293,7 @@ TEST_F(ProcessManager, startProcessWithoutAManagerThrows)
         startProcess(uri.get(), String());
         FAIL() << "no error";
     } catch (const CError& error) {
-        EXPECT_EQ(utf8Of(error.getDescription()), "The process manager is not available.");
+        EXPECT_EQ(utf8(error.getDescription()), "The process manager is not available.");
     }
 }
 

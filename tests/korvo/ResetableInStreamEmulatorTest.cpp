@@ -2,9 +2,11 @@
 // first mark, serving recorded bytes after reset, and dropping the file once
 // no marker and no reader needs it.
 #include "ForwardInStream.h"
+#include "support/FileText.h"
 #include "support/MemoryStreams.h"
 #include "support/PosixFileStreams.h"
 #include "support/ScopedMutexFactory.h"
+#include "support/StringText.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestSystem.h"
 
@@ -20,9 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -34,12 +34,6 @@ using korvotest::CForwardInStream;
 using testsupport::CMemoryStreamFactory;
 
 namespace {
-
-std::string pathOf(const IURI* uri)
-{
-    const String path = uri->getPath().toUTF8();
-    return {reinterpret_cast<const char*>(path->getData()), static_cast<size_t>(path->byteLength())};
-}
 
 // A read-write stream over a POSIX file with mark and reset, standing in for
 // the disk streams.
@@ -167,7 +161,8 @@ public:
         lastMode = mode;
         if (refuse)
             throw CFileError(String("The file '%URI%' cannot be opened."), uri);
-        const int fileDescriptor = ::open(pathOf(uri).c_str(), O_RDWR | O_CLOEXEC | O_CREAT, 0600);
+        const std::string path = testsupport::utf8(uri->getPath());
+        const int fileDescriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_CREAT, 0600);
         if (fileDescriptor < 0)
             throw CFileNotFoundError(*uri);
         return adopt<IResetableIOStream>(new CPosixIOStream(fileDescriptor, uri->clone()));
@@ -194,7 +189,7 @@ public:
         ::close(fileDescriptor);
         return nativePathToURI(String::fromLatin1(pattern.c_str()));
     }
-    bool deleteFile(const IURI* uri) override { return std::filesystem::remove(pathOf(uri)); }
+    bool deleteFile(const IURI* uri) override { return std::filesystem::remove(testsupport::utf8(uri->getPath())); }
 
 private:
     std::filesystem::path m_folder;
@@ -348,8 +343,8 @@ protected:
         const std::vector<std::filesystem::path> files = tempFiles();
         if (files.size() != 1)
             return {};
-        std::ifstream in(files[0], std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string bytes = testsupport::readText(files[0].string());
+        return {bytes.begin(), bytes.end()};
     }
 
     testsupport::ScopedMutexFactory m_mutexes;

@@ -1,12 +1,12 @@
 // The stream manager: factories asked in registration order, registration and
 // removal, and the global open functions.
-#include "UriTestSupport.h"
 #include "support/MemoryStreams.h"
 
 #include "korvo/Errors.h"
 #include "korvo/StreamManager.h"
 
 #include "support/ScopedMutexFactory.h"
+#include "support/StringText.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 
 using namespace korvo;
 using testsupport::CMemoryStreamFactory;
-using uritest::utf8Of;
+using testsupport::utf8;
 
 namespace {
 
@@ -227,9 +227,9 @@ TEST_F(StreamManager, withoutFactoriesTryFormsYieldNullAndMustFormsNameTheFile)
             kind.mustForm(*m_manager, m_uri.get());
             ADD_FAILURE() << "no error";
         } catch (const CFileNotFoundError& error) {
-            EXPECT_EQ(utf8Of(error.getDescription()), "The file 'memory:a' was not found.");
+            EXPECT_EQ(utf8(error.getDescription()), "The file 'memory:a' was not found.");
             ASSERT_TRUE(error.getURI());
-            EXPECT_EQ(utf8Of(error.getURI()->toString()), "memory:a");
+            EXPECT_EQ(utf8(error.getURI()->toString()), "memory:a");
         }
     }
 }
@@ -271,7 +271,7 @@ TEST_F(StreamManager, aFactoryErrorPassesUnchangedAndEndsThePass)
         m_manager->tryOpenSeekableIOStream(m_uri.get(), 1, EOpenMode::openOrCreate);
         ADD_FAILURE() << "no error";
     } catch (const CParseError& error) {
-        EXPECT_EQ(utf8Of(error.getDescription()), "first failed");
+        EXPECT_EQ(utf8(error.getDescription()), "first failed");
     }
     EXPECT_EQ(m_log, std::vector<std::string>{call("first", "tryOpenSeekableIOStream")});
 
@@ -415,7 +415,7 @@ TEST_F(StreamManager, globalOpenFunctionsThrowWithoutAManager)
             open();
             ADD_FAILURE() << "no error";
         } catch (const CError& error) {
-            EXPECT_EQ(utf8Of(error.getDescription()), "The stream manager is not available.");
+            EXPECT_EQ(utf8(error.getDescription()), "The stream manager is not available.");
         }
     }
 }

@@ -3,6 +3,8 @@
 #include "korvo/StringClasses.h"
 #include "korvo/StringCursor.h"
 
+#include "support/StringText.h"
+
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -29,11 +31,6 @@ std::u16string widen(const char* latin1)
     for (const char* c = latin1; *c; ++c)
         wide += static_cast<char16_t>(static_cast<unsigned char>(*c));
     return wide;
-}
-
-String utf8(const char* text)
-{
-    return String::fromUTF8Count(reinterpret_cast<const uint8_t*>(text), -1);
 }
 
 // The same text in every encoding.
@@ -138,7 +135,7 @@ TEST_F(Strings, equalsRegionMatchesAndEndsWith)
 
 TEST_F(Strings, positionsAndCharacters)
 {
-    const String text = utf8("a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80z"); // a é € 😀 z
+    const String text = testsupport::fromUtf8("a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80z"); // a é € 😀 z
     ASSERT_EQ(text.length(), 5);
     EXPECT_EQ(text->positionOf(-1), SStringPosition::END);
     EXPECT_EQ(text->positionOf(5), (SStringPosition{5, text->byteLength()}));

@@ -1,45 +1,25 @@
-// Helpers of the value-list tests: names as UTF-8 texts, and a fixture with
-// the character tables that case-insensitive names need.
+// Helpers of the value-list tests: names as UTF-8 texts, and a fixture that
+// checks every counted value is released.
 #pragma once
 
 #include "LiveObjectCounter.h"
-#include "korvo/CharTables.h"
 #include "korvo/Enumerations.h"
 #include "korvo/String.h"
 #include "korvo/ValueList.h"
+#include "support/StringText.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace valuelisttest {
 
-// The text in UTF-8.
+// The text in UTF-8; empty for a null string.
 inline std::string utf8Of(const korvo::String& text)
 {
-    std::string result;
-    for (int32_t i = 0; i < text.length(); ++i) {
-        const auto c = static_cast<uint32_t>(text->codePointAt(i));
-        if (c < 0x80) {
-            result += static_cast<char>(c);
-        } else if (c < 0x800) {
-            result += static_cast<char>(0xC0 | (c >> 6));
-            result += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            result += static_cast<char>(0xE0 | (c >> 12));
-            result += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            result += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            result += static_cast<char>(0xF0 | (c >> 18));
-            result += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            result += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            result += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return result;
+    return text.isNull() ? std::string() : testsupport::utf8(text);
 }
 
 // Reads the enumeration to its end; every element must be a string.

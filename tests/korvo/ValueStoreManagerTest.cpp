@@ -2,6 +2,7 @@
 #include "UriTestSupport.h"
 #include "korvo/Errors.h"
 #include "korvo/ValueStoreManager.h"
+#include "support/StringText.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 
 using namespace korvo;
 using korvotest::CCounted;
-using uritest::utf8Of;
+using testsupport::utf8;
 
 namespace {
 
@@ -169,7 +170,7 @@ TEST_F(ValueStoreManager, aFactorysErrorEndsThePassAndPassesThrough)
         m_manager->openValueStore(uri.get(), ValueStoreAccess::read);
         FAIL() << "no error";
     } catch (const CError& error) {
-        EXPECT_EQ(utf8Of(error.getDescription()), "factory failed");
+        EXPECT_EQ(utf8(error.getDescription()), "factory failed");
     }
     EXPECT_EQ(m_log, "A1B1");
 }
@@ -221,7 +222,7 @@ TEST_F(ValueStoreManager, openValueStoreWithoutAManagerThrows)
         openValueStore(uri.get(), ValueStoreAccess::read);
         FAIL() << "no error";
     } catch (const CError& error) {
-        EXPECT_EQ(utf8Of(error.getDescription()), "The value store manager is not available.");
+        EXPECT_EQ(utf8(error.getDescription()), "The value store manager is not available.");
     }
 }
 

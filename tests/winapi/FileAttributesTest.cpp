@@ -1,4 +1,6 @@
+#include "support/ExtendedAttributes.h"
 #include "support/FileText.h"
+#include "support/FileTimeUnits.h"
 #include "support/TemporaryFolder.h"
 #include "winapi/kernel32.h"
 
@@ -9,7 +11,9 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+using testsupport::supportsExtendedAttributes;
 using testsupport::TemporaryFolder;
+using testsupport::unitsOf;
 using testsupport::utf16;
 using testsupport::writeText;
 
@@ -30,14 +34,6 @@ mode_t modeOf(const std::string& path)
     struct stat status {};
     EXPECT_EQ(::stat(path.c_str(), &status), 0);
     return status.st_mode & 07777;
-}
-
-bool supportsExtendedAttributes(const std::string& path)
-{
-    if (::setxattr(path.c_str(), "user.probe", "1", 1, 0) != 0)
-        return false;
-    ::removexattr(path.c_str(), "user.probe");
-    return true;
 }
 
 class FileAttributes : public testing::Test {
@@ -106,7 +102,7 @@ TEST_F(FileAttributes, extendedFormGivesSizeAndTimes)
     EXPECT_EQ(data.nFileSizeHigh, 0u);
     struct stat status {};
     ASSERT_EQ(::stat(file.c_str(), &status), 0);
-    const uint64_t write = (uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
+    const uint64_t write = unitsOf(data.ftLastWriteTime);
     EXPECT_EQ(write / 10000000 - 11644473600u, static_cast<uint64_t>(status.st_mtim.tv_sec));
     EXPECT_NE(data.ftCreationTime.dwHighDateTime, 0u);
 

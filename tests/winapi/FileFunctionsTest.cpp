@@ -1,30 +1,20 @@
+#include "support/FileText.h"
 #include "support/TemporaryFolder.h"
 #include "winapi/kernel32.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <unistd.h>
 
+using testsupport::readText;
 using testsupport::TemporaryFolder;
 using testsupport::utf16;
+using testsupport::writeText;
 
 namespace {
 
 HANDLE openFile(const std::string& path, DWORD access, DWORD share, DWORD disposition)
 {
     return CreateFileW(utf16(path).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-void writeText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 constexpr DWORD readWrite = GENERIC_READ | GENERIC_WRITE;

@@ -1,3 +1,5 @@
+#include "support/ExtendedAttributes.h"
+#include "support/FileTimeUnits.h"
 #include "support/TemporaryFolder.h"
 #include "winapi/kernel32.h"
 
@@ -7,23 +9,16 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+using testsupport::fileTimeOf;
+using testsupport::supportsExtendedAttributes;
 using testsupport::TemporaryFolder;
+using testsupport::unitsOf;
 using testsupport::utf16;
 
 namespace {
 
 // 100-ns units from 1601 to 1970.
 constexpr uint64_t unitsAt1970 = 116444736000000000u;
-
-FILETIME fileTime(uint64_t units)
-{
-    return FILETIME{static_cast<DWORD>(units & 0xFFFFFFFFu), static_cast<DWORD>(units >> 32)};
-}
-
-uint64_t unitsOf(const FILETIME& time)
-{
-    return (uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
-}
 
 // 2021-03-04 05:06:07.1234567 UTC.
 constexpr uint64_t someTime = unitsAt1970 + uint64_t{1614834367} * 10000000 + 1234567;
@@ -43,14 +38,6 @@ protected:
             CloseHandle(handle);
     }
 
-    bool keepsCreationTimes()
-    {
-        if (::setxattr(path.c_str(), "user.probe", "1", 1, 0) != 0)
-            return false;
-        ::removexattr(path.c_str(), "user.probe");
-        return true;
-    }
-
     TemporaryFolder folder;
     std::string path = folder.file("file.txt");
     HANDLE handle = INVALID_HANDLE_VALUE;
@@ -60,8 +47,8 @@ protected:
 
 TEST_F(FileTimes, writesAndReadsAccessAndWriteTimes)
 {
-    const FILETIME access = fileTime(someTime);
-    const FILETIME write = fileTime(someTime + 10000000);
+    const FILETIME access = fileTimeOf(someTime);
+    const FILETIME write = fileTimeOf(someTime + 10000000);
     ASSERT_TRUE(SetFileTime(handle, nullptr, &access, &write));
     FILETIME readAccess{};
     FILETIME readWrite{};
@@ -77,13 +64,13 @@ TEST_F(FileTimes, writesAndReadsAccessAndWriteTimes)
 
 TEST_F(FileTimes, leavesTimesAloneForNullAndZero)
 {
-    const FILETIME write = fileTime(someTime);
+    const FILETIME write = fileTimeOf(someTime);
     ASSERT_TRUE(SetFileTime(handle, nullptr, nullptr, &write));
     FILETIME creationBefore{};
     ASSERT_TRUE(GetFileTime(handle, &creationBefore, nullptr, nullptr));
 
     const FILETIME zero{};
-    const FILETIME access = fileTime(someTime + 5);
+    const FILETIME access = fileTimeOf(someTime + 5);
     ASSERT_TRUE(SetFileTime(handle, &zero, &access, nullptr));
     FILETIME creation{};
     FILETIME readAccess{};
@@ -96,9 +83,9 @@ TEST_F(FileTimes, leavesTimesAloneForNullAndZero)
 
 TEST_F(FileTimes, keepsACreationTimeThatWasSet)
 {
-    if (!keepsCreationTimes())
+    if (!supportsExtendedAttributes(path))
         GTEST_SKIP() << "no extended attributes here";
-    const FILETIME creation = fileTime(someTime);
+    const FILETIME creation = fileTimeOf(someTime);
     ASSERT_TRUE(SetFileTime(handle, &creation, nullptr, nullptr));
     FILETIME read{};
     ASSERT_TRUE(GetFileTime(handle, &read, nullptr, nullptr));
@@ -123,7 +110,7 @@ TEST_F(FileTimes, reportsABirthOrChangeTimeByDefault)
 
 TEST_F(FileTimes, ignoresAStoredCreationTimeThatIsNoNumber)
 {
-    if (!keepsCreationTimes())
+    if (!supportsExtendedAttributes(path))
         GTEST_SKIP() << "no extended attributes here";
     ASSERT_EQ(::setxattr(path.c_str(), "user.creationtime", "12ab", 4, 0), 0);
     FILETIME creation{};
@@ -134,7 +121,7 @@ TEST_F(FileTimes, ignoresAStoredCreationTimeThatIsNoNumber)
 
 TEST_F(FileTimes, convertsTimesBeforeTheUnixEpoch)
 {
-    const FILETIME write = fileTime(unitsAt1970 - 10000000);
+    const FILETIME write = fileTimeOf(unitsAt1970 - 10000000);
     ASSERT_TRUE(SetFileTime(handle, nullptr, nullptr, &write));
     struct stat status {};
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
@@ -146,9 +133,9 @@ TEST_F(FileTimes, convertsTimesBeforeTheUnixEpoch)
 
 TEST_F(FileTimes, refusesTimesBeyondTheSignedRange)
 {
-    const FILETIME write = fileTime(someTime);
+    const FILETIME write = fileTimeOf(someTime);
     ASSERT_TRUE(SetFileTime(handle, nullptr, nullptr, &write));
-    const FILETIME tooLate = fileTime(uint64_t{1} << 63);
+    const FILETIME tooLate = fileTimeOf(uint64_t{1} << 63);
     EXPECT_FALSE(SetFileTime(handle, &tooLate, nullptr, nullptr));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
     EXPECT_FALSE(SetFileTime(handle, nullptr, nullptr, &tooLate));
@@ -156,7 +143,7 @@ TEST_F(FileTimes, refusesTimesBeyondTheSignedRange)
     FILETIME read{};
     ASSERT_TRUE(GetFileTime(handle, nullptr, nullptr, &read));
     EXPECT_EQ(unitsOf(read), someTime) << "nothing was written";
-    const FILETIME keep = fileTime(~uint64_t{0});
+    const FILETIME keep = fileTimeOf(~uint64_t{0});
     EXPECT_TRUE(SetFileTime(handle, nullptr, nullptr, &keep)) << "all ones leaves the time alone";
     ASSERT_TRUE(GetFileTime(handle, nullptr, nullptr, &read));
     EXPECT_EQ(unitsOf(read), someTime);

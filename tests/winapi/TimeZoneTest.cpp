@@ -1,3 +1,4 @@
+#include "support/FileTimeUnits.h"
 #include "support/ScopedTimeZone.h"
 #include "winapi/kernel32.h"
 
@@ -7,9 +8,11 @@
 #include <string>
 #include <vector>
 
+using testsupport::fileTimeOf;
 using testsupport::offsetAt;
 using testsupport::ScopedTimeZone;
 using testsupport::transitionsIn;
+using testsupport::unitsOf;
 using testsupport::unixOf;
 
 namespace {
@@ -24,16 +27,6 @@ SYSTEMTIME date(WORD year, WORD month, WORD day, WORD hour = 0, WORD minute = 0,
 SYSTEMTIME rule(WORD month, WORD dayOfWeek, WORD occurrence, WORD hour)
 {
     return SYSTEMTIME{0, month, dayOfWeek, occurrence, hour, 0, 0, 0};
-}
-
-uint64_t unitsOf(const FILETIME& fileTime)
-{
-    return (uint64_t{fileTime.dwHighDateTime} << 32) | fileTime.dwLowDateTime;
-}
-
-FILETIME fileTimeOf(uint64_t units)
-{
-    return FILETIME{static_cast<DWORD>(units & 0xFFFFFFFFu), static_cast<DWORD>(units >> 32)};
 }
 
 // Calendar fields of UTC seconds (plus milliseconds), by the C library.

@@ -4,6 +4,7 @@
 #include "korvo/windows/System.h"
 #include "korvo/windows/Win32Error.h"
 #include "support/DiskFileFixture.h"
+#include "support/ExtendedAttributes.h"
 #include "support/FileText.h"
 #include "support/ScopedMutexFactory.h"
 #include "support/StringText.h"
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 
 using korvo::adopt;
 using korvo::IFileObject;
@@ -25,6 +25,7 @@ using korvo::String;
 using korvo::win32::CFileSystemFileObject;
 using korvo::win32::CSystem;
 using testsupport::fromUtf8;
+using testsupport::supportsExtendedAttributes;
 using testsupport::TemporaryFolder;
 using testsupport::utf16;
 using testsupport::utf8;
@@ -37,14 +38,6 @@ int64_t frameworkTime(const struct timespec& time)
 {
     constexpr int64_t secondsFrom1900To1970 = 2208988800;
     return (time.tv_sec + secondsFrom1900To1970) * 1000000 + time.tv_nsec / 1000;
-}
-
-bool supportsExtendedAttributes(const std::string& path)
-{
-    if (::setxattr(path.c_str(), "user.probe", "1", 1, 0) != 0)
-        return false;
-    ::removexattr(path.c_str(), "user.probe");
-    return true;
 }
 
 int lookups = 0;

@@ -4,6 +4,7 @@
 #include "korvo/windows/DiskFileObject.h"
 #include "korvo/windows/System.h"
 #include "support/DiskFileFixture.h"
+#include "support/ExtendedAttributes.h"
 #include "support/FileText.h"
 #include "support/ScopedMutexFactory.h"
 #include "support/StringText.h"
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
-#include <sys/xattr.h>
 
 using korvo::adopt;
 using korvo::IFileObject;
@@ -193,7 +193,7 @@ TEST_F(FolderCursor, opensACursorOnAFolderEntryOnly)
 
 TEST_F(FolderCursor, writesAttributesOfTheCurrentEntry)
 {
-    if (::setxattr(folder.file("a.jpg").c_str(), "user.probe", "1", 1, 0) != 0)
+    if (!testsupport::supportsExtendedAttributes(folder.file("a.jpg")))
         GTEST_SKIP() << "no extended attributes here";
     P<CFileSystemFolderCursor> cursor = adopt(new CFileSystemFolderCursor(*uriOf(folder.path().string())));
     while (cursor->next()) {

@@ -1,6 +1,6 @@
 #include "korvo/Errors.h"
-#include "korvo/UriTestSupport.h"
 #include "korvo/windows/MessageWindow.h"
+#include "support/StringText.h"
 #include "winapi/QueueTestSupport.h"
 
 #include <cstdint>
@@ -188,8 +188,8 @@ TEST(MessageWindow, FailedCreationThrowsCError)
             const P<CMessageWindow> orphan = adopt(new CMessageWindow(gone));
             ADD_FAILURE() << "a window under a destroyed parent was made";
         } catch (const CError& error) {
-            EXPECT_EQ(uritest::utf8Of(error.getDescription()), "Error creating window.");
-            EXPECT_EQ(uritest::utf8Of(error.getTitle()), "Error");
+            EXPECT_EQ(testsupport::utf8(error.getDescription()), "Error creating window.");
+            EXPECT_EQ(testsupport::utf8(error.getTitle()), "Error");
         }
     });
 }
@@ -201,7 +201,7 @@ TEST(MessageWindow, SetTitleKeepsTheText)
         EXPECT_TRUE(window->title.isNotNull());
         EXPECT_TRUE(window->title.isEmpty());
         window->setTitle(String(u"Wake-up"));
-        EXPECT_EQ(uritest::utf8Of(window->title), "Wake-up");
+        EXPECT_EQ(testsupport::utf8(window->title), "Wake-up");
     });
 }
 

@@ -19,6 +19,7 @@
 
 #include "support/EndsInTime.h"
 #include "support/FileText.h"
+#include "support/FunctionAction.h"
 #include "support/StringText.h"
 #include "support/TemporaryFolder.h"
 
@@ -26,12 +27,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <future>
 #include <string>
 #include <thread>
 
 using namespace korvo;
+using testsupport::action;
 using testsupport::endsInTime;
 
 namespace {
@@ -52,20 +53,6 @@ class CRefusingProcessManager : public CProcessManager {
 public:
     void addProcessFactory(IProcessFactory*) override { throw CError(String::fromLatin1("refused")); }
 };
-
-class CFunctionAction : public CObject, public IAction {
-public:
-    explicit CFunctionAction(std::function<void()> call) : m_call(std::move(call)) {}
-    void run() override { m_call(); }
-
-private:
-    std::function<void()> m_call;
-};
-
-P<IAction> action(std::function<void()> call)
-{
-    return adopt<IAction>(new CFunctionAction(std::move(call)));
-}
 
 // Which of the static pointers are set, as one text.
 std::string setPointers()

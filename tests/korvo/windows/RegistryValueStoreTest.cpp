@@ -1,9 +1,9 @@
 #include "korvo/Errors.h"
 #include "korvo/MemoryBlock.h"
 #include "korvo/URI.h"
-#include "korvo/UriTestSupport.h"
 #include "korvo/windows/RegistryValueStore.h"
 #include "support/ScopedEnvironment.h"
+#include "support/StringText.h"
 #include "support/TemporaryFolder.h"
 #include "winapi/advapi32.h"
 
@@ -21,7 +21,7 @@ using namespace korvo;
 using korvo::win32::CRegistryValueStore;
 using korvo::win32::CRegistryValueStoreFactory;
 using testsupport::TemporaryFolder;
-using uritest::utf8Of;
+using testsupport::utf8;
 
 namespace {
 
@@ -74,7 +74,7 @@ protected:
     {
         std::set<std::string> result;
         while (names->hasMoreElements())
-            result.insert(utf8Of(String(nextAs<IString>(names))));
+            result.insert(utf8(String(nextAs<IString>(names))));
         return result;
     }
 
@@ -86,7 +86,7 @@ protected:
         } catch (const CFileNotFoundError&) {
             return "file not found";
         } catch (const CException& error) {
-            return utf8Of(error.getDescription());
+            return utf8(error.getDescription());
         }
         return "no error";
     }
@@ -177,7 +177,7 @@ TEST_F(RegistryValueStore, eachKindIsStoredWithItsTypeAndBytes)
     }
 
     bool found = false;
-    EXPECT_EQ(utf8Of(store->getString(String("s"), String("x"), &found)), "Gr\u00fc\u00dfe");
+    EXPECT_EQ(utf8(store->getString(String("s"), String("x"), &found)), "Gr\u00fc\u00dfe");
     EXPECT_TRUE(found);
     EXPECT_EQ(store->getInt(String("i"), 0, &found), -5);
     EXPECT_TRUE(found);
@@ -204,11 +204,11 @@ TEST_F(RegistryValueStore, aValueOfAnotherKindGivesTheDefault)
     EXPECT_FALSE(found);
     EXPECT_EQ(store->getDouble(String("flag"), 1.5, &found), 1.5);
     EXPECT_FALSE(found);
-    EXPECT_EQ(utf8Of(store->getString(String("flag"), String("none"), &found)), "none");
+    EXPECT_EQ(utf8(store->getString(String("flag"), String("none"), &found)), "none");
     EXPECT_FALSE(found);
 
     setRaw(u"Software\\Quillomar\\Test", u"expand", REG_EXPAND_SZ, u"%HOME%", 14);
-    EXPECT_EQ(utf8Of(store->getString(String("expand"), String("default"), &found)), "default");
+    EXPECT_EQ(utf8(store->getString(String("expand"), String("default"), &found)), "default");
     EXPECT_FALSE(found);
 
     EXPECT_EQ(store->getInt(String("missing"), 4, &found), 4);
@@ -251,13 +251,13 @@ TEST_F(RegistryValueStore, stringsWithoutTerminatorKeepTheirLastCharacter)
         SCOPED_TRACE(entry.label);
         setRaw(u"Software\\Quillomar\\Test", u"raw", REG_SZ, entry.data.data(), static_cast<DWORD>(entry.data.size()));
         bool found = false;
-        EXPECT_EQ(utf8Of(store->getString(String("raw"), String("default"), &found)), entry.expected);
+        EXPECT_EQ(utf8(store->getString(String("raw"), String("default"), &found)), entry.expected);
         EXPECT_TRUE(found);
     }
     // Fewer than two bytes hold no unit at all.
     setRaw(u"Software\\Quillomar\\Test", u"raw", REG_SZ, "x", 1);
     bool found = true;
-    EXPECT_EQ(utf8Of(store->getString(String("raw"), String("default"), &found)), "default");
+    EXPECT_EQ(utf8(store->getString(String("raw"), String("default"), &found)), "default");
     EXPECT_FALSE(found);
 }
 
@@ -275,7 +275,7 @@ TEST_F(RegistryValueStore, aMissingKeyOpenedForReadingReadsDefaults)
     bool found = true;
     EXPECT_EQ(store->getInt(String("n"), 7, &found), 7);
     EXPECT_FALSE(found);
-    EXPECT_EQ(utf8Of(store->getString(String("s"), String("d"))), "d");
+    EXPECT_EQ(utf8(store->getString(String("s"), String("d"))), "d");
     EXPECT_FALSE(store->hasValue(String("n")));
     EXPECT_FALSE(store->hasSubStore(String("x")));
     EXPECT_TRUE(namesOf(store->getValueNames()).empty());
@@ -353,6 +353,6 @@ TEST_F(RegistryValueStore, valuesWrittenInAnotherProcessAreRead)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(utf8Of(store->getString(String("theirs"), String())), "written");
+    EXPECT_EQ(utf8(store->getString(String("theirs"), String())), "written");
     EXPECT_EQ(store->getInt(String("mine"), 0), 1);
 }

@@ -4,6 +4,7 @@
 #include "korvo/Errors.h"
 #include "korvo/Object.h"
 #include "support/EndsInTime.h"
+#include "support/FunctionAction.h"
 #include "support/ScopedMutexFactory.h"
 #include "support/TestSystem.h"
 #include "winapi/user32.h"
@@ -20,23 +21,10 @@ using korvo::IBase;
 using korvo::P;
 using korvo::String;
 using korvo::win32::CSystem;
+using testsupport::action;
 using testsupport::endsInTime;
 
 namespace {
-
-class CFunctionAction : public korvo::CObject, public korvo::IAction {
-public:
-    explicit CFunctionAction(std::function<void()> call) : m_call(std::move(call)) {}
-    void run() override { m_call(); }
-
-private:
-    std::function<void()> m_call;
-};
-
-P<korvo::IAction> action(std::function<void()> call)
-{
-    return adopt<korvo::IAction>(new CFunctionAction(std::move(call)));
-}
 
 // An idle handler that appends its name to a log and may run a call.
 class CIdleHandler : public korvo::CObject {

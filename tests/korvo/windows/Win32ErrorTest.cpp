@@ -1,7 +1,7 @@
 #include "korvo/CURI.h"
 #include "korvo/Errors.h"
-#include "korvo/UriTestSupport.h"
 #include "korvo/windows/Win32Error.h"
+#include "support/StringText.h"
 #include "winapi/kernel32.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 using namespace korvo;
 using korvo::win32::getWin32ErrorText;
 using korvo::win32::throwWin32Error;
-using uritest::utf8Of;
+using testsupport::utf8;
 
 namespace {
 
@@ -22,7 +22,7 @@ std::string systemText(DWORD code)
     const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code, 0,
                                         reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
     EXPECT_NE(length, 0u);
-    const std::string text = utf8Of(String::fromWideCount(buffer, static_cast<int32_t>(length)));
+    const std::string text = utf8(String::fromWideCount(buffer, static_cast<int32_t>(length)));
     LocalFree(buffer);
     return text;
 }
@@ -53,7 +53,7 @@ TEST(Win32Error, textLosesOnlyTheTrailingLineBreak)
         const std::string full = systemText(code);
         ASSERT_GT(full.size(), 2u);
         ASSERT_EQ(full.substr(full.size() - 2), "\r\n");
-        EXPECT_EQ(utf8Of(getWin32ErrorText(code)), full.substr(0, full.size() - 2));
+        EXPECT_EQ(utf8(getWin32ErrorText(code)), full.substr(0, full.size() - 2));
     }
 }
 
@@ -72,7 +72,7 @@ TEST(Win32Error, throwsTheClassForTheCode)
     const P<IURI> uri = createURI(String("file:///home/me/a.jpg"));
     const P<IBase> plain = adopt(new CPlainObject);
     const P<IBase> holder = adopt(new CURIHolder(uri));
-    const std::string accessText = utf8Of(getWin32ErrorText(ERROR_ACCESS_DENIED));
+    const std::string accessText = utf8(getWin32ErrorText(ERROR_ACCESS_DENIED));
     const std::string fileNotFound = "The file was not found.";
     const std::string aJpgNotFound = "The file 'file:///home/me/a.jpg' was not found.";
     ASSERT_FALSE(accessText.empty());
@@ -109,13 +109,13 @@ TEST(Win32Error, throwsTheClassForTheCode)
             throwWin32Error(c.code, c.messageTemplate ? String(c.messageTemplate) : String(), c.object);
         } catch (const CException& error) {
             EXPECT_EQ(typeid(error), c.type);
-            EXPECT_EQ(utf8Of(error.getTitle()), "Error");
-            EXPECT_EQ(utf8Of(error.getDescription()), c.description);
+            EXPECT_EQ(utf8(error.getTitle()), "Error");
+            EXPECT_EQ(utf8(error.getDescription()), c.description);
             if (const auto* fileError = dynamic_cast<const CFileNotFoundError*>(&error)) {
                 const P<IURI> named = fileError->getURI();
                 EXPECT_EQ(bool(named), c.namesURI);
                 if (named) {
-                    EXPECT_EQ(utf8Of(named->toString()), utf8Of(uri->toString()));
+                    EXPECT_EQ(utf8(named->toString()), utf8(uri->toString()));
                 }
             }
             continue;
