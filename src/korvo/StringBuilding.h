@@ -6,10 +6,16 @@
 // sends the whole operation to a UTF-8 copy of the string. A UTF-8 string
 // has nowhere further to go: there such a character is dropped, as
 // transcoding drops it, and counted neither in bytes nor in characters.
+//
+// Latin-1 encodes every code point, writing "?" above 0xFF. That loss is
+// kept for case mapping and conversions, but a character inserted into a
+// Latin-1 string (a file name appended to a folder's URI) must survive, so
+// insertion and replacement treat it as one the encoding cannot hold.
 #pragma once
 
 #include "StringText.h"
 #include "korvo/CString.h"
+#include "korvo/CharEncodings.h"
 #include "korvo/StringCursor.h"
 
 #include <cassert>
@@ -39,12 +45,18 @@ struct STextSize {
     }
 };
 
-inline STextSize measureText(const ICharEncoding& encoding, const SText& text)
+// Measures a text to be inserted into a string of `encoding`.
+inline STextSize measureInsertedText(const ICharEncoding& encoding, const SText& text)
 {
+    const bool latin1 = encoding.getTag() == CLatin1CharEncoding::tag;
     STextSize size;
     SStringCursor cursor = text.cursor();
-    while (cursor.advance())
-        size.add(encoding, cursor.current());
+    while (cursor.advance()) {
+        if (latin1 && cursor.current() > 0xFF)
+            size.fits = false;
+        else
+            size.add(encoding, cursor.current());
+    }
     return size;
 }
 

@@ -86,7 +86,7 @@ P<IString> replaceHits(const IString& string, const Hits& hits, const SText& rep
         return P<IString>(const_cast<IString*>(&string));
 
     const P<ICharEncoding> encoding = string.getEncoding();
-    const STextSize size = measureText(*encoding, replacement);
+    const STextSize size = measureInsertedText(*encoding, replacement);
     if (needsUTF8Fallback(string, size))
         return replaceHits(*utf8CopyOf(string), hits, replacement);
 

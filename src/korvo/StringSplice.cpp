@@ -18,7 +18,7 @@ P<IString> spliceText(const IString& string, SStringPosition at, int32_t count, 
         throw CInvalidArgError(String("count outside the string"), String(method));
 
     const P<ICharEncoding> encoding = string.getEncoding();
-    const STextSize inserted = measureText(*encoding, text);
+    const STextSize inserted = measureInsertedText(*encoding, text);
     if (needsUTF8Fallback(string, inserted)) {
         const P<IString> copy = utf8CopyOf(string);
         return spliceText(*copy, copy->positionOf(at.m_nIndex), count, text, method);

@@ -249,8 +249,17 @@ TEST_F(StringEditing, insertingWhatTheEncodingCannotHold)
         std::u32string expected;
     };
     const Case cases[] = {
-        {"Latin-1 writes ? for a character above 0xFF", String("a"),
-         [](const IString& s) { return s.concatWide(u"\u0100"); }, CLatin1CharEncoding::tag, U"a?"},
+        // Latin-1 wrote "?" here, which destroyed file names.
+        {"Latin-1 switches to UTF-8 for a character above 0xFF", String("a"),
+         [](const IString& s) { return s.concatWide(u"\u0100"); }, CUTF8CharEncoding::tag, U"a\u0100"},
+        {"Latin-1 keeps its own characters", String("a"),
+         [](const IString& s) { return s.concatWide(u"\u00ff"); }, CLatin1CharEncoding::tag, U"a\u00ff"},
+        {"splicing into Latin-1 keeps the place", String("a%20b"),
+         [](const IString& s) { return s.spliceWide(s.positionOf(1), 3, u"\u6771\u4eac"); },
+         CUTF8CharEncoding::tag, U"a\u6771\u4eacb"},
+        {"prepending to Latin-1", String("a"),
+         [](const IString& s) { return s.prepend(String::fromWide(u"\u0416")); }, CUTF8CharEncoding::tag,
+         U"\u0416a"},
         {"the code page switches to UTF-8", String::fromCodePage("a"),
          [](const IString& s) { return s.concatWide(u"\u20ac"); }, CUTF8CharEncoding::tag, U"a\u20ac"},
         {"prepending to the code page", String::fromCodePage("a"),

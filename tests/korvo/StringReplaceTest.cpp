@@ -235,8 +235,11 @@ TEST_F(StringReplacing, replacingByWhatTheEncodingCannotHold)
         {"the code page switches for a set too", String::fromCodePage("a/b/"),
          [](const IString& s) { return s.replaceChars(TCharSet<char>("/"), 0x20AC); }, CUTF8CharEncoding::tag,
          U"a\u20acb\u20ac"},
-        {"Latin-1 writes ? instead", String("abc"), [](const IString& s) { return s.replaceWide(u"b", u"\u20ac"); },
-         CLatin1CharEncoding::tag, U"a?c"},
+        // Latin-1 wrote "?" here, which destroyed file names.
+        {"Latin-1 switches to UTF-8", String("abc"), [](const IString& s) { return s.replaceWide(u"b", u"\u20ac"); },
+         CUTF8CharEncoding::tag, U"a\u20acc"},
+        {"Latin-1 switches for a code point too", String("a/b"),
+         [](const IString& s) { return s.replaceChar('/', 0x05D0); }, CUTF8CharEncoding::tag, U"a\u05d0b"},
         {"UTF-8 drops a code point beyond Unicode", utf32(U"abc").toUTF8(),
          [](const IString& s) { return s.replaceChar('b', 0x110000); }, CUTF8CharEncoding::tag, U"ac"},
     };

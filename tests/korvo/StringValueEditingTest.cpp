@@ -47,7 +47,10 @@ TEST_F(StringValueEditing, appendAndConcatenate)
     EXPECT_TRUE(holds(text, u"lumivex \u00e9!"));
     EXPECT_TRUE(holds(concat(String("a"), String("b")), u"ab"));
     EXPECT_TRUE(holds(concatLatin1(String("a"), "b"), u"ab"));
-    EXPECT_TRUE(holds(concatWide(String("a"), u"\u20ac"), u"a?")) << "a Latin-1 string writes ? for what it cannot hold";
+    EXPECT_TRUE(holds(concatWide(String("a"), u"\u20ac"), u"a\u20ac")) << "a Latin-1 string widens to keep it";
+    String name("a");
+    name.appendWide(u"\u6771");
+    EXPECT_TRUE(holds(name, u"a\u6771"));
     EXPECT_TRUE(holds(prependLatin1("x", String("y")), u"xy"));
     EXPECT_TRUE(holds(prependWide(u"\u20ac", String::fromWide(u"y")), u"\u20acy"));
 }

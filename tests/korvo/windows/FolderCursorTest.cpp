@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <vector>
 
 using korvo::adopt;
 using korvo::IFileObject;
@@ -165,6 +166,39 @@ TEST_F(FolderCursor, namesWithURICharactersRoundTrip)
         EXPECT_EQ(adopt(new CFileSystemFileObject(*uri))->getSize(), 2);
     }
     EXPECT_TRUE(found);
+}
+
+// Names above U+00FF turned into "?" when appended to a folder URI that
+// holds an escape, so they named no file and different names collided.
+TEST_F(FolderCursor, namesInEveryScriptRoundTripInAFolderWithAnEscape)
+{
+    const std::string pictures = folder.file("My Pictures");
+    std::filesystem::create_directory(pictures);
+    const std::vector<std::string> names = {
+        "\xE6\x9D\xB1\xE4\xBA\xAC.jpg",            // Japanese
+        "\xE5\x8C\x97\xE4\xBA\xAC.jpg",            // Chinese, same length as the first
+        "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0.png", // Cyrillic
+        "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1.tif",  // Greek
+        "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D.bmp",      // Hebrew
+        "caf\xC3\xA9 \xF0\x9F\x98\x80.jpg",            // Latin-1 and beyond the BMP
+    };
+    for (size_t i = 0; i < names.size(); ++i)
+        writeText(pictures + "/" + names[i], std::string(i + 1, 'x'));
+
+    P<CFileSystemFolderCursor> cursor = adopt(new CFileSystemFolderCursor(*uriOf(pictures)));
+    const auto entries = list(*cursor);
+    ASSERT_EQ(entries.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        const SEntry& entry = entries.at(names[i]);
+        EXPECT_EQ(entry.size, static_cast<int64_t>(i + 1));
+        const P<IURI> uri = korvo::createURI(fromUtf8(entry.uri));
+        EXPECT_EQ(utf8(system->uriToNativePath(uri.get(), false)), pictures + "/" + names[i]);
+        EXPECT_EQ(adopt(new CFileSystemFileObject(*uri))->getSize(), static_cast<int64_t>(i + 1));
+
+        const P<IURI> resolved = korvo::createRelativeURI(*korvo::createURI(fromUtf8(names[i])), *uriOf(pictures + "/"));
+        EXPECT_EQ(utf8(system->uriToNativePath(resolved.get(), false)), pictures + "/" + names[i]);
+    }
 }
 
 TEST_F(FolderCursor, opensACursorOnAFolderEntryOnly)
