@@ -4,14 +4,13 @@ namespace korvo {
 
 namespace {
 
-int32_t measuredOr(int32_t length, int32_t measured)
+// The given count, or for -1 the units up to the terminating 0; a counted
+// buffer need not be terminated, so it is not scanned.
+int32_t unitCountOf(const uint32_t* units, int32_t count)
 {
-    return length == -1 ? measured : length;
-}
-
-int32_t unitCount(const uint32_t* units)
-{
-    int32_t count = 0;
+    if (count != -1)
+        return count;
+    count = 0;
     while (units[count])
         ++count;
     return count;
@@ -61,8 +60,8 @@ CUTF16String::CUTF16String(const IString& source)
 }
 
 CUTF32String::CUTF32String(const uint32_t* units, int32_t count)
-    : CString(reinterpret_cast<const uint8_t*>(units), 4 * measuredOr(count, unitCount(units)),
-              measuredOr(count, unitCount(units)), count == -1, utf32Encoding(), MODE_COPY)
+    : CString(reinterpret_cast<const uint8_t*>(units), 4 * unitCountOf(units, count), unitCountOf(units, count),
+              count == -1, utf32Encoding(), MODE_COPY)
 {
 }
 

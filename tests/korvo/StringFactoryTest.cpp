@@ -1,5 +1,6 @@
 #include "korvo/StringClasses.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -81,6 +82,16 @@ TEST(StringFactories, literalsReferenceAndOthersCopy)
     const String taken = String::fromP(pointer);
     EXPECT_TRUE(pointer.isNull());
     EXPECT_EQ(taken.get(), raw);
+}
+
+// A counted UTF-32 buffer was scanned for a terminator it need not have.
+TEST(StringFactories, countedUTF32BufferIsNotReadPastItsCount)
+{
+    const std::vector<uint32_t> units{0x1F600, 0x41};
+    const String counted(adopt<IString>(new CUTF32String(units.data(), 2)));
+    EXPECT_EQ(counted.length(), 2);
+    EXPECT_EQ(counted->byteLength(), 8);
+    EXPECT_EQ(0, std::memcmp(counted->getData(), units.data(), 8));
 }
 
 TEST(StringConversions, sameEncodingCostsNothing)
