@@ -128,7 +128,7 @@ private:
     // segment they can cancel.
     static String removeDotSegments(const String& path);
     // The reference path taken relative to the base path's folder.
-    static String mergePaths(const String& basePath, const String& referencePath);
+    static String mergePaths(const IURI& base, const String& referencePath);
 
     String m_scheme;
     String m_rawSchemeSpecificPart;

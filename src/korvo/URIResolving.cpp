@@ -61,8 +61,12 @@ String CURI::removeDotSegments(const String& path)
     return result;
 }
 
-String CURI::mergePaths(const String& basePath, const String& referencePath)
+String CURI::mergePaths(const IURI& base, const String& referencePath)
 {
+    const String basePath = base.getRawPath();
+    // A base of only an authority ("http://host") stands for its root.
+    if (base.hasAuthority() && (basePath.isNull() || basePath.isEmpty()))
+        return removeDotSegments(referencePath.isNull() ? String("/") : concat(String("/"), referencePath));
     if (basePath.isNull())
         return referencePath;
     const SStringPosition slash = basePath->findLastChar('/', SStringPosition::END);
@@ -89,18 +93,22 @@ void CURI::resolve(const IURI& base)
         if (baseScheme.isNotNull())
             m_scheme = baseScheme;
         // A reference with its own authority takes nothing else.
-        if (m_rawAuthority.isNull()) {
-            if (base.hasAuthority())
-                m_rawAuthority = base.getRawAuthority();
-            if (m_rawPath.isNull() || m_rawPath.charAt(SStringPosition::START) != '/') {
-                m_rawPath = mergePaths(base.getRawPath(), m_rawPath);
-                splitPath();
-            }
-            rebuildSchemeSpecificPart();
-            if (m_rawAuthority.isNotNull())
-                parseAuthority();
-            updateDecoded();
+        const bool ownAuthority = m_rawAuthority.isNotNull();
+        if (!ownAuthority && base.hasAuthority())
+            m_rawAuthority = base.getRawAuthority();
+        // An absolute path loses its dot segments as a merged one does, so
+        // "/a/../b" cannot pass a check of the prefix "/a/".
+        if (ownAuthority || (m_rawPath.isNotNull() && m_rawPath.charAt(SStringPosition::START) == '/')) {
+            if (m_rawPath.isNotNull())
+                m_rawPath = removeDotSegments(m_rawPath);
+        } else {
+            m_rawPath = mergePaths(base, m_rawPath);
         }
+        splitPath();
+        rebuildSchemeSpecificPart();
+        if (m_rawAuthority.isNotNull())
+            parseAuthority();
+        updateDecoded();
     }
 }
 

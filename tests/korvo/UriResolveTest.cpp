@@ -43,6 +43,15 @@ TEST_F(UriResolve, referencesAgainstABase)
         // An absolute reference stays as it is.
         {"http://h/x", "file:///C:/d/a.jpg", "http://h/x"},
         {"b", "shellid:/a", "shellid:/b"},
+        // Absolute paths lose their dot segments as merged ones do; they
+        // kept them, which misled checks of a path's prefix.
+        {"/a/../b", "file:///x/y", "file:///b"},
+        {"/a/./b/../../c.jpg", "file:///x/y", "file:///c.jpg"},
+        {"//other/a/../x.jpg", "file:///C:/d/a.jpg", "file://other/x.jpg"},
+        // A base without a path stands for its root; the reference was
+        // glued onto the host.
+        {"b.jpg", "http://host", "http://host/b.jpg"},
+        {"./b.jpg?q", "http://u@host:81", "http://u@host:81/b.jpg?q"},
         // Against a relative base the result stays relative.
         {"b.jpg", "dir/a.jpg", "dir/b.jpg"},
         {"b.jpg", "a.jpg", "b.jpg"},
