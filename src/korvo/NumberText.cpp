@@ -4,7 +4,6 @@
 #include "korvo/Errors.h"
 #include "korvo/IString.h"
 #include "korvo/MemoryBlock.h"
-#include "korvo/StringCursor.h"
 #include "korvo/StringLocalizer.h"
 
 #include <charconv>
@@ -16,22 +15,53 @@ namespace korvo {
 
 namespace {
 
-// Reads a string's code points with one character of look-ahead; -1 past the end.
+// Reads a string's code points with one character of look-ahead; -1 past the
+// end. Bytes that are no character (cursors skip them, so "1\xFF2" would
+// read as 12) end the reading as `invalid`.
 class SCodePointReader {
 public:
+    static constexpr int32_t invalid = -2;
+
     explicit SCodePointReader(const String& text)
-        : m_cursor(*text)
-        , m_hasCurrent(m_cursor.advance())
+        : m_text(*text)
+        , m_encoding(text->getEncoding())
     {
+        next();
     }
 
-    int32_t peek() const { return m_hasCurrent ? m_cursor.current() : -1; }
-    void next() { m_hasCurrent = m_cursor.advance(); }
+    int32_t peek() const { return m_current; }
+    void next()
+    {
+        if (m_current == invalid)
+            return;
+        if (m_byteOffset >= m_text.byteLength()) {
+            m_current = -1;
+            return;
+        }
+        const int32_t end = m_encoding->decode(m_current, m_text.getData(), m_text.byteLength(), m_byteOffset);
+        if (end < 0)
+            m_current = invalid;
+        else
+            m_byteOffset = end;
+    }
 
 private:
-    SStringCursor m_cursor;
-    bool m_hasCurrent;
+    const IString& m_text;
+    P<ICharEncoding> m_encoding;
+    int32_t m_byteOffset = 0;
+    int32_t m_current = 0;
 };
+
+// Whether a text is read to its end without meeting bytes that are no
+// character; a whole-text parse needs this, as the length counts only valid
+// characters.
+bool readsToItsEnd(const String& text)
+{
+    SCodePointReader reader(text);
+    while (reader.peek() >= 0)
+        reader.next();
+    return reader.peek() == -1;
+}
 
 bool isDecimalDigit(int32_t c)
 {
@@ -120,7 +150,7 @@ Value parseWhole(const String& text, Value (*parsePrefix)(const String&, int32_t
 {
     int32_t count = 0;
     const Value value = parsePrefix(text, &count);
-    if (count != text.length())
+    if (count != text.length() || !readsToItsEnd(text))
         throw integerError();
     return value;
 }
@@ -275,7 +305,7 @@ double parseDouble(const String& text)
 {
     int32_t count = 0;
     const double value = parseDoublePrefix(text, &count);
-    if (count != text.length())
+    if (count != text.length() || !readsToItsEnd(text))
         throw doubleError();
     return value;
 }

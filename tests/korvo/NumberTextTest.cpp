@@ -225,6 +225,30 @@ TEST_F(NumberText, prefixParsersReportWhatTheyRead)
     EXPECT_EQ(parseFailure([] { parseInt64Prefix(String(""), nullptr); }), "Error parsing integer.");
 }
 
+// Cursors skip bytes that are no UTF-8, so "1\xFF2" was read as 12.
+TEST_F(NumberText, bytesThatAreNoCharacterAreAParseError)
+{
+    const auto utf8Bytes = [](const char* bytes) {
+        return String::fromUTF8Count(reinterpret_cast<const uint8_t*>(bytes),
+                                     static_cast<int32_t>(std::char_traits<char>::length(bytes)));
+    };
+    for (const char* text : {"1\xFF" "2", "12\xFF", "\xFF" "12", "1\xC3", "-\x80" "5"}) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        const String number = utf8Bytes(text);
+        EXPECT_TRUE(parseFailure([&] { parseInt(number); }));
+        EXPECT_TRUE(parseFailure([&] { parseUnsigned(number); }));
+        EXPECT_TRUE(parseFailure([&] { parseInt64(number); }));
+        EXPECT_TRUE(parseFailure([&] { parseUnsignedInt64(number); }));
+        EXPECT_TRUE(parseFailure([&] { parseDouble(number); }));
+    }
+    int32_t count = -1;
+    EXPECT_EQ(parseIntPrefix(utf8Bytes("1\xFF" "2"), &count), 1) << "a prefix ends at the first such byte";
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(parseDoublePrefix(utf8Bytes("2.5\xFF" "1"), &count), 2.5);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(parseInt(utf8Bytes("-\xE2\x82\xAC" "12").substring(2, -1)), 12) << "a slice after a wide character";
+}
+
 TEST_F(NumberText, parsesDoublesInTheirOwnFormsOnly)
 {
     const struct {
