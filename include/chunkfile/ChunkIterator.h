@@ -11,8 +11,6 @@ namespace chf {
 
 class CChunkIterator : public CChunkStream, public IChunkHolder {
 public:
-    static constexpr uint64_t headerSize = 12;
-
     // Back before the first chunk.
     void rewind();
     // Moves to the next chunk; false, with no current chunk, when fewer than
@@ -26,18 +24,21 @@ public:
     CChunkStream* openStream();
     CChunkIterator* openIterator();
 
-    void spaceInserted(CChunkStream* source, uint64_t offset, uint64_t count) override;
+    void spaceInserted(CChunkStream* source, uint64_t offset, uint64_t count, uint64_t origin) override;
     void spaceRemoved(CChunkStream* source, uint64_t offset, uint64_t count) override;
 
     void retainHolder() override;
     void releaseHolder() override;
     void removeChild(CChunkStream* child) override;
+    void checkRemoval(uint64_t offset, uint64_t count) override;
 
 protected:
     CChunkIterator(IChunkHolder* parent, CBaseStream* base, uint64_t start, uint64_t size);
 
+    void checkRemovalBelow(uint64_t offset, uint64_t count) const override;
+
 private:
-    void adjustCurrentForInsertion(uint64_t windowOffset, uint64_t count);
+    void adjustCurrentForInsertion(uint64_t windowOffset, uint64_t count, uint64_t origin);
     void adjustCurrentForRemoval(uint64_t windowOffset, uint64_t count);
     void clearCurrent(uint64_t nextHeaderOffset);
     void addChild(CChunkStream* child);

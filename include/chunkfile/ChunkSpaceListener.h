@@ -11,8 +11,10 @@ class CChunkStream;
 class IChunkSpaceListener {
 public:
     // `offset` is absolute in the base stream. `source` is the chunk stream the
-    // change came from, or null when a parent passes it down.
-    virtual void spaceInserted(CChunkStream* source, uint64_t offset, uint64_t count) = 0;
+    // change came from, or null when a parent passes it down. `origin` is the
+    // start of the window the bytes were inserted through: bytes inserted at a
+    // window's very end belong to it only when they came from inside it.
+    virtual void spaceInserted(CChunkStream* source, uint64_t offset, uint64_t count, uint64_t origin) = 0;
     virtual void spaceRemoved(CChunkStream* source, uint64_t offset, uint64_t count) = 0;
 
 protected:
@@ -26,6 +28,9 @@ public:
     virtual void retainHolder() = 0;
     virtual void releaseHolder() = 0;
     virtual void removeChild(CChunkStream* child) = 0;
+    // Throws CStreamError when removing `count` bytes at `offset` would cut
+    // into an open chunk anywhere in the file.
+    virtual void checkRemoval(uint64_t offset, uint64_t count) = 0;
 };
 
 }

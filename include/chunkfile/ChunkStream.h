@@ -3,7 +3,8 @@
 // The stream holds a reference to its parent iterator (if any) and to the base
 // stream. Writing past the window's end grows the chunk and every enclosing
 // chunk; the new sizes reach the file when the streams are destroyed. Reads,
-// inserts and erases are confined to the window.
+// inserts and erases are confined to the window; an erase that would cut into
+// an open chunk's header or payload is refused before any byte moves.
 //
 //   base stream: ... | tag | size | payload ............ | next chunk ...
 //                                 ^start                 ^start + size
@@ -16,6 +17,8 @@ namespace chf {
 
 class CChunkStream : public IStream, public IChunkSpaceListener {
 public:
+    static constexpr uint64_t headerSize = 12;
+
     void retain() override;
     void release() override;
 
@@ -28,15 +31,22 @@ public:
     void insert(uint64_t count) override;
     void erase(uint64_t count) override;
 
-    void spaceInserted(CChunkStream* source, uint64_t offset, uint64_t count) override;
+    void spaceInserted(CChunkStream* source, uint64_t offset, uint64_t count, uint64_t origin) override;
     void spaceRemoved(CChunkStream* source, uint64_t offset, uint64_t count) override;
 
 protected:
     CChunkStream(IChunkHolder* parent, CBaseStream* base, uint64_t start, uint64_t size);
     ~CChunkStream() override;
 
-    void adjustWindowForInsertion(uint64_t offset, uint64_t count);
+    // Whether bytes inserted at `offset` through the window starting at
+    // `origin` land in the payload [start, start + size].
+    static bool payloadTakesInsertion(uint64_t start, uint64_t size, uint64_t offset, uint64_t origin);
+    void adjustWindowForInsertion(uint64_t offset, uint64_t count, uint64_t origin);
     void adjustWindowForRemoval(uint64_t offset, uint64_t count);
+    // Throws CStreamError when removing the range would cut into this window
+    // or, for an iterator, into any window opened below it.
+    virtual void checkRemovalBelow(uint64_t offset, uint64_t count) const;
+    void checkRemovalInFile(uint64_t offset, uint64_t count);
     void seekBase(uint64_t windowPosition);
 
     uint32_t m_referenceCount = 1;

@@ -116,6 +116,18 @@ void CChunkIterator::removeChild(CChunkStream* child)
     child->m_previousSibling = nullptr;
 }
 
+void CChunkIterator::checkRemoval(uint64_t offset, uint64_t count)
+{
+    checkRemovalInFile(offset, count);
+}
+
+void CChunkIterator::checkRemovalBelow(uint64_t offset, uint64_t count) const
+{
+    CChunkStream::checkRemovalBelow(offset, count);
+    for (const CChunkStream* child = m_firstChild; child; child = child->m_nextSibling)
+        child->checkRemovalBelow(offset, count);
+}
+
 void CChunkIterator::retainHolder()
 {
     retain();
@@ -126,7 +138,7 @@ void CChunkIterator::releaseHolder()
     release();
 }
 
-void CChunkIterator::adjustCurrentForInsertion(uint64_t windowOffset, uint64_t count)
+void CChunkIterator::adjustCurrentForInsertion(uint64_t windowOffset, uint64_t count, uint64_t origin)
 {
     if (!m_hasCurrent) {
         if (m_currentOffset >= windowOffset)
@@ -137,8 +149,7 @@ void CChunkIterator::adjustCurrentForInsertion(uint64_t windowOffset, uint64_t c
         m_currentOffset += count;
         return;
     }
-    const uint64_t payloadStart = m_currentOffset + headerSize;
-    if (windowOffset >= payloadStart && windowOffset - payloadStart <= m_currentSize)
+    if (payloadTakesInsertion(currentPayloadStart(), m_currentSize, m_start + windowOffset, origin))
         m_currentSize += count;
 }
 
@@ -169,19 +180,19 @@ void CChunkIterator::adjustCurrentForRemoval(uint64_t windowOffset, uint64_t cou
 
 // The current chunk is adjusted only for changes inside the window; a change
 // before the window moves the window, not the chunks within it.
-void CChunkIterator::spaceInserted(CChunkStream* source, uint64_t offset, uint64_t count)
+void CChunkIterator::spaceInserted(CChunkStream* source, uint64_t offset, uint64_t count, uint64_t origin)
 {
-    const bool inside = offset >= m_start && offset - m_start <= m_size;
+    const bool inside = payloadTakesInsertion(m_start, m_size, offset, origin);
     const uint64_t windowOffset = offset - m_start;
-    adjustWindowForInsertion(offset, count);
+    adjustWindowForInsertion(offset, count, origin);
     if (inside)
-        adjustCurrentForInsertion(windowOffset, count);
+        adjustCurrentForInsertion(windowOffset, count, origin);
     for (CChunkStream* child = m_firstChild; child; child = child->m_nextSibling) {
         if (child != source)
-            child->spaceInserted(nullptr, offset, count);
+            child->spaceInserted(nullptr, offset, count, origin);
     }
     if (source && m_parent)
-        m_parent->spaceInserted(this, offset, count);
+        m_parent->spaceInserted(this, offset, count, origin);
 }
 
 void CChunkIterator::spaceRemoved(CChunkStream* source, uint64_t offset, uint64_t count)

@@ -88,7 +88,7 @@ void CChunkStream::write(const void* buffer, uint32_t count)
         seekBase(m_size);
         m_base->insert(missing);
         if (m_parent)
-            m_parent->spaceInserted(this, m_start + m_size, missing);
+            m_parent->spaceInserted(this, m_start + m_size, missing, m_start);
         m_size += missing;
     }
     seekBase(m_position);
@@ -102,23 +102,59 @@ void CChunkStream::insert(uint64_t count)
         throw CStreamError("chunk file: insert past the end of a chunk");
     seekBase(m_position);
     m_base->insert(count);
-    spaceInserted(this, m_start + m_position, count);
+    spaceInserted(this, m_start + m_position, count, m_start);
 }
 
 void CChunkStream::erase(uint64_t count)
 {
     if (m_position > m_size || count > m_size - m_position)
         throw CStreamError("chunk file: erase past the end of a chunk");
+    checkRemovalInFile(m_start + m_position, count);
     seekBase(m_position);
     m_base->erase(count);
     spaceRemoved(this, m_start + m_position, count);
 }
 
-void CChunkStream::adjustWindowForInsertion(uint64_t offset, uint64_t count)
+// Every open window of the file hangs below the outermost holder.
+void CChunkStream::checkRemovalInFile(uint64_t offset, uint64_t count)
+{
+    if (m_parent)
+        m_parent->checkRemoval(offset, count);
+    else
+        checkRemovalBelow(offset, count);
+}
+
+// A chunk may lose bytes inside its payload, or go as a whole with its header;
+// anything else would leave a header that no longer matches its payload.
+void CChunkStream::checkRemovalBelow(uint64_t offset, uint64_t count) const
+{
+    if (m_removed || count == 0)
+        return;
+    const uint64_t headerStart = m_start - headerSize;
+    const uint64_t end = m_start + m_size;
+    const uint64_t removedEnd = offset + count;
+    const bool apart = removedEnd <= headerStart || offset >= end;
+    const bool insidePayload = offset >= m_start && removedEnd <= end;
+    const bool wholeChunk = offset <= headerStart && removedEnd >= end;
+    if (!apart && !insidePayload && !wholeChunk)
+        throw CStreamError("chunk file: an erase cuts into an open chunk");
+}
+
+// Bytes inserted exactly at the end are inside only when they came through
+// this window or one within it; from outside they follow the chunk.
+bool CChunkStream::payloadTakesInsertion(uint64_t start, uint64_t size, uint64_t offset, uint64_t origin)
+{
+    if (offset < start)
+        return false;
+    const uint64_t payloadOffset = offset - start;
+    return payloadOffset < size || (payloadOffset == size && origin >= start && origin <= offset);
+}
+
+void CChunkStream::adjustWindowForInsertion(uint64_t offset, uint64_t count, uint64_t origin)
 {
     if (offset < m_start)
         m_start += count;
-    else if (offset - m_start <= m_size)
+    else if (payloadTakesInsertion(m_start, m_size, offset, origin))
         m_size += count;
 }
 
@@ -136,11 +172,11 @@ void CChunkStream::adjustWindowForRemoval(uint64_t offset, uint64_t count)
 }
 
 // A change made through this stream also changes every enclosing chunk.
-void CChunkStream::spaceInserted(CChunkStream* source, uint64_t offset, uint64_t count)
+void CChunkStream::spaceInserted(CChunkStream* source, uint64_t offset, uint64_t count, uint64_t origin)
 {
-    adjustWindowForInsertion(offset, count);
+    adjustWindowForInsertion(offset, count, origin);
     if (source && m_parent)
-        m_parent->spaceInserted(this, offset, count);
+        m_parent->spaceInserted(this, offset, count, origin);
 }
 
 void CChunkStream::spaceRemoved(CChunkStream* source, uint64_t offset, uint64_t count)
