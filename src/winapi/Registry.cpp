@@ -11,6 +11,7 @@
 
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 using winapi::registry::Hive;
@@ -228,6 +229,10 @@ LSTATUS openOrCreate(HKEY key, LPCWSTR subKey, REGSAM desired, bool create, PHKE
         *result = key;
         return ERROR_SUCCESS;
     }
+    // Windows documents the depth limit but no code for it; a key too deep
+    // is refused as a bad argument, like a name that is too long.
+    if (create && parent->path.size() + parts.size() > winapi::registry::maximumKeyDepth)
+        return ERROR_INVALID_PARAMETER;
 
     SOpenKey open;
     open.hive = parent->hive;

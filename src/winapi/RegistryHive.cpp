@@ -5,6 +5,7 @@
 #include "winapi/ole32.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace winapi::registry {
@@ -70,6 +71,19 @@ int compareNames(std::u16string_view a, std::u16string_view b)
             return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+Key::~Key()
+{
+    // Each key taken from the list has its sub-keys moved out before it goes,
+    // so no destructor below this one finds anything to free.
+    std::vector<std::unique_ptr<Key>> pending = std::move(subKeys);
+    while (!pending.empty()) {
+        const std::unique_ptr<Key> key = std::move(pending.back());
+        pending.pop_back();
+        std::move(key->subKeys.begin(), key->subKeys.end(), std::back_inserter(pending));
+        key->subKeys.clear();
+    }
 }
 
 Key* Key::findSubKey(std::u16string_view subKeyName) const

@@ -5,16 +5,18 @@
 // folder's lock file, so threads and processes take turns. The file is read
 // again on every access (the tree is parsed again only when the text
 // changed); a change is written to a temporary file that is synced and
-// renamed over the hive, and the folder is synced. A hive that cannot be
-// parsed is renamed aside, never deleted, with a warning on stderr.
+// renamed over the hive, and the folder is synced; temporary files that a
+// crashed writer left are removed then. A hive that cannot be parsed, or
+// that ends before its end marker, is renamed aside, never deleted, with a
+// warning on stderr.
 #pragma once
 
 #include "winapi/base.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +29,17 @@ struct Value {
     std::vector<uint8_t> data;
 };
 
+// How deep keys nest below a hive's root, as on Windows.
+constexpr size_t maximumKeyDepth = 512;
+
 struct Key {
+    Key() = default;
+    // Frees the sub-tree without recursion, so a chain of keys of any depth
+    // costs no stack.
+    ~Key();
+    Key(const Key&) = delete;
+    Key& operator=(const Key&) = delete;
+
     // Spelling of the first creation.
     std::u16string name;
     // 100-nanosecond intervals since 1601 (a FILETIME).
@@ -52,9 +64,18 @@ int compareNames(std::u16string_view a, std::u16string_view b);
 // The hive files.
 enum class Hive { currentUser, localMachine, users };
 
-// Text form of a tree, and back; nothing when the text is no valid hive.
+// A tree read from its text form.
+struct SParsedHive {
+    // Null when the text is no valid hive; `problem` then says why.
+    std::unique_ptr<Key> root;
+    std::string problem;
+    // Keys deeper than maximumKeyDepth, left out of the tree.
+    size_t skippedKeys = 0;
+};
+
+// Text form of a tree, and back.
 std::string serializeHive(const Key& root);
-std::optional<std::unique_ptr<Key>> parseHive(const std::string& text);
+SParsedHive parseHive(const std::string& text);
 
 // The registry folder: $KORVO_REGISTRY_DIR, else
 // ${XDG_CONFIG_HOME:-$HOME/.config}/korvo/registry. Read on every access.

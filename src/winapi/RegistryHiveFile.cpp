@@ -1,5 +1,5 @@
-// The hive files: the registry folder, locking, reading, atomic replacement
-// and setting a corrupt hive aside.
+// The hive files: the registry folder, locking, reading, atomic replacement,
+// clearing dead writers' temporaries and setting a corrupt hive aside.
 #include "RegistryHive.h"
 
 #include "ErrnoMapping.h"
@@ -7,13 +7,16 @@
 #include "NativePath.h"
 #include "SpecialFolders.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,12 +106,47 @@ DWORD syncFolder(const std::string& folder)
     return ERROR_SUCCESS;
 }
 
+// "<hive file>.tmp.<process id>.<counter>"; only the writer holding the
+// lock has one, so any other that is there was left by a writer that died.
+std::string temporaryPrefix(const std::string& fileName)
+{
+    return fileName + ".tmp.";
+}
+
+bool isDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool isTemporaryOf(std::string_view name, const std::string& fileName)
+{
+    const std::string prefix = temporaryPrefix(fileName);
+    if (name.substr(0, prefix.size()) != prefix)
+        return false;
+    const std::string_view numbers = name.substr(prefix.size());
+    const size_t dot = numbers.find('.');
+    return dot != std::string_view::npos && isDigits(numbers.substr(0, dot)) && isDigits(numbers.substr(dot + 1));
+}
+
+// Removes the hive's temporary files that writers which died left behind.
+void removeStaleTemporaries(const std::string& folder, const std::string& fileName)
+{
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (isTemporaryOf(entry->path().filename().native(), fileName))
+            ::unlink(entry->path().c_str());
+    }
+}
+
 // Temporary file, sync, rename over the hive, sync the folder.
-DWORD replaceFile(const std::string& folder, const std::string& path, const std::string& text)
+DWORD replaceFile(const std::string& folder, const std::string& fileName, const std::string& text)
 {
     static unsigned counter = 0;
-    const std::string temporary =
-        path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++counter);
+    removeStaleTemporaries(folder, fileName);
+    const std::string path = folder + "/" + fileName;
+    const std::string temporary = folder + "/" + temporaryPrefix(fileName) + std::to_string(::getpid()) + "." +
+                                  std::to_string(++counter);
     DWORD error = ERROR_SUCCESS;
     {
         CFileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
@@ -209,7 +247,8 @@ DWORD accessHive(Hive hive, const std::function<DWORD(Key& root, Outcome& outcom
             return win32ErrorFromErrno(errno, lockPath);
     }
 
-    const std::string path = folder + "/" + fileNameOf(hive);
+    const std::string fileName = fileNameOf(hive);
+    const std::string path = folder + "/" + fileName;
     std::string text;
     bool exists = false;
     if (const DWORD error = readWholeFile(path, text, exists); error != ERROR_SUCCESS)
@@ -217,18 +256,24 @@ DWORD accessHive(Hive hive, const std::function<DWORD(Key& root, Outcome& outcom
 
     SCachedHive& cached = hiveCache()[path];
     if (!cached.root || cached.text != text) {
-        std::optional<std::unique_ptr<Key>> parsed = parseHive(text);
-        if (!parsed) {
+        SParsedHive parsed = parseHive(text);
+        if (!parsed.root) {
             const std::string aside = setAside(path);
             if (aside.empty())
-                std::fprintf(stderr, "korvo: warning: the registry hive %s is corrupt and could not be set aside\n",
-                             path.c_str());
+                std::fprintf(stderr,
+                             "korvo: warning: the registry hive %s is corrupt (%s) and could not be set aside\n",
+                             path.c_str(), parsed.problem.c_str());
             else
-                std::fprintf(stderr, "korvo: warning: the registry hive %s is corrupt; it was moved to %s\n",
-                             path.c_str(), aside.c_str());
+                std::fprintf(stderr, "korvo: warning: the registry hive %s is corrupt (%s); it was moved to %s\n",
+                             path.c_str(), parsed.problem.c_str(), aside.c_str());
             return ERROR_BADDB;
         }
-        cached.root = std::move(*parsed);
+        if (parsed.skippedKeys > 0)
+            std::fprintf(stderr,
+                         "korvo: warning: the registry hive %s has %zu keys deeper than %zu levels; they were "
+                         "skipped\n",
+                         path.c_str(), parsed.skippedKeys, maximumKeyDepth);
+        cached.root = std::move(parsed.root);
         cached.text = std::move(text);
     }
 
@@ -238,7 +283,7 @@ DWORD accessHive(Hive hive, const std::function<DWORD(Key& root, Outcome& outcom
         return result;
 
     std::string updated = serializeHive(*cached.root);
-    if (const DWORD error = replaceFile(folder, path, updated); error != ERROR_SUCCESS) {
+    if (const DWORD error = replaceFile(folder, fileName, updated); error != ERROR_SUCCESS) {
         // The tree holds a change the file does not: read it again next time.
         cached.root.reset();
         return error;

@@ -1,4 +1,5 @@
-// The text form of a hive: writing a tree and parsing it back.
+// The text form of a hive: writing a tree and parsing it back, the older
+// full-path form included.
 #include "RegistryHive.h"
 
 #include "Utf.h"
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace winapi::registry {
 
@@ -244,15 +246,33 @@ bool readData(std::string_view line, size_t& at, std::vector<uint8_t>& data)
 }
 
 // ---- Text form ----
+//
+// A key line names the key's level below the root and its own name; its
+// parent is the last key before it one level up. The root comes first and
+// the end marker last, so a file cut at a line end is told from a whole one:
+//
+//   korvo registry hive 2
+//   key 0 <last write>
+//   value "<name>" <type> <data>
+//   key 1 <last write> "Software"
+//   key 2 <last write> "Classes"
+//   end
+//
+// Form 1, still read, named each key by its whole path from the root
+// ("key <last write> "Software" "Classes"") and had no end marker.
 
-constexpr std::string_view header = "korvo registry hive 1";
+constexpr std::string_view fullPathHeader = "korvo registry hive 1";
+constexpr std::string_view header = "korvo registry hive 2";
+constexpr std::string_view endMarker = "end";
 
-void appendKey(std::string& out, const Key& key, std::vector<const std::u16string*>& path)
+enum class Form { fullPaths, relativePaths };
+
+void appendKey(std::string& out, const Key& key, size_t level)
 {
-    out += "key " + std::to_string(key.lastWrite);
-    for (const std::u16string* name : path) {
+    out += "key " + std::to_string(level) + ' ' + std::to_string(key.lastWrite);
+    if (level > 0) {
         out += ' ';
-        appendQuoted(out, *name);
+        appendQuoted(out, key.name);
     }
     out += '\n';
     for (const Value& value : key.values) {
@@ -265,11 +285,6 @@ void appendKey(std::string& out, const Key& key, std::vector<const std::u16strin
         out += ' ';
         appendData(out, value.type, value.data);
         out += '\n';
-    }
-    for (const auto& subKey : key.subKeys) {
-        path.push_back(&subKey->name);
-        appendKey(out, *subKey, path);
-        path.pop_back();
     }
 }
 
@@ -288,35 +303,119 @@ bool readType(std::string_view token, DWORD& type)
     return true;
 }
 
-bool parseKeyLine(std::string_view line, Key& root, Key*& current)
+// The number at `at` up to the next space or the line's end.
+bool readField(std::string_view line, size_t& at, uint64_t& number)
 {
-    size_t at = 4;
-    const size_t end = line.find(' ', at);
-    uint64_t lastWrite = 0;
-    if (!readNumber(line.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at), UINT64_MAX,
-                    lastWrite))
+    const size_t end = std::min(line.find(' ', at), line.size());
+    if (!readNumber(line.substr(at, end - at), UINT64_MAX, number))
         return false;
-    Key* key = &root;
     at = end;
-    std::u16string name;
-    while (at != std::string_view::npos && at < line.size()) {
-        if (line[at] != ' ')
-            return false;
-        ++at;
-        if (!readQuoted(line, at, name) || name.empty() || name.find(u'\\') != std::u16string::npos)
-            return false;
-        bool created = false;
-        key = &key->obtainSubKey(name, created);
-    }
-    key->lastWrite = lastWrite;
-    current = key;
     return true;
 }
 
-bool parseValueLine(std::string_view line, Key* current)
+// A space and a quoted key name at `at`.
+bool readKeyName(std::string_view line, size_t& at, std::u16string& name)
 {
-    if (!current)
+    if (at >= line.size() || line[at] != ' ')
         return false;
+    ++at;
+    return readQuoted(line, at, name) && !name.empty() && name.find(u'\\') == std::u16string::npos;
+}
+
+// What the lines read so far have built.
+struct SReadState {
+    explicit SReadState(Key& rootKey) : root(rootKey) {}
+
+    Key& root;
+    // The key at each level of the last key line, as far as it was kept.
+    std::vector<Key*> path;
+    // The level of the last key line; none before the root's.
+    std::optional<uint64_t> lastLevel;
+    // Where value lines go; null before the first key line.
+    Key* current = nullptr;
+    // The last key line was too deep: its values are dropped with it.
+    bool skipping = false;
+    size_t skippedKeys = 0;
+};
+
+void skipKey(SReadState& state)
+{
+    state.current = nullptr;
+    state.skipping = true;
+    ++state.skippedKeys;
+}
+
+void enterKey(SReadState& state, Key& key, uint64_t lastWrite)
+{
+    key.lastWrite = lastWrite;
+    state.current = &key;
+    state.skipping = false;
+}
+
+// "key <last write> "<name>"..." with the whole path from the root.
+bool readFullPathKeyLine(std::string_view line, SReadState& state)
+{
+    size_t at = 4;
+    uint64_t lastWrite = 0;
+    if (!readField(line, at, lastWrite))
+        return false;
+    std::vector<std::u16string> names;
+    while (at < line.size()) {
+        if (!readKeyName(line, at, names.emplace_back()))
+            return false;
+    }
+    if (names.size() > maximumKeyDepth) {
+        skipKey(state);
+        return true;
+    }
+    Key* key = &state.root;
+    for (const std::u16string& name : names) {
+        bool created = false;
+        key = &key->obtainSubKey(name, created);
+    }
+    enterKey(state, *key, lastWrite);
+    return true;
+}
+
+// "key <level> <last write>", followed by the name below level 0.
+bool readRelativeKeyLine(std::string_view line, SReadState& state)
+{
+    size_t at = 4;
+    uint64_t level = 0;
+    uint64_t lastWrite = 0;
+    if (!readField(line, at, level) || at >= line.size() || line[at] != ' ')
+        return false;
+    ++at;
+    if (!readField(line, at, lastWrite))
+        return false;
+    if (level == 0) {
+        // The root, once and first.
+        if (state.lastLevel || at != line.size())
+            return false;
+        state.path = {&state.root};
+        state.lastLevel = 0;
+        enterKey(state, state.root, lastWrite);
+        return true;
+    }
+    std::u16string name;
+    if (!state.lastLevel || level > *state.lastLevel + 1 || !readKeyName(line, at, name) || at != line.size())
+        return false;
+    state.lastLevel = level;
+    if (level > maximumKeyDepth) {
+        skipKey(state);
+        return true;
+    }
+    const auto depth = static_cast<size_t>(level);
+    state.path.resize(depth);
+    bool created = false;
+    Key& key = state.path.back()->obtainSubKey(name, created);
+    state.path.push_back(&key);
+    enterKey(state, key, lastWrite);
+    return true;
+}
+
+bool readValueLine(std::string_view line, SReadState& state)
+{
     size_t at = 6;
     Value value;
     if (!readQuoted(line, at, value.name) || at >= line.size() || line[at] != ' ')
@@ -328,11 +427,31 @@ bool parseValueLine(std::string_view line, Key* current)
     at = typeEnd + 1;
     if (!readData(line, at, value.data) || at != line.size())
         return false;
-    if (Value* existing = current->findValue(value.name))
+    if (state.skipping)
+        return true;
+    if (!state.current)
+        return false;
+    if (Value* existing = state.current->findValue(value.name))
         *existing = std::move(value);
     else
-        current->values.push_back(std::move(value));
+        state.current->values.push_back(std::move(value));
     return true;
+}
+
+bool readLine(std::string_view line, Form form, SReadState& state)
+{
+    if (line.substr(0, 4) == "key ")
+        return form == Form::fullPaths ? readFullPathKeyLine(line, state) : readRelativeKeyLine(line, state);
+    if (line.substr(0, 6) == "value ")
+        return readValueLine(line, state);
+    return line.empty();
+}
+
+SParsedHive invalidHive(std::string problem)
+{
+    SParsedHive parsed;
+    parsed.problem = std::move(problem);
+    return parsed;
 }
 
 }
@@ -343,42 +462,56 @@ std::string serializeHive(const Key& root)
 {
     std::string out(header);
     out += '\n';
-    std::vector<const std::u16string*> path;
-    appendKey(out, root, path);
+    // Depth first with a list of its own: the tree may be deeper than the stack.
+    struct SPending {
+        const Key* key;
+        size_t level;
+    };
+    std::vector<SPending> pending = {{&root, 0}};
+    while (!pending.empty()) {
+        const SPending next = pending.back();
+        pending.pop_back();
+        appendKey(out, *next.key, next.level);
+        for (auto subKey = next.key->subKeys.rbegin(); subKey != next.key->subKeys.rend(); ++subKey)
+            pending.push_back({subKey->get(), next.level + 1});
+    }
+    out += endMarker;
+    out += '\n';
     return out;
 }
 
-std::optional<std::unique_ptr<Key>> parseHive(const std::string& text)
+SParsedHive parseHive(const std::string& text)
 {
-    auto root = std::make_unique<Key>();
+    SParsedHive parsed;
+    parsed.root = std::make_unique<Key>();
     if (text.empty())
-        return root;
-    Key* current = nullptr;
-    size_t start = 0;
-    bool first = true;
-    while (start < text.size()) {
+        return parsed;
+    if (text.back() != '\n')
+        return invalidHive("it ends inside a line");
+    const std::string_view firstLine(text.data(), text.find('\n'));
+    if (firstLine != header && firstLine != fullPathHeader)
+        return invalidHive("it has no hive header");
+    const Form form = firstLine == header ? Form::relativePaths : Form::fullPaths;
+
+    SReadState state(*parsed.root);
+    bool ended = false;
+    size_t lineNumber = 1;
+    for (size_t start = firstLine.size() + 1; start < text.size();) {
         const size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            return std::nullopt; // every line ends with a line feed; a cut file does not
         const std::string_view line(text.data() + start, end - start);
         start = end + 1;
-        if (first) {
-            if (line != header)
-                return std::nullopt;
-            first = false;
-            continue;
-        }
-        if (line.substr(0, 4) == "key ") {
-            if (!parseKeyLine(line, *root, current))
-                return std::nullopt;
-        } else if (line.substr(0, 6) == "value ") {
-            if (!parseValueLine(line, current))
-                return std::nullopt;
-        } else if (!line.empty()) {
-            return std::nullopt;
-        }
+        ++lineNumber;
+        if (ended)
+            return invalidHive("line " + std::to_string(lineNumber) + " follows the end marker");
+        if (form == Form::relativePaths && line == endMarker)
+            ended = true;
+        else if (!readLine(line, form, state))
+            return invalidHive("line " + std::to_string(lineNumber) + " is not valid");
     }
-    return root;
+    if (form == Form::relativePaths && !ended)
+        return invalidHive("it ends before its end marker");
+    parsed.skippedKeys = state.skippedKeys;
+    return parsed;
 }
 
 }

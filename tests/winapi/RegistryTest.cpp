@@ -342,6 +342,45 @@ TEST_F(Registry, badPathsAndHandlesAreRefused)
     EXPECT_EQ(key, HKEY_CURRENT_USER);
 }
 
+// Keys were made at any depth, and deep ones broke writing the hive.
+TEST_F(Registry, keysNestAtMost512LevelsBelowTheHiveRoot)
+{
+    struct SCase {
+        HKEY root;
+        size_t levels;
+        DWORD expected;
+    };
+    // HKEY_CLASSES_ROOT lies two levels down in its hive.
+    const SCase cases[] = {
+        {HKEY_CURRENT_USER, 512, ERROR_SUCCESS},
+        {HKEY_CURRENT_USER, 513, ERROR_INVALID_PARAMETER},
+        {HKEY_CLASSES_ROOT, 510, ERROR_SUCCESS},
+        {HKEY_CLASSES_ROOT, 511, ERROR_INVALID_PARAMETER},
+    };
+    for (const SCase& entry : cases) {
+        SCOPED_TRACE(entry.levels);
+        std::u16string path = u"k";
+        for (size_t level = 2; level <= entry.levels; ++level)
+            path += u"\\k";
+        HKEY key = nullptr;
+        EXPECT_EQ(static_cast<DWORD>(
+                      RegCreateKeyExW(entry.root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr)),
+                  entry.expected);
+        if (entry.expected != ERROR_SUCCESS)
+            continue;
+        // A handle at the deepest level makes nothing below it either.
+        HKEY below = nullptr;
+        EXPECT_EQ(RegCreateKeyExW(key, u"k", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &below, nullptr),
+                  ERROR_INVALID_PARAMETER);
+        DWORD subKeys = 1;
+        EXPECT_EQ(RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(subKeys, 0u);
+        RegCloseKey(key);
+    }
+}
+
 TEST_F(Registry, classesRootIsAViewOfTheUsersClassesAndMachineIsItsOwnHive)
 {
     const std::u16string text = u"Picture";
@@ -375,9 +414,10 @@ TEST_F(Registry, writesReplaceTheHiveWholeAndLeaveNoTemporaryFiles)
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string> {".lock", "HKEY_CURRENT_USER.txt"}));
     const std::string text = readText(hivePath("HKEY_CURRENT_USER"));
-    EXPECT_EQ(text.rfind("korvo registry hive 1\n", 0), 0u);
+    EXPECT_EQ(text.rfind("korvo registry hive 2\n", 0), 0u);
     EXPECT_NE(text.find("key "), std::string::npos);
     EXPECT_NE(text.find("value \"n\" dword u32:5\n"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("\nend\n"));
 }
 
 TEST(RegistryFolder, isMadeWithOwnerOnlyModeUnderTheConfigurationFolder)
@@ -414,6 +454,10 @@ TEST_F(Registry, corruptHiveIsSetAsideAndReported)
         "korvo registry hive 1\nkey 0 \"Software\"", // cut short
         "korvo registry hive 1\nvalue \"x\" dword u32:1\n", // value before any key
         "korvo registry hive 1\nkey 0 \"Soft\xff\"\n", // no UTF-8
+        "korvo registry hive 2\nkey 1 0 \"Software\"\nend\n", // no root first
+        "korvo registry hive 2\nkey 0 0\nkey 2 0 \"Software\"\nend\n", // a level left out
+        "korvo registry hive 2\nkey 0 0\nkey 1 0\nend\n", // a sub-key without a name
+        "korvo registry hive 2\nkey 0 0\nend\nkey 1 0 \"Software\"\n", // a line after the end marker
     };
     for (const std::string& corrupt : corruptTexts) {
         SCOPED_TRACE(corrupt);
