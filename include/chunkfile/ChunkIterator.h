@@ -30,12 +30,12 @@ public:
     void retainHolder() override;
     void releaseHolder() override;
     void removeChild(CChunkStream* child) override;
-    void checkRemoval(uint64_t offset, uint64_t count) override;
+    void checkSplice(uint64_t offset, uint64_t count) override;
 
 protected:
     CChunkIterator(IChunkHolder* parent, CBaseStream* base, uint64_t start, uint64_t size);
 
-    void checkRemovalBelow(uint64_t offset, uint64_t count) const override;
+    void checkSpliceBelow(uint64_t offset, uint64_t count) const override;
 
 private:
     void adjustCurrentForInsertion(uint64_t windowOffset, uint64_t count, uint64_t origin);

@@ -28,9 +28,10 @@ public:
     virtual void retainHolder() = 0;
     virtual void releaseHolder() = 0;
     virtual void removeChild(CChunkStream* child) = 0;
-    // Throws CStreamError when removing `count` bytes at `offset` would cut
-    // into an open chunk anywhere in the file.
-    virtual void checkRemoval(uint64_t offset, uint64_t count) = 0;
+    // Throws CStreamError when removing `count` bytes at `offset`, or for 0
+    // inserting bytes there, would cut into an open chunk anywhere in the
+    // file.
+    virtual void checkSplice(uint64_t offset, uint64_t count) = 0;
 };
 
 }

@@ -4,7 +4,8 @@
 // stream. Writing past the window's end grows the chunk and every enclosing
 // chunk; the new sizes reach the file when the streams are destroyed. Reads,
 // inserts and erases are confined to the window; an erase that would cut into
-// an open chunk's header or payload is refused before any byte moves.
+// an open chunk's header or payload, or an insert inside an open chunk's
+// header, is refused before any byte moves.
 //
 //   base stream: ... | tag | size | payload ............ | next chunk ...
 //                                 ^start                 ^start + size
@@ -43,10 +44,11 @@ protected:
     static bool payloadTakesInsertion(uint64_t start, uint64_t size, uint64_t offset, uint64_t origin);
     void adjustWindowForInsertion(uint64_t offset, uint64_t count, uint64_t origin);
     void adjustWindowForRemoval(uint64_t offset, uint64_t count);
-    // Throws CStreamError when removing the range would cut into this window
-    // or, for an iterator, into any window opened below it.
-    virtual void checkRemovalBelow(uint64_t offset, uint64_t count) const;
-    void checkRemovalInFile(uint64_t offset, uint64_t count);
+    // Throws CStreamError when removing the range (or inserting at its
+    // offset, for a count of 0) would cut into this window or, for an
+    // iterator, into any window opened below it.
+    virtual void checkSpliceBelow(uint64_t offset, uint64_t count) const;
+    void checkSpliceInFile(uint64_t offset, uint64_t count);
     void seekBase(uint64_t windowPosition);
 
     uint32_t m_referenceCount = 1;

@@ -116,16 +116,16 @@ void CChunkIterator::removeChild(CChunkStream* child)
     child->m_previousSibling = nullptr;
 }
 
-void CChunkIterator::checkRemoval(uint64_t offset, uint64_t count)
+void CChunkIterator::checkSplice(uint64_t offset, uint64_t count)
 {
-    checkRemovalInFile(offset, count);
+    checkSpliceInFile(offset, count);
 }
 
-void CChunkIterator::checkRemovalBelow(uint64_t offset, uint64_t count) const
+void CChunkIterator::checkSpliceBelow(uint64_t offset, uint64_t count) const
 {
-    CChunkStream::checkRemovalBelow(offset, count);
+    CChunkStream::checkSpliceBelow(offset, count);
     for (const CChunkStream* child = m_firstChild; child; child = child->m_nextSibling)
-        child->checkRemovalBelow(offset, count);
+        child->checkSpliceBelow(offset, count);
 }
 
 void CChunkIterator::retainHolder()

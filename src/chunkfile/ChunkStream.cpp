@@ -100,6 +100,7 @@ void CChunkStream::insert(uint64_t count)
 {
     if (m_position > m_size)
         throw CStreamError("chunk file: insert past the end of a chunk");
+    checkSpliceInFile(m_start + m_position, 0);
     seekBase(m_position);
     m_base->insert(count);
     spaceInserted(this, m_start + m_position, count, m_start);
@@ -109,26 +110,29 @@ void CChunkStream::erase(uint64_t count)
 {
     if (m_position > m_size || count > m_size - m_position)
         throw CStreamError("chunk file: erase past the end of a chunk");
-    checkRemovalInFile(m_start + m_position, count);
+    if (count == 0)
+        return;
+    checkSpliceInFile(m_start + m_position, count);
     seekBase(m_position);
     m_base->erase(count);
     spaceRemoved(this, m_start + m_position, count);
 }
 
 // Every open window of the file hangs below the outermost holder.
-void CChunkStream::checkRemovalInFile(uint64_t offset, uint64_t count)
+void CChunkStream::checkSpliceInFile(uint64_t offset, uint64_t count)
 {
     if (m_parent)
-        m_parent->checkRemoval(offset, count);
+        m_parent->checkSplice(offset, count);
     else
-        checkRemovalBelow(offset, count);
+        checkSpliceBelow(offset, count);
 }
 
-// A chunk may lose bytes inside its payload, or go as a whole with its header;
-// anything else would leave a header that no longer matches its payload.
-void CChunkStream::checkRemovalBelow(uint64_t offset, uint64_t count) const
+// A chunk may lose bytes inside its payload, or go as a whole with its header,
+// and bytes may come anywhere but inside its header; anything else would
+// leave a header that no longer matches its payload.
+void CChunkStream::checkSpliceBelow(uint64_t offset, uint64_t count) const
 {
-    if (m_removed || count == 0)
+    if (m_removed)
         return;
     const uint64_t headerStart = m_start - headerSize;
     const uint64_t end = m_start + m_size;
@@ -137,7 +141,7 @@ void CChunkStream::checkRemovalBelow(uint64_t offset, uint64_t count) const
     const bool insidePayload = offset >= m_start && removedEnd <= end;
     const bool wholeChunk = offset <= headerStart && removedEnd >= end;
     if (!apart && !insidePayload && !wholeChunk)
-        throw CStreamError("chunk file: an erase cuts into an open chunk");
+        throw CStreamError("chunk file: the change cuts into an open chunk");
 }
 
 // Bytes inserted exactly at the end are inside only when they came through

@@ -84,22 +84,27 @@ TEST(ChunkOpenChild, chunkAppendedAtTheParentsEndFollowsTheOpenLastChild)
 }
 
 // Regression: an erase reaching into an open child's header moved the child by
-// the whole count, so its size was later written outside its parent.
-TEST(ChunkOpenChild, eraseCuttingIntoAnOpenChildIsRefusedAndErasesNothing)
+// the whole count, so its size was later written outside its parent; an
+// insert inside the header split it.
+TEST(ChunkOpenChild, changeCuttingIntoAnOpenChildIsRefusedAndChangesNothing)
 {
     // Offsets inside the table's payload: data's header at 0, its payload at
     // 12..17 once grown to "abcde", cmnt's header at 17.
+    enum class Change { erase, insert };
     struct Case {
         const char* what;
         bool throughFile;
+        Change change;
         uint64_t position;
         uint64_t count;
     };
     const Case cases[] = {
-        {"the header alone", false, 0, 12},
-        {"the header's end and the payload's start", false, 10, 4},
-        {"the payload's end and the next chunk", false, 15, 5},
-        {"from before the chunk into the header", true, 0, 20},
+        {"the header alone", false, Change::erase, 0, 12},
+        {"the header's end and the payload's start", false, Change::erase, 10, 4},
+        {"the payload's end and the next chunk", false, Change::erase, 15, 5},
+        {"from before the chunk into the header", true, Change::erase, 0, 20},
+        {"an insert inside the header", false, Change::insert, 4, 3},
+        {"an insert through the file inside the header", true, Change::insert, 20, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,7 +122,10 @@ TEST(ChunkOpenChild, eraseCuttingIntoAnOpenChildIsRefusedAndErasesNothing)
             // Through the file the range starts at STMP's header.
             CChunkIterator& eraser = c.throughFile ? file : *table;
             eraser.seek(c.position);
-            EXPECT_THROW(eraser.erase(c.count), chf::CStreamError);
+            if (c.change == Change::erase)
+                EXPECT_THROW(eraser.erase(c.count), chf::CStreamError);
+            else
+                EXPECT_THROW(eraser.insert(c.count), chf::CStreamError);
             EXPECT_EQ(readText(disk.path), before);
             EXPECT_EQ(data->getSize(), 5u);
         }
