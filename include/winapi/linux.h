@@ -7,6 +7,7 @@
 #include "winapi/base.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <string>
@@ -79,12 +80,18 @@ struct MountEntry {
 // volume.
 std::vector<MountEntry> parseMountTable(std::string_view mountInfo, std::string_view homeFolder);
 
-// The process's table read now (for a mount monitor: call again after a
-// change). Empty when /proc is not mounted.
+// The process's table as it is now (for a mount monitor: call again after a
+// change). It is parsed again only when /proc/self/mountinfo reports a
+// change or the test hook below is called; calls in between share one
+// snapshot. Empty when /proc is not mounted. Any thread may call.
+std::shared_ptr<const std::vector<MountEntry>> mountTableSnapshot();
+
+// A copy of mountTableSnapshot().
 std::vector<MountEntry> readMountTable();
 
-// Test hook: readMountTable parses `text` instead of /proc/self/mountinfo
-// while set; std::nullopt goes back to the real table. Process-wide.
+// Test hook: the table is parsed from `text` instead of /proc/self/mountinfo
+// while set, from the next call on; std::nullopt goes back to the real
+// table. Process-wide.
 void setMountInfoOverride(std::optional<std::string> text);
 
 // A module's resources, as a resource section would hold them. The name is a

@@ -1,13 +1,13 @@
 #include "MountTable.h"
 
+#include "MountStacking.h"
+
 #include "winapi/kernel32.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <fstream>
 #include <limits.h>
-#include <mutex>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -16,9 +16,6 @@
 namespace winapi {
 
 namespace {
-
-std::mutex overrideLock;
-std::optional<std::string> mountInfoOverride;
 
 // Kernel and runtime file systems: never volumes, whatever their source.
 constexpr std::array pseudoTypes = {
@@ -94,21 +91,6 @@ bool parseDevice(std::string_view text, unsigned& major, unsigned& minor)
     return true;
 }
 
-// Whether `ancestor` is `entry`'s parent mount, or the parent's parent, ...
-bool isAncestor(const std::vector<MountEntry>& table, const MountEntry& ancestor, const MountEntry& entry)
-{
-    unsigned parent = entry.parentId;
-    for (size_t steps = 0; steps < table.size(); ++steps) {
-        if (parent == ancestor.id)
-            return true;
-        const auto next = std::find_if(table.begin(), table.end(), [&](const MountEntry& e) { return e.id == parent; });
-        if (next == table.end() || next->id == next->parentId)
-            return false;
-        parent = next->parentId;
-    }
-    return false;
-}
-
 bool hasOption(std::string_view options, std::string_view option)
 {
     size_t start = 0;
@@ -151,17 +133,6 @@ std::string readFile(const char* path)
     std::ostringstream text;
     text << stream.rdbuf();
     return text.str();
-}
-
-std::string homeFolder()
-{
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/')
-        return {};
-    char resolved[PATH_MAX];
-    if (realpath(home, resolved))
-        return resolved;
-    return normalizeAbsolutePath(home);
 }
 
 bool sysfsFlag(const std::string& path)
@@ -251,12 +222,7 @@ std::vector<MountEntry> parseMountTable(std::string_view mountInfo, std::string_
         table.push_back(std::move(entry));
     }
 
-    // A later mount on the same point or on a folder above hides the earlier,
-    // unless the earlier one was mounted on it.
-    for (size_t i = 0; i < table.size(); ++i) {
-        for (size_t j = i + 1; j < table.size() && !table[i].hidden; ++j)
-            table[i].hidden = holds(table[j].mountPoint, table[i].mountPoint) && !isAncestor(table, table[j], table[i]);
-    }
+    markHiddenMounts(table);
 
     const std::string homePath = home.empty() ? std::string() : normalizeAbsolutePath(std::string(home));
     const MountEntry* homeMount = homePath.empty() ? nullptr : findMountOf(table, homePath, false);
@@ -267,22 +233,6 @@ std::vector<MountEntry> parseMountTable(std::string_view mountInfo, std::string_
                        isNetworkType(entry.fileSystemType);
     }
     return table;
-}
-
-std::vector<MountEntry> readMountTable()
-{
-    {
-        std::lock_guard<std::mutex> guard(overrideLock);
-        if (mountInfoOverride)
-            return parseMountTable(*mountInfoOverride, homeFolder());
-    }
-    return parseMountTable(readFile("/proc/self/mountinfo"), homeFolder());
-}
-
-void setMountInfoOverride(std::optional<std::string> text)
-{
-    std::lock_guard<std::mutex> guard(overrideLock);
-    mountInfoOverride = std::move(text);
 }
 
 const MountEntry* findMountOf(const std::vector<MountEntry>& table, const std::string& path, bool volumesOnly)

@@ -4,8 +4,9 @@
 // keeps: whole file systems on block devices, network shares, the root and
 // the mount that holds the home folder. Kernel and runtime file systems
 // (proc, sysfs, cgroup, devpts, tmpfs, squashfs images, ...) and bind
-// mounts of single folders or files are left out. The table is read again
-// at every call; nothing is cached.
+// mounts of single folders or files are left out. The process's table is
+// parsed again only after /proc/self/mountinfo reports a change
+// (MountTableCache.cpp).
 #pragma once
 
 #include "winapi/linux.h"

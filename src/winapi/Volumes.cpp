@@ -148,12 +148,12 @@ std::optional<MountEntry> mountAtArgument(LPCWSTR rootPathName)
     std::optional<std::string> path = pathArgument(rootPathName);
     if (!path)
         return std::nullopt;
-    const std::vector<MountEntry> table = readMountTable();
+    const auto table = mountTableSnapshot();
     const MountEntry* entry = nullptr;
     if (rootPathName)
-        entry = findMountAt(table, *path);
+        entry = findMountAt(*table, *path);
     else
-        entry = findMountOf(table, resolveExisting(*path), false);
+        entry = findMountOf(*table, resolveExisting(*path), false);
     if (entry)
         return *entry;
     struct stat status {};
@@ -173,7 +173,8 @@ using namespace winapi;
 DWORD WINAPI GetLogicalDriveStringsW(DWORD bufferLength, LPWSTR buffer)
 {
     std::u16string list;
-    for (const MountEntry& entry : readMountTable()) {
+    const auto table = mountTableSnapshot();
+    for (const MountEntry& entry : *table) {
         if (entry.volume) {
             list += utf16FromUtf8Replacing(volumeRootOf(entry));
             list += u'\0';
@@ -193,8 +194,8 @@ BOOL WINAPI GetVolumePathNameW(LPCWSTR fileName, LPWSTR volumePathName, DWORD bu
     const std::optional<std::string> path = nativePathFromWide(fileName);
     if (!path)
         return FALSE;
-    const std::vector<MountEntry> table = readMountTable();
-    const MountEntry* entry = findMountOf(table, resolveExisting(*path), false);
+    const auto table = mountTableSnapshot();
+    const MountEntry* entry = findMountOf(*table, resolveExisting(*path), false);
     const std::string root = entry ? volumeRootOf(*entry) : std::string("/");
     if (!volumePathName || !copyOut(utf16FromUtf8Replacing(root), volumePathName, bufferLength)) {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
