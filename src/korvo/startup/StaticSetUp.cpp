@@ -1,6 +1,6 @@
 #include "korvo/StaticSetUp.h"
 
-#include "ErrorTextSlot.h"
+#include "korvo/ErrorTextSlot.h"
 #include "korvo/CharTables.h"
 #include "korvo/ExitReleases.h"
 #include "korvo/FileSystem.h"

@@ -2,7 +2,7 @@
 #include "korvo/gui/MessageBox.h"
 #include "korvo/gui/WindowSystemTable.h"
 
-#include "TestWindowSystem.h"
+#include "korvo/gui/TestWindowSystem.h"
 
 #include <cstdio>
 #include <cstdlib>
