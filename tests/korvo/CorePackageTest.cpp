@@ -11,6 +11,7 @@
 
 #include "support/FileText.h"
 #include "support/PosixFileStreams.h"
+#include "support/SetGlobalPointers.h"
 #include "support/StringText.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestPlatformPackage.h"
@@ -29,6 +30,8 @@ using testsupport::fromUtf8;
 
 namespace {
 
+using testsupport::setGlobalPointers;
+
 using Calls = std::vector<std::string>;
 using EAnswer = CTestPlatformPackage::EAnswer;
 
@@ -36,25 +39,6 @@ const std::string mutexFactoryName = CTestPlatformPackage::mutexFactoryName;
 const std::string systemName = CTestPlatformPackage::systemName;
 const std::string timerManagerName = CTestPlatformPackage::timerManagerName;
 
-// Which of the framework's pointers are set, as one text, so a failure shows them all.
-std::string setPointers()
-{
-    std::string set;
-    const auto note = [&set](bool isSet, const char* name) {
-        if (isSet)
-            set += std::string(set.empty() ? "" : " ") + name;
-    };
-    note(static_cast<bool>(IStringLocalizer::global), "localizer");
-    note(static_cast<bool>(ILogManager::global), "log");
-    note(static_cast<bool>(IStreamManager::global), "streams");
-    note(static_cast<bool>(IFileSystemManager::global), "fileSystems");
-    note(static_cast<bool>(IProcessManager::global), "processes");
-    note(static_cast<bool>(IValueStoreManager::global), "valueStores");
-    note(static_cast<bool>(IMutexFactory::global), "mutexFactory");
-    note(static_cast<bool>(ISystem::global), "system");
-    note(static_cast<bool>(IPackageManager::global), "packageManager");
-    return set;
-}
 
 // The program's start-up with the platform double: korvo::initialize, then the
 // platform package. Every pointer is null again when the test ends.
@@ -62,7 +46,7 @@ class CorePackage : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(setPointers(), "");
+        ASSERT_EQ(setGlobalPointers(), "");
         initialize();
         IPackageManager::global->addPackage(platform);
     }
@@ -76,7 +60,7 @@ protected:
             }
         }
         IPackageManager::global = nullptr;
-        EXPECT_EQ(setPointers(), "");
+        EXPECT_EQ(setGlobalPointers(), "");
     }
 
     P<IPackage> core() { return IPackageManager::global->findPackage("korvo"); }
@@ -96,7 +80,7 @@ TEST_F(CorePackage, startSetsTheServicesAndStopClearsThemInReverse)
 
     EXPECT_TRUE(core()->isStarted());
     EXPECT_TRUE(platform->isStarted());
-    EXPECT_EQ(setPointers(),
+    EXPECT_EQ(setGlobalPointers(),
               "localizer log streams fileSystems processes valueStores mutexFactory system packageManager");
     EXPECT_NE(dynamic_cast<CStringLocalizer*>(IStringLocalizer::global.get()), nullptr);
     EXPECT_NE(dynamic_cast<CLogManager*>(ILogManager::global.get()), nullptr);
@@ -116,7 +100,7 @@ TEST_F(CorePackage, startSetsTheServicesAndStopClearsThemInReverse)
 
     EXPECT_FALSE(core()->isStarted());
     EXPECT_FALSE(platform->isStarted());
-    EXPECT_EQ(setPointers(), "packageManager");
+    EXPECT_EQ(setGlobalPointers(), "packageManager");
     EXPECT_EQ(platform->calls(),
               (Calls{"require " + mutexFactoryName, "require " + systemName, "require " + timerManagerName,
                      "release " + timerManagerName, "release " + systemName, "release " + mutexFactoryName}));
@@ -190,7 +174,7 @@ TEST_F(CorePackage, aMissingPlatformGlobalFailsTheStartAndLeavesNothingBehind)
         }
         EXPECT_FALSE(core()->isStarted());
         EXPECT_FALSE(platform->isStarted());
-        EXPECT_EQ(setPointers(), "packageManager");
+        EXPECT_EQ(setGlobalPointers(), "packageManager");
         EXPECT_EQ(platform->releaseCount(mutexFactoryName), c.mutexFactoryReleases);
         EXPECT_EQ(platform->releaseCount(systemName), c.systemReleases);
         EXPECT_EQ(platform->releaseCount(timerManagerName), 0);
@@ -206,7 +190,7 @@ TEST_F(CorePackage, aMissingPlatformGlobalFailsTheStartAndLeavesNothingBehind)
         EXPECT_TRUE(core()->isStarted());
         EXPECT_TRUE(platform->isStarted());
         IPackageManager::global->stopAllPackages();
-        EXPECT_EQ(setPointers(), "packageManager");
+        EXPECT_EQ(setGlobalPointers(), "packageManager");
         IPackageManager::global = nullptr;
     }
 }
@@ -237,7 +221,7 @@ TEST_F(CorePackage, theStopReleasesOnlyWhatTheStartAcquired)
     ILogManager::global = replacement;
     IPackageManager::global->stopPackage("korvo");
     EXPECT_EQ(ILogManager::global, replacement);
-    EXPECT_EQ(setPointers(), "log packageManager");
+    EXPECT_EQ(setGlobalPointers(), "log packageManager");
     ILogManager::global = nullptr;
 
     // A platform without a timer manager: the name is not given back.

@@ -20,6 +20,7 @@
 #include "support/EndsInTime.h"
 #include "support/FileText.h"
 #include "support/FunctionAction.h"
+#include "support/SetGlobalPointers.h"
 #include "support/StringText.h"
 #include "support/TemporaryFolder.h"
 
@@ -36,6 +37,8 @@ using testsupport::action;
 using testsupport::endsInTime;
 
 namespace {
+
+using testsupport::setGlobalPointers;
 
 const char* const mutexFactoryName = "korvo::IMutexFactory::global";
 const char* const systemName = "korvo::ISystem::global";
@@ -54,31 +57,10 @@ public:
     void addProcessFactory(IProcessFactory*) override { throw CError(String::fromLatin1("refused")); }
 };
 
-// Which of the static pointers are set, as one text.
-std::string setPointers()
-{
-    std::string set;
-    const auto note = [&set](bool isSet, const char* name) {
-        if (isSet)
-            set += std::string(set.empty() ? "" : " ") + name;
-    };
-    note(static_cast<bool>(IPackageManager::global), "packageManager");
-    note(static_cast<bool>(IStringLocalizer::global), "localizer");
-    note(static_cast<bool>(ILogManager::global), "log");
-    note(static_cast<bool>(IStreamManager::global), "streams");
-    note(static_cast<bool>(IFileSystemManager::global), "fileSystems");
-    note(static_cast<bool>(IProcessManager::global), "processes");
-    note(static_cast<bool>(IValueStoreManager::global), "valueStores");
-    note(static_cast<bool>(IMutexFactory::global), "mutexFactory");
-    note(static_cast<bool>(ISystem::global), "system");
-    note(static_cast<bool>(ITimerManager::global), "timerManager");
-    note(static_cast<bool>(IKeyboardManager::global), "keyboard");
-    return set;
-}
 
 class PlatformPackage : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(setPointers(), ""); }
+    void SetUp() override { ASSERT_EQ(setGlobalPointers(), ""); }
     void TearDown() override
     {
         ITimerManager::global = nullptr;
@@ -192,7 +174,7 @@ TEST_F(PlatformPackage, otherNamesAreNotProvided)
         EXPECT_FALSE(package->onRequireGlobal(name)) << name;
         EXPECT_FALSE(package->requireGlobal(name)) << name;
     }
-    EXPECT_EQ(setPointers(), "");
+    EXPECT_EQ(setGlobalPointers(), "");
 }
 
 TEST_F(PlatformPackage, releaseHookAnswersFalseForOtherNamesAndKeepsThePointers)
@@ -214,7 +196,7 @@ TEST_F(PlatformPackage, startingWithoutTheCoreManagersIsRefusedAndPublishesNothi
 {
     EXPECT_THROW(package->start(), CError);
     EXPECT_FALSE(package->isStarted());
-    EXPECT_EQ(setPointers(), "");
+    EXPECT_EQ(setGlobalPointers(), "");
 }
 
 // The program's start-up with the real platform: an action posted from
@@ -231,7 +213,7 @@ TEST_F(PlatformPackage, coreAndPlatformRunAPostedActionOnTheLoopThread)
         initialize();
         IPackageManager::global->addPackage(adopt<IPackage>(new win32::CPackage));
         IPackageManager::global->startAllPackages();
-        startedPointers = setPointers();
+        startedPointers = setGlobalPointers();
         EXPECT_TRUE(IPackageManager::global->findPackage("korvo::win32")->isStarted());
         EXPECT_NE(dynamic_cast<win32::CSystem*>(ISystem::global.get()), nullptr);
         EXPECT_NE(dynamic_cast<win32::CTimerManager*>(ITimerManager::global.get()), nullptr);
@@ -262,12 +244,12 @@ TEST_F(PlatformPackage, coreAndPlatformRunAPostedActionOnTheLoopThread)
             stopFailed = true;
         }
         IPackageManager::global = nullptr;
-        stoppedPointers = setPointers();
+        stoppedPointers = setGlobalPointers();
     }));
 
     EXPECT_EQ(startedPointers,
-              "packageManager localizer log streams fileSystems processes valueStores mutexFactory system timerManager "
-              "keyboard");
+              "localizer log streams fileSystems processes valueStores mutexFactory system timerManager keyboard "
+              "packageManager");
     EXPECT_TRUE(ran);
     EXPECT_TRUE(ranOnLoopThread);
     EXPECT_FALSE(stopFailed);
