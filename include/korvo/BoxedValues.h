@@ -45,59 +45,44 @@ public:
     virtual bool getValue() const = 0;
 };
 
-class CInt : public CObject, public IInt {
+// The one implementation of every box: the value its interface gets and
+// sets. Each box class names an instance, so its objects keep their own
+// class name.
+template <class TInterface, class TValue>
+class TBoxedValue : public CObject, public TInterface {
 public:
-    explicit CInt(int32_t value) : m_value(value) {}
+    explicit TBoxedValue(TValue value) : m_value(value) {}
 
-    void setValue(int32_t value) override { m_value = value; }
-    int32_t getValue() const override { return m_value; }
+    void setValue(TValue value) override { m_value = value; }
+    TValue getValue() const override { return m_value; }
 
 private:
-    int32_t m_value;
+    TValue m_value;
 };
 
-class CInt64 : public CObject, public IInt64 {
+class CInt : public TBoxedValue<IInt, int32_t> {
 public:
-    explicit CInt64(int64_t value) : m_value(value) {}
-
-    void setValue(int64_t value) override { m_value = value; }
-    int64_t getValue() const override { return m_value; }
-
-private:
-    int64_t m_value;
+    using TBoxedValue::TBoxedValue;
 };
 
-class CFloat : public CObject, public IFloat {
+class CInt64 : public TBoxedValue<IInt64, int64_t> {
 public:
-    explicit CFloat(float value) : m_value(value) {}
-
-    void setValue(float value) override { m_value = value; }
-    float getValue() const override { return m_value; }
-
-private:
-    float m_value;
+    using TBoxedValue::TBoxedValue;
 };
 
-class CDouble : public CObject, public IDouble {
+class CFloat : public TBoxedValue<IFloat, float> {
 public:
-    explicit CDouble(double value) : m_value(value) {}
-
-    void setValue(double value) override { m_value = value; }
-    double getValue() const override { return m_value; }
-
-private:
-    double m_value;
+    using TBoxedValue::TBoxedValue;
 };
 
-class CBool : public CObject, public IBool {
+class CDouble : public TBoxedValue<IDouble, double> {
 public:
-    explicit CBool(bool value) : m_value(value) {}
+    using TBoxedValue::TBoxedValue;
+};
 
-    void setValue(bool value) override { m_value = value; }
-    bool getValue() const override { return m_value; }
-
-private:
-    bool m_value;
+class CBool : public TBoxedValue<IBool, bool> {
+public:
+    using TBoxedValue::TBoxedValue;
 };
 
 // A new CInt holding the value.

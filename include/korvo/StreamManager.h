@@ -11,8 +11,8 @@
 
 #include "korvo/CleaningSimpleArray.h"
 #include "korvo/Mutex.h"
-#include "korvo/Object.h"
 #include "korvo/P.h"
+#include "korvo/StreamFactoryBase.h"
 #include "korvo/Streams.h"
 
 #include <type_traits>
@@ -32,33 +32,25 @@ public:
     virtual void removeStreamFactory(IStreamFactory* factory) = 0;
 };
 
-class CStreamManager : public CObject, public IStreamManager {
+class CStreamManager : public CStreamFactoryBase, public IStreamManager {
 public:
     CStreamManager();
     ~CStreamManager() override;
     CStreamManager(const CStreamManager&) = delete;
     CStreamManager& operator=(const CStreamManager&) = delete;
 
-    // A null URI throws CInvalidArgError from every form. A factory's error
-    // reaches the caller unchanged and ends the pass.
+    // A null URI throws CInvalidArgError from every form (the must forms
+    // come from CStreamFactoryBase). A factory's error reaches the caller
+    // unchanged and ends the pass.
     P<IInStream> tryOpenInStream(IURI* uri, uint32_t shareFlags) override;
-    P<IInStream> openInStream(IURI* uri, uint32_t shareFlags) override;
     P<IResetableInStream> tryOpenResetableInStream(IURI* uri, uint32_t shareFlags) override;
-    P<IResetableInStream> openResetableInStream(IURI* uri, uint32_t shareFlags) override;
     P<ISeekableInStream> tryOpenSeekableInStream(IURI* uri, uint32_t shareFlags) override;
-    P<ISeekableInStream> openSeekableInStream(IURI* uri, uint32_t shareFlags) override;
     P<IOutStream> tryOpenOutStream(IURI* uri, uint32_t shareFlags, EOpenMode mode) override;
-    P<IOutStream> openOutStream(IURI* uri, uint32_t shareFlags, EOpenMode mode) override;
     P<IResetableOutStream> tryOpenResetableOutStream(IURI* uri, uint32_t shareFlags, EOpenMode mode) override;
-    P<IResetableOutStream> openResetableOutStream(IURI* uri, uint32_t shareFlags, EOpenMode mode) override;
     P<ISeekableOutStream> tryOpenSeekableOutStream(IURI* uri, uint32_t shareFlags, EOpenMode mode) override;
-    P<ISeekableOutStream> openSeekableOutStream(IURI* uri, uint32_t shareFlags, EOpenMode mode) override;
     P<IIOStream> tryOpenIOStream(IURI* uri, uint32_t shareFlags, EOpenMode mode) override;
-    P<IIOStream> openIOStream(IURI* uri, uint32_t shareFlags, EOpenMode mode) override;
     P<IResetableIOStream> tryOpenResetableIOStream(IURI* uri, uint32_t shareFlags, EOpenMode mode) override;
-    P<IResetableIOStream> openResetableIOStream(IURI* uri, uint32_t shareFlags, EOpenMode mode) override;
     P<ISeekableIOStream> tryOpenSeekableIOStream(IURI* uri, uint32_t shareFlags, EOpenMode mode) override;
-    P<ISeekableIOStream> openSeekableIOStream(IURI* uri, uint32_t shareFlags, EOpenMode mode) override;
 
     // A null factory throws CInvalidArgError.
     void addStreamFactory(const P<IStreamFactory>& factory) override;

@@ -1,5 +1,6 @@
 #include "korvo/Callbacks.h"
 
+#include "ScopeExit.h"
 #include "korvo/P.h"
 
 #include <utility>
@@ -101,24 +102,25 @@ void callCallbacks(CCallbackRecord*& list, IBase* sender)
     if (!current)
         return;
     ++current->m_walkCount;
+    // The next record while the walk stands on it; an error leaves it too.
+    CCallbackRecord* following = nullptr;
+    const TScopeExit leaveFollowing([&] {
+        if (following)
+            leave(list, following);
+    });
     while (current) {
         // The walk stands on the next record too, so the call cannot free it.
-        CCallbackRecord* following = current->next;
+        following = current->next;
         if (following)
             ++following->m_walkCount;
-        if (!current->m_bRemoved && current->method) {
-            try {
+        {
+            const TScopeExit leaveCurrent([&] { leave(list, current); });
+            if (!current->m_bRemoved && current->method) {
                 const P<IBase> keepAlive(current->target);
                 current->method.call(current->object, sender);
-            } catch (...) {
-                leave(list, current);
-                if (following)
-                    leave(list, following);
-                throw;
             }
         }
-        leave(list, current);
-        current = following;
+        current = std::exchange(following, nullptr);
     }
 }
 

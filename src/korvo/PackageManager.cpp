@@ -1,5 +1,6 @@
 #include "korvo/PackageManager.h"
 
+#include "ScopeExit.h"
 #include "korvo/Cast.h"
 #include "korvo/CorePackage.h"
 #include "korvo/Errors.h"
@@ -172,14 +173,11 @@ void CPackageManager::startOne(const P<IPackage>& package)
     if (m_startOrder->contains(package.get()) || m_packagesBeingStarted->contains(package.get()))
         return;
     m_packagesBeingStarted->add(package);
-    try {
+    {
+        const TScopeExit started([&] { m_packagesBeingStarted->remove(package.get()); });
         if (!package->isStarted())
             package->start();
-    } catch (...) {
-        m_packagesBeingStarted->remove(package.get());
-        throw;
     }
-    m_packagesBeingStarted->remove(package.get());
     enterStartOrder(package.get());
 }
 

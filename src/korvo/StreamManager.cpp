@@ -7,18 +7,6 @@ namespace korvo {
 
 P<IStreamManager> IStreamManager::global;
 
-namespace {
-
-template <class T>
-P<T> mustHave(P<T> stream, IURI* uri)
-{
-    if (!stream)
-        throw CFileNotFoundError(*uri);
-    return stream;
-}
-
-}
-
 CStreamManager::CStreamManager()
     : m_mutex(createMutex())
     , m_factories(adopt(new TCleaningSimpleArray<P<IStreamFactory>>))
@@ -54,19 +42,9 @@ P<IInStream> CStreamManager::tryOpenInStream(IURI* uri, uint32_t shareFlags)
     return askFactories(__func__, &IStreamFactory::tryOpenInStream, uri, shareFlags);
 }
 
-P<IInStream> CStreamManager::openInStream(IURI* uri, uint32_t shareFlags)
-{
-    return mustHave(tryOpenInStream(uri, shareFlags), uri);
-}
-
 P<IResetableInStream> CStreamManager::tryOpenResetableInStream(IURI* uri, uint32_t shareFlags)
 {
     return askFactories(__func__, &IStreamFactory::tryOpenResetableInStream, uri, shareFlags);
-}
-
-P<IResetableInStream> CStreamManager::openResetableInStream(IURI* uri, uint32_t shareFlags)
-{
-    return mustHave(tryOpenResetableInStream(uri, shareFlags), uri);
 }
 
 P<ISeekableInStream> CStreamManager::tryOpenSeekableInStream(IURI* uri, uint32_t shareFlags)
@@ -74,19 +52,9 @@ P<ISeekableInStream> CStreamManager::tryOpenSeekableInStream(IURI* uri, uint32_t
     return askFactories(__func__, &IStreamFactory::tryOpenSeekableInStream, uri, shareFlags);
 }
 
-P<ISeekableInStream> CStreamManager::openSeekableInStream(IURI* uri, uint32_t shareFlags)
-{
-    return mustHave(tryOpenSeekableInStream(uri, shareFlags), uri);
-}
-
 P<IOutStream> CStreamManager::tryOpenOutStream(IURI* uri, uint32_t shareFlags, EOpenMode mode)
 {
     return askFactories(__func__, &IStreamFactory::tryOpenOutStream, uri, shareFlags, mode);
-}
-
-P<IOutStream> CStreamManager::openOutStream(IURI* uri, uint32_t shareFlags, EOpenMode mode)
-{
-    return mustHave(tryOpenOutStream(uri, shareFlags, mode), uri);
 }
 
 P<IResetableOutStream> CStreamManager::tryOpenResetableOutStream(IURI* uri, uint32_t shareFlags, EOpenMode mode)
@@ -94,19 +62,9 @@ P<IResetableOutStream> CStreamManager::tryOpenResetableOutStream(IURI* uri, uint
     return askFactories(__func__, &IStreamFactory::tryOpenResetableOutStream, uri, shareFlags, mode);
 }
 
-P<IResetableOutStream> CStreamManager::openResetableOutStream(IURI* uri, uint32_t shareFlags, EOpenMode mode)
-{
-    return mustHave(tryOpenResetableOutStream(uri, shareFlags, mode), uri);
-}
-
 P<ISeekableOutStream> CStreamManager::tryOpenSeekableOutStream(IURI* uri, uint32_t shareFlags, EOpenMode mode)
 {
     return askFactories(__func__, &IStreamFactory::tryOpenSeekableOutStream, uri, shareFlags, mode);
-}
-
-P<ISeekableOutStream> CStreamManager::openSeekableOutStream(IURI* uri, uint32_t shareFlags, EOpenMode mode)
-{
-    return mustHave(tryOpenSeekableOutStream(uri, shareFlags, mode), uri);
 }
 
 P<IIOStream> CStreamManager::tryOpenIOStream(IURI* uri, uint32_t shareFlags, EOpenMode mode)
@@ -114,29 +72,14 @@ P<IIOStream> CStreamManager::tryOpenIOStream(IURI* uri, uint32_t shareFlags, EOp
     return askFactories(__func__, &IStreamFactory::tryOpenIOStream, uri, shareFlags, mode);
 }
 
-P<IIOStream> CStreamManager::openIOStream(IURI* uri, uint32_t shareFlags, EOpenMode mode)
-{
-    return mustHave(tryOpenIOStream(uri, shareFlags, mode), uri);
-}
-
 P<IResetableIOStream> CStreamManager::tryOpenResetableIOStream(IURI* uri, uint32_t shareFlags, EOpenMode mode)
 {
     return askFactories(__func__, &IStreamFactory::tryOpenResetableIOStream, uri, shareFlags, mode);
 }
 
-P<IResetableIOStream> CStreamManager::openResetableIOStream(IURI* uri, uint32_t shareFlags, EOpenMode mode)
-{
-    return mustHave(tryOpenResetableIOStream(uri, shareFlags, mode), uri);
-}
-
 P<ISeekableIOStream> CStreamManager::tryOpenSeekableIOStream(IURI* uri, uint32_t shareFlags, EOpenMode mode)
 {
     return askFactories(__func__, &IStreamFactory::tryOpenSeekableIOStream, uri, shareFlags, mode);
-}
-
-P<ISeekableIOStream> CStreamManager::openSeekableIOStream(IURI* uri, uint32_t shareFlags, EOpenMode mode)
-{
-    return mustHave(tryOpenSeekableIOStream(uri, shareFlags, mode), uri);
 }
 
 void CStreamManager::addStreamFactory(const P<IStreamFactory>& factory)

@@ -14,6 +14,8 @@
 #include "korvo/Errors.h"
 #include "korvo/Object.h"
 #include "korvo/P.h"
+#include "korvo/StreamAccess.h"
+#include "korvo/StreamFactoryBase.h"
 #include "korvo/Streams.h"
 #include "korvo/URI.h"
 #include "support/StringText.h"
@@ -98,18 +100,8 @@ public:
     // in or IO stream.
     bool queryCast(const std::type_info& type, korvo::IBase*& delegate, korvo::SSubObject*& subObjects) override
     {
-        using namespace korvo;
-        const bool ioKind = type == typeid(IIOStream) || type == typeid(IResetableIOStream)
-                         || type == typeid(ISeekableIOStream);
-        const bool outKind = type == typeid(IOutStream) || type == typeid(IResetableOutStream)
-                          || type == typeid(ISeekableOutStream);
-        const bool inKind = type == typeid(IInStream) || type == typeid(IResetableInStream)
-                         || type == typeid(ISeekableInStream);
-        if ((ioKind || outKind) && !canWrite())
-            return false;
-        if ((ioKind || inKind) && !canRead())
-            return false;
-        return CObject::queryCast(type, delegate, subObjects);
+        return korvo::admitsStreamInterface(type, canRead(), canWrite())
+            && CObject::queryCast(type, delegate, subObjects);
     }
 
     int64_t getPosition() override
@@ -275,7 +267,7 @@ private:
     bool m_closed = false;
 };
 
-class CMemoryStreamFactory : public korvo::CObject, public korvo::IStreamFactory {
+class CMemoryStreamFactory : public korvo::CStreamFactoryBase {
 public:
     // Serves URIs whose scheme is the given one; the rest of the URI (its
     // scheme-specific part) names the entry.
@@ -317,81 +309,41 @@ public:
     {
         return tryOpen(uri, shareFlags, korvo::EOpenMode::openExisting, CMemoryStream::EAccess::read);
     }
-    korvo::P<korvo::IInStream> openInStream(korvo::IURI* uri, uint32_t shareFlags) override
-    {
-        return must(tryOpenInStream(uri, shareFlags), uri);
-    }
     korvo::P<korvo::IResetableInStream> tryOpenResetableInStream(korvo::IURI* uri, uint32_t shareFlags) override
     {
         return tryOpen(uri, shareFlags, korvo::EOpenMode::openExisting, CMemoryStream::EAccess::read);
-    }
-    korvo::P<korvo::IResetableInStream> openResetableInStream(korvo::IURI* uri, uint32_t shareFlags) override
-    {
-        return must(tryOpenResetableInStream(uri, shareFlags), uri);
     }
     korvo::P<korvo::ISeekableInStream> tryOpenSeekableInStream(korvo::IURI* uri, uint32_t shareFlags) override
     {
         return tryOpen(uri, shareFlags, korvo::EOpenMode::openExisting, CMemoryStream::EAccess::read);
     }
-    korvo::P<korvo::ISeekableInStream> openSeekableInStream(korvo::IURI* uri, uint32_t shareFlags) override
-    {
-        return must(tryOpenSeekableInStream(uri, shareFlags), uri);
-    }
     korvo::P<korvo::IOutStream> tryOpenOutStream(korvo::IURI* uri, uint32_t shareFlags, korvo::EOpenMode mode) override
     {
         return tryOpen(uri, shareFlags, mode, CMemoryStream::EAccess::write);
-    }
-    korvo::P<korvo::IOutStream> openOutStream(korvo::IURI* uri, uint32_t shareFlags, korvo::EOpenMode mode) override
-    {
-        return must(tryOpenOutStream(uri, shareFlags, mode), uri);
     }
     korvo::P<korvo::IResetableOutStream> tryOpenResetableOutStream(korvo::IURI* uri, uint32_t shareFlags,
                                                                    korvo::EOpenMode mode) override
     {
         return tryOpen(uri, shareFlags, mode, CMemoryStream::EAccess::write);
     }
-    korvo::P<korvo::IResetableOutStream> openResetableOutStream(korvo::IURI* uri, uint32_t shareFlags,
-                                                                korvo::EOpenMode mode) override
-    {
-        return must(tryOpenResetableOutStream(uri, shareFlags, mode), uri);
-    }
     korvo::P<korvo::ISeekableOutStream> tryOpenSeekableOutStream(korvo::IURI* uri, uint32_t shareFlags,
                                                                  korvo::EOpenMode mode) override
     {
         return tryOpen(uri, shareFlags, mode, CMemoryStream::EAccess::write);
     }
-    korvo::P<korvo::ISeekableOutStream> openSeekableOutStream(korvo::IURI* uri, uint32_t shareFlags,
-                                                              korvo::EOpenMode mode) override
-    {
-        return must(tryOpenSeekableOutStream(uri, shareFlags, mode), uri);
-    }
     korvo::P<korvo::IIOStream> tryOpenIOStream(korvo::IURI* uri, uint32_t shareFlags, korvo::EOpenMode mode) override
     {
         return tryOpen(uri, shareFlags, mode, CMemoryStream::EAccess::readWrite);
-    }
-    korvo::P<korvo::IIOStream> openIOStream(korvo::IURI* uri, uint32_t shareFlags, korvo::EOpenMode mode) override
-    {
-        return must(tryOpenIOStream(uri, shareFlags, mode), uri);
     }
     korvo::P<korvo::IResetableIOStream> tryOpenResetableIOStream(korvo::IURI* uri, uint32_t shareFlags,
                                                                  korvo::EOpenMode mode) override
     {
         return tryOpen(uri, shareFlags, mode, CMemoryStream::EAccess::readWrite);
     }
-    korvo::P<korvo::IResetableIOStream> openResetableIOStream(korvo::IURI* uri, uint32_t shareFlags,
-                                                              korvo::EOpenMode mode) override
-    {
-        return must(tryOpenResetableIOStream(uri, shareFlags, mode), uri);
-    }
     korvo::P<korvo::ISeekableIOStream> tryOpenSeekableIOStream(korvo::IURI* uri, uint32_t shareFlags,
                                                                korvo::EOpenMode mode) override
     {
         return tryOpen(uri, shareFlags, mode, CMemoryStream::EAccess::readWrite);
-    }
-    korvo::P<korvo::ISeekableIOStream> openSeekableIOStream(korvo::IURI* uri, uint32_t shareFlags,
-                                                            korvo::EOpenMode mode) override
-    {
-        return must(tryOpenSeekableIOStream(uri, shareFlags, mode), uri);
     }
 
 private:
@@ -435,14 +387,6 @@ private:
         if (mode == korvo::EOpenMode::createOrEmpty)
             file->bytes.clear();
         return korvo::adopt(new CMemoryStream(file, *uri, shareFlags, access));
-    }
-
-    template <class T>
-    static korvo::P<T> must(korvo::P<T> stream, korvo::IURI* uri)
-    {
-        if (!stream)
-            throw korvo::CFileNotFoundError(*uri);
-        return stream;
     }
 
     std::string m_scheme;

@@ -1,11 +1,14 @@
 // Streams over Win32 file handles: the platform's streams for files.
 //
-// CDiskIOStream is the one that does the work; CDiskInStream and
-// CDiskOutStream each hold one and pass every operation to it, differing
-// only in how they open the file (in: an existing file, read access; out:
-// the caller's open mode, write access). None keeps a buffer or a position
-// of its own: the handle's file pointer is the position, so reads, writes
-// and seeks through any interface of one object move the same position.
+// CDiskIOStream does the work and implements every stream interface, but
+// admits through cast only to the kinds its access allows (an in kind needs
+// read access, an out kind write access, an IO kind both). CDiskInStream and
+// CDiskOutStream only open it their way (in: an existing file, read access;
+// out: the caller's open mode, write access), so an in-stream cannot be cast
+// to an out-stream nor the other way round. None keeps a buffer or a
+// position of its own: the handle's file pointer is the position, so reads,
+// writes and seeks through any interface of one object move the same
+// position.
 //
 // Each stream has its own recursive mutex, held around every system call on
 // the handle, so a stream may be shared between threads; compound operations
@@ -65,6 +68,9 @@ public:
     CDiskIOStream(const CDiskIOStream&) = delete;
     CDiskIOStream& operator=(const CDiskIOStream&) = delete;
 
+    // Refuses the in, out and IO kinds its access does not allow.
+    bool queryCast(const std::type_info& type, IBase*& delegate, SSubObject*& subObjects) override;
+
     int64_t getPosition() override;
     int64_t getSize() override;
     bool isClosed() override;
@@ -107,60 +113,25 @@ private:
     std::atomic<HANDLE> m_handle;
     P<IMutex> m_lock;
     P<IURI> m_uri;
+    uint32_t m_access;
 };
 
 // Reads an existing file.
-class CDiskInStream : public CObject, public ISeekableInStream, public ISeekableStream {
+class CDiskInStream : public CDiskIOStream {
 public:
-    CDiskInStream(const IURI* uri, uint32_t shareFlags);
-
-    int64_t getPosition() override;
-    int64_t getSize() override;
-    bool isClosed() override;
-    void close() override;
-    P<IURI> getURI() override;
-
-    int32_t read(uint8_t* buffer, int32_t count) override;
-    int32_t readAvailable(uint8_t* buffer, int32_t count) override;
-    void readFully(uint8_t* buffer, int32_t count) override;
-    void skipFully(int32_t count) override;
-    int32_t skip(int32_t count) override;
-    int32_t skipAvailable(int32_t count) override;
-    bool isAtEnd() override;
-
-    P<IStreamMarker> mark() override;
-    void reset(IStreamMarker* marker) override;
-    void seek(int64_t position) override;
-    void seekFromEnd(int64_t distance) override;
-    void seekRelative(int64_t distance) override;
-
-private:
-    CDiskIOStream m_stream;
+    CDiskInStream(const IURI* uri, uint32_t shareFlags)
+        : CDiskIOStream(uri, shareFlags, EOpenMode::openExisting, diskRead)
+    {
+    }
 };
 
 // Writes a file opened in the caller's mode.
-class CDiskOutStream : public CObject, public ISeekableOutStream, public ISeekableStream {
+class CDiskOutStream : public CDiskIOStream {
 public:
-    CDiskOutStream(const IURI* uri, uint32_t shareFlags, EOpenMode mode);
-
-    int64_t getPosition() override;
-    int64_t getSize() override;
-    bool isClosed() override;
-    void close() override;
-    P<IURI> getURI() override;
-
-    void write(const uint8_t* buffer, int32_t count) override;
-    int32_t writeSome(const uint8_t* buffer, int32_t count) override;
-    void flush() override;
-
-    P<IStreamMarker> mark() override;
-    void reset(IStreamMarker* marker) override;
-    void seek(int64_t position) override;
-    void seekFromEnd(int64_t distance) override;
-    void seekRelative(int64_t distance) override;
-
-private:
-    CDiskIOStream m_stream;
+    CDiskOutStream(const IURI* uri, uint32_t shareFlags, EOpenMode mode)
+        : CDiskIOStream(uri, shareFlags, mode, diskWrite)
+    {
+    }
 };
 
 }

@@ -3,6 +3,7 @@
 
 #include "korvo/CURI.h"
 #include "korvo/Errors.h"
+#include "korvo/ScopeExit.h"
 #include "korvo/System.h"
 #include "korvo/URI.h"
 #include "korvo/windows/MultiFormatDataToDataObject.h"
@@ -21,18 +22,6 @@ namespace {
 constexpr const char16_t* objectPointerPrefix = CMultiFormatDataToDataObject::objectPointerPrefix;
 constexpr char16_t contentTypeKey[] = u"contentType=";
 constexpr char16_t formatKey[] = u"format=";
-
-// Releases the enumerator when reading ends, also by an exception.
-struct SEnumGuard {
-    IEnumFORMATETC* enumerator;
-    ~SEnumGuard() { enumerator->Release(); }
-};
-
-// Releases the medium that GetData filled.
-struct SMediumGuard {
-    STGMEDIUM& medium;
-    ~SMediumGuard() { ReleaseStgMedium(&medium); }
-};
 
 // The registered name of the format; empty for a standard format.
 std::u16string formatNameOf(UINT clipFormat)
@@ -59,13 +48,8 @@ bool copyBlock(const STGMEDIUM& medium, std::vector<BYTE>& bytes)
     const auto* block = static_cast<const BYTE*>(GlobalLock(medium.hGlobal));
     if (!block)
         return false;
-    try {
-        bytes.assign(block, block + size);
-    } catch (...) {
-        GlobalUnlock(medium.hGlobal);
-        throw;
-    }
-    GlobalUnlock(medium.hGlobal);
+    const TScopeExit unlock([&] { GlobalUnlock(medium.hGlobal); });
+    bytes.assign(block, block + size);
     return true;
 }
 
@@ -144,7 +128,7 @@ void CDataObjectToMultiFormatData::readSource()
     IEnumFORMATETC* enumerator = nullptr;
     if (FAILED(source->EnumFormatEtc(DATADIR_GET, &enumerator)) || !enumerator)
         return;
-    const SEnumGuard guard{enumerator};
+    const TScopeExit releaseEnumerator([&] { enumerator->Release(); });
     const UINT urlFormat = RegisterClipboardFormatW(CMultiFormatDataToDataObject::urlFormatName);
     for (;;) {
         FORMATETC format{};
@@ -168,7 +152,7 @@ void CDataObjectToMultiFormatData::readFormat(const FORMATETC& format, UINT urlF
         return;
     std::vector<BYTE> bytes;
     {
-        SMediumGuard guard{medium};
+        const TScopeExit releaseMedium([&] { ReleaseStgMedium(&medium); });
         if (!copyBlock(medium, bytes))
             return;
     }

@@ -2,6 +2,7 @@
 
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"
+#include "korvo/StreamAccess.h"
 #include "korvo/String.h"
 #include "korvo/System.h"
 #include "korvo/windows/WideText.h"
@@ -70,6 +71,7 @@ void checkBuffer(const void* buffer, int32_t count, const char* methodName)
 
 CDiskIOStream::CDiskIOStream(const IURI* uri, uint32_t shareFlags, EOpenMode mode, uint32_t access)
     : m_handle(INVALID_HANDLE_VALUE)
+    , m_access(access)
 {
     if (!uri)
         throw CInvalidArgError(String::fromLatin1Literal("uri == null"), String::fromLatin1Literal("CDiskIOStream"));
@@ -103,6 +105,12 @@ CDiskIOStream::~CDiskIOStream()
     const HANDLE handle = m_handle.exchange(INVALID_HANDLE_VALUE);
     if (handle != INVALID_HANDLE_VALUE)
         CloseHandle(handle);
+}
+
+bool CDiskIOStream::queryCast(const std::type_info& type, IBase*& delegate, SSubObject*& subObjects)
+{
+    return admitsStreamInterface(type, (m_access & diskRead) != 0, (m_access & diskWrite) != 0)
+        && CObject::queryCast(type, delegate, subObjects);
 }
 
 void CDiskIOStream::checkOpen() const

@@ -1,5 +1,7 @@
 #include "korvo/windows/IconAddress.h"
 
+#include "ResourceLoading.h"
+
 #include "korvo/CURI.h"
 #include "korvo/Errors.h"
 #include "korvo/NumberText.h"
@@ -61,27 +63,22 @@ int32_t getIconFileIndexOfURI(const IURI& uri)
 
 HICON loadIconFromURI(const IURI* uri, int32_t width, int32_t height)
 {
-    if (!uri)
-        return nullptr;
-    if (uri->hasScheme("winModRes")) {
-        const HMODULE module = getModuleOfURI(*uri);
-        const String name = getResourceNameOfURI(*uri);
-        if (name.isNull())
-            return nullptr;
-        const std::u16string wide = wideTextOf(name);
-        return static_cast<HICON>(
-            LoadImageW(module, wide.c_str(), IMAGE_ICON, loadSize(width), loadSize(height), LR_SHARED));
-    }
-    if (uri->hasScheme("winHandle")) {
-        const auto icon = static_cast<HICON>(getHandleOfURI(*uri));
-        return winapi::isIcon(icon) ? icon : nullptr;
-    }
-    const String path = uriToNativePath(uri, false);
-    if (path.isNull() || path.isEmpty())
-        return nullptr;
-    const std::u16string wide = wideTextOf(path);
-    return static_cast<HICON>(LoadImageW(nullptr, wide.c_str(), IMAGE_ICON, loadSize(width), loadSize(height),
-                                         LR_LOADFROMFILE | LR_SHARED));
+    const int loadWidth = loadSize(width);
+    const int loadHeight = loadSize(height);
+    return loadFromResourceURI<HICON>(
+        uri,
+        [&](HMODULE module, const char16_t* name) {
+            return static_cast<HICON>(LoadImageW(module, name, IMAGE_ICON, loadWidth, loadHeight, LR_SHARED));
+        },
+        [](HICON icon) { return winapi::isIcon(icon); },
+        [&](const IURI& file) -> HICON {
+            const String path = uriToNativePath(&file, false);
+            if (path.isNull() || path.isEmpty())
+                return nullptr;
+            const std::u16string wide = wideTextOf(path);
+            return static_cast<HICON>(LoadImageW(nullptr, wide.c_str(), IMAGE_ICON, loadWidth, loadHeight,
+                                                 LR_LOADFROMFILE | LR_SHARED));
+        });
 }
 
 }

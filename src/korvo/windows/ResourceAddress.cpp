@@ -1,13 +1,13 @@
 #include "korvo/windows/ResourceAddress.h"
 
+#include "ResourceLoading.h"
+
 #include "korvo/CURI.h"
 #include "korvo/NumberText.h"
-#include "korvo/windows/WideText.h"
 #include "winapi/kernel32.h"
 #include "winapi/linux.h"
 
 #include <cstdint>
-#include <string>
 
 namespace korvo::win32 {
 
@@ -74,21 +74,9 @@ void* getHandleOfURI(const IURI& uri)
 
 HMENU loadMenuFromURI(const IURI* uri)
 {
-    if (!uri)
-        return nullptr;
-    if (uri->hasScheme("winModRes")) {
-        const HMODULE module = getModuleOfURI(*uri);
-        const String name = getResourceNameOfURI(*uri);
-        if (name.isNull())
-            return nullptr;
-        const std::u16string wide = wideTextOf(name);
-        return LoadMenuW(module, wide.c_str());
-    }
-    if (uri->hasScheme("winHandle")) {
-        const auto menu = static_cast<HMENU>(getHandleOfURI(*uri));
-        return IsMenu(menu) ? menu : nullptr;
-    }
-    return nullptr;
+    return loadFromResourceURI<HMENU>(
+        uri, [](HMODULE module, const char16_t* name) { return LoadMenuW(module, name); },
+        [](HMENU menu) { return IsMenu(menu) != FALSE; }, [](const IURI&) -> HMENU { return nullptr; });
 }
 
 }

@@ -1,6 +1,7 @@
 #include "korvo/windows/ShellFolder.h"
 
 #include "korvo/Errors.h"
+#include "korvo/ScopeExit.h"
 #include "korvo/System.h"
 #include "korvo/windows/IconAddress.h"
 #include "korvo/windows/ResourceAddress.h"
@@ -74,15 +75,8 @@ String CShellFolder::getDisplayNameOf(const ITEMIDLIST* child, uint32_t flags)
     LPWSTR wide = nullptr;
     if (FAILED(StrRetToStrW(&name, child, &wide)) || !wide)
         throwItemInformationError();
-    String result;
-    try {
-        result = String::fromWide(wide);
-    } catch (...) {
-        CoTaskMemFree(wide);
-        throw;
-    }
-    CoTaskMemFree(wide);
-    return result;
+    const TScopeExit freeWide([&] { CoTaskMemFree(wide); });
+    return String::fromWide(wide);
 }
 
 P<CItemIDList> CShellFolder::parseDisplayName(const String& name)

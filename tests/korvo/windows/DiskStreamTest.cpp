@@ -51,6 +51,12 @@ std::string readString(korvo::IInStream* stream, int32_t count)
     return buffer;
 }
 
+template <class TInterface>
+bool admits(korvo::IBase* object)
+{
+    return korvo::cast<TInterface>(object) != nullptr;
+}
+
 std::string systemText(DWORD code)
 {
     return utf8(korvo::win32::getWin32ErrorText(code));
@@ -330,6 +336,63 @@ TEST_F(DiskStreamTest, readingAWriteOnlyStreamIsRefusedAndLeavesItUsable)
 
     P<CDiskInStream> reader = adopt(new CDiskInStream(fileURI("write-only.bin").get(), 0));
     EXPECT_EQ(readString(reader.get(), 4), "ok");
+}
+
+// Guards the one stream class behind every kind: an in-stream must not pass
+// for an out- or IO-stream, nor an out-stream for an in- or IO-stream, and an
+// IO stream opened with one access only admits to that access's kinds.
+TEST_F(DiskStreamTest, eachStreamAdmitsOnlyTheKindsItsAccessAllows)
+{
+    using namespace korvo;
+    writeText(path("kinds.bin"), "kinds");
+    const P<IURI> uri = fileURI("kinds.bin");
+    const uint32_t share = shareRead | shareWrite;
+    struct SStream {
+        const char* name;
+        std::function<P<IStreamBase>()> open;
+        bool canRead;
+        bool canWrite;
+    };
+    const auto openIO = [&](uint32_t access) {
+        return P<IStreamBase>(adopt(new CDiskIOStream(uri.get(), share, EOpenMode::openExisting, access)));
+    };
+    const SStream streams[] = {
+        {"in", [&] { return P<IStreamBase>(m_factory->openSeekableInStream(uri.get(), share)); }, true, false},
+        {"out",
+         [&] { return P<IStreamBase>(m_factory->openSeekableOutStream(uri.get(), share, EOpenMode::openExisting)); },
+         false, true},
+        {"IO",
+         [&] { return P<IStreamBase>(m_factory->openSeekableIOStream(uri.get(), share, EOpenMode::openExisting)); },
+         true, true},
+        {"read-only IO", [&] { return openIO(win32::diskRead); }, true, false},
+        {"write-only IO", [&] { return openIO(win32::diskWrite); }, false, true},
+    };
+    struct SKind {
+        const char* name;
+        bool (*admitted)(IBase*);
+        bool needsRead;
+        bool needsWrite;
+    };
+    const SKind kinds[] = {
+        {"IInStream", admits<IInStream>, true, false},
+        {"IResetableInStream", admits<IResetableInStream>, true, false},
+        {"ISeekableInStream", admits<ISeekableInStream>, true, false},
+        {"IOutStream", admits<IOutStream>, false, true},
+        {"IResetableOutStream", admits<IResetableOutStream>, false, true},
+        {"ISeekableOutStream", admits<ISeekableOutStream>, false, true},
+        {"IIOStream", admits<IIOStream>, true, true},
+        {"IResetableIOStream", admits<IResetableIOStream>, true, true},
+        {"ISeekableIOStream", admits<ISeekableIOStream>, true, true},
+        {"IStreamBase", admits<IStreamBase>, false, false},
+        {"ISeekableStream", admits<ISeekableStream>, false, false},
+    };
+    for (const SStream& stream : streams) {
+        const P<IStreamBase> object = stream.open();
+        for (const SKind& kind : kinds) {
+            const bool expected = (stream.canRead || !kind.needsRead) && (stream.canWrite || !kind.needsWrite);
+            EXPECT_EQ(kind.admitted(object.get()), expected) << stream.name << " stream as " << kind.name;
+        }
+    }
 }
 
 TEST_F(DiskStreamTest, aFullDiskIsAnErrorNotASuccess)
