@@ -29,6 +29,8 @@ using DWORD_PTR = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
 using LONG_PTR = intptr_t;
+using ULONG_PTR = uintptr_t;
+using SIZE_T = size_t;
 using HRESULT = int32_t;
 using ULONG = uint32_t;
 
@@ -132,6 +134,7 @@ inline HRESULT HRESULT_FROM_WIN32(uint32_t error)
 #define ERROR_KEY_DELETED 1018u
 #define ERROR_IO_DEVICE 1117u
 #define ERROR_NONE_MAPPED 1332u
+#define ERROR_NO_SYSTEM_RESOURCES 1450u
 #define ERROR_RESOURCE_DATA_NOT_FOUND 1812u
 #define ERROR_RESOURCE_TYPE_NOT_FOUND 1813u
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814u

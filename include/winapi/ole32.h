@@ -23,11 +23,10 @@ HRESULT WINAPI CoFileTimeNow(FILETIME* fileTime);
 // Blocks of CoTaskMemAlloc; a zero-byte request still gets a block of its
 // own. Freeing null does nothing.
 LPVOID WINAPI CoTaskMemAlloc(SIZE_T bytes);
-LPVOID WINAPI CoTaskMemRealloc(LPVOID block, SIZE_T bytes);
 void WINAPI CoTaskMemFree(LPVOID block);
 
-// The task allocator as a COM object (SHGetMalloc, CoGetMalloc): the same
-// blocks as CoTaskMemAlloc.
+// The task allocator as a COM object (SHGetMalloc): the same blocks as
+// CoTaskMemAlloc.
 struct IMalloc : IUnknown {
     virtual LPVOID STDMETHODCALLTYPE Alloc(SIZE_T bytes) = 0;
     virtual LPVOID STDMETHODCALLTYPE Realloc(LPVOID block, SIZE_T bytes) = 0;
@@ -36,10 +35,6 @@ struct IMalloc : IUnknown {
 using LPMALLOC = IMalloc*;
 
 extern const IID IID_IMalloc;
-
-#define MEMCTX_TASK 1u
-// The process's one task allocator, with one reference for the caller.
-HRESULT WINAPI CoGetMalloc(DWORD memoryContext, LPMALLOC* malloc);
 
 // ---- Data objects: formats, storage media, IDataObject ----
 

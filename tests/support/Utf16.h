@@ -2,7 +2,7 @@
 // over the layer's own codec.
 #pragma once
 
-#include "../../src/winapi/Utf.h"
+#include "winapi/support/Utf.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 #include "korvo/windows/IconAddress.h"
 
-#include "../../winapi/IconFixture.h"
 #include "korvo/CURI.h"
 #include "korvo/Errors.h"
+#include "support/IconFixture.h"
 #include "support/StringText.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestSystem.h"

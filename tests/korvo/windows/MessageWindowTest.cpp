@@ -1,7 +1,7 @@
 #include "korvo/Errors.h"
 #include "korvo/windows/MessageWindow.h"
+#include "support/QueueTestSupport.h"
 #include "support/StringText.h"
-#include "winapi/QueueTestSupport.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,9 +1,9 @@
 #include "korvo/windows/ResourceAddress.h"
 
-#include "../../winapi/IconFixture.h"
 #include "korvo/CURI.h"
 #include "korvo/Errors.h"
 #include "korvo/windows/IconAddress.h"
+#include "support/IconFixture.h"
 #include "support/StringText.h"
 #include "winapi/kernel32.h"
 #include "winapi/linux.h"

@@ -3,8 +3,8 @@
 #include "korvo/Timer.h"
 #include "korvo/windows/TimerManager.h"
 #include "support/EndsInTime.h"
+#include "support/QueueTestSupport.h"
 #include "support/TestSystem.h"
-#include "winapi/QueueTestSupport.h"
 
 #include <chrono>
 #include <functional>

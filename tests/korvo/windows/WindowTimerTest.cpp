@@ -1,7 +1,7 @@
 #include "korvo/Errors.h"
 #include "korvo/windows/WindowTimer.h"
 #include "support/EndsInTime.h"
-#include "winapi/QueueTestSupport.h"
+#include "support/QueueTestSupport.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,0 +1,214 @@
+// The program's module and the layer's static export table.
+//
+// A module handle is the address of its table entry, so a lookup checks the
+// handle against the table and nothing is ever loaded or freed.
+#include "winapi/support/Utf.h"
+
+#include "winapi/ole32.h"
+#include "winapi/secur32.h"
+#include "winapi/shlwapi.h"
+#include "winapi/winmm.h"
+
+#include <cerrno>
+#include <span>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+struct Export {
+    const char* name;
+    FARPROC address;
+};
+
+template <class Function>
+FARPROC exported(Function* function)
+{
+    return reinterpret_cast<FARPROC>(function);
+}
+
+const Export kernel32Exports[] = {
+    {"GetCurrentThreadId", exported(&GetCurrentThreadId)},
+    {"GetDiskFreeSpaceExW", exported(&GetDiskFreeSpaceExW)},
+    {"GetModuleFileNameW", exported(&GetModuleFileNameW)},
+    {"GetVersionExW", exported(&GetVersionExW)},
+    {"GetVolumePathNameW", exported(&GetVolumePathNameW)},
+    {"SetErrorMode", exported(&SetErrorMode)},
+    {"SystemTimeToTzSpecificLocalTime", exported(&SystemTimeToTzSpecificLocalTime)},
+    {"TzSpecificLocalTimeToSystemTime", exported(&TzSpecificLocalTimeToSystemTime)},
+};
+const Export ole32Exports[] = {
+    {"CoFileTimeNow", exported(&CoFileTimeNow)},
+};
+const Export comctl32Exports[] = {
+    {"DllGetVersion", exported(&winapi::comctl32DllGetVersion)},
+};
+const Export secur32Exports[] = {
+    {"GetUserNameExW", exported(&GetUserNameExW)},
+};
+const Export shell32Exports[] = {
+    {"DllGetVersion", exported(&winapi::shell32DllGetVersion)},
+};
+const Export shlwapiExports[] = {
+    {"DllGetVersion", exported(&winapi::shlwapiDllGetVersion)},
+};
+const Export winmmExports[] = {
+    {"timeGetTime", exported(&timeGetTime)},
+};
+
+struct Module {
+    const char16_t* name;
+    std::span<const Export> exports;
+};
+
+const Module modules[] = {
+    {u"comctl32.dll", comctl32Exports},
+    {u"kernel32.dll", kernel32Exports},
+    {u"ole32.dll", ole32Exports},
+    {u"secur32.dll", secur32Exports},
+    {u"shell32.dll", shell32Exports},
+    {u"shlwapi.dll", shlwapiExports},
+    {u"user32.dll", {}},
+    {u"winmm.dll", winmmExports},
+};
+
+// The program itself; only its address matters.
+const char programModule = 0;
+
+HMODULE handleOf(const void* entry)
+{
+    return reinterpret_cast<HMODULE>(const_cast<void*>(entry));
+}
+
+const Module* moduleOf(HMODULE handle)
+{
+    for (const Module& module : modules) {
+        if (handleOf(&module) == handle)
+            return &module;
+    }
+    return nullptr;
+}
+
+// The file part in lower case, with ".dll" when it has no extension.
+std::u16string moduleKey(std::u16string_view name)
+{
+    const size_t slash = name.find_last_of(u"/\\");
+    if (slash != std::u16string_view::npos)
+        name.remove_prefix(slash + 1);
+    std::u16string key = winapi::lowerAscii(name);
+    if (key.find(u'.') == std::u16string::npos)
+        key += u".dll";
+    return key;
+}
+
+HMODULE findModule(std::u16string_view name)
+{
+    const std::u16string key = moduleKey(name);
+    for (const Module& module : modules) {
+        if (key == module.name)
+            return handleOf(&module);
+    }
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
+
+bool executablePath(std::string& path)
+{
+    std::string buffer(256, '\0');
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0)
+            return false;
+        if (static_cast<size_t>(length) < buffer.size()) {
+            buffer.resize(static_cast<size_t>(length));
+            path = std::move(buffer);
+            return true;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+}
+
+DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size)
+{
+    if (module && module != handleOf(&programModule)) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return 0;
+    }
+    std::string path;
+    if (!executablePath(path)) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return 0;
+    }
+    if (size == 0 || !fileName) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    const std::u16string wide = winapi::utf16FromUtf8Replacing(path);
+    if (wide.size() >= size) {
+        wide.copy(fileName, size - 1);
+        fileName[size - 1] = 0;
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    wide.copy(fileName, wide.size());
+    fileName[wide.size()] = 0;
+    return static_cast<DWORD>(wide.size());
+}
+
+HMODULE WINAPI GetModuleHandleW(LPCWSTR moduleName)
+{
+    if (!moduleName)
+        return handleOf(&programModule);
+    return findModule(moduleName);
+}
+
+HMODULE WINAPI LoadLibraryW(LPCWSTR fileName)
+{
+    if (!fileName || !*fileName) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    return findModule(fileName);
+}
+
+HMODULE WINAPI LoadLibraryA(LPCSTR fileName)
+{
+    if (!fileName || !*fileName) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    // Narrow names are Latin-1.
+    std::u16string wide;
+    for (const char* c = fileName; *c; ++c)
+        wide += static_cast<char16_t>(static_cast<unsigned char>(*c));
+    return findModule(wide);
+}
+
+FARPROC WINAPI GetProcAddress(HMODULE handle, LPCSTR procName)
+{
+    const Module* module = moduleOf(handle);
+    if (!module) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    // Ordinals (a name below 0x10000) are not exported.
+    if (reinterpret_cast<uintptr_t>(procName) > 0xFFFF) {
+        for (const Export& entry : module->exports) {
+            if (std::string_view(entry.name) == procName)
+                return entry.address;
+        }
+    }
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+}
+
+BOOL WINAPI FreeLibrary(HMODULE handle)
+{
+    if (!moduleOf(handle)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}

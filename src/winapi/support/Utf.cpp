@@ -1,0 +1,131 @@
+#include "winapi/support/Utf.h"
+
+namespace winapi {
+
+void appendUtf8(std::string& out, char32_t codePoint)
+{
+    const char32_t c = codePoint;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+void appendUtf16(std::u16string& out, char32_t codePoint)
+{
+    if (codePoint >= 0x10000) {
+        out += static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10));
+        out += static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+    } else {
+        out += static_cast<char16_t>(codePoint);
+    }
+}
+
+bool readUtf8(std::string_view text, size_t& at, char32_t& codePoint)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    size_t length = 0;
+    char32_t c = 0;
+    char32_t minimum = 0;
+    if (lead < 0x80) {
+        codePoint = lead;
+        ++at;
+        return true;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        c = lead & 0x1Fu;
+        minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        c = lead & 0x0Fu;
+        minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        c = lead & 0x07u;
+        minimum = 0x10000;
+    } else {
+        return false;
+    }
+    if (at + length > text.size())
+        return false;
+    for (size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xC0) != 0x80)
+            return false;
+        c = (c << 6) | (next & 0x3Fu);
+    }
+    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return false;
+    codePoint = c;
+    at += length;
+    return true;
+}
+
+std::optional<std::string> utf8FromUtf16(LPCWSTR text)
+{
+    std::string out;
+    for (const char16_t* unit = text; *unit; ++unit) {
+        if (isHighSurrogate(*unit)) {
+            if (!isLowSurrogate(unit[1]))
+                return std::nullopt;
+            appendUtf8(out, codePointOfPair(unit[0], unit[1]));
+            ++unit;
+        } else if (isLowSurrogate(*unit)) {
+            return std::nullopt;
+        } else {
+            appendUtf8(out, *unit);
+        }
+    }
+    return out;
+}
+
+std::optional<std::u16string> utf16FromUtf8(std::string_view text)
+{
+    std::u16string out;
+    char32_t c = 0;
+    for (size_t at = 0; at < text.size();) {
+        if (!readUtf8(text, at, c))
+            return std::nullopt;
+        appendUtf16(out, c);
+    }
+    return out;
+}
+
+std::u16string utf16FromUtf8Replacing(std::string_view text)
+{
+    std::u16string out;
+    char32_t c = 0;
+    for (size_t at = 0; at < text.size();) {
+        if (readUtf8(text, at, c)) {
+            appendUtf16(out, c);
+        } else {
+            out += u'\uFFFD';
+            ++at;
+        }
+    }
+    return out;
+}
+
+std::u16string lowerAscii(std::u16string_view text)
+{
+    std::u16string lower(text);
+    for (char16_t& c : lower) {
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + (u'a' - u'A'));
+    }
+    return lower;
+}
+
+}
