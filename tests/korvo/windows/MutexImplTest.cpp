@@ -1,16 +1,16 @@
 #include "korvo/windows/MutexImpl.h"
 
+#include "support/ContendedCounter.h"
+#include "support/EndsInTime.h"
+
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
-#include "support/EndsInTime.h"
-
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 using korvo::CMutexLock;
 using korvo::CMutexUnlock;
@@ -81,27 +81,11 @@ TEST(MutexImpl, isFreedForOthersOnlyByTheLastUnlock)
     EXPECT_TRUE(other.join());
 }
 
-TEST(MutexImpl, lockGuardsExcludeOtherThreads)
+TEST(MutexImpl, excludesOtherThreads)
 {
     P<IMutex> mutex = createMutex();
-    constexpr int threadCount = 4;
-    constexpr int rounds = 20000;
-    long counter = 0;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < threadCount; ++t) {
-        threads.emplace_back([&] {
-            for (int i = 0; i < rounds; ++i) {
-                CMutexLock lock(mutex);
-                // Read and write apart, so that an unguarded update loses counts.
-                const long seen = counter;
-                std::this_thread::yield();
-                counter = seen + 1;
-            }
-        });
-    }
-    for (std::thread& thread : threads)
-        thread.join();
-    EXPECT_EQ(counter, long{threadCount} * rounds);
+    const long counted = testsupport::countUnderContention([&] { mutex->lock(); }, [&] { mutex->unlock(); });
+    EXPECT_EQ(counted, long{testsupport::contendingThreads} * testsupport::contendingRounds);
 }
 
 TEST(MutexImpl, unlockGuardLetsOthersInForItsLifetime)

@@ -1,5 +1,7 @@
 #include "winapi/kernel32.h"
 
+#include "support/ContendedCounter.h"
+
 #include <condition_variable>
 #include <functional>
 #include <gtest/gtest.h>
@@ -95,25 +97,9 @@ TEST(CriticalSection, excludesOtherThreads)
 {
     CRITICAL_SECTION section;
     InitializeCriticalSection(&section);
-    constexpr int threadCount = 4;
-    constexpr int rounds = 20000;
-    long counter = 0;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < threadCount; ++t) {
-        threads.emplace_back([&] {
-            for (int i = 0; i < rounds; ++i) {
-                EnterCriticalSection(&section);
-                // Read and write apart, so that an unguarded update loses counts.
-                const long seen = counter;
-                std::this_thread::yield();
-                counter = seen + 1;
-                LeaveCriticalSection(&section);
-            }
-        });
-    }
-    for (std::thread& thread : threads)
-        thread.join();
-    EXPECT_EQ(counter, long{threadCount} * rounds);
+    const long counted = testsupport::countUnderContention([&] { EnterCriticalSection(&section); },
+                                                           [&] { LeaveCriticalSection(&section); });
+    EXPECT_EQ(counted, long{testsupport::contendingThreads} * testsupport::contendingRounds);
     DeleteCriticalSection(&section);
 }
 
