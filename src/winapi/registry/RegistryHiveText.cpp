@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <optional>
 
 namespace winapi::registry {
 
@@ -329,8 +328,9 @@ struct SReadState {
     Key& root;
     // The key at each level of the last key line, as far as it was kept.
     std::vector<Key*> path;
-    // The level of the last key line; none before the root's.
-    std::optional<uint64_t> lastLevel;
+    // Whether the root's line was read, and the level of the last key line.
+    bool rootRead = false;
+    uint64_t lastLevel = 0;
     // Where value lines go; null before the first key line.
     Key* current = nullptr;
     // The last key line was too deep: its values are dropped with it.
@@ -390,15 +390,16 @@ bool readRelativeKeyLine(std::string_view line, SReadState& state)
         return false;
     if (level == 0) {
         // The root, once and first.
-        if (state.lastLevel || at != line.size())
+        if (state.rootRead || at != line.size())
             return false;
         state.path = {&state.root};
+        state.rootRead = true;
         state.lastLevel = 0;
         enterKey(state, state.root, lastWrite);
         return true;
     }
     std::u16string name;
-    if (!state.lastLevel || level > *state.lastLevel + 1 || !readKeyName(line, at, name) || at != line.size())
+    if (!state.rootRead || level > state.lastLevel + 1 || !readKeyName(line, at, name) || at != line.size())
         return false;
     state.lastLevel = level;
     if (level > maximumKeyDepth) {
