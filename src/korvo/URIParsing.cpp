@@ -35,11 +35,21 @@ void share(String& member, const String& value)
         member = value;
 }
 
+// The number of a port text, read from its characters as every member is:
+// bytes that are no character are skipped. CParseError when the characters
+// are not all decimal digits.
+int32_t portNumber(const String& portText)
+{
+    SURITextBuilder characters;
+    characters.append(portText);
+    return static_cast<int32_t>(parseUnsigned(characters.toString()));
+}
+
 // A port text read as an unsigned decimal number; false when it is not one.
 bool readPort(const String& text, int32_t& port)
 {
     try {
-        port = static_cast<int32_t>(parseUnsigned(text));
+        port = portNumber(text);
         return true;
     } catch (const CParseError&) {
         return false;
@@ -84,7 +94,7 @@ CURI::CURI(const String& scheme, const String& path, const String& host, const S
     if (userInfo.isNotNull())
         m_rawUserInfo = encodeKeeping(userInfo, userInfoKeepSet);
     if (m_portText.isNotNull())
-        m_port = static_cast<int32_t>(parseUnsigned(m_portText));
+        m_port = portNumber(m_portText);
     if (m_rawUserInfo.isNotNull() || m_host.isNotNull() || m_portText.isNotNull()) {
         SURITextBuilder authority;
         if (m_rawUserInfo.isNotNull()) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace korvo;
 using uritest::isMember;
 using uritest::utf8;
@@ -236,6 +238,26 @@ TEST_F(UriParsing, splitsTheAuthority)
         EXPECT_TRUE(isMember(uri->getRawPath(), "/p"));
     }
     EXPECT_TRUE(isMember(createURI(String("x://us%20er@h/p"))->getAuthority(), "us er@h"));
+}
+
+// Regression: a byte that is no character in the port text cleared the host
+// and the port, unless a "%" elsewhere made the parser rebuild the text.
+TEST_F(UriParsing, readsThePortFromItsCharacters)
+{
+    const auto fromBytes = [](const char* text) {
+        const auto length = static_cast<int32_t>(std::strlen(text));
+        return String::fromUTF8Count(reinterpret_cast<const uint8_t*>(text), length);
+    };
+    for (const char* text : {"x://u@h:8\xB7" "0/f/p", "x://u@h:8\xB7" "0/f/p?%41", "x://u@h:80\xB7"}) {
+        SCOPED_TRACE(text);
+        const P<IURI> uri = createURI(fromBytes(text));
+        EXPECT_TRUE(isMember(uri->getHost(), "h"));
+        EXPECT_TRUE(isMember(uri->getUserInfo(), "u"));
+        EXPECT_TRUE(uri->getPortText() == String("80"));
+        EXPECT_EQ(uri->getPort(), 80);
+        EXPECT_EQ(createURI(uri->getText())->getPort(), 80);
+    }
+    EXPECT_EQ(createURI(fromBytes("x://u@h:8\xB7" "0/f/p"))->getFolderURI()->getPort(), 80);
 }
 
 TEST_F(UriParsing, escapesAndNonASCIICharacters)
