@@ -45,6 +45,10 @@ struct SCharSetHits {
     }
 };
 
+// Spelled out for compilers that deduce no aggregate's arguments (clang 14).
+template <class T>
+SCharSetHits(const TCharSet<T>&, ECase) -> SCharSetHits<T>;
+
 template <class T>
 struct STextListHits {
     const TTextList<T>& list;

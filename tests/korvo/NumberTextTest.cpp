@@ -171,9 +171,10 @@ TEST_F(NumberText, parsesWholeUnsignedAnd64BitIntegers)
         {"parseUnsignedInt64", [](const String& s) { parseUnsignedInt64(s); }},
         {"parseInt64", [](const String& s) { parseInt64(s); }},
     };
-    for (const auto& [name, parse] : parsers) {
+    for (const auto& parser : parsers) {
         for (const char* text : {"", " 1", "1 ", "1x", "-"}) {
-            EXPECT_EQ(parseFailure([&] { parse(String(text)); }), "Error parsing integer.") << name << " " << text;
+            EXPECT_EQ(parseFailure([&] { parser.second(String(text)); }), "Error parsing integer.")
+                << parser.first << " " << text;
         }
     }
     for (const char* text : {"+1", "-1"}) {
