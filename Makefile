@@ -1,25 +1,52 @@
-# `make test`: install what is missing, build with sanitizers, run every test.
+# `make test`: install what is missing, build with sanitizers (warnings are
+# errors; the benchmarks are compiled too, not run), run every test, then run
+# the threaded tests under ThreadSanitizer.
 BUILD_DIR := build
+TSAN_DIR := build-tsan
 JOBS := $(shell nproc)
 
 BENCH_DIR := build-bench
 
-.PHONY: test deps configure build bench
+.PHONY: test deps configure build tsan bench fuzz
 
-test: build
+test: build tsan
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVO_SANITIZE=ON
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVO_SANITIZE=ON -DKORVO_WERROR=ON \
+	      -DKORVO_BUILD_BENCH=ON
 
 deps:
 	scripts/install-deps
+
+# The threaded tests again under ThreadSanitizer, in a build of their own.
+tsan: deps
+	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVO_TSAN=ON -DKORVO_WERROR=ON
+	cmake --build $(TSAN_DIR) -j $(JOBS)
 
 # Benchmarks: an optimized build of their own; not run by CI.
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVO_BUILD_TESTS=OFF -DKORVO_BUILD_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	for program in $(BENCH_DIR)/*Bench; do $$program; done
+
+# Fuzzing: a clang build of the libFuzzer programs, each run for FUZZ_SECONDS
+# from its seed corpus in fuzz/corpus. New inputs go to a scratch folder that
+# is deleted afterwards; a crashing input is kept as $(FUZZ_DIR)/crash-<Name>-*.
+FUZZ_DIR := build-fuzz-clang
+FUZZ_SECONDS := 60
+
+fuzz:
+	scripts/install-deps --fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVO_FUZZ=ON -DKORVO_BUILD_TESTS=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	scratch=$$(mktemp -d) && trap 'rm -rf "$$scratch"' EXIT && \
+	for program in $(FUZZ_DIR)/fuzz/*Fuzz; do \
+	  name=$$(basename $$program Fuzz); mkdir "$$scratch/$$name" && \
+	  $$program -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/crash-$$name- \
+	    "$$scratch/$$name" fuzz/corpus/$$name || exit 1; \
+	done
