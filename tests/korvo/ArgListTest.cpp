@@ -17,7 +17,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-class ArgListTest : public valuelisttest::ValueListFixture {
+class ArgList : public valuelisttest::ValueListFixture {
 };
 
 // "name=value" of each argument in order, the values read as ints.
@@ -39,7 +39,7 @@ P<IBase> box(int32_t value)
 
 }
 
-TEST_F(ArgListTest, keepsArgumentsInOrderAndComparesNamesExactly)
+TEST_F(ArgList, keepsArgumentsInOrderAndComparesNamesExactly)
 {
     CArgList list;
     EXPECT_TRUE(list.isCaseSensitive());
@@ -56,7 +56,7 @@ TEST_F(ArgListTest, keepsArgumentsInOrderAndComparesNamesExactly)
     EXPECT_EQ(argumentsOf(list), "A=2 b=3 a=5") << "a new name goes last";
 }
 
-TEST_F(ArgListTest, cloneMergesNamesDifferingInCase)
+TEST_F(ArgList, cloneMergesNamesDifferingInCase)
 {
     CArgList list;
     list.setInt("a", 1);
@@ -69,7 +69,7 @@ TEST_F(ArgListTest, cloneMergesNamesDifferingInCase)
     EXPECT_EQ(sortedNames(list), Names{"a"}) << "getNames goes through such a clone";
 }
 
-TEST_F(ArgListTest, setArgAppendsTheCallersRecordItself)
+TEST_F(ArgList, setArgAppendsTheCallersRecordItself)
 {
     CArg record{String("size"), box(1)};
     CArgList list;
@@ -83,7 +83,7 @@ TEST_F(ArgListTest, setArgAppendsTheCallersRecordItself)
     EXPECT_EQ(valueAsInt(record.value.get(), 0), 3) << "set writes into the caller's record";
 }
 
-TEST_F(ArgListTest, setArgOfAKnownNameOnlyTakesTheValue)
+TEST_F(ArgList, setArgOfAKnownNameOnlyTakesTheValue)
 {
     CArgList list;
     list.setInt("size", 1);
@@ -96,7 +96,7 @@ TEST_F(ArgListTest, setArgOfAKnownNameOnlyTakesTheValue)
     EXPECT_EQ(list.getInt("size", 0), 2);
 }
 
-TEST_F(ArgListTest, removeAndClearFreeOnlyTheListsOwnRecords)
+TEST_F(ArgList, removeAndClearFreeOnlyTheListsOwnRecords)
 {
     CArg first{String("first"), adopt<IBase>(new CCounted)};
     CArg second{String("second"), adopt<IBase>(new CCounted)};
@@ -124,7 +124,7 @@ TEST_F(ArgListTest, removeAndClearFreeOnlyTheListsOwnRecords)
     EXPECT_TRUE(second.name.equals(String("second")));
 }
 
-TEST_F(ArgListTest, assignKeepsTheArgumentsThatWereThere)
+TEST_F(ArgList, assignKeepsTheArgumentsThatWereThere)
 {
     const P<CValueList> source = adopt(new CValueList(CValueList::ENameCase::insensitive));
     source->setInt("shared", 10);

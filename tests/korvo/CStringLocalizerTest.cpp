@@ -6,7 +6,7 @@ using namespace korvo;
 
 namespace {
 
-class CStringLocalizerTest : public testing::Test {
+class StringLocalizer : public testing::Test {
 protected:
     bool answersDefault(const char* key)
     {
@@ -19,7 +19,7 @@ protected:
 
 }
 
-TEST_F(CStringLocalizerTest, answersStoredTextsByExactKey)
+TEST_F(StringLocalizer, answersStoredTextsByExactKey)
 {
     EXPECT_TRUE(answersDefault("korvo.CFileNotFoundError.Desc")) << "nothing stored yet";
 

@@ -19,7 +19,7 @@ namespace {
 using Names = std::vector<std::string>;
 using ENameCase = CValueList::ENameCase;
 
-class CValueListTest : public valuelisttest::ValueListFixture {
+class ValueListObject : public valuelisttest::ValueListFixture {
 };
 
 P<CValueList> newList(ENameCase nameCase)
@@ -29,7 +29,7 @@ P<CValueList> newList(ENameCase nameCase)
 
 }
 
-TEST_F(CValueListTest, ignoringCaseEveryOperationFindsTheFirstSpelling)
+TEST_F(ValueListObject, ignoringCaseEveryOperationFindsTheFirstSpelling)
 {
     struct Case {
         const char16_t* stored;
@@ -59,7 +59,7 @@ TEST_F(CValueListTest, ignoringCaseEveryOperationFindsTheFirstSpelling)
     }
 }
 
-TEST_F(CValueListTest, caseSensitiveNamesDifferingInCaseAreTwoEntries)
+TEST_F(ValueListObject, caseSensitiveNamesDifferingInCaseAreTwoEntries)
 {
     const P<CValueList> list = newList(ENameCase::sensitive);
     EXPECT_TRUE(list->isCaseSensitive());
@@ -71,7 +71,7 @@ TEST_F(CValueListTest, caseSensitiveNamesDifferingInCaseAreTwoEntries)
     EXPECT_EQ(sortedNames(*list), (Names{"WIDTH", "Width"}));
 }
 
-TEST_F(CValueListTest, assignTakesTheOtherCaseRuleAndDropsOldEntries)
+TEST_F(ValueListObject, assignTakesTheOtherCaseRuleAndDropsOldEntries)
 {
     const P<CValueList> source = newList(ENameCase::insensitive);
     source->setInt("Width", 5);
@@ -93,7 +93,7 @@ TEST_F(CValueListTest, assignTakesTheOtherCaseRuleAndDropsOldEntries)
     EXPECT_EQ(sortedNames(*target), Names{"Depth"});
 }
 
-TEST_F(CValueListTest, copiesTakeTheCaseRuleOfTheirSource)
+TEST_F(ValueListObject, copiesTakeTheCaseRuleOfTheirSource)
 {
     for (const ENameCase nameCase : {ENameCase::sensitive, ENameCase::insensitive}) {
         const P<CValueList> source = newList(nameCase);
@@ -112,7 +112,7 @@ TEST_F(CValueListTest, copiesTakeTheCaseRuleOfTheirSource)
     }
 }
 
-TEST_F(CValueListTest, madeFromAnObjectThatIsNoValueList)
+TEST_F(ValueListObject, madeFromAnObjectThatIsNoValueList)
 {
     const P<IBase> other = adopt<IBase>(new CCounted);
     EXPECT_THROW(CValueList{other.get()}, CCastError);
@@ -122,7 +122,7 @@ TEST_F(CValueListTest, madeFromAnObjectThatIsNoValueList)
     EXPECT_EQ(sortedNames(*empty), Names{});
 }
 
-TEST_F(CValueListTest, nameEnumerationRefusesToGoOnAfterTheListChanged)
+TEST_F(ValueListObject, nameEnumerationRefusesToGoOnAfterTheListChanged)
 {
     struct Case {
         const char* what;
@@ -154,7 +154,7 @@ TEST_F(CValueListTest, nameEnumerationRefusesToGoOnAfterTheListChanged)
     }
 }
 
-TEST_F(CValueListTest, namesComeInTableOrder)
+TEST_F(ValueListObject, namesComeInTableOrder)
 {
     // "b" (hash 98) and "l" (108) share bucket 8 of 10, "a" (97) has bucket 7:
     // bucket by bucket, the newest first within one.

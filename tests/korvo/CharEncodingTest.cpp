@@ -58,7 +58,7 @@ int32_t sizeOf(const std::vector<uint8_t>& bytes)
     return static_cast<int32_t>(bytes.size());
 }
 
-TEST(CharEncodingTest, AccessorsAnswerOneObjectWithItsIdentity)
+TEST(CharEncoding, accessorsAnswerOneObjectWithItsIdentity)
 {
     for (const SEncodingCase& c : encodings) {
         SCOPED_TRACE(c.label);
@@ -77,7 +77,7 @@ TEST(CharEncodingTest, AccessorsAnswerOneObjectWithItsIdentity)
     }
 }
 
-TEST(CharEncodingTest, AccessorsAnswerDistinctObjects)
+TEST(CharEncoding, accessorsAnswerDistinctObjects)
 {
     for (const SEncodingCase& a : encodings) {
         for (const SEncodingCase& b : encodings) {
@@ -88,7 +88,7 @@ TEST(CharEncodingTest, AccessorsAnswerDistinctObjects)
     }
 }
 
-TEST(CharEncodingTest, TerminatorIsEncodedZero)
+TEST(CharEncoding, terminatorIsEncodedZero)
 {
     for (const SEncodingCase& c : encodings) {
         SCOPED_TRACE(c.label);
@@ -109,7 +109,7 @@ TEST(CharEncodingTest, TerminatorIsEncodedZero)
     }
 }
 
-TEST(CharEncodingTest, EncodeThenDecodeGivesTheCodePointBack)
+TEST(CharEncoding, encodeThenDecodeGivesTheCodePointBack)
 {
     const uint32_t codePoints[] = {0x0,    0x41,   0x7F,   0x80,    0xE9,    0xFF,     0x100,    0x7FF,
                                    0x800,  0x20AC, 0xD7FF, 0xD800,  0xDFFF,  0xE000,   0xFFFD,   0xFFFF,
@@ -156,7 +156,7 @@ TEST(CharEncodingTest, EncodeThenDecodeGivesTheCodePointBack)
     }
 }
 
-TEST(CharEncodingTest, AdvanceCharsStopsAtTheCount)
+TEST(CharEncoding, advanceCharsStopsAtTheCount)
 {
     for (const SEncodingCase& c : encodings) {
         SCOPED_TRACE(c.label);
@@ -176,7 +176,7 @@ TEST(CharEncodingTest, AdvanceCharsStopsAtTheCount)
     }
 }
 
-TEST(CharEncodingTest, DecodeForwardInBatches)
+TEST(CharEncoding, decodeForwardInBatches)
 {
     const std::vector<uint32_t> codePoints = {0x41, 0xE9, 0, 0x42, 0x7A};
     for (const SEncodingCase& c : encodings) {
@@ -214,7 +214,7 @@ TEST(CharEncodingTest, DecodeForwardInBatches)
     }
 }
 
-TEST(CharEncodingTest, DecodeBackwardInBatches)
+TEST(CharEncoding, decodeBackwardInBatches)
 {
     const std::vector<uint32_t> codePoints = {0x41, 0xE9, 0, 0x42, 0x7A};
     for (const SEncodingCase& c : encodings) {

@@ -45,7 +45,7 @@ struct SDecodeCase {
     int32_t codePoint;
 };
 
-TEST(CharEncodingUTF16Test, Decode)
+TEST(CharEncodingUTF16, decode)
 {
     const SDecodeCase cases[] = {
         {{0x41}, -1, 0, 2, 0x41},
@@ -83,7 +83,7 @@ TEST(CharEncodingUTF16Test, Decode)
     }
 }
 
-TEST(CharEncodingUTF16Test, UnitsNeedNoAlignment)
+TEST(CharEncodingUTF16, unitsNeedNoAlignment)
 {
     const Bytes bytes = bytesOf({0x41, 0xD800, 0xDC00, 0}, 1);
     const int32_t length = static_cast<int32_t>(bytes.size());
@@ -112,7 +112,7 @@ struct SForwardCase {
 
 // decodeNext, findNextCharStart and countChars skip what decode rejects, one
 // unit at a time.
-TEST(CharEncodingUTF16Test, ForwardSkipsInvalidUnits)
+TEST(CharEncodingUTF16, forwardSkipsInvalidUnits)
 {
     const SForwardCase cases[] = {
         {{0x41, 0x42}, -1, 0, 2, 0x41, 0, 2},
@@ -141,7 +141,7 @@ TEST(CharEncodingUTF16Test, ForwardSkipsInvalidUnits)
     }
 }
 
-TEST(CharEncodingUTF16Test, AdvanceCharsSkipsInvalidUnits)
+TEST(CharEncodingUTF16, advanceCharsSkipsInvalidUnits)
 {
     const Bytes bytes = bytesOf({0xDC00, 0x41, 0xD800, 0xD800, 0xDC00, 0xD800});
     const int32_t expected[] = {0, 4, 10, -1, -1};
@@ -164,7 +164,7 @@ struct SBackwardCase {
 
 // findPrevCharStart and decodeEndingAt take a lone high surrogate as a
 // character; decodePrevious wants a character that decode accepts.
-TEST(CharEncodingUTF16Test, Backward)
+TEST(CharEncodingUTF16, backward)
 {
     const SBackwardCase cases[] = {
         {{0x41, 0x42}, -1, 4, 2, 2, 0x42, 2, 0x42},
@@ -208,7 +208,7 @@ struct SEncodeCase {
     Units units;
 };
 
-TEST(CharEncodingUTF16Test, Encode)
+TEST(CharEncodingUTF16, encode)
 {
     const SEncodeCase cases[] = {
         {0x0, {0x0}},
@@ -248,7 +248,7 @@ TEST(CharEncodingUTF16Test, Encode)
 }
 
 // A unit with a zero byte does not end the text; only a zero unit does.
-TEST(CharEncodingUTF16Test, TerminatedByteLength)
+TEST(CharEncodingUTF16, terminatedByteLength)
 {
     const Bytes bytes = bytesOf({0x0100, 0x4100, 0x41, 0x0, 0x42, 0x0});
     EXPECT_EQ(utf16().terminatedByteLength(bytes.data()), 6);

@@ -25,7 +25,7 @@ Bytes bytesOf(const std::vector<uint32_t>& units)
 }
 
 // No value is checked: surrogates and values above 0x10FFFF pass unchanged.
-TEST(CharEncodingUTF32Test, EncodeStoresEveryValue)
+TEST(CharEncodingUTF32, encodeStoresEveryValue)
 {
     const uint32_t codePoints[] = {0x0, 0x41, 0xD800, 0xDFFF, 0x10FFFF, 0x110000, 0x7FFFFFFF, 0xFFFFFFFF};
     for (uint32_t codePoint : codePoints) {
@@ -52,7 +52,7 @@ struct SRangeCase {
     int32_t nextStart;
 };
 
-TEST(CharEncodingUTF32Test, WholeUnitsOnly)
+TEST(CharEncodingUTF32, wholeUnitsOnly)
 {
     const Bytes bytes = bytesOf({0x41, 0x110000, 0xFFFFFFFF});
     const SRangeCase cases[] = {
@@ -80,7 +80,7 @@ TEST(CharEncodingUTF32Test, WholeUnitsOnly)
     EXPECT_EQ(utf32().advanceChars(bytes.data(), 11, 3), -1);
 }
 
-TEST(CharEncodingUTF32Test, DecodeGivesTheUnitUnchanged)
+TEST(CharEncodingUTF32, decodeGivesTheUnitUnchanged)
 {
     const std::vector<uint32_t> units = {0x41, 0xD800, 0x110000, 0xFFFFFFFF};
     const Bytes bytes = bytesOf(units);
@@ -101,7 +101,7 @@ TEST(CharEncodingUTF32Test, DecodeGivesTheUnitUnchanged)
     }
 }
 
-TEST(CharEncodingUTF32Test, BackwardNeedsAWholeUnit)
+TEST(CharEncodingUTF32, backwardNeedsAWholeUnit)
 {
     const Bytes bytes = bytesOf({0x41, 0x42});
     int32_t codePoint = -2;
@@ -119,7 +119,7 @@ TEST(CharEncodingUTF32Test, BackwardNeedsAWholeUnit)
 }
 
 // A unit with zero bytes does not end the text; only a zero unit does.
-TEST(CharEncodingUTF32Test, TerminatedByteLength)
+TEST(CharEncodingUTF32, terminatedByteLength)
 {
     const Bytes bytes = bytesOf({0x4100, 0x10000, 0x41, 0x0, 0x42, 0x0});
     EXPECT_EQ(utf32().terminatedByteLength(bytes.data()), 12);

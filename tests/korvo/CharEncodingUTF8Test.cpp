@@ -39,7 +39,7 @@ struct SDecodeCase {
     int32_t codePoint;
 };
 
-TEST(CharEncodingUTF8Test, Decode)
+TEST(CharEncodingUTF8, decode)
 {
     const SDecodeCase cases[] = {
         {{0x41}, -1, 0, 1, 0x41},
@@ -106,7 +106,7 @@ struct SForwardCase {
 };
 
 // decodeNext, findNextCharStart and countChars skip what decode rejects.
-TEST(CharEncodingUTF8Test, ForwardSkipsInvalidBytes)
+TEST(CharEncodingUTF8, forwardSkipsInvalidBytes)
 {
     const SForwardCase cases[] = {
         {{0x41, 0xFF, 0x42}, 0, 1, 0x41, 0, 2},
@@ -136,7 +136,7 @@ TEST(CharEncodingUTF8Test, ForwardSkipsInvalidBytes)
     }
 }
 
-TEST(CharEncodingUTF8Test, AdvanceCharsSkipsInvalidBytes)
+TEST(CharEncodingUTF8, advanceCharsSkipsInvalidBytes)
 {
     const Bytes bytes = {0x80, 0x41, 0xFF, 0xFF, 0xC3, 0xA9, 0xC3};
     const int32_t expected[] = {0, 2, 6, -1, -1};
@@ -156,7 +156,7 @@ struct SBackwardCase {
 // findPrevCharStart and decodePrevious search for the nearest character that
 // fits before the offset; decodeEndingAt gives up at the first lead byte whose
 // sequence does not end exactly there.
-TEST(CharEncodingUTF8Test, Backward)
+TEST(CharEncodingUTF8, backward)
 {
     const SBackwardCase cases[] = {
         {{0x41, 0x42}, 2, 1, 0x42, 1, 0x42},
@@ -204,7 +204,7 @@ struct SEncodeCase {
     Bytes bytes;
 };
 
-TEST(CharEncodingUTF8Test, Encode)
+TEST(CharEncodingUTF8, encode)
 {
     const SEncodeCase cases[] = {
         {0x0, {0x00}},
@@ -246,7 +246,7 @@ TEST(CharEncodingUTF8Test, Encode)
     }
 }
 
-TEST(CharEncodingUTF8Test, TerminatedByteLength)
+TEST(CharEncodingUTF8, terminatedByteLength)
 {
     const uint8_t text[] = {0xC3, 0xA9, 0x41, 0x00, 0x42, 0x00};
     EXPECT_EQ(utf8().terminatedByteLength(text), 3);
@@ -255,7 +255,7 @@ TEST(CharEncodingUTF8Test, TerminatedByteLength)
 
 // Skipped invalid bytes lie between a character's stored start and the
 // character itself.
-TEST(CharEncodingUTF8Test, BatchesOverInvalidBytes)
+TEST(CharEncodingUTF8, batchesOverInvalidBytes)
 {
     const Bytes bytes = {0x41, 0xFF, 0x80, 0x42, 0xC3};
     const int32_t length = sizeOf(bytes);

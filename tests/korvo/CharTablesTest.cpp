@@ -8,7 +8,7 @@
 namespace korvo {
 namespace {
 
-class CharTablesTest : public ::testing::Test {
+class CharTables : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(initCharTables()); }
     // The tables the static set-up built stay for the tests that follow.
@@ -26,7 +26,7 @@ struct SCaseMapping {
     int32_t title;
 };
 
-TEST_F(CharTablesTest, CaseMappings) {
+TEST_F(CharTables, caseMappings) {
     const SCaseMapping cases[] = {
         {0x41, 0x61, 0x41, 0x41},
         {0x61, 0x61, 0x41, 0x41},
@@ -71,7 +71,7 @@ TEST_F(CharTablesTest, CaseMappings) {
     }
 }
 
-TEST_F(CharTablesTest, Categories) {
+TEST_F(CharTables, categories) {
     const struct {
         int32_t code;
         uint8_t category;
@@ -127,7 +127,7 @@ TEST_F(CharTablesTest, Categories) {
 // Over every covered code point: only assigned characters have mappings, and
 // every mapping lands on an assigned character. Catches wrong signs and
 // blocks wired to the wrong pool block.
-TEST_F(CharTablesTest, MappingsJoinAssignedCharacters) {
+TEST_F(CharTables, mappingsJoinAssignedCharacters) {
     ASSERT_EQ(charTableLimit, charTableCodePointCount);
     int mappedCount = 0;
     for (int32_t c = 0; c < charTableLimit; ++c) {
@@ -145,7 +145,7 @@ TEST_F(CharTablesTest, MappingsJoinAssignedCharacters) {
     EXPECT_GT(mappedCount, 2000);
 }
 
-TEST_F(CharTablesTest, IdentityWhenAbsent) {
+TEST_F(CharTables, identityWhenAbsent) {
     releaseCharTables();
     EXPECT_EQ(charTableLimit, 0);
     for (const int32_t c : {0, 0x41, 0x61, 0x130, 0x212A, 0x4E00, 0x10400, 0x2FA1D, -1}) {
@@ -160,7 +160,7 @@ TEST_F(CharTablesTest, IdentityWhenAbsent) {
     EXPECT_EQ(charTableLimit, 0);
 }
 
-TEST_F(CharTablesTest, InitTwiceReplacesTables) {
+TEST_F(CharTables, initTwiceReplacesTables) {
     ASSERT_TRUE(initCharTables());
     EXPECT_EQ(charTableLimit, charTableCodePointCount);
     EXPECT_EQ(toLowerCaseChar(0x41), 0x61);
@@ -169,7 +169,7 @@ TEST_F(CharTablesTest, InitTwiceReplacesTables) {
 
 // Hand-made tables: two delta blocks and two category blocks, so that each
 // index and the sign extension can be followed by hand.
-TEST_F(CharTablesTest, BuildsFromGivenStreams) {
+TEST_F(CharTables, buildsFromGivenStreams) {
     const uint8_t deltaPool[] = {
         0xC0, 0xFF, 0xFF,        // 0xFFFF: bit 15 ignored, -1
         0xC0, 0x80, 0x05,        // 0x8005: 5
@@ -223,7 +223,7 @@ TEST_F(CharTablesTest, BuildsFromGivenStreams) {
 
 using StreamMember = SPackedCharTables::SStream SPackedCharTables::*;
 
-TEST_F(CharTablesTest, MalformedDataLeavesTablesAbsent) {
+TEST_F(CharTables, malformedDataLeavesTablesAbsent) {
     static const uint8_t leftOver[] = {0x81, 0x3D, 0x00, 0x00};  // 382 × 0, then one more
     // 1525 × block 200, far past the category pool.
     static const uint8_t pastPool[] = {0x85, 0xB4, 0xC8};
@@ -299,7 +299,7 @@ struct SUnpackCase {
     std::vector<uint16_t> expected;
 };
 
-TEST(UnpackRunTest, Bytes) {
+TEST(UnpackRun, bytes) {
     const SUnpackCase cases[] = {
         {"empty", {}, {}},
         {"single values", {0x00, 0x01, 0x7F}, {0x00, 0x01, 0x7F}},
@@ -319,7 +319,7 @@ TEST(UnpackRunTest, Bytes) {
     }
 }
 
-TEST(UnpackRunTest, Words) {
+TEST(UnpackRun, words) {
     const SUnpackCase cases[] = {
         {"empty", {}, {}},
         {"single values", {0x12, 0x34, 0x7F, 0xFF, 0x00, 0x00}, {0x1234, 0x7FFF, 0x0000}},
@@ -337,7 +337,7 @@ TEST(UnpackRunTest, Words) {
     }
 }
 
-TEST(UnpackRunTest, MalformedStreamsGiveNull) {
+TEST(UnpackRun, malformedStreamsGiveNull) {
     const struct {
         const char* name;
         size_t valueWidth;

@@ -50,14 +50,14 @@ std::string parseErrorOf(const String& text)
     return "";
 }
 
-class KeyCombinationTest : public testing::Test {
+class KeyCombination : public testing::Test {
 protected:
     // Key names are matched through the case mappings.
 
     testsupport::ScopedGlobalKeyboardManager m_keyboard{adopt<IKeyboardManager>(new CTestKeyboardManager)};
 };
 
-TEST_F(KeyCombinationTest, ParsesKeyNamesAndEscapes)
+TEST_F(KeyCombination, parsesKeyNamesAndEscapes)
 {
     struct Case {
         const char* text;
@@ -100,7 +100,7 @@ TEST_F(KeyCombinationTest, ParsesKeyNamesAndEscapes)
     }
 }
 
-TEST_F(KeyCombinationTest, RejectsBadTexts)
+TEST_F(KeyCombination, rejectsBadTexts)
 {
     struct Case {
         const char* text;
@@ -140,7 +140,7 @@ TEST_F(KeyCombinationTest, RejectsBadTexts)
     }
 }
 
-TEST_F(KeyCombinationTest, EscapeBeyondLastCodePointIsInvalid)
+TEST_F(KeyCombination, escapeBeyondLastCodePointIsInvalid)
 {
     // Fault: "&#99999999999;" overflowed the integer instead of failing as an invalid escape.
     EXPECT_EQ(parseErrorOf("&#99999999999;"), invalidEscapeError);
@@ -148,7 +148,7 @@ TEST_F(KeyCombinationTest, EscapeBeyondLastCodePointIsInvalid)
     EXPECT_EQ(parseErrorOf("&#4294967339;"), invalidEscapeError);
 }
 
-TEST_F(KeyCombinationTest, TextFormEscapesNamesAndParsesBack)
+TEST_F(KeyCombination, textFormEscapesNamesAndParsesBack)
 {
     struct Case {
         const char* text;
@@ -175,7 +175,7 @@ TEST_F(KeyCombinationTest, TextFormEscapesNamesAndParsesBack)
     }
 }
 
-TEST(KeyCombinationWithoutKeyboardTest, ParsingNeedsTheKeyboardService)
+TEST(KeyCombinationWithoutKeyboard, parsingNeedsTheKeyboardService)
 {
     ASSERT_FALSE(IKeyboardManager::global);
     EXPECT_THROW(CKeyCombination("Control+s"), CError);

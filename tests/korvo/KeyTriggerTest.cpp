@@ -57,7 +57,7 @@ private:
     std::string& m_log;
 };
 
-class KeyTriggerTest : public testing::Test {
+class KeyTrigger : public testing::Test {
 protected:
     // Key names are matched through the case mappings.
 
@@ -82,7 +82,7 @@ std::vector<int32_t> keysOf(const IKeyCombination& combination)
     return keys;
 }
 
-TEST_F(KeyTriggerTest, TriggerSplitsItsTextIntoCombinations)
+TEST_F(KeyTrigger, triggerSplitsItsTextIntoCombinations)
 {
     struct Case {
         const char* text;
@@ -105,7 +105,7 @@ TEST_F(KeyTriggerTest, TriggerSplitsItsTextIntoCombinations)
     }
 }
 
-TEST_F(KeyTriggerTest, TriggerPassesParseErrorsOn)
+TEST_F(KeyTrigger, triggerPassesParseErrorsOn)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"Control+k,", "Error parsing key combination: empty key id."},
@@ -124,7 +124,7 @@ TEST_F(KeyTriggerTest, TriggerPassesParseErrorsOn)
     }
 }
 
-TEST_F(KeyTriggerTest, TriggerStartsEnabledWithTheDefaultTimeout)
+TEST_F(KeyTrigger, triggerStartsEnabledWithTheDefaultTimeout)
 {
     const P<CKeyTrigger> trigger = makeTrigger("save", "Control+s");
     EXPECT_EQ(asciiOf(trigger->getName()), "save");
@@ -135,7 +135,7 @@ TEST_F(KeyTriggerTest, TriggerStartsEnabledWithTheDefaultTimeout)
     EXPECT_THROW(trigger->getKeyCombination(1), CInvalidArgError);
 }
 
-TEST_F(KeyTriggerTest, TriggerAddsOnlyACallbackThatNamesSomething)
+TEST_F(KeyTrigger, triggerAddsOnlyACallbackThatNamesSomething)
 {
     const P<CKeyTrigger> without = adopt(new CKeyTrigger(CCallbackRecord{}, "t", "F1"));
     EXPECT_EQ(without->getCallbacks(), nullptr);
@@ -144,7 +144,7 @@ TEST_F(KeyTriggerTest, TriggerAddsOnlyACallbackThatNamesSomething)
     EXPECT_EQ(with->getCallbacks()->object, static_cast<void*>(m_listener.get()));
 }
 
-TEST_F(KeyTriggerTest, TriggerReleasesItsCallbackTargets)
+TEST_F(KeyTrigger, triggerReleasesItsCallbackTargets)
 {
     const int alive = korvotest::CCounted::alive;
     std::string log;
@@ -194,7 +194,7 @@ struct ScriptCase {
     const char* log;
 };
 
-TEST_F(KeyTriggerTest, ManagerMatchesKeysOverTime)
+TEST_F(KeyTrigger, managerMatchesKeysOverTime)
 {
     const ScriptCase cases[] = {
         {"fires once while the keys stay down",
@@ -310,7 +310,7 @@ TEST_F(KeyTriggerTest, ManagerMatchesKeysOverTime)
     }
 }
 
-TEST_F(KeyTriggerTest, ManagerRegistersATriggerAsOftenAsItIsAdded)
+TEST_F(KeyTrigger, managerRegistersATriggerAsOftenAsItIsAdded)
 {
     const P<CKeyTriggerManager> manager = CKeyTriggerManager::create();
     const P<CKeyTrigger> trigger = makeTrigger("help", "F1");
@@ -331,7 +331,7 @@ TEST_F(KeyTriggerTest, ManagerRegistersATriggerAsOftenAsItIsAdded)
     EXPECT_EQ(press(), "");
 }
 
-TEST_F(KeyTriggerTest, ManagerRemovesTheLastRegistration)
+TEST_F(KeyTrigger, managerRemovesTheLastRegistration)
 {
     const P<CKeyTriggerManager> manager = CKeyTriggerManager::create();
     const P<CKeyTrigger> trigger = makeTrigger("sequence", "Control+k,Control+c");
@@ -346,7 +346,7 @@ TEST_F(KeyTriggerTest, ManagerRemovesTheLastRegistration)
     EXPECT_EQ(m_log, "sequence");
 }
 
-TEST_F(KeyTriggerTest, CallbacksMayRemoveTriggersThatFiredWithThem)
+TEST_F(KeyTrigger, callbacksMayRemoveTriggersThatFiredWithThem)
 {
     const P<CKeyTriggerManager> manager = CKeyTriggerManager::create();
     const int alive = korvotest::CCounted::alive;
@@ -380,7 +380,7 @@ TEST_F(KeyTriggerTest, CallbacksMayRemoveTriggersThatFiredWithThem)
     EXPECT_EQ(korvotest::CCounted::alive, alive + 1);
 }
 
-TEST_F(KeyTriggerTest, CallbacksMayReportKeys)
+TEST_F(KeyTrigger, callbacksMayReportKeys)
 {
     const P<CKeyTriggerManager> manager = CKeyTriggerManager::create();
     const P<CKeyTrigger> saveTrigger = makeTrigger("save", "Control+s");
@@ -396,7 +396,7 @@ TEST_F(KeyTriggerTest, CallbacksMayReportKeys)
     EXPECT_EQ(m_log, "save help");
 }
 
-TEST_F(KeyTriggerTest, ManagerIsAWorkerOnTheSystemClock)
+TEST_F(KeyTrigger, managerIsAWorkerOnTheSystemClock)
 {
     m_system->setTimeMillis(1000);
     const P<CKeyTriggerManager> manager = CKeyTriggerManager::create();
@@ -407,7 +407,7 @@ TEST_F(KeyTriggerTest, ManagerIsAWorkerOnTheSystemClock)
     EXPECT_EQ(manager->getLastWorkTime(), 1700);
 }
 
-TEST(KeyTriggerManagerWithoutSystemTest, CreationNeedsTheSystemClock)
+TEST(KeyTriggerManagerWithoutSystem, creationNeedsTheSystemClock)
 {
     testsupport::ScopedMutexFactory mutexes;
     ASSERT_FALSE(ISystem::global);

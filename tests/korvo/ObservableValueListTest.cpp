@@ -44,7 +44,7 @@ private:
     std::string& m_log;
 };
 
-class ObservableValueListTest : public valuelisttest::ValueListFixture {
+class ObservableValueList : public valuelisttest::ValueListFixture {
 protected:
     void SetUp() override
     {
@@ -66,7 +66,7 @@ protected:
 
 }
 
-TEST_F(ObservableValueListTest, onlySetRemoveAndClearNotifyNewestListenerFirst)
+TEST_F(ObservableValueList, onlySetRemoveAndClearNotifyNewestListenerFirst)
 {
     struct Case {
         const char* what;
@@ -120,7 +120,7 @@ TEST_F(ObservableValueListTest, onlySetRemoveAndClearNotifyNewestListenerFirst)
     }
 }
 
-TEST_F(ObservableValueListTest, assignCopiesEntriesWithoutTellingAnyone)
+TEST_F(ObservableValueList, assignCopiesEntriesWithoutTellingAnyone)
 {
     const P<CValueList> source = adopt(new CValueList(CValueList::ENameCase::sensitive));
     source->setInt("Depth", 3);
@@ -135,7 +135,7 @@ TEST_F(ObservableValueListTest, assignCopiesEntriesWithoutTellingAnyone)
     list->removeValueListListener(m_first.get());
 }
 
-TEST_F(ObservableValueListTest, keptListenersLiveUntilRemoved)
+TEST_F(ObservableValueList, keptListenersLiveUntilRemoved)
 {
     const P<IObservableValueList> list = createObservableValueList();
     P<CRecorder> owner = adopt(new CRecorder("K", m_log));
@@ -159,7 +159,7 @@ TEST_F(ObservableValueListTest, keptListenersLiveUntilRemoved)
     EXPECT_EQ(m_log, "");
 }
 
-TEST_F(ObservableValueListTest, copiesTakeEntriesAndCaseRuleButNoListeners)
+TEST_F(ObservableValueList, copiesTakeEntriesAndCaseRuleButNoListeners)
 {
     const P<CValueList> exact = adopt(new CValueList(CValueList::ENameCase::sensitive));
     exact->setInt("Width", 1);

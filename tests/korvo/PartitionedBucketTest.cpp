@@ -15,7 +15,7 @@ namespace {
 
 const String allKeys;
 
-class PartitionedBucketTest : public korvotest::ContainerTest {
+class PartitionedBucket : public korvotest::ContainerTest {
 protected:
     void SetUp() override
     {
@@ -51,7 +51,7 @@ protected:
 
 }
 
-TEST_F(PartitionedBucketTest, keysIgnoreCase)
+TEST_F(PartitionedBucket, keysIgnoreCase)
 {
     file("a", "A");
     file("A", "B");
@@ -60,7 +60,7 @@ TEST_F(PartitionedBucketTest, keysIgnoreCase)
     EXPECT_TRUE(m_bucket->contains(String("A"), element('A')));
 }
 
-TEST_F(PartitionedBucketTest, aKeyWithoutPartitionReadsAsEmpty)
+TEST_F(PartitionedBucket, aKeyWithoutPartitionReadsAsEmpty)
 {
     file("a", "A");
     const String missing("missing");
@@ -81,7 +81,7 @@ TEST_F(PartitionedBucketTest, aKeyWithoutPartitionReadsAsEmpty)
     EXPECT_EQ(m_bucket->getCount(allKeys), 1);
 }
 
-TEST_F(PartitionedBucketTest, theNullKeyReachesEveryPartition)
+TEST_F(PartitionedBucket, theNullKeyReachesEveryPartition)
 {
     file("a", "AB");
     file("b", "CA");
@@ -106,7 +106,7 @@ TEST_F(PartitionedBucketTest, theNullKeyReachesEveryPartition)
     EXPECT_EQ(m_bucket->getCount(allKeys), 2);
 }
 
-TEST_F(PartitionedBucketTest, isEmptyOfAllPartitions)
+TEST_F(PartitionedBucket, isEmptyOfAllPartitions)
 {
     EXPECT_TRUE(m_bucket->isEmpty(allKeys)) << "no partitions";
     file("a", "A");
@@ -118,7 +118,7 @@ TEST_F(PartitionedBucketTest, isEmptyOfAllPartitions)
     EXPECT_TRUE(m_bucket->isEmpty(allKeys)) << "every partition emptied by removals";
 }
 
-TEST_F(PartitionedBucketTest, clearDropsPartitions)
+TEST_F(PartitionedBucket, clearDropsPartitions)
 {
     file("a", "AB");
     file("b", "C");
@@ -138,7 +138,7 @@ TEST_F(PartitionedBucketTest, clearDropsPartitions)
         EXPECT_EQ(named->getReferenceCount(), 1) << "dropped partitions release their objects";
 }
 
-TEST_F(PartitionedBucketTest, addAllFilesEveryObjectOfTheEnumeration)
+TEST_F(PartitionedBucket, addAllFilesEveryObjectOfTheEnumeration)
 {
     m_bucket->addAll(String("a"), enumOf("ABC", 3).get());
     m_bucket->addAll(String("b"), enumOf("D", -1).get());
@@ -150,7 +150,7 @@ TEST_F(PartitionedBucketTest, addAllFilesEveryObjectOfTheEnumeration)
 
 // Regression: objects filed under the null key made every all-partitions
 // operation call itself without end.
-TEST_F(PartitionedBucketTest, refusesToFileUnderTheNullKey)
+TEST_F(PartitionedBucket, refusesToFileUnderTheNullKey)
 {
     EXPECT_THROW(m_bucket->add(allKeys, element('A')), CInvalidArgError);
     EXPECT_THROW(m_bucket->addAll(allKeys, enumOf("A", 1).get()), CInvalidArgError);
@@ -163,7 +163,7 @@ TEST_F(PartitionedBucketTest, refusesToFileUnderTheNullKey)
 
 // Regression: removeAll with the null key handed one enumeration to every
 // partition, so only the first partition saw its objects.
-TEST_F(PartitionedBucketTest, removeAllOfTheNullKeyRemovesFromEveryPartition)
+TEST_F(PartitionedBucket, removeAllOfTheNullKeyRemovesFromEveryPartition)
 {
     file("a", "ABC");
     file("b", "BCD");

@@ -64,7 +64,7 @@ std::string systemText(DWORD code)
 
 // A real system service (for its path conversion) and mutex factory, a
 // temporary folder and the factory under test.
-class DiskStreamTest : public testing::Test {
+class DiskStream : public testing::Test {
 protected:
     std::string path(const std::string& name) const { return m_folder.file(name); }
     P<IURI> uriOf(const std::string& nativePath) const { return m_system->nativePathToURI(fromUtf8(nativePath)); }
@@ -86,7 +86,7 @@ protected:
 
 }
 
-TEST_F(DiskStreamTest, readsWritesSeeksAndSizesThroughOnePosition)
+TEST_F(DiskStream, readsWritesSeeksAndSizesThroughOnePosition)
 {
     P<CDiskIOStream> stream = openIO("data.bin");
     EXPECT_EQ(stream->getSize(), 0);
@@ -112,7 +112,7 @@ TEST_F(DiskStreamTest, readsWritesSeeksAndSizesThroughOnePosition)
     EXPECT_EQ(readText(path("data.bin")), "0123abcd89");
 }
 
-TEST_F(DiskStreamTest, keepsPositionsBeyondFourGigabytes)
+TEST_F(DiskStream, keepsPositionsBeyondFourGigabytes)
 {
     P<CDiskIOStream> stream = openIO("sparse.bin");
     const int64_t far = (int64_t {5} << 30) + 3;
@@ -125,7 +125,7 @@ TEST_F(DiskStreamTest, keepsPositionsBeyondFourGigabytes)
     EXPECT_EQ(readString(stream.get(), 4), "x");
 }
 
-TEST_F(DiskStreamTest, openModesCreateEmptyOrKeepTheFile)
+TEST_F(DiskStream, openModesCreateEmptyOrKeepTheFile)
 {
     struct SCase {
         EOpenMode mode;
@@ -164,7 +164,7 @@ TEST_F(DiskStreamTest, openModesCreateEmptyOrKeepTheFile)
     }
 }
 
-TEST_F(DiskStreamTest, missingFilesAreNotFoundForTheirURI)
+TEST_F(DiskStream, missingFilesAreNotFoundForTheirURI)
 {
     P<IURI> uri = fileURI("missing.txt");
     const std::string text = errorText<korvo::CFileNotFoundError>([&] { m_factory->openInStream(uri.get(), 0); });
@@ -176,7 +176,7 @@ TEST_F(DiskStreamTest, missingFilesAreNotFoundForTheirURI)
                  korvo::CFileNotFoundError);
 }
 
-TEST_F(DiskStreamTest, otherSchemesAreNotServed)
+TEST_F(DiskStream, otherSchemesAreNotServed)
 {
     P<IURI> uri = korvo::createURI(String("registry://HKEY_CURRENT_USER/Software/x"));
     const auto mode = EOpenMode::openOrCreate;
@@ -196,7 +196,7 @@ TEST_F(DiskStreamTest, otherSchemesAreNotServed)
     EXPECT_THROW(CDiskInStream(uri.get(), 0), korvo::CFileNotFoundError);
 }
 
-TEST_F(DiskStreamTest, aFileURIWithoutAPathIsNotFound)
+TEST_F(DiskStream, aFileURIWithoutAPathIsNotFound)
 {
     P<IURI> uri = adopt<IURI>(new korvo::CURI("file", String(), String(), String(), String(), String(), String()));
     ASSERT_FALSE(uri->hasPath());
@@ -206,7 +206,7 @@ TEST_F(DiskStreamTest, aFileURIWithoutAPathIsNotFound)
                  korvo::CFileNotFoundError);
 }
 
-TEST_F(DiskStreamTest, aRelativeURIIsALocalPath)
+TEST_F(DiskStream, aRelativeURIIsALocalPath)
 {
     writeText(path("relative.txt"), "here");
     const auto previous = std::filesystem::current_path();
@@ -219,7 +219,7 @@ TEST_F(DiskStreamTest, aRelativeURIIsALocalPath)
     EXPECT_EQ(readString(stream.get(), 10), "here");
 }
 
-TEST_F(DiskStreamTest, anOpenModeOutOfRangeIsAnInvalidArgument)
+TEST_F(DiskStream, anOpenModeOutOfRangeIsAnInvalidArgument)
 {
     P<IURI> uri = fileURI("never.txt");
     for (const int mode : {0, 4, -1}) {
@@ -229,7 +229,7 @@ TEST_F(DiskStreamTest, anOpenModeOutOfRangeIsAnInvalidArgument)
     EXPECT_FALSE(std::filesystem::exists(path("never.txt")));
 }
 
-TEST_F(DiskStreamTest, readFullyConsumesWhatIsLeftAndThrowsAtTheEnd)
+TEST_F(DiskStream, readFullyConsumesWhatIsLeftAndThrowsAtTheEnd)
 {
     writeText(path("short.bin"), "0123456789");
     P<korvo::IInStream> stream = m_factory->openInStream(fileURI("short.bin").get(), 0);
@@ -242,7 +242,7 @@ TEST_F(DiskStreamTest, readFullyConsumesWhatIsLeftAndThrowsAtTheEnd)
     EXPECT_TRUE(stream->isAtEnd());
 }
 
-TEST_F(DiskStreamTest, skipStopsAtTheEndAndSkipFullyDoesNot)
+TEST_F(DiskStream, skipStopsAtTheEndAndSkipFullyDoesNot)
 {
     writeText(path("skip.bin"), std::string(50, 'x'));
     P<korvo::ISeekableInStream> stream = m_factory->openSeekableInStream(fileURI("skip.bin").get(), 0);
@@ -257,7 +257,7 @@ TEST_F(DiskStreamTest, skipStopsAtTheEndAndSkipFullyDoesNot)
     EXPECT_EQ(stream->getPosition(), 150);
 }
 
-TEST_F(DiskStreamTest, aClosedStreamRefusesItsOperations)
+TEST_F(DiskStream, aClosedStreamRefusesItsOperations)
 {
     P<CDiskIOStream> stream = openIO("closed.bin");
     stream->close();
@@ -276,7 +276,7 @@ TEST_F(DiskStreamTest, aClosedStreamRefusesItsOperations)
     EXPECT_NO_THROW(stream->close());
 }
 
-TEST_F(DiskStreamTest, markersReturnToTheirPosition)
+TEST_F(DiskStream, markersReturnToTheirPosition)
 {
     writeText(path("marked.bin"), "0123456789");
     P<korvo::ISeekableInStream> stream = m_factory->openSeekableInStream(fileURI("marked.bin").get(), 0);
@@ -303,7 +303,7 @@ TEST_F(DiskStreamTest, markersReturnToTheirPosition)
     EXPECT_EQ(stream->getPosition(), 3);
 }
 
-TEST_F(DiskStreamTest, exclusiveOpensCannotCoexist)
+TEST_F(DiskStream, exclusiveOpensCannotCoexist)
 {
     P<CDiskIOStream> first = openIO("shared.bin");
     EXPECT_EQ(errorText<korvo::CError>([&] { openIO("shared.bin"); }), systemText(ERROR_SHARING_VIOLATION));
@@ -324,7 +324,7 @@ TEST_F(DiskStreamTest, exclusiveOpensCannotCoexist)
     EXPECT_THROW(m_factory->openOutStream(fileURI("shared.bin").get(), both, EOpenMode::openExisting), korvo::CError);
 }
 
-TEST_F(DiskStreamTest, readingAWriteOnlyStreamIsRefusedAndLeavesItUsable)
+TEST_F(DiskStream, readingAWriteOnlyStreamIsRefusedAndLeavesItUsable)
 {
     P<CDiskIOStream> stream = adopt(
         new CDiskIOStream(fileURI("write-only.bin").get(), 0, EOpenMode::createOrEmpty, korvo::win32::diskWrite));
@@ -341,7 +341,7 @@ TEST_F(DiskStreamTest, readingAWriteOnlyStreamIsRefusedAndLeavesItUsable)
 // Guards the one stream class behind every kind: an in-stream must not pass
 // for an out- or IO-stream, nor an out-stream for an in- or IO-stream, and an
 // IO stream opened with one access only admits to that access's kinds.
-TEST_F(DiskStreamTest, eachStreamAdmitsOnlyTheKindsItsAccessAllows)
+TEST_F(DiskStream, eachStreamAdmitsOnlyTheKindsItsAccessAllows)
 {
     using namespace korvo;
     writeText(path("kinds.bin"), "kinds");
@@ -395,7 +395,7 @@ TEST_F(DiskStreamTest, eachStreamAdmitsOnlyTheKindsItsAccessAllows)
     }
 }
 
-TEST_F(DiskStreamTest, aFullDiskIsAnErrorNotASuccess)
+TEST_F(DiskStream, aFullDiskIsAnErrorNotASuccess)
 {
     if (access("/dev/full", W_OK) != 0)
         GTEST_SKIP() << "no /dev/full";
@@ -408,7 +408,7 @@ TEST_F(DiskStreamTest, aFullDiskIsAnErrorNotASuccess)
     EXPECT_NO_THROW(stream->flush());
 }
 
-TEST_F(DiskStreamTest, negativeCountsAreInvalidArguments)
+TEST_F(DiskStream, negativeCountsAreInvalidArguments)
 {
     P<CDiskIOStream> stream = openIO("counts.bin");
     stream->write(bytesOf("0123456789"), 10);
@@ -427,7 +427,7 @@ TEST_F(DiskStreamTest, negativeCountsAreInvalidArguments)
     EXPECT_EQ(stream->getSize(), 10);
 }
 
-TEST_F(DiskStreamTest, aSeekBeforeTheStartIsAnErrorAndKeepsThePosition)
+TEST_F(DiskStream, aSeekBeforeTheStartIsAnErrorAndKeepsThePosition)
 {
     P<CDiskIOStream> stream = openIO("seek.bin");
     stream->write(bytesOf("abc"), 3);
@@ -436,7 +436,7 @@ TEST_F(DiskStreamTest, aSeekBeforeTheStartIsAnErrorAndKeepsThePosition)
     EXPECT_EQ(stream->getPosition(), 3);
 }
 
-TEST_F(DiskStreamTest, oneStreamSharedByThreadsKeepsEachWriteWhole)
+TEST_F(DiskStream, oneStreamSharedByThreadsKeepsEachWriteWhole)
 {
     P<CDiskIOStream> stream = openIO("threads.bin");
     constexpr int writesPerThread = 500;
@@ -456,7 +456,7 @@ TEST_F(DiskStreamTest, oneStreamSharedByThreadsKeepsEachWriteWhole)
         EXPECT_EQ(contents.substr(at, 8), std::string(8, contents[at])) << "at " << at;
 }
 
-TEST_F(DiskStreamTest, theStreamManagerOpensFilesThroughTheFactory)
+TEST_F(DiskStream, theStreamManagerOpensFilesThroughTheFactory)
 {
     P<korvo::CStreamManager> manager = adopt(new korvo::CStreamManager);
     manager->addStreamFactory(m_factory);

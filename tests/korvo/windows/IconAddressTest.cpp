@@ -46,7 +46,7 @@ struct SystemIconCase {
     const char* text;
 };
 
-TEST_F(IconAddress, SystemIconsWriteAndReadTheirIndex)
+TEST_F(IconAddress, systemIconsWriteAndReadTheirIndex)
 {
     const SystemIconCase cases[] = {{0, "winsysicon:0"}, {4, "winsysicon:4"}, {-3, "winsysicon:-3"},
                                     {2147483647, "winsysicon:2147483647"}};
@@ -64,7 +64,7 @@ TEST_F(IconAddress, SystemIconsWriteAndReadTheirIndex)
     EXPECT_TRUE(throws<korvo::CURITypeNotSupportedError>([&] { getSystemIconIndexOfURI(*uriOf("winHandle:/4")); }));
 }
 
-TEST_F(IconAddress, IconFilesKeepBlanksAndHashInTheirPath)
+TEST_F(IconAddress, iconFilesKeepBlanksAndHashInTheirPath)
 {
     const std::string path = "/pictures/my icons #1/set #2.ico";
     const P<IURI> uri = makeIconFileURI(fromUtf8(path), 4);
@@ -81,7 +81,7 @@ TEST_F(IconAddress, IconFilesKeepBlanksAndHashInTheirPath)
     EXPECT_TRUE(throws<korvo::CURITypeNotSupportedError>([&] { getIconFilePathOfURI(*uriOf("file:///a.ico")); }));
 }
 
-TEST_F(IconAddress, FileURIsLoadIconFilesFromDisk)
+TEST_F(IconAddress, fileURIsLoadIconFilesFromDisk)
 {
     testsupport::TemporaryFolder folder;
     const std::string path = folder.file("my icons #1.ico");

@@ -53,9 +53,9 @@ const SNamedKeyCase namedKeyCases[] = {
     {-75, 181, "MediaSelect"}, {-76, 182, "LaunchApp1"}, {-77, 183, "LaunchApp2"},
 };
 
-class NamedKeyTest : public testing::TestWithParam<SNamedKeyCase> {};
+class NamedKey : public testing::TestWithParam<SNamedKeyCase> {};
 
-TEST_P(NamedKeyTest, TranslatesBothWays)
+TEST_P(NamedKey, translatesBothWays)
 {
     const SNamedKeyCase& key = GetParam();
     P<CKeyboardManager> manager = makeManager();
@@ -78,22 +78,22 @@ TEST_P(NamedKeyTest, TranslatesBothWays)
     EXPECT_EQ(manager->getKeyCode(key.virtualKey), key.keyID);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, NamedKeyTest, testing::ValuesIn(namedKeyCases));
+INSTANTIATE_TEST_SUITE_P(Table, NamedKey, testing::ValuesIn(namedKeyCases));
 
 struct SNameCase {
     const char16_t* name;
     int32_t keyID;
 };
 
-class KeyIDTest : public testing::TestWithParam<SNameCase> {};
+class KeyID : public testing::TestWithParam<SNameCase> {};
 
-TEST_P(KeyIDTest, LooksUpName)
+TEST_P(KeyID, looksUpName)
 {
     P<CKeyboardManager> manager = makeManager();
     EXPECT_EQ(manager->getKeyID(String(GetParam().name)), GetParam().keyID);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, KeyIDTest,
+INSTANTIATE_TEST_SUITE_P(Names, KeyID,
                          testing::Values(SNameCase{u"control", -2}, SNameCase{u"CONTROL", -2},
                                          SNameCase{u"Control", -2}, SNameCase{u"cOnTrOl", -2},
                                          SNameCase{u"F10", -40}, SNameCase{u"f10", -40},
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Names, KeyIDTest,
                                          SNameCase{u"\u00c9", 0xC9}, SNameCase{u"", 0}, SNameCase{u"Ctrl", 0},
                                          SNameCase{u"Control ", 0}, SNameCase{u"ab", 0}));
 
-TEST(KeyboardManagerTest, NullNameHasNoKey)
+TEST(KeyboardManager, nullNameHasNoKey)
 {
     P<CKeyboardManager> manager = makeManager();
     EXPECT_EQ(manager->getKeyID(String()), 0);
@@ -114,9 +114,9 @@ struct SKeyNameCase {
     const char* name; // null: the null string
 };
 
-class KeyNameTest : public testing::TestWithParam<SKeyNameCase> {};
+class KeyName : public testing::TestWithParam<SKeyNameCase> {};
 
-TEST_P(KeyNameTest, NamesKey)
+TEST_P(KeyName, namesKey)
 {
     P<CKeyboardManager> manager = makeManager();
     const String name = manager->getKeyName(GetParam().keyID);
@@ -129,7 +129,7 @@ TEST_P(KeyNameTest, NamesKey)
     EXPECT_EQ(latin1(name), GetParam().name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ids, KeyNameTest,
+INSTANTIATE_TEST_SUITE_P(Ids, KeyName,
                          testing::Values(SKeyNameCase{-2, "Control"}, SKeyNameCase{115, "s"},
                                          SKeyNameCase{97, "a"}, SKeyNameCase{48, "0"}, SKeyNameCase{57, "9"},
                                          SKeyNameCase{83, "S"}, SKeyNameCase{43, "+"}, SKeyNameCase{0, ""},
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Ids, KeyNameTest,
                                          SKeyNameCase{-30, nullptr}, SKeyNameCase{-55, nullptr},
                                          SKeyNameCase{-59, nullptr}, SKeyNameCase{-78, nullptr}));
 
-TEST(KeyboardManagerTest, EmptyNameOfNoKeyIsLatin1AndNotNull)
+TEST(KeyboardManager, emptyNameOfNoKeyIsLatin1AndNotNull)
 {
     P<CKeyboardManager> manager = makeManager();
     const String name = manager->getKeyName(0);
@@ -151,9 +151,9 @@ struct SCodeCase {
     int32_t keyID;
 };
 
-class KeyCodeTest : public testing::TestWithParam<SCodeCase> {};
+class KeyCode : public testing::TestWithParam<SCodeCase> {};
 
-TEST_P(KeyCodeTest, MapsCodeAndId)
+TEST_P(KeyCode, mapsCodeAndId)
 {
     P<CKeyboardManager> manager = makeManager();
     EXPECT_EQ(manager->getKeyCode(GetParam().virtualKey), GetParam().keyID);
@@ -162,23 +162,23 @@ TEST_P(KeyCodeTest, MapsCodeAndId)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, KeyCodeTest,
+INSTANTIATE_TEST_SUITE_P(Codes, KeyCode,
                          testing::Values(SCodeCase{0x53, 115}, SCodeCase{'A', 'a'}, SCodeCase{'Z', 'z'},
                                          SCodeCase{'0', '0'}, SCodeCase{'9', '9'}, SCodeCase{13, -1},
                                          SCodeCase{0xBB, 0}, SCodeCase{0, 0}, SCodeCase{0x5C, 0},
                                          SCodeCase{0xB8, 0}, SCodeCase{0x88, 0}, SCodeCase{'a', 0}));
 
-class NoCodeTest : public testing::TestWithParam<int32_t> {};
+class NoCode : public testing::TestWithParam<int32_t> {};
 
-TEST_P(NoCodeTest, IdHasNoVirtualKey)
+TEST_P(NoCode, idHasNoVirtualKey)
 {
     P<CKeyboardManager> manager = makeManager();
     EXPECT_EQ(manager->getVirtualKey(GetParam()), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ids, NoCodeTest, testing::Values(0, -18, -30, -55, -59, -78, 'A', 'Z', 43, 64, 123));
+INSTANTIATE_TEST_SUITE_P(Ids, NoCode, testing::Values(0, -18, -30, -55, -59, -78, 'A', 'Z', 43, 64, 123));
 
-TEST(KeyboardManagerTest, HasKeyState)
+TEST(KeyboardManager, hasKeyState)
 {
     EXPECT_TRUE(makeManager()->hasKeyState());
 }
@@ -188,9 +188,9 @@ struct SDownCase {
     int32_t keyID;
 };
 
-class KeyDownTest : public testing::TestWithParam<SDownCase> {};
+class KeyDown : public testing::TestWithParam<SDownCase> {};
 
-TEST_P(KeyDownTest, FollowsTheThreadsKeyTable)
+TEST_P(KeyDown, followsTheThreadsKeyTable)
 {
     const SDownCase key = GetParam();
     std::thread([key] {
@@ -210,12 +210,12 @@ TEST_P(KeyDownTest, FollowsTheThreadsKeyTable)
     }).join();
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyDownTest,
+INSTANTIATE_TEST_SUITE_P(Keys, KeyDown,
                          testing::Values(SDownCase{VK_CONTROL, -2}, SDownCase{VK_SHIFT, -3},
                                          SDownCase{'S', 's'}, SDownCase{'5', '5'}, SDownCase{VK_F12, -42},
                                          SDownCase{VK_ESCAPE, 27}, SDownCase{VK_LAUNCH_APP2, -77}));
 
-TEST(KeyboardManagerTest, KeyWithoutCodeIsNeverDown)
+TEST(KeyboardManager, keyWithoutCodeIsNeverDown)
 {
     std::thread([] {
         P<CKeyboardManager> manager = makeManager();
@@ -231,7 +231,7 @@ TEST(KeyboardManagerTest, KeyWithoutCodeIsNeverDown)
     }).join();
 }
 
-TEST(KeyboardManagerTest, ReachableThroughTheInterfaces)
+TEST(KeyboardManager, reachableThroughTheInterfaces)
 {
     P<CKeyboardManager> manager = makeManager();
     IKeyboardManager* keyboard = manager.get();

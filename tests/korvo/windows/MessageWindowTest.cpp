@@ -58,7 +58,7 @@ std::vector<std::string> namesOf(const std::vector<SHeard>& heard)
     return names;
 }
 
-TEST(MessageWindow, PostedMessagesReachTheListenersNewestFirstWithFullParameters)
+TEST(MessageWindow, postedMessagesReachTheListenersNewestFirstWithFullParameters)
 {
     onFreshThread([] {
         std::vector<SHeard> heard;
@@ -84,7 +84,7 @@ TEST(MessageWindow, PostedMessagesReachTheListenersNewestFirstWithFullParameters
     });
 }
 
-TEST(MessageWindow, AnswersTheDefaultResultWhateverTheListenersDo)
+TEST(MessageWindow, answersTheDefaultResultWhateverTheListenersDo)
 {
     onFreshThread([] {
         std::vector<SHeard> heard;
@@ -101,7 +101,7 @@ TEST(MessageWindow, AnswersTheDefaultResultWhateverTheListenersDo)
     });
 }
 
-TEST(MessageWindow, KeepsItsPointerWholeInTheUserData)
+TEST(MessageWindow, keepsItsPointerWholeInTheUserData)
 {
     onFreshThread([] {
         const P<CMessageWindow> window = adopt(new CMessageWindow);
@@ -121,7 +121,7 @@ struct SRemovalCase {
 class MessageWindowRemoval : public testing::TestWithParam<SRemovalCase> {
 };
 
-TEST_P(MessageWindowRemoval, ListenersRemovedDuringNotification)
+TEST_P(MessageWindowRemoval, listenersRemovedDuringNotification)
 {
     const SRemovalCase& testCase = GetParam();
     onFreshThread([&testCase] {
@@ -154,15 +154,14 @@ TEST_P(MessageWindowRemoval, ListenersRemovedDuringNotification)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MessageWindowRemoval,
+INSTANTIATE_TEST_SUITE_P(Cases, MessageWindowRemoval,
     testing::Values(SRemovalCase{"itself", {"c"}, {"c", "b", "a"}, {"b", "a"}},
                     SRemovalCase{"next", {"b"}, {"c", "a"}, {"c", "a"}},
                     SRemovalCase{"oldest", {"a"}, {"c", "b"}, {"c", "b"}},
                     SRemovalCase{"all", {"a", "b", "c"}, {"c"}, {}}),
     [](const testing::TestParamInfo<SRemovalCase>& param) { return std::string(param.param.name); });
 
-TEST(MessageWindow, DestroyingTheWindowEndsItAndTheWindowsItOwns)
+TEST(MessageWindow, destroyingTheWindowEndsItAndTheWindowsItOwns)
 {
     onFreshThread([] {
         P<CMessageWindow> parent = adopt(new CMessageWindow);
@@ -176,7 +175,7 @@ TEST(MessageWindow, DestroyingTheWindowEndsItAndTheWindowsItOwns)
     });
 }
 
-TEST(MessageWindow, FailedCreationThrowsCError)
+TEST(MessageWindow, failedCreationThrowsCError)
 {
     onFreshThread([] {
         HWND gone = nullptr;
@@ -194,7 +193,7 @@ TEST(MessageWindow, FailedCreationThrowsCError)
     });
 }
 
-TEST(MessageWindow, SetTitleKeepsTheText)
+TEST(MessageWindow, setTitleKeepsTheText)
 {
     onFreshThread([] {
         const P<CMessageWindow> window = adopt(new CMessageWindow);

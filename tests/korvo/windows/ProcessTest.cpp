@@ -48,7 +48,7 @@ void waitForEnd(IProcess* process)
 
 // A real system service (for its path conversion), a folder "with blank"
 // for the children's scripts and the factory under test.
-class ProcessTest : public testing::Test {
+class Process : public testing::Test {
 protected:
     void SetUp() override { std::filesystem::create_directory(m_blankFolder); }
 
@@ -74,7 +74,7 @@ protected:
 
 }
 
-TEST_F(ProcessTest, runsAProgramWhosePathHasABlankAndKeepsItsExitCode)
+TEST_F(Process, runsAProgramWhosePathHasABlankAndKeepsItsExitCode)
 {
     const std::string script = file("exit three");
     writeFile(script, "#!/bin/sh\nexit 3\n", true);
@@ -84,7 +84,7 @@ TEST_F(ProcessTest, runsAProgramWhosePathHasABlankAndKeepsItsExitCode)
     EXPECT_EQ(process->getExitCode(), 3);
 }
 
-TEST_F(ProcessTest, aRunningProcessHasNoExitCodeYet)
+TEST_F(Process, aRunningProcessHasNoExitCodeYet)
 {
     const std::string script = file("waiter");
     const std::string stopFile = file("stop");
@@ -102,7 +102,7 @@ TEST_F(ProcessTest, aRunningProcessHasNoExitCodeYet)
     EXPECT_EQ(process->getExitCode(), 5);
 }
 
-TEST_F(ProcessTest, appendsTheArgumentsAfterOneBlankAsGiven)
+TEST_F(Process, appendsTheArgumentsAfterOneBlankAsGiven)
 {
     P<IURI> writer = argumentWriter();
     const P<IURI> folder = uriOf(m_blankFolder.string());
@@ -126,7 +126,7 @@ TEST_F(ProcessTest, appendsTheArgumentsAfterOneBlankAsGiven)
     }
 }
 
-TEST_F(ProcessTest, aRelativeURIIsSearchedAlongThePath)
+TEST_F(Process, aRelativeURIIsSearchedAlongThePath)
 {
     P<IURI> shell = korvo::makeURI(String("sh"));
     P<IProcess> process = m_factory->startProcess(shell.get(), String("-c \"exit 6\""));
@@ -134,7 +134,7 @@ TEST_F(ProcessTest, aRelativeURIIsSearchedAlongThePath)
     EXPECT_EQ(process->getExitCode(), 6);
 }
 
-TEST_F(ProcessTest, aMissingExecutableIsNotFound)
+TEST_F(Process, aMissingExecutableIsNotFound)
 {
     for (const std::string& missing : {file("missing program"), file("no folder/program")}) {
         SCOPED_TRACE(missing);
@@ -144,7 +144,7 @@ TEST_F(ProcessTest, aMissingExecutableIsNotFound)
     }
 }
 
-TEST_F(ProcessTest, otherFailuresNameTheFileAndTheSystemMessage)
+TEST_F(Process, otherFailuresNameTheFileAndTheSystemMessage)
 {
     const std::string plain = file("not runnable");
     writeFile(plain, "#!/bin/sh\nexit 0\n", false);
@@ -153,7 +153,7 @@ TEST_F(ProcessTest, otherFailuresNameTheFileAndTheSystemMessage)
                   + "'.");
 }
 
-TEST_F(ProcessTest, aQuoteInThePathCannotStartAnotherProgram)
+TEST_F(Process, aQuoteInThePathCannotStartAnotherProgram)
 {
     // Unquoted at the first quote, this path would start "<folder>/a" with
     // the rest as arguments.
@@ -169,21 +169,21 @@ TEST_F(ProcessTest, aQuoteInThePathCannotStartAnotherProgram)
     EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
-TEST_F(ProcessTest, aNulInTheArgumentsIsRefused)
+TEST_F(Process, aNulInTheArgumentsIsRefused)
 {
     P<IURI> writer = argumentWriter();
     const char16_t withNul[] = {u'a', 0, u'b'};
     EXPECT_THROW(m_factory->startProcess(writer.get(), String::fromWideCount(withNul, 3)), korvo::CInvalidArgError);
 }
 
-TEST_F(ProcessTest, otherSchemesAreNotServed)
+TEST_F(Process, otherSchemesAreNotServed)
 {
     P<IURI> uri = korvo::createURI(String("registry://HKEY_CURRENT_USER/Software/x"));
     EXPECT_TRUE(m_factory->tryStartProcess(uri.get(), String()).isNull());
     EXPECT_THROW(m_factory->startProcess(uri.get(), String()), korvo::CURITypeNotSupportedError);
 }
 
-TEST_F(ProcessTest, theProcessManagerStartsThroughTheFactory)
+TEST_F(Process, theProcessManagerStartsThroughTheFactory)
 {
     P<korvo::CProcessManager> manager = adopt(new korvo::CProcessManager);
     manager->addProcessFactory(m_factory.get());

@@ -55,7 +55,7 @@ struct HandleCase {
     const char* text;
 };
 
-TEST(HandleURI, WritesTheWholePointerAsASignedDecimalNumber)
+TEST(HandleURI, writesTheWholePointerAsASignedDecimalNumber)
 {
     const HandleCase cases[] = {
         {0, "winHandle:/0"},
@@ -77,7 +77,7 @@ TEST(HandleURI, WritesTheWholePointerAsASignedDecimalNumber)
 }
 
 // Handles above 2^32 were cut to their low 32 bits by a "%d" address.
-TEST(HandleURI, RoundTripsLiveIconsAndMenusAboveFourGigabytes)
+TEST(HandleURI, roundTripsLiveIconsAndMenusAboveFourGigabytes)
 {
     registerStandardIcon(program(), MAKEINTRESOURCEW(301));
     HICON icon = static_cast<HICON>(LoadImageW(program(), MAKEINTRESOURCEW(301), IMAGE_ICON, 16, 16, 0));
@@ -111,7 +111,7 @@ TEST(HandleURI, RoundTripsLiveIconsAndMenusAboveFourGigabytes)
     EXPECT_EQ(loadMenuFromURI(menuURI.get()), nullptr);
 }
 
-TEST(HandleURI, TextsThatAreNoNumberRaiseParseErrors)
+TEST(HandleURI, textsThatAreNoNumberRaiseParseErrors)
 {
     const char* texts[] = {"winHandle:/12x", "winHandle:/", "winHandle:/0x10", "winHandle:/%205", "winHandle:/1.5"};
     for (const char* text : texts) {
@@ -130,7 +130,7 @@ struct NameCase {
     const char* path;
 };
 
-TEST(ModuleResourceURI, WritesHashAsAsteriskAndReadsItBack)
+TEST(ModuleResourceURI, writesHashAsAsteriskAndReadsItBack)
 {
     const NameCase cases[] = {
         {"#101", "/*101"},
@@ -152,7 +152,7 @@ TEST(ModuleResourceURI, WritesHashAsAsteriskAndReadsItBack)
     EXPECT_EQ(loadMenuFromURI(withoutPath("winModRes").get()), nullptr);
 }
 
-TEST(ModuleResourceURI, ApplicationIconIsTheProgramsIconGroup101)
+TEST(ModuleResourceURI, applicationIconIsTheProgramsIconGroup101)
 {
     const P<IURI> uri = getApplicationIconURI();
     EXPECT_EQ(utf8(uri->getText()), "winModRes:/*101");
@@ -170,7 +170,7 @@ TEST(ModuleResourceURI, ApplicationIconIsTheProgramsIconGroup101)
     }
 }
 
-TEST(ModuleResourceURI, AuthorityNamesAnotherModule)
+TEST(ModuleResourceURI, authorityNamesAnotherModule)
 {
     HMODULE user32 = GetModuleHandleW(u"user32.dll");
     ASSERT_NE(user32, nullptr);
@@ -192,7 +192,7 @@ TEST(ModuleResourceURI, AuthorityNamesAnotherModule)
     }
 }
 
-TEST(ModuleResourceURI, LoadsMenusOfModuleResourcesOnly)
+TEST(ModuleResourceURI, loadsMenusOfModuleResourcesOnly)
 {
     std::vector<winapi::MenuTemplateItem> items(1);
     items[0].id = 9;

@@ -49,8 +49,7 @@ TEST_P(SystemPathsRoundTrip, pathToURIAndBack)
     EXPECT_EQ(utf8(system->uriToNativePath(uri.get(), false)), GetParam().path);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PosixPaths, SystemPathsRoundTrip,
+INSTANTIATE_TEST_SUITE_P(PosixPaths, SystemPathsRoundTrip,
     testing::Values(SPathCase{"/", "file:///"}, SPathCase{"/a/b.txt", "file:///a/b.txt"},
                     SPathCase{"/photos/", "file:///photos/"}, SPathCase{"/with space/x.jpg", "file:///with%20space/x.jpg"},
                     SPathCase{"/C:/x", "file:///C:/x"}, SPathCase{"/a\\b", "file:///a%5cb"},

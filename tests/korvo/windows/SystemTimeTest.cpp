@@ -85,8 +85,7 @@ TEST_P(SystemTimeUtcBreakDown, givesTheCalendarFields)
     EXPECT_EQ(fields.utcOffset, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EdgeCases, SystemTimeUtcBreakDown,
+INSTANTIATE_TEST_SUITE_P(EdgeCases, SystemTimeUtcBreakDown,
     testing::Values(BreakDownCase{0, 1900, 1, 1, 0, 0, 0, 0, 0, 1},
                     BreakDownCase{1500, 1900, 1, 1, 0, 0, 0, 1, 500, 1},
                     // Before 1900 the millisecond rounds down, not toward 0.
@@ -267,8 +266,7 @@ TEST_P(SystemTimeTransitions, followTzdata)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Zones, SystemTimeTransitions,
+INSTANTIATE_TEST_SUITE_P(Zones, SystemTimeTransitions,
     testing::Values(ZoneRuleCase{"Europe/Berlin", zoneRecord(-60, -60, rule(10, 0, 5, 3), rule(3, 0, 5, 2))},
                     ZoneRuleCase{"Australia/Sydney", zoneRecord(-600, -60, rule(4, 0, 1, 3), rule(10, 0, 1, 2))}),
     [](const testing::TestParamInfo<ZoneRuleCase>& zoneInfo) {

@@ -72,16 +72,16 @@ private:
 };
 
 // A manager on the test clock; expiry passes are run by posting WM_TIMER.
-class TimerManagerTest : public testing::Test {
+class TimerManager : public testing::Test {
 protected:
-    TimerManagerTest()
+    TimerManager()
         : m_clock(adopt(new CTestSystem)), m_system(m_clock), m_manager(adopt(new CTimerManager)),
           m_log(adopt(new CFiringLog(m_clock.get())))
     {
         m_clock->setTimeMillis(1000);
     }
 
-    ~TimerManagerTest() override
+    ~TimerManager() override
     {
         m_log->action = nullptr;
         m_timers.clear();
@@ -124,7 +124,7 @@ protected:
     std::vector<P<ITimer>> m_timers;
 };
 
-TEST_F(TimerManagerTest, NewTimerIsStoppedWithTheDefaultInterval)
+TEST_F(TimerManager, newTimerIsStoppedWithTheDefaultInterval)
 {
     const P<ITimer> made = m_manager->createTimer();
     EXPECT_FALSE(made->isRunning());
@@ -133,7 +133,7 @@ TEST_F(TimerManagerTest, NewTimerIsStoppedWithTheDefaultInterval)
     EXPECT_EQ(m_manager->entries, nullptr);
 }
 
-TEST_F(TimerManagerTest, OneShotTimerFiresOnceAndStops)
+TEST_F(TimerManager, oneShotTimerFiresOnceAndStops)
 {
     const P<ITimer> once = timer("once", 50);
     once->startOnce();
@@ -151,7 +151,7 @@ TEST_F(TimerManagerTest, OneShotTimerFiresOnceAndStops)
     EXPECT_EQ(m_log->firings.size(), 1u);
 }
 
-TEST_F(TimerManagerTest, PeriodicTimerFiresEveryInterval)
+TEST_F(TimerManager, periodicTimerFiresEveryInterval)
 {
     const P<ITimer> periodic = timer("periodic", 100);
     periodic->startRepeating();
@@ -162,7 +162,7 @@ TEST_F(TimerManagerTest, PeriodicTimerFiresEveryInterval)
     EXPECT_EQ(firstDue(), 1400);
 }
 
-TEST_F(TimerManagerTest, SeveralTimersShareOneWin32TimerSetToTheEarliest)
+TEST_F(TimerManager, severalTimersShareOneWin32TimerSetToTheEarliest)
 {
     const P<ITimer> slow = timer("slow", 300);
     const P<ITimer> fast = timer("fast", 100);
@@ -186,7 +186,7 @@ TEST_F(TimerManagerTest, SeveralTimersShareOneWin32TimerSetToTheEarliest)
     EXPECT_EQ(m_log->names(), (std::vector<std::string>{"fast", "middle", "fast", "slow", "fast"}));
 }
 
-TEST_F(TimerManagerTest, EqualDueTimesFireInStartOrder)
+TEST_F(TimerManager, equalDueTimesFireInStartOrder)
 {
     std::vector<P<ITimer>> started;
     for (const char* name : {"a", "b", "c"})
@@ -204,10 +204,10 @@ struct SDelayCase {
     int64_t expectedDelay;
 };
 
-class TimerManagerDelay : public TimerManagerTest, public testing::WithParamInterface<SDelayCase> {
+class TimerManagerDelay : public TimerManager, public testing::WithParamInterface<SDelayCase> {
 };
 
-TEST_P(TimerManagerDelay, Win32TimerIsNeverSetBelowTenMilliseconds)
+TEST_P(TimerManagerDelay, win32TimerIsNeverSetBelowTenMilliseconds)
 {
     const SDelayCase& testCase = GetParam();
     timer("t", testCase.interval)->startOnce();
@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimerManagerDelay,
                                          SDelayCase{"overdue", -50, 10}),
                          [](const testing::TestParamInfo<SDelayCase>& param) { return std::string(param.param.name); });
 
-TEST_F(TimerManagerTest, ArmsForTheNextEntryAfterAPassEvenWhenOverdue)
+TEST_F(TimerManager, armsForTheNextEntryAfterAPassEvenWhenOverdue)
 {
     const P<ITimer> first = timer("first", 100);
     const P<ITimer> second = timer("second", 120);
@@ -236,7 +236,7 @@ TEST_F(TimerManagerTest, ArmsForTheNextEntryAfterAPassEvenWhenOverdue)
     EXPECT_EQ(m_manager->getArmedDelay(), 10);
 }
 
-TEST_F(TimerManagerTest, LatePeriodicTimerFiresTwiceInOnePassThenKeepsItsPace)
+TEST_F(TimerManager, latePeriodicTimerFiresTwiceInOnePassThenKeepsItsPace)
 {
     const P<ITimer> periodic = timer("periodic", 100);
     periodic->startRepeating();
@@ -247,10 +247,10 @@ TEST_F(TimerManagerTest, LatePeriodicTimerFiresTwiceInOnePassThenKeepsItsPace)
     EXPECT_EQ(m_log->firings.size(), 3u);
 }
 
-class TimerManagerTinyInterval : public TimerManagerTest, public testing::WithParamInterface<int32_t> {
+class TimerManagerTinyInterval : public TimerManager, public testing::WithParamInterface<int32_t> {
 };
 
-TEST_P(TimerManagerTinyInterval, PeriodicTimerDoesNotLoopThePass)
+TEST_P(TimerManagerTinyInterval, periodicTimerDoesNotLoopThePass)
 {
     // Regression: a periodic interval of 0 or less kept the entry due and the
     // expiry pass never ended.
@@ -268,7 +268,7 @@ TEST_P(TimerManagerTinyInterval, PeriodicTimerDoesNotLoopThePass)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TimerManagerTinyInterval, testing::Values(0, -1, -1000));
 
-TEST_F(TimerManagerTest, OneShotCallbackStartingAgainFiresOneIntervalLater)
+TEST_F(TimerManager, oneShotCallbackStartingAgainFiresOneIntervalLater)
 {
     const P<ITimer> once = timer("once", 100);
     m_log->action = [](ITimer* fired) {
@@ -284,7 +284,7 @@ TEST_F(TimerManagerTest, OneShotCallbackStartingAgainFiresOneIntervalLater)
     EXPECT_EQ(m_log->firings.size(), 2u);
 }
 
-TEST_F(TimerManagerTest, PeriodicTimerStoppedByItsCallbackDoesNotFireAgain)
+TEST_F(TimerManager, periodicTimerStoppedByItsCallbackDoesNotFireAgain)
 {
     const P<ITimer> periodic = timer("periodic", 100);
     m_log->action = [](ITimer* fired) { fired->stop(); };
@@ -296,7 +296,7 @@ TEST_F(TimerManagerTest, PeriodicTimerStoppedByItsCallbackDoesNotFireAgain)
     EXPECT_EQ(m_manager->timerID, 0u);
 }
 
-TEST_F(TimerManagerTest, SetIntervalMovesTheNextFiringOfARunningTimer)
+TEST_F(TimerManager, setIntervalMovesTheNextFiringOfARunningTimer)
 {
     const P<ITimer> periodic = timer("periodic", 100);
     periodic->startRepeating();
@@ -311,7 +311,7 @@ TEST_F(TimerManagerTest, SetIntervalMovesTheNextFiringOfARunningTimer)
     EXPECT_EQ(firstDue(), 1650);
 }
 
-TEST_F(TimerManagerTest, StartOnceOnARunningPeriodicTimerMakesTheNextFiringTheLast)
+TEST_F(TimerManager, startOnceOnARunningPeriodicTimerMakesTheNextFiringTheLast)
 {
     const P<ITimer> periodic = timer("periodic", 100);
     periodic->startRepeating();
@@ -324,7 +324,7 @@ TEST_F(TimerManagerTest, StartOnceOnARunningPeriodicTimerMakesTheNextFiringTheLa
     EXPECT_FALSE(periodic->isRunning());
 }
 
-TEST_F(TimerManagerTest, StopAndRestart)
+TEST_F(TimerManager, stopAndRestart)
 {
     const P<ITimer> periodic = timer("periodic", 100);
     periodic->startRepeating();
@@ -339,7 +339,7 @@ TEST_F(TimerManagerTest, StopAndRestart)
     EXPECT_EQ(m_log->firings.size(), 1u);
 }
 
-TEST_F(TimerManagerTest, CallbackRemovedByAnotherDuringTheFiringIsNotCalled)
+TEST_F(TimerManager, callbackRemovedByAnotherDuringTheFiringIsNotCalled)
 {
     const P<ITimer> once = timer("once", 100);
     const P<CFiringLog> other = adopt(new CFiringLog(m_clock.get()));
@@ -356,7 +356,7 @@ TEST_F(TimerManagerTest, CallbackRemovedByAnotherDuringTheFiringIsNotCalled)
     removeCallback(once->getCallbacks(), other.get(), nullptr);
 }
 
-TEST_F(TimerManagerTest, DestroyingARunningTimerRemovesItsEntry)
+TEST_F(TimerManager, destroyingARunningTimerRemovesItsEntry)
 {
     P<ITimer> doomed = m_manager->createTimer();
     const P<ITimer> kept = timer("kept", 200);
@@ -369,7 +369,7 @@ TEST_F(TimerManagerTest, DestroyingARunningTimerRemovesItsEntry)
     EXPECT_EQ(m_log->names(), (std::vector<std::string>{"kept"}));
 }
 
-TEST_F(TimerManagerTest, CallbackReleasingItsOwnTimerIsSafe)
+TEST_F(TimerManager, callbackReleasingItsOwnTimerIsSafe)
 {
     P<ITimer> once = timer("once", 100);
     m_timers.clear();
@@ -380,7 +380,7 @@ TEST_F(TimerManagerTest, CallbackReleasingItsOwnTimerIsSafe)
     EXPECT_EQ(m_manager->entries, nullptr);
 }
 
-TEST(TimerManagerClock, RealWin32TimerDrivesTheTimers)
+TEST(TimerManagerClock, realWin32TimerDrivesTheTimers)
 {
     // A system service whose clock runs.
     class CRunningClock : public CTestSystem {
@@ -418,7 +418,7 @@ TEST(TimerManagerClock, RealWin32TimerDrivesTheTimers)
     }));
 }
 
-TEST(TimerGlobal, CreateTimerUsesTheGlobalManager)
+TEST(TimerGlobal, createTimerUsesTheGlobalManager)
 {
     onFreshThread([] {
         ASSERT_EQ(ITimerManager::global, nullptr);

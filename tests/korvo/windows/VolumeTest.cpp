@@ -68,7 +68,7 @@ struct SeparatorCase {
     const char* expected;
 };
 
-TEST(VolumeManager, EnsuresTheTrailingSeparator)
+TEST(VolumeManager, ensuresTheTrailingSeparator)
 {
     const SeparatorCase cases[] = {
         {"/media/stick", "/media/stick/"}, {"/media/stick/", "/media/stick/"}, {"/", "/"}, {"", "/"},
@@ -80,7 +80,7 @@ TEST(VolumeManager, EnsuresTheTrailingSeparator)
     }
 }
 
-TEST(VolumeManager, ListsTheLayersVolumeRoots)
+TEST(VolumeManager, listsTheLayersVolumeRoots)
 {
     const P<CVolumeManager> manager = adopt(new CVolumeManager);
     const std::vector<std::string> drives = textsOf(manager->getLogicalDrives());
@@ -94,7 +94,7 @@ TEST(VolumeManager, ListsTheLayersVolumeRoots)
     EXPECT_FALSE(manager->hasVolumeNameForMountPoint());
 }
 
-TEST(VolumeManager, VolumePathNameFollowsTheKernelExport)
+TEST(VolumeManager, volumePathNameFollowsTheKernelExport)
 {
     testsupport::TemporaryFolder folder;
     const P<CVolumeManager> manager = adopt(new CVolumeManager);
@@ -108,7 +108,7 @@ TEST(VolumeManager, VolumePathNameFollowsTheKernelExport)
     EXPECT_EQ(utf8(root), utf8(String::fromWide(expected)));
 }
 
-TEST(VolumeManager, FreeSpaceOfTheTemporaryFolder)
+TEST(VolumeManager, freeSpaceOfTheTemporaryFolder)
 {
     testsupport::TemporaryFolder folder;
     const P<CVolumeManager> manager = adopt(new CVolumeManager);
@@ -130,7 +130,7 @@ TEST(VolumeManager, FreeSpaceOfTheTemporaryFolder)
                  korvo::CFileNotFoundError);
 }
 
-TEST(VolumeManager, LabelOfRootsOnly)
+TEST(VolumeManager, labelOfRootsOnly)
 {
     testsupport::TemporaryFolder folder;
     std::filesystem::create_directory(folder.path() / "inner");
@@ -146,7 +146,7 @@ struct IdCase {
     const char* id;
 };
 
-TEST_F(Volumes, IdsAndRoots)
+TEST_F(Volumes, idsAndRoots)
 {
     const IdCase cases[] = {
         {"osfs:/", "/", "osfs:/"},
@@ -162,7 +162,7 @@ TEST_F(Volumes, IdsAndRoots)
     }
 }
 
-TEST_F(Volumes, RootVolumeAnswersItsQueries)
+TEST_F(Volumes, rootVolumeAnswersItsQueries)
 {
     const P<CFileSystemVolume> volume = adopt(new CFileSystemVolume("osfs:/"));
     EXPECT_EQ(textsOf(volume->getRootObjects()), std::vector<std::string>{"file:///"});
@@ -173,7 +173,7 @@ TEST_F(Volumes, RootVolumeAnswersItsQueries)
     EXPECT_NE(korvo::cast<korvo::IFileSystemVolume>(volume.get()), nullptr);
 }
 
-TEST_F(Volumes, AFolderThatIsNoVolumeHasNoRootObjects)
+TEST_F(Volumes, aFolderThatIsNoVolumeHasNoRootObjects)
 {
     testsupport::TemporaryFolder folder;
     const P<CFileSystemVolume> volume = adopt(new CFileSystemVolume(fromUtf8("osfs:" + folder.path().string())));
@@ -181,7 +181,7 @@ TEST_F(Volumes, AFolderThatIsNoVolumeHasNoRootObjects)
     EXPECT_THROW(volume->getLabel(), korvo::CError);
 }
 
-TEST(DeviceManager, FindsNothingWithoutTheSetupLibraries)
+TEST(DeviceManager, findsNothingWithoutTheSetupLibraries)
 {
     const P<CDeviceManager> devices = adopt(new CDeviceManager);
     EXPECT_EQ(devices->isAvailable(), LoadLibraryA("setupapi.dll") != nullptr && LoadLibraryA("cfgmgr32.dll") != nullptr);

@@ -73,7 +73,7 @@ struct SIdCase {
 class WindowTimerIds : public testing::TestWithParam<SIdCase> {
 };
 
-TEST_P(WindowTimerIds, TicksOnlyForItsOwnTimerMessages)
+TEST_P(WindowTimerIds, ticksOnlyForItsOwnTimerMessages)
 {
     const SIdCase& testCase = GetParam();
     onFreshThread([&testCase] {
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowTimerIds,
                                          SIdCase{"notStarted", false, CWindowTimer::windowTimerId, 0}),
                          [](const testing::TestParamInfo<SIdCase>& param) { return std::string(param.param.name); });
 
-TEST(WindowTimer, TicksQueuedMeanwhileAreDroppedBeforeTheListenersRun)
+TEST(WindowTimer, ticksQueuedMeanwhileAreDroppedBeforeTheListenersRun)
 {
     onFreshThread([] {
         std::vector<std::string> log;
@@ -120,7 +120,7 @@ TEST(WindowTimer, TicksQueuedMeanwhileAreDroppedBeforeTheListenersRun)
     });
 }
 
-TEST(WindowTimer, TickListenersAreToldNewestFirstAndMayRemoveOthers)
+TEST(WindowTimer, tickListenersAreToldNewestFirstAndMayRemoveOthers)
 {
     onFreshThread([] {
         std::vector<std::string> log;
@@ -148,7 +148,7 @@ TEST(WindowTimer, TickListenersAreToldNewestFirstAndMayRemoveOthers)
     });
 }
 
-TEST(WindowTimer, NegativeIntervalIsRefused)
+TEST(WindowTimer, negativeIntervalIsRefused)
 {
     onFreshThread([] {
         const P<CWindowTimer> timer = createWindowTimer();
@@ -160,7 +160,7 @@ TEST(WindowTimer, NegativeIntervalIsRefused)
     });
 }
 
-TEST(WindowTimer, RunningTimerTicksRepeatedlyUntilDestroyed)
+TEST(WindowTimer, runningTimerTicksRepeatedlyUntilDestroyed)
 {
     EXPECT_TRUE(endsInTime([] {
         std::vector<std::string> log;
@@ -183,7 +183,7 @@ TEST(WindowTimer, RunningTimerTicksRepeatedlyUntilDestroyed)
     }));
 }
 
-TEST(WindowTimer, SetIntervalRestartsARunningTimer)
+TEST(WindowTimer, setIntervalRestartsARunningTimer)
 {
     onFreshThread([] {
         const P<CWindowTimer> timer = startedSlowTimer();

@@ -72,8 +72,7 @@ TEST_P(FindFilesPatterns, listsTheMatchingEntries)
     EXPECT_EQ(found.endError, ERROR_NO_MORE_FILES);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Wildcards, FindFilesPatterns,
+INSTANTIATE_TEST_SUITE_P(Wildcards, FindFilesPatterns,
     testing::Values(
         SPatternCase{"*",
                      {".", "..", "a.jpg", "b.JPG", "c.png", "ab", "abc", ".hidden", "\xC3\xA9t\xC3\xA9.jpg", "sub"}},

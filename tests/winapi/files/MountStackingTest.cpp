@@ -93,7 +93,7 @@ struct StackingCase {
 
 // Guards the indexed hiding check: it must mark exactly what the pairwise
 // rule marks, on large generated tables and on tables with odd parent ids.
-TEST(MountStacking, HidesExactlyWhatThePairwiseRuleHides)
+TEST(MountStacking, hidesExactlyWhatThePairwiseRuleHides)
 {
     const StackingCase cases[] = {
         {"2000 stacked", stackedMounts(2000)},
@@ -136,7 +136,7 @@ std::vector<std::string> logicalDriveStrings()
 
 // Guards the volume list of a large table fed through the test hook: the
 // visible ext4 mounts, in table order.
-TEST(MountStacking, VolumeListOfALargeTableKeepsTheVisibleDisks)
+TEST(MountStacking, volumeListOfALargeTableKeepsTheVisibleDisks)
 {
     const std::string mountInfo = scatteredMounts(2000 / 6);
     const std::vector<MountEntry> table = winapi::parseMountTable(mountInfo, "/home/user");

@@ -47,7 +47,7 @@ protected:
 };
 
 // Guards against parsing the table again on every call.
-TEST_F(MountTableCache, CallsWithoutAChangeShareOneSnapshot)
+TEST_F(MountTableCache, callsWithoutAChangeShareOneSnapshot)
 {
     winapi::setMountInfoOverride(std::string(withStick));
     const auto first = winapi::mountTableSnapshot();
@@ -58,7 +58,7 @@ TEST_F(MountTableCache, CallsWithoutAChangeShareOneSnapshot)
 }
 
 // Guards against a cached table outliving a change of the test hook.
-TEST_F(MountTableCache, TheTestHookTakesEffectAtTheNextCall)
+TEST_F(MountTableCache, theTestHookTakesEffectAtTheNextCall)
 {
     winapi::setMountInfoOverride(std::string(withStick));
     const auto withTheStick = winapi::mountTableSnapshot();
@@ -109,7 +109,7 @@ ChildResult watchOwnMounts(const std::string& folder)
 // Guards the change report of /proc/self/mountinfo: a mount and an unmount
 // are seen at the next call, also in a forked child that moved to a
 // namespace of its own after the parent had read the table.
-TEST_F(MountTableCache, TheProcessTableIsReadAgainAfterAMountAndAnUnmount)
+TEST_F(MountTableCache, theProcessTableIsReadAgainAfterAMountAndAnUnmount)
 {
     TemporaryFolder folder;
     const std::string mountPoint = std::filesystem::canonical(folder.path()).string();
@@ -129,7 +129,7 @@ TEST_F(MountTableCache, TheProcessTableIsReadAgainAfterAMountAndAnUnmount)
 
 // Guards the cache's lock: readers on several threads while the table
 // changes see one whole table or the other.
-TEST_F(MountTableCache, ThreadsReadWhileTheTableChanges)
+TEST_F(MountTableCache, threadsReadWhileTheTableChanges)
 {
     const std::vector<std::string> stickVolumes = {"/", "/media/stick"};
     const std::vector<std::string> rootVolumes = {"/"};

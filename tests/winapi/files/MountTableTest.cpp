@@ -47,7 +47,7 @@ public:
     ~MountInfoOverride() { winapi::setMountInfoOverride(std::nullopt); }
 };
 
-TEST(MountTable, KeepsDiskNetworkRootAndHomeVolumesOnly)
+TEST(MountTable, keepsDiskNetworkRootAndHomeVolumesOnly)
 {
     const auto table = winapi::parseMountTable(fixture, "/home/user");
     const std::vector<std::string> expected = {
@@ -56,7 +56,7 @@ TEST(MountTable, KeepsDiskNetworkRootAndHomeVolumesOnly)
     EXPECT_EQ(volumeMountPoints(table), expected);
 }
 
-TEST(MountTable, DecodesEscapesAndSkipsLinesThatDoNotParse)
+TEST(MountTable, decodesEscapesAndSkipsLinesThatDoNotParse)
 {
     const auto table = winapi::parseMountTable(fixture, "/home/user");
     ASSERT_EQ(table.size(), 18u);
@@ -76,7 +76,7 @@ TEST(MountTable, DecodesEscapesAndSkipsLinesThatDoNotParse)
     EXPECT_EQ(escaped[0].source, "/dev/x y");
 }
 
-TEST(MountTable, LaterMountHidesTheOneBelow)
+TEST(MountTable, laterMountHidesTheOneBelow)
 {
     const auto table = winapi::parseMountTable(fixture, "/home/user");
     EXPECT_TRUE(table[14].hidden);  // ext4 on /data
@@ -90,7 +90,7 @@ TEST(MountTable, LaterMountHidesTheOneBelow)
     EXPECT_EQ(volumeMountPoints(covered), (std::vector<std::string>{"/", "/mnt"}));
 }
 
-TEST(MountTable, HomeOnAPseudoFileSystemStillCounts)
+TEST(MountTable, homeOnAPseudoFileSystemStillCounts)
 {
     const auto table = winapi::parseMountTable("1 0 0:40 / / rw - overlay overlay rw\n"
                                                "2 1 0:41 / /home/ci rw - tmpfs tmpfs rw\n"
@@ -99,7 +99,7 @@ TEST(MountTable, HomeOnAPseudoFileSystemStillCounts)
     EXPECT_EQ(volumeMountPoints(table), (std::vector<std::string>{"/", "/home/ci"}));
 }
 
-TEST(GetLogicalDriveStrings, HonoursTheSizeQueryProtocol)
+TEST(GetLogicalDriveStrings, honoursTheSizeQueryProtocol)
 {
     MountInfoOverride table(fixture);
     const std::u16string expected =
@@ -120,7 +120,7 @@ struct DriveTypeCase {
     UINT type;
 };
 
-TEST(GetDriveType, FollowsTheFileSystemAndTheMountSource)
+TEST(GetDriveType, followsTheFileSystemAndTheMountSource)
 {
     MountInfoOverride table(fixture);
     const DriveTypeCase cases[] = {

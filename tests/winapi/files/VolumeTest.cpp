@@ -30,7 +30,7 @@ std::string volumePathOf(const std::string& path)
     return utf8(buffer);
 }
 
-TEST(GetVolumePathName, GivesTheMountPointThatHoldsThePath)
+TEST(GetVolumePathName, givesTheMountPointThatHoldsThePath)
 {
     TemporaryFolder folder;
     const std::string real = std::filesystem::canonical(folder.path()).string();
@@ -46,7 +46,7 @@ TEST(GetVolumePathName, GivesTheMountPointThatHoldsThePath)
     EXPECT_EQ(volumePathOf("/"), "/");
 }
 
-TEST(GetVolumePathName, FailsWhenTheBufferIsTooSmall)
+TEST(GetVolumePathName, failsWhenTheBufferIsTooSmall)
 {
     TemporaryFolder folder;
     const std::string root = volumePathOf(folder.path().string());
@@ -57,7 +57,7 @@ TEST(GetVolumePathName, FailsWhenTheBufferIsTooSmall)
     EXPECT_EQ(GetLastError(), ERROR_FILENAME_EXCED_RANGE);
 }
 
-TEST(GetDiskFreeSpaceEx, AgreesWithStatvfsForTheTemporaryFolder)
+TEST(GetDiskFreeSpaceEx, agreesWithStatvfsForTheTemporaryFolder)
 {
     TemporaryFolder folder;
     ULARGE_INTEGER available{};
@@ -87,7 +87,7 @@ TEST(GetDiskFreeSpaceEx, AgreesWithStatvfsForTheTemporaryFolder)
     EXPECT_GE(clusters, freeClusters);
 }
 
-TEST(GetDiskFreeSpaceEx, MissingFolderFails)
+TEST(GetDiskFreeSpaceEx, missingFolderFails)
 {
     TemporaryFolder folder;
     ULARGE_INTEGER free{};
@@ -99,7 +99,7 @@ TEST(GetDiskFreeSpaceEx, MissingFolderFails)
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
 }
 
-TEST(GetVolumeInformation, DescribesTheVolumeOfTheTemporaryFolder)
+TEST(GetVolumeInformation, describesTheVolumeOfTheTemporaryFolder)
 {
     TemporaryFolder folder;
     const std::string root = volumePathOf(folder.path().string());
@@ -132,7 +132,7 @@ TEST(GetVolumeInformation, DescribesTheVolumeOfTheTemporaryFolder)
     EXPECT_EQ(GetLastError(), ERROR_BAD_LENGTH);
 }
 
-TEST(GetVolumeInformation, RefusesFoldersThatAreNoMountPoint)
+TEST(GetVolumeInformation, refusesFoldersThatAreNoMountPoint)
 {
     TemporaryFolder folder;
     std::filesystem::create_directory(folder.path() / "inner");
@@ -147,7 +147,7 @@ TEST(GetVolumeInformation, RefusesFoldersThatAreNoMountPoint)
     EXPECT_EQ(GetDriveTypeW(utf16(folder.file("inner/")).c_str()), DRIVE_NO_ROOT_DIR);
 }
 
-TEST(GetLogicalDriveStrings, ListsTheRootOfTheRealTable)
+TEST(GetLogicalDriveStrings, listsTheRootOfTheRealTable)
 {
     const DWORD needed = GetLogicalDriveStringsW(0, nullptr);
     ASSERT_GT(needed, 2u);

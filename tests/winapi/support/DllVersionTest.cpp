@@ -20,7 +20,7 @@ DLLGETVERSIONPROC versionFunctionOf(const char16_t* dll)
     return reinterpret_cast<DLLGETVERSIONPROC>(GetProcAddress(module, "DllGetVersion"));
 }
 
-TEST(DllGetVersion, AnswersTheNT61VersionsThroughGetProcAddress)
+TEST(DllGetVersion, answersTheNT61VersionsThroughGetProcAddress)
 {
     const VersionCase cases[] = {
         {u"shell32.dll", 6, 1},
@@ -48,7 +48,7 @@ TEST(DllGetVersion, AnswersTheNT61VersionsThroughGetProcAddress)
     }
 }
 
-TEST(DllGetVersion, RefusesAnUnknownRecordSize)
+TEST(DllGetVersion, refusesAnUnknownRecordSize)
 {
     const DLLGETVERSIONPROC getVersion = versionFunctionOf(u"shell32.dll");
     ASSERT_NE(getVersion, nullptr);
@@ -62,7 +62,7 @@ TEST(DllGetVersion, RefusesAnUnknownRecordSize)
     EXPECT_EQ(getVersion(nullptr), E_INVALIDARG);
 }
 
-TEST(DllGetVersion, IsNoExportOfKernel32)
+TEST(DllGetVersion, isNoExportOfKernel32)
 {
     HMODULE kernel32 = LoadLibraryW(u"kernel32.dll");
     ASSERT_NE(kernel32, nullptr);
@@ -71,7 +71,7 @@ TEST(DllGetVersion, IsNoExportOfKernel32)
     EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND);
 }
 
-TEST(ExportTable, HoldsTheZoneAndUserNameFunctions)
+TEST(ExportTable, holdsTheZoneAndUserNameFunctions)
 {
     HMODULE kernel32 = LoadLibraryW(u"kernel32.dll");
     HMODULE secur32 = LoadLibraryA("secur32.dll");

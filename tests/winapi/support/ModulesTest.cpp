@@ -11,7 +11,7 @@ struct LibraryCase {
     bool found;
 };
 
-TEST(LoadLibrary, FindsOnlyTheLayersOwnModules)
+TEST(LoadLibrary, findsOnlyTheLayersOwnModules)
 {
     const LibraryCase cases[] = {
         {u"kernel32.dll", true},
@@ -39,7 +39,7 @@ TEST(LoadLibrary, FindsOnlyTheLayersOwnModules)
     EXPECT_FALSE(FreeLibrary(reinterpret_cast<HMODULE>(static_cast<uintptr_t>(0x1000))));
 }
 
-TEST(GetProcAddress, AnswersTheLayersFunctionsByName)
+TEST(GetProcAddress, answersTheLayersFunctionsByName)
 {
     const HMODULE kernel32 = LoadLibraryW(u"kernel32.dll");
     const auto getVersion = reinterpret_cast<BOOL (*)(LPOSVERSIONINFOW)>(GetProcAddress(kernel32, "GetVersionExW"));
@@ -68,7 +68,7 @@ TEST(GetProcAddress, AnswersTheLayersFunctionsByName)
     }
 }
 
-TEST(GetModuleFileName, IsTheRunningProgramsPath)
+TEST(GetModuleFileName, isTheRunningProgramsPath)
 {
     WCHAR path[4096];
     const DWORD length = GetModuleFileNameW(nullptr, path, 4096);
@@ -79,7 +79,7 @@ TEST(GetModuleFileName, IsTheRunningProgramsPath)
     EXPECT_EQ(GetModuleFileNameW(GetModuleHandleW(nullptr), path, 4096), length);
 }
 
-TEST(GetModuleFileName, CutsAndTerminatesAShortBuffer)
+TEST(GetModuleFileName, cutsAndTerminatesAShortBuffer)
 {
     WCHAR full[4096];
     const DWORD length = GetModuleFileNameW(nullptr, full, 4096);

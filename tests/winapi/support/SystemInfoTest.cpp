@@ -10,12 +10,12 @@
 
 namespace {
 
-TEST(GetCurrentProcessId, IsThePid)
+TEST(GetCurrentProcessId, isThePid)
 {
     EXPECT_EQ(GetCurrentProcessId(), static_cast<DWORD>(getpid()));
 }
 
-TEST(GetSystemInfo, CountsTheProcessorsOnline)
+TEST(GetSystemInfo, countsTheProcessorsOnline)
 {
     SYSTEM_INFO facts{};
     GetSystemInfo(&facts);
@@ -30,7 +30,7 @@ TEST(GetSystemInfo, CountsTheProcessorsOnline)
 #endif
 }
 
-TEST(GlobalMemoryStatus, GivesConsistentCounts)
+TEST(GlobalMemoryStatus, givesConsistentCounts)
 {
     MEMORYSTATUS status{};
     status.dwLength = sizeof status;
@@ -49,7 +49,7 @@ TEST(GlobalMemoryStatus, GivesConsistentCounts)
     EXPECT_LE(status.dwMemoryLoad, 100u);
 }
 
-TEST(OperatingSystemName, IsTheKernelsNameAndRelease)
+TEST(OperatingSystemName, isTheKernelsNameAndRelease)
 {
     utsname names{};
     ASSERT_EQ(uname(&names), 0);

@@ -22,7 +22,7 @@ std::string hostPart()
     return host.substr(0, host.find('.'));
 }
 
-TEST(GetUserNameA, AnswersThePasswordEntrysNameWithTheSizeProtocol)
+TEST(GetUserNameA, answersThePasswordEntrysNameWithTheSizeProtocol)
 {
     const std::string expected = passwordName();
     ASSERT_FALSE(expected.empty());
@@ -49,7 +49,7 @@ TEST(GetUserNameA, AnswersThePasswordEntrysNameWithTheSizeProtocol)
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
-TEST(GetUserNameExW, AnswersTheSamCompatibleName)
+TEST(GetUserNameExW, answersTheSamCompatibleName)
 {
     const std::string expected = hostPart() + "\\" + passwordName();
     ULONG size = 0;
@@ -72,7 +72,7 @@ TEST(GetUserNameExW, AnswersTheSamCompatibleName)
     EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + exact), expected);
 }
 
-TEST(GetUserNameExW, KnowsNoDomainFormats)
+TEST(GetUserNameExW, knowsNoDomainFormats)
 {
     for (EXTENDED_NAME_FORMAT format : {NameFullyQualifiedDN, NameDisplay, NameUserPrincipal, NameDnsDomain}) {
         char16_t buffer[256] = {};

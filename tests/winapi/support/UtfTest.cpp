@@ -21,8 +21,7 @@ TEST_P(Utf16FromUtf8Replacing, turnsEveryByteThatStartsNoValidSequenceIntoARepla
 
 // Overlong forms must never come out as NUL or "/": native names would
 // change meaning.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf16FromUtf8Replacing,
+INSTANTIATE_TEST_SUITE_P(Cases, Utf16FromUtf8Replacing,
     testing::Values(SReplacingCase{"valid", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", u"a\u00E9\u20AC\U0001F600"},
                     SReplacingCase{"overlongNul", "\xC0\x80", u"\uFFFD\uFFFD"},
                     SReplacingCase{"overlongSlash", "a\xC0\xAF" "b", u"a\uFFFD\uFFFDb"},

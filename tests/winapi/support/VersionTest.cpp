@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(GetVersionEx, ReportsNt61ForBothStructureSizes)
+TEST(GetVersionEx, reportsNt61ForBothStructureSizes)
 {
     OSVERSIONINFOEXW extended{};
     extended.dwOSVersionInfoSize = sizeof extended;
@@ -26,7 +26,7 @@ TEST(GetVersionEx, ReportsNt61ForBothStructureSizes)
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
 }
 
-TEST(SetErrorMode, AnswersThePreviousMode)
+TEST(SetErrorMode, answersThePreviousMode)
 {
     const UINT original = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     EXPECT_EQ(SetErrorMode(0), SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);

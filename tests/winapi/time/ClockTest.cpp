@@ -13,7 +13,7 @@ protected:
     void TearDown() override { winapi::setTimeGetTimeOffset(0); }
 };
 
-TEST_F(TimeGetTime, WrapsAfterTheLargestValue)
+TEST_F(TimeGetTime, wrapsAfterTheLargestValue)
 {
     winapi::setTimeGetTimeOffset(0);
     const DWORD raw = timeGetTime();
@@ -27,7 +27,7 @@ TEST_F(TimeGetTime, WrapsAfterTheLargestValue)
     EXPECT_GE(static_cast<DWORD>(after - before), 250u) << "differences stay right across the wrap";
 }
 
-TEST(CoFileTimeNow, CountsHundredNanosecondsFrom1601)
+TEST(CoFileTimeNow, countsHundredNanosecondsFrom1601)
 {
     EXPECT_EQ(CoFileTimeNow(nullptr), E_INVALIDARG);
 

@@ -71,7 +71,7 @@ struct CalendarCase {
 // 100-ns units per day, and from 1601 to the dates below.
 constexpr uint64_t unitsPerDay = uint64_t{864000000000};
 
-TEST(FileTimeToSystemTime, GivesTheCalendarFieldsAndTheDayOfWeek)
+TEST(FileTimeToSystemTime, givesTheCalendarFieldsAndTheDayOfWeek)
 {
     const CalendarCase cases[] = {
         {0, SYSTEMTIME{1601, 1, 1, 1, 0, 0, 0, 0}},
@@ -98,7 +98,7 @@ TEST(FileTimeToSystemTime, GivesTheCalendarFieldsAndTheDayOfWeek)
     }
 }
 
-TEST(FileTimeToSystemTime, RefusesTimesBeyondTheYear30827)
+TEST(FileTimeToSystemTime, refusesTimesBeyondTheYear30827)
 {
     for (uint64_t units : {uint64_t{0x8000000000000000u}, ~uint64_t{0}, uint64_t{0x7FFFFFFFFFFFFFFFu}}) {
         SYSTEMTIME fields{};
@@ -109,7 +109,7 @@ TEST(FileTimeToSystemTime, RefusesTimesBeyondTheYear30827)
     }
 }
 
-TEST(SystemTimeToFileTime, RefusesFieldsOutOfRange)
+TEST(SystemTimeToFileTime, refusesFieldsOutOfRange)
 {
     const SYSTEMTIME cases[] = {
         date(1900, 2, 29), date(2001, 2, 29), date(2000, 2, 30), date(2000, 4, 31), date(2000, 13, 1),
@@ -125,7 +125,7 @@ TEST(SystemTimeToFileTime, RefusesFieldsOutOfRange)
     }
 }
 
-TEST(SystemTimeToFileTime, IgnoresTheDayOfWeek)
+TEST(SystemTimeToFileTime, ignoresTheDayOfWeek)
 {
     SYSTEMTIME fields = date(2000, 2, 29, 12);
     fields.wDayOfWeek = 6; // a Tuesday in truth
@@ -150,7 +150,7 @@ struct ZoneCase {
 
 class TimeZoneRecord : public testing::TestWithParam<ZoneCase> {};
 
-TEST_P(TimeZoneRecord, FollowsTzdata)
+TEST_P(TimeZoneRecord, followsTzdata)
 {
     const ZoneCase& c = GetParam();
     SKIP_WITHOUT_ZONE(c.zone);
@@ -175,8 +175,7 @@ TEST_P(TimeZoneRecord, FollowsTzdata)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Zones, TimeZoneRecord,
+INSTANTIATE_TEST_SUITE_P(Zones, TimeZoneRecord,
     testing::Values(ZoneCase{"Europe/Berlin", -60, -60, rule(10, 0, 5, 3), rule(3, 0, 5, 2), "CET", "CEST"},
                     ZoneCase{"Australia/Sydney", -600, -60, rule(4, 0, 1, 3), rule(10, 0, 1, 2), "AEST", "AEDT"},
                     ZoneCase{"America/New_York", 300, -60, rule(11, 0, 1, 2), rule(3, 0, 2, 2), "EST", "EDT"},
@@ -191,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(GetTimeZoneInformation, FollowsAChangeOfTZ)
+TEST(GetTimeZoneInformation, followsAChangeOfTZ)
 {
     SKIP_WITHOUT_ZONE("Europe/Berlin");
     SKIP_WITHOUT_ZONE("Australia/Sydney");
@@ -231,7 +230,7 @@ class TimeZoneTransitions : public testing::TestWithParam<const char*> {};
 
 // Around every change of 2026 and 2040: the hour before and after, the last
 // millisecond before, the skipped hour and the repeated one.
-TEST_P(TimeZoneTransitions, MatchTzdata)
+TEST_P(TimeZoneTransitions, matchTzdata)
 {
     SKIP_WITHOUT_ZONE(GetParam());
     ScopedTimeZone zone(GetParam());
@@ -280,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(Zones, TimeZoneTransitions, testing::Values("Europe/Ber
                          });
 
 // The current zone's record reaches back before its rule began.
-TEST(TzSpecificLocalTimeToSystemTime, FollowsTheZonesHistory)
+TEST(TzSpecificLocalTimeToSystemTime, followsTheZonesHistory)
 {
     SKIP_WITHOUT_ZONE("Europe/Berlin");
     ScopedTimeZone zone("Europe/Berlin");
@@ -292,7 +291,7 @@ TEST(TzSpecificLocalTimeToSystemTime, FollowsTheZonesHistory)
     expectSameFields(toUniversal(fieldsOfUnix(summer1975 + 3600), &record), fieldsOfUnix(summer1975));
 }
 
-TEST(TzSpecificLocalTimeToSystemTime, RefusesAnotherZonesRecord)
+TEST(TzSpecificLocalTimeToSystemTime, refusesAnotherZonesRecord)
 {
     SKIP_WITHOUT_ZONE("Europe/Berlin");
     ScopedTimeZone zone("Europe/Berlin");
@@ -315,7 +314,7 @@ TEST(TzSpecificLocalTimeToSystemTime, RefusesAnotherZonesRecord)
     EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
 }
 
-TEST(TzSpecificLocalTimeToSystemTime, RefusesBadFields)
+TEST(TzSpecificLocalTimeToSystemTime, refusesBadFields)
 {
     const SYSTEMTIME bad = date(2026, 2, 29, 12);
     SYSTEMTIME result{};
@@ -330,7 +329,7 @@ TEST(TzSpecificLocalTimeToSystemTime, RefusesBadFields)
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
-TEST(SystemTimeToTzSpecificLocalTime, RefusesALocalTimeBefore1601)
+TEST(SystemTimeToTzSpecificLocalTime, refusesALocalTimeBefore1601)
 {
     SKIP_WITHOUT_ZONE("America/New_York");
     ScopedTimeZone zone("America/New_York");

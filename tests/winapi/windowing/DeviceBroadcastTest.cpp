@@ -59,7 +59,7 @@ protected:
     queuetest::RegisteredClass windowClass{u"DeviceBroadcastTest", recordingProcedure};
 };
 
-TEST_F(DeviceBroadcast, MountedAndUnmountedVolumesReachEveryTopLevelWindowInCreationOrder)
+TEST_F(DeviceBroadcast, mountedAndUnmountedVolumesReachEveryTopLevelWindowInCreationOrder)
 {
     HWND first = createWindow(nullptr);
     HWND second = createWindow(nullptr);
@@ -88,7 +88,7 @@ TEST_F(DeviceBroadcast, MountedAndUnmountedVolumesReachEveryTopLevelWindowInCrea
     DestroyWindow(first);
 }
 
-TEST_F(DeviceBroadcast, PseudoFileSystemsAndAnUnchangedTableSendNothing)
+TEST_F(DeviceBroadcast, pseudoFileSystemsAndAnUnchangedTableSendNothing)
 {
     HWND window = createWindow(nullptr);
     winapi::setMountInfoOverride(std::string(withStick));
@@ -102,7 +102,7 @@ TEST_F(DeviceBroadcast, PseudoFileSystemsAndAnUnchangedTableSendNothing)
     DestroyWindow(window);
 }
 
-TEST_F(DeviceBroadcast, AThreadWhoseLastTopLevelWindowIsGoneStopsWatching)
+TEST_F(DeviceBroadcast, aThreadWhoseLastTopLevelWindowIsGoneStopsWatching)
 {
     HWND window = createWindow(nullptr);
     DestroyWindow(window);

@@ -36,7 +36,7 @@ uint8_t markerOf(HICON icon)
     return image.bytes.empty() ? 0 : image.bytes[0];
 }
 
-TEST(LoadImage, LoadsAnIconFileWhoseNameHasBlanksAndHash)
+TEST(LoadImage, loadsAnIconFileWhoseNameHasBlanksAndHash)
 {
     TemporaryFolder folder;
     const std::string path = folder.file("my icons #1.ico");
@@ -62,7 +62,7 @@ struct SizeCase {
     int resultSize;
 };
 
-TEST(LoadImage, ChoosesTheImageThatSuitsTheSize)
+TEST(LoadImage, choosesTheImageThatSuitsTheSize)
 {
     TemporaryFolder folder;
     const std::string path = folder.file("choice.ico");
@@ -87,7 +87,7 @@ TEST(LoadImage, ChoosesTheImageThatSuitsTheSize)
     }
 }
 
-TEST(LoadImage, RefusesFilesThatAreNoIconFiles)
+TEST(LoadImage, refusesFilesThatAreNoIconFiles)
 {
     TemporaryFolder folder;
     std::vector<uint8_t> pastTheEnd = makeIconFile({{16, 32, 1}});
@@ -116,7 +116,7 @@ TEST(LoadImage, RefusesFilesThatAreNoIconFiles)
     EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
 }
 
-TEST(DestroyIcon, ForgedAndDestroyedHandlesNameNothing)
+TEST(DestroyIcon, forgedAndDestroyedHandlesNameNothing)
 {
     TemporaryFolder folder;
     const std::string path = folder.file("a.ico");
@@ -142,7 +142,7 @@ TEST(DestroyIcon, ForgedAndDestroyedHandlesNameNothing)
     EXPECT_TRUE(DestroyMenu(menu));
 }
 
-TEST(LoadImage, SharedIconsAreMadeOncePerSizeAndOutliveDestroyIcon)
+TEST(LoadImage, sharedIconsAreMadeOncePerSizeAndOutliveDestroyIcon)
 {
     TemporaryFolder folder;
     const std::string path = folder.file("shared.ico");
@@ -164,7 +164,7 @@ TEST(LoadImage, SharedIconsAreMadeOncePerSizeAndOutliveDestroyIcon)
     EXPECT_FALSE(winapi::isIcon(copy));
 }
 
-TEST(ExtractIconEx, GivesTheLargeAndSmallIconOfAnIconFile)
+TEST(ExtractIconEx, givesTheLargeAndSmallIconOfAnIconFile)
 {
     TemporaryFolder folder;
     const std::string path = folder.file("extract me.ico");

@@ -12,7 +12,7 @@ struct SKeyUp {
     ~SKeyUp() { winapi::setKeyDown(virtualKey, false); }
 };
 
-TEST(KeyStateTest, NoKeyIsDownOnAFreshThread)
+TEST(KeyState, noKeyIsDownOnAFreshThread)
 {
     std::thread([] {
         for (int key = 0; key < 256; ++key) {
@@ -22,7 +22,7 @@ TEST(KeyStateTest, NoKeyIsDownOnAFreshThread)
     }).join();
 }
 
-TEST(KeyStateTest, DownKeyHasTheHighBit)
+TEST(KeyState, downKeyHasTheHighBit)
 {
     SKeyUp up{VK_SHIFT};
     winapi::setKeyDown(VK_SHIFT, true);
@@ -36,7 +36,7 @@ TEST(KeyStateTest, DownKeyHasTheHighBit)
     EXPECT_EQ(GetAsyncKeyState(VK_SHIFT), 0);
 }
 
-TEST(KeyStateTest, ToggleBitFlipsOnEachPress)
+TEST(KeyState, toggleBitFlipsOnEachPress)
 {
     SKeyUp up{VK_F5};
     const SHORT before = static_cast<SHORT>(GetKeyState(VK_F5) & 1);
@@ -52,7 +52,7 @@ TEST(KeyStateTest, ToggleBitFlipsOnEachPress)
     EXPECT_EQ(GetKeyState(VK_F5) & 1, before);
 }
 
-TEST(KeyStateTest, TableBelongsToTheCallingThread)
+TEST(KeyState, tableBelongsToTheCallingThread)
 {
     SKeyUp up{VK_MENU};
     winapi::setKeyDown(VK_MENU, true);
@@ -63,9 +63,9 @@ TEST(KeyStateTest, TableBelongsToTheCallingThread)
     EXPECT_LT(GetKeyState(VK_MENU), 0);
 }
 
-class KeyStateRangeTest : public testing::TestWithParam<int> {};
+class KeyStateRange : public testing::TestWithParam<int> {};
 
-TEST_P(KeyStateRangeTest, CodesOutsideTheTableAreNeverDown)
+TEST_P(KeyStateRange, codesOutsideTheTableAreNeverDown)
 {
     winapi::setKeyDown(GetParam(), true);
     EXPECT_EQ(GetKeyState(GetParam()), 0);
@@ -75,6 +75,6 @@ TEST_P(KeyStateRangeTest, CodesOutsideTheTableAreNeverDown)
     EXPECT_EQ(GetAsyncKeyState(255), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, KeyStateRangeTest, testing::Values(-1, 256, 0x10000, -0x8000));
+INSTANTIATE_TEST_SUITE_P(Codes, KeyStateRange, testing::Values(-1, 256, 0x10000, -0x8000));
 
 }

@@ -23,7 +23,7 @@ std::vector<UINT> drain(HWND window = nullptr, UINT minimum = 0, UINT maximum = 
     return messages;
 }
 
-TEST(MessageRetrieval, PostedMessagesComeFirstInOrderThenQuitThenTimers)
+TEST(MessageRetrieval, postedMessagesComeFirstInOrderThenQuitThenTimers)
 {
     onFreshThread([] {
         SetTimer(nullptr, 0, 0, nullptr);
@@ -44,7 +44,7 @@ TEST(MessageRetrieval, PostedMessagesComeFirstInOrderThenQuitThenTimers)
     });
 }
 
-TEST(MessageRetrieval, PeekWithoutRemovingLeavesTheMessage)
+TEST(MessageRetrieval, peekWithoutRemovingLeavesTheMessage)
 {
     onFreshThread([] {
         MSG message{};
@@ -71,7 +71,7 @@ struct FilterCase {
     std::vector<UINT> taken;
 };
 
-TEST(MessageRetrieval, FiltersSelectByWindowAndRange)
+TEST(MessageRetrieval, filtersSelectByWindowAndRange)
 {
     onFreshThread([] {
         RegisteredClass windowClass(u"Test.Messages.Filters");
@@ -96,7 +96,7 @@ TEST(MessageRetrieval, FiltersSelectByWindowAndRange)
     });
 }
 
-TEST(MessageRetrieval, BadFilterWindowFailsGetMessage)
+TEST(MessageRetrieval, badFilterWindowFailsGetMessage)
 {
     onFreshThread([] {
         RegisteredClass windowClass(u"Test.Messages.BadFilter");
@@ -108,7 +108,7 @@ TEST(MessageRetrieval, BadFilterWindowFailsGetMessage)
     });
 }
 
-TEST(MessageDispatch, CallsTheProcedureOfTheTargetWindow)
+TEST(MessageDispatch, callsTheProcedureOfTheTargetWindow)
 {
     onFreshThread([] {
         RegisteredClass windowClass(u"Test.Messages.Dispatch");
@@ -128,7 +128,7 @@ TEST(MessageDispatch, CallsTheProcedureOfTheTargetWindow)
     });
 }
 
-TEST(MessageDispatch, MessagesOfADestroyedWindowAreDropped)
+TEST(MessageDispatch, messagesOfADestroyedWindowAreDropped)
 {
     onFreshThread([] {
         RegisteredClass windowClass(u"Test.Messages.Dropped");
@@ -141,7 +141,7 @@ TEST(MessageDispatch, MessagesOfADestroyedWindowAreDropped)
     });
 }
 
-TEST(MessagePosting, PostFromAnotherThreadWakesABlockedGetMessage)
+TEST(MessagePosting, postFromAnotherThreadWakesABlockedGetMessage)
 {
     EXPECT_TRUE(endsInTime([] {
         RegisteredClass windowClass(u"Test.Messages.Wake");
@@ -160,7 +160,7 @@ TEST(MessagePosting, PostFromAnotherThreadWakesABlockedGetMessage)
     }));
 }
 
-TEST(MessagePosting, ThreadMessageWakesABlockedGetMessage)
+TEST(MessagePosting, threadMessageWakesABlockedGetMessage)
 {
     EXPECT_TRUE(endsInTime([] {
         std::atomic<DWORD> waiterId{0};
@@ -180,7 +180,7 @@ TEST(MessagePosting, ThreadMessageWakesABlockedGetMessage)
     }));
 }
 
-TEST(MessagePosting, ThreadWithoutQueueRefusesThreadMessages)
+TEST(MessagePosting, threadWithoutQueueRefusesThreadMessages)
 {
     std::atomic<DWORD> id{0};
     std::thread([&] { id = GetCurrentThreadId(); }).join();
@@ -188,7 +188,7 @@ TEST(MessagePosting, ThreadWithoutQueueRefusesThreadMessages)
     EXPECT_EQ(GetLastError(), ERROR_INVALID_THREAD_ID);
 }
 
-TEST(MessagePosting, ManyPostersKeepEachOnesOrder)
+TEST(MessagePosting, manyPostersKeepEachOnesOrder)
 {
     constexpr int posters = 4;
     constexpr int perPoster = 500;
@@ -260,7 +260,7 @@ private:
     int m_fds[2] = {-1, -1};
 };
 
-TEST(WaitSources, ReadySourceWakesTheWaitAndComesBeforeTimers)
+TEST(WaitSources, readySourceWakesTheWaitAndComesBeforeTimers)
 {
     EXPECT_TRUE(endsInTime([] {
         PipeSource source;
@@ -297,7 +297,7 @@ public:
     int turns = 0;
 };
 
-TEST(WaitSources, SourceTimeOutEndsTheWait)
+TEST(WaitSources, sourceTimeOutEndsTheWait)
 {
     EXPECT_TRUE(endsInTime([] {
         TickingSource source;

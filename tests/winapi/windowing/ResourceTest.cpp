@@ -19,7 +19,7 @@ std::u16string menuString(HMENU menu, UINT item, UINT flags)
     return std::u16string(buffer, static_cast<size_t>(length));
 }
 
-TEST(ModuleResources, IconGroupsLoadByIdOrHashTextAndNameIgnoringCase)
+TEST(ModuleResources, iconGroupsLoadByIdOrHashTextAndNameIgnoringCase)
 {
     HMODULE program = GetModuleHandleW(nullptr);
     const auto file = standardIconFile();
@@ -52,7 +52,7 @@ TEST(ModuleResources, IconGroupsLoadByIdOrHashTextAndNameIgnoringCase)
     EXPECT_EQ(LoadIconW(program, u"#101"), shared);
 }
 
-TEST(ModuleResources, RefusesIconBytesThatAreNoIconFile)
+TEST(ModuleResources, refusesIconBytesThatAreNoIconFile)
 {
     const uint8_t bytes[] = {1, 2, 3, 4, 5, 6, 7};
     SetLastError(0);
@@ -61,7 +61,7 @@ TEST(ModuleResources, RefusesIconBytesThatAreNoIconFile)
     EXPECT_FALSE(winapi::registerIconResource(nullptr, u"Bad", bytes, sizeof bytes));
 }
 
-TEST(Menus, LoadMenuBuildsTheRegisteredTemplate)
+TEST(Menus, loadMenuBuildsTheRegisteredTemplate)
 {
     HMODULE program = GetModuleHandleW(nullptr);
     std::vector<winapi::MenuTemplateItem> bar(2);
@@ -105,7 +105,7 @@ TEST(Menus, LoadMenuBuildsTheRegisteredTemplate)
     EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
 }
 
-TEST(Menus, ForgedHandlesNameNothing)
+TEST(Menus, forgedHandlesNameNothing)
 {
     HMENU menu = CreatePopupMenu();
     ASSERT_TRUE(AppendMenuW(menu, MF_STRING, 5, u"Five"));

@@ -14,7 +14,7 @@ bool takeTimer(HWND window, MSG& message, UINT removal = PM_REMOVE)
     return PeekMessageW(&message, window, WM_TIMER, WM_TIMER, removal) != FALSE;
 }
 
-TEST(Timers, GetMessageWaitsForTheDueTimer)
+TEST(Timers, getMessageWaitsForTheDueTimer)
 {
     EXPECT_TRUE(endsInTime([] {
         RegisteredClass windowClass(u"Test.Timers.Wait");
@@ -32,7 +32,7 @@ TEST(Timers, GetMessageWaitsForTheDueTimer)
     }));
 }
 
-TEST(Timers, ZeroIntervalDoesNotStayDue)
+TEST(Timers, zeroIntervalDoesNotStayDue)
 {
     // Regression: re-arming an interval of 0 at "now" kept the timer due, so
     // removing pending ticks until none was left never ended.
@@ -49,7 +49,7 @@ TEST(Timers, ZeroIntervalDoesNotStayDue)
     }));
 }
 
-TEST(Timers, PeekingWithoutRemovingLeavesTheTickDue)
+TEST(Timers, peekingWithoutRemovingLeavesTheTickDue)
 {
     onFreshThread([] {
         RegisteredClass windowClass(u"Test.Timers.NoRemove");
@@ -63,7 +63,7 @@ TEST(Timers, PeekingWithoutRemovingLeavesTheTickDue)
     });
 }
 
-TEST(Timers, KillingOrReplacingATimerDropsItsTick)
+TEST(Timers, killingOrReplacingATimerDropsItsTick)
 {
     onFreshThread([] {
         RegisteredClass windowClass(u"Test.Timers.Kill");
@@ -86,7 +86,7 @@ TEST(Timers, KillingOrReplacingATimerDropsItsTick)
     });
 }
 
-TEST(Timers, TimersOfAWindowAreKeptApartById)
+TEST(Timers, timersOfAWindowAreKeptApartById)
 {
     onFreshThread([] {
         RegisteredClass windowClass(u"Test.Timers.Ids");
@@ -115,7 +115,7 @@ void timerProcedure(HWND window, UINT message, UINT_PTR id, DWORD)
     timerProcedureCalls.push_back(id);
 }
 
-TEST(Timers, ThreadTimersGetOwnIdsAndDispatchToTheirProcedure)
+TEST(Timers, threadTimersGetOwnIdsAndDispatchToTheirProcedure)
 {
     onFreshThread([] {
         const UINT_PTR first = SetTimer(nullptr, 0, 0, timerProcedure);
@@ -134,7 +134,7 @@ TEST(Timers, ThreadTimersGetOwnIdsAndDispatchToTheirProcedure)
     });
 }
 
-TEST(Timers, SetTimerFromAnotherThreadWakesTheOwner)
+TEST(Timers, setTimerFromAnotherThreadWakesTheOwner)
 {
     EXPECT_TRUE(endsInTime([] {
         RegisteredClass windowClass(u"Test.Timers.CrossThread");

@@ -16,7 +16,7 @@ std::vector<UINT> messagesOf(HWND window)
     return messages;
 }
 
-TEST(WindowClasses, RegistrationIsByCaseInsensitiveName)
+TEST(WindowClasses, registrationIsByCaseInsensitiveName)
 {
     RegisteredClass first(u"Test.Windows.Registration");
     ASSERT_NE(first.atom(), 0);
@@ -34,7 +34,7 @@ TEST(WindowClasses, RegistrationIsByCaseInsensitiveName)
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
-TEST(WindowClasses, ClassWithWindowsCannotBeUnregistered)
+TEST(WindowClasses, classWithWindowsCannotBeUnregistered)
 {
     onFreshThread([] {
         RegisteredClass windowClass(u"Test.Windows.InUse");
@@ -49,7 +49,7 @@ TEST(WindowClasses, ClassWithWindowsCannotBeUnregistered)
     });
 }
 
-TEST(WindowClasses, WindowsAreMadeByNameOrAtomOfARegisteredClass)
+TEST(WindowClasses, windowsAreMadeByNameOrAtomOfARegisteredClass)
 {
     onFreshThread([] {
         RegisteredClass windowClass(u"Test.Windows.ByAtom");
@@ -65,7 +65,7 @@ TEST(WindowClasses, WindowsAreMadeByNameOrAtomOfARegisteredClass)
     });
 }
 
-TEST(WindowLifetime, ProcedureSeesCreationAndDestructionInOrder)
+TEST(WindowLifetime, procedureSeesCreationAndDestructionInOrder)
 {
     onFreshThread([] {
         RegisteredClass windowClass(u"Test.Windows.Lifetime");
@@ -88,7 +88,7 @@ TEST(WindowLifetime, ProcedureSeesCreationAndDestructionInOrder)
     });
 }
 
-TEST(WindowLifetime, DestroyingAParentDestroysItsChildrenInside)
+TEST(WindowLifetime, destroyingAParentDestroysItsChildrenInside)
 {
     onFreshThread([] {
         RegisteredClass windowClass(u"Test.Windows.Children");
@@ -124,7 +124,7 @@ LRESULT refusingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return 0;
 }
 
-TEST(WindowLifetime, ProcedureCanRefuseTheCreation)
+TEST(WindowLifetime, procedureCanRefuseTheCreation)
 {
     onFreshThread([] {
         RegisteredClass windowClass(u"Test.Windows.Refusing", refusingProcedure);
@@ -143,7 +143,7 @@ TEST(WindowLifetime, ProcedureCanRefuseTheCreation)
     });
 }
 
-TEST(WindowLifetime, OnlyTheOwningThreadDestroysAWindow)
+TEST(WindowLifetime, onlyTheOwningThreadDestroysAWindow)
 {
     onFreshThread([] {
         RegisteredClass windowClass(u"Test.Windows.Owner");
@@ -157,7 +157,7 @@ TEST(WindowLifetime, OnlyTheOwningThreadDestroysAWindow)
     });
 }
 
-TEST(WindowLifetime, CloseByDefaultDestroysAndHandlesAreNotReused)
+TEST(WindowLifetime, closeByDefaultDestroysAndHandlesAreNotReused)
 {
     onFreshThread([] {
         RegisteredClass windowClass(u"Test.Windows.Close");
@@ -175,7 +175,7 @@ LRESULT otherProcedure(HWND, UINT message, WPARAM, LPARAM)
     return static_cast<LRESULT>(message) + 1000;
 }
 
-TEST(WindowLongPointers, HoldFullPointerWidthValues)
+TEST(WindowLongPointers, holdFullPointerWidthValues)
 {
     onFreshThread([] {
         RegisteredClass windowClass(u"Test.Windows.LongPointers");
@@ -190,7 +190,7 @@ TEST(WindowLongPointers, HoldFullPointerWidthValues)
     });
 }
 
-TEST(WindowLongPointers, ReplacingTheProcedureRedirectsDispatch)
+TEST(WindowLongPointers, replacingTheProcedureRedirectsDispatch)
 {
     onFreshThread([] {
         RegisteredClass windowClass(u"Test.Windows.Subclass");
@@ -211,7 +211,7 @@ struct BadLongPointerCase {
     DWORD error;
 };
 
-TEST(WindowLongPointers, RefuseBadWindowsAndIndexes)
+TEST(WindowLongPointers, refuseBadWindowsAndIndexes)
 {
     const BadLongPointerCase cases[] = {
         {"unknown index", true, 12345, ERROR_INVALID_INDEX},
