@@ -1,5 +1,5 @@
-// Rectangle and point values of the drawing code, the window model and the
-// skins.
+// Rectangle, point and size values of the drawing code, the window model and
+// the skins.
 //
 // A rectangle covers the columns x to x + width - 1 and the rows y to
 // y + height - 1: both ends are inclusive, so rectangles that only touch edge
@@ -21,6 +21,13 @@ struct CPoint {
     int32_t y = 0;
 
     friend bool operator==(const CPoint&, const CPoint&) = default;
+};
+
+struct CSize {
+    int32_t width = 0;
+    int32_t height = 0;
+
+    friend bool operator==(const CSize&, const CSize&) = default;
 };
 
 struct CRect {

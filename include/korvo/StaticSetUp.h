@@ -16,10 +16,11 @@ namespace korvo {
 
 // Builds, in this order: the thread-local slot of the errors' texts (and with
 // it the thread-local storage manager and the global lock), the releases of
-// the static service pointers (the message-box factory's among them), the
-// global lock, the default window system's release and the window-system
-// table, the Unicode character tables, the opacity table. The key strings are
-// compile-time constants. Calling it again does nothing.
+// the static service pointers (the message-box factory's and then the image
+// scan-converter manager's among them), the global lock, the default window
+// system's release and the window-system table, the Unicode character
+// tables, the opacity table. The key strings are compile-time constants.
+// Calling it again does nothing.
 void setUpStatics();
 
 }

@@ -15,6 +15,7 @@
 #include "korvo/System.h"
 #include "korvo/Timer.h"
 #include "korvo/ValueStoreManager.h"
+#include "korvo/gui/ImageScanConverterManager.h"
 #include "korvo/gui/MessageBox.h"
 #include "korvo/gui/OpacityFactorTable.h"
 #include "korvo/gui/WindowSystemTable.h"
@@ -57,6 +58,7 @@ void setUpStatics()
     registerPointerRelease(IKeyboardManager::global);
     registerPointerRelease(IMutexFactory::global);
     registerPointerRelease(gui::messageBoxFactory);
+    registerPointerRelease(gui::imageScanConverterManager);
 
     registerPointerRelease(gui::defaultWindowSystem);
     gui::initWindowSystems();

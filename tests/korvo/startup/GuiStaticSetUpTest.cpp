@@ -1,4 +1,5 @@
 #include "korvo/StaticSetUp.h"
+#include "korvo/gui/ImageScanConverterManager.h"
 #include "korvo/gui/MessageBox.h"
 #include "korvo/gui/WindowSystemTable.h"
 
@@ -41,4 +42,28 @@ TEST(GuiStaticSetUpDeathTest, releasesTheToolkitsStateAtExit)
             std::exit(0);
         },
         testing::ExitedWithCode(0), "^window system released\nmessage-box factory released\n$");
+}
+
+namespace {
+
+class CLoudConverterManager : public CImageScanConverterManager {
+public:
+    ~CLoudConverterManager() override { std::fputs("converter manager released\n", stderr); }
+};
+
+}
+
+// The scan-converter manager left set at exit is released, before the
+// message-box factory whose release was registered earlier.
+TEST(GuiStaticSetUpDeathTest, releasesTheScanConverterManagerAtExit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setUpStatics();
+            messageBoxFactory = adopt<IMessageBoxFactory>(new CLoudMessageBoxFactory);
+            imageScanConverterManager = adopt<IImageScanConverterManager>(new CLoudConverterManager);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^converter manager released\nmessage-box factory released\n$");
 }

@@ -1,0 +1,66 @@
+// A scan that delivers another scan's area resized to a target size by
+// bilinear interpolation in fixed point: 11-bit weights in each direction,
+// one floating-point computation per line, every byte of a pixel
+// interpolated by itself (so the channel order does not matter).
+//
+// Sources of 8-bit channels in 24 bits (no alpha) or 32 bits (8-bit alpha)
+// are read as they are; any other source is first converted, through the
+// global converter manager, to 32 bits R, G, B, A (when it has alpha or is
+// not RGBA) or 24 bits R, G, B. Reading lines top to bottom reads each source
+// line once or twice and never rewinds the source. At the source's size the
+// scan passes every call through, but answers its area at (0, 0).
+//
+// The last target pixel of a line weights the source column its position
+// falls on against the source's last column (not the next column) by the
+// position's fraction.
+#pragma once
+
+#include "korvo/Object.h"
+#include "korvo/gui/ImageScan.h"
+
+#include <vector>
+
+namespace korvo::gui {
+
+class CScalingImageScan : public CObject, public IImageScan {
+public:
+    // A negative target size, or lines of more than 2^31 - 1 bytes, is
+    // CInvalidArgError; a needed converter that cannot be made is
+    // CImageConversionError.
+    CScalingImageScan(P<IImageScan> source, CSize targetSize);
+
+    CRect getRect() const override { return {0, 0, m_targetWidth, m_targetHeight}; }
+    P<IPixelFormat> getPixelFormat() const override;
+    // Null before the first line.
+    const uint8_t* getLine(int32_t plane) override;
+    int32_t getLineSize(int32_t plane) const override;
+    int32_t getLineIndex() const override;
+    bool nextLine() override;
+    int32_t skipLines(int32_t count) override;
+    void rewind() override;
+
+private:
+    void computeLine();
+    template <int BytesPerPixel>
+    void interpolateLine(const uint8_t* upper, const uint8_t* lower, uint32_t upperWeight, uint32_t lowerWeight);
+    // Moves the source onto the line and answers it.
+    const uint8_t* sourceLine(int32_t line);
+
+    P<IImageScan> m_source;
+    int32_t m_targetWidth;
+    int32_t m_targetHeight;
+    int32_t m_sourceWidth;
+    int32_t m_sourceHeight;
+    P<IPixelFormat> m_format;
+    int32_t m_bytesPerPixel = 0;
+    int32_t m_lineIndex = -1;
+    int32_t m_cachedSourceIndex = -1;
+    std::vector<uint8_t> m_upperLine;
+    std::vector<uint8_t> m_outputLine;
+    bool m_lineReady = false;
+    bool m_scaling;
+};
+
+P<IImageScan> createScalingScan(P<IImageScan> source, CSize targetSize);
+
+}

@@ -1,0 +1,62 @@
+#include "korvo/gui/ImageScanConverterManager.h"
+
+#include "ConversionErrors.h"
+
+#include "korvo/Cast.h"
+#include "korvo/Errors.h"
+#include "korvo/StringLocalizer.h"
+#include "korvo/gui/ImageConversionError.h"
+
+#include <vector>
+
+namespace korvo::gui {
+
+P<IImageScanConverterManager> imageScanConverterManager;
+
+CImageScanConverterManager::CImageScanConverterManager() : m_factories(newArrayObject())
+{
+}
+
+P<IImageScan> CImageScanConverterManager::createConverter(P<IImageScan> source, const IPixelFormat* format)
+{
+    // Asked from a copy of the list, so a factory may change the registry.
+    std::vector<P<IImageScanConverterFactory>> factories;
+    factories.reserve(static_cast<size_t>(m_factories->getSize()));
+    for (int32_t i = 0; i < m_factories->getSize(); ++i)
+        factories.emplace_back(cast<IImageScanConverterFactory>(m_factories->getAt(i)));
+    for (auto factory = factories.rbegin(); factory != factories.rend(); ++factory) {
+        if (P<IImageScan> converter = (*factory)->createConverter(source, format))
+            return converter;
+    }
+    return nullptr;
+}
+
+P<IImageScan> CImageScanConverterManager::mustCreateConverter(P<IImageScan> source, const IPixelFormat* format)
+{
+    if (P<IImageScan> converter = createConverter(source, format))
+        return converter;
+    throw CImageConversionError(conversionDetails(
+        "korvo.gui.CImageScanConverterManager.CreateConverterFailed",
+        "No suitable converter could be created from '%SOURCE%' to '%DEST%'.", source.get(), format));
+}
+
+void CImageScanConverterManager::addFactory(P<IImageScanConverterFactory> factory)
+{
+    m_factories->add(P<IBase>(std::move(factory)));
+}
+
+bool CImageScanConverterManager::removeFactory(const IImageScanConverterFactory* factory)
+{
+    return m_factories->remove(factory);
+}
+
+P<IImageScanConverterManager> getImageScanConverterManager()
+{
+    P<IImageScanConverterManager> manager = imageScanConverterManager;
+    if (!manager)
+        throw CError(localize(String::fromLatin1Literal("korvo.gui.imageScanConverterManagerMissing"),
+                              String::fromLatin1Literal("Image scan converters are not available.")));
+    return manager;
+}
+
+}
