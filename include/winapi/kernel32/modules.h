@@ -17,7 +17,8 @@ using FARPROC = void (*)();
 // /proc/self/exe). A path longer than `size` is cut, terminated and fails
 // with ERROR_INSUFFICIENT_BUFFER, answering `size`; otherwise the length.
 DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
-// Null is the program; otherwise a module of the layer's export table.
+// Null is the program; otherwise a module of the layer's export table or a
+// loaded real library.
 HMODULE WINAPI GetModuleHandleW(LPCWSTR moduleName);
 
 // The layer's own export table: the DLLs it stands in for and the functions
@@ -25,6 +26,12 @@ HMODULE WINAPI GetModuleHandleW(LPCWSTR moduleName);
 // compare case-insensitively, any folder is ignored. Unknown DLLs fail with
 // ERROR_MOD_NOT_FOUND, unknown functions (and ordinals) with
 // ERROR_PROC_NOT_FOUND. Nothing is ever unloaded.
+//
+// One real library is loaded: "HDX4ImageProcessor.dll", named without a
+// folder, is opened from the running program's folder only (never the
+// current folder or a search path) and its exports are found by name. A
+// missing file fails with ERROR_MOD_NOT_FOUND, a file that is no library
+// with ERROR_BAD_EXE_FORMAT; GetModuleHandleW finds it once loaded.
 HMODULE WINAPI LoadLibraryW(LPCWSTR fileName);
 HMODULE WINAPI LoadLibraryA(LPCSTR fileName);
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procName);

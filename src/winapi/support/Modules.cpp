@@ -1,7 +1,9 @@
 // The program's module and the layer's static export table.
 //
 // A module handle is the address of its table entry, so a lookup checks the
-// handle against the table and nothing is ever loaded or freed.
+// handle against the table and nothing is ever freed. The few real libraries
+// (ProgramLibraries.h) are the only modules that are loaded.
+#include "winapi/support/ProgramLibraries.h"
 #include "winapi/support/Utf.h"
 
 #include "winapi/ole32.h"
@@ -101,15 +103,45 @@ std::u16string moduleKey(std::u16string_view name)
     return key;
 }
 
-HMODULE findModule(std::u16string_view name)
+HMODULE findTableModule(const std::u16string& key)
 {
-    const std::u16string key = moduleKey(name);
     for (const Module& module : modules) {
         if (key == module.name)
             return handleOf(&module);
     }
+    return nullptr;
+}
+
+// A real library is found only by its bare name: it lies in the program's
+// folder and nowhere else.
+bool hasFolder(std::u16string_view name)
+{
+    return name.find_first_of(u"/\\") != std::u16string_view::npos;
+}
+
+HMODULE findModule(std::u16string_view name)
+{
+    const std::u16string key = moduleKey(name);
+    if (HMODULE module = findTableModule(key))
+        return module;
+    if (!hasFolder(name)) {
+        if (HMODULE library = winapi::findLoadedProgramLibrary(key))
+            return library;
+    }
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
+}
+
+HMODULE loadModule(std::u16string_view name)
+{
+    const std::u16string key = moduleKey(name);
+    if (HMODULE module = findTableModule(key))
+        return module;
+    if (hasFolder(name)) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    return winapi::loadProgramLibrary(key);
 }
 
 bool executablePath(std::string& path)
@@ -170,7 +202,7 @@ HMODULE WINAPI LoadLibraryW(LPCWSTR fileName)
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
-    return findModule(fileName);
+    return loadModule(fileName);
 }
 
 HMODULE WINAPI LoadLibraryA(LPCSTR fileName)
@@ -183,12 +215,15 @@ HMODULE WINAPI LoadLibraryA(LPCSTR fileName)
     std::u16string wide;
     for (const char* c = fileName; *c; ++c)
         wide += static_cast<char16_t>(static_cast<unsigned char>(*c));
-    return findModule(wide);
+    return loadModule(wide);
 }
 
 FARPROC WINAPI GetProcAddress(HMODULE handle, LPCSTR procName)
 {
     const Module* module = moduleOf(handle);
+    FARPROC libraryExport = nullptr;
+    if (!module && winapi::findProgramLibraryExport(handle, procName, libraryExport))
+        return libraryExport;
     if (!module) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
@@ -206,7 +241,7 @@ FARPROC WINAPI GetProcAddress(HMODULE handle, LPCSTR procName)
 
 BOOL WINAPI FreeLibrary(HMODULE handle)
 {
-    if (!moduleOf(handle)) {
+    if (!moduleOf(handle) && !winapi::isProgramLibrary(handle)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }

@@ -1,0 +1,337 @@
+// The picture tools and the image enhancer against what they build on, on a
+// photo-like 24-megapixel picture (6000 x 4000: smooth shading, edges and
+// grain) saved as a JPEG of quality 90:
+//   loadImage into the working format      against FreeImage_Load alone
+//   saveImage as JPEG (temporary + rename)  against FreeImage_Save
+//   loadThumbnail to 160 pixels              against FreeImage_Load of the whole
+//   rotateJpegLossless by 90                 against jpegtran -rotate 90 -copy all
+//   enhance                                  against one histogram pass plus one
+//                                            lookup-table pass over the pixels
+// Each comparison is printed at the end as the ratio of the two medians
+// measured in this run, with the largest heap that one loadImage keeps live
+// (counted by the allocation hooks below) against the picture's working
+// size. The hooks are left out under the sanitizers, which own malloc.
+#include "lumivex/image/FreeImageTools.h"
+#include "lumivex/image/FreeImageStartup.h"
+#include "lumivex/image/HDX4ImageEnhancer.h"
+
+#include "korvo/StaticSetUp.h"
+#include "korvo/gui/ImageScanConverterManager.h"
+#include "korvo/gui/RGBAImage.h"
+#include "korvo/gui/RGBAImageScanConverterFactory.h"
+
+#include "support/StringText.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestSystem.h"
+
+#include <FreeImage.h>
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define PICTURE_BENCH_COUNTS_HEAP 1
+#include <malloc.h>
+#endif
+
+using namespace korvo;
+using namespace korvo::gui;
+
+namespace {
+
+constexpr int32_t width = 6000;
+constexpr int32_t height = 4000;
+
+#ifdef PICTURE_BENCH_COUNTS_HEAP
+std::atomic<int64_t> liveBytes{0};
+std::atomic<int64_t> peakBytes{0};
+
+void counted(void* block)
+{
+    if (!block)
+        return;
+    const int64_t live = liveBytes.fetch_add(static_cast<int64_t>(malloc_usable_size(block))) +
+                         static_cast<int64_t>(malloc_usable_size(block));
+    int64_t peak = peakBytes.load();
+    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
+    }
+}
+
+void uncounted(void* block)
+{
+    if (block)
+        liveBytes.fetch_sub(static_cast<int64_t>(malloc_usable_size(block)));
+}
+#endif
+
+struct SPicture {
+    testsupport::TemporaryFolder folder;
+    std::string jpegPath;
+    P<IURI> jpegUri;
+    FIBITMAP* bitmap = nullptr;
+    P<lvx::IImageTools> tools;
+};
+
+// Shading, a few hard edges and grain: what a camera gives, roughly.
+FIBITMAP* makePhoto()
+{
+    FIBITMAP* bitmap = FreeImage_Allocate(width, height, 24);
+    uint32_t grain = 12345;
+    for (int32_t y = 0; y < height; ++y) {
+        BYTE* line = FreeImage_GetScanLine(bitmap, height - 1 - y);
+        for (int32_t x = 0; x < width; ++x) {
+            grain = grain * 1664525u + 1013904223u;
+            const int noise = static_cast<int>(grain >> 28) - 8;
+            const bool object = ((x / 700 + y / 500) % 3 == 0) && (x % 700 > 120);
+            const int shade = (x * 160 / width) + (y * 60 / height) + (object ? 40 : 0);
+            line[x * 3] = static_cast<BYTE>(std::clamp(shade / 2 + 50 + noise, 0, 255));
+            line[x * 3 + 1] = static_cast<BYTE>(std::clamp(shade * 3 / 4 + 30 + noise, 0, 255));
+            line[x * 3 + 2] = static_cast<BYTE>(std::clamp(shade + 20 + noise, 0, 255));
+        }
+    }
+    return bitmap;
+}
+
+SPicture& picture()
+{
+    static SPicture shared;
+    if (!shared.bitmap) {
+        shared.bitmap = makePhoto();
+        shared.jpegPath = shared.folder.file("photo.jpg");
+        FreeImage_Save(FIF_JPEG, shared.bitmap, shared.jpegPath.c_str(), 90);
+        shared.jpegUri = nativePathToURI(testsupport::fromUtf8(shared.jpegPath));
+        shared.tools = lvx::CFreeImageTools::create();
+        shared.tools->setJpegQuality(0.9);
+    }
+    return shared;
+}
+
+void loadWithFreeImage(benchmark::State& state)
+{
+    for (auto _ : state)
+        FreeImage_Unload(FreeImage_Load(FIF_JPEG, picture().jpegPath.c_str(), 0));
+}
+BENCHMARK(loadWithFreeImage)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+
+void loadImage(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture().tools->loadImage(*picture().jpegUri, nullptr));
+}
+BENCHMARK(loadImage)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+
+void loadThumbnail(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture().tools->loadThumbnail(*picture().jpegUri, 160));
+}
+BENCHMARK(loadThumbnail)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+
+void saveWithFreeImage(benchmark::State& state)
+{
+    const std::string target = picture().folder.file("freeimage.jpg");
+    for (auto _ : state)
+        FreeImage_Save(FIF_JPEG, picture().bitmap, target.c_str(), 90);
+}
+BENCHMARK(saveWithFreeImage)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+
+void saveImage(benchmark::State& state)
+{
+    const P<IImage> image = picture().tools->loadImage(*picture().jpegUri, nullptr);
+    const P<IURI> target = nativePathToURI(testsupport::fromUtf8(picture().folder.file("tools.jpg")));
+    for (auto _ : state)
+        picture().tools->saveImage(*image, *target, FIF_JPEG);
+}
+BENCHMARK(saveImage)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+
+void rotateWithJpegtran(benchmark::State& state)
+{
+    const std::string target = picture().folder.file("jpegtran.jpg");
+    std::vector<std::string> arguments = {"jpegtran", "-rotate", "90", "-copy", "all", "-outfile", target,
+                                          picture().jpegPath};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    for (auto _ : state) {
+        pid_t child = 0;
+        if (posix_spawnp(&child, "jpegtran", nullptr, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("jpegtran is missing");
+            break;
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+}
+BENCHMARK(rotateWithJpegtran)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+
+void rotateJpegLossless(benchmark::State& state)
+{
+    const std::string copy = picture().folder.file("turned.jpg");
+    std::filesystem::copy_file(picture().jpegPath, copy, std::filesystem::copy_options::overwrite_existing);
+    const P<IURI> target = nativePathToURI(testsupport::fromUtf8(copy));
+    for (auto _ : state)
+        picture().tools->rotateJpegLossless(*target, 90);
+}
+BENCHMARK(rotateJpegLossless)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+
+// The least an optimization must do: count the luminance, then map every
+// colour byte.
+void histogramAndLookup(benchmark::State& state)
+{
+    const P<IImage> loaded = picture().tools->loadImage(*picture().jpegUri, nullptr);
+    auto& image = dynamic_cast<IRGBAImage&>(*loaded);
+    std::array<uint8_t, 256> table{};
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i] = static_cast<uint8_t>(255 - i);
+    for (auto _ : state) {
+        std::array<uint64_t, 256> histogram{};
+        uint8_t* const end = image.getData() + image.getDataSize();
+        for (const uint8_t* p = image.getData(); p != end; p += 4)
+            ++histogram[static_cast<size_t>((29 * p[0] + 150 * p[1] + 77 * p[2] + 128) >> 8)];
+        benchmark::DoNotOptimize(histogram);
+        for (uint8_t* p = image.getData(); p != end; p += 4) {
+            p[0] = table[p[0]];
+            p[1] = table[p[1]];
+            p[2] = table[p[2]];
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(histogramAndLookup)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+
+void enhance(benchmark::State& state)
+{
+    const P<IImage> loaded = picture().tools->loadImage(*picture().jpegUri, nullptr);
+    const P<IImage> image = newRGBAImageFrom(*loaded, *newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24));
+    static const P<lvx::IImageEnhancer> enhancer = lvx::CHDX4ImageEnhancer::create();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(enhancer->enhance(*image));
+}
+BENCHMARK(enhance)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+
+// Shows the runs as usual and keeps the median real time of each benchmark.
+class CMedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+
+    std::map<std::string, double> medians;
+};
+
+void printRatio(const CMedianReporter& reporter, const char* ours, const char* theirs, double target)
+{
+    const auto a = reporter.medians.find(ours);
+    const auto b = reporter.medians.find(theirs);
+    if (a == reporter.medians.end() || b == reporter.medians.end() || b->second <= 0)
+        return;
+    const double ratio = a->second / b->second;
+    std::printf("%-20s / %-20s = %5.2f (target <= %.2f, %s)\n", ours, theirs, ratio, target,
+                ratio <= target ? "met" : "missed");
+}
+
+void printPeakMemory()
+{
+#ifdef PICTURE_BENCH_COUNTS_HEAP
+    const int64_t before = liveBytes.load();
+    peakBytes.store(before);
+    {
+        const P<IImage> image = picture().tools->loadImage(*picture().jpegUri, nullptr);
+    }
+    const double ratio = static_cast<double>(peakBytes.load() - before) / (double{width} * height * 4);
+    std::printf("%-20s / %-20s = %5.2f (target <= 3.00, %s)\n", "loadImage peak heap", "working size", ratio,
+                ratio <= 3 ? "met" : "missed");
+#else
+    std::printf("loadImage peak heap: not counted under the sanitizers\n");
+#endif
+}
+
+}
+
+#ifdef PICTURE_BENCH_COUNTS_HEAP
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* block, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+void __libc_free(void* block);
+
+void* malloc(size_t size)
+{
+    void* block = __libc_malloc(size);
+    counted(block);
+    return block;
+}
+void* calloc(size_t count, size_t size)
+{
+    void* block = __libc_calloc(count, size);
+    counted(block);
+    return block;
+}
+void* realloc(void* block, size_t size)
+{
+    uncounted(block);
+    void* moved = __libc_realloc(block, size);
+    counted(moved ? moved : (size == 0 ? nullptr : block));
+    return moved;
+}
+void* memalign(size_t alignment, size_t size)
+{
+    void* block = __libc_memalign(alignment, size);
+    counted(block);
+    return block;
+}
+void* aligned_alloc(size_t alignment, size_t size)
+{
+    return memalign(alignment, size);
+}
+int posix_memalign(void** result, size_t alignment, size_t size)
+{
+    *result = memalign(alignment, size);
+    return *result ? 0 : 12;
+}
+void free(void* block)
+{
+    uncounted(block);
+    __libc_free(block);
+}
+}
+#endif
+
+int main(int argc, char** argv)
+{
+    setUpStatics();
+    lvx::initialiseFreeImage();
+    imageScanConverterManager = adopt<IImageScanConverterManager>(new CImageScanConverterManager);
+    imageScanConverterManager->addFactory(adopt<IImageScanConverterFactory>(new CRGBAImageScanConverterFactory));
+    testsupport::ScopedGlobalSystem system(adopt(new testsupport::CTestSystem));
+    benchmark::Initialize(&argc, argv);
+    CMedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nRatios of the medians:\n");
+    printRatio(reporter, "loadImage", "loadWithFreeImage", 1.25);
+    printRatio(reporter, "saveImage", "saveWithFreeImage", 1.25);
+    printRatio(reporter, "loadThumbnail", "loadWithFreeImage", 0.3);
+    printRatio(reporter, "rotateJpegLossless", "rotateWithJpegtran", 1.3);
+    printRatio(reporter, "enhance", "histogramAndLookup", 4.0);
+    printPeakMemory();
+    FreeImage_Unload(picture().bitmap);
+    picture().tools = nullptr;
+    benchmark::Shutdown();
+    imageScanConverterManager = nullptr;
+    return 0;
+}

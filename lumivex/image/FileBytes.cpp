@@ -1,0 +1,34 @@
+#include "lumivex/image/FileBytes.h"
+
+#include "lumivex/image/NativePath.h"
+
+#include "winapi/kernel32.h"
+
+#include <algorithm>
+
+namespace lvx {
+
+bool readFileBytes(const std::string& utf8Path, std::vector<uint8_t>& bytes)
+{
+    const std::u16string path = widePathOf(utf8Path);
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD sizeHigh = 0;
+    const DWORD sizeLow = GetFileSize(file, &sizeHigh);
+    bool complete = !(sizeLow == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS);
+    if (complete) {
+        bytes.resize(static_cast<size_t>((uint64_t{sizeHigh} << 32) | sizeLow));
+        for (size_t done = 0; complete && done < bytes.size();) {
+            const auto chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+            DWORD read = 0;
+            complete = ReadFile(file, bytes.data() + done, chunk, &read, nullptr) && read > 0;
+            done += read;
+        }
+    }
+    CloseHandle(file);
+    return complete;
+}
+
+}

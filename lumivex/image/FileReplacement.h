@@ -1,0 +1,43 @@
+// Replacing a file without ever leaving it half-written: the new contents go
+// into a temporary file in the same folder, which is flushed to disk and
+// renamed over the file only when complete (the folder is synchronised
+// after). Whatever fails before, the file keeps its old bytes and the
+// temporary file is removed.
+//
+//     CFileReplacement replacement(path);
+//     if (replacement.begin() && writeInto(replacement.temporaryPath()) && replacement.commit())
+//         ... the file holds the new contents
+//
+// The temporary name starts with "." and ends in ".tmp", so folder listings
+// of pictures never show it. One thread uses an object.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace lvx {
+
+class CFileReplacement {
+public:
+    explicit CFileReplacement(std::string targetPath);
+    // Removes the temporary file unless it was committed.
+    ~CFileReplacement();
+    CFileReplacement(const CFileReplacement&) = delete;
+    CFileReplacement& operator=(const CFileReplacement&) = delete;
+
+    // Creates the empty temporary file; false when the folder takes none.
+    bool begin();
+    const std::string& temporaryPath() const { return m_temporaryPath; }
+    // The temporary file's whole contents.
+    bool write(const uint8_t* bytes, size_t count);
+    // Flushes the temporary file and renames it over the target; false
+    // leaves the target as it was.
+    bool commit();
+
+private:
+    std::string m_targetPath;
+    std::string m_temporaryPath;
+    bool m_committed = false;
+};
+
+}

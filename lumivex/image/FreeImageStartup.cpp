@@ -1,0 +1,14 @@
+#include "lumivex/image/FreeImageStartup.h"
+
+#include <FreeImage.h>
+#include <mutex>
+
+namespace lvx {
+
+void initialiseFreeImage()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { FreeImage_Initialise(FALSE); });
+}
+
+}

@@ -1,0 +1,10 @@
+// FreeImage's start-up: FreeImage_Initialise once per process, before any
+// picture tools are used. The program's start-up calls it first; the
+// picture tools call it too, so no use can come before it. Any thread.
+#pragma once
+
+namespace lvx {
+
+void initialiseFreeImage();
+
+}

@@ -1,0 +1,227 @@
+#include "lumivex/image/FreeImageTools.h"
+
+#include "lumivex/image/BitmapConversion.h"
+#include "lumivex/image/BitmapLoading.h"
+#include "lumivex/image/FileBytes.h"
+#include "lumivex/image/FileReplacement.h"
+#include "lumivex/image/FreeImageStartup.h"
+#include "lumivex/image/JpegCodec.h"
+#include "lumivex/image/NativePath.h"
+
+#include "korvo/Errors.h"
+#include "korvo/StringLocalizer.h"
+#include "korvo/System.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace lvx {
+
+using korvo::P;
+using korvo::String;
+using korvo::gui::IImage;
+
+namespace {
+
+constexpr std::array<FREE_IMAGE_FORMAT, 5> allowedFormats = {FIF_BMP, FIF_JPEG, FIF_PNG, FIF_TARGA, FIF_TIFF};
+constexpr std::array<unsigned, 6> exportDepths = {32, 24, 16, 15, 8, 4};
+// FreeImage's request to decode a JPEG reduced to at least this many
+// pixels a side sits above bit 16 of the flags.
+constexpr int32_t largestThumbnailRequest = 16000;
+
+String nativePathOf(const korvo::IURI& file)
+{
+    return korvo::uriToNativePath(&file, false);
+}
+
+[[noreturn]] void throwSaveError()
+{
+    throw korvo::CError(korvo::localize(String("lvx.savePictureError"),
+                                        String("Error saving the picture.\n\nPlease ensure that you have enough free "
+                                               "disk space and that the file is not open in any other application.")));
+}
+
+// The bitmap at the depth; null when FreeImage cannot convert it.
+UBitmap convertToDepth(FIBITMAP* bitmap, unsigned depth)
+{
+    switch (depth) {
+    case 24:
+        return UBitmap(FreeImage_ConvertTo24Bits(bitmap));
+    case 16:
+        return UBitmap(FreeImage_ConvertTo16Bits565(bitmap));
+    case 15:
+        return UBitmap(FreeImage_ConvertTo16Bits555(bitmap));
+    case 8:
+        return UBitmap(FreeImage_ConvertTo8Bits(bitmap));
+    default:
+        return UBitmap(FreeImage_ConvertTo4Bits(bitmap));
+    }
+}
+
+// Saves at the first depth the format exports whose save works.
+bool saveBitmap(IImage& image, FREE_IMAGE_FORMAT format, const std::string& path)
+{
+    const UBitmap bitmap = fromRGBAImage(image);
+    if (!bitmap)
+        return false;
+    for (const unsigned depth : exportDepths) {
+        if (!FreeImage_FIFSupportsExportBPP(format, static_cast<int>(depth)))
+            continue;
+        const UBitmap converted = depth == 32 ? nullptr : convertToDepth(bitmap.get(), depth);
+        FIBITMAP* saved = depth == 32 ? bitmap.get() : converted.get();
+        if (saved && FreeImage_Save(format, saved, path.c_str(), 0))
+            return true;
+    }
+    return false;
+}
+
+std::optional<EQuarterTurn> quarterTurnOf(double angle)
+{
+    if (angle == 90 || angle == -270)
+        return EQuarterTurn::clockwise;
+    if (angle == 180 || angle == -180)
+        return EQuarterTurn::half;
+    if (angle == 270 || angle == -90)
+        return EQuarterTurn::counterClockwise;
+    return std::nullopt;
+}
+
+}
+
+P<IImageTools> CFreeImageTools::create()
+{
+    return korvo::adopt<IImageTools>(new CFreeImageTools(false));
+}
+
+CFreeImageTools::CFreeImageTools(bool acceptReadOnlyFormats) : m_acceptReadOnlyFormats(acceptReadOnlyFormats)
+{
+    initialiseFreeImage();
+}
+
+bool CFreeImageTools::isAllowedFormat(int32_t format) const
+{
+    const auto freeImageFormat = static_cast<FREE_IMAGE_FORMAT>(format);
+    return format != FIF_UNKNOWN && (m_acceptReadOnlyFormats || FreeImage_FIFSupportsWriting(freeImageFormat))
+           && std::find(allowedFormats.begin(), allowedFormats.end(), freeImageFormat) != allowedFormats.end();
+}
+
+int32_t CFreeImageTools::allowedFormatOf(const std::string& path, const korvo::IURI& file) const
+{
+    FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
+    if (format == FIF_UNKNOWN)
+        format = FreeImage_GetFIFFromFilename(utf8PathOf(file.getFileName()).c_str());
+    return isAllowedFormat(format) ? format : FIF_UNKNOWN;
+}
+
+int32_t CFreeImageTools::jpegQualityPercent() const
+{
+    return static_cast<int32_t>(std::clamp(m_jpegQuality, 0.1, 1.0) * 100);
+}
+
+bool CFreeImageTools::isSupportedFile(const String& fileName)
+{
+    return isAllowedFormat(FreeImage_GetFIFFromFilename(utf8PathOf(fileName).c_str()));
+}
+
+P<IImage> CFreeImageTools::loadImage(const korvo::IURI& file, int32_t* format)
+{
+    const String pathText = nativePathOf(file);
+    const std::string path = utf8PathOf(pathText);
+    const int32_t fileFormat = allowedFormatOf(path, file);
+    if (fileFormat == FIF_UNKNOWN)
+        return nullptr;
+    P<IImage> image;
+    if (fileFormat == FIF_JPEG) {
+        std::vector<uint8_t> bytes;
+        if (readFileBytes(path, bytes))
+            image = decodeJpeg(bytes, pathText);
+    } else if (const UBitmap bitmap = loadBitmap(static_cast<FREE_IMAGE_FORMAT>(fileFormat), 0, path, pathText)) {
+        image = toRGBAImage(bitmap.get(), pathText);
+    }
+    if (image && format)
+        *format = fileFormat;
+    return image;
+}
+
+P<IImage> CFreeImageTools::loadThumbnail(const korvo::IURI& file, int32_t size)
+{
+    const String pathText = nativePathOf(file);
+    const std::string path = utf8PathOf(pathText);
+    const int32_t fileFormat = allowedFormatOf(path, file);
+    if (fileFormat == FIF_UNKNOWN || size < 1)
+        return nullptr;
+    const int flags = fileFormat == FIF_JPEG ? std::min(size, largestThumbnailRequest) << 16 : 0;
+    const UBitmap bitmap = loadBitmap(static_cast<FREE_IMAGE_FORMAT>(fileFormat), flags, path, pathText);
+    if (!bitmap)
+        return nullptr;
+    const UBitmap thumbnail(FreeImage_MakeThumbnail(bitmap.get(), size, TRUE));
+    return thumbnail ? toRGBAImage(thumbnail.get(), pathText) : nullptr;
+}
+
+void CFreeImageTools::saveImage(IImage& image, const korvo::IURI& file, int32_t format)
+{
+    const std::string path = utf8PathOf(nativePathOf(file));
+    if (path.empty())
+        throwSaveError();
+    CFileReplacement replacement(path);
+    if (!replacement.begin())
+        throwSaveError();
+    bool written = false;
+    if (format == FIF_JPEG) {
+        const CJpegBytes bytes = encodeJpeg(image, jpegQualityPercent());
+        written = !bytes.isEmpty() && replacement.write(bytes.data(), bytes.size());
+    } else {
+        written = saveBitmap(image, static_cast<FREE_IMAGE_FORMAT>(format), replacement.temporaryPath());
+    }
+    if (!written || !replacement.commit())
+        throwSaveError();
+}
+
+P<IImage> CFreeImageTools::rotateImage(IImage& image, double angle)
+{
+    const UBitmap bitmap = fromRGBAImage(image);
+    if (!bitmap)
+        return nullptr;
+    // FreeImage turns counter-clockwise for positive angles.
+    const UBitmap rotated(FreeImage_Rotate(bitmap.get(), -angle, nullptr));
+    return rotated ? toRGBAImage(rotated.get(), String()) : nullptr;
+}
+
+bool CFreeImageTools::rotateJpegLossless(const korvo::IURI& file, double angle)
+{
+    if (angle == 0)
+        return true;
+    const std::optional<EQuarterTurn> turn = quarterTurnOf(angle);
+    if (!turn)
+        return false;
+    const std::string path = utf8PathOf(nativePathOf(file));
+    std::vector<uint8_t> bytes;
+    if (path.empty() || !readFileBytes(path, bytes))
+        return false;
+    const CJpegBytes turned = turnJpeg(bytes, *turn);
+    if (turned.isEmpty())
+        return false;
+    CFileReplacement replacement(path);
+    return replacement.begin() && replacement.write(turned.data(), turned.size()) && replacement.commit();
+}
+
+P<korvo::IArray> CFreeImageTools::getSupportedExtensions()
+{
+    const P<korvo::IArray> extensions = korvo::newArray();
+    for (int format = 0; format < FreeImage_GetFIFCount(); ++format) {
+        const auto freeImageFormat = static_cast<FREE_IMAGE_FORMAT>(format);
+        if (!FreeImage_IsPluginEnabled(freeImageFormat) || !isAllowedFormat(format))
+            continue;
+        const std::string list = FreeImage_GetFIFExtensionList(freeImageFormat);
+        for (size_t start = 0; start <= list.size();) {
+            const size_t comma = std::min(list.find(',', start), list.size());
+            extensions->add(String::fromLatin1Count(list.data() + start, static_cast<int32_t>(comma - start)).get());
+            start = comma + 1;
+        }
+    }
+    extensions->insert(0, String("hlh").get());
+    return extensions;
+}
+
+}

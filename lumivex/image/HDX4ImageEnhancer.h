@@ -1,0 +1,52 @@
+// The image enhancer over the enhancement library "HDX4ImageProcessor.dll"
+// (lumivex/hdx4/HDX4Interfaces.h), loaded once from the program's folder.
+// The library's processor, enhancer and image objects are made once; each
+// picture is copied row by row into the image object, processed and copied
+// back into a new image. Pictures under 4 pixels a side are only converted.
+//
+// Failures are korvo::CError with the default title and a fixed English
+// text naming the step. Used on the GUI thread only.
+#pragma once
+
+#include "lumivex/hdx4/HDX4Interfaces.h"
+#include "lumivex/image/ImageEnhancer.h"
+
+#include "korvo/Object.h"
+
+namespace lvx {
+
+class CHDX4ImageEnhancer : public korvo::CObject, public IImageEnhancer {
+public:
+    // The library's name, as LoadLibraryA finds it beside the program.
+    static constexpr const char* libraryName = "HDX4ImageProcessor.dll";
+
+    // An enhancer over the library; its errors reach the caller.
+    static korvo::P<IImageEnhancer> create();
+    // An enhancer over a library's entry point (null: the library has none).
+    static korvo::P<IImageEnhancer> createWith(hdx4::GetClassObjectFunction getClassObject);
+    // The library's exported DllGetClassObject, or null when it has none;
+    // CError "Error loading image processor dll." when it does not load.
+    static hdx4::GetClassObjectFunction loadEntryPoint(const char* library);
+
+    ~CHDX4ImageEnhancer() override;
+    CHDX4ImageEnhancer(const CHDX4ImageEnhancer&) = delete;
+    CHDX4ImageEnhancer& operator=(const CHDX4ImageEnhancer&) = delete;
+
+    void setModeFlag(bool modeFlag) override { m_modeFlag = modeFlag; }
+    bool getModeFlag() override { return m_modeFlag; }
+    korvo::P<korvo::gui::IImage> enhance(korvo::gui::IImage& image) override;
+    korvo::P<korvo::gui::IRGBAPixelFormat> getPixelFormat() override { return m_pixelFormat; }
+
+private:
+    CHDX4ImageEnhancer();
+    void init(hdx4::GetClassObjectFunction getClassObject);
+    HRESULT createProcessor(hdx4::GetClassObjectFunction getClassObject);
+
+    korvo::P<korvo::gui::IRGBAPixelFormat> m_pixelFormat;
+    hdx4::IProcessor* m_processor = nullptr;
+    hdx4::IEnhancer* m_enhancerObject = nullptr;
+    hdx4::IImage* m_imageObject = nullptr;
+    bool m_modeFlag = true;
+};
+
+}

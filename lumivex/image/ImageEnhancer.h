@@ -1,0 +1,23 @@
+// The one-click optimization of a picture.
+#pragma once
+
+#include "korvo/IBase.h"
+#include "korvo/P.h"
+#include "korvo/gui/Image.h"
+#include "korvo/gui/PixelFormat.h"
+
+namespace lvx {
+
+class IImageEnhancer : public virtual korvo::IBase {
+public:
+    // True (the default): the full optimization; false: tones only.
+    virtual void setModeFlag(bool modeFlag) = 0;
+    virtual bool getModeFlag() = 0;
+    // A new optimized image in getPixelFormat(); the image itself is not
+    // changed. korvo::CError when the optimization fails.
+    virtual korvo::P<korvo::gui::IImage> enhance(korvo::gui::IImage& image) = 0;
+    // The working pixel format, in which every result comes.
+    virtual korvo::P<korvo::gui::IRGBAPixelFormat> getPixelFormat() = 0;
+};
+
+}

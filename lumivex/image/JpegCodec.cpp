@@ -1,0 +1,131 @@
+#include "lumivex/image/JpegCodec.h"
+
+#include "lumivex/image/ToolsLog.h"
+
+#include "korvo/Cast.h"
+#include "korvo/gui/RGBAImage.h"
+#include "korvo/gui/RGBAPixelFormat.h"
+
+#include <turbojpeg.h>
+
+namespace lvx {
+
+using korvo::P;
+using korvo::String;
+using namespace korvo::gui;
+
+namespace {
+
+constexpr int32_t largestSide = 16000;
+
+class CTurboJpeg {
+public:
+    explicit CTurboJpeg(tjhandle handle) : m_handle(handle) {}
+    ~CTurboJpeg()
+    {
+        if (m_handle)
+            tjDestroy(m_handle);
+    }
+    CTurboJpeg(const CTurboJpeg&) = delete;
+    CTurboJpeg& operator=(const CTurboJpeg&) = delete;
+
+    tjhandle get() const { return m_handle; }
+
+private:
+    tjhandle m_handle;
+};
+
+unsigned long sizeOf(const std::vector<uint8_t>& bytes)
+{
+    return static_cast<unsigned long>(bytes.size());
+}
+
+// Blue, green, red in bytes 0 to 2 of four: the working layout, whatever
+// its alpha.
+bool hasWorkingLayout(const IRGBAPixelFormat& format)
+{
+    return format.getBitsPerPixel() == 32 && format.getRedBits() == 8 && format.getRedShift() == 16
+           && format.getGreenBits() == 8 && format.getGreenShift() == 8 && format.getBlueBits() == 8
+           && format.getBlueShift() == 0;
+}
+
+}
+
+void CJpegBytes::SFree::operator()(unsigned char* data) const
+{
+    tjFree(data);
+}
+
+P<IImage> decodeJpeg(const std::vector<uint8_t>& bytes, const String& path)
+{
+    CTurboJpeg decoder(tjInitDecompress());
+    int width = 0;
+    int height = 0;
+    int subsampling = 0;
+    int colorspace = 0;
+    if (!decoder.get()
+        || tjDecompressHeader3(decoder.get(), bytes.data(), sizeOf(bytes), &width, &height, &subsampling, &colorspace)
+               != 0)
+        return nullptr;
+    if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK) {
+        logCmykPicture(path);
+        return nullptr;
+    }
+    if (width < 1 || width > largestSide || height < 1 || height > largestSide) {
+        logInsaneSize(path, width, height);
+        return nullptr;
+    }
+    const P<IRGBAImage> image = newRGBAImage({width, height}, *newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 0, 24));
+    if (tjDecompress2(decoder.get(), bytes.data(), sizeOf(bytes), image->getFirstRow(), width, image->getStride(),
+                      height, TJPF_BGRX, 0)
+            != 0
+        && tjGetErrorCode(decoder.get()) != TJERR_WARNING)
+        return nullptr;
+    image->setOpaque(true);
+    return image;
+}
+
+CJpegBytes encodeJpeg(IImage& image, int32_t quality)
+{
+    P<IRGBAImage> source(korvo::cast<IRGBAImage>(&image));
+    if (!source || !hasWorkingLayout(*source->getRGBAPixelFormat()))
+        source = newRGBAImageFrom(image, *newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24));
+    const korvo::CSize size = source->getSize();
+    // Rows that run upwards in memory are handed over from the lowest.
+    const int32_t stride = source->getStride();
+    const uint8_t* lowest = stride >= 0 ? source->getFirstRow()
+                                        : source->getFirstRow() + int64_t{stride} * (size.height - 1);
+    const int flags = stride >= 0 ? 0 : TJFLAG_BOTTOMUP;
+    CTurboJpeg encoder(tjInitCompress());
+    unsigned char* data = nullptr;
+    unsigned long dataSize = 0;
+    if (!encoder.get()
+        || tjCompress2(encoder.get(), lowest, size.width, stride >= 0 ? stride : -stride, size.height, TJPF_BGRX,
+                       &data, &dataSize, TJSAMP_420, quality, flags)
+               != 0) {
+        tjFree(data);
+        return {};
+    }
+    return {data, dataSize};
+}
+
+CJpegBytes turnJpeg(const std::vector<uint8_t>& bytes, EQuarterTurn turn)
+{
+    CTurboJpeg transformer(tjInitTransform());
+    tjtransform transform{};
+    transform.op = turn == EQuarterTurn::clockwise ? TJXOP_ROT90
+                   : turn == EQuarterTurn::half    ? TJXOP_ROT180
+                                                   : TJXOP_ROT270;
+    // Edge blocks that are not whole would be left unturned or cut off.
+    transform.options = TJXOPT_PERFECT;
+    unsigned char* data = nullptr;
+    unsigned long dataSize = 0;
+    if (!transformer.get()
+        || tjTransform(transformer.get(), bytes.data(), sizeOf(bytes), 1, &data, &dataSize, &transform, 0) != 0) {
+        tjFree(data);
+        return {};
+    }
+    return {data, dataSize};
+}
+
+}

@@ -1,0 +1,50 @@
+// JPEG files through libturbojpeg: decoding straight into the working pixel
+// format (FreeImage's 24-bit bitmap and its conversion would touch the
+// picture's memory twice more), encoding from it, and lossless quarter
+// turns of the compressed data.
+#pragma once
+
+#include "korvo/P.h"
+#include "korvo/String.h"
+#include "korvo/gui/Image.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace lvx {
+
+// Compressed bytes from libturbojpeg; empty after a failure.
+class CJpegBytes {
+public:
+    CJpegBytes() = default;
+    CJpegBytes(unsigned char* data, unsigned long size) : m_data(data), m_size(size) {}
+
+    bool isEmpty() const { return !m_data; }
+    const uint8_t* data() const { return m_data.get(); }
+    size_t size() const { return m_size; }
+
+private:
+    struct SFree {
+        void operator()(unsigned char* data) const;
+    };
+    std::unique_ptr<unsigned char, SFree> m_data;
+    size_t m_size = 0;
+};
+
+enum class EQuarterTurn { clockwise, half, counterClockwise };
+
+// A new opaque image (0 alpha bits) of the compressed picture; null for a
+// CMYK picture or a side outside 1 .. 16000 (both logged with the path) and
+// for data that cannot be decoded. A picture that decodes with warnings
+// (a cut file) is kept, as FreeImage keeps it.
+korvo::P<korvo::gui::IImage> decodeJpeg(const std::vector<uint8_t>& bytes, const korvo::String& path);
+// The image's colours at the quality (1 .. 100), chroma halved both ways;
+// alpha is dropped.
+CJpegBytes encodeJpeg(korvo::gui::IImage& image, int32_t quality);
+// The picture turned without loss, every marker copied; empty when the
+// picture is not made of whole blocks where the turn needs them, or the
+// data cannot be transformed.
+CJpegBytes turnJpeg(const std::vector<uint8_t>& bytes, EQuarterTurn turn);
+
+}
