@@ -1,0 +1,113 @@
+#include "redeye/CAdvancedRedPixelCollector.h"
+
+#include "korvo/Errors.h"
+#include "redeye/ColourMeasures.h"
+#include "redeye/PixelPlane.h"
+
+#include <algorithm>
+
+namespace imgu {
+
+namespace {
+
+// The counts of one band beside an area: white pixels, and skin pixels that
+// passed the white test too.
+struct SBandCounts {
+    int32_t white = 0;
+    int32_t whiteAndSkin = 0;
+};
+
+// Counts the band's pixels of the row from left to right while the white
+// count is at most the threshold.
+void countBandRow(const uint8_t* classImage, const uint8_t* whiteMask, int32_t width, int32_t y, int32_t fromX,
+                  int32_t toX, int32_t threshold, SBandCounts& counts)
+{
+    for (int32_t x = fromX; x < toX && counts.white <= threshold; ++x) {
+        const int64_t at = (int64_t{y} * width + x) * 4;
+        if (classImage[at + blueByte] == 255)
+            ++counts.white;
+        else if (counts.whiteAndSkin <= threshold && classImage[at + greenByte] == 255
+                 && whiteMask[at + blueByte] == 255)
+            ++counts.whiteAndSkin;
+    }
+}
+
+}
+
+void CAdvancedRedPixelCollector::selectEyes(const uint8_t* classImage, const uint8_t* whiteMask, int32_t width,
+                                            int32_t height, const SSkinBox& skinBox)
+{
+    eyeAreaIndexes.clear();
+    if (skinBox.isEmpty)
+        return;
+    for (int32_t i = getAreaCount() - 1; i >= 0; --i) {
+        CPixelArea& area = getArea(i);
+        if (area.state != CPixelArea::stateListed)
+            continue;
+        if (isEye(area, classImage, whiteMask, width, height, skinBox)) {
+            area.state = CPixelArea::stateEye;
+            eyeAreaIndexes.push_back(i);
+        }
+    }
+}
+
+bool CAdvancedRedPixelCollector::isEye(CPixelArea& area, const uint8_t* classImage, const uint8_t* whiteMask,
+                                       int32_t width, int32_t height, const SSkinBox& skinBox) const
+{
+    area.computeGeometry();
+    const int32_t threshold = roundToInt(area.getPointCount() * 0.1);
+    const int32_t skinRight = skinBox.x + skinBox.width;
+    const int32_t fromY = std::max(area.minY, skinBox.y);
+    const int32_t toY = std::min({area.maxY, skinBox.y + skinBox.height - 1, height - 1});
+    const int32_t leftFromX = std::max({area.minX - area.width, 0, skinBox.x});
+    const int32_t leftToX = std::min(area.minX, skinRight);
+    const int32_t rightFromX = std::max(area.minX + area.width, skinBox.x);
+    const int32_t rightToX = std::min({area.minX + 2 * area.width, skinRight - 1, width - 1});
+
+    SBandCounts left;
+    SBandCounts right;
+    for (int32_t y = fromY; y <= toY && (left.white <= threshold || right.white <= threshold); ++y) {
+        countBandRow(classImage, whiteMask, width, y, leftFromX, leftToX, threshold, left);
+        countBandRow(classImage, whiteMask, width, y, rightFromX, rightToX, threshold, right);
+    }
+    return (left.white > threshold && (right.white > threshold || right.whiteAndSkin > threshold))
+        || (right.white > threshold && left.whiteAndSkin > threshold);
+}
+
+void CAdvancedRedPixelCollector::computeEyeStatistics(const uint8_t* pixels)
+{
+    for (int32_t i = 0; i < getAreaCount(); ++i) {
+        CPixelArea& area = getArea(i);
+        if (area.state == CPixelArea::stateEye)
+            area.computeColourStatistics(pixels);
+    }
+}
+
+int32_t CAdvancedRedPixelCollector::getRedEyePointCount(int32_t eye) const
+{
+    if (eye < 0 || eye >= getRedEyeCount())
+        throw korvo::CError(korvo::String("CAdvancedRedPixelCollector::getRedEyePointCount - invalid Number"));
+    return getArea(eyeAreaIndexes[static_cast<size_t>(eye)]).getPointCount();
+}
+
+korvo::P<SRedEyeInfo> CAdvancedRedPixelCollector::getRedEyeInfo(int32_t eye, int32_t scaledOriginX,
+                                                                int32_t scaledOriginY, double scale) const
+{
+    if (eye < 0 || eye >= getRedEyeCount())
+        throw korvo::CError(korvo::String("CAdvancedRedPixelCollector::getRedEyeInfo - invalid Number"));
+    CPixelArea& area = getArea(eyeAreaIndexes[static_cast<size_t>(eye)]);
+    area.computeGeometry();
+    korvo::P<SRedEyeInfo> info = korvo::adopt(new SRedEyeInfo);
+    info->centreX = (area.centreX + scaledOriginX) / scale;
+    info->centreY = (area.centreY + scaledOriginY) / scale;
+    info->radius = area.radius / scale;
+    info->meanRed = area.meanRed;
+    info->meanGreen = area.meanGreen;
+    info->meanBlue = area.meanBlue;
+    info->meanHue = area.meanHue;
+    info->meanSaturation = area.meanSaturation;
+    info->meanValue = area.meanValue;
+    return info;
+}
+
+}

@@ -1,0 +1,47 @@
+// The red-pixel collector of a scan: finds the red areas, keeps those that
+// have white (or white-and-skin) pixels on both sides within the skin box
+// as eyes, and describes the eyes.
+//
+// Eyes are numbered in the order of acceptance, which walks the area list
+// from its end: eye 0 is the accepted area whose first pixel comes last.
+#pragma once
+
+#include "korvo/P.h"
+#include "redeye/CBaseRedPixelCollector.h"
+#include "redeye/CPixelClassifier.h"
+#include "redeye/SRedEyeInfo.h"
+
+#include <vector>
+
+namespace imgu {
+
+class CAdvancedRedPixelCollector : public CBaseRedPixelCollector {
+public:
+    CAdvancedRedPixelCollector() = default;
+
+    // Marks the accepted areas with state 2 and lists them. The buffers are
+    // the classifier's class image and white mask, width x height pixels.
+    void selectEyes(const uint8_t* classImage, const uint8_t* whiteMask, int32_t width, int32_t height,
+                    const SSkinBox& skinBox);
+    // The colour statistics of every eye area from the scanned pixels.
+    void computeEyeStatistics(const uint8_t* pixels);
+
+    int32_t getRedEyeCount() const { return static_cast<int32_t>(eyeAreaIndexes.size()); }
+    // CError "CAdvancedRedPixelCollector::getRedEyePointCount - invalid
+    // Number" for an index out of range.
+    int32_t getRedEyePointCount(int32_t eye) const;
+    // The eye in picture coordinates: the area's centre moved by the scaled
+    // rectangle's origin and divided by the scale, the radius divided by the
+    // scale. CError "CAdvancedRedPixelCollector::getRedEyeInfo - invalid
+    // Number" for an index out of range.
+    korvo::P<SRedEyeInfo> getRedEyeInfo(int32_t eye, int32_t scaledOriginX, int32_t scaledOriginY,
+                                        double scale) const;
+
+private:
+    bool isEye(CPixelArea& area, const uint8_t* classImage, const uint8_t* whiteMask, int32_t width, int32_t height,
+               const SSkinBox& skinBox) const;
+
+    std::vector<int32_t> eyeAreaIndexes;
+};
+
+}

@@ -1,0 +1,82 @@
+#include "redeye/CircleCorrection.h"
+
+#include "redeye/ColourMeasures.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace imgu {
+
+namespace {
+
+int32_t roundInto(double value, int32_t last)
+{
+    return std::clamp(roundToInt(value), 0, last);
+}
+
+uint32_t movedTowardsGreen(uint32_t channel, uint32_t green, double weight)
+{
+    const double moved = (1.0 - weight) * (double(green) - double(channel)) + double(channel);
+    return static_cast<uint8_t>(roundToInt(moved));
+}
+
+}
+
+CCircleCorrection::CCircleCorrection(double centreX, double centreY, double radius, const CPixelArea* eyeArea,
+                                     int32_t areaOffsetX, int32_t areaOffsetY, int32_t pictureWidth,
+                                     int32_t pictureHeight)
+    : m_centreX(centreX)
+    , m_centreY(centreY)
+    , m_radius(radius)
+    , m_eyeArea(eyeArea)
+    , m_areaOffsetX(areaOffsetX)
+    , m_areaOffsetY(areaOffsetY)
+    , m_pictureWidth(pictureWidth)
+{
+    if (pictureWidth <= 0 || pictureHeight <= 0)
+        return;
+    m_box.x0 = roundInto(centreX - radius, pictureWidth - 1);
+    m_box.x1 = roundInto(centreX + radius, pictureWidth - 1);
+    m_box.y0 = roundInto(centreY - radius, pictureHeight - 1);
+    m_box.y1 = roundInto(centreY + radius, pictureHeight - 1);
+}
+
+SRowSpan CCircleCorrection::getRowSpan(int32_t y) const
+{
+    const double dy = roundToInt(std::fabs(m_centreY - y));
+    if (m_radius < dy)
+        return {};
+    const double halfWidth = std::sqrt(m_radius * m_radius - dy * dy);
+    const int32_t from = roundInto(m_centreX - halfWidth, m_pictureWidth - 1);
+    const int32_t to = roundInto(m_centreX + halfWidth, m_pictureWidth - 1);
+    return {from, to - from + 1};
+}
+
+uint32_t CCircleCorrection::correct(uint32_t word, int32_t x, int32_t y) const
+{
+    const double dx = x - m_centreX;
+    const double dy = y - m_centreY;
+    const double distance = std::sqrt(dx * dx + dy * dy);
+    if (!(m_radius > 0.0) || !(distance <= m_radius))
+        return word;
+    const double t = distance / m_radius;
+    const double weight = isEyeAreaPoint(x, y) ? t * t * t : t * t;
+    const uint32_t red = word >> 16 & 0xFF;
+    const uint32_t green = word >> 8 & 0xFF;
+    const uint32_t blue = word & 0xFF;
+    return (word & 0xFF00FF00u) | movedTowardsGreen(red, green, weight) << 16
+        | movedTowardsGreen(blue, green, weight);
+}
+
+bool CCircleCorrection::isEyeAreaPoint(int32_t x, int32_t y) const
+{
+    if (!m_eyeArea)
+        return false;
+    const int64_t u = int64_t{x} - m_areaOffsetX;
+    const int64_t v = int64_t{y} - m_areaOffsetY;
+    if (u < 0 || v < 0 || u >= m_eyeArea->imageWidth || v >= m_eyeArea->imageHeight)
+        return false;
+    return m_eyeArea->contains(static_cast<int32_t>(v * m_eyeArea->imageWidth + u));
+}
+
+}

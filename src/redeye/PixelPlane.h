@@ -1,0 +1,69 @@
+// Pixels of the working format addressed by rows: a first row, the bytes from
+// one row to the next (negative for a picture stored bottom up) and the size.
+// A pixel is a 32-bit little-endian word 0xAARRGGBB, in memory the bytes
+// blue, green, red, alpha. The plane does not own the pixels.
+#pragma once
+
+#include "korvo/gui/Image.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace imgu {
+
+inline constexpr int32_t blueByte = 0;
+inline constexpr int32_t greenByte = 1;
+inline constexpr int32_t redByte = 2;
+inline constexpr int32_t alphaByte = 3;
+
+template <class Byte>
+struct TPixelPlane {
+    Byte* firstRow = nullptr;
+    ptrdiff_t stride = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+
+    Byte* pixel(int32_t x, int32_t y) const { return firstRow + y * stride + ptrdiff_t{x} * 4; }
+
+    uint32_t word(int32_t x, int32_t y) const
+    {
+        const Byte* bytes = pixel(x, y);
+        return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
+    }
+
+    void setWord(int32_t x, int32_t y, uint32_t word) const
+    {
+        Byte* bytes = pixel(x, y);
+        for (int i = 0; i < 4; ++i)
+            bytes[i] = static_cast<uint8_t>(word >> (8 * i));
+    }
+};
+
+using SPixelPlane = TPixelPlane<uint8_t>;
+using SConstPixelPlane = TPixelPlane<const uint8_t>;
+
+// A packed buffer of width x height pixels.
+inline SPixelPlane planeOf(uint8_t* pixels, int32_t width, int32_t height)
+{
+    return {pixels, ptrdiff_t{width} * 4, width, height};
+}
+
+inline SConstPixelPlane planeOf(const uint8_t* pixels, int32_t width, int32_t height)
+{
+    return {pixels, ptrdiff_t{width} * 4, width, height};
+}
+
+// The pixels of an image of 32 bits per pixel.
+inline SPixelPlane planeOf(korvo::gui::IRGBAImage& image)
+{
+    const korvo::CSize size = image.getSize();
+    return {image.getFirstRow(), image.getStride(), size.width, size.height};
+}
+
+inline SConstPixelPlane constPlaneOf(const korvo::gui::IRGBAImage& image)
+{
+    const korvo::CSize size = image.getSize();
+    return {image.getFirstRow(), image.getStride(), size.width, size.height};
+}
+
+}

@@ -1,0 +1,215 @@
+// The test that keeps red areas with white beside them as eyes, and the
+// eyes' descriptions.
+#include "redeye/CAdvancedRedPixelCollector.h"
+
+#include "RedEyeTestSupport.h"
+#include "korvo/Errors.h"
+#include "support/ErrorText.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace imgu;
+using namespace redeyetest;
+
+namespace {
+
+// A classified rectangle drawn as text: 'R' a red pupil pixel, 'W' a white
+// one, 'S' a skin pixel, 'X' a skin pixel that passed the white test too,
+// anything else a pixel of no class.
+struct SClasses {
+    explicit SClasses(const std::vector<std::string>& rows)
+        : width(int32_t(rows.front().size()))
+        , height(int32_t(rows.size()))
+        , classImage(size_t(width) * height * 4)
+        , whiteMask(classImage.size())
+    {
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x)
+                set(x, y, rows[size_t(y)][size_t(x)]);
+        }
+    }
+
+    void set(int32_t x, int32_t y, char kind)
+    {
+        const size_t at = (size_t(y) * width + x) * 4;
+        for (int i = 0; i < 4; ++i)
+            classImage[at + i] = whiteMask[at + i] = 0;
+        classImage[at + alphaByte] = 255;
+        if (kind == 'R')
+            classImage[at + redByte] = 255;
+        if (kind == 'W')
+            classImage[at + blueByte] = 255;
+        if (kind == 'S' || kind == 'X')
+            classImage[at + greenByte] = 255;
+        if (kind == 'W' || kind == 'X') {
+            whiteMask[at + blueByte] = 255;
+            whiteMask[at + alphaByte] = 255;
+        }
+    }
+
+    // The areas' eyes with the skin box, or with skin everywhere.
+    korvo::P<CAdvancedRedPixelCollector> select(const SSkinBox& skinBox) const
+    {
+        korvo::P<CAdvancedRedPixelCollector> collector = korvo::adopt(new CAdvancedRedPixelCollector);
+        collector->findAllPixelAreas(classImage.data(), width, height, 4, 1, 1, nullptr);
+        collector->selectEyes(classImage.data(), whiteMask.data(), width, height, skinBox);
+        return collector;
+    }
+    korvo::P<CAdvancedRedPixelCollector> select() const { return select({0, 0, width, height, false}); }
+
+    int32_t width;
+    int32_t height;
+    std::vector<uint8_t> classImage;
+    std::vector<uint8_t> whiteMask;
+};
+
+struct SSelectionCase {
+    const char* name;
+    std::vector<std::string> rows;
+    bool isEye;
+};
+
+void PrintTo(const SSelectionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// A 2 x 2 area has 4 points, so T = round(0.4) = 0: one pixel beside it on
+// each side is enough. Bands are as wide as the area, left of its first
+// column and right of its last.
+const SSelectionCase selectionCases[] = {
+    {"white on both sides", {"..W.RR.W..", "....RR...."}, true},
+    {"white on the left only", {"..W.RR....", "....RR...."}, false},
+    {"white on the right only", {"....RR..W.", "....RR...."}, false},
+    {"white beyond the band", {".W..RR...W", "....RR...."}, false},
+    {"white left, white-and-skin right", {"...WRR.X..", "....RR...."}, true},
+    {"white-and-skin left, white right", {"...XRR.W..", "....RR...."}, true},
+    {"white-and-skin on both sides", {"...XRR.X..", "....RR...."}, false},
+    {"skin that failed the white test does not count", {"...SRR.W..", "....RR...."}, false},
+    {"white in the second row", {"....RR....", "...WRRW..."}, true},
+    // 5 points: T = round(0.5) = 1 (halves round up), so two white pixels
+    // on each side.
+    {"5 points and one white pixel a side", {"....WRRRRRW....", "..............."}, false},
+    {"5 points and two white pixels a side", {"...WWRRRRRWW...", "..............."}, true},
+    // 15 points: T = round(1.5) = 2, so three white pixels on each side.
+    {"15 points and two white pixels a side",
+     {"WW...RRRRR..WW...", ".....RRRRR.......", ".....RRRRR......."},
+     false},
+    {"15 points and three white pixels a side",
+     {"WW...RRRRR..WW...", "W....RRRRR...W...", ".....RRRRR......."},
+     true},
+};
+
+class EyeSelection : public testing::TestWithParam<SSelectionCase> {};
+
+TEST_P(EyeSelection, acceptsAnAreaWithWhiteOnBothSides)
+{
+    const korvo::P<CAdvancedRedPixelCollector> collector = SClasses(GetParam().rows).select();
+    ASSERT_EQ(collector->getAreaCount(), 1);
+    EXPECT_EQ(collector->getRedEyeCount(), GetParam().isEye ? 1 : 0);
+    EXPECT_EQ(collector->getArea(0).state, GetParam().isEye ? CPixelArea::stateEye : CPixelArea::stateListed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, EyeSelection, testing::ValuesIn(selectionCases), caseName<SSelectionCase>);
+
+// An eye of 2 x 2 red pixels at the rows, with white pixels beside it on
+// the last row only.
+void paintEyeAtRows(SClasses& classes, int32_t x, int32_t firstRow)
+{
+    for (int32_t y = firstRow; y < firstRow + 2; ++y) {
+        classes.set(x, y, 'R');
+        classes.set(x + 1, y, 'R');
+    }
+    classes.set(x - 1, firstRow + 1, 'W');
+    classes.set(x + 2, firstRow + 1, 'W');
+}
+
+TEST(EyeSelectionRows, countsOnlyTheRowsInsideTheSkinBox)
+{
+    SClasses classes(std::vector<std::string>(200, std::string(40, '.')));
+    // The skin from row 100 to row 150: the box is 50 high, rows 100 to 149.
+    const SSkinBox skinBox{0, 100, 39, 50, false};
+    paintEyeAtRows(classes, 3, 120); // white at row 121: inside
+    paintEyeAtRows(classes, 10, 148); // white at row 149: the box's last row
+    paintEyeAtRows(classes, 17, 149); // white at row 150: past the box
+    paintEyeAtRows(classes, 24, 160); // no band rows at all
+    paintEyeAtRows(classes, 31, 98); // white at row 99: before the box
+    const korvo::P<CAdvancedRedPixelCollector> collector = classes.select(skinBox);
+    ASSERT_EQ(collector->getAreaCount(), 5);
+    std::vector<int32_t> eyeColumns;
+    for (int32_t eye = 0; eye < collector->getRedEyeCount(); ++eye)
+        eyeColumns.push_back(int32_t(collector->getRedEyeInfo(eye, 0, 0, 1.0)->centreX - 0.5));
+    EXPECT_EQ(eyeColumns, (std::vector<int32_t>{10, 3}));
+}
+
+TEST(EyeSelectionRows, countsOnlyTheColumnsInsideTheSkinBox)
+{
+    SClasses classes(std::vector<std::string>(4, std::string(12, '.')));
+    paintEyeAtRows(classes, 4, 1);
+    // The left white pixel (column 3) lies left of the box.
+    EXPECT_EQ(classes.select({4, 0, 8, 3, false})->getRedEyeCount(), 0);
+    EXPECT_EQ(classes.select({3, 0, 8, 3, false})->getRedEyeCount(), 1);
+    // The right band ends before the box's last column (3 + 4 - 1 = 6).
+    EXPECT_EQ(classes.select({3, 0, 4, 3, false})->getRedEyeCount(), 0);
+    EXPECT_EQ(classes.select({3, 0, 5, 3, false})->getRedEyeCount(), 1);
+}
+
+// Regression: an empty skin box made of the start values overflowed instead
+// of leaving the bands without rows.
+TEST(EyeSelectionRows, acceptsNoEyeWithoutSkin)
+{
+    const SClasses classes({"..W.RR.W..", "....RR...."});
+    EXPECT_EQ(classes.select(SSkinBox{})->getRedEyeCount(), 0);
+    SSkinBox fromStartValues{2147483647, 2147483647, 0, 0, true};
+    EXPECT_EQ(classes.select(fromStartValues)->getRedEyeCount(), 0);
+}
+
+TEST(EyeSelectionOrder, numbersTheLastAreaFirst)
+{
+    const SClasses classes({
+        ".W.RR.W...........",
+        "...RR.............",
+        "...........W.RR.W.",
+        ".............RR...",
+    });
+    const korvo::P<CAdvancedRedPixelCollector> collector = classes.select();
+    ASSERT_EQ(collector->getRedEyeCount(), 2);
+    EXPECT_DOUBLE_EQ(collector->getRedEyeInfo(0, 0, 0, 1.0)->centreX, 13.5);
+    EXPECT_DOUBLE_EQ(collector->getRedEyeInfo(1, 0, 0, 1.0)->centreX, 3.5);
+}
+
+TEST(EyeDescription, mapsTheCircleToThePictureAndCopiesTheColours)
+{
+    SClasses classes({"..W.RR.W..", "....RR...."});
+    const korvo::P<CAdvancedRedPixelCollector> collector = classes.select();
+    ASSERT_EQ(collector->getRedEyeCount(), 1);
+    std::vector<uint8_t> pixels(classes.classImage.size());
+    const SPixelPlane plane = planeOf(pixels.data(), classes.width, classes.height);
+    for (int32_t x = 4; x < 6; ++x) {
+        plane.setWord(x, 0, wordOf(pupil));
+        plane.setWord(x, 1, wordOf(pupil));
+    }
+    collector->computeEyeStatistics(pixels.data());
+
+    const korvo::P<SRedEyeInfo> info = collector->getRedEyeInfo(0, 100, 50, 0.5);
+    EXPECT_DOUBLE_EQ(info->centreX, (4.5 + 100) / 0.5);
+    EXPECT_DOUBLE_EQ(info->centreY, (0.5 + 50) / 0.5);
+    EXPECT_DOUBLE_EQ(info->radius, std::sqrt(2.0) / 2 / 0.5);
+    EXPECT_NEAR(info->meanRed, 200.0, 1e-9);
+    EXPECT_NEAR(info->meanGreen, 30.0, 1e-9);
+    EXPECT_NEAR(info->meanBlue, 30.0, 1e-9);
+    EXPECT_NEAR(info->meanHue, 180.0, 1e-9);
+    EXPECT_NEAR(info->meanSaturation, 85.0, 1e-9);
+    EXPECT_EQ(collector->getRedEyePointCount(0), 4);
+
+    EXPECT_EQ(testsupport::errorText<korvo::CError>([&] { collector->getRedEyeInfo(1, 0, 0, 1.0); }),
+              "CAdvancedRedPixelCollector::getRedEyeInfo - invalid Number");
+    EXPECT_EQ(testsupport::errorText<korvo::CError>([&] { collector->getRedEyePointCount(-1); }),
+              "CAdvancedRedPixelCollector::getRedEyePointCount - invalid Number");
+}
+
+}
