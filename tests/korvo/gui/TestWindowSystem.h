@@ -1,5 +1,5 @@
-// A window system for tests of the table: it holds no factories and counts
-// how many of its kind are alive.
+// A window system for tests of the table: it holds no factories, has nothing
+// to offer and counts how many of its kind are alive.
 #pragma once
 
 #include "korvo/Errors.h"
@@ -25,6 +25,17 @@ public:
     {
         throw korvo::CMethodNotImplementedError(korvo::String::fromLatin1Literal("enumCoreWindowFactories"));
     }
+    korvo::P<korvo::gui::IMouseCursor> getStandardCursor(int32_t) override { return {}; }
+    korvo::P<korvo::gui::IFont> getDefaultFont() override { return {}; }
+    korvo::P<korvo::gui::IDragDropOperation> createDragDropOperation(korvo::IMultiFormatData*, int32_t,
+                                                                     int32_t) override
+    {
+        return {};
+    }
+    korvo::CSize getScreenSize() override { return {}; }
+    korvo::CPoint getCursorPosition() override { return {}; }
+    korvo::CRect getWorkArea() override { return {}; }
+    korvo::P<korvo::gui::IImageDraw> createImageDraw(korvo::CSize) override { return {}; }
 };
 
 }
