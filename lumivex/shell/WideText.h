@@ -1,0 +1,15 @@
+// Framework strings as the UTF-16 units that the language code works on.
+#pragma once
+
+#include "korvo/String.h"
+
+#include <string>
+#include <string_view>
+
+namespace lvx {
+
+// The units of the text; empty for the null string.
+std::u16string unitsOf(const korvo::String& text);
+korvo::String stringOf(std::u16string_view units);
+
+}
