@@ -1,6 +1,7 @@
 #include "lumivex/hdx4/EnhancementPlan.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace hdx4 {
 
@@ -142,16 +143,22 @@ void applyEnhancement(const SEnhancementPlan& plan, uint8_t* pixels, int64_t pix
         }
         return;
     }
-    const int32_t saturation = plan.saturation;
+    // The saturation step by (colour, luminance): a table instead of three
+    // multiplications and clamps a pixel.
+    std::vector<uint8_t> saturated(256 * 256);
+    for (int32_t colour = 0; colour < 256; ++colour) {
+        for (int32_t luminance = 0; luminance < 256; ++luminance)
+            saturated[static_cast<size_t>(colour * 256 + luminance)] =
+                clampToByte(luminance + (((colour - luminance) * plan.saturation + 128) >> 8));
+    }
     for (uint8_t* pixel = pixels; pixel != end; pixel += 4) {
         const int32_t blue = blueCurve[pixel[blueByte]];
         const int32_t green = greenCurve[pixel[greenByte]];
         const int32_t red = redCurve[pixel[redByte]];
         const int32_t luminance = luminanceOf(blue, green, red);
-        // Arithmetic shifts of negative values: C++20 defines them.
-        pixel[blueByte] = clampToByte(luminance + (((blue - luminance) * saturation + 128) >> 8));
-        pixel[greenByte] = clampToByte(luminance + (((green - luminance) * saturation + 128) >> 8));
-        pixel[redByte] = clampToByte(luminance + (((red - luminance) * saturation + 128) >> 8));
+        pixel[blueByte] = saturated[static_cast<size_t>(blue * 256 + luminance)];
+        pixel[greenByte] = saturated[static_cast<size_t>(green * 256 + luminance)];
+        pixel[redByte] = saturated[static_cast<size_t>(red * 256 + luminance)];
     }
 }
 

@@ -1,5 +1,6 @@
 #include "lumivex/image/BitmapConversion.h"
 
+#include "lumivex/image/PictureImage.h"
 #include "lumivex/image/ToolsLog.h"
 
 #include "korvo/gui/RGBAImage.h"
@@ -42,7 +43,7 @@ P<IImage> toRGBAImage(FIBITMAP* bitmap, const String& path)
     if (static_cast<int32_t>(FreeImage_GetWidth(source)) != width
         || static_cast<int32_t>(FreeImage_GetHeight(source)) != height)
         return nullptr;
-    const P<IRGBAImage> image = newRGBAImage({width, height}, *formatWithAlpha(FreeImage_IsTransparent(source)));
+    const P<IRGBAImage> image = newPictureImage({width, height}, *formatWithAlpha(FreeImage_IsTransparent(source)));
     const size_t rowBytes = static_cast<size_t>(width) * 4;
     uint8_t* row = image->getFirstRow();
     for (int32_t y = 0; y < height; ++y, row += image->getStride())

@@ -5,14 +5,23 @@
 #include "winapi/kernel32.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lvx {
 
 namespace {
 
 constexpr int maxNameAttempts = 16;
+// A replacement stays its owner's alone until it has the old file's owner
+// and permissions; a new file gets the usual mode, less the umask.
+constexpr mode_t ownerOnlyMode = 0600;
+constexpr mode_t newFileMode = 0666;
+constexpr mode_t permissionBits = 0777;
 
 // "<folder>/.<name>.<8 hex digits>.tmp"
 std::string temporaryPathFor(const std::string& targetPath, uint32_t number)
@@ -44,6 +53,17 @@ private:
     HANDLE m_handle;
 };
 
+// Gives the file the old file's owner, group and permissions as far as the
+// process may; where the group cannot be kept, it gets no more than others.
+bool takeOwnerAndMode(int descriptor, const struct stat& old)
+{
+    mode_t mode = old.st_mode & permissionBits;
+    if (::fchown(descriptor, old.st_uid, old.st_gid) != 0
+        && ::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid) != 0)
+        mode = (mode & 0707) | ((mode & 0007) << 3);
+    return ::fchmod(descriptor, mode) == 0;
+}
+
 HANDLE openForWriting(const std::string& path, DWORD disposition)
 {
     const std::u16string widePath = widePathOf(path);
@@ -56,23 +76,26 @@ CFileReplacement::CFileReplacement(std::string targetPath) : m_targetPath(std::m
 
 CFileReplacement::~CFileReplacement()
 {
-    if (!m_committed && !m_temporaryPath.empty()) {
-        const std::u16string widePath = widePathOf(m_temporaryPath);
-        DeleteFileW(widePath.c_str());
-    }
+    // Removed whatever its permissions (a read-only target's copy is one).
+    if (!m_committed && !m_temporaryPath.empty())
+        ::unlink(m_temporaryPath.c_str());
 }
 
 bool CFileReplacement::begin()
 {
+    struct stat old {};
+    const bool replacing = ::stat(m_targetPath.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     std::random_device random;
     for (int attempt = 0; attempt < maxNameAttempts; ++attempt) {
         const std::string path = temporaryPathFor(m_targetPath, random());
-        CFileHandle file(openForWriting(path, CREATE_NEW));
-        if (file.isOpen()) {
+        const int descriptor =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? ownerOnlyMode : newFileMode);
+        if (descriptor >= 0) {
             m_temporaryPath = path;
-            return file.close();
+            const bool ready = !replacing || takeOwnerAndMode(descriptor, old);
+            return ::close(descriptor) == 0 && ready;
         }
-        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+        if (errno != EEXIST)
             return false;
     }
     return false;

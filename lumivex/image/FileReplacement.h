@@ -8,6 +8,9 @@
 //     if (replacement.begin() && writeInto(replacement.temporaryPath()) && replacement.commit())
 //         ... the file holds the new contents
 //
+// A replacement keeps the old file's permission bits and, where the process
+// may, its owner and group; a new file gets 0666 less the umask.
+//
 // The temporary name starts with "." and ends in ".tmp", so folder listings
 // of pictures never show it. One thread uses an object.
 #pragma once
@@ -25,7 +28,8 @@ public:
     CFileReplacement(const CFileReplacement&) = delete;
     CFileReplacement& operator=(const CFileReplacement&) = delete;
 
-    // Creates the empty temporary file; false when the folder takes none.
+    // Creates the empty temporary file with the target's owner and
+    // permissions; false when the folder takes none.
     bool begin();
     const std::string& temporaryPath() const { return m_temporaryPath; }
     // The temporary file's whole contents.

@@ -1,5 +1,7 @@
 #include "lumivex/image/HDX4ImageEnhancer.h"
 
+#include "lumivex/image/PictureImage.h"
+
 #include "korvo/Errors.h"
 #include "korvo/gui/RGBAImage.h"
 #include "korvo/gui/RGBAPixelFormat.h"
@@ -109,7 +111,7 @@ P<IImage> CHDX4ImageEnhancer::enhance(IImage& image)
     const int32_t processing = m_modeFlag ? hdx4::parameterFullOptimization : hdx4::parameterToneOnly;
     check(m_enhancerObject->setParameters(0, processing, 0, 0, 0, 0), "Error setting processing parameters.");
     check(m_enhancerObject->process(m_imageObject), "Error processing image.");
-    const P<IRGBAImage> result = newRGBAImage(size, *m_pixelFormat);
+    const P<IRGBAImage> result = newPictureImage(size, *m_pixelFormat);
     const int32_t rowBytes = size.width * 4;
     uint8_t* destination = result->getFirstRow();
     for (int32_t row = 0; row < size.height; ++row, destination += result->getStride())

@@ -1,11 +1,13 @@
 #include "lumivex/image/JpegCodec.h"
 
+#include "lumivex/image/PictureImage.h"
 #include "lumivex/image/ToolsLog.h"
 
 #include "korvo/Cast.h"
 #include "korvo/gui/RGBAImage.h"
 #include "korvo/gui/RGBAPixelFormat.h"
 
+#include <new>
 #include <turbojpeg.h>
 
 namespace lvx {
@@ -51,9 +53,14 @@ bool hasWorkingLayout(const IRGBAPixelFormat& format)
 
 }
 
-void CJpegBytes::SFree::operator()(unsigned char* data) const
+CJpegBytes::CJpegBytes(unsigned char* data, unsigned long size)
+    : m_data(data, [](uint8_t* bytes) { tjFree(bytes); }), m_size(size)
 {
-    tjFree(data);
+}
+
+CJpegBytes::CJpegBytes(ULargeBuffer buffer, unsigned long size)
+    : m_data(buffer.release(), [](uint8_t* bytes) { SFreeLargeBuffer()(bytes); }), m_size(size)
+{
 }
 
 P<IImage> decodeJpeg(const std::vector<uint8_t>& bytes, const String& path)
@@ -75,7 +82,7 @@ P<IImage> decodeJpeg(const std::vector<uint8_t>& bytes, const String& path)
         logInsaneSize(path, width, height);
         return nullptr;
     }
-    const P<IRGBAImage> image = newRGBAImage({width, height}, *newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 0, 24));
+    const P<IRGBAImage> image = newPictureImage({width, height}, *newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 0, 24));
     if (tjDecompress2(decoder.get(), bytes.data(), sizeOf(bytes), image->getFirstRow(), width, image->getStride(),
                       height, TJPF_BGRX, 0)
             != 0
@@ -96,17 +103,26 @@ CJpegBytes encodeJpeg(IImage& image, int32_t quality)
     const uint8_t* lowest = stride >= 0 ? source->getFirstRow()
                                         : source->getFirstRow() + int64_t{stride} * (size.height - 1);
     const int flags = stride >= 0 ? 0 : TJFLAG_BOTTOMUP;
-    CTurboJpeg encoder(tjInitCompress());
-    unsigned char* data = nullptr;
-    unsigned long dataSize = 0;
-    if (!encoder.get()
-        || tjCompress2(encoder.get(), lowest, size.width, stride >= 0 ? stride : -stride, size.height, TJPF_BGRX,
-                       &data, &dataSize, TJSAMP_420, quality, flags)
-               != 0) {
-        tjFree(data);
+    // Room for the largest result up front: growing the buffer while
+    // encoding would copy it and touch fresh memory each time.
+    const unsigned long capacity = tjBufSize(size.width, size.height, TJSAMP_420);
+    if (capacity == static_cast<unsigned long>(-1))
+        return {};
+    ULargeBuffer buffer;
+    try {
+        buffer = allocateLargeBuffer(capacity);
+    } catch (const std::bad_alloc&) {
         return {};
     }
-    return {data, dataSize};
+    CTurboJpeg encoder(tjInitCompress());
+    unsigned char* data = buffer.get();
+    unsigned long dataSize = capacity;
+    if (!encoder.get()
+        || tjCompress2(encoder.get(), lowest, size.width, stride >= 0 ? stride : -stride, size.height, TJPF_BGRX,
+                       &data, &dataSize, TJSAMP_420, quality, flags | TJFLAG_NOREALLOC)
+               != 0)
+        return {};
+    return {std::move(buffer), dataSize};
 }
 
 CJpegBytes turnJpeg(const std::vector<uint8_t>& bytes, EQuarterTurn turn)

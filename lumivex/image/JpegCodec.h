@@ -4,6 +4,8 @@
 // turns of the compressed data.
 #pragma once
 
+#include "lumivex/image/LargeBuffer.h"
+
 #include "korvo/P.h"
 #include "korvo/String.h"
 #include "korvo/gui/Image.h"
@@ -14,21 +16,22 @@
 
 namespace lvx {
 
-// Compressed bytes from libturbojpeg; empty after a failure.
+// Compressed bytes; empty after a failure.
 class CJpegBytes {
 public:
     CJpegBytes() = default;
-    CJpegBytes(unsigned char* data, unsigned long size) : m_data(data), m_size(size) {}
+    // Bytes libturbojpeg allocated.
+    CJpegBytes(unsigned char* data, unsigned long size);
+    // The first bytes of the buffer.
+    CJpegBytes(ULargeBuffer buffer, unsigned long size);
 
     bool isEmpty() const { return !m_data; }
     const uint8_t* data() const { return m_data.get(); }
     size_t size() const { return m_size; }
 
 private:
-    struct SFree {
-        void operator()(unsigned char* data) const;
-    };
-    std::unique_ptr<unsigned char, SFree> m_data;
+    using FreeFunction = void (*)(uint8_t*);
+    std::unique_ptr<uint8_t, FreeFunction> m_data{nullptr, nullptr};
     size_t m_size = 0;
 };
 
