@@ -9,8 +9,9 @@ BENCH_DIR := build-bench
 
 .PHONY: test deps configure build tsan bench fuzz
 
+# The window tests need a display: ctest runs under a private Xvfb.
 test: build tsan
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	scripts/with-xvfb ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS)
 
 build: configure
@@ -32,7 +33,7 @@ tsan: deps
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVO_BUILD_TESTS=OFF -DKORVO_BUILD_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
-	for program in $(BENCH_DIR)/*Bench; do $$program; done
+	scripts/with-xvfb sh -c 'for program in $(BENCH_DIR)/*Bench; do $$program; done'
 
 # Fuzzing: a clang build of the libFuzzer programs, each run for FUZZ_SECONDS
 # from its seed corpus in fuzz/corpus. New inputs go to a scratch folder that

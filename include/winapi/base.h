@@ -47,8 +47,13 @@ using LPDWORD = DWORD*;
 
 using HANDLE = void*;
 
+// GLib defines the same values; whichever header comes first defines them.
+#ifndef TRUE
 #define TRUE 1
+#endif
+#ifndef FALSE
 #define FALSE 0
+#endif
 
 // Globally unique identifiers of COM classes and interfaces.
 struct GUID {

@@ -14,9 +14,14 @@
 #include <string_view>
 #include <vector>
 
-// Handles used by the mount, icon and menu block below.
+// Handles used by the mount, icon and menu block and the display hooks
+// below.
 struct HINSTANCE__;
 struct HICON__;
+struct HWND__;
+struct HDC__;
+// cairo's context (cairo_t).
+struct _cairo;
 
 namespace winapi {
 
@@ -139,5 +144,17 @@ void failNextGlobalLocks(int count);
 // "sysname release" of uname(2), such as "Linux 6.1.0-18-amd64"; empty when
 // uname fails.
 std::u16string operatingSystemName();
+
+// ---- Display ----
+
+// Test hook until the drawing functions exist: the cairo context of a
+// device context that BeginPaint gave out, with its origin at the client
+// area's corner and clipped to the part being painted; null for any other
+// value and after EndPaint.
+_cairo* paintCairoContext(HDC__* dc);
+
+// Test hook: the X11 id of a top-level window's display window while it
+// shows, else 0.
+unsigned long nativeWindowId(HWND__* window);
 
 }

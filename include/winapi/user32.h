@@ -3,11 +3,12 @@
 // Every thread gets its own queue the first time it needs one. A window
 // belongs to the thread that created it: its procedure runs only on that
 // thread (DispatchMessageW and the messages of creation and destruction),
-// while any thread may post to it. Windows are never shown; there is no
-// display behind them.
+// while any thread may post to it. Placement, painting, input and scroll
+// bars are in the headers of winapi/user32/, included at the end.
 #pragma once
 
 #include "winapi/base.h"
+#include "winapi/gdi32.h"
 #include "winapi/kernel32.h"
 
 struct HWND__;
@@ -21,11 +22,6 @@ struct HMENU__;
 using HMENU = HMENU__*;
 
 using ATOM = WORD;
-
-struct POINT {
-    LONG x;
-    LONG y;
-};
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
@@ -111,6 +107,7 @@ struct COPYDATASTRUCT {
 #define WS_POPUP 0x80000000u
 #define WS_CHILD 0x40000000u
 #define WS_VISIBLE 0x10000000u
+#define WS_TILED WS_OVERLAPPED
 
 #define CW_USEDEFAULT (static_cast<int>(0x80000000u))
 
@@ -132,30 +129,48 @@ struct COPYDATASTRUCT {
 
 // Class names compare case-insensitively (ASCII letters). A second class of
 // the same name fails with ERROR_CLASS_ALREADY_EXISTS. The instance handle
-// is kept but does not separate classes; extra bytes are not supported.
+// is kept but does not separate classes; extra bytes are not supported. The
+// class style (CS_DBLCLKS), cursor and background brush (a system colour
+// index plus one) are used.
 ATOM WINAPI RegisterClassW(const WNDCLASSW* windowClass);
 ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* windowClass);
 // Fails with ERROR_CLASS_HAS_WINDOWS while a window of the class exists.
 BOOL WINAPI UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 
-// The parent HWND_MESSAGE makes a message-only window. The procedure sees
-// WM_NCCREATE (FALSE fails the creation) and WM_CREATE (-1 destroys the
-// window again and fails it). Position, size, visibility and text
-// (SetWindowTextW) are kept nowhere: nothing is ever shown.
+// The parent HWND_MESSAGE makes a message-only window, which never shows;
+// a parent without WS_CHILD becomes the owner. The procedure sees
+// WM_NCCREATE (FALSE fails the creation), WM_CREATE (-1 destroys the window
+// again and fails it), then WM_SIZE and WM_MOVE, and with WS_VISIBLE the
+// messages of ShowWindow. CW_USEDEFAULT places a top-level window at
+// (0, 0) and sizes it 640 by 480. A child's menu argument is its id.
 HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
                             int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
-// Only on the window's own thread. The procedure sees WM_DESTROY, the
-// windows parented to it are destroyed, then it sees WM_NCDESTROY. Its
-// timers and the messages posted to it are dropped.
+// Only on the window's own thread. A visible window is hidden first; the
+// owned windows are destroyed; the procedure sees WM_DESTROY, the children
+// are destroyed, then it sees WM_NCDESTROY, and only then is the window
+// taken off the display. Its timers and the messages posted to it are
+// dropped.
 BOOL WINAPI DestroyWindow(HWND window);
 BOOL WINAPI IsWindow(HWND window);
+// Sends WM_SETTEXT.
 BOOL WINAPI SetWindowTextW(HWND window, LPCWSTR text);
 
-// WM_NCCREATE answers TRUE, WM_CLOSE destroys the window, all else 0.
+// WM_NCCREATE keeps the title and answers TRUE; WM_CLOSE destroys the
+// window; WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH serve the title;
+// WM_ERASEBKGND fills with the class brush; WM_PAINT validates;
+// WM_WINDOWPOSCHANGED sends WM_MOVE and WM_SIZE; WM_SETCURSOR, WM_SETICON,
+// WM_GETICON and WM_ACTIVATE as documented; WM_MOUSEWHEEL goes to the
+// parent; Alt+F4 (WM_SYSKEYDOWN) closes the top-level window. All else 0.
 LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Pointer-sized. Both answer the previous value (0 with the last error set
-// on failure; the last error is left alone on success).
+// Pointer-sized; there is no 32-bit form, which would cut procedures and
+// handles. GWLP_WNDPROC, GWLP_USERDATA, GWLP_ID, GWL_STYLE and GWL_EXSTYLE
+// can be set; GWLP_HINSTANCE and GWLP_HWNDPARENT (the parent or owner) only
+// read. A new style is kept as given (WS_VISIBLE and WS_DISABLED are
+// changed through ShowWindow and EnableWindow); a change of the frame
+// shows after SetWindowPos with SWP_FRAMECHANGED. Both answer the previous
+// value (0 with the last error set on failure; the last error is left
+// alone on success).
 LONG_PTR WINAPI SetWindowLongPtrW(HWND window, int index, LONG_PTR newValue);
 LONG_PTR WINAPI GetWindowLongPtrW(HWND window, int index);
 
@@ -166,10 +181,12 @@ LONG_PTR WINAPI GetWindowLongPtrW(HWND window, int index);
 // WM_QUIT, -1 for a bad filter window.
 BOOL WINAPI GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax);
 BOOL WINAPI PeekMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage);
-// There are no key messages to translate: always FALSE.
+// Posts WM_CHAR (WM_SYSCHAR) for a WM_KEYDOWN (WM_SYSKEYDOWN) that makes a
+// character; answers whether it did.
 BOOL WINAPI TranslateMessage(const MSG* message);
 // Calls the window's procedure (or the timer procedure of a WM_TIMER) and
-// answers its result; 0 for a message without a live window.
+// answers its result; 0 for a message without a live window. WM_PAINT
+// paints the window (see winapi/user32/painting.h).
 LRESULT WINAPI DispatchMessageW(const MSG* message);
 
 // Any thread; wakes the queue's thread. A null window posts to the calling
@@ -187,9 +204,9 @@ void WINAPI PostQuitMessage(int exitCode);
 UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR idEvent, UINT elapse, TIMERPROC timerFunction);
 BOOL WINAPI KillTimer(HWND window, UINT_PTR idEvent);
 
-// Keyboard state. Each thread has its own key table; without a display no
-// key is ever down (the backend feeds the table through
-// winapi::setKeyDown). Codes outside 0 to 255 are never down.
+// Keyboard state. Each thread has its own key table, which follows the
+// input messages as they are retrieved (and winapi::setKeyDown); without a
+// display no key is ever down. Codes outside 0 to 255 are never down.
 using SHORT = int16_t;
 
 #define VK_BACK 0x08
@@ -369,3 +386,9 @@ struct DEV_BROADCAST_VOLUME {
     DWORD dbcv_unitmask;
     WORD dbcv_flags;
 };
+
+#include "winapi/user32/input.h"
+#include "winapi/user32/metrics.h"
+#include "winapi/user32/painting.h"
+#include "winapi/user32/scrolling.h"
+#include "winapi/user32/windowing.h"

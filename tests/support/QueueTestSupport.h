@@ -55,9 +55,12 @@ public:
     ATOM atom() const { return m_atom; }
     LPCWSTR name() const { return m_name.c_str(); }
 
+    // A child of a real parent window; otherwise a message-only window
+    // (HWND_MESSAGE) or a top-level window (null).
     HWND create(HWND parent = HWND_MESSAGE, LPVOID param = nullptr) const
     {
-        return CreateWindowExW(0, m_name.c_str(), u"", WS_POPUP, 0, 0, 0, 0, parent, nullptr, nullptr, param);
+        const DWORD style = parent && parent != HWND_MESSAGE ? WS_CHILD : WS_POPUP;
+        return CreateWindowExW(0, m_name.c_str(), u"", style, 0, 0, 0, 0, parent, nullptr, nullptr, param);
     }
 
 private:

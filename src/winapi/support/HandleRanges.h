@@ -32,6 +32,8 @@ inline constexpr HandleRange windowHandles{0x2000'0000, 0x3000'0000, 4};
 // Icons and menus: far above 2^32, so code that cuts them to 32 bits fails
 // at once; steps of 16 keep the low bits clear.
 inline constexpr HandleRange userObjectHandles{uintptr_t{0x5A5A} << 32, uintptr_t{0x5A5B} << 32, 16};
+// Regions and device contexts, likewise.
+inline constexpr HandleRange gdiObjectHandles{uintptr_t{0x5A5C} << 32, uintptr_t{0x5A5D} << 32, 16};
 
 constexpr bool areDisjoint(const HandleRange& a, const HandleRange& b)
 {
@@ -44,6 +46,10 @@ static_assert(areDisjoint(kernelObjectHandles, userObjectHandles));
 static_assert(areDisjoint(registryKeyHandles, windowHandles));
 static_assert(areDisjoint(registryKeyHandles, userObjectHandles));
 static_assert(areDisjoint(windowHandles, userObjectHandles));
+static_assert(areDisjoint(kernelObjectHandles, gdiObjectHandles));
+static_assert(areDisjoint(registryKeyHandles, gdiObjectHandles));
+static_assert(areDisjoint(windowHandles, gdiObjectHandles));
+static_assert(areDisjoint(userObjectHandles, gdiObjectHandles));
 
 // Hands out the values of one range in order, each once. Not thread-safe:
 // the lock of the table it serves guards it.

@@ -1,5 +1,8 @@
 #include "winapi/windowing/MessageQueue.h"
 
+#include "winapi/windowing/InputRouting.h"
+#include "winapi/windowing/Painting.h"
+#include "winapi/windowing/WindowTable.h"
 #include "winapi/winmm.h"
 
 #include <algorithm>
@@ -83,6 +86,41 @@ void MessageQueue::post(const MSG& message)
     wake();
 }
 
+void MessageQueue::send(const std::shared_ptr<SentMessage>& message)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_sent.push_back(message);
+    }
+    wake();
+}
+
+void MessageQueue::wakeForPaint()
+{
+    wake();
+}
+
+void MessageQueue::postInput(const InputMessage& message)
+{
+    m_input.push_back(message);
+    wake();
+}
+
+void MessageQueue::serveSentMessages()
+{
+    for (;;) {
+        std::shared_ptr<SentMessage> sent;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_sent.empty())
+                return;
+            sent = m_sent.front();
+            m_sent.pop_front();
+        }
+        sent->answer.set_value(callProcedure(sent->window, sent->message, sent->wParam, sent->lParam));
+    }
+}
+
 void MessageQueue::postQuit(int exitCode)
 {
     {
@@ -120,21 +158,31 @@ void MessageQueue::forgetWindow(HWND window)
     std::lock_guard lock(m_mutex);
     std::erase_if(m_timers, [&](const Timer& t) { return t.window == window; });
     std::erase_if(m_posted, [&](const MSG& m) { return m.hwnd == window; });
+    std::erase_if(m_input, [&](const InputMessage& m) { return m.message.hwnd == window; });
+    std::erase_if(m_sent, [&](const std::shared_ptr<SentMessage>& m) {
+        if (m->window != window)
+            return false;
+        m->answer.set_value(0);
+        return true;
+    });
 }
 
 bool MessageQueue::next(MSG& message, const MessageFilter& filter, Removal removal, Blocking blocking)
 {
     bool sourcesPolled = false;
     for (;;) {
-        if (takePosted(message, filter, removal) || takeQuit(message, filter, removal))
+        serveSentMessages();
+        if (takePosted(message, filter, removal) || takeInput(message, filter, removal) ||
+            takeQuit(message, filter, removal))
             return true;
         if (!sourcesPolled) {
-            // Ready sources come before timers and may post messages.
+            // Ready sources come before paints and timers and may post
+            // messages.
             wait(Blocking::no, filter);
             sourcesPolled = true;
             continue;
         }
-        if (takeDueTimer(message, filter, removal))
+        if (takePaint(message, filter) || takeDueTimer(message, filter, removal))
             return true;
         if (blocking == Blocking::no)
             return false;
@@ -153,6 +201,32 @@ bool MessageQueue::takePosted(MSG& message, const MessageFilter& filter, Removal
     message = *found;
     if (removal == Removal::remove)
         m_posted.erase(found);
+    return true;
+}
+
+bool MessageQueue::takeInput(MSG& message, const MessageFilter& filter, Removal removal)
+{
+    const auto found = std::find_if(m_input.begin(), m_input.end(), [&](const InputMessage& m) {
+        return filter.acceptsWindow(m.message.hwnd) && filter.acceptsNumber(m.message.message);
+    });
+    if (found == m_input.end())
+        return false;
+    message = found->message;
+    if (removal == Removal::remove) {
+        const InputMessage taken = *found;
+        m_input.erase(found);
+        inputMessageRetrieved(taken);
+    }
+    return true;
+}
+
+bool MessageQueue::takePaint(MSG& message, const MessageFilter& filter)
+{
+    const HWND window = windowNeedingPaint(filter);
+    if (!window)
+        return false;
+    // Stays until the window is painted.
+    message = MSG{window, WM_PAINT, 0, 0, messageTime(), {}};
     return true;
 }
 
@@ -186,6 +260,44 @@ bool MessageQueue::takeDueTimer(MSG& message, const MessageFilter& filter, Remov
     if (removal == Removal::remove)
         earliest->due = now + std::chrono::milliseconds(std::max<UINT>(earliest->interval, 1));
     return true;
+}
+
+void MessageQueue::clearWakeups()
+{
+    uint64_t wakeups = 0;
+    while (read(m_eventFd, &wakeups, sizeof wakeups) < 0 && errno == EINTR) {
+    }
+}
+
+bool MessageQueue::hasMessagesBesideQuit()
+{
+    const MessageFilter everything{nullptr, 0, 0};
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_posted.empty() || !m_sent.empty())
+            return true;
+        const auto now = MonotonicClock::now();
+        if (std::any_of(m_timers.begin(), m_timers.end(), [&](const Timer& t) { return t.due <= now; }))
+            return true;
+    }
+    return !m_input.empty() || windowNeedingPaint(everything) != nullptr;
+}
+
+int MessageQueue::millisecondsToNearestTimer()
+{
+    return millisecondsToNearestTimer(MessageFilter{nullptr, 0, 0});
+}
+
+void MessageQueue::sourceDescriptors(std::vector<pollfd>& fds, int& timeoutMs, const WaitSource* except)
+{
+    for (WaitSource* source : std::vector<WaitSource*>(m_sources)) {
+        if (source == except)
+            continue;
+        int sourceTimeout = -1;
+        source->prepare(fds, sourceTimeout);
+        if (sourceTimeout >= 0 && (timeoutMs < 0 || sourceTimeout < timeoutMs))
+            timeoutMs = sourceTimeout;
+    }
 }
 
 int MessageQueue::millisecondsToNearestTimer(const MessageFilter& filter)
@@ -231,9 +343,7 @@ void MessageQueue::wait(Blocking blocking, const MessageFilter& filter)
             fd.revents = 0;
     }
 
-    uint64_t wakeups = 0;
-    while (read(m_eventFd, &wakeups, sizeof wakeups) < 0 && errno == EINTR) {
-    }
+    clearWakeups();
 
     for (size_t i = 0; i < sources.size(); ++i) {
         // A source removed by an earlier dispatch is not called.

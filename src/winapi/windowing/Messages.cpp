@@ -1,4 +1,9 @@
+#include "winapi/display/Display.h"
+#include "winapi/support/Utf.h"
+#include "winapi/windowing/InputRouting.h"
 #include "winapi/windowing/MessageQueue.h"
+#include "winapi/windowing/Painting.h"
+#include "winapi/windowing/WindowTable.h"
 
 using namespace winapi;
 
@@ -46,9 +51,19 @@ BOOL WINAPI PeekMessageW(LPMSG message, HWND window, UINT filterMin, UINT filter
                : FALSE;
 }
 
-BOOL WINAPI TranslateMessage(const MSG*)
+BOOL WINAPI TranslateMessage(const MSG* message)
 {
-    return FALSE;
+    if (!message || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN))
+        return FALSE;
+    const char32_t character = characterOfKeyMessage(*message);
+    if (character == 0)
+        return FALSE;
+    std::u16string units;
+    appendUtf16(units, character);
+    const UINT charMessage = message->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    for (char16_t unit : units)
+        PostMessageW(message->hwnd, charMessage, unit, message->lParam);
+    return TRUE;
 }
 
 LRESULT WINAPI DispatchMessageW(const MSG* message)
@@ -65,7 +80,28 @@ LRESULT WINAPI DispatchMessageW(const MSG* message)
     const WindowRoute route = routeOfWindow(message->hwnd);
     if (!route.procedure)
         return 0;
+    if (message->message == WM_PAINT && route.queue->threadId() == GetCurrentThreadId() &&
+        windowNeedingPaint(MessageFilter{message->hwnd, WM_PAINT, WM_PAINT}) == message->hwnd) {
+        // Painted in the display's draw; what it could not reach is
+        // dropped, so that WM_PAINT does not come back for it.
+        display::paintNow(message->hwnd, false);
+        dropUpdateRegions(message->hwnd, false);
+        return 0;
+    }
     return route.procedure(message->hwnd, message->message, message->wParam, message->lParam);
+}
+
+LRESULT WINAPI SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const WindowRoute route = routeOfWindow(window);
+    if (!route.procedure)
+        return 0;
+    if (route.queue->threadId() == GetCurrentThreadId())
+        return callProcedure(window, message, wParam, lParam);
+    auto sent = std::make_shared<SentMessage>(SentMessage{window, message, wParam, lParam, {}});
+    std::future<LRESULT> answer = sent->answer.get_future();
+    route.queue->send(sent);
+    return answer.get();
 }
 
 BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

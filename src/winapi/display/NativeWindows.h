@@ -1,0 +1,37 @@
+// The display's side of each shown window: its box and, for a top-level
+// window, the GtkWindow around it. Display thread only.
+#pragma once
+
+#include "winapi/user32.h"
+
+#include <chrono>
+#include <gtk/gtk.h>
+
+namespace winapi {
+
+class NativeWindow {
+public:
+    HWND window = nullptr;
+    GtkWidget* box = nullptr;
+    // Top-level windows only.
+    GtkWidget* toplevel = nullptr;
+    // The native rectangle last asked of the window manager, and when.
+    RECT requested{};
+    std::chrono::steady_clock::time_point requestTime{};
+    // Where the client area lay in the box at the last placement.
+    RECT clientInBox{};
+};
+
+namespace display {
+
+NativeWindow* nativeOf(HWND window);
+// The native window of the window's top-level window.
+NativeWindow* rootNativeOf(HWND window);
+// Signals of the GtkWindow of a top-level window (NativeEvents.cpp).
+void connectToplevelSignals(NativeWindow& native);
+// Whether a window manager placed the window elsewhere than asked.
+bool isOwnRequest(const NativeWindow& native, const RECT& nativeOnScreen);
+
+}
+
+}

@@ -1,0 +1,59 @@
+// A set of pixels made of rectangles: update regions, window shapes and the
+// layer's HRGN objects. Pure computation (pixman through cairo's region
+// type); no display is needed.
+#pragma once
+
+#include "winapi/gdi32.h"
+
+#include <vector>
+
+struct _cairo_region;
+
+namespace winapi {
+
+class Region {
+public:
+    Region();
+    // Empty for an empty or inverted rectangle.
+    explicit Region(const RECT& rect);
+    Region(const Region& other);
+    Region(Region&& other) noexcept;
+    Region& operator=(const Region& other);
+    Region& operator=(Region&& other) noexcept;
+    ~Region();
+
+    bool empty() const;
+    // (0, 0, 0, 0) when empty.
+    RECT extents() const;
+    bool contains(int x, int y) const;
+    bool operator==(const Region& other) const;
+    std::vector<RECT> rectangles() const;
+
+    void unite(const Region& other);
+    void intersect(const Region& other);
+    void subtract(const Region& other);
+    void exclusiveOr(const Region& other);
+    void translate(int dx, int dy);
+
+    _cairo_region* raw() const { return m_region; }
+
+private:
+    _cairo_region* m_region;
+};
+
+inline RECT makeRect(int left, int top, int right, int bottom)
+{
+    return RECT{left, top, right, bottom};
+}
+
+inline bool isEmptyRect(const RECT& rect)
+{
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
+
+inline RECT offsetRect(RECT rect, int dx, int dy)
+{
+    return RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+}
+
+}

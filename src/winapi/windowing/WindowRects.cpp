@@ -1,0 +1,181 @@
+// Rectangles, coordinate conversions and finding windows by position.
+#include "winapi/windowing/WindowGeometry.h"
+#include "winapi/windowing/WindowHitTest.h"
+#include "winapi/windowing/WindowTable.h"
+
+namespace winapi {
+
+namespace {
+
+RECT screenRect()
+{
+    return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+bool skipped(const Window& window, UINT flags)
+{
+    return ((flags & CWP_SKIPINVISIBLE) && !(window.style & WS_VISIBLE)) ||
+           ((flags & CWP_SKIPDISABLED) && (window.style & WS_DISABLED)) ||
+           ((flags & CWP_SKIPTRANSPARENT) && (window.exStyle & WS_EX_TRANSPARENT));
+}
+
+bool containsPoint(const RECT& rect, POINT point)
+{
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+}
+
+// The client origin of a window or, for null and the desktop, the screen's.
+bool originOf(WindowTable& table, HWND handle, POINT& origin)
+{
+    if (!handle || handle == desktopWindow()) {
+        origin = POINT{0, 0};
+        return true;
+    }
+    const Window* window = table.live(handle);
+    if (!window)
+        return false;
+    origin = clientOriginOnScreen(table, *window);
+    return true;
+}
+
+}
+
+HWND childFromPoint(WindowTable& table, const std::vector<HWND>& children, POINT point, UINT flags)
+{
+    for (HWND handle : children) {
+        const Window* child = table.find(handle);
+        if (!child || child->messageOnly || child->destroying || skipped(*child, flags))
+            continue;
+        if (containsPoint(child->rect, point))
+            return handle;
+    }
+    return nullptr;
+}
+
+}
+
+using namespace winapi;
+
+BOOL WINAPI GetWindowRect(HWND handle, LPRECT rect)
+{
+    if (!rect) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (handle == desktopWindow()) {
+        *rect = screenRect();
+        return TRUE;
+    }
+    LockedWindow window(handle);
+    if (!window)
+        return FALSE;
+    const POINT origin = windowOriginOnScreen(window.table(), *window);
+    *rect = RECT{origin.x, origin.y, origin.x + width(window->rect), origin.y + height(window->rect)};
+    return TRUE;
+}
+
+BOOL WINAPI GetClientRect(HWND handle, LPRECT rect)
+{
+    if (!rect) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (handle == desktopWindow()) {
+        *rect = screenRect();
+        return TRUE;
+    }
+    LockedWindow window(handle);
+    if (!window)
+        return FALSE;
+    const RECT client = clientRectInWindow(*window);
+    *rect = RECT{0, 0, width(client), height(client)};
+    return TRUE;
+}
+
+BOOL WINAPI ClientToScreen(HWND handle, LPPOINT point)
+{
+    if (!point)
+        return FALSE;
+    WindowTable& table = windowTable();
+    std::lock_guard lock(table.mutex);
+    POINT origin{};
+    if (!handle || !originOf(table, handle, origin))
+        return FALSE;
+    point->x += origin.x;
+    point->y += origin.y;
+    return TRUE;
+}
+
+BOOL WINAPI ScreenToClient(HWND handle, LPPOINT point)
+{
+    if (!point)
+        return FALSE;
+    WindowTable& table = windowTable();
+    std::lock_guard lock(table.mutex);
+    POINT origin{};
+    if (!handle || !originOf(table, handle, origin))
+        return FALSE;
+    point->x -= origin.x;
+    point->y -= origin.y;
+    return TRUE;
+}
+
+int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)
+{
+    WindowTable& table = windowTable();
+    std::lock_guard lock(table.mutex);
+    POINT fromOrigin{};
+    POINT toOrigin{};
+    if (!originOf(table, from, fromOrigin) || !originOf(table, to, toOrigin))
+        return 0;
+    const int dx = fromOrigin.x - toOrigin.x;
+    const int dy = fromOrigin.y - toOrigin.y;
+    for (UINT i = 0; points && i < count; ++i) {
+        points[i].x += dx;
+        points[i].y += dy;
+    }
+    SetLastError(ERROR_SUCCESS);
+    return static_cast<int>(MAKELPARAM(dx, dy));
+}
+
+BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle)
+{
+    if (!rect) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const Insets insets = frameInsets(style, exStyle, menu != FALSE);
+    rect->left -= insets.left;
+    rect->top -= insets.top;
+    rect->right += insets.right;
+    rect->bottom += insets.bottom;
+    return TRUE;
+}
+
+HWND WINAPI ChildWindowFromPointEx(HWND parent, POINT point, UINT flags)
+{
+    WindowTable& table = windowTable();
+    std::lock_guard lock(table.mutex);
+    if (parent == desktopWindow()) {
+        if (!containsPoint(screenRect(), point))
+            return nullptr;
+        const HWND found = childFromPoint(table, table.topLevels, point, flags);
+        return found ? found : parent;
+    }
+    const Window* window = table.live(parent);
+    if (!window)
+        return nullptr;
+    const RECT client = clientRectInWindow(*window);
+    if (!containsPoint(RECT{0, 0, width(client), height(client)}, point))
+        return nullptr;
+    const HWND found = childFromPoint(table, window->children, point, flags);
+    return found ? found : parent;
+}
+
+HWND WINAPI WindowFromPoint(POINT point)
+{
+    WindowTable& table = windowTable();
+    std::lock_guard lock(table.mutex);
+    const HitTest hit = hitTest(table, point);
+    return hit.window;
+}

@@ -1,0 +1,80 @@
+// Real input for window tests: the X server's XTEST extension moves the
+// pointer, presses buttons and keys, as a user would.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <stdexcept>
+
+namespace displaytest {
+
+class XTestInput {
+public:
+    XTestInput() : m_display(XOpenDisplay(nullptr))
+    {
+        if (!m_display)
+            throw std::runtime_error("window tests need an X display: run them through scripts/with-xvfb");
+    }
+    ~XTestInput()
+    {
+        releaseAll();
+        XCloseDisplay(m_display);
+    }
+    XTestInput(const XTestInput&) = delete;
+    XTestInput& operator=(const XTestInput&) = delete;
+
+    void moveTo(int x, int y)
+    {
+        XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
+        XFlush(m_display);
+    }
+    // Buttons as X numbers them: 1 left, 2 middle, 3 right, 4 and 5 the wheel.
+    void press(unsigned button)
+    {
+        XTestFakeButtonEvent(m_display, button, True, CurrentTime);
+        m_buttonsDown |= 1u << button;
+        XFlush(m_display);
+    }
+    void release(unsigned button)
+    {
+        XTestFakeButtonEvent(m_display, button, False, CurrentTime);
+        m_buttonsDown &= ~(1u << button);
+        XFlush(m_display);
+    }
+    void click(unsigned button)
+    {
+        press(button);
+        release(button);
+    }
+    void keyDown(KeySym symbol) { key(symbol, true); }
+    void keyUp(KeySym symbol) { key(symbol, false); }
+    void tap(KeySym symbol)
+    {
+        keyDown(symbol);
+        keyUp(symbol);
+    }
+
+    Display* display() const { return m_display; }
+
+private:
+    void key(KeySym symbol, bool down)
+    {
+        XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, symbol), down ? True : False, CurrentTime);
+        XFlush(m_display);
+    }
+
+    void releaseAll()
+    {
+        for (unsigned button = 1; button < 10; ++button) {
+            if (m_buttonsDown & (1u << button))
+                XTestFakeButtonEvent(m_display, button, False, CurrentTime);
+        }
+        XFlush(m_display);
+    }
+
+    Display* m_display;
+    unsigned m_buttonsDown = 0;
+};
+
+}
