@@ -25,6 +25,37 @@ CSize scanSize(const IImageScan& scan)
     return {area.width, area.height};
 }
 
+// Whether every pixel of the row has all bits of the mask set. The pixel
+// size is a constant, so the loop has no branch and vectorises.
+template <int32_t bytesPerPixel>
+bool rowHasMaskBits(const uint8_t* pixels, int32_t width, uint32_t mask)
+{
+    uint32_t common = mask;
+    for (int32_t x = 0; x < width; ++x, pixels += bytesPerPixel)
+        common &= pixelbits::readPixel(pixels, bytesPerPixel);
+    return common == mask;
+}
+
+bool rowHasMaskBits(const uint8_t* pixels, int32_t width, int32_t bytesPerPixel, uint32_t mask)
+{
+    switch (bytesPerPixel) {
+    case 1:
+        return rowHasMaskBits<1>(pixels, width, mask);
+    case 2:
+        return rowHasMaskBits<2>(pixels, width, mask);
+    case 3:
+        return rowHasMaskBits<3>(pixels, width, mask);
+    case 4:
+        return rowHasMaskBits<4>(pixels, width, mask);
+    default:
+        for (int32_t x = 0; x < width; ++x, pixels += bytesPerPixel) {
+            if ((pixelbits::readPixel(pixels, bytesPerPixel) & mask) != mask)
+                return false;
+        }
+        return true;
+    }
+}
+
 String shortLinesText()
 {
     return localize(String::fromLatin1Literal("korvo.gui.CRGBAImage.ScanLinesTooShort"),
@@ -251,12 +282,9 @@ void CRGBAImage::updateOpaque()
     if (mask == 0)
         return;
     for (int32_t y = 0; y < m_height && m_data; ++y) {
-        const uint8_t* pixels = row(y);
-        for (int32_t x = 0; x < m_width; ++x, pixels += m_bytesPerPixel) {
-            if ((readPixel(pixels, m_bytesPerPixel) & mask) != mask) {
-                m_opaque = false;
-                return;
-            }
+        if (!rowHasMaskBits(row(y), m_width, m_bytesPerPixel, mask)) {
+            m_opaque = false;
+            return;
         }
     }
 }

@@ -15,6 +15,8 @@
 #include "korvo/System.h"
 #include "korvo/Timer.h"
 #include "korvo/ValueStoreManager.h"
+#include "korvo/gui/AnimationManager.h"
+#include "korvo/gui/ImageManager.h"
 #include "korvo/gui/ImageScanConverterManager.h"
 #include "korvo/gui/MessageBox.h"
 #include "korvo/gui/OpacityFactorTable.h"
@@ -59,6 +61,8 @@ void setUpStatics()
     registerPointerRelease(IMutexFactory::global);
     registerPointerRelease(gui::messageBoxFactory);
     registerPointerRelease(gui::imageScanConverterManager);
+    registerPointerRelease(gui::imageManager);
+    registerPointerRelease(gui::animationManager);
 
     registerPointerRelease(gui::defaultWindowSystem);
     gui::initWindowSystems();

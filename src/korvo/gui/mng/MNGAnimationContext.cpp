@@ -1,0 +1,199 @@
+#include "korvo/gui/mng/MNGAnimationContext.h"
+
+#include "MNGDecoder.h"
+
+#include "korvo/gui/PictureLimits.h"
+#include "korvo/gui/RGBAImage.h"
+#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/mng/MNGError.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace korvo::gui::format::mng {
+
+namespace {
+
+// Steps of 1 ms taken in one go.
+constexpr int maxMillisecondSteps = 10;
+
+P<CRGBAPixelFormat> canvasFormat()
+{
+    return newRGBAPixelFormat(32, 8, 0, 8, 8, 8, 16, 8, 24);
+}
+
+mng_bool answerTrue(mng_handle)
+{
+    return MNG_TRUE;
+}
+
+// The file is pushed whole; there is nothing more to read.
+mng_bool readNothing(mng_handle, mng_ptr, mng_uint32, mng_uint32p read)
+{
+    *read = 0;
+    return MNG_FALSE;
+}
+
+// The context keeps the pushed bytes; libmng hands them back here.
+void keepPushedData(mng_ptr, mng_ptr, mng_size_t) {}
+
+mng_bool refreshNothing(mng_handle, mng_uint32, mng_uint32, mng_uint32, mng_uint32)
+{
+    return MNG_TRUE;
+}
+
+}
+
+struct SDisplayCallbacks {
+    static CMNGAnimationContext& context(mng_handle handle) { return ownerOf<CMNGAnimationContext>(handle); }
+
+    static mng_bool keepError(mng_handle handle, mng_int32, mng_int8, mng_chunkid, mng_uint32, mng_int32, mng_int32,
+                              mng_pchar text)
+    {
+        CMNGAnimationContext& owner = context(handle);
+        try {
+            owner.m_errorText = text ? String::fromLatin1(text) : String();
+        } catch (...) {
+            keepCallbackError(owner.m_callbackError);
+        }
+        return MNG_TRUE;
+    }
+
+    static mng_bool makeCanvas(mng_handle handle, mng_uint32 width, mng_uint32 height)
+    {
+        CMNGAnimationContext& owner = context(handle);
+        if (width < 1 || height < 1 || width > maxPictureSide || height > maxPictureSide)
+            return MNG_FALSE;
+        owner.m_memory->allowCanvas(int64_t{width} * height);
+        try {
+            const CSize size{static_cast<int32_t>(width), static_cast<int32_t>(height)};
+            P<IRGBAImage> canvas = newRGBAImage(size, *canvasFormat());
+            std::memset(canvas->getData(), 0, static_cast<size_t>(canvas->getDataSize()));
+            owner.m_canvas = std::move(canvas);
+            owner.m_canvasWidth = size.width;
+            owner.m_canvasHeight = size.height;
+            return MNG_TRUE;
+        } catch (...) {
+            keepCallbackError(owner.m_callbackError);
+            return MNG_FALSE;
+        }
+    }
+
+    static mng_ptr canvasLine(mng_handle handle, mng_uint32 line)
+    {
+        const CMNGAnimationContext& owner = context(handle);
+        if (!owner.m_canvas || line >= static_cast<mng_uint32>(owner.m_canvasHeight))
+            return nullptr;
+        return owner.m_canvas->getFirstRow() + int64_t{owner.m_canvas->getStride()} * line;
+    }
+
+    static mng_uint32 tickCount(mng_handle handle) { return static_cast<mng_uint32>(context(handle).m_now); }
+
+    static mng_bool setTimer(mng_handle handle, mng_uint32 milliseconds)
+    {
+        CMNGAnimationContext& owner = context(handle);
+        owner.m_timerTarget = owner.m_now + milliseconds;
+        return MNG_TRUE;
+    }
+
+    static void install(mng_handle handle)
+    {
+        mng_setcb_openstream(handle, &answerTrue);
+        mng_setcb_closestream(handle, &answerTrue);
+        mng_setcb_readdata(handle, &readNothing);
+        mng_setcb_releasedata(handle, &keepPushedData);
+        mng_setcb_errorproc(handle, &keepError);
+        mng_setcb_processheader(handle, &makeCanvas);
+        mng_setcb_getcanvasline(handle, &canvasLine);
+        mng_setcb_refresh(handle, &refreshNothing);
+        mng_setcb_gettickcount(handle, &tickCount);
+        mng_setcb_settimer(handle, &setTimer);
+        mng_set_canvasstyle(handle, MNG_CANVAS_RGBA8);
+        mng_set_doprogressive(handle, MNG_FALSE);
+    }
+};
+
+CMNGAnimationContext::CMNGAnimationContext(P<IMemoryBlock> data)
+    : m_data(std::move(data))
+    , m_memory(std::make_unique<CDecoderMemory>())
+{
+    try {
+        start();
+    } catch (...) {
+        end();
+        throw;
+    }
+}
+
+CMNGAnimationContext::~CMNGAnimationContext()
+{
+    end();
+}
+
+void CMNGAnimationContext::start()
+{
+    const CDecoderMemoryScope scope(*m_memory);
+    m_handle = createDecoder(this);
+    if (!m_handle)
+        throw std::bad_alloc();
+    SDisplayCallbacks::install(m_handle);
+    const int32_t size = m_data ? m_data->getSize() : 0;
+    check(mng_read_pushdata(m_handle, size > 0 ? m_data->getData() : nullptr, static_cast<mng_size_t>(size),
+                            MNG_TRUE));
+    int result = mng_readdisplay(m_handle);
+    for (int step = 0; result == resultWaiting && waitsOneMillisecond() && step < maxMillisecondSteps; ++step) {
+        m_now = m_timerTarget;
+        result = mng_display_resume(m_handle);
+    }
+    check(result);
+    m_finished = result == resultDone;
+}
+
+bool CMNGAnimationContext::advance()
+{
+    if (m_finished)
+        return false;
+    const CDecoderMemoryScope scope(*m_memory);
+    for (int step = 0; step < maxMillisecondSteps; ++step) {
+        m_now = m_timerTarget;
+        const int result = mng_display_resume(m_handle);
+        check(result);
+        if (result == resultDone) {
+            m_finished = true;
+            break;
+        }
+        if (!waitsOneMillisecond())
+            break;
+    }
+    return true;
+}
+
+int64_t CMNGAnimationContext::getTimeToNextFrame() const
+{
+    return m_timerTarget == m_now ? -1 : m_timerTarget - m_now;
+}
+
+P<IRGBAImage> CMNGAnimationContext::takeImage()
+{
+    return std::move(m_canvas);
+}
+
+void CMNGAnimationContext::end() noexcept
+{
+    if (!m_handle)
+        return;
+    const CDecoderMemoryScope scope(*m_memory);
+    mng_display_reset(m_handle);
+    mng_cleanup(&m_handle);
+    m_handle = nullptr;
+}
+
+void CMNGAnimationContext::check(int mngResult)
+{
+    rethrowCallbackError(m_callbackError);
+    if (mngResult != resultDone && mngResult != resultWaiting)
+        throw CMNGError(mngResult, m_errorText);
+}
+
+}

@@ -1,0 +1,26 @@
+#include "korvo/gui/mng/MNGAnimationState.h"
+
+#include "korvo/Errors.h"
+
+namespace korvo::gui::format::mng {
+
+CMNGAnimationState::CMNGAnimationState(P<CMNGAnimation> animation)
+    : m_animation(std::move(animation))
+    , m_context(m_animation->getContext())
+{
+}
+
+void CMNGAnimationState::rewind()
+{
+    m_context = m_animation->getContext();
+}
+
+void CMNGAnimationState::draw(IDraw* draw, CPoint topLeft, const CRect* source)
+{
+    if (!draw)
+        throw CInvalidArgError(String::fromLatin1Literal("null draw"),
+                               String::fromLatin1Literal("CMNGAnimationState::draw"));
+    draw->drawImage(topLeft, m_context->getCanvas().get(), source);
+}
+
+}

@@ -1,0 +1,17 @@
+// A look over the chunks of a PNG, JNG or MNG file before libmng decodes it.
+//
+// libmng sizes the images inside a file (IHDR, JHDR, BASI, DHDR) and their
+// magnification (MAGN) in 32-bit arithmetic: a side of a billion pixels
+// overflows it, and libmng then writes and reads beyond the buffers it made.
+// A file is therefore taken only when no image it defines, magnified or
+// not, has a side above maxPictureSide. The look stops at the first chunk
+// that runs past the end of the bytes; libmng reports that one itself.
+#pragma once
+
+#include <cstdint>
+
+namespace korvo::gui::format::mng {
+
+bool picturesFitTheLimit(const uint8_t* bytes, int32_t size);
+
+}

@@ -1,0 +1,250 @@
+// MNG animations and their states: reading a whole stream, the shared decoder
+// of a still picture, frame delays on the virtual clock, 1 ms frames passed
+// over, rewinding and drawing.
+#include "MNGTestFiles.h"
+
+#include "korvo/Errors.h"
+#include "korvo/gui/RGBAImage.h"
+#include "korvo/gui/mng/MNGAnimation.h"
+#include "korvo/gui/mng/MNGAnimationState.h"
+#include "korvo/gui/mng/MNGError.h"
+
+#include "support/ByteInStream.h"
+#include "support/CaseName.h"
+#include "support/RecordingDraw.h"
+#include "support/StringText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace korvo;
+using namespace korvo::gui;
+using namespace korvo::gui::format::mng;
+using mngtest::Bytes;
+using mngtest::SFrame;
+using mngtest::SPicture;
+using testsupport::CByteInStream;
+
+namespace {
+
+// A 1 x 1 frame whose red byte tells which it is.
+SFrame frame(uint8_t number, uint32_t delay)
+{
+    return {mngtest::plainPicture(1, 1, {number, 0, 0, 255}), delay};
+}
+
+P<CMNGAnimation> animationOf(const Bytes& file, CByteInStream::ESize size = CByteInStream::ESize::told)
+{
+    const P<CByteInStream> stream = adopt(
+        new CByteInStream(file, testsupport::uriOf("file:///a.mng"), CByteInStream::EReset::refused, size));
+    P<CMNGAnimation> animation = adopt(new CMNGAnimation);
+    EXPECT_TRUE(animation->readAll(stream.get()));
+    return animation;
+}
+
+// The red byte of the current frame of a 1 x 1 animation.
+int shownFrame(const IAnimationState& state)
+{
+    return mustCast<IRGBAImage>(state.getImage().get())->getData()[0];
+}
+
+TEST(MNGAnimation, playsAStillPngAsOneFinishedFrame)
+{
+    const P<CMNGAnimation> animation = animationOf(mngtest::pngFile(mngtest::plainPicture(1, 1, {5, 6, 7, 255})));
+    const P<IAnimationState> state = animation->createState();
+
+    EXPECT_EQ(shownFrame(*state), 5);
+    EXPECT_EQ(state->getTimeToNextFrame(), -1);
+    EXPECT_FALSE(state->advance());
+    EXPECT_EQ(state->getTimeToNextFrame(), -1);
+}
+
+TEST(MNGAnimation, sharesTheDecoderOfAStillPictureBetweenStates)
+{
+    const P<CMNGAnimation> animation = animationOf(mngtest::pngFile(mngtest::plainPicture(1, 1, {5, 6, 7, 255})));
+    const P<IAnimationState> first = animation->createState();
+    const P<IAnimationState> second = animation->createState();
+    EXPECT_EQ(first->getImage(), second->getImage());
+    EXPECT_EQ(animation->getContext(), animation->getContext());
+}
+
+TEST(MNGAnimation, givesEveryStateOfAnAnimationItsOwnDecoder)
+{
+    const P<CMNGAnimation> animation = animationOf(mngtest::mngFile(1, 1, {frame(1, 100), frame(2, 100)}));
+    const P<IAnimationState> first = animation->createState();
+    const P<IAnimationState> second = animation->createState();
+    EXPECT_NE(first->getImage(), second->getImage());
+    EXPECT_TRUE(first->advance());
+    EXPECT_EQ(shownFrame(*first), 2);
+    EXPECT_EQ(shownFrame(*second), 1);
+}
+
+TEST(MNGAnimation, waitsTheFirstFramesDelayThenShowsTheSecond)
+{
+    const P<CMNGAnimation> animation = animationOf(mngtest::mngFile(1, 1, {frame(1, 100), frame(2, 40)}));
+    const P<IAnimationState> state = animation->createState();
+    EXPECT_EQ(state->getAnimation(), P<IAnimation>(animation));
+
+    EXPECT_EQ(shownFrame(*state), 1);
+    EXPECT_EQ(state->getTimeToNextFrame(), 100);
+    EXPECT_TRUE(state->advance());
+    EXPECT_EQ(shownFrame(*state), 2);
+    // The last frame ends the animation: no change is due any more.
+    EXPECT_EQ(state->getTimeToNextFrame(), -1);
+    EXPECT_FALSE(state->advance());
+}
+
+TEST(MNGAnimation, passesOverFramesOfOneMillisecondInOneStep)
+{
+    const P<CMNGAnimation> animation =
+        animationOf(mngtest::mngFile(1, 1, {frame(1, 100), frame(2, 1), frame(3, 1), frame(4, 50), frame(5, 7)}));
+    const P<IAnimationState> state = animation->createState();
+
+    ASSERT_TRUE(state->advance());
+    EXPECT_EQ(shownFrame(*state), 4);
+    EXPECT_EQ(state->getTimeToNextFrame(), 50);
+    ASSERT_TRUE(state->advance());
+    EXPECT_EQ(shownFrame(*state), 5);
+}
+
+TEST(MNGAnimation, passesOverAtMostTenFramesOfOneMillisecond)
+{
+    std::vector<SFrame> frames{frame(1, 100)};
+    for (uint8_t number = 2; number <= 14; ++number)
+        frames.push_back(frame(number, 1));
+    frames.push_back(frame(15, 30));
+    // The last frame's own delay is not waited for.
+    frames.push_back(frame(16, 0));
+    const P<CMNGAnimation> animation = animationOf(mngtest::mngFile(1, 1, frames));
+    const P<IAnimationState> state = animation->createState();
+
+    ASSERT_TRUE(state->advance());
+    EXPECT_EQ(shownFrame(*state), 11);
+    EXPECT_EQ(state->getTimeToNextFrame(), 1);
+    ASSERT_TRUE(state->advance());
+    EXPECT_EQ(shownFrame(*state), 15);
+    EXPECT_EQ(state->getTimeToNextFrame(), 30);
+}
+
+TEST(MNGAnimation, rewindsToTheFirstFrame)
+{
+    const P<CMNGAnimation> animation = animationOf(mngtest::mngFile(1, 1, {frame(1, 100), frame(2, 40)}));
+    const P<IAnimationState> state = animation->createState();
+    ASSERT_TRUE(state->advance());
+
+    state->rewind();
+
+    EXPECT_EQ(shownFrame(*state), 1);
+    EXPECT_EQ(state->getTimeToNextFrame(), 100);
+    EXPECT_TRUE(state->advance());
+    EXPECT_EQ(shownFrame(*state), 2);
+}
+
+TEST(MNGAnimation, drawsTheCanvasWithTheCallersArguments)
+{
+    const P<CMNGAnimation> animation = animationOf(mngtest::mngFile(1, 1, {frame(1, 100), frame(2, 40)}));
+    const P<IAnimationState> state = animation->createState();
+    const P<testsupport::CRecordingDraw> draw = adopt(new testsupport::CRecordingDraw);
+    draw->name(state->getImage().get(), "canvas");
+    const CRect source{0, 0, 1, 1};
+
+    state->draw(draw.get(), {3, 4}, &source);
+    state->draw(draw.get(), {5, 6}, nullptr);
+
+    EXPECT_EQ(draw->calls, (std::vector<std::string>{"drawImage 3,4 canvas src 0,0,1,1", "drawImage 5,6 canvas"}));
+}
+
+struct SStreamCase {
+    const char* name;
+    int64_t startPosition;
+    CByteInStream::ESize size;
+};
+
+class MNGAnimationStreams : public testing::TestWithParam<SStreamCase> {};
+
+// readAll took the stream's size and position as offsets into the file: a
+// stream that does not start at 0 or does not know its size broke it.
+TEST_P(MNGAnimationStreams, readsTheRestOfAnyStreamToItsEnd)
+{
+    const SStreamCase& streamCase = GetParam();
+    SPicture picture{3, 40, {}};
+    for (uint32_t i = 0; i < picture.width * picture.height; ++i)
+        picture.rgba.insert(picture.rgba.end(), {static_cast<uint8_t>(i), static_cast<uint8_t>(i * 7), 1, 255});
+    const P<CByteInStream> stream =
+        adopt(new CByteInStream(mngtest::pngFile(picture, 64), testsupport::uriOf("file:///a.png"),
+                                CByteInStream::EReset::refused, streamCase.size, streamCase.startPosition));
+    const P<CMNGAnimation> animation = adopt(new CMNGAnimation);
+
+    ASSERT_TRUE(animation->readAll(stream.get()));
+
+    EXPECT_TRUE(stream->isAtEnd());
+    const P<IAnimationState> state = animation->createState();
+    const P<IRGBAImage> canvas = mustCast<IRGBAImage>(state->getImage().get());
+    EXPECT_EQ(Bytes(canvas->getData(), canvas->getData() + canvas->getDataSize()), picture.rgba);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MNGAnimationStreams,
+                         testing::Values(SStreamCase{"fromStart", 0, CByteInStream::ESize::told},
+                                         SStreamCase{"fromLaterPosition", 1000, CByteInStream::ESize::told},
+                                         SStreamCase{"sizeUnknown", 0, CByteInStream::ESize::unknown},
+                                         SStreamCase{"laterAndUnknown", 77, CByteInStream::ESize::unknown}),
+                         testsupport::SCaseName());
+
+// Clearing or reading the animation again freed the bytes that a running
+// decoder still reads its later frames from.
+TEST(MNGAnimation, keepsRunningStatesWhenReadAgain)
+{
+    const P<CMNGAnimation> animation = animationOf(mngtest::mngFile(1, 1, {frame(1, 100), frame(2, 40)}));
+    const P<IAnimationState> state = animation->createState();
+
+    animation->clear();
+    EXPECT_EQ(animation->getSize(), (CSize{0, 0}));
+    ASSERT_TRUE(state->advance());
+    EXPECT_EQ(shownFrame(*state), 2);
+
+    const P<CByteInStream> other = adopt(new CByteInStream(
+        mngtest::mngFile(1, 1, {frame(7, 10), frame(8, 10)}), testsupport::uriOf("file:///b.mng")));
+    ASSERT_TRUE(animation->readAll(other.get()));
+    state->rewind();
+    EXPECT_EQ(shownFrame(*state), 7);
+}
+
+// An image inside an MNG file was allocated at whatever size its header
+// claimed, however small the canvas: a few bytes could take gigabytes.
+TEST(MNGAnimation, refusesAnEmbeddedImageFarLargerThanTheCanvas)
+{
+    Bytes file{0x8A, 'M', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    Bytes header;
+    for (uint32_t value : {2u, 2u, 1000u, 0u, 0u, 0u, 0u})
+        mngtest::appendBigEndian(header, value);
+    mngtest::appendChunk(file, "MHDR", header);
+    // 8000 x 8000 pixels of 8-bit RGBA: 256 MB.
+    mngtest::appendChunk(file, "IHDR", mngtest::headerChunkData(8000, 8000));
+    mngtest::appendChunk(file, "IEND", {});
+    mngtest::appendChunk(file, "MEND", {});
+    const P<CMNGAnimation> animation = animationOf(file);
+
+    try {
+        animation->createState();
+        FAIL() << "no error";
+    } catch (const CMNGError& error) {
+        EXPECT_EQ(error.getCode(), 1);  // MNG_OUTOFMEMORY
+    }
+}
+
+TEST(MNGAnimation, readsNothingFromAStreamWithoutHeader)
+{
+    const P<CByteInStream> stream =
+        adopt(new CByteInStream({'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0}, testsupport::uriOf("file:///a.png")));
+    const P<CMNGAnimation> animation = adopt(new CMNGAnimation);
+
+    EXPECT_FALSE(animation->readAll(stream.get()));
+
+    EXPECT_EQ(animation->getSize(), (CSize{0, 0}));
+    EXPECT_FALSE(animation->getErrorText().isEmpty());
+    EXPECT_THROW(animation->createState(), CInvalidObjectStateError);
+}
+
+}
