@@ -8,6 +8,7 @@
 #include "winapi/kernel32/memory.h"
 #include "winapi/kernel32/modules.h"
 #include "winapi/kernel32/processes.h"
+#include "winapi/kernel32/profile.h"
 #include "winapi/kernel32/system.h"
 #include "winapi/kernel32/threads.h"
 #include "winapi/kernel32/time.h"

@@ -1,0 +1,126 @@
+#include "lumivex/history/ImageHistory.h"
+
+#include "lumivex/util/ExceptionLog.h"
+
+#include "korvo/Errors.h"
+#include "korvo/FileSystem.h"
+#include "korvo/Log.h"
+#include "korvo/System.h"
+
+#include <utility>
+
+namespace lvx {
+
+using korvo::P;
+using korvo::String;
+
+namespace {
+
+void logStep(const String& text)
+{
+    if (const P<korvo::ILogManager> log = korvo::ILogManager::global)
+        log->info(String("imageHistory"), text);
+}
+
+String quoted(const char* before, const korvo::IURI& uri, const char* after)
+{
+    return concatLatin1(concat(String(before), uri.toString()), after);
+}
+
+P<korvo::IFileObject> fileObject(const korvo::IURI& file)
+{
+    const P<korvo::IFileSystemManager> fileSystem = korvo::IFileSystemManager::global;
+    if (!fileSystem)
+        throw korvo::CError(String("No file system."));
+    P<korvo::IFileObject> object = fileSystem->getFileObject(&file);
+    if (!object)
+        throw korvo::CError(quoted("The file '", file, "' is not available."));
+    return object;
+}
+
+}
+
+CImageHistory::CImageHistory(P<korvo::IURI> picture, P<IImageHistoryDataBase> database)
+    : m_database(std::move(database))
+    , m_imageURI(picture ? picture->clone() : nullptr)
+{
+    if (!m_imageURI || !m_database)
+        throw korvo::CInvalidArgError(String(m_imageURI ? "database" : "picture"), String("CImageHistory"));
+    m_historyFile = m_database->getHistoryFile(m_imageURI.get());
+    if (!m_historyFile)
+        return;
+    if (m_historyFile->hasExtension(String(".ini")))
+        readIniFile(*m_historyFile);
+    else if (m_historyFile->hasExtension(String(".xml")))
+        readXMLFile(*m_historyFile);
+}
+
+bool CImageHistory::isModified()
+{
+    if (brightness != savedBrightness || contrast != savedContrast || gamma != savedGamma)
+        return true;
+    return idInForce() != savedOperationId;
+}
+
+bool CImageHistory::hasEdits()
+{
+    return brightness != 0.0 || contrast != 0.0 || gamma != 1.0 || canUndo();
+}
+
+void CImageHistory::createBackup(bool& created)
+{
+    const bool existed = m_database->getBackup(m_imageURI.get()) != nullptr;
+    if (!existed && !hasEdits())
+        throw korvo::CException(String("Internal error: creating backups from modified images is not allowed!"),
+                                String());
+    m_database->createBackup(m_imageURI.get(), nullptr);
+    if (!existed) {
+        // The picture may be overwritten only once its untouched file is safe.
+        if (!m_database->getBackup(m_imageURI.get()))
+            throw korvo::CError(quoted("No backup of '", *m_imageURI, "' could be made."));
+        writeHistoryFile();
+    }
+    created = !existed;
+}
+
+void CImageHistory::restoreBackup()
+{
+    logStep(quoted("Trying to restore backup of '", *m_imageURI, "'."));
+    const P<korvo::IURI> backup = m_database->getBackup(m_imageURI.get());
+    if (!backup) {
+        logStep(String("No backup exists."));
+        return;
+    }
+    logStep(quoted("Found backup: '", *backup, "'."));
+    const int64_t creationTime = fileObject(*backup)->getCreationTime();
+    const P<korvo::ISystem> system = korvo::requireSystem();
+    logStep(concat(quoted("Trying to move '", *backup, "' to '"), quoted("", *m_imageURI, "'.")));
+    try {
+        system->moveFile(backup.get(), m_imageURI.get(), true);
+    } catch (const korvo::CException& error) {
+        logException(error, String("restoring backup via moveFile"));
+        logStep(concat(quoted("Trying to copy '", *backup, "' to '"), quoted("", *m_imageURI, "'.")));
+        system->copyFile(backup.get(), m_imageURI.get(), true);
+    }
+    logStep(String("Image file restored. Restoring 'created time'."));
+    fileObject(*m_imageURI)->setCreationTime(creationTime);
+    logStep(String("Deleting backup from history."));
+    m_database->removeBackup(m_imageURI.get());
+    brightness = 0.0;
+    contrast = 0.0;
+    gamma = 1.0;
+    logStep(String("Backup successfully restored."));
+}
+
+P<korvo::IURI> CImageHistory::getBackup()
+{
+    return m_database->getBackup(m_imageURI.get());
+}
+
+P<korvo::IURI> CImageHistory::getBackupFolder()
+{
+    const P<korvo::IURI> folder = m_imageURI->getFolderURI();
+    return m_database->getBackupFolder(folder.get());
+}
+
+}

@@ -1,0 +1,73 @@
+// The history of one open picture: its operations and colour-tune values,
+// tied to the picture's address and to the backup database that keeps the
+// untouched file and the history file.
+//
+// The history file is read when the object is made: the XML form ("image"
+// element of the picture under "lvxhistoryfile/images") or the ini form of
+// older installations, whose values outside a sane range are logged and
+// ignored. It is written only as XML, into a temporary file that replaces
+// the old one when complete, so a failed write keeps the previous file.
+//
+// Save road: isModified; createBackup; then restoreBackup (nothing left in
+// force) or write the picture and writeHistoryFile; when that fails and the
+// backup was just created, restoreBackup. GUI thread only.
+#pragma once
+
+#include "lumivex/history/ImageHistoryDataBase.h"
+#include "lumivex/history/ImageModificationInfo.h"
+
+#include <string>
+
+namespace lvx {
+
+class CImageHistory : public CImageModificationInfo {
+public:
+    // Rotations of more than ten full turns, or more than 20
+    // optimizations, in an ini file are taken as damage.
+    static constexpr int32_t maxIniRotation = 3600;
+    static constexpr int32_t maxIniOptimizations = 20;
+
+    // The working image must hold the picture just loaded (the original
+    // picture of the history).
+    CImageHistory(korvo::P<korvo::IURI> picture, korvo::P<IImageHistoryDataBase> database);
+
+    // The picture differs from its last saved state: a tune value or the
+    // operation in force changed.
+    bool isModified();
+    // A tune value is not neutral or an operation is in force.
+    bool hasEdits();
+    // Has the database back up the untouched picture before it is
+    // overwritten; `created` tells whether the backup is new (the history
+    // file is then written too). A backup that the database does not make
+    // is a CError, as is a call without a backup and without edits.
+    void createBackup(bool& created);
+    // Puts the backup back in place of the picture (keeping its creation
+    // time), removes it from the database and resets the tune values.
+    void restoreBackup();
+    // Writes the history file where the database says, replacing the old
+    // one only when complete, then removes the picture's older ini history
+    // file of the same name. CError when there is no place or the file
+    // cannot be written; the previous file then stays.
+    void writeHistoryFile();
+    korvo::P<korvo::IURI> getBackup();
+    // The backup folder of the picture's folder, made when missing.
+    korvo::P<korvo::IURI> getBackupFolder();
+    const korvo::P<korvo::IURI>& getHistoryFile() const { return m_historyFile; }
+
+    // The contents of one "image" element.
+    void writeXML(wxXmlNode& imageElement) override;
+    void readXML(const korvo::IURI* folder, wxXmlNode& imageElement) override;
+
+private:
+    void readXMLFile(const korvo::IURI& file);
+    void readIniFile(const korvo::IURI& file);
+    // The whole document, as the bytes of its UTF-8 text.
+    std::string historyDocument();
+    void removeOlderIniFile(const korvo::P<korvo::IURI>& previous, const korvo::IURI& written);
+
+    korvo::P<IImageHistoryDataBase> m_database;
+    korvo::P<korvo::IURI> m_imageURI;
+    korvo::P<korvo::IURI> m_historyFile;
+};
+
+}

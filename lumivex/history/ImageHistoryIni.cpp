@@ -1,0 +1,51 @@
+#include "lumivex/history/ImageHistory.h"
+
+#include "lumivex/history/OperationFactories.h"
+#include "lumivex/util/ExceptionLog.h"
+#include "lumivex/util/IniFileTools.h"
+
+#include "korvo/Errors.h"
+#include "korvo/System.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace lvx {
+
+using korvo::String;
+
+namespace {
+
+// The value, or 0 with a log entry when it lies outside -limit .. limit.
+int32_t saneValue(int32_t value, int32_t limit, const char* key)
+{
+    if (value >= -limit && value <= limit)
+        return value;
+    String text = concatLatin1(prependLatin1("The value ", String::fromInt(value)), " of '");
+    text = concatLatin1(concatLatin1(text, key), "' is out of range and ignored.");
+    logException(korvo::CError(text), concatLatin1(prependLatin1("read '", String(key)), "' CImageHistory"));
+    return 0;
+}
+
+}
+
+void CImageHistory::readIniFile(const korvo::IURI& file)
+{
+    const String path = korvo::uriToNativePath(&file, false);
+    const String section = m_imageURI->getFileName();
+    readIniValues(path, section);
+
+    const int32_t rotated =
+        saneValue(CIniFileTools::readIntEntry(path, section, String("rotated")), maxIniRotation, "rotated");
+    const auto quarterTurns = static_cast<int32_t>(std::abs(std::floor(rotated / 90.0 + 0.5)));
+    for (int32_t turn = 0; turn < quarterTurns; ++turn)
+        addOperation(createRotateOperation(rotated / quarterTurns));
+
+    const int32_t enhanced =
+        saneValue(CIniFileTools::readIntEntry(path, section, String("enhanced")), maxIniOptimizations, "enhanced");
+    for (int32_t count = 0; count < enhanced; ++count)
+        addOperation(createOptimizeOperation());
+    savedOperationId = 0;
+}
+
+}

@@ -1,0 +1,316 @@
+#include "HistoryTestSupport.h"
+
+#include "lumivex/history/ImageHistory.h"
+#include "lumivex/history/OperationFactories.h"
+#include "lumivex/history/OperationRotate.h"
+
+#include "korvo/Cast.h"
+
+#include <fstream>
+
+namespace {
+
+using namespace historytest;
+using korvo::P;
+using lvx::CImageHistory;
+
+class ImageHistory : public testing::Test {
+protected:
+    ImageHistory()
+    {
+        picturetest::writeBytes(picturePath, "untouched picture");
+        services.fileSystem->creationTimes[picturePath] = 1234;
+    }
+
+    P<CImageHistory> newHistory() { return korvo::adopt(new CImageHistory(pictureURI, database)); }
+    std::string historyText() const
+    {
+        return picturetest::fileBytes(database->historyPath(pictureURI.get()).string());
+    }
+    void writeHistory(const std::string& text) const
+    {
+        picturetest::writeBytes(database->historyPath(pictureURI.get()).string(), text);
+    }
+    static std::string xmlHistory(const std::string& image, const std::string& root = "lvxhistoryfile")
+    {
+        return "<?xml version='1.0' encoding='utf-8'?><" + root + " version='1'><images>" + image + "</images></"
+            + root + ">";
+    }
+    static int32_t angleOf(CImageHistory& history, int32_t index)
+    {
+        auto* rotate = korvo::cast<lvx::COperationRotate>(history.getOperation(index).get());
+        return rotate ? rotate->getAngle() : -1;
+    }
+
+    testsupport::TemporaryFolder folder;
+    ScopedDiskServices services;
+    ScopedWorkingPicture working{samplePicture()};
+    const std::string picturePath = folder.file("Holiday Pic.jpg");
+    const P<korvo::IURI> pictureURI = uriOfPath(picturePath);
+    const P<CFolderHistoryDataBase> database = korvo::adopt(new CFolderHistoryDataBase(folder.path()));
+};
+
+TEST_F(ImageHistory, startsEmptyWithoutAHistoryFile)
+{
+    const P<CImageHistory> history = newHistory();
+    EXPECT_EQ(history->getOperationCount(), 0);
+    EXPECT_EQ(history->brightness, 0.0);
+    EXPECT_EQ(history->contrast, 0.0);
+    EXPECT_EQ(history->gamma, 1.0);
+    EXPECT_FALSE(history->isModified());
+    EXPECT_FALSE(history->hasEdits());
+    history->addOperation(lvx::createSepiaOperation());
+    EXPECT_TRUE(history->isModified());
+    EXPECT_TRUE(history->hasEdits());
+}
+
+TEST_F(ImageHistory, readsBackWhatItWrote)
+{
+    const P<CImageHistory> history = newHistory();
+    history->setBrightness(0.25);
+    history->setContrast(-0.1);
+    history->setGamma(1.0 / 3.0);
+    history->addOperation(lvx::createRotateOperation(90));
+    const P<lvx::COperationHistory> panel = lvx::createOperationHistory();
+    panel->addOperation(lvx::createSepiaOperation());
+    history->addOperation(panel);
+    history->addOperation(lvx::createInverseOperation());
+    history->undo();
+    history->writeHistoryFile();
+    EXPECT_EQ(history->getOperationCount(), 2);
+    EXPECT_EQ(testsupport::textOf(history->getHistoryFile().get()),
+              testsupport::textOf(uriOfPath(database->historyPath(pictureURI.get())).get()));
+    EXPECT_EQ(historyText().rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u);
+    EXPECT_NE(historyText().find("<image filename=\"Holiday Pic.jpg\">"), std::string::npos);
+    EXPECT_NE(historyText().find("<gamma value=\"0.333333\"/>"), std::string::npos);
+
+    const P<CImageHistory> read = newHistory();
+    EXPECT_EQ(read->brightness, 0.25);
+    EXPECT_EQ(read->contrast, -0.1);
+    EXPECT_EQ(read->gamma, 0.333333);
+    ASSERT_EQ(read->getOperationCount(), 2);
+    EXPECT_EQ(read->getCurrentIndex(), 2);
+    EXPECT_EQ(angleOf(*read, 0), 90);
+    EXPECT_TRUE(read->hasNonRotateOperations());
+    EXPECT_FALSE(read->isModified());
+    EXPECT_EQ(database->backupFolderCalls, 1);
+}
+
+TEST_F(ImageHistory, ignoresFilesOfOtherPicturesAndRoots)
+{
+    const std::string image = "<image filename='Holiday Pic.jpg'><colortunevalues><brightness value='0.5'/>"
+                              "</colortunevalues></image>";
+    const struct {
+        std::string text;
+        double brightness;
+    } cases[] = {
+        {xmlHistory(image), 0.5},
+        {xmlHistory(image, "otherfile"), 0.0},
+        {xmlHistory("<image filename='holiday pic.jpg'><colortunevalues><brightness value='0.5'/>"
+                    "</colortunevalues></image>"),
+         0.0},
+        {"<lvxhistoryfile version='2'><images><other filename='x.jpg'/><img filename='Holiday Pic.jpg'>"
+         "<colortunevalues><brightness value='0.75'/></colortunevalues></img></images></lvxhistoryfile>",
+         0.75},
+        {"<lvxhistoryfile><images><image filename='Holiday Pic.jpg'>", 0.0},
+        {"", 0.0},
+    };
+    for (const auto& c : cases) {
+        writeHistory(c.text);
+        const P<CImageHistory> history = newHistory();
+        EXPECT_EQ(history->brightness, c.brightness) << c.text;
+        EXPECT_FALSE(history->isModified()) << c.text;
+    }
+    EXPECT_TRUE(services.log->entries.empty());
+}
+
+TEST_F(ImageHistory, keepsDefaultsOfMissingValues)
+{
+    writeHistory(xmlHistory("<image filename='Holiday Pic.jpg'><colortunevalues><brightness value='0.5'/>"
+                            "<gamma/></colortunevalues><operationhistory><operation type='list'>"
+                            "<operation type='rotate' angledegrees='-90'/></operation></operationhistory></image>"));
+    const P<CImageHistory> history = newHistory();
+    EXPECT_EQ(history->brightness, 0.5);
+    EXPECT_EQ(history->contrast, 0.0);
+    EXPECT_EQ(history->gamma, 1.0);
+    EXPECT_EQ(history->savedBrightness, 0.5);
+    EXPECT_EQ(history->getRotationAngle(), -90);
+    EXPECT_FALSE(history->isModified());
+    EXPECT_TRUE(history->hasEdits());
+}
+
+class ImageHistoryIni : public ImageHistory {
+protected:
+    ImageHistoryIni() { database->historyExtension = ".ini"; }
+    void writeIni(const std::string& values) const { writeHistory("[Holiday%20Pic.jpg]\r\n" + values); }
+};
+
+TEST_F(ImageHistoryIni, turnsRotationsIntoQuarterTurns)
+{
+    const struct {
+        int32_t rotated;
+        std::vector<int32_t> angles;
+    } cases[] = {
+        {270, {90, 90, 90}}, {-90, {-90}},
+        {45, {45}},          {30, {}},
+        {135, {67, 67}},     {-3600, std::vector<int32_t>(40, -90)},
+    };
+    for (const auto& c : cases) {
+        writeIni("rotated=" + std::to_string(c.rotated) + "\r\n");
+        const P<CImageHistory> history = newHistory();
+        ASSERT_EQ(history->getOperationCount(), static_cast<int32_t>(c.angles.size())) << c.rotated;
+        for (size_t i = 0; i < c.angles.size(); ++i)
+            EXPECT_EQ(angleOf(*history, static_cast<int32_t>(i)), c.angles[i]) << c.rotated;
+        EXPECT_EQ(history->isModified(), !c.angles.empty()) << c.rotated;
+    }
+}
+
+TEST_F(ImageHistoryIni, readsValuesAndOptimizations)
+{
+    writeIni("brightness=0.25\r\ncontrast=bad\r\ngamma=1.5\r\nrotated=270\r\nenhanced=2\r\n");
+    const P<CImageHistory> history = newHistory();
+    EXPECT_EQ(history->brightness, 0.25);
+    EXPECT_EQ(history->contrast, 0.0);
+    EXPECT_EQ(history->gamma, 1.5);
+    EXPECT_EQ(history->getRotationAngle(), 270);
+    EXPECT_EQ(history->getOperationCount(), 5);
+    EXPECT_TRUE(history->hasNonRotateOperations());
+    EXPECT_TRUE(history->isModified());
+    EXPECT_EQ(services.entriesWith("lvx: Exception during 'read 'contrast' CIniFileTools::readDoubleEntry' ("), 1);
+}
+
+// Guards against damaged ini files making billions of rotations or
+// optimizations.
+TEST_F(ImageHistoryIni, ignoresValuesOutsideASaneRange)
+{
+    const struct {
+        std::string values;
+        int32_t operations;
+        const char* logged;
+    } cases[] = {
+        {"rotated=2147483647\r\n", 0, "'rotated'"},
+        {"rotated=-2147483648\r\n", 0, "'rotated'"},
+        {"rotated=3601\r\n", 0, "'rotated'"},
+        {"enhanced=1000000000\r\n", 0, "'enhanced'"},
+        {"enhanced=21\r\nrotated=180\r\n", 2, "'enhanced'"},
+        {"enhanced=20\r\n", 20, nullptr},
+    };
+    for (const auto& c : cases) {
+        services.log->entries.clear();
+        writeIni(c.values);
+        const P<CImageHistory> history = newHistory();
+        EXPECT_EQ(history->getOperationCount(), c.operations) << c.values;
+        EXPECT_EQ(services.entriesWith("out of range"), c.logged ? 1 : 0) << c.values;
+        if (c.logged) {
+            EXPECT_EQ(services.entriesWith(c.logged), 1) << c.values;
+        }
+    }
+}
+
+TEST_F(ImageHistory, backsUpOnlyPicturesWithEdits)
+{
+    const P<CImageHistory> history = newHistory();
+    bool created = true;
+    EXPECT_THROW(history->createBackup(created), korvo::CException);
+    EXPECT_EQ(database->createBackupCalls, 0);
+    EXPECT_FALSE(history->getBackup());
+
+    history->addOperation(lvx::createSepiaOperation());
+    history->createBackup(created);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(picturetest::fileBytes(database->backupPath(pictureURI.get()).string()), "untouched picture");
+    EXPECT_NE(historyText().find("type=\"sepia\""), std::string::npos);
+    EXPECT_FALSE(history->isModified());
+
+    // With a backup in place nothing more is written.
+    std::filesystem::remove(database->historyPath(pictureURI.get()));
+    history->createBackup(created);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(database->createBackupCalls, 2);
+    EXPECT_FALSE(std::filesystem::exists(database->historyPath(pictureURI.get())));
+}
+
+// Guards against reporting a backup as created when the database made
+// none, so that the picture would be overwritten without one.
+TEST_F(ImageHistory, failsWhenTheDatabaseMakesNoBackup)
+{
+    database->makesBackups = false;
+    const P<CImageHistory> history = newHistory();
+    history->setGamma(1.2);
+    bool created = false;
+    EXPECT_THROW(history->createBackup(created), korvo::CError);
+    EXPECT_FALSE(created);
+    EXPECT_FALSE(std::filesystem::exists(database->historyPath(pictureURI.get())));
+}
+
+// Guards against a null dereference when the database keeps no history
+// files.
+TEST_F(ImageHistory, failsWithoutAPlaceForTheHistoryFile)
+{
+    database->givesHistoryLocation = false;
+    const P<CImageHistory> history = newHistory();
+    history->addOperation(lvx::createSepiaOperation());
+    EXPECT_THROW(history->writeHistoryFile(), korvo::CError);
+    EXPECT_TRUE(history->isModified());
+}
+
+// Guards against a failed history write losing the previous history file.
+TEST_F(ImageHistory, aFailedWriteKeepsThePreviousFile)
+{
+    // The temporary file's name ("." + name + 13 characters) is too long
+    // for the file system, the history file's own name is not.
+    const std::string longName = std::string(240, 'p') + ".jpg";
+    const std::string longPath = folder.file(longName);
+    picturetest::writeBytes(longPath, "picture");
+    const P<korvo::IURI> longURI = uriOfPath(longPath);
+    const std::string previous = xmlHistory("<image filename='" + longName + "'/>");
+    picturetest::writeBytes(database->historyPath(longURI.get()).string(), previous);
+
+    const P<CImageHistory> history = korvo::adopt(new CImageHistory(longURI, database));
+    history->addOperation(lvx::createInverseOperation());
+    EXPECT_THROW(history->writeHistoryFile(), korvo::CError);
+    EXPECT_EQ(picturetest::fileBytes(database->historyPath(longURI.get()).string()), previous);
+    EXPECT_TRUE(history->isModified());
+}
+
+// Guards against leaving the older ini history of the picture beside its
+// new XML history.
+TEST_F(ImageHistoryIni, writingReplacesTheIniFileOfTheSameName)
+{
+    writeIni("rotated=90\r\n");
+    const std::filesystem::path iniPath = database->historyPath(pictureURI.get());
+    const P<CImageHistory> history = newHistory();
+    history->writeHistoryFile();
+    EXPECT_FALSE(std::filesystem::exists(iniPath));
+    EXPECT_NE(
+        picturetest::fileBytes(database->newHistoryPath(pictureURI.get()).string()).find("angledegrees=\"90\""),
+        std::string::npos);
+}
+
+TEST_F(ImageHistory, restoresTheBackup)
+{
+    const P<CImageHistory> history = newHistory();
+    history->restoreBackup();
+    EXPECT_EQ(services.log->entries,
+              (std::vector<std::string>{"imageHistory: Trying to restore backup of '"
+                                            + testsupport::textOf(pictureURI.get()) + "'.",
+                                        "imageHistory: No backup exists."}));
+
+    history->setBrightness(0.5);
+    bool created = false;
+    history->createBackup(created);
+    const std::string backupPath = database->backupPath(pictureURI.get()).string();
+    services.fileSystem->creationTimes[backupPath] = 777;
+    picturetest::writeBytes(picturePath, "edited picture");
+    services.system->failMoves = true;
+    history->restoreBackup();
+    EXPECT_EQ(picturetest::fileBytes(picturePath), "untouched picture");
+    EXPECT_EQ(services.fileSystem->creationTimes[picturePath], 777);
+    EXPECT_FALSE(history->getBackup());
+    EXPECT_EQ(history->brightness, 0.0);
+    EXPECT_EQ(services.entriesWith("lvx: Exception during 'restoring backup via moveFile' ("), 1);
+    EXPECT_EQ(services.entriesWith("imageHistory: Trying to copy '"), 1);
+    EXPECT_EQ(services.entriesWith("imageHistory: Backup successfully restored."), 1);
+}
+
+}
