@@ -1,7 +1,8 @@
 // The image drawing of the fake window system: a new RGBA image of the
 // wanted size, fully transparent black, and a recording drawing context
-// (RecordingDraw.h) that tells what was drawn into it. The pixels stay as
-// they were made; tests read the calls.
+// (RecordingDraw.h) that tells what was drawn into it. Images drawn into it
+// are also copied into its pixels, nearest neighbour, without translation or
+// clipping; all other drawing leaves the pixels as they were made.
 #pragma once
 
 #include "korvo/Object.h"
@@ -9,6 +10,10 @@
 #include "korvo/gui/RGBAImage.h"
 #include "korvo/gui/RGBAPixelFormat.h"
 #include "support/RecordingDraw.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace testsupport {
 
@@ -60,16 +65,61 @@ public:
     void drawImage(korvo::CPoint topLeft, korvo::gui::IImage* image, const korvo::CRect* source) override
     {
         recording->drawImage(topLeft, image, source);
+        const korvo::CRect area = areaOf(*image, source);
+        copyPixels({topLeft.x, topLeft.y, area.width, area.height}, *image, area);
     }
     void drawImageScaled(const korvo::CRect& destination, korvo::gui::IImage* image,
                          const korvo::CRect* source) override
     {
         recording->drawImageScaled(destination, image, source);
+        copyPixels(destination, *image, areaOf(*image, source));
     }
     void drawIcon(korvo::CPoint topLeft, korvo::gui::IIcon* icon) override { recording->drawIcon(topLeft, icon); }
     void flush() override { recording->flush(); }
 
 private:
+    static korvo::CRect areaOf(korvo::gui::IImage& image, const korvo::CRect* source)
+    {
+        const korvo::CSize size = image.getSize();
+        return source ? *source : korvo::CRect{0, 0, size.width, size.height};
+    }
+
+    void copyPixels(const korvo::CRect& destination, korvo::gui::IImage& image, const korvo::CRect& area)
+    {
+        if (area.width < 1 || area.height < 1 || destination.width < 1 || destination.height < 1)
+            return;
+        const korvo::P<korvo::gui::IImageScan> scan = image.mustCreateScan(&workingFormat(), &area, nullptr);
+        std::vector<uint32_t> pixels;
+        while (scan->nextLine()) {
+            const uint8_t* const line = scan->getLine(0);
+            for (int32_t x = 0; x < area.width; ++x)
+                pixels.push_back(pixelAt(line, x));
+        }
+        const korvo::CSize size = m_image->getSize();
+        for (int32_t dy = 0; dy < destination.height; ++dy) {
+            const int32_t y = destination.y + dy;
+            if (y < 0 || y >= size.height)
+                continue;
+            uint8_t* const row = m_image->getFirstRow() + y * m_image->getStride();
+            const int32_t sy = dy * area.height / destination.height;
+            for (int32_t dx = 0; dx < destination.width; ++dx) {
+                const int32_t x = destination.x + dx;
+                if (x < 0 || x >= size.width)
+                    continue;
+                const uint32_t pixel =
+                    pixels[static_cast<size_t>(sy * area.width + dx * area.width / destination.width)];
+                std::memcpy(row + x * 4, &pixel, 4);
+            }
+        }
+    }
+
+    static uint32_t pixelAt(const uint8_t* line, int32_t x)
+    {
+        uint32_t pixel = 0;
+        std::memcpy(&pixel, line + x * 4, 4);
+        return pixel;
+    }
+
     // 32 bits per pixel, bytes blue, green, red, alpha.
     static const korvo::gui::CRGBAPixelFormat& workingFormat()
     {

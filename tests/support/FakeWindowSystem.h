@@ -6,6 +6,8 @@
 //     (TestWindows.h) that makes CRecordingCoreWindow cores; tests and later
 //     kinds register theirs with addCoreWindowFactory. Every core writes its
 //     calls into the window system's log, which several systems may share.
+//     It also registers the four menu core factories (RecordingMenuCores.h)
+//     and the frame and modal frame factories (RecordingFrameCore.h).
 //   - getDefaultFont: defaultFont, a CMeasuringFont 7 pixels per character
 //     and 13 high unless a test sets another.
 //   - getStandardCursor: eleven cursors, each knowing its index.
@@ -28,6 +30,8 @@
 #include "support/FakeImageDraw.h"
 #include "support/MeasuringFont.h"
 #include "support/RecordingCoreWindow.h"
+#include "support/RecordingFrameCore.h"
+#include "support/RecordingMenuCores.h"
 #include "support/TestWindows.h"
 
 #include <cstdint>
@@ -123,6 +127,15 @@ public:
             m_cursors.push_back(korvo::adopt<korvo::gui::IMouseCursor>(new CFakeMouseCursor(index)));
         addCoreWindowFactory(korvo::String::fromLatin1Literal(coreTestWindowFactoryKey),
                              korvo::adopt<korvo::IBase>(new CRecordingCoreFactory(this, name, log)));
+        const korvo::P<korvo::IBase> menuCores = korvo::adopt<korvo::IBase>(
+            static_cast<korvo::gui::ICoreMenuItemFactory*>(new CRecordingMenuCoreFactory(log)));
+        for (const char* key : {"korvo.gui.CoreWindowMenuFactory", "korvo.gui.CoreSubMenuFactory",
+                                "korvo.gui.CoreMenuSeparatorFactory", "korvo.gui.CoreMenuItemFactory"})
+            addCoreWindowFactory(korvo::String::fromLatin1Literal(key), menuCores);
+        const korvo::P<korvo::IBase> frameCores = korvo::adopt<korvo::IBase>(
+            static_cast<korvo::gui::ICoreFrameWindowFactory*>(new CRecordingFrameCoreFactory(this, name, log)));
+        for (const char* key : {"korvo.gui.CoreFrameWindowFactory", "korvo.gui.CoreModalFrameWindowFactory"})
+            addCoreWindowFactory(korvo::String::fromLatin1Literal(key), frameCores);
     }
 
     const std::string name;

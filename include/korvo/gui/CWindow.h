@@ -306,10 +306,12 @@ protected:
     // The creation properties, for the kind's factory; null without them.
     const IValueList* getProperties() const;
 
+    // Tells the rect listeners, newest first.
+    void notifyRectListeners();
+
 private:
     IWindow* childAt(int32_t index) const;
     const IWindow* findChildIn(const String& id, bool recursive) const;
-    void notifyRectListeners();
     void notifyVisibilityListeners();
     void notifyDisplayLinkListeners(void (IWindowDisplayLinkListener::*change)(IWindow*));
     void notifyDestructListeners();

@@ -12,6 +12,8 @@ namespace korvo::gui {
 
 class IWindow;
 
+class ICoreWindowMenu : public virtual ICoreMenu {};
+
 class IWindowMenu : public virtual IMenu {
 public:
     virtual PC<IWindow> getWindowConst() const = 0;
@@ -25,6 +27,12 @@ public:
     // Only when the window is the recorded one: the cores are released and
     // the window forgotten.
     virtual void clearWindow(IWindow* window) = 0;
+};
+
+// Registered under "korvo.gui.CoreWindowMenuFactory".
+class ICoreWindowMenuFactory : public virtual IBase {
+public:
+    virtual P<ICoreWindowMenu> createCore(IWindowMenu* front) = 0;
 };
 
 }

@@ -1,6 +1,6 @@
 #include "korvo/gui/CWindow.h"
 
-#include "korvo/gui/FrameWindow.h"
+#include "korvo/gui/CFrameWindow.h"
 #include "korvo/gui/GUISizeLimits.h"
 #include "support/FakeWindowSystemTest.h"
 #include "support/RecordingLayout.h"
@@ -51,10 +51,13 @@ P<IGUISizeLimits> upperWindowLimit(CSize size)
                                                     PFrail<IGUISize>::fromP(adopt(new CFixedSize(size)).get())));
 }
 
-// A top-level window recognised as a frame window.
-class CTestFrameWindow : public CTestTopLevelWindow, public IFrameWindow {
+// A frame window made as makeWindow makes its windows.
+class CTestFrameWindow : public CFrameWindow {
 public:
-    using CTestTopLevelWindow::CTestTopLevelWindow;
+    CTestFrameWindow(const IValueList* properties, IWindowSystem* windowSystem)
+        : CFrameWindow(frameStyleNormal, String(), nullptr, properties, windowSystem)
+    {
+    }
 };
 
 }

@@ -1,0 +1,82 @@
+#include "korvo/gui/CCycleWindowSequence.h"
+
+#include "korvo/Cast.h"
+#include "korvo/gui/Window.h"
+
+#include <algorithm>
+
+namespace korvo::gui {
+
+P<IWindow> CCycleWindowSequence::getFirst()
+{
+    return P<IWindow>(m_windows.empty() ? nullptr : m_windows.front());
+}
+
+PC<IWindow> CCycleWindowSequence::getNextConst(const IWindow* window) const
+{
+    return PC<IWindow>(neighbour(window, 1));
+}
+
+P<IWindow> CCycleWindowSequence::getNext(IWindow* window)
+{
+    return P<IWindow>(neighbour(window, 1));
+}
+
+PC<IWindow> CCycleWindowSequence::getPreviousConst(const IWindow* window) const
+{
+    return PC<IWindow>(neighbour(window, -1));
+}
+
+P<IWindow> CCycleWindowSequence::getPrevious(IWindow* window)
+{
+    return P<IWindow>(neighbour(window, -1));
+}
+
+bool CCycleWindowSequence::contains(const IWindow* window) const
+{
+    return indexOf(window) >= 0;
+}
+
+void CCycleWindowSequence::objectDestroyed(IBase* object)
+{
+    IWindow* const window = cast<IWindow>(object);
+    const int32_t index = indexOf(window);
+    if (index < 0)
+        return;
+    // The member may hold the last reference to this sequence.
+    const P<CCycleWindowSequence> self(this);
+    m_windows.erase(m_windows.begin() + index);
+    window->removeDestructListener(this);
+}
+
+void CCycleWindowSequence::addWindows(IEnum* windows)
+{
+    while (windows->hasMoreElements()) {
+        const P<IBase> element = windows->nextElement();
+        IWindow* const window = mustCast<IWindow>(element.get());
+        m_windows.push_back(window);
+        window->addKeptDestructListener(this);
+    }
+}
+
+int32_t CCycleWindowSequence::indexOf(const IWindow* window) const
+{
+    const auto found = std::find(m_windows.begin(), m_windows.end(), window);
+    return found == m_windows.end() ? -1 : static_cast<int32_t>(found - m_windows.begin());
+}
+
+IWindow* CCycleWindowSequence::neighbour(const IWindow* window, int32_t step) const
+{
+    const int32_t index = indexOf(window);
+    if (index < 0)
+        return nullptr;
+    const auto count = static_cast<int32_t>(m_windows.size());
+    return m_windows[static_cast<size_t>((index + step + count) % count)];
+}
+
+P<CCycleWindowSequence> createCycleWindowSequence()
+{
+    return adopt(new CCycleWindowSequence);
+}
+
+}
