@@ -1,8 +1,13 @@
-// gdi32: device-context handles and regions.
+// gdi32: device contexts, GDI objects, drawing and regions.
 //
-// Regions are objects of the layer's own table, made of rectangles, and
-// need no display. A device context exists only while a window is painted
-// (BeginPaint); drawing on it comes later.
+// Regions, pens, brushes, bitmaps and memory device contexts are objects of
+// the layer's own tables and need no display; every kind shares one handle
+// range, so a handle of one kind never names another. The DC of a window
+// exists while the window is painted (BeginPaint). Drawing follows Win32's
+// pixel rules, without anti-aliasing: a rectangle covers its left and top
+// edges but not its right and bottom ones, LineTo leaves out its end point.
+// Bitmaps are 32 bits per pixel, rows top-down, bytes B, G, R, A; drawing
+// with GDI writes B, G and R and leaves A undefined.
 #pragma once
 
 #include "winapi/base.h"
@@ -11,6 +16,14 @@ struct HDC__;
 using HDC = HDC__*;
 struct HRGN__;
 using HRGN = HRGN__*;
+struct HBRUSH__;
+using HBRUSH = HBRUSH__*;
+struct HPEN__;
+using HPEN = HPEN__*;
+struct HBITMAP__;
+using HBITMAP = HBITMAP__*;
+struct HFONT__;
+using HFONT = HFONT__*;
 using HGDIOBJ = void*;
 
 struct POINT {
@@ -65,5 +78,11 @@ int WINAPI GetRgnBox(HRGN region, LPRECT rect);
 BOOL WINAPI PtInRegion(HRGN region, int x, int y);
 BOOL WINAPI EqualRgn(HRGN region1, HRGN region2);
 int WINAPI OffsetRgn(HRGN region, int x, int y);
-// Regions only, so far; a region a window owns (SetWindowRgn) is refused.
+// A region a window owns (SetWindowRgn) and an object selected into a DC are
+// refused; stock objects are left alone (TRUE).
 BOOL WINAPI DeleteObject(HGDIOBJ object);
+
+#include "winapi/gdi32/objects.h"
+#include "winapi/gdi32/dc.h"
+#include "winapi/gdi32/drawing.h"
+#include "winapi/gdi32/fonts.h"

@@ -45,6 +45,11 @@ public:
 void addWaitSource(WaitSource* source);
 void removeWaitSource(WaitSource* source);
 
+// Test hook: GetProcAddress answers no function of this name ("AlphaBlend",
+// say), as on a system without it, until `hidden` is false again. Process-
+// wide.
+void hideExport(const char* name, bool hidden);
+
 // Test hook: timeGetTime answers the monotonic milliseconds plus `offset`
 // (modulo 2^32), so a test can put the wrap just ahead. Process-wide.
 void setTimeGetTimeOffset(DWORD offset);
@@ -147,10 +152,9 @@ std::u16string operatingSystemName();
 
 // ---- Display ----
 
-// Test hook until the drawing functions exist: the cairo context of a
-// device context that BeginPaint gave out, with its origin at the client
-// area's corner and clipped to the part being painted; null for any other
-// value and after EndPaint.
+// Test hook: the cairo context of a device context that BeginPaint gave
+// out, with its origin at the client area's corner and clipped to the part
+// being painted; null for any other value and after EndPaint.
 _cairo* paintCairoContext(HDC__* dc);
 
 // Test hook: the X11 id of a top-level window's display window while it

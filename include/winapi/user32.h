@@ -330,6 +330,8 @@ HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name);
 // TRUE for a shared icon, which stays; ERROR_INVALID_ICON_HANDLE for a
 // handle that names no icon.
 BOOL WINAPI DestroyIcon(HICON icon);
+// Cursors are icons: the same as DestroyIcon.
+BOOL WINAPI DestroyCursor(HCURSOR cursor);
 // A new, unshared icon of the same image.
 HICON WINAPI CopyIcon(HICON icon);
 

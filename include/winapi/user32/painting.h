@@ -56,3 +56,10 @@ BOOL WINAPI UpdateWindow(HWND window);
 // not show (nothing can be drawn then).
 HDC WINAPI BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint);
+
+// A DC for measuring text (nothing drawn on it shows), for the screen (null)
+// or a window; give it back with ReleaseDC.
+HDC WINAPI GetDC(HWND window);
+HDC WINAPI GetWindowDC(HWND window);
+// 1 when the DC came from GetDC or GetWindowDC, else 0.
+int WINAPI ReleaseDC(HWND window, HDC dc);

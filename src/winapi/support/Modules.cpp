@@ -6,12 +6,17 @@
 #include "winapi/support/ProgramLibraries.h"
 #include "winapi/support/Utf.h"
 
+#include "winapi/gdi32.h"
+#include "winapi/linux.h"
 #include "winapi/ole32.h"
 #include "winapi/secur32.h"
 #include "winapi/shlwapi.h"
+#include "winapi/user32.h"
 #include "winapi/winmm.h"
 
 #include <cerrno>
+#include <mutex>
+#include <set>
 #include <span>
 #include <string>
 #include <unistd.h>
@@ -39,6 +44,9 @@ const Export kernel32Exports[] = {
     {"SystemTimeToTzSpecificLocalTime", exported(&SystemTimeToTzSpecificLocalTime)},
     {"TzSpecificLocalTimeToSystemTime", exported(&TzSpecificLocalTimeToSystemTime)},
 };
+const Export msimg32Exports[] = {
+    {"AlphaBlend", exported(&AlphaBlend)},
+};
 const Export ole32Exports[] = {
     {"CoFileTimeNow", exported(&CoFileTimeNow)},
 };
@@ -54,6 +62,10 @@ const Export shell32Exports[] = {
 const Export shlwapiExports[] = {
     {"DllGetVersion", exported(&winapi::shlwapiDllGetVersion)},
 };
+const Export user32Exports[] = {
+    {"SetLayeredWindowAttributes", exported(&SetLayeredWindowAttributes)},
+    {"TrackMouseEvent", exported(&TrackMouseEvent)},
+};
 const Export winmmExports[] = {
     {"timeGetTime", exported(&timeGetTime)},
 };
@@ -66,13 +78,32 @@ struct Module {
 const Module modules[] = {
     {u"comctl32.dll", comctl32Exports},
     {u"kernel32.dll", kernel32Exports},
+    {u"msimg32.dll", msimg32Exports},
     {u"ole32.dll", ole32Exports},
     {u"secur32.dll", secur32Exports},
     {u"shell32.dll", shell32Exports},
     {u"shlwapi.dll", shlwapiExports},
-    {u"user32.dll", {}},
+    {u"user32.dll", user32Exports},
     {u"winmm.dll", winmmExports},
 };
+
+struct HiddenExports {
+    std::mutex mutex;
+    std::set<std::string, std::less<>> names;
+};
+
+HiddenExports& hiddenExports()
+{
+    static auto* hidden = new HiddenExports;
+    return *hidden;
+}
+
+bool isHidden(std::string_view name)
+{
+    HiddenExports& hidden = hiddenExports();
+    std::lock_guard lock(hidden.mutex);
+    return hidden.names.find(name) != hidden.names.end();
+}
 
 // The program itself; only its address matters.
 const char programModule = 0;
@@ -162,6 +193,16 @@ bool executablePath(std::string& path)
 
 }
 
+void winapi::hideExport(const char* name, bool hidden)
+{
+    HiddenExports& exports = hiddenExports();
+    std::lock_guard lock(exports.mutex);
+    if (hidden)
+        exports.names.insert(name);
+    else
+        exports.names.erase(std::string(name));
+}
+
 DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size)
 {
     if (module && module != handleOf(&programModule)) {
@@ -231,7 +272,7 @@ FARPROC WINAPI GetProcAddress(HMODULE handle, LPCSTR procName)
     // Ordinals (a name below 0x10000) are not exported.
     if (reinterpret_cast<uintptr_t>(procName) > 0xFFFF) {
         for (const Export& entry : module->exports) {
-            if (std::string_view(entry.name) == procName)
+            if (std::string_view(entry.name) == procName && !isHidden(procName))
                 return entry.address;
         }
     }

@@ -195,6 +195,11 @@ BOOL WINAPI DestroyIcon(HICON icon)
     return TRUE;
 }
 
+BOOL WINAPI DestroyCursor(HCURSOR cursor)
+{
+    return DestroyIcon(cursor);
+}
+
 HICON WINAPI CopyIcon(HICON icon)
 {
     IconObject copy;

@@ -4,7 +4,7 @@
 #include "winapi/windowing/Regions.h"
 #include "winapi/display/Display.h"
 #include "winapi/linux.h"
-#include "winapi/support/HandleRanges.h"
+#include "winapi/gdi/GdiObjects.h"
 #include "winapi/windowing/WindowGeometry.h"
 #include "winapi/windowing/WindowTable.h"
 
@@ -27,26 +27,11 @@ struct PaintSession {
 
 thread_local std::vector<PaintSession*> paintSessions;
 
-HandleCounter& dcCounter()
-{
-    thread_local HandleCounter counter{gdiObjectHandles};
-    return counter;
-}
-
 PaintSession* sessionOfWindow(HWND window)
 {
     for (auto session = paintSessions.rbegin(); session != paintSessions.rend(); ++session) {
         if ((*session)->window == window && !(*session)->begun)
             return *session;
-    }
-    return nullptr;
-}
-
-PaintSession* sessionOfDc(HDC dc)
-{
-    for (PaintSession* session : paintSessions) {
-        if (session->begun && session->dc == dc)
-            return session;
     }
     return nullptr;
 }
@@ -175,11 +160,6 @@ void dropUpdateRegions(HWND handle, bool children)
     }
 }
 
-cairo_t* paintCairoContext(HDC dc)
-{
-    const PaintSession* session = sessionOfDc(dc);
-    return session ? session->cairo : nullptr;
-}
 
 }
 
@@ -250,10 +230,12 @@ HDC WINAPI BeginPaint(HWND handle, PAINTSTRUCT* paint)
     *paint = PAINTSTRUCT{};
     PaintSession* session = sessionOfWindow(handle);
     bool erase = false;
+    RECT area{};
     {
         LockedWindow window(handle);
         if (!window)
             return nullptr;
+        area = clientBounds(*window);
         erase = window->erasePending;
         window->erasePending = false;
         if (session) {
@@ -266,10 +248,9 @@ HDC WINAPI BeginPaint(HWND handle, PAINTSTRUCT* paint)
     }
     if (!session)
         return nullptr;
-    const std::optional<uintptr_t> value = dcCounter().next();
-    if (!value)
+    session->dc = createPaintDc(session->cairo, area, session->region);
+    if (!session->dc)
         return nullptr;
-    session->dc = reinterpret_cast<HDC>(*value);
     session->begun = true;
     cairo_save(session->cairo);
     for (const RECT& part : session->region.rectangles())
@@ -285,6 +266,7 @@ BOOL WINAPI EndPaint(HWND handle, const PAINTSTRUCT*)
     for (PaintSession* session : paintSessions) {
         if (session->window == handle && session->begun && session->dc) {
             cairo_restore(session->cairo);
+            deletePaintDc(session->dc);
             session->dc = nullptr;
         }
     }

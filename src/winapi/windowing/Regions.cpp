@@ -1,8 +1,8 @@
 // gdi32's regions over the layer's region type.
 #include "winapi/windowing/Regions.h"
 
+#include "winapi/gdi/GdiHandles.h"
 #include "winapi/kernel32.h"
-#include "winapi/support/HandleRanges.h"
 
 #include <mutex>
 #include <unordered_map>
@@ -14,7 +14,6 @@ namespace {
 struct RegionTable {
     std::mutex mutex;
     std::unordered_map<uintptr_t, Region> regions;
-    HandleCounter handles{gdiObjectHandles};
 };
 
 RegionTable& regionTable()
@@ -51,7 +50,7 @@ HRGN addRegion(Region region)
 {
     RegionTable& table = regionTable();
     std::lock_guard lock(table.mutex);
-    const std::optional<uintptr_t> value = table.handles.next();
+    const std::optional<uintptr_t> value = nextGdiHandle();
     if (!value) {
         SetLastError(ERROR_NO_SYSTEM_RESOURCES);
         return nullptr;
@@ -170,12 +169,17 @@ int WINAPI OffsetRgn(HRGN region, int x, int y)
     });
 }
 
-BOOL WINAPI DeleteObject(HGDIOBJ object)
+HRGN WINAPI ExtCreateRegion(const XFORM* transform, DWORD size, const RGNDATA* data)
 {
-    Region dropped;
-    if (!takeRegion(static_cast<HRGN>(object), dropped)) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
+    if (transform || !data || size < sizeof(RGNDATAHEADER) || data->rdh.iType != RDH_RECTANGLES ||
+        data->rdh.dwSize < sizeof(RGNDATAHEADER) || data->rdh.dwSize > size ||
+        (size - data->rdh.dwSize) / sizeof(RECT) < data->rdh.nCount) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
     }
-    return TRUE;
+    const auto* rects = reinterpret_cast<const RECT*>(reinterpret_cast<const char*>(data) + data->rdh.dwSize);
+    Region region;
+    for (DWORD i = 0; i < data->rdh.nCount; ++i)
+        region.unite(Region(rects[i]));
+    return addRegion(std::move(region));
 }

@@ -1,6 +1,6 @@
 // Windows for window tests: a class whose procedure records every message
-// and paints each window in a colour of its own (through the paint's cairo
-// context), with hooks for a test's own handling.
+// and paints each window in a colour of its own (FillRect on the paint DC),
+// with hooks for a test's own handling.
 #pragma once
 
 #include "support/display/PumpMessages.h"
@@ -8,7 +8,6 @@
 #include "winapi/user32.h"
 
 #include <algorithm>
-#include <cairo.h>
 #include <functional>
 #include <map>
 #include <string>
@@ -66,14 +65,15 @@ inline void paintInColour(HWND window)
 {
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(window, &paint);
-    cairo_t* cairo = winapi::paintCairoContext(dc);
     auto& state = testWindows();
     ++state.paints[window];
     const auto colour = state.colours.find(window);
-    if (cairo && colour != state.colours.end()) {
-        cairo_set_source_rgb(cairo, ((colour->second >> 16) & 0xFF) / 255.0, ((colour->second >> 8) & 0xFF) / 255.0,
-                             (colour->second & 0xFF) / 255.0);
-        cairo_paint(cairo);
+    if (dc && colour != state.colours.end()) {
+        HBRUSH brush = CreateSolidBrush(RGB(colour->second >> 16, colour->second >> 8, colour->second));
+        RECT client{};
+        GetClientRect(window, &client);
+        FillRect(dc, &client, brush);
+        DeleteObject(brush);
     }
     EndPaint(window, &paint);
 }

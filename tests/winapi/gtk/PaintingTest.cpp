@@ -8,6 +8,8 @@
 #include "support/display/TestWindows.h"
 #include "support/display/XTestInput.h"
 
+#include <vector>
+
 
 using namespace displaytest;
 
@@ -134,6 +136,75 @@ TEST_F(Painting, aChildFortyThousandPixelsDownShowsWhereItIs)
     RECT rect{};
     GetWindowRect(far, &rect);
     EXPECT_EQ(rect.top, 150);
+    DestroyWindow(top);
+}
+
+}
+
+namespace {
+
+// Guards against paint DCs and regions drawing their handle values from two
+// counters of the same range: DeleteObject of a paint DC deleted a region.
+TEST_F(Painting, paintDcSharesNoHandleWithARegion)
+{
+    std::vector<HRGN> regions;
+    for (int i = 0; i < 64; ++i)
+        regions.push_back(CreateRectRgn(0, 0, 1, 1));
+    const HWND top = m_class.topLevel(RECT{100, 100, 200, 200});
+    bool checked = false;
+    testWindows().hook = [&](HWND window, UINT message, WPARAM, LPARAM, LRESULT&) {
+        if (window != top || message != WM_PAINT)
+            return false;
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window, &paint);
+        EXPECT_EQ(GetObjectType(dc), static_cast<DWORD>(OBJ_DC));
+        for (HRGN region : regions)
+            EXPECT_NE(static_cast<void*>(region), static_cast<void*>(dc));
+        EXPECT_FALSE(DeleteObject(dc));
+        EndPaint(window, &paint);
+        checked = true;
+        return true;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return checked; }));
+    testWindows().hook = nullptr;
+    for (HRGN region : regions)
+        EXPECT_TRUE(DeleteObject(region)) << "every region is still there";
+    DestroyWindow(top);
+}
+
+// Drawing on the paint DC stays inside the part being painted, and its
+// clip box says so.
+TEST_F(Painting, paintDcClipsToThePaintedPart)
+{
+    const HWND top = m_class.topLevel(RECT{100, 100, 300, 250});
+    testWindows().colours[top] = 0x102030;
+    ASSERT_TRUE(shownAndPainted({top}));
+    pumpPending();
+    RECT box{};
+    testWindows().hook = [&](HWND window, UINT message, WPARAM, LPARAM, LRESULT&) {
+        if (window != top || message != WM_PAINT)
+            return false;
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window, &paint);
+        GetClipBox(dc, &box);
+        HBRUSH brush = CreateSolidBrush(RGB(0xC0, 0x80, 0x40));
+        const RECT all{0, 0, 200, 150};
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        EndPaint(window, &paint);
+        return true;
+    };
+    RECT part{10, 10, 60, 40};
+    RedrawWindow(top, &part, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    testWindows().hook = nullptr;
+    EXPECT_EQ(box.left, 10);
+    EXPECT_EQ(box.top, 10);
+    EXPECT_EQ(box.right, 60);
+    EXPECT_EQ(box.bottom, 40);
+    EXPECT_EQ(pixel(100 + 10, 100 + 10), 0xC08040u);
+    EXPECT_EQ(pixel(100 + 59, 100 + 39), 0xC08040u);
+    EXPECT_EQ(pixel(100 + 60, 100 + 39), 0x102030u);
+    EXPECT_EQ(pixel(100 + 100, 100 + 100), 0x102030u);
     DestroyWindow(top);
 }
 

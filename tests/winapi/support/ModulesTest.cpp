@@ -1,4 +1,6 @@
 #include "winapi/kernel32.h"
+#include "winapi/linux.h"
+#include "winapi/user32.h"
 #include "winapi/winmm.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +68,26 @@ TEST(GetProcAddress, answersTheLayersFunctionsByName)
         EXPECT_EQ(GetProcAddress(f.module, f.name), nullptr);
         EXPECT_EQ(GetLastError(), f.error);
     }
+}
+
+TEST(GetProcAddress, answersTheLookedUpDrawingAndWindowFunctionsUntilHidden)
+{
+    const HMODULE msimg32 = LoadLibraryW(u"msimg32.dll");
+    const HMODULE user32 = LoadLibraryW(u"user32.dll");
+    EXPECT_EQ(reinterpret_cast<decltype(&AlphaBlend)>(GetProcAddress(msimg32, "AlphaBlend")), &AlphaBlend);
+    EXPECT_EQ(reinterpret_cast<decltype(&TrackMouseEvent)>(GetProcAddress(user32, "TrackMouseEvent")),
+              &TrackMouseEvent);
+    EXPECT_EQ(reinterpret_cast<decltype(&SetLayeredWindowAttributes)>(
+                  GetProcAddress(user32, "SetLayeredWindowAttributes")),
+              &SetLayeredWindowAttributes);
+
+    winapi::hideExport("AlphaBlend", true);
+    SetLastError(0);
+    EXPECT_EQ(GetProcAddress(msimg32, "AlphaBlend"), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND);
+    EXPECT_NE(GetProcAddress(user32, "TrackMouseEvent"), nullptr);
+    winapi::hideExport("AlphaBlend", false);
+    EXPECT_NE(GetProcAddress(msimg32, "AlphaBlend"), nullptr);
 }
 
 TEST(GetModuleFileName, isTheRunningProgramsPath)

@@ -1,0 +1,44 @@
+#include "winapi/gdi/Canvas.h"
+
+namespace winapi {
+
+cairo_surface_t* bitmapSurface(const Bitmap& bitmap, cairo_format_t format)
+{
+    return cairo_image_surface_create_for_data(bitmap.bits.get(), format, bitmap.width, bitmap.height,
+                                               bitmap.stride());
+}
+
+Canvas::Canvas(GdiTable& table, const DeviceContext& context)
+{
+    if (context.memory) {
+        m_surface = bitmapSurface(*table.find<Bitmap>(context.bitmap), CAIRO_FORMAT_RGB24);
+        m_cairo = cairo_create(m_surface);
+    } else {
+        m_cairo = context.paintCairo;
+        cairo_save(m_cairo);
+    }
+    cairo_new_path(m_cairo);
+    for (const RECT& part : drawableRegion(table, context).rectangles())
+        cairo_rectangle(m_cairo, part.left, part.top, part.right - part.left, part.bottom - part.top);
+    cairo_clip(m_cairo);
+    cairo_translate(m_cairo, -context.origin.x, -context.origin.y);
+    cairo_set_antialias(m_cairo, CAIRO_ANTIALIAS_NONE);
+}
+
+Canvas::~Canvas()
+{
+    if (m_surface) {
+        cairo_destroy(m_cairo);
+        cairo_surface_flush(m_surface);
+        cairo_surface_destroy(m_surface);
+    } else {
+        cairo_restore(m_cairo);
+    }
+}
+
+void Canvas::setColour(COLORREF colour) const
+{
+    cairo_set_source_rgb(m_cairo, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0, GetBValue(colour) / 255.0);
+}
+
+}

@@ -1,0 +1,31 @@
+// A cairo context over a DC for one drawing call: clipped to what the DC
+// may touch, in logical coordinates, without anti-aliasing. The GDI table's
+// lock is held while it lives.
+#pragma once
+
+#include "winapi/gdi/GdiObjects.h"
+
+#include <cairo.h>
+
+namespace winapi {
+
+class Canvas {
+public:
+    Canvas(GdiTable& table, const DeviceContext& context);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    cairo_t* cairo() const { return m_cairo; }
+    void setColour(COLORREF colour) const;
+
+private:
+    cairo_surface_t* m_surface = nullptr;
+    cairo_t* m_cairo = nullptr;
+};
+
+// An image surface over a bitmap's bits (RGB24 ignores the alpha byte;
+// ARGB32 takes it as premultiplied alpha); destroy it when done.
+cairo_surface_t* bitmapSurface(const Bitmap& bitmap, cairo_format_t format);
+
+}

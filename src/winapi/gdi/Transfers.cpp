@@ -1,0 +1,258 @@
+// BitBlt, SetDIBitsToDevice and AlphaBlend. Into a memory DC the pixels are
+// written directly, row part by row part within the drawable region; into a
+// paint DC through cairo.
+#include "winapi/gdi/Canvas.h"
+
+#include "winapi/kernel32.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace winapi {
+
+namespace {
+
+// The source rectangle's pixels: `row(i)` points to the start of its row i,
+// null for a row that is not there.
+template <typename RowOf>
+struct SourcePixels {
+    RowOf row;
+    int width;
+    int height;
+};
+
+// The rows of a memory DC's bitmap from a device point on; a row that
+// leaves the bitmap is not there (the destination keeps its pixels).
+struct BitmapRows {
+    const Bitmap* bitmap;
+    int left;
+    int top;
+    int width;
+
+    const uint8_t* operator()(int row) const
+    {
+        const int y = top + row;
+        if (y < 0 || y >= bitmap->height || left < 0 || left + width > bitmap->width)
+            return nullptr;
+        return bitmap->row(y) + left * 4;
+    }
+};
+
+RECT intersection(const RECT& a, const RECT& b)
+{
+    const RECT result{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                      std::min(a.bottom, b.bottom)};
+    return isEmptyRect(result) ? RECT{0, 0, 0, 0} : result;
+}
+
+// Calls `write(destinationPixel, sourcePixel, count)` for every run of the
+// destination rectangle (device coordinates, the source's top-left at its
+// top-left) that the DC may touch.
+template <typename RowOf, typename Write>
+void forEachRun(GdiTable& table, const DeviceContext& context, const RECT& destination,
+                const SourcePixels<RowOf>& source, Write write)
+{
+    const Bitmap& bitmap = *table.find<Bitmap>(context.bitmap);
+    const RECT sourceBounds{destination.left, destination.top, destination.left + source.width,
+                            destination.top + source.height};
+    const auto writePart = [&](const RECT& part) {
+        const RECT run = intersection(intersection(part, destination), sourceBounds);
+        if (isEmptyRect(run))
+            return;
+        for (int y = run.top; y < run.bottom; ++y) {
+            const uint8_t* sourceRow = source.row(y - destination.top);
+            if (sourceRow)
+                write(bitmap.row(y) + run.left * 4, sourceRow + (run.left - destination.left) * 4,
+                      run.right - run.left);
+        }
+    };
+    // Without a clip region the bitmap is the one part (no region is made).
+    if (!context.clip) {
+        writePart(deviceArea(table, context));
+        return;
+    }
+    for (const RECT& part : drawableRegion(table, context).rectangles())
+        writePart(part);
+}
+
+void copyRun(uint8_t* destination, const uint8_t* source, int count)
+{
+    std::memcpy(destination, source, static_cast<size_t>(count) * 4);
+}
+
+uint8_t scale(unsigned value, unsigned factor)
+{
+    return static_cast<uint8_t>((value * factor + 127) / 255);
+}
+
+// Source pixels of `width` × `height` through cairo onto a paint DC at the
+// logical point; `format` says how their alpha counts.
+template <typename RowOf>
+void paintPixels(GdiTable& table, const DeviceContext& context, int x, int y, const SourcePixels<RowOf>& source,
+                 cairo_format_t format, double alpha)
+{
+    Canvas canvas(table, context);
+    cairo_t* cairo = canvas.cairo();
+    for (int row = 0; row < source.height; ++row) {
+        const uint8_t* bits = source.row(row);
+        if (!bits)
+            continue;
+        cairo_surface_t* surface =
+            cairo_image_surface_create_for_data(const_cast<uint8_t*>(bits), format, source.width, 1, source.width * 4);
+        cairo_set_source_surface(cairo, surface, x, y + row);
+        cairo_rectangle(cairo, x, y + row, source.width, 1);
+        cairo_clip(cairo);
+        cairo_paint_with_alpha(cairo, alpha);
+        cairo_reset_clip(cairo);
+        cairo_surface_destroy(surface);
+    }
+}
+
+// The source DC's bitmap at the logical point; nothing when the source is
+// no memory DC.
+std::optional<BitmapRows> memorySource(GdiTable& table, HDC dc, int x, int y, int width)
+{
+    const DeviceContext* context = table.findContext(dc);
+    if (!context || !context->memory)
+        return std::nullopt;
+    return BitmapRows{table.find<Bitmap>(context->bitmap), x - context->origin.x, y - context->origin.y, width};
+}
+
+}
+
+}
+
+using namespace winapi;
+
+BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                   DWORD operation)
+{
+    if (operation != SRCCOPY) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    GdiTable& table = gdiTable();
+    std::lock_guard lock(table.mutex);
+    DeviceContext* target = table.findContext(destination);
+    const std::optional<BitmapRows> rows = memorySource(table, source, sourceX, sourceY, width);
+    if (!target || !rows) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (width <= 0 || height <= 0)
+        return TRUE;
+    const SourcePixels pixels{*rows, width, height};
+    if (!target->memory) {
+        paintPixels(table, *target, x, y, pixels, CAIRO_FORMAT_RGB24, 1.0);
+        return TRUE;
+    }
+    // The same bitmap may be source and destination: copy the source first.
+    std::vector<uint8_t> copy(static_cast<size_t>(width) * 4 * static_cast<size_t>(height));
+    std::vector<bool> present(static_cast<size_t>(height));
+    for (int row = 0; row < height; ++row) {
+        if (const uint8_t* bits = pixels.row(row)) {
+            std::memcpy(copy.data() + static_cast<size_t>(row) * static_cast<size_t>(width) * 4, bits,
+                        static_cast<size_t>(width) * 4);
+            present[static_cast<size_t>(row)] = true;
+        }
+    }
+    const SourcePixels copied{[&](int row) -> const uint8_t* {
+                                  return present[static_cast<size_t>(row)]
+                                             ? copy.data() + static_cast<size_t>(row) * static_cast<size_t>(width) * 4
+                                             : nullptr;
+                              },
+                              width, height};
+    const RECT rect{x - target->origin.x, y - target->origin.y, x - target->origin.x + width,
+                    y - target->origin.y + height};
+    forEachRun(table, *target, rect, copied, copyRun);
+    return TRUE;
+}
+
+int WINAPI SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sourceX, int sourceY,
+                             UINT startScan, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage)
+{
+    if (!bits || !info || usage != DIB_RGB_COLORS || info->bmiHeader.biBitCount != 32 ||
+        info->bmiHeader.biCompression != BI_RGB || info->bmiHeader.biWidth <= 0 || info->bmiHeader.biHeight == 0 ||
+        info->bmiHeader.biHeight == INT32_MIN || width > 0x7FFF'FFFF || height > 0x7FFF'FFFF) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const int bitmapWidth = info->bmiHeader.biWidth;
+    const bool topDown = info->bmiHeader.biHeight < 0;
+    const int bitmapHeight = topDown ? -info->bmiHeader.biHeight : info->bmiHeader.biHeight;
+    const int w = static_cast<int>(width);
+    const int h = static_cast<int>(height);
+    // A bottom-up bitmap counts the source's y from its bottom row.
+    const int top = topDown ? sourceY : bitmapHeight - sourceY - h;
+    const auto* start = static_cast<const uint8_t*>(bits);
+    const size_t stride = static_cast<size_t>(bitmapWidth) * 4;
+    const SourcePixels pixels{[&](int row) -> const uint8_t* {
+                                  const int rowFromTop = top + row;
+                                  if (rowFromTop < 0 || rowFromTop >= bitmapHeight || sourceX < 0 ||
+                                      sourceX + w > bitmapWidth)
+                                      return nullptr;
+                                  const auto scan = static_cast<UINT>(topDown ? rowFromTop : bitmapHeight - 1 - rowFromTop);
+                                  if (scan < startScan || scan - startScan >= lines)
+                                      return nullptr;
+                                  return start + (scan - startScan) * stride + static_cast<size_t>(sourceX) * 4;
+                              },
+                              w, h};
+    GdiTable& table = gdiTable();
+    std::lock_guard lock(table.mutex);
+    DeviceContext* target = table.findContext(dc);
+    if (!target) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    if (target->memory) {
+        const RECT rect{x - target->origin.x, y - target->origin.y, x - target->origin.x + w, y - target->origin.y + h};
+        forEachRun(table, *target, rect, pixels, copyRun);
+    } else {
+        paintPixels(table, *target, x, y, pixels, CAIRO_FORMAT_RGB24, 1.0);
+    }
+    return static_cast<int>(lines);
+}
+
+BOOL WINAPI AlphaBlend(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                       int sourceWidth, int sourceHeight, BLENDFUNCTION blend)
+{
+    if (width != sourceWidth || height != sourceHeight || width < 0 || height < 0 || blend.BlendOp != AC_SRC_OVER) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    GdiTable& table = gdiTable();
+    std::lock_guard lock(table.mutex);
+    DeviceContext* target = table.findContext(destination);
+    const std::optional<BitmapRows> rows = memorySource(table, source, sourceX, sourceY, width);
+    if (!target || !rows) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    const SourcePixels pixels{*rows, width, height};
+    const bool sourceAlpha = (blend.AlphaFormat & AC_SRC_ALPHA) != 0;
+    const unsigned constant = blend.SourceConstantAlpha;
+    if (!target->memory) {
+        paintPixels(table, *target, x, y, pixels, sourceAlpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
+                    constant / 255.0);
+        return TRUE;
+    }
+    const RECT rect{x - target->origin.x, y - target->origin.y, x - target->origin.x + width,
+                    y - target->origin.y + height};
+    forEachRun(table, *target, rect, pixels, [&](uint8_t* out, const uint8_t* in, int count) {
+        for (int i = 0; i < count; ++i, out += 4, in += 4) {
+            // The source is premultiplied: its colour is already scaled by its alpha.
+            const unsigned alpha = scale(sourceAlpha ? in[3] : 255u, constant);
+            for (int channel = 0; channel < 3; ++channel)
+                out[channel] = static_cast<uint8_t>(scale(in[channel], constant) + scale(out[channel], 255 - alpha));
+            out[3] = static_cast<uint8_t>(alpha + scale(out[3], 255 - alpha));
+        }
+    });
+    return TRUE;
+}
+
+BOOL WINAPI GdiFlush()
+{
+    return TRUE;
+}

@@ -1,0 +1,2 @@
+// The native window system's tests measure text with the DejaVu fonts only.
+#include "support/display/PinnedFonts.h"
