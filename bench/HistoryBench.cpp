@@ -6,10 +6,10 @@
 //   undo of a sepia after five colour against the sum of those five
 //   operations (a replay of the five) operations' own medians
 // and the largest heap one such undo keeps live beyond what the history
-// holds (its original picture), counted by the allocation hooks below and
-// given in pictures. Each comparison is printed at the end as a ratio of the
-// medians measured in this run. The hooks are left out under the
-// sanitizers, which own malloc.
+// holds (its original picture), counted by the allocation hooks of
+// support/HeapCounter.cpp and given in pictures. Each comparison is printed
+// at the end as a ratio of the medians measured in this run. The hooks are
+// left out under the sanitizers, which own malloc.
 #include "lumivex/history/OperationFactories.h"
 #include "lumivex/image/WorkingImage.h"
 
@@ -18,50 +18,28 @@
 #include "korvo/gui/RGBAImage.h"
 #include "korvo/gui/RGBAImageScanConverterFactory.h"
 
+#include "support/HeapCounter.h"
+#include "support/MedianReporter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
-#include <vector>
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-#define HISTORY_BENCH_COUNTS_HEAP 1
+#ifdef BENCH_COUNTS_HEAP
 #include <malloc.h>
 #endif
 
 using namespace korvo;
 using namespace korvo::gui;
+using namespace benchsupport;
 
 namespace {
 
 constexpr int32_t width = 6000;
 constexpr int32_t height = 4000;
-
-#ifdef HISTORY_BENCH_COUNTS_HEAP
-std::atomic<int64_t> liveBytes{0};
-std::atomic<int64_t> peakBytes{0};
-
-void counted(void* block)
-{
-    if (!block)
-        return;
-    const auto size = static_cast<int64_t>(malloc_usable_size(block));
-    const int64_t live = liveBytes.fetch_add(size) + size;
-    int64_t peak = peakBytes.load();
-    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
-    }
-}
-
-void uncounted(void* block)
-{
-    if (block)
-        liveBytes.fetch_sub(static_cast<int64_t>(malloc_usable_size(block)));
-}
-#endif
 
 P<IRGBAPixelFormat> workingFormat()
 {
@@ -162,46 +140,17 @@ void undoSepia(benchmark::State& state)
 }
 BENCHMARK(undoSepia)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
-// Shows the runs as usual and keeps the median real time of each benchmark.
-class CMedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
-                    run.GetAdjustedRealTime();
-        }
-    }
-
-    double median(const std::string& name) const
-    {
-        const auto found = medians.find(name);
-        return found == medians.end() ? 0.0 : found->second;
-    }
-
-    std::map<std::string, double> medians;
-};
-
-void printRatio(const char* what, const char* against, double ratio, double target)
-{
-    std::printf("%-28s / %-28s = %5.2f (target <= %.2f, %s)\n", what, against, ratio, target,
-                ratio <= target ? "met" : "missed");
-}
-
 void printUndoPeakMemory()
 {
-#ifdef HISTORY_BENCH_COUNTS_HEAP
+#ifdef BENCH_COUNTS_HEAP
     const P<lvx::COperationHistory> history = sixOperations();
     // Live now: the history (its original picture and small objects) and
     // the working picture, which the undo replaces.
-    const int64_t before = liveBytes.load();
-    peakBytes.store(before);
+    const int64_t before = restartHeapPeak();
     history->undo();
     // A picture's block as the allocator hands it out (rounded up to pages).
     const auto picture = static_cast<double>(malloc_usable_size(photo()->getData()));
-    const double beyondHistory = static_cast<double>(peakBytes.load() - before) + picture;
+    const double beyondHistory = static_cast<double>(heapPeak() - before) + picture;
     // Whole pictures, and the image objects and formats beside them.
     const double wholePictures = std::floor(beyondHistory / picture);
     const double smallBytes = beyondHistory - wholePictures * picture;
@@ -214,62 +163,6 @@ void printUndoPeakMemory()
 }
 
 }
-
-#ifdef HISTORY_BENCH_COUNTS_HEAP
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* block, size_t size);
-void* __libc_memalign(size_t alignment, size_t size);
-void __libc_free(void* block);
-
-void* malloc(size_t size)
-{
-    void* block = __libc_malloc(size);
-    counted(block);
-    return block;
-}
-
-void* calloc(size_t count, size_t size)
-{
-    void* block = __libc_calloc(count, size);
-    counted(block);
-    return block;
-}
-
-void* realloc(void* block, size_t size)
-{
-    uncounted(block);
-    void* moved = __libc_realloc(block, size);
-    counted(moved ? moved : (size == 0 ? nullptr : block));
-    return moved;
-}
-
-void* memalign(size_t alignment, size_t size)
-{
-    void* block = __libc_memalign(alignment, size);
-    counted(block);
-    return block;
-}
-
-void* aligned_alloc(size_t alignment, size_t size)
-{
-    return memalign(alignment, size);
-}
-
-int posix_memalign(void** result, size_t alignment, size_t size)
-{
-    *result = memalign(alignment, size);
-    return *result ? 0 : 12;
-}
-
-void free(void* block)
-{
-    uncounted(block);
-    __libc_free(block);
-}
-}
-#endif
 
 int main(int argc, char** argv)
 {

@@ -12,18 +12,20 @@
 #include "korvo/gui/ScalingImageScan.h"
 #include "korvo/gui/ScanLineBlending.h"
 
+#include "support/MedianReporter.h"
+#include "support/Noise.h"
+
 #include <FreeImage.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 using namespace korvo;
 using namespace korvo::gui;
+using namespace benchsupport;
 
 namespace {
 
@@ -45,14 +47,10 @@ struct SPicture {
 
     SPicture() : image(newRGBAImage({width, height}, *workingFormat()))
     {
-        uint32_t state = 2463534242u;
+        CNoise noise;
         uint8_t* bytes = image->getData();
-        for (int32_t i = 0; i < image->getDataSize(); ++i) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            bytes[i] = static_cast<uint8_t>(state);
-        }
+        for (int32_t i = 0; i < image->getDataSize(); ++i)
+            bytes[i] = noise.next();
         bitmap = FreeImage_Allocate(width, height, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK);
         for (int32_t y = 0; y < height; ++y)
             std::memcpy(FreeImage_GetScanLine(bitmap, height - 1 - y), image->getFirstRow() + int64_t{y} * width * 4,
@@ -151,32 +149,6 @@ void copyWithMemcpy(benchmark::State& state)
     }
 }
 BENCHMARK(copyWithMemcpy)->Unit(benchmark::kMillisecond)->Repetitions(5);
-
-// Shows the runs as usual and keeps the median real time of each benchmark.
-class CMedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-
-    std::map<std::string, double> medians;
-};
-
-void printRatio(const CMedianReporter& reporter, const char* ours, const char* theirs, double target)
-{
-    const auto a = reporter.medians.find(ours);
-    const auto b = reporter.medians.find(theirs);
-    if (a == reporter.medians.end() || b == reporter.medians.end() || b->second <= 0)
-        return;
-    const double ratio = a->second / b->second;
-    std::printf("%-24s / %-20s = %5.2f (target <= %.1f, %s)\n", ours, theirs, ratio, target,
-                ratio <= target ? "met" : "missed");
-}
 
 }
 

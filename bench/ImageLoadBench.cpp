@@ -24,6 +24,9 @@
 #include "korvo/gui/mng/MNGPackage.h"
 #include "korvo/windows/PlatformPackage.h"
 
+#include "support/MedianReporter.h"
+#include "support/Noise.h"
+
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -31,34 +34,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 using namespace korvo;
 using namespace korvo::gui;
+using namespace benchsupport;
 
 namespace {
 
 constexpr int32_t width = 1024;
 constexpr int32_t height = 768;
 constexpr int32_t tgaHeaderSize = 18;
-
-// A pseudo-random byte stream, the same in every run.
-class CNoise {
-public:
-    uint8_t next()
-    {
-        m_state ^= m_state << 13;
-        m_state ^= m_state >> 17;
-        m_state ^= m_state << 5;
-        return static_cast<uint8_t>(m_state);
-    }
-
-private:
-    uint32_t m_state = 2463534242u;
-};
 
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
@@ -213,32 +201,6 @@ void decodePngWithLibpng(benchmark::State& state)
     }
 }
 BENCHMARK(decodePngWithLibpng)->Unit(benchmark::kMillisecond)->Repetitions(5);
-
-// Shows the runs as usual and keeps the median real time of each benchmark.
-class CMedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-
-    std::map<std::string, double> medians;
-};
-
-void printRatio(const CMedianReporter& reporter, const char* ours, const char* theirs, double target)
-{
-    const auto a = reporter.medians.find(ours);
-    const auto b = reporter.medians.find(theirs);
-    if (a == reporter.medians.end() || b == reporter.medians.end() || b->second <= 0)
-        return;
-    const double ratio = a->second / b->second;
-    std::printf("%-24s / %-22s = %5.2f (target <= %.1f, %s)\n", ours, theirs, ratio, target,
-                ratio <= target ? "met" : "missed");
-}
 
 }
 

@@ -9,8 +9,9 @@
 //                                            lookup-table pass over the pixels
 // Each comparison is printed at the end as the ratio of the two medians
 // measured in this run, with the largest heap that one loadImage keeps live
-// (counted by the allocation hooks below) against the picture's working
-// size. The hooks are left out under the sanitizers, which own malloc.
+// (counted by the allocation hooks of support/HeapCounter.cpp) against the
+// picture's working size. The hooks are left out under the sanitizers, which
+// own malloc.
 #include "lumivex/image/FreeImageTools.h"
 #include "lumivex/image/FreeImageStartup.h"
 #include "lumivex/image/HDX4ImageEnhancer.h"
@@ -20,6 +21,8 @@
 #include "korvo/gui/RGBAImage.h"
 #include "korvo/gui/RGBAImageScanConverterFactory.h"
 
+#include "support/HeapCounter.h"
+#include "support/MedianReporter.h"
 #include "support/StringText.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestSystem.h"
@@ -27,50 +30,23 @@
 #include <FreeImage.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-#define PICTURE_BENCH_COUNTS_HEAP 1
-#include <malloc.h>
-#endif
-
 using namespace korvo;
 using namespace korvo::gui;
+using namespace benchsupport;
 
 namespace {
 
 constexpr int32_t width = 6000;
 constexpr int32_t height = 4000;
-
-#ifdef PICTURE_BENCH_COUNTS_HEAP
-std::atomic<int64_t> liveBytes{0};
-std::atomic<int64_t> peakBytes{0};
-
-void counted(void* block)
-{
-    if (!block)
-        return;
-    const int64_t live = liveBytes.fetch_add(static_cast<int64_t>(malloc_usable_size(block))) +
-                         static_cast<int64_t>(malloc_usable_size(block));
-    int64_t peak = peakBytes.load();
-    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
-    }
-}
-
-void uncounted(void* block)
-{
-    if (block)
-        liveBytes.fetch_sub(static_cast<int64_t>(malloc_usable_size(block)));
-}
-#endif
 
 struct SPicture {
     testsupport::TemporaryFolder folder;
@@ -218,99 +194,21 @@ void enhance(benchmark::State& state)
 }
 BENCHMARK(enhance)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
 
-// Shows the runs as usual and keeps the median real time of each benchmark.
-class CMedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-
-    std::map<std::string, double> medians;
-};
-
-void printRatio(const CMedianReporter& reporter, const char* ours, const char* theirs, double target)
-{
-    const auto a = reporter.medians.find(ours);
-    const auto b = reporter.medians.find(theirs);
-    if (a == reporter.medians.end() || b == reporter.medians.end() || b->second <= 0)
-        return;
-    const double ratio = a->second / b->second;
-    std::printf("%-20s / %-20s = %5.2f (target <= %.2f, %s)\n", ours, theirs, ratio, target,
-                ratio <= target ? "met" : "missed");
-}
-
 void printPeakMemory()
 {
-#ifdef PICTURE_BENCH_COUNTS_HEAP
-    const int64_t before = liveBytes.load();
-    peakBytes.store(before);
+#ifdef BENCH_COUNTS_HEAP
+    const int64_t before = restartHeapPeak();
     {
         const P<IImage> image = picture().tools->loadImage(*picture().jpegUri, nullptr);
     }
-    const double ratio = static_cast<double>(peakBytes.load() - before) / (double{width} * height * 4);
-    std::printf("%-20s / %-20s = %5.2f (target <= 3.00, %s)\n", "loadImage peak heap", "working size", ratio,
-                ratio <= 3 ? "met" : "missed");
+    const double ratio = static_cast<double>(heapPeak() - before) / (double{width} * height * 4);
+    printRatio("loadImage peak heap", "working size", ratio, 3.0);
 #else
     std::printf("loadImage peak heap: not counted under the sanitizers\n");
 #endif
 }
 
 }
-
-#ifdef PICTURE_BENCH_COUNTS_HEAP
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* block, size_t size);
-void* __libc_memalign(size_t alignment, size_t size);
-void __libc_free(void* block);
-
-void* malloc(size_t size)
-{
-    void* block = __libc_malloc(size);
-    counted(block);
-    return block;
-}
-void* calloc(size_t count, size_t size)
-{
-    void* block = __libc_calloc(count, size);
-    counted(block);
-    return block;
-}
-void* realloc(void* block, size_t size)
-{
-    uncounted(block);
-    void* moved = __libc_realloc(block, size);
-    counted(moved ? moved : (size == 0 ? nullptr : block));
-    return moved;
-}
-void* memalign(size_t alignment, size_t size)
-{
-    void* block = __libc_memalign(alignment, size);
-    counted(block);
-    return block;
-}
-void* aligned_alloc(size_t alignment, size_t size)
-{
-    return memalign(alignment, size);
-}
-int posix_memalign(void** result, size_t alignment, size_t size)
-{
-    *result = memalign(alignment, size);
-    return *result ? 0 : 12;
-}
-void free(void* block)
-{
-    uncounted(block);
-    __libc_free(block);
-}
-}
-#endif
 
 int main(int argc, char** argv)
 {

@@ -10,19 +10,19 @@
 #include "korvo/gui/CWindow.h"
 
 #include "support/FakeWindowSystem.h"
+#include "support/MedianReporter.h"
 #include "support/ScopedMutexFactory.h"
 #include "support/TestWindows.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
 using namespace korvo;
 using namespace korvo::gui;
 using namespace testsupport;
+using namespace benchsupport;
 
 namespace {
 
@@ -119,32 +119,6 @@ void walkDepthFirst(benchmark::State& state)
 }
 BENCHMARK(walkDepthFirst)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
-// Shows the runs as usual and keeps the median real time of each benchmark.
-class CMedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
-        }
-    }
-
-    std::map<std::string, double> medians;
-};
-
-void printRatio(const CMedianReporter& reporter, const std::string& ours, const std::string& theirs, double target)
-{
-    const auto a = reporter.medians.find(ours);
-    const auto b = reporter.medians.find(theirs);
-    if (a == reporter.medians.end() || b == reporter.medians.end() || b->second <= 0)
-        return;
-    const double ratio = a->second / b->second;
-    std::printf("%-30s / %-30s = %5.2f (target <= %.1f, %s)\n", ours.c_str(), theirs.c_str(), ratio, target,
-                ratio <= target ? "met" : "missed");
-}
-
 }
 
 int main(int argc, char** argv)
@@ -154,7 +128,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios of the medians:\n");
     printRatio(reporter, "buildLayOutAndRelease/10000", "buildLayOutAndRelease/1000", 12.0);
-    printRatio(reporter, "findMissingChildByID/", "walkDepthFirst/", 2.0);
+    printRatio(reporter, "findMissingChildByID", "walkDepthFirst", 2.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 // Fixed tables of metrics and colours, and the display's screen.
 #include "winapi/display/Display.h"
 #include "winapi/user32.h"
+#include "winapi/windowing/WindowGeometry.h"
 
 #include <array>
 #include <utility>
@@ -30,35 +31,39 @@ constexpr std::array<DWORD, 31> systemColours = {
     0xE3E3E3, 0x000000, 0xE1FFFF, 0x000000, 0xCC6600, 0xEAD1B9, 0xF2E4D7, 0xFF9933, 0xF0F0F0,
 };
 
-void screenAndWorkArea(RECT& screen, RECT& workArea)
+struct ScreenAndWorkArea {
+    RECT screen;
+    RECT workArea;
+};
+
+// The display's screen and work area, or a default screen without a display.
+ScreenAndWorkArea screenAndWorkArea()
 {
-    if (!winapi::display::screenRects(screen, workArea)) {
-        screen = RECT{0, 0, defaultScreenWidth, defaultScreenHeight};
-        workArea = screen;
+    ScreenAndWorkArea rects{};
+    if (!winapi::display::screenRects(rects.screen, rects.workArea)) {
+        rects.screen = RECT{0, 0, defaultScreenWidth, defaultScreenHeight};
+        rects.workArea = rects.screen;
     }
+    return rects;
 }
 
 }
 
 int WINAPI GetSystemMetrics(int index)
 {
-    RECT screen{};
-    RECT workArea{};
     switch (index) {
     case SM_CXSCREEN:
     case SM_CXVIRTUALSCREEN:
-    case SM_CXMAXIMIZED:
-    case SM_CXFULLSCREEN:
-        screenAndWorkArea(screen, workArea);
-        return index == SM_CXMAXIMIZED || index == SM_CXFULLSCREEN ? workArea.right - workArea.left
-                                                                   : screen.right - screen.left;
+        return winapi::width(screenAndWorkArea().screen);
     case SM_CYSCREEN:
     case SM_CYVIRTUALSCREEN:
+        return winapi::height(screenAndWorkArea().screen);
+    case SM_CXMAXIMIZED:
+    case SM_CXFULLSCREEN:
+        return winapi::width(screenAndWorkArea().workArea);
     case SM_CYMAXIMIZED:
     case SM_CYFULLSCREEN:
-        screenAndWorkArea(screen, workArea);
-        return index == SM_CYMAXIMIZED || index == SM_CYFULLSCREEN ? workArea.bottom - workArea.top
-                                                                   : screen.bottom - screen.top;
+        return winapi::height(screenAndWorkArea().workArea);
     case SM_XVIRTUALSCREEN:
     case SM_YVIRTUALSCREEN:
         return 0;
@@ -79,11 +84,9 @@ BOOL WINAPI SystemParametersInfoW(UINT action, UINT, LPVOID parameter, UINT)
         return FALSE;
     }
     switch (action) {
-    case SPI_GETWORKAREA: {
-        RECT screen{};
-        screenAndWorkArea(screen, *static_cast<RECT*>(parameter));
+    case SPI_GETWORKAREA:
+        *static_cast<RECT*>(parameter) = screenAndWorkArea().workArea;
         return TRUE;
-    }
     case SPI_GETWHEELSCROLLLINES:
         *static_cast<UINT*>(parameter) = 3;
         return TRUE;

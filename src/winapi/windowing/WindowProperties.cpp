@@ -20,10 +20,27 @@ std::optional<PropertyKey> keyOf(LPCWSTR name)
     return PropertyKey{0, lowerAscii(name)};
 }
 
-auto findProperty(Window& window, const PropertyKey& key)
+using PropertyIterator = decltype(Window::properties)::iterator;
+
+PropertyIterator findProperty(Window& window, const PropertyKey& key)
 {
     return std::find_if(window.properties.begin(), window.properties.end(),
                         [&](const auto& property) { return property.first == key; });
+}
+
+// What `use` makes of the window's named property; null when the name, the
+// window or the property is missing.
+template <typename Use>
+HANDLE withProperty(HWND handle, LPCWSTR name, Use use)
+{
+    const auto key = keyOf(name);
+    if (!key)
+        return nullptr;
+    LockedWindow window(handle);
+    if (!window)
+        return nullptr;
+    const auto found = findProperty(*window, *key);
+    return found == window->properties.end() ? nullptr : use(*window, found);
 }
 
 }
@@ -52,28 +69,14 @@ BOOL WINAPI SetPropW(HWND handle, LPCWSTR name, HANDLE data)
 
 HANDLE WINAPI GetPropW(HWND handle, LPCWSTR name)
 {
-    const auto key = keyOf(name);
-    if (!key)
-        return nullptr;
-    LockedWindow window(handle);
-    if (!window)
-        return nullptr;
-    const auto found = findProperty(*window, *key);
-    return found == window->properties.end() ? nullptr : found->second;
+    return withProperty(handle, name, [](Window&, PropertyIterator found) { return found->second; });
 }
 
 HANDLE WINAPI RemovePropW(HWND handle, LPCWSTR name)
 {
-    const auto key = keyOf(name);
-    if (!key)
-        return nullptr;
-    LockedWindow window(handle);
-    if (!window)
-        return nullptr;
-    const auto found = findProperty(*window, *key);
-    if (found == window->properties.end())
-        return nullptr;
-    HANDLE data = found->second;
-    window->properties.erase(found);
-    return data;
+    return withProperty(handle, name, [](Window& window, PropertyIterator found) {
+        HANDLE data = found->second;
+        window.properties.erase(found);
+        return data;
+    });
 }

@@ -38,6 +38,42 @@ bool originOf(WindowTable& table, HWND handle, POINT& origin)
     return true;
 }
 
+// A window's rectangle as `measure` gives it, or the screen's for the
+// desktop.
+template <typename Measure>
+BOOL rectOf(HWND handle, LPRECT rect, Measure measure)
+{
+    if (!rect) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (handle == desktopWindow()) {
+        *rect = screenRect();
+        return TRUE;
+    }
+    LockedWindow window(handle);
+    if (!window)
+        return FALSE;
+    *rect = measure(window.table(), *window);
+    return TRUE;
+}
+
+// Moves a point by the window's client origin, times `direction` (1 from
+// client to screen, -1 back).
+BOOL moveByClientOrigin(HWND handle, LPPOINT point, int direction)
+{
+    if (!point)
+        return FALSE;
+    WindowTable& table = windowTable();
+    std::lock_guard lock(table.mutex);
+    POINT origin{};
+    if (!handle || !originOf(table, handle, origin))
+        return FALSE;
+    point->x += direction * origin.x;
+    point->y += direction * origin.y;
+    return TRUE;
+}
+
 }
 
 HWND childFromPoint(WindowTable& table, const std::vector<HWND>& children, POINT point, UINT flags)
@@ -58,66 +94,28 @@ using namespace winapi;
 
 BOOL WINAPI GetWindowRect(HWND handle, LPRECT rect)
 {
-    if (!rect) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    if (handle == desktopWindow()) {
-        *rect = screenRect();
-        return TRUE;
-    }
-    LockedWindow window(handle);
-    if (!window)
-        return FALSE;
-    const POINT origin = windowOriginOnScreen(window.table(), *window);
-    *rect = RECT{origin.x, origin.y, origin.x + width(window->rect), origin.y + height(window->rect)};
-    return TRUE;
+    return rectOf(handle, rect, [](WindowTable& table, const Window& window) {
+        const POINT origin = windowOriginOnScreen(table, window);
+        return RECT{origin.x, origin.y, origin.x + width(window.rect), origin.y + height(window.rect)};
+    });
 }
 
 BOOL WINAPI GetClientRect(HWND handle, LPRECT rect)
 {
-    if (!rect) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    if (handle == desktopWindow()) {
-        *rect = screenRect();
-        return TRUE;
-    }
-    LockedWindow window(handle);
-    if (!window)
-        return FALSE;
-    const RECT client = clientRectInWindow(*window);
-    *rect = RECT{0, 0, width(client), height(client)};
-    return TRUE;
+    return rectOf(handle, rect, [](WindowTable&, const Window& window) {
+        const RECT client = clientRectInWindow(window);
+        return RECT{0, 0, width(client), height(client)};
+    });
 }
 
 BOOL WINAPI ClientToScreen(HWND handle, LPPOINT point)
 {
-    if (!point)
-        return FALSE;
-    WindowTable& table = windowTable();
-    std::lock_guard lock(table.mutex);
-    POINT origin{};
-    if (!handle || !originOf(table, handle, origin))
-        return FALSE;
-    point->x += origin.x;
-    point->y += origin.y;
-    return TRUE;
+    return moveByClientOrigin(handle, point, 1);
 }
 
 BOOL WINAPI ScreenToClient(HWND handle, LPPOINT point)
 {
-    if (!point)
-        return FALSE;
-    WindowTable& table = windowTable();
-    std::lock_guard lock(table.mutex);
-    POINT origin{};
-    if (!handle || !originOf(table, handle, origin))
-        return FALSE;
-    point->x -= origin.x;
-    point->y -= origin.y;
-    return TRUE;
+    return moveByClientOrigin(handle, point, -1);
 }
 
 int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)
