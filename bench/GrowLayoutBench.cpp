@@ -5,13 +5,11 @@
 #include "korvo/gui/CGrowLayout.h"
 #include "korvo/gui/CGrowLayoutSpace.h"
 #include "korvo/gui/CLayoutGroup.h"
+#include "support/MedianReporter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <string>
-#include <vector>
 
 using namespace korvo;
 using namespace korvo::gui;
@@ -35,41 +33,15 @@ void layOutOneRow(benchmark::State& state)
 }
 BENCHMARK(layOutOneRow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
-// Shows the runs as usual and keeps the median real time of each benchmark.
-class CMedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
-        }
-    }
-
-    std::map<std::string, double> medians;
-};
-
-void printRatio(const CMedianReporter& reporter, const std::string& ours, const std::string& theirs, double target)
-{
-    const auto a = reporter.medians.find(ours);
-    const auto b = reporter.medians.find(theirs);
-    if (a == reporter.medians.end() || b == reporter.medians.end() || b->second <= 0)
-        return;
-    const double ratio = a->second / b->second;
-    std::printf("%-22s / %-22s = %5.2f (target <= %.1f, %s)\n", ours.c_str(), theirs.c_str(), ratio, target,
-                ratio <= target ? "met" : "missed");
-}
-
 }
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    CMedianReporter reporter;
+    benchsupport::CMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatio of the medians:\n");
-    printRatio(reporter, "layOutOneRow/10000", "layOutOneRow/1000", 12.0);
+    benchsupport::printRatio(reporter, "layOutOneRow/10000", "layOutOneRow/1000", 12.0);
     benchmark::Shutdown();
     return 0;
 }
