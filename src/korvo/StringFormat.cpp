@@ -15,7 +15,7 @@ const char invalidFormat[] = "CStringFormat: invalid format string.";
 const char tooManyFlags[] = "CStringFormat: too many field flags specified.";
 const char widthExpected[] = "CStringFormat: expected integer value (field width).";
 const char precisionExpected[] = "CStringFormat: expected integer value (field precision).";
-const char argumentMismatch[] = "CStringFormat: argument does not match the field's format specification.";
+const char argumentMismatch[] = "CStringFormat: argument does not match the field's format.";
 const char argumentsMissing[] = "CStringFormat: not all parameters have been pushed in yet.";
 
 std::u32string widen(const std::string& text)

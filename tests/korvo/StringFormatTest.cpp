@@ -74,7 +74,7 @@ const char invalidFormat[] = "CStringFormat: invalid format string.";
 const char tooManyFlags[] = "CStringFormat: too many field flags specified.";
 const char widthExpected[] = "CStringFormat: expected integer value (field width).";
 const char precisionExpected[] = "CStringFormat: expected integer value (field precision).";
-const char mismatch[] = "CStringFormat: argument does not match the field's format specification.";
+const char mismatch[] = "CStringFormat: argument does not match the field's format.";
 
 // CInvalidArgError puts the text at the end of its description.
 ::testing::AssertionResult failsWith(const std::function<void()>& call, const char* text)
