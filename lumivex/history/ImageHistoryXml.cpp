@@ -1,6 +1,7 @@
 #include "lumivex/history/ImageHistory.h"
 
 #include "lumivex/image/FileReplacement.h"
+#include "lumivex/image/NativePath.h"
 #include "lumivex/util/ExceptionLog.h"
 #include "lumivex/util/XmlTools.h"
 
@@ -16,12 +17,6 @@ using korvo::P;
 using korvo::String;
 
 namespace {
-
-std::string utf8Path(const korvo::IURI& file)
-{
-    const String path = korvo::uriToNativePath(&file, false).toUTF8();
-    return {reinterpret_cast<const char*>(path->getData()), static_cast<size_t>(path->byteLength())};
-}
 
 // The path with ".xml" at its end replaced by ".ini", or nothing.
 String iniPathOf(const String& xmlPath)
@@ -103,7 +98,7 @@ void CImageHistory::writeHistoryFile()
     const int32_t savedBefore = savedOperationId;
     try {
         const std::string bytes = historyDocument();
-        CFileReplacement replacement(utf8Path(*location));
+        CFileReplacement replacement(utf8PathOf(korvo::uriToNativePath(location.get(), false)));
         if (!replacement.begin() || !replacement.write(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())
             || !replacement.commit())
             throw korvo::CError(

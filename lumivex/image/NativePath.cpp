@@ -1,5 +1,7 @@
 #include "lumivex/image/NativePath.h"
 
+#include "lumivex/shell/WideText.h"
+
 namespace lvx {
 
 std::string utf8PathOf(const korvo::String& path)
@@ -10,11 +12,8 @@ std::string utf8PathOf(const korvo::String& path)
 
 std::u16string widePathOf(const std::string& utf8Path)
 {
-    const korvo::String units =
-        korvo::String::fromUTF8Count(reinterpret_cast<const uint8_t*>(utf8Path.data()),
-                                     static_cast<int32_t>(utf8Path.size()))
-            .toUTF16();
-    return {reinterpret_cast<const char16_t*>(units->getData()), static_cast<size_t>(units->byteLength()) / 2};
+    return unitsOf(korvo::String::fromUTF8Count(reinterpret_cast<const uint8_t*>(utf8Path.data()),
+                                                static_cast<int32_t>(utf8Path.size())));
 }
 
 }

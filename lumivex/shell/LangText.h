@@ -14,8 +14,6 @@ namespace langid {
 class CText {
 public:
     bool isAbsent() const { return !m_text; }
-    // Null when absent.
-    const char16_t* getText() const { return m_text ? m_text->c_str() : nullptr; }
     // 0 when absent.
     int32_t getLength() const { return m_text ? static_cast<int32_t>(m_text->size()) : 0; }
     // Empty when absent.
@@ -29,15 +27,6 @@ public:
 private:
     std::optional<std::u16string> m_text;
 };
-
-// Replaces the text with a copy of a terminated text; null makes it absent.
-inline void assignText(CText& target, const char16_t* text)
-{
-    if (text)
-        target.assign(text);
-    else
-        target = CText();
-}
 
 // Makes the text absent.
 inline void freeText(CText& target)

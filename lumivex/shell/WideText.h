@@ -1,4 +1,4 @@
-// Framework strings as the UTF-16 units that the language code works on.
+// Framework strings as UTF-16 units, and back.
 #pragma once
 
 #include "korvo/String.h"

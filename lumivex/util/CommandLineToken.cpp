@@ -1,5 +1,7 @@
 #include "lumivex/util/CommandLineToken.h"
 
+#include "lumivex/shell/WideText.h"
+
 #include <string>
 
 namespace lvx {
@@ -8,11 +10,7 @@ using korvo::String;
 
 korvo::String firstCommandLineToken(const String& text)
 {
-    const String wide = text.toWChar();
-    const std::u16string characters = wide.isEmpty()
-        ? std::u16string()
-        : std::u16string(reinterpret_cast<const char16_t*>(wide->getData()),
-                         static_cast<size_t>(wide->byteLength()) / 2);
+    const std::u16string characters = unitsOf(text);
     const auto piece = [&](size_t from, size_t to) {
         return String::fromWideCount(characters.data() + from, static_cast<int32_t>(to - from));
     };

@@ -1,5 +1,7 @@
 #include "lumivex/util/XmlTools.h"
 
+#include "lumivex/image/NativePath.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -104,10 +106,7 @@ std::unique_ptr<wxXmlDocument> parseXmlDocument(const char* bytes, size_t count)
 
 std::unique_ptr<wxXmlDocument> loadXmlDocument(const korvo::String& nativePath)
 {
-    const korvo::String path = nativePath.toUTF8();
-    std::ifstream file(
-        std::string(reinterpret_cast<const char*>(path->getData()), static_cast<size_t>(path->byteLength())),
-        std::ios::binary);
+    std::ifstream file(utf8PathOf(nativePath), std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     return parseXmlDocument(bytes.data(), bytes.size());
 }

@@ -4,16 +4,34 @@
 
 namespace langpack {
 
+namespace {
+
+template <class Unsigned>
+void appendLittleEndian(std::string& bytes, Unsigned value)
+{
+    for (size_t i = 0; i < sizeof(Unsigned); ++i)
+        bytes += static_cast<char>(value >> (8 * i));
+}
+
+// The name, the payload's size as a uint64 and the payload.
+std::string framed(std::string_view name, std::string_view payload)
+{
+    std::string bytes(name);
+    appendLittleEndian<uint64_t>(bytes, payload.size());
+    bytes += payload;
+    return bytes;
+}
+
+}
+
 void appendUInt32(std::string& bytes, uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        bytes += static_cast<char>(value >> (8 * i));
+    appendLittleEndian(bytes, value);
 }
 
 void appendUInt64(std::string& bytes, uint64_t value)
 {
-    for (int i = 0; i < 8; ++i)
-        bytes += static_cast<char>(value >> (8 * i));
+    appendLittleEndian(bytes, value);
 }
 
 void appendString(std::string& bytes, const std::optional<std::u16string>& text)
@@ -43,18 +61,12 @@ std::string chunk(std::string_view tag, std::string_view payload)
 {
     if (tag.size() != 4)
         throw std::invalid_argument("a chunk tag has four characters");
-    std::string bytes(tag);
-    appendUInt64(bytes, payload.size());
-    bytes += payload;
-    return bytes;
+    return framed(tag, payload);
 }
 
 std::string chunkFile(std::string_view payload, std::string_view magic)
 {
-    std::string bytes(magic);
-    appendUInt64(bytes, payload.size());
-    bytes += payload;
-    return bytes;
+    return framed(magic, payload);
 }
 
 std::string dataPayload(const SPackSource& source)

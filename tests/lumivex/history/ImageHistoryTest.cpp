@@ -18,18 +18,18 @@ class ImageHistory : public testing::Test {
 protected:
     ImageHistory()
     {
-        picturetest::writeBytes(picturePath, "untouched picture");
+        testsupport::writeText(picturePath, "untouched picture");
         services.fileSystem->creationTimes[picturePath] = 1234;
     }
 
     P<CImageHistory> newHistory() { return korvo::adopt(new CImageHistory(pictureURI, database)); }
     std::string historyText() const
     {
-        return picturetest::fileBytes(database->historyPath(pictureURI.get()).string());
+        return testsupport::readText(database->historyPath(pictureURI.get()).string());
     }
     void writeHistory(const std::string& text) const
     {
-        picturetest::writeBytes(database->historyPath(pictureURI.get()).string(), text);
+        testsupport::writeText(database->historyPath(pictureURI.get()).string(), text);
     }
     static std::string xmlHistory(const std::string& image, const std::string& root = "lvxhistoryfile")
     {
@@ -218,7 +218,7 @@ TEST_F(ImageHistory, backsUpOnlyPicturesWithEdits)
     history->addOperation(lvx::createSepiaOperation());
     history->createBackup(created);
     EXPECT_TRUE(created);
-    EXPECT_EQ(picturetest::fileBytes(database->backupPath(pictureURI.get()).string()), "untouched picture");
+    EXPECT_EQ(testsupport::readText(database->backupPath(pictureURI.get()).string()), "untouched picture");
     EXPECT_NE(historyText().find("type=\"sepia\""), std::string::npos);
     EXPECT_FALSE(history->isModified());
 
@@ -261,15 +261,15 @@ TEST_F(ImageHistory, aFailedWriteKeepsThePreviousFile)
     // for the file system, the history file's own name is not.
     const std::string longName = std::string(240, 'p') + ".jpg";
     const std::string longPath = folder.file(longName);
-    picturetest::writeBytes(longPath, "picture");
+    testsupport::writeText(longPath, "picture");
     const P<korvo::IURI> longURI = uriOfPath(longPath);
     const std::string previous = xmlHistory("<image filename='" + longName + "'/>");
-    picturetest::writeBytes(database->historyPath(longURI.get()).string(), previous);
+    testsupport::writeText(database->historyPath(longURI.get()).string(), previous);
 
     const P<CImageHistory> history = korvo::adopt(new CImageHistory(longURI, database));
     history->addOperation(lvx::createInverseOperation());
     EXPECT_THROW(history->writeHistoryFile(), korvo::CError);
-    EXPECT_EQ(picturetest::fileBytes(database->historyPath(longURI.get()).string()), previous);
+    EXPECT_EQ(testsupport::readText(database->historyPath(longURI.get()).string()), previous);
     EXPECT_TRUE(history->isModified());
 }
 
@@ -283,7 +283,7 @@ TEST_F(ImageHistoryIni, writingReplacesTheIniFileOfTheSameName)
     history->writeHistoryFile();
     EXPECT_FALSE(std::filesystem::exists(iniPath));
     EXPECT_NE(
-        picturetest::fileBytes(database->newHistoryPath(pictureURI.get()).string()).find("angledegrees=\"90\""),
+        testsupport::readText(database->newHistoryPath(pictureURI.get()).string()).find("angledegrees=\"90\""),
         std::string::npos);
 }
 
@@ -301,10 +301,10 @@ TEST_F(ImageHistory, restoresTheBackup)
     history->createBackup(created);
     const std::string backupPath = database->backupPath(pictureURI.get()).string();
     services.fileSystem->creationTimes[backupPath] = 777;
-    picturetest::writeBytes(picturePath, "edited picture");
+    testsupport::writeText(picturePath, "edited picture");
     services.system->failMoves = true;
     history->restoreBackup();
-    EXPECT_EQ(picturetest::fileBytes(picturePath), "untouched picture");
+    EXPECT_EQ(testsupport::readText(picturePath), "untouched picture");
     EXPECT_EQ(services.fileSystem->creationTimes[picturePath], 777);
     EXPECT_FALSE(history->getBackup());
     EXPECT_EQ(history->brightness, 0.0);

@@ -72,12 +72,12 @@ TEST_F(FreeImageToolsFileMode, keepsThePermissionsOfTheReplacedPicture)
                                         << c.umask);
         const CScopedUmask umask(c.umask);
         writePicture("picture.jpg", c.mode);
-        const std::string before = fileBytes(path("picture.jpg"));
+        const std::string before = testsupport::readText(path("picture.jpg"));
         if (std::string(c.operation) == "save")
             tools->saveImage(*picture, *uri("picture.jpg"), FIF_JPEG);
         else
             ASSERT_TRUE(tools->rotateJpegLossless(*uri("picture.jpg"), 90));
-        EXPECT_NE(fileBytes(path("picture.jpg")), before);
+        EXPECT_NE(testsupport::readText(path("picture.jpg")), before);
         EXPECT_EQ(permissionsOf(path("picture.jpg")), c.expected);
     }
 }

@@ -95,7 +95,7 @@ TEST_F(FreeImageToolsLoad, detectsTheFormatFromTheContentsBeforeTheName)
     EXPECT_EQ(format, FIF_PNG);
     // Contents FreeImage does not know are tried by the name: a ".png" that
     // holds no picture is tried as PNG and fails.
-    writeBytes(path("broken.png"), "not a picture at all");
+    testsupport::writeText(path("broken.png"), "not a picture at all");
     EXPECT_FALSE(load("broken.png", &format));
     EXPECT_EQ(format, FIF_PNG);
     EXPECT_FALSE(load("missing.png"));
@@ -169,13 +169,13 @@ std::string bigEndian(uint32_t value)
 TEST_F(FreeImageToolsLoad, refusesAnInsaneSizeFromTheHeaderAlone)
 {
     const Bitmap bitmap = makeBitmap(4, 4, 24, quarters);
-    std::string png = fileBytes(saveWithFreeImage(bitmap.get(), FIF_PNG, "small.png"));
+    std::string png = testsupport::readText(saveWithFreeImage(bitmap.get(), FIF_PNG, "small.png"));
     // The IHDR chunk follows the 8-byte signature: length, type, width, height, ...
     const std::string type = png.substr(12, 4);
     ASSERT_EQ(type, "IHDR");
     std::string body = type + bigEndian(40000) + bigEndian(30000) + png.substr(24, 5);
     png.replace(12, 17 + 4, body + bigEndian(crc32Of(body)));
-    writeBytes(path("huge.png"), png);
+    testsupport::writeText(path("huge.png"), png);
     EXPECT_FALSE(load("huge.png"));
     EXPECT_EQ(log->entries, (std::vector<std::string>{"freeImageTools: Assuming load error on '" + path("huge.png")
                                                       + "' because the bitmap has an insane size (40000 x 30000)."}));
@@ -205,7 +205,7 @@ TEST_F(FreeImageToolsLoad, discardsCmykJpegsWithOneLogEntry)
     unsigned char* data = nullptr;
     unsigned long size = 0;
     ASSERT_EQ(tjCompress2(encoder, cmyk.data(), 16, 0, 16, TJPF_CMYK, &data, &size, TJSAMP_444, 90, 0), 0);
-    writeBytes(path("cmyk.jpg"), std::string(reinterpret_cast<const char*>(data), size));
+    testsupport::writeText(path("cmyk.jpg"), std::string(reinterpret_cast<const char*>(data), size));
     tjFree(data);
     tjDestroy(encoder);
 
@@ -221,8 +221,8 @@ TEST_F(FreeImageToolsLoad, discardsCmykJpegsWithOneLogEntry)
 TEST_F(FreeImageToolsLoad, keepsAJpegThatEndsEarly)
 {
     const Bitmap bitmap = makeBitmap(64, 64, 24, quarters);
-    const std::string full = fileBytes(saveWithFreeImage(bitmap.get(), FIF_JPEG, "full.jpg"));
-    writeBytes(path("cut.jpg"), full.substr(0, full.size() * 2 / 3));
+    const std::string full = testsupport::readText(saveWithFreeImage(bitmap.get(), FIF_JPEG, "full.jpg"));
+    testsupport::writeText(path("cut.jpg"), full.substr(0, full.size() * 2 / 3));
     const P<IImage> image = load("cut.jpg");
     ASSERT_TRUE(image);
     EXPECT_EQ(image->getSize(), (korvo::CSize{64, 64}));

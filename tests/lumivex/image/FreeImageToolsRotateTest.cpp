@@ -84,9 +84,9 @@ TEST_F(FreeImageToolsRotate, turnsJpegFilesByQuarterTurnsOnly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.angle);
-        const std::string original = fileBytes(writeJpeg("turn.jpg", 32, 16));
+        const std::string original = testsupport::readText(writeJpeg("turn.jpg", 32, 16));
         EXPECT_EQ(rotate("turn.jpg", c.angle), c.done);
-        EXPECT_EQ(fileBytes(path("turn.jpg")) != original, c.changed);
+        EXPECT_EQ(testsupport::readText(path("turn.jpg")) != original, c.changed);
         const P<IImage> image = load("turn.jpg");
         ASSERT_TRUE(image);
         EXPECT_EQ(image->getSize(), c.size);
@@ -95,7 +95,7 @@ TEST_F(FreeImageToolsRotate, turnsJpegFilesByQuarterTurnsOnly)
     writeJpeg("a.jpg", 32, 16);
     writeJpeg("b.jpg", 32, 16);
     ASSERT_TRUE(rotate("a.jpg", -90) && rotate("b.jpg", 270));
-    EXPECT_EQ(fileBytes(path("a.jpg")), fileBytes(path("b.jpg")));
+    EXPECT_EQ(testsupport::readText(path("a.jpg")), testsupport::readText(path("b.jpg")));
 }
 
 TEST_F(FreeImageToolsRotate, turnsJpegsWithoutLoss)
@@ -129,10 +129,10 @@ TEST_F(FreeImageToolsRotate, keepsEveryMarker)
     const std::string xmp = segment(0xE1, std::string("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 42));
     const std::string icc = segment(0xE2, std::string("ICC_PROFILE\0\x01\x01profile bytes", 27));
     const std::string iptc = segment(0xED, std::string("Photoshop 3.0\0" "8BIM\x04\x04\0\0\0\0\0\0", 26));
-    const std::string plain = fileBytes(writeJpeg("plain.jpg", 32, 32));
-    writeBytes(path("tagged.jpg"), withMetadata(plain, {exif, xmp, icc, iptc}));
+    const std::string plain = testsupport::readText(writeJpeg("plain.jpg", 32, 32));
+    testsupport::writeText(path("tagged.jpg"), withMetadata(plain, {exif, xmp, icc, iptc}));
     ASSERT_TRUE(rotate("tagged.jpg", 90));
-    const std::string turned = fileBytes(path("tagged.jpg"));
+    const std::string turned = testsupport::readText(path("tagged.jpg"));
     for (const std::string& kept : {exif, xmp, icc, iptc})
         EXPECT_NE(turned.find(kept), std::string::npos);
     EXPECT_TRUE(load("tagged.jpg"));
@@ -145,19 +145,19 @@ TEST_F(FreeImageToolsRotate, leavesTheFileAloneWhenItCannotTurnIt)
 {
     // 37 rows cut the last row of blocks, which a quarter or a half turn
     // moves to an edge where it would have to be whole.
-    const std::string ragged = fileBytes(writeJpeg("ragged.jpg", 32, 37));
-    const std::string whole = fileBytes(writeJpeg("whole.jpg", 32, 16));
-    writeBytes(path("cut.jpg"), whole.substr(0, whole.size() / 2));
-    writeBytes(path("text.jpg"), "no picture in here");
+    const std::string ragged = testsupport::readText(writeJpeg("ragged.jpg", 32, 37));
+    const std::string whole = testsupport::readText(writeJpeg("whole.jpg", 32, 16));
+    testsupport::writeText(path("cut.jpg"), whole.substr(0, whole.size() / 2));
+    testsupport::writeText(path("text.jpg"), "no picture in here");
     for (const char* name : {"ragged.jpg", "cut.jpg", "text.jpg"}) {
         SCOPED_TRACE(name);
-        const std::string before = fileBytes(path(name));
+        const std::string before = testsupport::readText(path(name));
         EXPECT_FALSE(rotate(name, 90));
-        EXPECT_EQ(fileBytes(path(name)), before);
+        EXPECT_EQ(testsupport::readText(path(name)), before);
     }
     EXPECT_FALSE(rotate("missing.jpg", 90));
     EXPECT_FALSE(rotate("ragged.jpg", 180));
-    EXPECT_EQ(fileBytes(path("ragged.jpg")), ragged);
+    EXPECT_EQ(testsupport::readText(path("ragged.jpg")), ragged);
     // The cut row stays at the bottom edge in a counter-clockwise turn.
     EXPECT_TRUE(rotate("ragged.jpg", 270));
     const std::vector<std::string> expected = {"cut.jpg", "ragged.jpg", "text.jpg", "whole.jpg"};

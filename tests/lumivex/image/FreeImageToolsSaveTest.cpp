@@ -59,8 +59,9 @@ TEST_F(FreeImageToolsSave, writesJpegsAtTheClampedQuality)
         SCOPED_TRACE(c.quality);
         tools->setJpegQuality(c.quality);
         save(*image, "q.jpg", FIF_JPEG);
-        const std::string expected = fileBytes(saveWithFreeImage(reference.get(), FIF_JPEG, "reference.jpg", c.expected));
-        EXPECT_EQ(firstQuantisationTable(fileBytes(path("q.jpg"))), firstQuantisationTable(expected));
+        const std::string expected =
+            testsupport::readText(saveWithFreeImage(reference.get(), FIF_JPEG, "reference.jpg", c.expected));
+        EXPECT_EQ(firstQuantisationTable(testsupport::readText(path("q.jpg"))), firstQuantisationTable(expected));
         EXPECT_FALSE(firstQuantisationTable(expected).empty());
     }
 }
@@ -176,7 +177,7 @@ TEST_F(FreeImageToolsSave, leavesTheOldFileIntactWhenTheSaveFails)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << " " << c.format);
-        const std::string before = fileBytes(path(c.name));
+        const std::string before = testsupport::readText(path(c.name));
         const std::vector<std::string> namesBefore = folderNames(folder.path());
         try {
             save(*c.image, c.name, c.format);
@@ -185,7 +186,7 @@ TEST_F(FreeImageToolsSave, leavesTheOldFileIntactWhenTheSaveFails)
             EXPECT_EQ(testsupport::utf8(error.getTitle()), "Error");
             EXPECT_EQ(testsupport::utf8(error.getDescription()), saveErrorText);
         }
-        EXPECT_EQ(fileBytes(path(c.name)), before);
+        EXPECT_EQ(testsupport::readText(path(c.name)), before);
         EXPECT_EQ(folderNames(folder.path()), namesBefore);
     }
 }

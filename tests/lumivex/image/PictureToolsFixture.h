@@ -9,16 +9,15 @@
 #include "korvo/gui/RGBAImage.h"
 #include "korvo/gui/RGBAPixelFormat.h"
 
+#include "support/FileText.h"
 #include "support/StringText.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestSystem.h"
 
 #include <FreeImage.h>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -121,17 +120,6 @@ inline Bitmap makeBitmap(int32_t width, int32_t height, unsigned bits, const Pix
         }
     }
     return bitmap;
-}
-
-inline std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writeBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 class PictureToolsTest : public testing::Test {

@@ -53,7 +53,7 @@ protected:
     std::u16string write(const std::string& bytes)
     {
         const std::filesystem::path path = folder.path() / "Lumivex-test.quilLang";
-        langtest::writeBytes(path, bytes);
+        testsupport::writeText(path, bytes);
         return widePath(path);
     }
 

@@ -12,7 +12,7 @@ namespace {
 
 class LangPackSearch : public testing::Test {
 protected:
-    void addFile(const std::string& name) { langtest::writeBytes(folder.path() / name, "not read"); }
+    void addFile(const std::string& name) { testsupport::writeText(folder.path() / name, "not read"); }
 
     // The names found for the tag, best first.
     std::vector<std::string> search(const char16_t* tag, const char16_t* extension = u".quilLang",

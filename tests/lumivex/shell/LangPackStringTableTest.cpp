@@ -96,7 +96,7 @@ TEST(LangPackStringTable, readsEntriesAndFindsTheLaterOfTwoEqualKeysAlsoAfterGro
 
     testsupport::TemporaryFolder folder;
     const std::filesystem::path path = folder.path() / "pack";
-    langtest::writeBytes(path, langpack::writeLangPack(langtest::packSource(u"de", texts)));
+    testsupport::writeText(path, langpack::writeLangPack(langtest::packSource(u"de", texts)));
     lvx::CLangPackFile pack;
     pack.load(lvx::unitsOf(testsupport::fromUtf8(path.string())));
     const CLangPackStringTable& table = pack.getStringTable();
@@ -120,7 +120,7 @@ TEST(LangPackStringTable, findsNoEntryOfAnAbsentKey)
 
     testsupport::TemporaryFolder folder;
     const std::filesystem::path path = folder.path() / "pack";
-    langtest::writeBytes(path, langpack::chunkFile(langtest::langChunk(u"de") + langtest::apidChunk() +
+    testsupport::writeText(path, langpack::chunkFile(langtest::langChunk(u"de") + langtest::apidChunk() +
                                                    langpack::chunk("STMP", langpack::chunk("data", data))));
     lvx::CLangPackFile pack;
     pack.load(lvx::unitsOf(testsupport::fromUtf8(path.string())));

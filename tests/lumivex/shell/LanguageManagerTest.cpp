@@ -59,16 +59,16 @@ TEST_F(LanguageManager, listsTheProgramsPacksInFolderOrder)
 {
     addNamedPack("de");
     addNamedPack("en-us");
-    langtest::writeBytes(languageFolder() / "Lumivex-broken.quilLang", "URESFILE");
-    langtest::writeBytes(languageFolder() / "Lumivex-fr.quilLang.bak", "ignored");
+    testsupport::writeText(languageFolder() / "Lumivex-broken.quilLang", "URESFILE");
+    testsupport::writeText(languageFolder() / "Lumivex-fr.quilLang.bak", "ignored");
     std::filesystem::create_directory(languageFolder() / "Lumivex-it.quilLang");
     langpack::SPackSource other = langtest::packSource(u"fr");
     other.application = u"lumivex";
-    langtest::writeBytes(packPath("fr"), langpack::writeLangPack(other));
+    testsupport::writeText(packPath("fr"), langpack::writeLangPack(other));
     langpack::SPackSource described = langtest::packSource(u"x-klingon");
     described.nativeName = u"tlhIngan Hol";
     described.comment = u"Qapla'";
-    langtest::writeBytes(packPath("x-klingon"), langpack::writeLangPack(described));
+    testsupport::writeText(packPath("x-klingon"), langpack::writeLangPack(described));
 
     const auto manager = makeManager();
     ASSERT_EQ(manager->getLanguageCount(), 3);
@@ -95,7 +95,7 @@ TEST_F(LanguageManager, neitherListsNorLoadsAPackOfAnotherApplicationSpelling)
 {
     langpack::SPackSource source = langtest::packSource(u"en-us", {{u"lvx.Pack", u"lower case"}});
     source.application = u"lumivex";
-    langtest::writeBytes(packPath("en-us"), langpack::writeLangPack(source));
+    testsupport::writeText(packPath("en-us"), langpack::writeLangPack(source));
     settings->user["langPack"] = packURIText("en-us");
 
     const auto manager = makeManager();
@@ -214,8 +214,9 @@ TEST_F(LanguageManager, skipsBrokenPacksAndTriesTheNextCandidate)
     langpack::appendString(hugeCount, std::u16string(u"lvx.Pack"));
     langpack::appendUInt32(hugeCount, 0x80000001u);
     hugeCount += std::string("x\0", 2) + langtest::stringBytes(std::nullopt) + langtest::stringBytes(std::nullopt);
-    langtest::writeBytes(packPath("de-ch"), langpack::chunkFile(langtest::langChunk(u"de-ch") + langtest::apidChunk() +
-                                                                 langpack::chunk("STMP", langpack::chunk("data", hugeCount))));
+    testsupport::writeText(packPath("de-ch"),
+                           langpack::chunkFile(langtest::langChunk(u"de-ch") + langtest::apidChunk()
+                                               + langpack::chunk("STMP", langpack::chunk("data", hugeCount))));
     settings->user["langID"] = "de-ch";
     const auto manager = makeManager();
     EXPECT_EQ(text(*manager, "lvx.Pack"), "pack de");
@@ -242,8 +243,9 @@ TEST_F(LanguageManager, givesTheDefaultForAbsentTextsAndTheEmptyTextForEmptyOnes
         langpack::appendString(data, std::nullopt);
         langpack::appendString(data, std::nullopt);
     }
-    langtest::writeBytes(packPath("en-us"), langpack::chunkFile(langtest::langChunk(u"en-us") + langtest::apidChunk() +
-                                                                 langpack::chunk("STMP", langpack::chunk("data", data))));
+    testsupport::writeText(packPath("en-us"),
+                           langpack::chunkFile(langtest::langChunk(u"en-us") + langtest::apidChunk()
+                                               + langpack::chunk("STMP", langpack::chunk("data", data))));
     const auto manager = makeManager();
     EXPECT_EQ(text(*manager, "lvx.Absent"), "<default>");
     EXPECT_EQ(text(*manager, "lvx.Empty"), "");
@@ -342,12 +344,12 @@ TEST_F(LanguageManager, findsTheHelpFileOfTheLanguageInUseElseOfTheFallbacks)
         return testsupport::textOf(found.get());
     };
     EXPECT_EQ(helpFile(), "<null>");
-    langtest::writeBytes(languageFolder() / "Lumivex-en-us.chm", "help");
+    testsupport::writeText(languageFolder() / "Lumivex-en-us.chm", "help");
     EXPECT_EQ(helpFile(), testsupport::textOf(korvo::nativePathToURI(
                               testsupport::fromUtf8((languageFolder() / "Lumivex-en-us.chm").string())).get()));
     environment.set("LANG", "fr_FR");
-    langtest::writeBytes(languageFolder() / "Lumivex-fr.chm", "aide");
+    testsupport::writeText(languageFolder() / "Lumivex-fr.chm", "aide");
     EXPECT_EQ(helpFile().substr(helpFile().size() - 14), "Lumivex-fr.chm");
-    langtest::writeBytes(languageFolder() / "Lumivex-de.chm", "Hilfe");
+    testsupport::writeText(languageFolder() / "Lumivex-de.chm", "Hilfe");
     EXPECT_EQ(helpFile().substr(helpFile().size() - 14), "Lumivex-de.chm");
 }

@@ -13,6 +13,7 @@
 #include "korvo/Object.h"
 #include "korvo/gui/MessageBox.h"
 
+#include "support/FileText.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StringText.h"
 #include "support/TemporaryFolder.h"
@@ -21,7 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,12 +33,6 @@ namespace langtest {
 inline std::string utf8(std::u16string_view units)
 {
     return testsupport::utf8(lvx::stringOf(units));
-}
-
-inline void writeBytes(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A pack of the tag with the texts, for the program's own application.
@@ -180,7 +174,7 @@ protected:
     void addPack(const std::string& tag, const std::vector<langpack::SPackText>& texts = {})
     {
         std::u16string wideTag(tag.begin(), tag.end());
-        writeBytes(packPath(tag), langpack::writeLangPack(packSource(wideTag, texts)));
+        testsupport::writeText(packPath(tag), langpack::writeLangPack(packSource(wideTag, texts)));
     }
     korvo::P<lvx::CLanguageManager> makeManager(lvx::ILanguageChooser* chooser = nullptr)
     {

@@ -18,7 +18,7 @@ class IniFileTools : public testing::Test {
 protected:
     IniFileTools() : m_previousLog(std::exchange(korvo::ILogManager::global, log))
     {
-        picturetest::writeBytes(path,
+        testsupport::writeText(path,
                                 "[My%20Picture.jpg]\r\nbrightness=0.25\r\nrotated=-90\r\nbad=12abc\r\n"
                                 "name=caf%C3%A9%20au%20lait\r\nempty=\r\nhuge=1e999\r\n");
     }
@@ -85,7 +85,7 @@ TEST_F(IniFileTools, givesDefaultsAndLogsOnlyWhatIsNoNumber)
 
 TEST_F(IniFileTools, cutsLongValues)
 {
-    picturetest::writeBytes(path, "[s]\nlong=" + std::string(1500, '7') + "\n");
+    testsupport::writeText(path, "[s]\nlong=" + std::string(1500, '7') + "\n");
     EXPECT_EQ(utf8(CIniFileTools::readStringEntry(file, String("s"), String("long"), String())).size(), 999u);
 }
 

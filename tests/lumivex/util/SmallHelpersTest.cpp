@@ -52,7 +52,7 @@ protected:
     void write(const std::filesystem::path& path, size_t size) const
     {
         std::filesystem::create_directories(path.parent_path());
-        picturetest::writeBytes(path.string(), std::string(size, 'x'));
+        testsupport::writeText(path.string(), std::string(size, 'x'));
     }
 
     testsupport::TemporaryFolder folder;
