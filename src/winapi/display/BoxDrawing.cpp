@@ -35,7 +35,7 @@ bool readFacts(HWND handle, FrameFacts& facts)
     facts.exStyle = window->exStyle;
     facts.child = window->parent != nullptr;
     const RECT native = nativeRectInWindow(*window);
-    facts.box = RECT{0, 0, width(native), height(native)};
+    facts.box = atOrigin(native);
     facts.client = clientRectInNative(*window);
     for (int bar : {SB_HORZ, SB_VERT}) {
         facts.bars[bar] = scrollBarRect(*window, bar);

@@ -115,7 +115,7 @@ void redrawFrame(NativeWindow& native)
             return;
         client = clientRectInNative(*window);
         const RECT nativeRect = nativeRectInWindow(*window);
-        box = RECT{0, 0, width(nativeRect), height(nativeRect)};
+        box = atOrigin(nativeRect);
     }
     if (std::memcmp(&client, &native.clientInBox, sizeof client) != 0) {
         native.clientInBox = client;

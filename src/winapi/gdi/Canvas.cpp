@@ -10,7 +10,7 @@ cairo_surface_t* bitmapSurface(const Bitmap& bitmap, cairo_format_t format)
 
 Canvas::Canvas(GdiTable& table, const DeviceContext& context)
 {
-    if (context.memory) {
+    if (context.memory()) {
         m_surface = bitmapSurface(*table.find<Bitmap>(context.bitmap), CAIRO_FORMAT_RGB24);
         m_cairo = cairo_create(m_surface);
     } else {

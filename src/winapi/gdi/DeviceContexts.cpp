@@ -48,7 +48,7 @@ HGDIOBJ swapSelected(GdiTable& table, Handle& slot, HGDIOBJ object)
 HGDIOBJ selectBitmap(GdiTable& table, HDC dc, DeviceContext& context, HGDIOBJ object, Bitmap& bitmap)
 {
     const bool stock = table.findObject(object)->stock;
-    if (!context.memory || (!stock && bitmap.selectedInto && bitmap.selectedInto != dc)) {
+    if (!context.memory() || (!stock && bitmap.selectedInto && bitmap.selectedInto != dc)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
@@ -77,7 +77,7 @@ HDC WINAPI CreateCompatibleDC(HDC)
 BOOL WINAPI DeleteDC(HDC dc)
 {
     return withContext(dc, FALSE, [&](GdiTable& table, DeviceContext& context) {
-        if (!context.memory || context.measuring) {
+        if (!context.memory() || context.measuring) {
             SetLastError(ERROR_INVALID_HANDLE);
             return FALSE;
         }
@@ -120,7 +120,7 @@ HGDIOBJ WINAPI GetCurrentObject(HDC dc, UINT type)
         case OBJ_FONT:
             return context.font;
         case OBJ_BITMAP:
-            return context.memory ? context.bitmap : nullptr;
+            return context.memory() ? context.bitmap : nullptr;
         default:
             SetLastError(ERROR_INVALID_PARAMETER);
             return nullptr;

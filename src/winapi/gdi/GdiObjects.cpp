@@ -134,7 +134,7 @@ HDC GdiTable::addContext(DeviceContext context)
     context.pen = static_cast<HPEN>(stockObject(BLACK_PEN));
     context.brush = static_cast<HBRUSH>(stockObject(WHITE_BRUSH));
     context.font = static_cast<HFONT>(stockObject(SYSTEM_FONT));
-    if (context.memory)
+    if (context.memory())
         context.bitmap = static_cast<HBITMAP>(stockObject(defaultBitmapIndex));
     for (const void* handle : {static_cast<const void*>(context.pen), static_cast<const void*>(context.brush),
                                static_cast<const void*>(context.font)})
@@ -180,7 +180,7 @@ GdiTable& gdiTable()
 
 RECT deviceArea(GdiTable& table, const DeviceContext& context)
 {
-    if (!context.memory)
+    if (!context.memory())
         return context.paintArea;
     const Bitmap* bitmap = table.find<Bitmap>(context.bitmap);
     return bitmap ? RECT{0, 0, bitmap->width, bitmap->height} : RECT{0, 0, 0, 0};
@@ -189,7 +189,7 @@ RECT deviceArea(GdiTable& table, const DeviceContext& context)
 Region drawableRegion(GdiTable& table, const DeviceContext& context)
 {
     Region region(deviceArea(table, context));
-    if (!context.memory)
+    if (!context.memory())
         region.intersect(context.painted);
     if (context.clip)
         region.intersect(*context.clip);
@@ -200,7 +200,6 @@ HDC createPaintDc(cairo_t* cairo, const RECT& area, const Region& painted)
 {
     DeviceContext context;
     context.painted = painted;
-    context.memory = false;
     context.paintCairo = cairo;
     context.paintArea = area;
     GdiTable& table = gdiTable();
@@ -220,7 +219,7 @@ cairo_t* paintCairoContext(HDC dc)
     GdiTable& table = gdiTable();
     std::lock_guard lock(table.mutex);
     const DeviceContext* context = table.findContext(dc);
-    return context && !context->memory ? context->paintCairo : nullptr;
+    return context ? context->paintCairo : nullptr;
 }
 
 }
@@ -307,7 +306,7 @@ DWORD WINAPI GetObjectType(HGDIOBJ handle)
             return std::holds_alternative<Brush>(object->value) ? OBJ_BRUSH : OBJ_BITMAP;
         }
         if (const DeviceContext* context = table.findContext(static_cast<HDC>(handle)))
-            return context->memory && !context->measuring ? OBJ_MEMDC : OBJ_DC;
+            return context->memory() && !context->measuring ? OBJ_MEMDC : OBJ_DC;
     }
     Region region;
     return copyRegion(static_cast<HRGN>(handle), region) ? OBJ_REGION : 0;

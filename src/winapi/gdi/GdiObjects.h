@@ -59,7 +59,7 @@ struct GdiObject {
 struct DeviceContext {
     // A memory DC draws into its bitmap; a paint DC into the cairo context
     // of a window's draw, over `paintArea` (device coordinates).
-    bool memory = true;
+    bool memory() const { return paintCairo == nullptr; }
     // From GetDC: a memory DC given back with ReleaseDC.
     bool measuring = false;
     _cairo* paintCairo = nullptr;

@@ -137,7 +137,7 @@ COLORREF WINAPI GetPixel(HDC dc, int x, int y)
     GdiTable& table = gdiTable();
     std::lock_guard lock(table.mutex);
     const DeviceContext* context = table.findContext(dc);
-    if (!context || !context->memory)
+    if (!context || !context->memory())
         return CLR_INVALID;
     const int deviceX = x - context->origin.x;
     const int deviceY = y - context->origin.y;

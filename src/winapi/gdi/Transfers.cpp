@@ -115,7 +115,7 @@ void paintPixels(GdiTable& table, const DeviceContext& context, int x, int y, co
 std::optional<BitmapRows> memorySource(GdiTable& table, HDC dc, int x, int y, int width)
 {
     const DeviceContext* context = table.findContext(dc);
-    if (!context || !context->memory)
+    if (!context || !context->memory())
         return std::nullopt;
     return BitmapRows{table.find<Bitmap>(context->bitmap), x - context->origin.x, y - context->origin.y, width};
 }
@@ -144,7 +144,7 @@ BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int height, HDC sou
     if (width <= 0 || height <= 0)
         return TRUE;
     const SourcePixels pixels{*rows, width, height};
-    if (!target->memory) {
+    if (!target->memory()) {
         paintPixels(table, *target, x, y, pixels, CAIRO_FORMAT_RGB24, 1.0);
         return TRUE;
     }
@@ -206,7 +206,7 @@ int WINAPI SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, in
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
-    if (target->memory) {
+    if (target->memory()) {
         const RECT rect{x - target->origin.x, y - target->origin.y, x - target->origin.x + w, y - target->origin.y + h};
         forEachRun(table, *target, rect, pixels, copyRun);
     } else {
@@ -233,7 +233,7 @@ BOOL WINAPI AlphaBlend(HDC destination, int x, int y, int width, int height, HDC
     const SourcePixels pixels{*rows, width, height};
     const bool sourceAlpha = (blend.AlphaFormat & AC_SRC_ALPHA) != 0;
     const unsigned constant = blend.SourceConstantAlpha;
-    if (!target->memory) {
+    if (!target->memory()) {
         paintPixels(table, *target, x, y, pixels, sourceAlpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
                     constant / 255.0);
         return TRUE;

@@ -19,7 +19,6 @@
 #include <set>
 #include <span>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -175,22 +174,6 @@ HMODULE loadModule(std::u16string_view name)
     return winapi::loadProgramLibrary(key);
 }
 
-bool executablePath(std::string& path)
-{
-    std::string buffer(256, '\0');
-    for (;;) {
-        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (length < 0)
-            return false;
-        if (static_cast<size_t>(length) < buffer.size()) {
-            buffer.resize(static_cast<size_t>(length));
-            path = std::move(buffer);
-            return true;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 }
 
 void winapi::hideExport(const char* name, bool hidden)
@@ -210,7 +193,7 @@ DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size)
         return 0;
     }
     std::string path;
-    if (!executablePath(path)) {
+    if (!winapi::executablePath(path)) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return 0;
     }

@@ -52,21 +52,29 @@ ProgramLibrary* libraryOfHandle(HMODULE module)
 
 }
 
-std::string programFolder()
+bool executablePath(std::string& path)
 {
     std::string buffer(256, '\0');
     for (;;) {
         const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
         if (length < 0)
-            return {};
+            return false;
         if (static_cast<size_t>(length) < buffer.size()) {
             buffer.resize(static_cast<size_t>(length));
-            break;
+            path = std::move(buffer);
+            return true;
         }
         buffer.resize(buffer.size() * 2);
     }
-    const size_t slash = buffer.find_last_of('/');
-    return slash == std::string::npos ? std::string() : buffer.substr(0, slash);
+}
+
+std::string programFolder()
+{
+    std::string path;
+    if (!executablePath(path))
+        return {};
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 void* openLibraryFile(const std::string& absolutePath, DWORD& error)

@@ -24,6 +24,9 @@ HMODULE findLoadedProgramLibrary(std::u16string_view key);
 bool findProgramLibraryExport(HMODULE module, const char* name, FARPROC& address);
 bool isProgramLibrary(HMODULE module);
 
+// The path of the running program (/proc/self/exe); false when it cannot
+// be read.
+bool executablePath(std::string& path);
 // The folder of the running program, without a trailing "/"; empty when
 // /proc/self/exe cannot be read.
 std::string programFolder();

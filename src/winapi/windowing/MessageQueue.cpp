@@ -23,6 +23,15 @@ struct QueueRegistry {
     std::unordered_map<DWORD, std::weak_ptr<MessageQueue>> queues;
 };
 
+// Lets the source add its descriptors; the smaller time-out wins.
+void prepareSource(WaitSource& source, std::vector<pollfd>& fds, int& timeoutMs)
+{
+    int sourceTimeout = -1;
+    source.prepare(fds, sourceTimeout);
+    if (sourceTimeout >= 0 && (timeoutMs < 0 || sourceTimeout < timeoutMs))
+        timeoutMs = sourceTimeout;
+}
+
 QueueRegistry& registry()
 {
     // Never destroyed: threads may still end while statics are torn down.
@@ -291,12 +300,8 @@ int MessageQueue::millisecondsToNearestTimer()
 void MessageQueue::sourceDescriptors(std::vector<pollfd>& fds, int& timeoutMs, const WaitSource* except)
 {
     for (WaitSource* source : std::vector<WaitSource*>(m_sources)) {
-        if (source == except)
-            continue;
-        int sourceTimeout = -1;
-        source->prepare(fds, sourceTimeout);
-        if (sourceTimeout >= 0 && (timeoutMs < 0 || sourceTimeout < timeoutMs))
-            timeoutMs = sourceTimeout;
+        if (source != except)
+            prepareSource(*source, fds, timeoutMs);
     }
 }
 
@@ -330,10 +335,7 @@ void MessageQueue::wait(Blocking blocking, const MessageFilter& filter)
     starts.reserve(sources.size() + 1);
     for (WaitSource* source : sources) {
         starts.push_back(fds.size());
-        int sourceTimeout = -1;
-        source->prepare(fds, sourceTimeout);
-        if (sourceTimeout >= 0 && (timeout < 0 || sourceTimeout < timeout))
-            timeout = sourceTimeout;
+        prepareSource(*source, fds, timeout);
     }
     starts.push_back(fds.size());
 

@@ -39,7 +39,7 @@ PaintSession* sessionOfWindow(HWND window)
 RECT clientBounds(const Window& window)
 {
     const RECT client = clientRectInWindow(window);
-    return RECT{0, 0, width(client), height(client)};
+    return atOrigin(client);
 }
 
 // Adds to or takes from the update region of the window and, with

@@ -41,14 +41,15 @@ private:
     _cairo_region* m_region;
 };
 
-inline RECT makeRect(int left, int top, int right, int bottom)
-{
-    return RECT{left, top, right, bottom};
-}
-
 inline bool isEmptyRect(const RECT& rect)
 {
     return rect.right <= rect.left || rect.bottom <= rect.top;
+}
+
+// Right and bottom edges excluded.
+inline bool containsPoint(const RECT& rect, POINT point)
+{
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
 }
 
 inline RECT offsetRect(RECT rect, int dx, int dy)

@@ -105,9 +105,14 @@ int height(const RECT& rect)
     return rect.bottom - rect.top;
 }
 
+RECT atOrigin(const RECT& rect)
+{
+    return RECT{0, 0, width(rect), height(rect)};
+}
+
 RECT nativeRectInWindow(const Window& window)
 {
-    return shrink(RECT{0, 0, width(window.rect), height(window.rect)}, outerInsets(window));
+    return shrink(atOrigin(window.rect), outerInsets(window));
 }
 
 RECT clientRectInWindow(const Window& window)
@@ -191,7 +196,7 @@ RECT windowRectInRoot(WindowTable& table, const Window& window)
 {
     const POINT origin = windowOriginOnScreen(table, window);
     const POINT root = rootNativeOrigin(table, window);
-    return offsetRect(RECT{0, 0, width(window.rect), height(window.rect)}, origin.x - root.x, origin.y - root.y);
+    return offsetRect(atOrigin(window.rect), origin.x - root.x, origin.y - root.y);
 }
 
 }

@@ -44,6 +44,8 @@ RECT clientRectInNative(const Window& window);
 
 int width(const RECT& rect);
 int height(const RECT& rect);
+// The rectangle moved to (0, 0).
+RECT atOrigin(const RECT& rect);
 
 // The screen position of the window rectangle's corner and of the client
 // area's corner. The desktop's client area is the screen.

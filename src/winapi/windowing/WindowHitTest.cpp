@@ -6,11 +6,6 @@ namespace winapi {
 
 namespace {
 
-bool inside(const RECT& rect, int x, int y)
-{
-    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-}
-
 bool shapeHolds(const Window& window, POINT inWindow)
 {
     return !window.shape || window.shape->contains(inWindow.x, inWindow.y);
@@ -23,10 +18,10 @@ int hitTestCode(WindowTable& table, const Window& window, POINT screen)
     const POINT origin = windowOriginOnScreen(table, window);
     const int x = screen.x - origin.x;
     const int y = screen.y - origin.y;
-    if (!inside(RECT{0, 0, width(window.rect), height(window.rect)}, x, y))
+    if (!containsPoint(atOrigin(window.rect), POINT{x, y}))
         return HTNOWHERE;
     const RECT client = clientRectInWindow(window);
-    if (inside(client, x, y))
+    if (containsPoint(client, POINT{x, y}))
         return HTCLIENT;
     const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
     const int barHeight = GetSystemMetrics(SM_CYHSCROLL);
@@ -37,7 +32,7 @@ int hitTestCode(WindowTable& table, const Window& window, POINT screen)
         x < client.right)
         return HTHSCROLL;
     const RECT native = nativeRectInWindow(window);
-    if (inside(native, x, y))
+    if (containsPoint(native, POINT{x, y}))
         return HTBORDER;
     return y < native.top ? HTCAPTION : HTBORDER;
 }
@@ -53,7 +48,7 @@ HitTest hitTest(WindowTable& table, POINT screen)
             continue;
         const POINT origin = windowOriginOnScreen(table, *window);
         const POINT inWindow{screen.x - origin.x, screen.y - origin.y};
-        if (inside(RECT{0, 0, width(window->rect), height(window->rect)}, inWindow.x, inWindow.y) &&
+        if (containsPoint(atOrigin(window->rect), inWindow) &&
             shapeHolds(*window, inWindow)) {
             topLevel = window;
             break;
@@ -70,7 +65,7 @@ HitTest hitTest(WindowTable& table, POINT screen)
         const POINT origin = clientOriginOnScreen(table, *current);
         const RECT client = clientRectInWindow(*current);
         const POINT inClient{screen.x - origin.x, screen.y - origin.y};
-        if (!inside(RECT{0, 0, width(client), height(client)}, inClient.x, inClient.y))
+        if (!containsPoint(atOrigin(client), inClient))
             break;
         const HWND child =
             childFromPoint(table, current->children, inClient, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);

@@ -19,11 +19,6 @@ bool skipped(const Window& window, UINT flags)
            ((flags & CWP_SKIPTRANSPARENT) && (window.exStyle & WS_EX_TRANSPARENT));
 }
 
-bool containsPoint(const RECT& rect, POINT point)
-{
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
 // The client origin of a window or, for null and the desktop, the screen's.
 bool originOf(WindowTable& table, HWND handle, POINT& origin)
 {
@@ -104,7 +99,7 @@ BOOL WINAPI GetClientRect(HWND handle, LPRECT rect)
 {
     return rectOf(handle, rect, [](WindowTable&, const Window& window) {
         const RECT client = clientRectInWindow(window);
-        return RECT{0, 0, width(client), height(client)};
+        return atOrigin(client);
     });
 }
 
@@ -164,7 +159,7 @@ HWND WINAPI ChildWindowFromPointEx(HWND parent, POINT point, UINT flags)
     if (!window)
         return nullptr;
     const RECT client = clientRectInWindow(*window);
-    if (!containsPoint(RECT{0, 0, width(client), height(client)}, point))
+    if (!containsPoint(atOrigin(client), point))
         return nullptr;
     const HWND found = childFromPoint(table, window->children, point, flags);
     return found ? found : parent;
