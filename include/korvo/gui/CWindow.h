@@ -311,6 +311,8 @@ protected:
 
 private:
     IWindow* childAt(int32_t index) const;
+    // Calls each child's method, last child first.
+    void callOnChildrenLastFirst(void (IWindow::*call)());
     const IWindow* findChildIn(const String& id, bool recursive) const;
     void notifyVisibilityListeners();
     void notifyDisplayLinkListeners(void (IWindowDisplayLinkListener::*change)(IWindow*));
@@ -339,7 +341,6 @@ private:
     P<IFont> m_font;
     P<IWindowSystem> m_effectiveWindowSystem;
     P<IWindowSystem> m_windowSystem;
-    P<IWindowSystem> m_childrenWindowSystem;
     P<IWindowSystem> m_childWindowSystem;
     P<IValueList> m_properties;
     P<IBase> m_userData;

@@ -73,14 +73,11 @@ void CWindow::createCoreFrom(IWindowSystem* windowSystem)
         return;
     const P<IWindow> self(this);
     P<IWindowSystem> previousEffective = std::exchange(m_effectiveWindowSystem, P<IWindowSystem>(windowSystem));
-    P<IWindowSystem> previousChildren =
-        std::exchange(m_childrenWindowSystem, m_childWindowSystem ? m_childWindowSystem : m_effectiveWindowSystem);
     try {
         createCore();
     } catch (...) {
-        // No core was made: the window systems stay as they were.
+        // No core was made: the window system stays as it was.
         m_effectiveWindowSystem = std::move(previousEffective);
-        m_childrenWindowSystem = std::move(previousChildren);
         throw;
     }
     assert(m_core && "createCore: the kind made no core");
@@ -90,10 +87,7 @@ void CWindow::createCoreFrom(IWindowSystem* windowSystem)
 void CWindow::createChildCores()
 {
     const P<IWindow> self(this);
-    for (int32_t i = m_children->getSize() - 1; i >= 0; --i) {
-        if (i < m_children->getSize())
-            P<IWindow>(childAt(i))->ensureCore();
-    }
+    callOnChildrenLastFirst(&IWindow::ensureCore);
     if (const P<IWindowMenu> menu = m_menu)
         menu->ensureCore();
     notifyDisplayLinkListeners(&IWindowDisplayLinkListener::windowLinked);
@@ -112,12 +106,20 @@ void CWindow::releaseChildCores()
 {
     const P<IWindow> self(this);
     notifyDisplayLinkListeners(&IWindowDisplayLinkListener::windowUnlinked);
-    for (int32_t i = m_children->getSize() - 1; i >= 0; --i) {
-        if (i < m_children->getSize())
-            P<IWindow>(childAt(i))->releaseCore();
-    }
+    callOnChildrenLastFirst(&IWindow::releaseCore);
     if (const P<IWindowMenu> menu = m_menu)
         menu->releaseCore();
+}
+
+void CWindow::callOnChildrenLastFirst(void (IWindow::*call)())
+{
+    // A call may take children away; each is held while it runs.
+    for (int32_t i = m_children->getSize() - 1; i >= 0; --i) {
+        if (i < m_children->getSize()) {
+            const P<IWindow> child(childAt(i));
+            (child.get()->*call)();
+        }
+    }
 }
 
 void CWindow::deleteCore()
@@ -168,14 +170,10 @@ void CWindow::setChildWindowSystem(IWindowSystem* windowSystem)
     if (windowSystem == m_childWindowSystem.get())
         return;
     m_childWindowSystem = windowSystem;
-    m_childrenWindowSystem = windowSystem ? m_childWindowSystem : m_effectiveWindowSystem;
     if (!m_core)
         return;
     const P<IWindow> self(this);
-    for (int32_t i = m_children->getSize() - 1; i >= 0; --i) {
-        if (i < m_children->getSize())
-            P<IWindow>(childAt(i))->recreateCore();
-    }
+    callOnChildrenLastFirst(&IWindow::recreateCore);
 }
 
 P<IWindowSystem> CWindow::getChildWindowSystem() const
@@ -190,7 +188,7 @@ P<IWindowSystem> CWindow::getChildrenWindowSystem() const
 
 P<IWindowSystem> CWindow::doGetChildrenWindowSystem() const
 {
-    return m_childrenWindowSystem;
+    return m_childWindowSystem ? m_childWindowSystem : m_effectiveWindowSystem;
 }
 
 }
