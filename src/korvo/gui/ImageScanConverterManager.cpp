@@ -1,13 +1,11 @@
 #include "korvo/gui/ImageScanConverterManager.h"
 
 #include "ConversionErrors.h"
+#include "LoaderChain.h"
 
-#include "korvo/Cast.h"
 #include "korvo/Errors.h"
 #include "korvo/StringLocalizer.h"
 #include "korvo/gui/ImageConversionError.h"
-
-#include <vector>
 
 namespace korvo::gui {
 
@@ -19,16 +17,8 @@ CImageScanConverterManager::CImageScanConverterManager() : m_factories(newArrayO
 
 P<IImageScan> CImageScanConverterManager::createConverter(P<IImageScan> source, const IPixelFormat* format)
 {
-    // Asked from a copy of the list, so a factory may change the registry.
-    std::vector<P<IImageScanConverterFactory>> factories;
-    factories.reserve(static_cast<size_t>(m_factories->getSize()));
-    for (int32_t i = 0; i < m_factories->getSize(); ++i)
-        factories.emplace_back(cast<IImageScanConverterFactory>(m_factories->getAt(i)));
-    for (auto factory = factories.rbegin(); factory != factories.rend(); ++factory) {
-        if (P<IImageScan> converter = (*factory)->createConverter(source, format))
-            return converter;
-    }
-    return nullptr;
+    return askLoaders<IImageScanConverterFactory, IImageScan>(
+        *m_factories, [&](IImageScanConverterFactory& factory) { return factory.createConverter(source, format); });
 }
 
 P<IImageScan> CImageScanConverterManager::mustCreateConverter(P<IImageScan> source, const IPixelFormat* format)

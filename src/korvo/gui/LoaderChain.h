@@ -1,6 +1,7 @@
-// The search that the image and the animation manager share: their loaders
-// are asked from the last added to the first, and the first non-null answer
-// wins. An error a loader throws ends the search and reaches the caller.
+// The search that the image and the animation manager and the converter
+// manager share: their loaders (or factories) are asked from the last added
+// to the first, and the first non-null answer wins. An error a loader throws
+// ends the search and reaches the caller.
 //
 // Several loaders read the same stream from the same place: a stream that
 // cannot go back is wrapped in a CResetableInStreamEmulator, one mark is

@@ -6,8 +6,6 @@ namespace korvo::gui {
 
 namespace {
 
-constexpr int64_t pixelsPerPacket = 128;
-
 uint16_t littleEndian16(const uint8_t* bytes)
 {
     return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
@@ -46,8 +44,13 @@ int64_t STGAHeader::minimumPixelBytes() const
 {
     if (!isRunLength())
         return pixelCount() * bytesPerPixel();
-    const int64_t packets = (pixelCount() + pixelsPerPacket - 1) / pixelsPerPacket;
-    return packets * (1 + bytesPerPixel());
+    return leastRunLengthBytes(pixelCount(), bytesPerPixel());
+}
+
+int64_t leastRunLengthBytes(int64_t pixelCount, int32_t bytesPerPixel)
+{
+    constexpr int64_t pixelsPerPacket = 128;
+    return (pixelCount + pixelsPerPacket - 1) / pixelsPerPacket * (1 + bytesPerPixel);
 }
 
 P<CRGBAPixelFormat> STGAHeader::pixelFormat() const

@@ -57,4 +57,8 @@ struct STGAHeader {
     P<CRGBAPixelFormat> pixelFormat() const;
 };
 
+// The fewest run-length coded bytes that can hold that many pixels: one
+// packet of one pixel per 128 pixels.
+int64_t leastRunLengthBytes(int64_t pixelCount, int32_t bytesPerPixel);
+
 }

@@ -11,7 +11,6 @@ namespace korvo::gui {
 namespace {
 
 constexpr int32_t blockSize = 64 * 1024;
-constexpr int64_t pixelsPerPacket = 128;
 
 // The stream's bytes through a block buffer.
 class CBlockReader {
@@ -53,9 +52,8 @@ private:
 
 void readRunLengthPixels(IInStream& stream, int64_t pixelCount, int32_t bytesPerPixel, uint8_t* pixels)
 {
-    // The fewest bytes that can hold that many pixels.
     const auto leastBytesFor = [bytesPerPixel](int64_t pixelsLeft) {
-        return (pixelsLeft + pixelsPerPacket - 1) / pixelsPerPacket * (1 + bytesPerPixel);
+        return leastRunLengthBytes(pixelsLeft, bytesPerPixel);
     };
     CBlockReader reader(stream);
     for (int64_t left = pixelCount; left > 0;) {

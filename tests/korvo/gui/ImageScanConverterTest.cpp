@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 
 using namespace korvo;
@@ -30,15 +29,6 @@ Bytes converted(const P<CRGBAPixelFormat>& source, const P<CRGBAPixelFormat>& de
     const P<IImageScan> converter = adopt<CRGBAImageScanConverterFactory>(new CRGBAImageScanConverterFactory)
                                         ->mustCreateConverter(scan, destination.get());
     return joined(linesOf(*converter));
-}
-
-Bytes randomBytes(size_t count, uint32_t seed)
-{
-    std::mt19937 random(seed);
-    Bytes bytes(count);
-    for (uint8_t& byte : bytes)
-        byte = static_cast<uint8_t>(random());
-    return bytes;
 }
 
 // A factory that makes no converter and notes that it was asked.

@@ -1,7 +1,7 @@
 // Formats, images and scans for the tests of the image model: the usual
-// formats, images made from and read back as bytes, a scan over given lines
-// that may end before its area does, and the global converter manager with
-// the RGBA factory for the span of a test.
+// formats, seeded random bytes, images made from and read back as bytes, a
+// scan over given lines that may end before its area does, and the global
+// converter manager with the RGBA factory for the span of a test.
 #pragma once
 
 #include "korvo/gui/ImageScanConverterManager.h"
@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace imagetest {
@@ -89,6 +90,16 @@ inline Bytes joined(const std::vector<Bytes>& lines)
     Bytes bytes;
     for (const Bytes& line : lines)
         bytes.insert(bytes.end(), line.begin(), line.end());
+    return bytes;
+}
+
+// count bytes drawn from a generator seeded with the seed.
+inline Bytes randomBytes(size_t count, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    Bytes bytes(count);
+    for (uint8_t& byte : bytes)
+        byte = static_cast<uint8_t>(random());
     return bytes;
 }
 

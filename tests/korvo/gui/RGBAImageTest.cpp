@@ -12,24 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <random>
 
 using namespace korvo;
 using namespace korvo::gui;
 using namespace imagetest;
-
-namespace {
-
-Bytes randomBytes(size_t count, uint32_t seed)
-{
-    std::mt19937 random(seed);
-    Bytes bytes(count);
-    for (uint8_t& byte : bytes)
-        byte = static_cast<uint8_t>(random());
-    return bytes;
-}
-
-}
 
 TEST(RGBAImage, packsRowsWithoutPaddingInABufferOfItsOwn)
 {

@@ -1,5 +1,7 @@
 #include "korvo/gui/mng/MNGLoader.h"
 
+#include "../RequiredArgument.h"
+
 #include "korvo/Errors.h"
 #include "korvo/StreamManager.h"
 #include "korvo/gui/mng/MNGAnimation.h"
@@ -8,14 +10,6 @@
 namespace korvo::gui::format::mng {
 
 namespace {
-
-template <class Source>
-Source* required(Source* source, const char* operation)
-{
-    if (!source)
-        throw CInvalidArgError(String::fromLatin1Literal("null source"), String::fromLatin1Literal(operation));
-    return source;
-}
 
 bool hasExtension(const IURI* uri, const char* extension)
 {
@@ -53,7 +47,7 @@ bool CMNGLoader::canLoadAnimation(const IURI* uri)
 
 P<IImage> CMNGLoader::loadImage(IInStream* stream, const IValueList*, bool)
 {
-    if (!canLoad(required(stream, "CMNGLoader::loadImage")->getURI().get()))
+    if (!canLoad(requireArgument(stream, "source", "CMNGLoader::loadImage").getURI().get()))
         return nullptr;
     const P<CMNGAnimation> animation = readAnimation(stream);
     if (!animation)
@@ -63,7 +57,7 @@ P<IImage> CMNGLoader::loadImage(IInStream* stream, const IValueList*, bool)
 
 P<IImage> CMNGLoader::loadImage(IURI* uri, const IValueList* options, bool flag)
 {
-    if (!canLoad(required(uri, "CMNGLoader::loadImage")))
+    if (!canLoad(&requireArgument(uri, "source", "CMNGLoader::loadImage")))
         return nullptr;
     return loadImage(openInStream(uri, shareRead).get(), options, flag);
 }
@@ -80,14 +74,14 @@ P<IImage> CMNGLoader::mustLoadImage(IURI* uri, const IValueList* options, bool f
 
 P<IAnimation> CMNGLoader::loadAnimation(IInStream* stream, const IValueList*, bool)
 {
-    if (!canLoadAnimation(required(stream, "CMNGLoader::loadAnimation")->getURI().get()))
+    if (!canLoadAnimation(requireArgument(stream, "source", "CMNGLoader::loadAnimation").getURI().get()))
         return nullptr;
     return readAnimation(stream);
 }
 
 P<IAnimation> CMNGLoader::loadAnimation(IURI* uri, const IValueList* options, bool flag)
 {
-    if (!canLoadAnimation(required(uri, "CMNGLoader::loadAnimation")))
+    if (!canLoadAnimation(&requireArgument(uri, "source", "CMNGLoader::loadAnimation")))
         return nullptr;
     return loadAnimation(openInStream(uri, shareRead).get(), options, flag);
 }
