@@ -213,6 +213,20 @@ struct SHFILEINFOW {
 DWORD_PTR WINAPI SHGetFileInfoW(LPCWSTR path, DWORD fileAttributes, SHFILEINFOW* info, UINT infoSize,
                                 UINT flags);
 
+struct SHFILEINFOA {
+    HICON hIcon;
+    int iIcon;
+    DWORD dwAttributes;
+    char szDisplayName[MAX_PATH];
+    char szTypeName[80];
+};
+
+// The narrow form, for disk paths only (no SHGFI_PIDL): Latin-1 path and
+// names, "?" for characters outside it. With SHGFI_SYSICONINDEX | SHGFI_SMALLICON it answers the system image list
+// of small icons (an HIMAGELIST of comctl32.h, living as long as the
+// process) instead of 1.
+DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR path, DWORD fileAttributes, SHFILEINFOA* info, UINT infoSize, UINT flags);
+
 // ---- Dropped file lists (CF_HDROP) ----
 
 // The header of a CF_HDROP block: the paths start pFiles bytes from the

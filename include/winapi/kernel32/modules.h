@@ -17,6 +17,8 @@ using FARPROC = void (*)();
 // /proc/self/exe). A path longer than `size` is cut, terminated and fails
 // with ERROR_INSUFFICIENT_BUFFER, answering `size`; otherwise the length.
 DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
+// The same in Latin-1 ("?" for each UTF-16 unit outside it).
+DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 // Null is the program; otherwise a module of the layer's export table or a
 // loaded real library.
 HMODULE WINAPI GetModuleHandleW(LPCWSTR moduleName);

@@ -34,6 +34,8 @@ inline constexpr HandleRange windowHandles{0x2000'0000, 0x3000'0000, 4};
 inline constexpr HandleRange userObjectHandles{uintptr_t{0x5A5A} << 32, uintptr_t{0x5A5B} << 32, 16};
 // Regions and device contexts, likewise.
 inline constexpr HandleRange gdiObjectHandles{uintptr_t{0x5A5C} << 32, uintptr_t{0x5A5D} << 32, 16};
+// Image lists, likewise.
+inline constexpr HandleRange imageListHandles{uintptr_t{0x5A5E} << 32, uintptr_t{0x5A5F} << 32, 16};
 
 constexpr bool areDisjoint(const HandleRange& a, const HandleRange& b)
 {
@@ -50,6 +52,11 @@ static_assert(areDisjoint(kernelObjectHandles, gdiObjectHandles));
 static_assert(areDisjoint(registryKeyHandles, gdiObjectHandles));
 static_assert(areDisjoint(windowHandles, gdiObjectHandles));
 static_assert(areDisjoint(userObjectHandles, gdiObjectHandles));
+static_assert(areDisjoint(kernelObjectHandles, imageListHandles));
+static_assert(areDisjoint(registryKeyHandles, imageListHandles));
+static_assert(areDisjoint(windowHandles, imageListHandles));
+static_assert(areDisjoint(userObjectHandles, imageListHandles));
+static_assert(areDisjoint(gdiObjectHandles, imageListHandles));
 
 // Hands out the values of one range in order, each once. Not thread-safe:
 // the lock of the table it serves guards it.

@@ -14,6 +14,7 @@
 #include "winapi/user32.h"
 #include "winapi/winmm.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <set>
@@ -211,6 +212,23 @@ DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size)
     wide.copy(fileName, wide.size());
     fileName[wide.size()] = 0;
     return static_cast<DWORD>(wide.size());
+}
+
+DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size)
+{
+    if (size == 0 || !fileName) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::u16string wide(size, u'\0');
+    const DWORD length = GetModuleFileNameW(module, wide.data(), size);
+    if (length == 0)
+        return 0;
+    // Narrow names are Latin-1; the answer and the cut are those of the wide form.
+    for (DWORD at = 0; at <= length && at < size; ++at)
+        fileName[at] = wide[at] <= 0xFF ? static_cast<char>(static_cast<unsigned char>(wide[at])) : '?';
+    fileName[std::min(length, size - 1)] = 0;
+    return length;
 }
 
 HMODULE WINAPI GetModuleHandleW(LPCWSTR moduleName)
