@@ -13,6 +13,11 @@
 // The last target pixel of a line weights the source column its position
 // falls on against the source's last column (not the next column) by the
 // position's fraction.
+//
+// A window of the target limits the scan to that part: its lines are the
+// window's rows of the whole target, its pixels the window's columns, the
+// same bytes as those of the full scan, while only the source lines and
+// columns they need are read.
 #pragma once
 
 #include "korvo/Object.h"
@@ -28,8 +33,11 @@ public:
     // CInvalidArgError; a needed converter that cannot be made is
     // CImageConversionError.
     CScalingImageScan(P<IImageScan> source, CSize targetSize);
+    // Only the window of the target (inside (0, 0, targetSize), else
+    // CInvalidArgError).
+    CScalingImageScan(P<IImageScan> source, CSize targetSize, const CRect& window);
 
-    CRect getRect() const override { return {0, 0, m_targetWidth, m_targetHeight}; }
+    CRect getRect() const override { return {0, 0, m_window.width, m_window.height}; }
     P<IPixelFormat> getPixelFormat() const override;
     // Null before the first line.
     const uint8_t* getLine(int32_t plane) override;
@@ -40,8 +48,16 @@ public:
     void rewind() override;
 
 private:
+    // The source columns and weights of one target column.
+    struct Column {
+        int32_t left;
+        int32_t right;
+        uint32_t leftWeight;
+        uint32_t rightWeight;
+    };
+
+    void computeColumns();
     void computeLine();
-    template <int BytesPerPixel>
     void interpolateLine(const uint8_t* upper, const uint8_t* lower, uint32_t upperWeight, uint32_t lowerWeight);
     // Moves the source onto the line and answers it.
     const uint8_t* sourceLine(int32_t line);
@@ -49,18 +65,27 @@ private:
     P<IImageScan> m_source;
     int32_t m_targetWidth;
     int32_t m_targetHeight;
+    CRect m_window;
     int32_t m_sourceWidth;
     int32_t m_sourceHeight;
     P<IPixelFormat> m_format;
     int32_t m_bytesPerPixel = 0;
     int32_t m_lineIndex = -1;
     int32_t m_cachedSourceIndex = -1;
+    // The source columns the window reads: [m_firstColumn, m_lastColumn].
+    int32_t m_firstColumn = 0;
+    int32_t m_lastColumn = -1;
+    std::vector<Column> m_columns;
+    // The cached upper line's columns, and the vertical sums of a line.
     std::vector<uint8_t> m_upperLine;
+    std::vector<uint32_t> m_verticalSums;
     std::vector<uint8_t> m_outputLine;
     bool m_lineReady = false;
     bool m_scaling;
 };
 
 P<IImageScan> createScalingScan(P<IImageScan> source, CSize targetSize);
+// The window of the scaled target only.
+P<IImageScan> createScalingScan(P<IImageScan> source, CSize targetSize, const CRect& window);
 
 }

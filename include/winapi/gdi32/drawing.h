@@ -30,7 +30,8 @@ BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom);
 int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 int WINAPI FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
 
-// SRCCOPY only.
+// SRCCOPY only. The source is a memory DC or a paint DC (what the window
+// shows there).
 BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                    DWORD operation);
 // 32-bit rows of a BI_RGB bitmap; the rows from `startScan` on, `lines` of

@@ -45,16 +45,26 @@ P<IPixelFormat> convertedFormat(bool withAlpha)
 }
 
 CScalingImageScan::CScalingImageScan(P<IImageScan> source, CSize targetSize)
+    : CScalingImageScan(std::move(source), targetSize, CRect{0, 0, targetSize.width, targetSize.height})
+{
+}
+
+CScalingImageScan::CScalingImageScan(P<IImageScan> source, CSize targetSize, const CRect& window)
     : m_source(std::move(source))
     , m_targetWidth(targetSize.width)
     , m_targetHeight(targetSize.height)
+    , m_window(window)
 {
     if (m_targetWidth < 0 || m_targetHeight < 0)
         throw CInvalidArgError(String("target size below 0"), String(constructorName));
+    if (window.x < 0 || window.y < 0 || window.width < 0 || window.height < 0
+        || window.width > m_targetWidth - window.x || window.height > m_targetHeight - window.y)
+        throw CInvalidArgError(String("window outside the target"), String(constructorName));
     const CRect sourceArea = m_source->getRect();
     m_sourceWidth = sourceArea.width;
     m_sourceHeight = sourceArea.height;
-    m_scaling = m_targetWidth != m_sourceWidth || m_targetHeight != m_sourceHeight;
+    const bool wholeTarget = window == CRect{0, 0, m_targetWidth, m_targetHeight};
+    m_scaling = m_targetWidth != m_sourceWidth || m_targetHeight != m_sourceHeight || !wholeTarget;
     if (!m_scaling)
         return;
 
@@ -65,10 +75,35 @@ CScalingImageScan::CScalingImageScan(P<IImageScan> source, CSize targetSize)
         m_source = getImageScanConverterManager()->mustCreateConverter(std::move(m_source), m_format.get());
     }
     m_bytesPerPixel = bytesPerPixel(asRGBAPixelFormat(m_format.get())->getBitsPerPixel());
-    m_outputLine.resize(static_cast<size_t>(checkedLineSize(m_bytesPerPixel, m_targetWidth, constructorName)));
-    m_upperLine.resize(static_cast<size_t>(checkedLineSize(m_bytesPerPixel, m_sourceWidth, constructorName)));
-    if (m_source->getLineSize(0) < static_cast<int64_t>(m_upperLine.size()))
+    if (m_source->getLineSize(0) < checkedLineSize(m_bytesPerPixel, m_sourceWidth, constructorName))
         throw CInvalidArgError(String("source lines shorter than the source's area"), String(constructorName));
+    m_outputLine.resize(static_cast<size_t>(checkedLineSize(m_bytesPerPixel, m_window.width, constructorName)));
+    computeColumns();
+    const auto columnBytes = static_cast<size_t>(m_lastColumn - m_firstColumn + 1) * static_cast<size_t>(m_bytesPerPixel);
+    m_upperLine.resize(columnBytes);
+    m_verticalSums.resize(columnBytes);
+}
+
+void CScalingImageScan::computeColumns()
+{
+    if (m_sourceWidth < 1 || m_window.width < 1)
+        return;
+    // The source position of target column x is x * step in 20-bit fixed
+    // point; its fraction becomes the 11-bit weight of the right column.
+    const uint64_t step =
+        m_targetWidth > 1 ? (uint64_t(m_sourceWidth - 1) << positionBits) / uint64_t(m_targetWidth - 1) : 0;
+    m_columns.resize(static_cast<size_t>(m_window.width));
+    m_firstColumn = m_sourceWidth;
+    for (int32_t j = 0; j < m_window.width; ++j) {
+        const int32_t x = m_window.x + j;
+        const uint64_t position = uint64_t(x) * step;
+        const auto left = static_cast<int32_t>(position >> positionBits);
+        const int32_t right = x == m_targetWidth - 1 ? m_sourceWidth - 1 : std::min(left + 1, m_sourceWidth - 1);
+        const auto rightWeight = static_cast<uint32_t>((position & positionFraction) >> (positionBits - weightBits));
+        m_columns[static_cast<size_t>(j)] = Column{left, right, weightOne - rightWeight, rightWeight};
+        m_firstColumn = std::min(m_firstColumn, left);
+        m_lastColumn = std::max(m_lastColumn, right);
+    }
 }
 
 P<IPixelFormat> CScalingImageScan::getPixelFormat() const
@@ -107,7 +142,7 @@ bool CScalingImageScan::nextLine()
 {
     if (!m_scaling)
         return m_source->nextLine();
-    if (m_lineIndex + 1 >= m_targetHeight)
+    if (m_lineIndex + 1 >= m_window.height)
         return false;
     ++m_lineIndex;
     m_lineReady = false;
@@ -118,7 +153,7 @@ int32_t CScalingImageScan::skipLines(int32_t count)
 {
     if (!m_scaling)
         return m_source->skipLines(count);
-    const int32_t moved = std::clamp(count, 0, m_targetHeight - 1 - m_lineIndex);
+    const int32_t moved = std::clamp(count, 0, m_window.height - 1 - m_lineIndex);
     m_lineIndex += moved;
     m_lineReady = false;
     return moved;
@@ -150,79 +185,89 @@ const uint8_t* CScalingImageScan::sourceLine(int32_t line)
 
 void CScalingImageScan::computeLine()
 {
-    if (m_targetWidth < 1 || m_targetHeight < 1 || m_sourceWidth < 1 || m_sourceHeight < 1)
+    if (m_window.width < 1 || m_sourceWidth < 1 || m_sourceHeight < 1)
         return;
-    const double position =
-        m_targetHeight == 1 ? 0.0 : double(m_lineIndex) / (m_targetHeight - 1) * (m_sourceHeight - 1);
+    const int32_t line = m_window.y + m_lineIndex;
+    const double position = m_targetHeight == m_sourceHeight ? double(line)
+                            : m_targetHeight == 1            ? 0.0
+                                 : double(line) / (m_targetHeight - 1) * (m_sourceHeight - 1);
     const int32_t upperIndex = static_cast<int32_t>(position);
     assert(upperIndex < m_sourceHeight);
+    const size_t firstByte = static_cast<size_t>(m_firstColumn) * static_cast<size_t>(m_bytesPerPixel);
     if (upperIndex != m_cachedSourceIndex) {
-        std::memcpy(m_upperLine.data(), sourceLine(upperIndex), m_upperLine.size());
+        std::memcpy(m_upperLine.data(), sourceLine(upperIndex) + firstByte, m_upperLine.size());
         m_cachedSourceIndex = upperIndex;
     }
     const double fraction = position - upperIndex;
     const uint8_t* lower = m_upperLine.data();
     if (fraction > 0.001) {
         assert(upperIndex + 1 < m_sourceHeight);
-        lower = sourceLine(upperIndex + 1);
+        lower = sourceLine(upperIndex + 1) + firstByte;
     }
     const auto lowerWeight = static_cast<uint32_t>(fraction * weightOne);
-    if (m_bytesPerPixel == 3) {
-        interpolateLine<3>(m_upperLine.data(), lower, weightOne - lowerWeight, lowerWeight);
-    } else {
-        assert(m_bytesPerPixel == 4);
-        interpolateLine<4>(m_upperLine.data(), lower, weightOne - lowerWeight, lowerWeight);
+    interpolateLine(m_upperLine.data(), lower, weightOne - lowerWeight, lowerWeight);
+}
+
+namespace {
+
+// Every target column of the window from the vertical sums of the source
+// columns it reads (indices relative to the first column read).
+template <int N, typename Column>
+void interpolateColumns(const std::vector<Column>& columns, int32_t firstColumn, const uint32_t* sums, uint8_t* out)
+{
+    for (const Column& column : columns) {
+        const uint32_t* left = sums + (column.left - firstColumn) * N;
+        const uint32_t* right = sums + (column.right - firstColumn) * N;
+        for (int k = 0; k < N; ++k)
+            out[k] = static_cast<uint8_t>((left[k] * column.leftWeight + right[k] * column.rightWeight)
+                                          >> (2 * weightBits));
+        out += N;
     }
 }
 
-template <int N>
+}
+
+// Four bytes per pixel: the four sums of a column at once.
+template <typename Column>
+void interpolateColumns4(const std::vector<Column>& columns, int32_t firstColumn, const uint32_t* sums, uint8_t* out)
+{
+    using Lanes = uint32_t __attribute__((vector_size(16)));
+    for (const Column& column : columns) {
+        Lanes left;
+        Lanes right;
+        std::memcpy(&left, sums + (column.left - firstColumn) * 4, sizeof left);
+        std::memcpy(&right, sums + (column.right - firstColumn) * 4, sizeof right);
+        const Lanes pixel = (left * column.leftWeight + right * column.rightWeight) >> (2 * weightBits);
+        out[0] = static_cast<uint8_t>(pixel[0]);
+        out[1] = static_cast<uint8_t>(pixel[1]);
+        out[2] = static_cast<uint8_t>(pixel[2]);
+        out[3] = static_cast<uint8_t>(pixel[3]);
+        out += 4;
+    }
+}
+
 void CScalingImageScan::interpolateLine(const uint8_t* upper, const uint8_t* lower, uint32_t upperWeight,
                                         uint32_t lowerWeight)
 {
-    uint8_t* out = m_outputLine.data();
-    const auto vertical = [&](const uint8_t* u, const uint8_t* l, int k) {
-        return u[k] * upperWeight + l[k] * lowerWeight;
-    };
-    if (m_sourceWidth == 1) {
-        uint8_t pixel[N];
-        for (int k = 0; k < N; ++k)
-            pixel[k] = static_cast<uint8_t>(vertical(upper, lower, k) >> weightBits);
-        for (int32_t x = 0; x < m_targetWidth; ++x, out += N)
-            std::memcpy(out, pixel, N);
-        return;
+    uint32_t* sums = m_verticalSums.data();
+    for (size_t i = 0; i < m_verticalSums.size(); ++i)
+        sums[i] = upper[i] * upperWeight + lower[i] * lowerWeight;
+    if (m_bytesPerPixel == 3) {
+        interpolateColumns<3>(m_columns, m_firstColumn, sums, m_outputLine.data());
+    } else {
+        assert(m_bytesPerPixel == 4);
+        interpolateColumns4(m_columns, m_firstColumn, sums, m_outputLine.data());
     }
-
-    const uint64_t step =
-        m_targetWidth > 1 ? (uint64_t(m_sourceWidth - 1) << positionBits) / uint64_t(m_targetWidth - 1) : 0;
-    uint64_t fractionPosition = 0;
-    uint32_t rightWeight = 0;
-    uint32_t leftWeight = weightOne;
-    const uint8_t* u = upper;
-    const uint8_t* l = lower;
-    for (int32_t x = 0; x < m_targetWidth - 1; ++x, out += N) {
-        for (int k = 0; k < N; ++k)
-            out[k] = static_cast<uint8_t>((vertical(u, l, k) * leftWeight + vertical(u + N, l + N, k) * rightWeight)
-                                          >> (2 * weightBits));
-        fractionPosition += step;
-        if (fractionPosition > positionFraction) {
-            const uint64_t pixels = fractionPosition >> positionBits;
-            u += pixels * N;
-            l += pixels * N;
-            fractionPosition &= positionFraction;
-        }
-        rightWeight = static_cast<uint32_t>(fractionPosition >> (positionBits - weightBits));
-        leftWeight = weightOne - rightWeight;
-    }
-    const int64_t lastPixel = int64_t{m_sourceWidth - 1} * N;
-    for (int k = 0; k < N; ++k)
-        out[k] = static_cast<uint8_t>(
-            (vertical(u, l, k) * leftWeight + vertical(upper + lastPixel, lower + lastPixel, k) * rightWeight)
-            >> (2 * weightBits));
 }
 
 P<IImageScan> createScalingScan(P<IImageScan> source, CSize targetSize)
 {
     return adopt<IImageScan>(new CScalingImageScan(std::move(source), targetSize));
+}
+
+P<IImageScan> createScalingScan(P<IImageScan> source, CSize targetSize, const CRect& window)
+{
+    return adopt<IImageScan>(new CScalingImageScan(std::move(source), targetSize, window));
 }
 
 }

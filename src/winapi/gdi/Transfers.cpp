@@ -1,6 +1,7 @@
 // BitBlt, SetDIBitsToDevice and AlphaBlend. Into a memory DC the pixels are
 // written directly, row part by row part within the drawable region; into a
-// paint DC through cairo.
+// paint DC through cairo. BitBlt also reads from a paint DC, through its
+// cairo target.
 #include "winapi/gdi/Canvas.h"
 
 #include "winapi/kernel32.h"
@@ -101,11 +102,14 @@ void paintPixels(GdiTable& table, const DeviceContext& context, int x, int y, co
             continue;
         cairo_surface_t* surface =
             cairo_image_surface_create_for_data(const_cast<uint8_t*>(bits), format, source.width, 1, source.width * 4);
+        // save/restore narrows the canvas's clip to the row and gives it back
+        // (a reset would drop the DC's clip region with it).
+        cairo_save(cairo);
         cairo_set_source_surface(cairo, surface, x, y + row);
         cairo_rectangle(cairo, x, y + row, source.width, 1);
         cairo_clip(cairo);
         cairo_paint_with_alpha(cairo, alpha);
-        cairo_reset_clip(cairo);
+        cairo_restore(cairo);
         cairo_surface_destroy(surface);
     }
 }
@@ -118,6 +122,55 @@ std::optional<BitmapRows> memorySource(GdiTable& table, HDC dc, int x, int y, in
     if (!context || !context->memory())
         return std::nullopt;
     return BitmapRows{table.find<Bitmap>(context->bitmap), x - context->origin.x, y - context->origin.y, width};
+}
+
+// A copy of a source rectangle's pixels, each row there or not.
+struct CopiedPixels {
+    int width;
+    std::vector<uint8_t> bytes;
+    std::vector<bool> present;
+
+    const uint8_t* operator()(int row) const
+    {
+        return present[static_cast<size_t>(row)]
+                   ? bytes.data() + static_cast<size_t>(row) * static_cast<size_t>(width) * 4
+                   : nullptr;
+    }
+};
+
+CopiedPixels copyOfRows(const BitmapRows& rows, int width, int height)
+{
+    CopiedPixels copy{width, std::vector<uint8_t>(static_cast<size_t>(width) * 4 * static_cast<size_t>(height)),
+                      std::vector<bool>(static_cast<size_t>(height))};
+    for (int row = 0; row < height; ++row) {
+        if (const uint8_t* bits = rows(row)) {
+            std::memcpy(copy.bytes.data() + static_cast<size_t>(row) * static_cast<size_t>(width) * 4, bits,
+                        static_cast<size_t>(width) * 4);
+            copy.present[static_cast<size_t>(row)] = true;
+        }
+    }
+    return copy;
+}
+
+// What a paint DC shows at the logical rectangle, read from its cairo
+// target: the window's pixels there, black outside the target.
+CopiedPixels copyOfPaintedPixels(const DeviceContext& context, int x, int y, int width, int height)
+{
+    CopiedPixels copy{width, std::vector<uint8_t>(static_cast<size_t>(width) * 4 * static_cast<size_t>(height)),
+                      std::vector<bool>(static_cast<size_t>(height), true)};
+    double left = x - context.origin.x;
+    double top = y - context.origin.y;
+    cairo_user_to_device(context.paintCairo, &left, &top);
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(copy.bytes.data(), CAIRO_FORMAT_RGB24, width, height, width * 4);
+    cairo_t* cairo = cairo_create(surface);
+    cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cairo, cairo_get_target(context.paintCairo), -left, -top);
+    cairo_paint(cairo);
+    cairo_destroy(cairo);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    return copy;
 }
 
 }
@@ -136,34 +189,23 @@ BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int height, HDC sou
     GdiTable& table = gdiTable();
     std::lock_guard lock(table.mutex);
     DeviceContext* target = table.findContext(destination);
-    const std::optional<BitmapRows> rows = memorySource(table, source, sourceX, sourceY, width);
-    if (!target || !rows) {
+    const DeviceContext* sourceContext = table.findContext(source);
+    if (!target || !sourceContext) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
     if (width <= 0 || height <= 0)
         return TRUE;
-    const SourcePixels pixels{*rows, width, height};
+    // The source is copied first: it may be the destination itself.
+    const CopiedPixels copy =
+        sourceContext->memory()
+            ? copyOfRows(*memorySource(table, source, sourceX, sourceY, width), width, height)
+            : copyOfPaintedPixels(*sourceContext, sourceX, sourceY, width, height);
+    const SourcePixels copied{copy, width, height};
     if (!target->memory()) {
-        paintPixels(table, *target, x, y, pixels, CAIRO_FORMAT_RGB24, 1.0);
+        paintPixels(table, *target, x, y, copied, CAIRO_FORMAT_RGB24, 1.0);
         return TRUE;
     }
-    // The same bitmap may be source and destination: copy the source first.
-    std::vector<uint8_t> copy(static_cast<size_t>(width) * 4 * static_cast<size_t>(height));
-    std::vector<bool> present(static_cast<size_t>(height));
-    for (int row = 0; row < height; ++row) {
-        if (const uint8_t* bits = pixels.row(row)) {
-            std::memcpy(copy.data() + static_cast<size_t>(row) * static_cast<size_t>(width) * 4, bits,
-                        static_cast<size_t>(width) * 4);
-            present[static_cast<size_t>(row)] = true;
-        }
-    }
-    const SourcePixels copied{[&](int row) -> const uint8_t* {
-                                  return present[static_cast<size_t>(row)]
-                                             ? copy.data() + static_cast<size_t>(row) * static_cast<size_t>(width) * 4
-                                             : nullptr;
-                              },
-                              width, height};
     const RECT rect{x - target->origin.x, y - target->origin.y, x - target->origin.x + width,
                     y - target->origin.y + height};
     forEachRun(table, *target, rect, copied, copyRun);

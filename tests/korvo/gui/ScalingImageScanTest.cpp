@@ -204,3 +204,79 @@ TEST_F(ScalingImageScanTest, aSourceThatEndsEarlyIsAConversionError)
     const P<IImageScan> scan = createScalingScan(source, {1, 5});
     EXPECT_THROW(linesOf(*scan), CImageConversionError);
 }
+
+namespace {
+
+struct WindowCase {
+    CSize source;
+    CSize target;
+    CRect window;
+};
+
+// The window's part of every full line, the rows of the window only.
+std::vector<Bytes> windowOf(const std::vector<Bytes>& full, const CRect& window, size_t bytesPerPixel)
+{
+    std::vector<Bytes> lines;
+    for (int32_t row = window.y; row < window.y + window.height; ++row) {
+        const Bytes& line = full[static_cast<size_t>(row)];
+        const auto first = line.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(window.x) * bytesPerPixel);
+        lines.emplace_back(first, first + static_cast<ptrdiff_t>(static_cast<size_t>(window.width) * bytesPerPixel));
+    }
+    return lines;
+}
+
+}
+
+TEST_F(ScalingImageScanTest, aWindowGivesTheSamePixelsAsTheFullScan)
+{
+    const WindowCase cases[] = {
+        {{7, 5}, {56, 40}, {0, 0, 56, 40}},   {{7, 5}, {56, 40}, {13, 9, 20, 11}}, {{7, 5}, {56, 40}, {55, 39, 1, 1}},
+        {{7, 5}, {56, 40}, {0, 39, 56, 1}},   {{7, 5}, {3, 2}, {1, 1, 2, 1}},      {{7, 5}, {7, 5}, {2, 1, 4, 3}},
+        {{7, 5}, {7, 9}, {3, 2, 4, 7}},       {{1, 1}, {9, 4}, {4, 1, 5, 2}},      {{7, 5}, {1, 1}, {0, 0, 1, 1}},
+        {{7, 5}, {23, 17}, {22, 0, 1, 17}},   {{13, 11}, {5, 61}, {2, 30, 3, 31}}, {{7, 5}, {56, 40}, {5, 5, 0, 0}},
+    };
+    for (const P<CRGBAPixelFormat>& format : {workingFormat(), rgbFormat()}) {
+        const auto bytesPerPixel = static_cast<size_t>(format->getBitsPerPixel() / 8);
+        for (const WindowCase& entry : cases) {
+            const P<IRGBAImage> image = imageOf(
+                *format, entry.source,
+                randomBytes(static_cast<size_t>(entry.source.width * entry.source.height) * bytesPerPixel, 7));
+            const P<IImageScan> full =
+                createScalingScan(image->mustCreateScan(format.get(), nullptr, nullptr), entry.target);
+            const P<IImageScan> window =
+                createScalingScan(image->mustCreateScan(format.get(), nullptr, nullptr), entry.target, entry.window);
+            EXPECT_EQ(window->getRect(), (CRect{0, 0, entry.window.width, entry.window.height}));
+            EXPECT_EQ(linesOf(*window), windowOf(linesOf(*full), entry.window, bytesPerPixel))
+                << format->getBitsPerPixel() << " bits, target " << entry.target.width << "x" << entry.target.height
+                << ", window " << entry.window.x << "," << entry.window.y << "," << entry.window.width << ","
+                << entry.window.height;
+        }
+    }
+}
+
+// A window of a huge target makes lines of the window's width only, and
+// reads at most two source lines per line.
+TEST_F(ScalingImageScanTest, aWindowOfAHugeTargetMakesOnlyItsOwnPixels)
+{
+    std::vector<Bytes> lines;
+    for (uint8_t line = 0; line < 100; ++line)
+        lines.push_back(grays(4, {line, line}));
+    const P<CListScan> source = adopt(new CListScan(workingFormat(), {0, 0, 2, 100}, lines));
+    const P<IImageScan> scan = createScalingScan(source, {2000000, 8000000}, CRect{999999, 4000000, 3, 16});
+    EXPECT_EQ(scan->getLineSize(0), 12);
+    const std::vector<Bytes> target = linesOf(*scan);
+    ASSERT_EQ(target.size(), 16u);
+    EXPECT_EQ(target.front().size(), 12u);
+    EXPECT_LE(source->linesRead, 2 * 16);
+}
+
+TEST_F(ScalingImageScanTest, refusesAWindowOutsideTheTarget)
+{
+    const P<IRGBAImage> image = newRGBAImage({2, 2}, *workingFormat());
+    for (const CRect& window : {CRect{-1, 0, 2, 2}, CRect{0, -1, 2, 2}, CRect{3, 0, 2, 2}, CRect{0, 3, 2, 4},
+                                CRect{0, 0, -1, 2}, CRect{0, 0, 2, -1}}) {
+        EXPECT_THROW(createScalingScan(image->mustCreateScan(workingFormat().get(), nullptr, nullptr), {4, 6}, window),
+                     CInvalidArgError)
+            << window.x << "," << window.y << "," << window.width << "," << window.height;
+    }
+}

@@ -1,0 +1,45 @@
+#include "korvo/native/DoubleBuffer.h"
+
+#include <algorithm>
+
+namespace korvo::gui::win32 {
+
+CDoubleBuffer::CDoubleBuffer(int32_t width, int32_t height)
+    : CDIBDraw(width, height)
+    , m_bufferWidth(width)
+    , m_bufferHeight(height)
+    , m_initialState(saveState())
+{
+    getImage()->setOpaque(true);
+}
+
+void CDoubleBuffer::prepare(IDraw& target, CSize size)
+{
+    reset();
+    m_area = target.getClipRect();
+    if (m_area.width < 1 || m_area.height < 1)
+        m_area = CRect{0, 0, size.width, size.height};
+    m_area.width = std::min(m_area.width, m_bufferWidth);
+    m_area.height = std::min(m_area.height, m_bufferHeight);
+    pushClipRect(CRect{0, 0, m_area.width, m_area.height});
+    translate(CPoint{-m_area.x, -m_area.y});
+    setFont(target.getFont());
+    setColor(target.getColor());
+    setOpacity(target.getOpacity());
+}
+
+void CDoubleBuffer::copyTo(IDraw& target)
+{
+    flush();
+    const CRect source{0, 0, m_area.width, m_area.height};
+    target.drawImage(CPoint{m_area.x, m_area.y}, getImage().get(), &source);
+}
+
+void CDoubleBuffer::reset()
+{
+    restoreState(m_initialState.get());
+    m_area = CRect{};
+    getImage()->fill(CColor(0), 1.0);
+}
+
+}
