@@ -1,6 +1,6 @@
 // A size link of the grow layout. It holds its target weakly: a window
-// target tells the link when it is disposed of, a spacer when it is
-// destroyed, and the link forgets it then. Other targets must outlive the
+// target tells the link when it is disposed of, a spacer or a plain layout
+// group when it is destroyed, and the link forgets it then. Other targets must outlive the
 // link.
 #pragma once
 

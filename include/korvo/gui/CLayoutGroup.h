@@ -11,6 +11,7 @@
 #include "korvo/CleaningSimpleArray.h"
 #include "korvo/Geometry.h"
 #include "korvo/Object.h"
+#include "korvo/ObjectDestructListener.h"
 #include "korvo/P.h"
 #include "korvo/PFrail.h"
 #include "korvo/String.h"
@@ -20,6 +21,7 @@
 #include "korvo/gui/LayoutParams.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace korvo::gui {
 
@@ -83,6 +85,11 @@ public:
     // Drops every item, once; also run by the destructor.
     virtual void dispose();
 
+    // Told once, from the destructor, with the group as its ILayoutItem; not
+    // retained. Windows tell theirs through IWindow's destruct listeners.
+    void addGroupDestructListener(IObjectDestructListener* listener);
+    bool removeGroupDestructListener(IObjectDestructListener* listener);
+
     // How many update passes doLayout runs at most without a layout before
     // it gives up on an item that keeps changing.
     static constexpr int32_t maxLayoutPasses = 100;
@@ -109,6 +116,7 @@ private:
     P<ILayoutParams> m_layoutParams;
     P<Items> m_items;
     bool m_bDisposed = false;
+    std::vector<IObjectDestructListener*> m_destructListeners;
 };
 
 }

@@ -22,6 +22,9 @@ void registerWindowSystem(IWindowSystem* windowSystem, const String& name);
 bool unregisterWindowSystem(const String& name);
 // The entry's window system, or null.
 P<IWindowSystem> getWindowSystem(const String& name);
+// The table's slot of the name (hash codes compared first, then the whole
+// name); null when there is no entry. Valid until the table changes.
+const P<IWindowSystem>* findWindowSystemEntry(const String& name);
 // Makes the window system the default and enters it as "default"; null
 // clears the default and removes "default".
 void setDefaultWindowSystem(IWindowSystem* windowSystem);

@@ -3,6 +3,7 @@
 #include "korvo/Array.h"
 #include "korvo/Cast.h"
 #include "korvo/gui/CGrowLayoutParams.h"
+#include "korvo/gui/CLayoutGroup.h"
 #include "korvo/gui/CLayoutSpace.h"
 #include "korvo/gui/LayoutItem.h"
 #include "korvo/gui/Window.h"
@@ -57,6 +58,11 @@ void CGrowLayoutSizeLink::watchTarget(bool watch)
             space->addDestructListener(this);
         else
             space->removeDestructListener(this);
+    } else if (CLayoutGroup* group = dynamic_cast<CLayoutGroup*>(m_target)) {
+        if (watch)
+            group->addGroupDestructListener(this);
+        else
+            group->removeGroupDestructListener(this);
     }
 }
 

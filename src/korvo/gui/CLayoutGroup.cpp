@@ -2,7 +2,9 @@
 
 #include "korvo/Cast.h"
 
+#include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace korvo::gui {
 
@@ -17,6 +19,10 @@ CLayoutGroup::CLayoutGroup(const PFrail<ILayoutGroup>& parentGroup, const PFrail
 
 CLayoutGroup::~CLayoutGroup()
 {
+    // A listener may remove itself while it is told.
+    const std::vector<IObjectDestructListener*> listeners = std::exchange(m_destructListeners, {});
+    for (IObjectDestructListener* listener : listeners)
+        listener->objectDestroyed(static_cast<ILayoutItem*>(this));
     CLayoutGroup::dispose();
     if (m_layout)
         m_layout->setClient(nullptr);
@@ -346,6 +352,20 @@ void CLayoutGroup::dispose()
         return;
     m_bDisposed = true;
     removeAllItems();
+}
+
+void CLayoutGroup::addGroupDestructListener(IObjectDestructListener* listener)
+{
+    m_destructListeners.push_back(listener);
+}
+
+bool CLayoutGroup::removeGroupDestructListener(IObjectDestructListener* listener)
+{
+    const auto found = std::find(m_destructListeners.begin(), m_destructListeners.end(), listener);
+    if (found == m_destructListeners.end())
+        return false;
+    m_destructListeners.erase(found);
+    return true;
 }
 
 }

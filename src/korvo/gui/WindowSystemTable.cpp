@@ -43,9 +43,14 @@ bool unregisterWindowSystem(const String& name)
 
 P<IWindowSystem> getWindowSystem(const String& name)
 {
-    P<IWindowSystem> windowSystem;
-    table().get(name, windowSystem);
-    return windowSystem;
+    const P<IWindowSystem>* entry = findWindowSystemEntry(name);
+    return entry ? *entry : nullptr;
+}
+
+const P<IWindowSystem>* findWindowSystemEntry(const String& name)
+{
+    const auto* node = table().findNode(name);
+    return node ? &node->value : nullptr;
 }
 
 void setDefaultWindowSystem(IWindowSystem* windowSystem)

@@ -292,6 +292,18 @@ TEST(GrowLayoutSizeLink, forgetsAWindowTargetThatIsDisposedOf)
     EXPECT_FALSE(link->getTarget());
 }
 
+// Guards the fault that a link kept pointing at a plain layout group that was
+// gone, and read it when the link itself went.
+TEST(GrowLayoutSizeLink, forgetsAGroupTargetThatIsDestroyed)
+{
+    P<CLayoutGroup> doomed =
+        adopt(new CLayoutGroup(PFrail<ILayoutGroup>(), PFrail<ILayout>(), PFrail<ILayoutParams>()));
+    P<CGrowLayoutSizeLink> link = adopt(new CGrowLayoutSizeLink(doomed.get(), sizeLinkWidth, sizeLinkMinimum));
+    doomed = nullptr;
+    EXPECT_FALSE(link->getTarget());
+    link = nullptr;
+}
+
 TEST(GrowLayoutSizeLink, aLinkThatGoesFirstStopsWatchingItsTarget)
 {
     P<CTestLayoutItem> target = makeItem("target", 1, 1);

@@ -1,0 +1,97 @@
+// The table of element kinds that the GUI builder can make: element name (in
+// lower case) to maker. The builder registers the kinds of the window model
+// itself ("layoutgroup", "space", "paddedlayoutgroup", "frame",
+// "modalframe"); each widget package registers its own kinds when it starts
+// and removes them when it stops. GUI thread only.
+//
+// A maker makes one element through the build it is given. A component kind
+// returns its new window; the builder then applies the attributes every
+// component has (texts, colours, properties, size limits, window systems,
+// layout), builds the children into the child window and adds the window to
+// its parent. A layout kind puts its item into the element's place itself
+// and returns it with the group its children go into (none for a space).
+#pragma once
+
+#include "korvo/P.h"
+#include "korvo/String.h"
+#include "korvo/URI.h"
+#include "korvo/ValueList.h"
+#include "korvo/gui/Layout.h"
+#include "korvo/gui/LayoutElement.h"
+#include "korvo/gui/LayoutGroup.h"
+#include "korvo/gui/LayoutItem.h"
+#include "korvo/gui/Window.h"
+
+#include <utility>
+#include <vector>
+
+namespace korvo::gui {
+
+// The builder's side of making one element.
+class IComponentBuild {
+public:
+    virtual const CLayoutElement& getElement() const = 0;
+    // The layout that the element's `layout` attribute names, made for this
+    // element; null for none.
+    virtual P<ILayout> getLayout() const = 0;
+    // The construction properties: the caller's for the entry, null below it.
+    virtual const IValueList* getProperties() const = 0;
+    // The text as a URI resolved against the builder's base.
+    virtual P<IURI> resolveURI(const String& text) const = 0;
+    // The element's first child named exactly "details"; a null element when
+    // there is none.
+    virtual CLayoutElement getDetails() const = 0;
+    // The child elements of `parent` named exactly `name`, in document order,
+    // includes expanded.
+    virtual std::vector<CLayoutElement> findChildren(const CLayoutElement& parent, const char* name) const = 0;
+    // Builds the children of `parent` (other than details) into the window.
+    virtual void buildChildren(const CLayoutElement& parent, IWindow* window) = 0;
+    // Adds a layout kind's item to the element's place: the parent group,
+    // else the parent window's own group; "needParent" without either.
+    virtual void addToPlace(ILayoutItem* item) = 0;
+    // Enters a select field into the build's select group of the name
+    // (letter case ignored); the builder joins each group when the build ends.
+    virtual void enterSelectGroup(const String& name, IWindow* field) = 0;
+
+protected:
+    ~IComponentBuild() = default;
+};
+
+struct SMadeElement {
+    // A component whose children and layout go into the child window (null:
+    // the window itself).
+    static SMadeElement component(P<IWindow> window, P<IWindow> childWindow = nullptr)
+    {
+        SMadeElement made;
+        made.window = std::move(window);
+        made.childWindow = std::move(childWindow);
+        return made;
+    }
+    // A layout item, already in its place, whose children go into the group
+    // (null: no children).
+    static SMadeElement layoutItem(P<ILayoutItem> item, P<ILayoutGroup> childGroup = nullptr)
+    {
+        SMadeElement made;
+        made.item = std::move(item);
+        made.childGroup = std::move(childGroup);
+        return made;
+    }
+
+    // A component's window; null for a layout kind.
+    P<IWindow> window;
+    // The layout kind's item; for a component the builder uses the window.
+    P<ILayoutItem> item;
+    // A component's children and layout go here; null means the window.
+    P<IWindow> childWindow;
+    // A layout kind's children go into this group; null builds none.
+    P<ILayoutGroup> childGroup;
+};
+
+using ComponentMaker = SMadeElement (*)(IComponentBuild& build);
+
+// Enters or replaces the kind; the name is compared in lower case.
+void registerComponentKind(const String& kind, ComponentMaker maker);
+// False when the kind was not registered.
+bool unregisterComponentKind(const String& kind);
+
+}
