@@ -1,26 +1,43 @@
 #include "lumivex/tools/ToolManager.h"
 
+#include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/image/FreeImageTools.h"
 #include "lumivex/image/HDX4ImageEnhancer.h"
 
 #include "korvo/Errors.h"
-#include "korvo/Singleton.h"
 
 namespace lvx {
 
 using korvo::P;
 
+CToolManager::SToolFactories CToolManager::SToolFactories::standard()
+{
+    return {
+        [] { return P<IImageEnhancer>(CHDX4ImageEnhancer::create()); },
+        [] { return P<IImageTools>(CFreeImageTools::create()); },
+        [] { return korvo::adopt(new CImageHistoryManager); },
+        [] { return imgu::createRedEyeRemover(); },
+    };
+}
+
 const P<CToolManager>& CToolManager::getInstance()
 {
     static korvo::TSingletonHolder<CToolManager> holder;
-    return korvo::getSingleton(holder, [] { return korvo::adopt(new CToolManager); });
+    return getInstance(holder, SToolFactories::standard());
 }
 
-CToolManager::CToolManager()
-    : imageEnhancer(CHDX4ImageEnhancer::create())
-    , imageTools(CFreeImageTools::create())
-    , redEyeRemover(imgu::createRedEyeRemover())
+const P<CToolManager>& CToolManager::getInstance(korvo::TSingletonHolder<CToolManager>& holder,
+                                                 const SToolFactories& factories)
 {
+    return korvo::getSingleton(holder, [&factories] { return korvo::adopt(new CToolManager(factories)); });
+}
+
+CToolManager::CToolManager(const SToolFactories& factories)
+{
+    imageEnhancer = factories.createImageEnhancer();
+    imageTools = factories.createImageTools();
+    historyManager = factories.createHistoryManager();
+    redEyeRemover = factories.createRedEyeRemover();
     if (!redEyeRemover)
         throw korvo::CError(korvo::String("Not enough memory for the red-eye remover."));
 }
@@ -31,6 +48,7 @@ CToolManager::~CToolManager()
         redEyeRemover->destroy();
     imageTools = nullptr;
     imageEnhancer = nullptr;
+    historyManager = nullptr;
 }
 
 }

@@ -12,6 +12,7 @@ TEST(ToolManager, holdsOneSetOfWorkingTools)
     const korvo::P<lvx::CToolManager>& tools = lvx::CToolManager::getInstance();
     ASSERT_TRUE(tools);
     EXPECT_EQ(&lvx::CToolManager::getInstance(), &tools);
+    ASSERT_TRUE(tools->historyManager);
     ASSERT_TRUE(tools->imageEnhancer);
     ASSERT_TRUE(tools->imageTools);
     ASSERT_NE(tools->redEyeRemover, nullptr);

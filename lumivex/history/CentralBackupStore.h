@@ -1,0 +1,75 @@
+// The storage rules that the central databases share: backup base folders
+// named after the picture folder, backup folders with "_sourceID", the
+// hidden backup-ID file in the picture folder, and the records of what was
+// created while the program runs. The history files are the picture's file
+// name followed by the extension given at construction (".xml", or ".ini"
+// for older installations). Writes throw korvo::CException; reads give null.
+// GUI thread only.
+#pragma once
+
+#include "korvo/P.h"
+#include "korvo/String.h"
+#include "korvo/URI.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace lvx {
+
+class CCentralBackupStore {
+public:
+    // Clones the folder; reads the user name; touches no file.
+    CCentralBackupStore(const korvo::IURI& databaseFolder, korvo::String historyExtension, korvo::String logChannel);
+
+    bool hasCreatedFiles() const;
+    // Deletes the recorded files, then the recorded folders that hold
+    // nothing but "_sourceID", newest first.
+    void rollback();
+    // Removes the backup base folders and, in them, the backup folders;
+    // anything else in the database folder stays.
+    void removeAll();
+    void addCreatedFile(const korvo::IURI& file);
+    // Deletes the picture's backup copy and history file only.
+    void removeBackup(const korvo::IURI& picture);
+    korvo::P<korvo::IURI> getBackup(const korvo::IURI& picture);
+    korvo::P<korvo::IURI> getHistoryFile(const korvo::IURI& picture);
+    // The backup folder of the picture folder, created when missing; writes
+    // the backup-ID file and "_sourceID" again.
+    korvo::P<korvo::IURI> getBackupFolder(const korvo::IURI& pictureFolder);
+    // The existing backup, or a copy of the source (the picture when null).
+    korvo::P<korvo::IURI> createBackup(const korvo::IURI& picture, const korvo::IURI* source);
+    // Where the new history file goes; an existing file is left as it is,
+    // a missing one is created empty and recorded.
+    korvo::P<korvo::IURI> createHistoryFile(const korvo::IURI& picture);
+
+    const korvo::P<korvo::IURI>& getFolder() const { return m_databaseFolder; }
+    // The backup folder that the picture folder's backup-ID file or, when
+    // that file is missing or unusable, a "_sourceID" search finds.
+    korvo::P<korvo::IURI> findBackupFolder(const korvo::IURI& pictureFolder);
+    korvo::P<korvo::IURI> getBackupBaseFolder(const korvo::IURI& pictureFolder) const;
+
+    // For the move: the records and the folder are rewritten together.
+    std::vector<korvo::P<korvo::IURI>>& createdFiles() { return m_createdFiles; }
+    std::vector<korvo::P<korvo::IURI>>& createdFolders() { return m_createdFolders; }
+    void setFolder(const korvo::IURI& databaseFolder);
+
+private:
+    korvo::P<korvo::IURI> findFileOfPicture(const korvo::IURI& picture, const korvo::String& fileName);
+    korvo::P<korvo::IURI> searchBackupFolderBySourceID(const korvo::IURI& baseFolder, const korvo::String& text);
+    korvo::String readBackupIDFile(const korvo::IURI& pictureFolder);
+    void writeBackupIDFile(const korvo::IURI& pictureFolder, const korvo::String& text);
+    korvo::String readSourceIDFile(const korvo::IURI& backupFolder);
+    void writeSourceIDFile(const korvo::IURI& backupFolder, const korvo::String& text);
+    void removeBackupFolder(const korvo::IURI& backupFolder);
+    bool isBackupFolder(const korvo::IURI& folder);
+    void log(const korvo::String& text) const;
+
+    korvo::P<korvo::IURI> m_databaseFolder;
+    korvo::String m_backupIDFileName;
+    korvo::String m_historyExtension;
+    korvo::String m_logChannel;
+    std::vector<korvo::P<korvo::IURI>> m_createdFiles;
+    std::vector<korvo::P<korvo::IURI>> m_createdFolders;
+};
+
+}

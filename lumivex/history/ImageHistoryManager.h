@@ -1,0 +1,47 @@
+// Owns the backup database of the running program: picks its folder (the
+// one stored in the per-user registry, else "lumivexHistoryDataBase/" in
+// the user's local application data), makes the smart database there, hands
+// out the per-picture histories and lets the user move the database. Made
+// once by the tool manager. GUI thread only.
+#pragma once
+
+#include "lumivex/history/ImageHistory.h"
+#include "lumivex/history/ImageHistoryDataBase.h"
+
+#include "korvo/Object.h"
+
+namespace korvo::gui {
+class IWindow;
+}
+
+namespace lvx {
+
+class CImageHistoryManager : public korvo::CObject {
+public:
+    // The smart database on the stored or the default folder, which is
+    // created when missing (its error reaches the caller).
+    CImageHistoryManager();
+    // Over the given database.
+    explicit CImageHistoryManager(korvo::P<IImageHistoryDataBase> database);
+
+    // A new history of the picture on the database; none is kept.
+    korvo::P<CImageHistory> getHistory(const korvo::IURI& picture);
+    const korvo::P<IImageHistoryDataBase>& getDataBase() const { return m_database; }
+    // The database lives in the default folder (paths compared exactly).
+    bool isDefaultFolder();
+    // Moves the database to the default folder, or to one the user chooses
+    // in a folder dialog (cancelling changes nothing). After a move the new
+    // folder is stored for the next start; when it cannot be stored the user
+    // is told, with the folder named.
+    void changeDatabaseFolder(bool resetToDefault, korvo::gui::IWindow* owner);
+
+    static korvo::P<korvo::IURI> getDefaultFolder();
+
+private:
+    korvo::P<korvo::IURI> chooseFolder(korvo::gui::IWindow* owner);
+    void storeFolder(korvo::gui::IWindow* owner);
+
+    korvo::P<IImageHistoryDataBase> m_database;
+};
+
+}

@@ -1,0 +1,24 @@
+// Taking one picture's section out of an older ini history file that several
+// pictures share. Sections are found as the ini reader finds them: a line
+// whose first non-blank character is "[" starts a section, and its name (up
+// to the first "]", without surrounding blanks) is compared ignoring ASCII
+// case. Everything outside the removed sections stays byte for byte, in the
+// file's own encoding (UTF-16LE after its byte-order mark, else 8-bit).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lvx {
+
+// The file's bytes without every section of that name: its header line and
+// the lines up to the next header. The name is ASCII (an escaped name).
+std::string withoutIniSection(std::string_view bytes, std::string_view section);
+
+// Rewrites the file without the section, replacing it in one step
+// (temporary file, flush, rename). False when the file cannot be read or
+// written; it then keeps its bytes. A file without the section is not
+// rewritten.
+bool removeIniSection(const std::string& utf8Path, std::string_view section);
+
+}

@@ -1,0 +1,296 @@
+// The platform's real services (system service, file systems, streams) over
+// a temporary folder tree, for the central backup database: the user is
+// always "MYPC\bob", the log is recorded, message boxes and progress
+// windows are fakes, and the free space of a volume can be set.
+#pragma once
+
+#include "lumivex/history/CentralXMLImageHistoryDatabase.h"
+#include "lumivex/shell/ProgressWindow.h"
+
+#include "korvo/Errors.h"
+#include "korvo/FileSystem.h"
+#include "korvo/Log.h"
+#include "korvo/Object.h"
+#include "korvo/PackageManager.h"
+#include "korvo/System.h"
+#include "korvo/gui/MessageBox.h"
+#include "korvo/windows/PlatformPackage.h"
+#include "korvo/windows/System.h"
+
+#include "support/ExtendedAttributes.h"
+#include "support/ScopedEnvironment.h"
+#include "support/StringText.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace centraltest {
+
+namespace fs = std::filesystem;
+
+// Keeps every entry as "<channel>: <text>".
+class CRecordingLogManager : public korvo::CObject, public korvo::ILogManager {
+public:
+    void setMinLevel(int32_t) override {}
+    int32_t getMinLevel() override { return 0; }
+    void log(int32_t, const korvo::String& channel, const korvo::String& text, int64_t) override
+    {
+        entries.push_back(testsupport::utf8(channel) + ": " + testsupport::utf8(text));
+    }
+    void debug(const korvo::String& channel, const korvo::String& text) override { log(0, channel, text, 0); }
+    void info(const korvo::String& channel, const korvo::String& text) override { log(0, channel, text, 0); }
+    void warning(const korvo::String& channel, const korvo::String& text) override { log(0, channel, text, 0); }
+    void error(const korvo::String& channel, const korvo::String& text) override { log(0, channel, text, 0); }
+    void addLog(const korvo::String&, korvo::P<korvo::ILog>) override {}
+    bool removeLog(const korvo::String&, korvo::ILog*) override { return false; }
+
+    std::vector<std::string> entries;
+};
+
+class CFixedUserSystem : public korvo::win32::CSystem {
+public:
+    korvo::String getUserName() override { return korvo::String("MYPC\\bob"); }
+};
+
+// Shows nothing; keeps the title and text of every box.
+class CFakeMessageBoxFactory : public korvo::CObject, public korvo::gui::IMessageBoxFactory {
+public:
+    korvo::P<korvo::gui::IMessageBox> createMessageBox(const korvo::String&, const korvo::String&, int32_t,
+                                                       int32_t) override
+    {
+        throw korvo::CMethodNotImplementedError("createMessageBox");
+    }
+    int32_t showMessageBox(korvo::gui::IWindow*, const korvo::String& title, const korvo::String& text,
+                           int32_t iconKind, int32_t buttonSet) override
+    {
+        boxes.push_back(testsupport::utf8(title) + ": " + testsupport::utf8(text));
+        iconKinds.push_back(iconKind);
+        buttonSets.push_back(buttonSet);
+        return korvo::gui::messageBoxAnswerOk;
+    }
+
+    std::vector<std::string> boxes;
+    std::vector<int32_t> iconKinds;
+    std::vector<int32_t> buttonSets;
+};
+
+// The user presses cancel once the window has shown `cancelAfter` steps.
+class CFakeProgressWindow : public korvo::CObject, public lvx::IProgressWindow {
+public:
+    explicit CFakeProgressWindow(std::optional<int32_t> cancelAfterSteps) : cancelAfter(cancelAfterSteps) {}
+
+    void setVisible(bool visible) override { shown = shown || visible; }
+    void setProgress(double fraction) override { progress.push_back(fraction); }
+    bool isCancelRequested() override
+    {
+        return cancelAfter && static_cast<int32_t>(progress.size()) >= *cancelAfter;
+    }
+
+    std::optional<int32_t> cancelAfter;
+    bool shown = false;
+    std::vector<double> progress;
+};
+
+class CFakeProgressWindowFactory : public korvo::CObject, public lvx::IProgressWindowFactory {
+public:
+    korvo::P<lvx::IProgressWindow> createProgressWindow(const korvo::String& title, const korvo::String& text, bool,
+                                                        korvo::gui::IWindow*) override
+    {
+        titles.push_back(testsupport::utf8(title) + ": " + testsupport::utf8(text));
+        last = korvo::adopt(new CFakeProgressWindow(cancelAfter));
+        return last;
+    }
+
+    std::optional<int32_t> cancelAfter;
+    std::vector<std::string> titles;
+    korvo::P<CFakeProgressWindow> last;
+};
+
+// The platform's file-system manager, with the free space of every volume
+// set by the test when freeSpace holds a value.
+class CFreeSpaceFileSystemManager : public korvo::CObject, public korvo::IFileSystemManager {
+public:
+    explicit CFreeSpaceFileSystemManager(korvo::P<korvo::IFileSystemManager> inner) : m_inner(std::move(inner)) {}
+
+    uint64_t getFreeSpace(const korvo::IURI* uri) override
+    {
+        return freeSpace ? *freeSpace : m_inner->getFreeSpace(uri);
+    }
+    bool supportsURI(const korvo::IURI* uri) override { return m_inner->supportsURI(uri); }
+    bool supportsVolumeID(const korvo::String& id) override { return m_inner->supportsVolumeID(id); }
+    korvo::P<korvo::IFileSystemVolume> getVolumeOfURI(const korvo::IURI* uri) override
+    {
+        return m_inner->getVolumeOfURI(uri);
+    }
+    korvo::P<korvo::IFileSystemVolume> getVolume(const korvo::String& id) override { return m_inner->getVolume(id); }
+    korvo::P<korvo::IConstEnum> getVolumes(const korvo::String& filter) override
+    {
+        return m_inner->getVolumes(filter);
+    }
+    void addVolumeListener(korvo::IFileSystemVolumeListener* listener) override
+    {
+        m_inner->addVolumeListener(listener);
+    }
+    void addOwnedVolumeListener(korvo::P<korvo::IFileSystemVolumeListener> listener) override
+    {
+        m_inner->addOwnedVolumeListener(std::move(listener));
+    }
+    bool removeVolumeListener(korvo::IFileSystemVolumeListener* listener) override
+    {
+        return m_inner->removeVolumeListener(listener);
+    }
+    korvo::P<korvo::IConstEnum> getRootObjects() override { return m_inner->getRootObjects(); }
+    korvo::P<korvo::IConstEnum> getObjectPath(const korvo::IURI* uri) override
+    {
+        return m_inner->getObjectPath(uri);
+    }
+    korvo::P<korvo::IFileObjectCursor> getFolderCursor(const korvo::IURI* folder) override
+    {
+        return m_inner->getFolderCursor(folder);
+    }
+    korvo::P<korvo::IFileObjectCursor> getShellFolderCursor(const korvo::IURI* folder) override
+    {
+        return m_inner->getShellFolderCursor(folder);
+    }
+    korvo::P<korvo::IFileObject> getFileObject(const korvo::IURI* uri) override
+    {
+        return m_inner->getFileObject(uri);
+    }
+    void addFileSystem(korvo::P<korvo::IFileSystem> fileSystem) override
+    {
+        m_inner->addFileSystem(std::move(fileSystem));
+    }
+    bool removeFileSystem(korvo::IFileSystem* fileSystem) override { return m_inner->removeFileSystem(fileSystem); }
+
+    std::optional<uint64_t> freeSpace;
+
+private:
+    korvo::P<korvo::IFileSystemManager> m_inner;
+};
+
+inline void writeFile(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Every file below the folder, as paths relative to it, sorted.
+inline std::vector<std::string> filesBelow(const fs::path& folder)
+{
+    std::vector<std::string> files;
+    if (!fs::exists(folder))
+        return files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_directory())
+            files.push_back(fs::relative(entry.path(), folder).string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class CentralDatabaseFixture : public testing::Test {
+protected:
+    static constexpr const char* idFileName = "_lumivexBackupID_MYPC%5cbob";
+
+    void SetUp() override
+    {
+        root = fs::canonical(temporary.path());
+        environment.set("KORVO_REGISTRY_DIR", (root / "registry").string());
+        korvo::initialize();
+        korvo::IPackageManager::global->addPackage(korvo::adopt<korvo::IPackage>(new korvo::win32::CPackage));
+        korvo::IPackageManager::global->startAllPackages();
+        m_platformSystem = std::exchange(korvo::ISystem::global, korvo::adopt<korvo::ISystem>(new CFixedUserSystem));
+        m_platformFileSystem = korvo::IFileSystemManager::global;
+        fileSystem = korvo::adopt(new CFreeSpaceFileSystemManager(m_platformFileSystem));
+        korvo::IFileSystemManager::global = fileSystem;
+        m_platformLog = std::exchange(korvo::ILogManager::global, log);
+        korvo::gui::messageBoxFactory = messageBoxes;
+        lvx::progressWindowFactory = progressWindows;
+        databaseFolder = root / "db";
+        fs::create_directories(databaseFolder);
+        database = lvx::CCentralXMLImageHistoryDatabase::create(*folderURI(databaseFolder));
+    }
+
+    void TearDown() override
+    {
+        database = nullptr;
+        lvx::progressWindowFactory = nullptr;
+        korvo::gui::messageBoxFactory = nullptr;
+        korvo::ILogManager::global = m_platformLog;
+        korvo::IFileSystemManager::global = m_platformFileSystem;
+        korvo::ISystem::global = m_platformSystem;
+        korvo::IPackageManager::global->stopAllPackages();
+        korvo::IPackageManager::global = nullptr;
+    }
+
+    static korvo::P<korvo::IURI> fileURI(const fs::path& path)
+    {
+        return korvo::nativePathToURI(testsupport::fromUtf8(path.string()));
+    }
+    static korvo::P<korvo::IURI> folderURI(const fs::path& path)
+    {
+        return korvo::nativePathToURI(testsupport::fromUtf8(path.string() + "/"));
+    }
+    static fs::path pathOf(const korvo::IURI* uri)
+    {
+        return fs::path(testsupport::utf8(korvo::uriToNativePath(uri, false)));
+    }
+
+    // A folder's path without the trailing separator.
+    static fs::path folderPathOf(const korvo::IURI* uri)
+    {
+        const fs::path path = pathOf(uri);
+        return path.has_filename() ? path : path.parent_path();
+    }
+
+    // A picture file with the given bytes.
+    korvo::P<korvo::IURI> picture(const std::string& relativePath, const std::string& bytes = "picture bytes")
+    {
+        writeFile(root / relativePath, bytes);
+        return fileURI(root / relativePath);
+    }
+
+    fs::path idFileOf(const fs::path& pictureFolder) const { return pictureFolder / idFileName; }
+
+    int32_t logEntriesWith(const std::string& text) const
+    {
+        int32_t count = 0;
+        for (const std::string& entry : log->entries)
+            count += entry.find(text) != std::string::npos ? 1 : 0;
+        return count;
+    }
+
+    testsupport::TemporaryFolder temporary;
+    testsupport::ScopedEnvironment environment;
+    fs::path root;
+    fs::path databaseFolder;
+    korvo::P<CRecordingLogManager> log = korvo::adopt(new CRecordingLogManager);
+    korvo::P<CFakeMessageBoxFactory> messageBoxes = korvo::adopt(new CFakeMessageBoxFactory);
+    korvo::P<CFakeProgressWindowFactory> progressWindows = korvo::adopt(new CFakeProgressWindowFactory);
+    korvo::P<CFreeSpaceFileSystemManager> fileSystem;
+    korvo::P<lvx::CCentralXMLImageHistoryDatabase> database;
+
+private:
+    korvo::P<korvo::ISystem> m_platformSystem;
+    korvo::P<korvo::IFileSystemManager> m_platformFileSystem;
+    korvo::P<korvo::ILogManager> m_platformLog;
+};
+
+}

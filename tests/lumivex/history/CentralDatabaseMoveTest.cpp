@@ -1,0 +1,235 @@
+#include "CentralDatabaseFixture.h"
+
+#include "lumivex/history/CentralDatabaseMove.h"
+
+using centraltest::CentralDatabaseFixture;
+using centraltest::filesBelow;
+using centraltest::readFile;
+using centraltest::writeFile;
+using testsupport::textOf;
+using testsupport::utf8;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SSpaceCase {
+    uint64_t bytes;
+    const char* text;
+};
+
+class NeededSpaceText : public testing::TestWithParam<SSpaceCase> {};
+
+TEST_P(NeededSpaceText, showsKilobytesUpTo1024AndMegabytesAbove)
+{
+    EXPECT_EQ(utf8(lvx::neededSpaceText(GetParam().bytes)), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NeededSpaceText,
+                         testing::Values(SSpaceCase{512 * 1024, "512.00 kB"}, SSpaceCase{2 * 1024 * 1024, "2.00 MB"},
+                                         SSpaceCase{1024 * 1024, "1024.00 kB"},
+                                         SSpaceCase{1024 * 1024 + 11, "1.00 MB"}, SSpaceCase{1536, "1.50 kB"},
+                                         SSpaceCase{0, "0.00 kB"}));
+
+class CentralDatabaseMove : public CentralDatabaseFixture {
+protected:
+    // Two pictures of two folders with backups and a history file.
+    void fillDatabase()
+    {
+        first = picture("pictures/a/one.jpg", "one");
+        second = picture("pictures/b/two.jpg", "two");
+        firstBackup = database->createBackup(first.get(), nullptr);
+        database->createBackup(second.get(), nullptr);
+        const korvo::P<korvo::IURI> history = database->createHistoryFile(first.get());
+        writeFile(pathOf(history.get()), "<history/>");
+        korvo::IFileSystemManager::global->getFileObject(firstBackup.get())->setCreationTime(987654321);
+        databaseFiles = filesBelow(databaseFolder);
+    }
+
+    bool moveTo(const fs::path& folder) { return database->changeFolder(folderURI(folder).get(), nullptr); }
+
+    korvo::P<korvo::IURI> first;
+    korvo::P<korvo::IURI> second;
+    korvo::P<korvo::IURI> firstBackup;
+    std::vector<std::string> databaseFiles;
+};
+
+TEST_F(CentralDatabaseMove, movesTheFilesIntoADatabaseFolderInsideTheChosenFolder)
+{
+    fillDatabase();
+    writeFile(databaseFolder / "readme.txt", "lies in the database folder");
+    databaseFiles = filesBelow(databaseFolder);
+    const fs::path target = root / "backups" / "lumivexHistoryDataBase";
+
+    ASSERT_TRUE(moveTo(root / "backups"));
+
+    EXPECT_EQ(filesBelow(target), databaseFiles);
+    EXPECT_FALSE(fs::exists(databaseFolder));
+    EXPECT_EQ(folderPathOf(database->getFolder().get()), target);
+    // The ID files name the backup folders relative to the database.
+    EXPECT_EQ(pathOf(database->getBackup(first.get()).get()).parent_path().parent_path().parent_path(), target);
+    EXPECT_EQ(readFile(pathOf(database->getBackup(second.get()).get())), "two");
+    EXPECT_EQ(
+        korvo::IFileSystemManager::global->getFileObject(database->getBackup(first.get()).get())->getCreationTime(),
+        987654321);
+    EXPECT_EQ(messageBoxes->boxes,
+              std::vector<std::string>{"Information: The database was successfully moved to the selected folder."});
+    EXPECT_EQ(messageBoxes->iconKinds, std::vector<int32_t>{0});
+    EXPECT_TRUE(progressWindows->last->shown);
+    EXPECT_EQ(progressWindows->last->progress.back(), 1.0);
+}
+
+TEST_F(CentralDatabaseMove, theRecordsFollowSoThatRollbackRemovesTheMovedCopies)
+{
+    fillDatabase();
+    ASSERT_TRUE(moveTo(root / "backups"));
+
+    database->rollback();
+
+    EXPECT_TRUE(fs::is_empty(root / "backups" / "lumivexHistoryDataBase"));
+    EXPECT_FALSE(fs::exists(idFileOf(root / "pictures/a")));
+}
+
+TEST_F(CentralDatabaseMove, aChosenFolderNamedLikeTheDatabaseIsUsedItself)
+{
+    fillDatabase();
+
+    ASSERT_TRUE(moveTo(root / "backups" / "LUMIVEXhistoryDATABASE"));
+
+    EXPECT_EQ(filesBelow(root / "backups" / "LUMIVEXhistoryDATABASE"), databaseFiles);
+}
+
+TEST_F(CentralDatabaseMove, theCurrentFolderIsRefused)
+{
+    fillDatabase();
+    const auto moved = lvx::CCentralXMLImageHistoryDatabase::create(*folderURI(root / "lumivexHistoryDataBase"));
+    fs::create_directories(root / "lumivexHistoryDataBase");
+
+    EXPECT_FALSE(moved->changeFolder(folderURI(root).get(), nullptr));
+
+    EXPECT_EQ(messageBoxes->boxes,
+              std::vector<std::string>{"Information: The database is already located in the selected folder."});
+}
+
+// Same-folder tests ignored case: on Linux "DB" and "db" are two folders.
+TEST_F(CentralDatabaseMove, aFolderDifferingOnlyInCaseIsAnotherFolder)
+{
+    const fs::path lower = root / "x" / "lumivexHistoryDataBase";
+    fs::create_directories(lower);
+    const auto lowerDatabase = lvx::CCentralXMLImageHistoryDatabase::create(*folderURI(lower));
+    const korvo::P<korvo::IURI> photo = picture("pictures/photo.jpg", "photo");
+    lowerDatabase->createBackup(photo.get(), nullptr);
+
+    ASSERT_TRUE(lowerDatabase->changeFolder(folderURI(root / "X").get(), nullptr));
+
+    EXPECT_EQ(filesBelow(root / "X" / "lumivexHistoryDataBase").size(), 2u);
+    EXPECT_FALSE(fs::exists(lower));
+}
+
+TEST_F(CentralDatabaseMove, aTargetInsideTheDatabaseIsRefused)
+{
+    fillDatabase();
+
+    EXPECT_FALSE(moveTo(databaseFolder / "sub"));
+
+    EXPECT_EQ(filesBelow(databaseFolder), databaseFiles);
+    EXPECT_FALSE(fs::exists(databaseFolder / "sub"));
+    ASSERT_EQ(messageBoxes->boxes.size(), 1u);
+    EXPECT_EQ(messageBoxes->boxes[0].rfind("Error: ", 0), 0u);
+}
+
+TEST_F(CentralDatabaseMove, aTargetHoldingTheDatabaseIsRefused)
+{
+    const fs::path holder = root / "lumivexHistoryDataBase";
+    fs::create_directories(holder / "inner");
+    const auto inner = lvx::CCentralXMLImageHistoryDatabase::create(*folderURI(holder / "inner"));
+    const korvo::P<korvo::IURI> photo = picture("pictures/photo.jpg");
+    inner->createBackup(photo.get(), nullptr);
+    const std::vector<std::string> files = filesBelow(holder);
+
+    EXPECT_FALSE(inner->changeFolder(folderURI(holder).get(), nullptr));
+
+    EXPECT_EQ(filesBelow(holder), files);
+    ASSERT_EQ(messageBoxes->boxes.size(), 1u);
+    EXPECT_EQ(messageBoxes->boxes[0].rfind("Error: ", 0), 0u);
+}
+
+TEST_F(CentralDatabaseMove, aDatabaseOfExactlyTheFreeSpaceIsRefused)
+{
+    fillDatabase();
+    uint64_t needed = 0;
+    for (const std::string& file : databaseFiles)
+        needed += fs::file_size(databaseFolder / file);
+    fileSystem->freeSpace = needed;
+
+    EXPECT_FALSE(moveTo(root / "backups"));
+
+    EXPECT_EQ(filesBelow(databaseFolder), databaseFiles);
+    EXPECT_EQ(filesBelow(root / "backups"), std::vector<std::string>{});
+    EXPECT_EQ(messageBoxes->boxes,
+              std::vector<std::string>{"Error: There is not enough free disc space for the database at the selected "
+                                       "destination.\n\nNeeded space: "
+                                       + utf8(lvx::neededSpaceText(needed)) + "."});
+    fileSystem->freeSpace = needed + 1;
+    EXPECT_TRUE(moveTo(root / "backups"));
+}
+
+// A cancelled move deleted the whole target folder, with whatever the user
+// kept there before.
+TEST_F(CentralDatabaseMove, aCancelledMoveKeepsWhatWasAtTheTarget)
+{
+    fillDatabase();
+    const fs::path target = root / "backups" / "lumivexHistoryDataBase";
+    writeFile(target / "older/notes.txt", "the user's notes");
+    progressWindows->cancelAfter = 2;
+
+    EXPECT_FALSE(moveTo(root / "backups"));
+
+    EXPECT_EQ(filesBelow(target), std::vector<std::string>{"older/notes.txt"});
+    EXPECT_EQ(readFile(target / "older/notes.txt"), "the user's notes");
+    EXPECT_EQ(filesBelow(databaseFolder), databaseFiles);
+    EXPECT_EQ(folderPathOf(database->getFolder().get()), databaseFolder);
+    EXPECT_EQ(textOf(database->getBackup(first.get()).get()), textOf(firstBackup.get()));
+    EXPECT_EQ(messageBoxes->boxes, std::vector<std::string>{});
+}
+
+TEST_F(CentralDatabaseMove, aCancelledMoveRemovesTheFoldersItCreated)
+{
+    fillDatabase();
+    progressWindows->cancelAfter = 1;
+
+    EXPECT_FALSE(moveTo(root / "new" / "place"));
+
+    EXPECT_FALSE(fs::exists(root / "new"));
+    EXPECT_EQ(filesBelow(databaseFolder), databaseFiles);
+}
+
+TEST_F(CentralDatabaseMove, aFileAlreadyAtTheTargetFailsTheMoveAndStays)
+{
+    fillDatabase();
+    const fs::path target = root / "backups" / "lumivexHistoryDataBase";
+    writeFile(target / databaseFiles.back(), "someone else's file");
+
+    EXPECT_FALSE(moveTo(root / "backups"));
+
+    EXPECT_EQ(filesBelow(target), std::vector<std::string>{databaseFiles.back()});
+    EXPECT_EQ(readFile(target / databaseFiles.back()), "someone else's file");
+    EXPECT_EQ(filesBelow(databaseFolder), databaseFiles);
+    EXPECT_EQ(messageBoxes->boxes,
+              std::vector<std::string>{"Error: An error occurred while moving the database. The "
+                                       "application continues with the old database."});
+}
+
+// Replacing every occurrence of the old path moved a file whose path
+// repeats it to the wrong place.
+TEST_F(CentralDatabaseMove, onlyTheLeadingPathIsReplaced)
+{
+    const fs::path repeated = databaseFolder / fs::relative(databaseFolder, "/") / "deep.txt";
+    writeFile(repeated, "deep");
+    const fs::path target = root / "backups" / "lumivexHistoryDataBase";
+
+    ASSERT_TRUE(moveTo(root / "backups"));
+
+    EXPECT_EQ(readFile(target / fs::relative(databaseFolder, "/") / "deep.txt"), "deep");
+}
+
+}

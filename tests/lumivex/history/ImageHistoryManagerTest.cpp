@@ -1,0 +1,207 @@
+#include "PlatformDiskServices.h"
+
+#include "lumivex/history/HistoryDataBasePath.h"
+#include "lumivex/history/ImageHistoryManager.h"
+
+#include "korvo/gui/FolderDialog.h"
+#include "korvo/gui/MessageBox.h"
+#include "korvo/windows/RegistryFunctions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using korvo::IURI;
+using korvo::P;
+using korvo::String;
+
+std::string pathOf(const IURI* uri)
+{
+    return uri ? testsupport::utf8(korvo::uriToNativePath(uri, false)) : std::string("(null)");
+}
+
+// A database that only knows its folder; its moves succeed or fail as told
+// and are recorded.
+class CMovingDataBase : public korvo::CObject, public lvx::IImageHistoryDataBase {
+public:
+    explicit CMovingDataBase(P<IURI> folder) : m_folder(std::move(folder)) {}
+
+    bool hasCreatedFiles() override { return false; }
+    void rollback() override {}
+    void removeAll() override {}
+    void addCreatedFile(const IURI*) override {}
+    void removeBackup(const IURI*) override {}
+    P<IURI> getBackup(const IURI*) override { return nullptr; }
+    P<IURI> getHistoryFile(const IURI*) override { return nullptr; }
+    P<IURI> getBackupFolder(const IURI*) override { return nullptr; }
+    P<IURI> createBackup(const IURI*, const IURI*) override { return nullptr; }
+    P<IURI> createHistoryFile(const IURI*) override { return nullptr; }
+    P<IURI> getFolder() override { return m_folder; }
+    bool changeFolder(const IURI* folder, korvo::gui::IWindow*) override
+    {
+        moves.push_back(pathOf(folder));
+        if (movesSucceed)
+            m_folder = korvo::nativePathToURI(concatLatin1(korvo::uriToNativePath(folder, false), "inner/"));
+        return movesSucceed;
+    }
+
+    bool movesSucceed = true;
+    std::vector<std::string> moves;
+
+private:
+    P<IURI> m_folder;
+};
+
+// Answers with a chosen folder, or cancels when it has none.
+class CFakeFolderDialog : public korvo::CObject, public korvo::gui::IFolderDialog {
+public:
+    void setOwner(korvo::gui::IWindow*) override {}
+    void setFolder(const IURI* folder) override { openedAt = pathOf(folder); }
+    void setTitle(const String& text) override { title = testsupport::utf8(text); }
+    bool show() override { return chosen != nullptr; }
+    P<IURI> getFolder() override { return chosen; }
+
+    P<IURI> chosen;
+    std::string openedAt;
+    std::string title;
+};
+
+class CFakeFolderDialogFactory : public korvo::CObject, public korvo::gui::IFolderDialogFactory {
+public:
+    P<korvo::gui::IFolderDialog> createFolderDialog(const String&) override
+    {
+        ++created;
+        return dialog;
+    }
+
+    P<CFakeFolderDialog> dialog = korvo::adopt(new CFakeFolderDialog);
+    int32_t created = 0;
+};
+
+class CRecordingMessageBoxes : public korvo::CObject, public korvo::gui::IMessageBoxFactory {
+public:
+    P<korvo::gui::IMessageBox> createMessageBox(const String&, const String&, int32_t, int32_t) override
+    {
+        return nullptr;
+    }
+    int32_t showMessageBox(korvo::gui::IWindow*, const String& title, const String& text, int32_t, int32_t) override
+    {
+        shown.push_back(testsupport::utf8(title) + ": " + testsupport::utf8(text));
+        return korvo::gui::messageBoxAnswerOk;
+    }
+
+    std::vector<std::string> shown;
+};
+
+class ImageHistoryManager : public testing::Test {
+protected:
+    ImageHistoryManager()
+    {
+        korvo::gui::folderDialogFactory = dialogs;
+        korvo::gui::messageBoxFactory = messageBoxes;
+    }
+    ~ImageHistoryManager() override
+    {
+        korvo::gui::folderDialogFactory = nullptr;
+        korvo::gui::messageBoxFactory = nullptr;
+    }
+
+    std::string defaultFolder() const { return pathOf(lvx::CImageHistoryManager::getDefaultFolder().get()); }
+    static std::string storedPath() { return testsupport::utf8(lvx::readHistoryDataBasePath()); }
+
+    historytest::ScopedPlatformDiskServices services;
+    const P<CFakeFolderDialogFactory> dialogs = korvo::adopt(new CFakeFolderDialogFactory);
+    const P<CRecordingMessageBoxes> messageBoxes = korvo::adopt(new CRecordingMessageBoxes);
+    const std::filesystem::path current = services.folder("Backups/lumivexHistoryDataBase");
+    const P<CMovingDataBase> database = korvo::adopt(new CMovingDataBase(services.folderURIOf(current)));
+    const P<lvx::CImageHistoryManager> manager = korvo::adopt(new lvx::CImageHistoryManager(database));
+};
+
+TEST_F(ImageHistoryManager, firstStartMakesTheDefaultFolder)
+{
+    EXPECT_EQ(storedPath(), "");
+    EXPECT_EQ(defaultFolder(), services.home.home + "/.local/share/lumivexHistoryDataBase/");
+
+    const P<lvx::CImageHistoryManager> started = korvo::adopt(new lvx::CImageHistoryManager);
+
+    EXPECT_TRUE(std::filesystem::is_directory(defaultFolder()));
+    EXPECT_TRUE(std::filesystem::is_empty(defaultFolder()));
+    EXPECT_EQ(pathOf(started->getDataBase()->getFolder().get()), defaultFolder());
+    EXPECT_TRUE(started->isDefaultFolder());
+    EXPECT_FALSE(manager->isDefaultFolder());
+}
+
+TEST_F(ImageHistoryManager, theStoredFolderIsReadBackAndUsed)
+{
+    const std::string stored = services.home.home + "/Data/lumivexHistoryDataBase/";
+    ASSERT_TRUE(lvx::writeHistoryDataBasePath(testsupport::fromUtf8(stored)));
+    EXPECT_EQ(storedPath(), stored);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(korvo::win32::queryRegistryString(HKEY_CURRENT_USER, u"Software\\Quillomar\\Quillomar Lumivex",
+                                                  u"HistoryDataBasePath", bytes));
+    EXPECT_EQ(bytes.size(), (stored.size() + 1) * 2) << "UTF-16 with its terminating zero";
+
+    const P<lvx::CImageHistoryManager> started = korvo::adopt(new lvx::CImageHistoryManager);
+
+    EXPECT_EQ(pathOf(started->getDataBase()->getFolder().get()), stored);
+    EXPECT_TRUE(std::filesystem::is_directory(stored));
+    EXPECT_FALSE(started->isDefaultFolder());
+}
+
+TEST_F(ImageHistoryManager, aChosenFolderIsStoredAfterTheMove)
+{
+    const std::filesystem::path chosen = services.folder("Data");
+    dialogs->dialog->chosen = services.folderURIOf(chosen);
+
+    manager->changeDatabaseFolder(false, nullptr);
+
+    EXPECT_EQ(dialogs->dialog->openedAt, current.string() + "/");
+    EXPECT_EQ(dialogs->dialog->title, "Change backup database location");
+    EXPECT_EQ(database->moves, std::vector<std::string>{chosen.string() + "/"});
+    EXPECT_EQ(storedPath(), chosen.string() + "/inner/");
+    EXPECT_TRUE(messageBoxes->shown.empty());
+}
+
+TEST_F(ImageHistoryManager, resetMovesToTheDefaultFolderWithoutDialog)
+{
+    manager->changeDatabaseFolder(true, nullptr);
+    EXPECT_EQ(dialogs->created, 0);
+    EXPECT_EQ(database->moves, std::vector<std::string>{defaultFolder()});
+    EXPECT_EQ(storedPath(), defaultFolder() + "inner/");
+}
+
+TEST_F(ImageHistoryManager, aCancelledDialogOrAFailedMoveStoresNothing)
+{
+    manager->changeDatabaseFolder(false, nullptr);
+    EXPECT_EQ(dialogs->created, 1);
+    EXPECT_TRUE(database->moves.empty());
+
+    database->movesSucceed = false;
+    manager->changeDatabaseFolder(true, nullptr);
+    EXPECT_EQ(database->moves.size(), 1u);
+    EXPECT_EQ(storedPath(), "");
+    EXPECT_TRUE(messageBoxes->shown.empty());
+}
+
+// Guards against a failed registry write being dropped silently, so that
+// after a restart every backup looked lost.
+TEST_F(ImageHistoryManager, aFolderThatCannotBeStoredIsToldNamingIt)
+{
+    // A registry folder below a plain file cannot be made, also by root.
+    testsupport::writeText(services.home.home + "/plain", "");
+    testsupport::ScopedEnvironment brokenRegistry("KORVO_REGISTRY_DIR", services.home.home + "/plain/registry");
+    ASSERT_FALSE(lvx::writeHistoryDataBasePath(String("/anywhere/")));
+
+    manager->changeDatabaseFolder(true, nullptr);
+
+    ASSERT_EQ(messageBoxes->shown.size(), 1u);
+    EXPECT_EQ(messageBoxes->shown[0].rfind("Error: ", 0), 0u) << messageBoxes->shown[0];
+    EXPECT_NE(messageBoxes->shown[0].find("'" + defaultFolder() + "inner/'"), std::string::npos)
+        << messageBoxes->shown[0];
+    EXPECT_EQ(services.entriesWith("storing the database folder"), 1);
+}
+
+}

@@ -1,0 +1,169 @@
+#include "PlatformDiskServices.h"
+
+#include "lumivex/history/LocalImageHistoryDataBase.h"
+#include "lumivex/util/IniFileTools.h"
+
+#include "korvo/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using korvo::IURI;
+using korvo::P;
+using testsupport::readText;
+using testsupport::writeText;
+
+class LocalImageHistoryDataBase : public testing::Test {
+protected:
+    LocalImageHistoryDataBase()
+    {
+        writeText((pictures / "Holiday Pic.jpg").string(), "edited picture");
+        writeText((pictures / "other.jpg").string(), "other edited picture");
+    }
+
+    void writeOldBackups() const
+    {
+        std::filesystem::create_directories(backupFolder);
+        writeText((backupFolder / "Holiday Pic.jpg").string(), "untouched picture");
+        writeText((backupFolder / "other.jpg").string(), "other untouched picture");
+        writeText((backupFolder / "history.ini").string(),
+                  "[Holiday%20Pic.jpg]\r\nrotated=90\r\n[other.jpg]\r\nrotated=180\r\n");
+    }
+    int32_t rotationOf(const char* pictureName) const
+    {
+        return lvx::CIniFileTools::readIntEntry(testsupport::fromUtf8((backupFolder / "history.ini").string()),
+                                                korvo::String(pictureName), korvo::String("rotated"));
+    }
+    std::string pathOf(const P<IURI>& uri) const
+    {
+        return uri ? testsupport::utf8(korvo::uriToNativePath(uri.get(), false)) : std::string("(null)");
+    }
+
+    historytest::ScopedPlatformDiskServices services;
+    const std::filesystem::path pictures = services.folder("Pictures");
+    const std::filesystem::path backupFolder = pictures / "_Quillomar Lumivex Backup";
+    const P<IURI> picture = services.uriOf(pictures / "Holiday Pic.jpg");
+    const P<IURI> other = services.uriOf(pictures / "other.jpg");
+    const P<lvx::CLocalImageHistoryDataBase> database = lvx::CLocalImageHistoryDataBase::create();
+};
+
+TEST_F(LocalImageHistoryDataBase, findsTheFoldersOldBackupAndHistory)
+{
+    EXPECT_FALSE(database->getBackup(picture.get()));
+    EXPECT_FALSE(database->getHistoryFile(picture.get()));
+    std::filesystem::create_directories(backupFolder);
+    EXPECT_FALSE(database->getBackup(picture.get())) << "a backup folder without the copy";
+
+    writeOldBackups();
+    EXPECT_EQ(pathOf(database->getBackup(picture.get())), (backupFolder / "Holiday Pic.jpg").string());
+    EXPECT_EQ(pathOf(database->getHistoryFile(picture.get())), (backupFolder / "history.ini").string());
+    const P<IURI> unrecorded = services.uriOf(pictures / "new.jpg");
+    EXPECT_EQ(pathOf(database->getHistoryFile(unrecorded.get())), (backupFolder / "history.ini").string());
+    EXPECT_FALSE(database->hasCreatedFiles());
+}
+
+TEST_F(LocalImageHistoryDataBase, createsNothingAndNeverMoves)
+{
+    writeOldBackups();
+    const P<IURI> folder = services.folderURIOf(pictures);
+    EXPECT_FALSE(database->getBackupFolder(folder.get()));
+    EXPECT_FALSE(database->createHistoryFile(picture.get()));
+    EXPECT_FALSE(database->getFolder());
+    EXPECT_FALSE(database->changeFolder(services.folderURIOf(services.folder("Elsewhere")).get(), nullptr));
+    EXPECT_EQ(readText((backupFolder / "Holiday Pic.jpg").string()), "untouched picture");
+}
+
+// Guards against the picture's section staying in "history.ini", so that a
+// restored picture replayed its old edits.
+TEST_F(LocalImageHistoryDataBase, removeBackupDropsOnlyThePicturesCopyAndSection)
+{
+    writeOldBackups();
+    ASSERT_EQ(rotationOf("Holiday Pic.jpg"), 90);
+
+    database->removeBackup(picture.get());
+
+    EXPECT_FALSE(std::filesystem::exists(backupFolder / "Holiday Pic.jpg"));
+    EXPECT_EQ(readText((backupFolder / "other.jpg").string()), "other untouched picture");
+    EXPECT_EQ(rotationOf("Holiday Pic.jpg"), 0);
+    EXPECT_EQ(rotationOf("other.jpg"), 180);
+    EXPECT_EQ(readText((backupFolder / "history.ini").string()), "[other.jpg]\r\nrotated=180\r\n");
+    EXPECT_EQ(readText((pictures / "Holiday Pic.jpg").string()), "edited picture");
+}
+
+TEST_F(LocalImageHistoryDataBase, removeBackupWithoutAHistoryFileDeletesTheCopy)
+{
+    writeOldBackups();
+    std::filesystem::remove(backupFolder / "history.ini");
+    database->removeBackup(picture.get());
+    EXPECT_FALSE(std::filesystem::exists(backupFolder / "Holiday Pic.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(backupFolder / "other.jpg"));
+    EXPECT_EQ(services.entriesWith("Exception"), 0);
+}
+
+TEST_F(LocalImageHistoryDataBase, createBackupCopiesOnceWithTheCreationTime)
+{
+    const P<korvo::IFileObject> original = korvo::IFileSystemManager::global->getFileObject(picture.get());
+    original->setCreationTime(116444736000000000 + 12345670000);
+    const int64_t created = original->getCreationTime();
+
+    const P<IURI> backup = database->createBackup(picture.get(), nullptr);
+    writeText((pictures / "Holiday Pic.jpg").string(), "edited again");
+    const P<IURI> again = database->createBackup(picture.get(), nullptr);
+
+    EXPECT_EQ(pathOf(backup), (backupFolder / "Holiday Pic.jpg").string());
+    EXPECT_EQ(pathOf(again), pathOf(backup));
+    EXPECT_EQ(readText(pathOf(backup)), "edited picture");
+    EXPECT_EQ(korvo::IFileSystemManager::global->getFileObject(backup.get())->getCreationTime(), created);
+    EXPECT_TRUE(database->hasCreatedFiles());
+}
+
+TEST_F(LocalImageHistoryDataBase, rollbackRemovesOnlyWhatItMade)
+{
+    database->createBackup(picture.get(), nullptr);
+    database->createBackup(other.get(), nullptr);
+    // A copy made by someone else keeps the created folder.
+    const P<IURI> kept = services.uriOf(backupFolder / "kept.jpg");
+    writeText(pathOf(kept), "foreign");
+
+    database->rollback();
+
+    EXPECT_FALSE(database->hasCreatedFiles());
+    EXPECT_EQ(testsupport::namesIn(backupFolder), std::vector<std::string>{"kept.jpg"});
+}
+
+TEST_F(LocalImageHistoryDataBase, rollbackDeletesAMadeFolderThatHoldsOnlyHistory)
+{
+    database->createBackup(picture.get(), nullptr);
+    writeText((backupFolder / "history.ini").string(), "[Holiday%20Pic.jpg]\r\nrotated=90\r\n");
+    database->removeAll();
+    EXPECT_FALSE(std::filesystem::exists(backupFolder));
+    EXPECT_FALSE(database->hasCreatedFiles());
+}
+
+// Guards against rollback deleting an older installation's backup folder
+// (with its "history.ini") that this run only added a copy to.
+TEST_F(LocalImageHistoryDataBase, rollbackKeepsAFolderItDidNotMake)
+{
+    std::filesystem::create_directories(backupFolder);
+    writeText((backupFolder / "history.ini").string(), "[other.jpg]\r\nrotated=180\r\n");
+
+    database->createBackup(picture.get(), nullptr);
+    database->rollback();
+
+    EXPECT_EQ(testsupport::namesIn(backupFolder), std::vector<std::string>{"history.ini"});
+}
+
+TEST_F(LocalImageHistoryDataBase, addedFilesAreRolledBack)
+{
+    std::filesystem::create_directories(backupFolder);
+    const P<IURI> added = services.uriOf(backupFolder / "redeye1.redo");
+    writeText(pathOf(added), "stream");
+    database->addCreatedFile(added.get());
+    EXPECT_TRUE(database->hasCreatedFiles());
+    database->rollback();
+    EXPECT_FALSE(std::filesystem::exists(backupFolder / "redeye1.redo"));
+    EXPECT_TRUE(std::filesystem::exists(backupFolder));
+}
+
+}
