@@ -1,6 +1,7 @@
 // The layer's GDI on memory DCs: an opaque 1920 × 1080 picture written row
 // by row with SetDIBitsToDevice against a memcpy of its bytes, AlphaBlend
 // of the same size, and text measuring against Pango on one reused layout.
+#include "support/MemoryDc.h"
 #include "winapi/gdi32.h"
 #include "winapi/user32.h"
 
@@ -10,43 +11,14 @@
 #include <string>
 #include <vector>
 
+using benchsupport::MemoryDc;
+using benchsupport::topDownInfo;
+
 namespace {
 
 constexpr int width = 1920;
 constexpr int height = 1080;
 constexpr int textsPerRun = 10000;
-
-BITMAPINFO infoOf(int w, int h)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
-
-struct MemoryDc {
-    HDC dc = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    HBITMAP bitmap;
-    HGDIOBJ previous;
-
-    MemoryDc(int w, int h)
-    {
-        const BITMAPINFO info = infoOf(w, h);
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        previous = SelectObject(dc, bitmap);
-    }
-    ~MemoryDc()
-    {
-        SelectObject(dc, previous);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-};
 
 std::vector<uint32_t> picture()
 {
@@ -73,7 +45,7 @@ void setDiBitsToDeviceRowByRow(benchmark::State& state)
 {
     const std::vector<uint32_t> source = picture();
     MemoryDc target(width, height);
-    const BITMAPINFO row = infoOf(width, 1);
+    const BITMAPINFO row = topDownInfo(width, 1);
     for (auto _ : state) {
         for (int y = 0; y < height; ++y)
             SetDIBitsToDevice(target.dc, 0, y, width, 1, 0, 0, 0, 1, source.data() + static_cast<size_t>(y) * width,

@@ -5,6 +5,7 @@
 // be refused the same way by the drawing and the bitmaps. The DCs' stock
 // font starts fontconfig: its fonts are pinned and its caches are no leak.
 #include "FuzzCheck.h"
+#include "support/TopDownDib.h"
 #include "support/display/PinnedFonts.h"
 #include "winapi/gdi/IconPixels.h"
 #include "winapi/gdi32.h"
@@ -38,12 +39,7 @@ void checkPixels(const winapi::IconPixels& pixels, int width, int height)
 
 void checkIcon(HICON icon, bool decodes, int width, int height)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = 8;
-    info.bmiHeader.biHeight = -8;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    const BITMAPINFO info = testsupport::topDownInfo(8, 8);
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HDC dc = CreateCompatibleDC(nullptr);

@@ -22,11 +22,8 @@ public:
 
     // The part of the target the pass covers, in its drawing coordinates.
     CRect getArea() const { return m_area; }
-    CSize getBufferSize() const { return CSize{m_bufferWidth, m_bufferHeight}; }
 
 private:
-    int32_t m_bufferWidth;
-    int32_t m_bufferHeight;
     P<IDrawState> m_initialState;
     CRect m_area;
 };

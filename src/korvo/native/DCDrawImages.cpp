@@ -5,6 +5,7 @@
 #include "korvo/native/DCDrawBase.h"
 
 #include "GdiObjectError.h"
+#include "TopDownDib.h"
 
 #include "korvo/Cast.h"
 #include "korvo/gui/Image.h"
@@ -19,24 +20,6 @@ namespace korvo::gui::win32 {
 
 namespace {
 
-// 32 bits: bytes blue, green, red, alpha, as DIB rows hold them.
-P<IPixelFormat> dibPixelFormat()
-{
-    return newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24);
-}
-
-BITMAPINFO dibInfo(int32_t width, int32_t height)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
-
 // A memory DC with a top-down 32-bit DIB section of its own, for one
 // transfer; both go when it goes.
 class TransferBitmap {
@@ -46,7 +29,7 @@ public:
         m_dc = CreateCompatibleDC(compatible);
         if (!m_dc)
             throw gdiObjectError("Memory Device Context");
-        const BITMAPINFO info = dibInfo(width, height);
+        const BITMAPINFO info = topDownDibInfo(width, height);
         void* bits = nullptr;
         m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         if (!m_bitmap) {
@@ -113,7 +96,7 @@ void CDCDrawBase::drawImage(CPoint topLeft, IImage* image, const CRect* source)
     // Rows the image holds as DIB rows go to the DC in one call.
     IRGBAImage* rgba = cast<IRGBAImage>(image);
     if (opaque && rgba && hasDibRows(*rgba)) {
-        const BITMAPINFO info = dibInfo(rgba->getStride() / 4, size.height);
+        const BITMAPINFO info = topDownDibInfo(rgba->getStride() / 4, size.height);
         SetDIBitsToDevice(m_dc, visible.x, visible.y, static_cast<DWORD>(visible.width),
                           static_cast<DWORD>(visible.height), visibleSource.x, visibleSource.y, 0,
                           static_cast<UINT>(size.height), rgba->getFirstRow(), &info, DIB_RGB_COLORS);
@@ -149,7 +132,7 @@ void CDCDrawBase::drawScan(const CRect& visible, IImageScan& scan, bool opaque)
         drawScanBlended(visible, scan);
         return;
     }
-    const BITMAPINFO info = dibInfo(visible.width, 1);
+    const BITMAPINFO info = topDownDibInfo(visible.width, 1);
     for (int32_t row = 0; row < visible.height && scan.nextLine(); ++row)
         SetDIBitsToDevice(m_dc, visible.x, visible.y + row, static_cast<DWORD>(visible.width), 1, 0, 0, 0, 1,
                           scan.getLine(0), &info, DIB_RGB_COLORS);

@@ -3,6 +3,7 @@
 #include "korvo/native/DIBDraw.h"
 
 #include "GdiObjectError.h"
+#include "TopDownDib.h"
 
 #include "korvo/gui/RGBAImage.h"
 #include "korvo/gui/RGBAPixelFormat.h"
@@ -16,12 +17,6 @@
 namespace korvo::gui::win32 {
 
 namespace {
-
-// Bytes B, G, R, A, as the DIB rows hold them.
-P<CRGBAPixelFormat> dibFormat()
-{
-    return newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24);
-}
 
 CRect intersection(const CRect& a, const CRect& b)
 {
@@ -39,13 +34,7 @@ bool isEmpty(const CRect& rect)
 
 CDIBDraw::CDIBDraw(int32_t width, int32_t height) : m_width(width), m_height(height)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = topDownDibInfo(width, height);
     HDC dc = CreateCompatibleDC(nullptr);
     if (!dc)
         throw gdiObjectError("Memory Device Context");
@@ -58,7 +47,8 @@ CDIBDraw::CDIBDraw(int32_t width, int32_t height) : m_width(width), m_height(hei
     try {
         m_bitmap = adopt(new CWin32Bitmap(section));
         m_previousBitmap = SelectObject(dc, section);
-        m_image = adopt<IRGBAImage>(new CRGBAImage(*dibFormat(), CSize{width, height}, static_cast<uint8_t*>(bits)));
+        m_image =
+            adopt<IRGBAImage>(new CRGBAImage(*dibPixelFormat(), CSize{width, height}, static_cast<uint8_t*>(bits)));
         m_image->fill(CColor(0), 1.0);
         m_image->setAttachment(m_bitmap.get());
         attach(dc, nullptr, true);
@@ -194,7 +184,7 @@ void CDIBDraw::drawImage(CPoint topLeft, IImage* image, const CRect* source)
     const CPoint origin = getOrigin();
     const CRect visibleSource{part.x + device.x - (topLeft.x + origin.x), part.y + device.y - (topLeft.y + origin.y),
                               device.width, device.height};
-    const P<IImageScan> scan = image->mustCreateScan(dibFormat().get(), &visibleSource, nullptr);
+    const P<IImageScan> scan = image->mustCreateScan(dibPixelFormat().get(), &visibleSource, nullptr);
     writeScan(device, *scan, image->isOpaque());
 }
 
@@ -214,7 +204,7 @@ void CDIBDraw::drawImageScaled(const CRect& destination, IImage* image, const CR
     const CPoint origin = getOrigin();
     const CRect window{device.x - (destination.x + origin.x), device.y - (destination.y + origin.y), device.width,
                        device.height};
-    const P<IImageScan> scan = createScalingScan(image->mustCreateScan(dibFormat().get(), &part, nullptr),
+    const P<IImageScan> scan = createScalingScan(image->mustCreateScan(dibPixelFormat().get(), &part, nullptr),
                                                  CSize{destination.width, destination.height}, window);
     writeScan(device, *scan, image->isOpaque());
 }

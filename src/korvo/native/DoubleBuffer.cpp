@@ -4,11 +4,7 @@
 
 namespace korvo::gui::win32 {
 
-CDoubleBuffer::CDoubleBuffer(int32_t width, int32_t height)
-    : CDIBDraw(width, height)
-    , m_bufferWidth(width)
-    , m_bufferHeight(height)
-    , m_initialState(saveState())
+CDoubleBuffer::CDoubleBuffer(int32_t width, int32_t height) : CDIBDraw(width, height), m_initialState(saveState())
 {
     getImage()->setOpaque(true);
 }
@@ -19,8 +15,9 @@ void CDoubleBuffer::prepare(IDraw& target, CSize size)
     m_area = target.getClipRect();
     if (m_area.width < 1 || m_area.height < 1)
         m_area = CRect{0, 0, size.width, size.height};
-    m_area.width = std::min(m_area.width, m_bufferWidth);
-    m_area.height = std::min(m_area.height, m_bufferHeight);
+    const CSize buffer = getImage()->getSize();
+    m_area.width = std::min(m_area.width, buffer.width);
+    m_area.height = std::min(m_area.height, buffer.height);
     pushClipRect(CRect{0, 0, m_area.width, m_area.height});
     translate(CPoint{-m_area.x, -m_area.y});
     setFont(target.getFont());

@@ -196,7 +196,13 @@ BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int height, HDC sou
     }
     if (width <= 0 || height <= 0)
         return TRUE;
-    // The source is copied first: it may be the destination itself.
+    // A bitmap cannot be a paint DC's target: it goes there uncopied.
+    if (sourceContext->memory() && !target->memory()) {
+        const SourcePixels rows{*memorySource(table, source, sourceX, sourceY, width), width, height};
+        paintPixels(table, *target, x, y, rows, CAIRO_FORMAT_RGB24, 1.0);
+        return TRUE;
+    }
+    // Otherwise the source is copied first: it may be the destination itself.
     const CopiedPixels copy =
         sourceContext->memory()
             ? copyOfRows(*memorySource(table, source, sourceX, sourceY, width), width, height)

@@ -7,6 +7,7 @@
 #include "korvo/gui/RGBAPixelFormat.h"
 #include "korvo/native/DCDrawBase.h"
 #include "korvo/native/Win32Handles.h"
+#include "support/MemoryDc.h"
 #include "support/StringText.h"
 
 #include "winapi/gdi32.h"
@@ -22,46 +23,10 @@ namespace drawtest {
 // 0xAARRGGBB, as the bytes B, G, R, A of a DIB hold it.
 using Pixel = uint32_t;
 
-class DibDc {
+// Opaque black unless told otherwise.
+class DibDc : public testsupport::MemoryDc {
 public:
-    DibDc(int32_t width, int32_t height, Pixel fill = 0xFF000000u) : m_width(width)
-    {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        m_dc = CreateCompatibleDC(nullptr);
-        void* bits = nullptr;
-        m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        m_bits = static_cast<Pixel*>(bits);
-        m_previous = SelectObject(m_dc, m_bitmap);
-        for (int32_t i = 0; i < width * height; ++i)
-            m_bits[i] = fill;
-    }
-    ~DibDc()
-    {
-        SelectObject(m_dc, m_previous);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-    }
-    DibDc(const DibDc&) = delete;
-    DibDc& operator=(const DibDc&) = delete;
-
-    HDC dc() const { return m_dc; }
-    Pixel pixel(int32_t x, int32_t y) const { return m_bits[y * m_width + x]; }
-    // The low 24 bits (GDI leaves alpha undefined).
-    Pixel colour(int32_t x, int32_t y) const { return pixel(x, y) & 0xFFFFFFu; }
-    void setPixel(int32_t x, int32_t y, Pixel value) { m_bits[y * m_width + x] = value; }
-
-private:
-    int32_t m_width;
-    HDC m_dc;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_previous;
-    Pixel* m_bits = nullptr;
+    DibDc(int32_t width, int32_t height, Pixel fill = 0xFF000000u) : MemoryDc(width, height, fill) {}
 };
 
 // The blended primitives as lines: "fillRect 1,2,3,4", "pixel 5,6",

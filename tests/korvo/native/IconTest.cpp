@@ -8,6 +8,7 @@
 #include "korvo/windows/ResourceAddress.h"
 #include "support/ErrorText.h"
 #include "support/IconImageFiles.h"
+#include "support/MemoryDc.h"
 #include "support/StringText.h"
 #include "support/TestSystem.h"
 
@@ -95,23 +96,13 @@ TEST(Icon, hasNoSizeWithoutAnIcon)
 // The colours an icon draws at 16 × 16 over black.
 std::vector<uint32_t> drawnPixels(HICON icon)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = 16;
-    info.bmiHeader.biHeight = -16;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ previous = SelectObject(dc, bitmap);
-    EXPECT_TRUE(DrawIconEx(dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));
-    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + 256);
-    for (uint32_t& pixel : pixels)
-        pixel &= 0xFFFFFFu;
-    SelectObject(dc, previous);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
+    const testsupport::MemoryDc target(16, 16);
+    EXPECT_TRUE(DrawIconEx(target.dc(), 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x)
+            pixels.push_back(target.colour(x, y));
+    }
     return pixels;
 }
 
