@@ -14,6 +14,7 @@
 #include "korvo/native/DIBDraw.h"
 #include "support/HeapCounter.h"
 #include "support/MedianReporter.h"
+#include "support/MemoryDc.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,7 @@ using namespace korvo;
 using namespace korvo::gui;
 using namespace korvo::gui::win32;
 using benchsupport::CMedianReporter;
+using benchsupport::MemoryDc;
 using benchsupport::printRatio;
 
 namespace {
@@ -63,35 +65,6 @@ const P<IRGBAImage>& picture()
     return image;
 }
 
-// A memory DC with a 1920 × 1080 DIB section selected.
-struct ScreenDc {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ previous = nullptr;
-
-    ScreenDc()
-    {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = screenWidth;
-        info.bmiHeader.biHeight = -screenHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        previous = SelectObject(dc, bitmap);
-    }
-    ~ScreenDc()
-    {
-        SelectObject(dc, previous);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    ScreenDc(const ScreenDc&) = delete;
-    ScreenDc& operator=(const ScreenDc&) = delete;
-};
-
 // The picture's centre at the screen's centre, at the zoom in percent.
 CRect centred(int32_t percent)
 {
@@ -109,16 +82,16 @@ void memcpyOfTheImage(benchmark::State& state)
         benchmark::DoNotOptimize(target.data());
     }
 }
-BENCHMARK(memcpyOfTheImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(memcpyOfTheImage)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void opaqueImageOnAMemoryDc(benchmark::State& state)
 {
-    ScreenDc target;
+    MemoryDc target(screenWidth, screenHeight);
     const P<CDCDraw> draw = adopt(new CDCDraw(target.dc));
     for (auto _ : state)
         draw->drawImage(CPoint{0, 0}, screenImage().get(), nullptr);
 }
-BENCHMARK(opaqueImageOnAMemoryDc)->Unit(benchmark::kMillisecond);
+BENCHMARK(opaqueImageOnAMemoryDc)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void blendScanLinesOpaqueOfTheImage(benchmark::State& state)
 {
@@ -130,36 +103,40 @@ void blendScanLinesOpaqueOfTheImage(benchmark::State& state)
         benchmark::DoNotOptimize(target.data());
     }
 }
-BENCHMARK(blendScanLinesOpaqueOfTheImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(blendScanLinesOpaqueOfTheImage)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void blendedImageOnAMemoryDc(benchmark::State& state)
 {
-    ScreenDc target;
+    MemoryDc target(screenWidth, screenHeight);
     const P<CDCDraw> draw = adopt(new CDCDraw(target.dc));
     draw->setOpacity(0.5);
     for (auto _ : state)
         draw->drawImage(CPoint{0, 0}, screenImage().get(), nullptr);
 }
-BENCHMARK(blendedImageOnAMemoryDc)->Unit(benchmark::kMillisecond);
+BENCHMARK(blendedImageOnAMemoryDc)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void scaledOnAMemoryDc(benchmark::State& state)
 {
-    ScreenDc target;
+    MemoryDc target(screenWidth, screenHeight);
     const P<CDCDraw> draw = adopt(new CDCDraw(target.dc));
     const CRect destination = centred(static_cast<int32_t>(state.range(0)));
+    // The picture is made before the timing starts.
+    IRGBAImage* const image = picture().get();
     for (auto _ : state)
-        draw->drawImageScaled(destination, picture().get(), nullptr);
+        draw->drawImageScaled(destination, image, nullptr);
 }
-BENCHMARK(scaledOnAMemoryDc)->Arg(zoom1)->Arg(nearlyZoom1)->Arg(zoom8)->Unit(benchmark::kMillisecond);
+BENCHMARK(scaledOnAMemoryDc)->Arg(zoom1)->Arg(nearlyZoom1)->Arg(zoom8)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void scaledIntoADib(benchmark::State& state)
 {
     const P<CDIBDraw> draw = adopt(new CDIBDraw(screenWidth, screenHeight));
     const CRect destination = centred(static_cast<int32_t>(state.range(0)));
+    // The picture is made before the timing starts.
+    IRGBAImage* const image = picture().get();
     for (auto _ : state)
-        draw->drawImageScaled(destination, picture().get(), nullptr);
+        draw->drawImageScaled(destination, image, nullptr);
 }
-BENCHMARK(scaledIntoADib)->Arg(zoom1)->Arg(nearlyZoom1)->Arg(zoom8)->Unit(benchmark::kMillisecond);
+BENCHMARK(scaledIntoADib)->Arg(zoom1)->Arg(nearlyZoom1)->Arg(zoom8)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 #ifdef BENCH_COUNTS_HEAP
 // The heap one zoomed draw takes beyond what lived before, against the
@@ -187,7 +164,7 @@ void printFigures(const CMedianReporter& reporter)
 #ifdef BENCH_COUNTS_HEAP
     picture();
     {
-        ScreenDc target;
+        MemoryDc target(screenWidth, screenHeight);
         const P<CDCDraw> draw = adopt(new CDCDraw(target.dc));
         printExtraHeap("scaledOnAMemoryDc/800", *draw);
     }
