@@ -100,7 +100,8 @@ private:
     friend class CDispatch;
 
     Child* findRecord(const IVirtualWindow* virtualWindow) const;
-    int32_t indexOf(const Child* child) const;
+    // Takes the record of a registered child out of the list.
+    std::unique_ptr<Child> detachRecord(const Child* child);
     // Where a new record goes: below the nearest registered child that the
     // host stacks above the window, else on top.
     int32_t insertionIndex(IWindow* window) const;

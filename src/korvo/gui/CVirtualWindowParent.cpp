@@ -5,6 +5,7 @@
 #include "korvo/Errors.h"
 #include "korvo/gui/Window.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <unordered_set>
@@ -31,6 +32,16 @@ void sendCross(CVirtualWindowParent::Child& child, int32_t kind)
 {
     const auto event = adopt(new CMouseCrossEvent(child.window, kind));
     child.virtualWindow->mouseCrossed(event.get());
+}
+
+// The child's window rectangle, or the part `rect` of it (child
+// coordinates), in host coordinates.
+CRect hostArea(const CVirtualWindowParent::Child& child, const CRect* rect)
+{
+    const CRect area = child.window->getRect();
+    if (!rect)
+        return area;
+    return {area.x + rect->x, area.y + rect->y, rect->width, rect->height};
 }
 
 P<CMouseDragEvent> relativeDrag(const IMouseDragEvent* event, const CVirtualWindowParent::Child& child)
@@ -91,14 +102,7 @@ void CVirtualWindowParent::addChild(IWindow* window, IVirtualWindow* virtualWind
         changeMask(*existing, eventMask);
         return;
     }
-    std::unique_ptr<Child> record;
-    if (existing) {
-        const auto at = m_children.begin() + indexOf(existing);
-        record = std::move(*at);
-        m_children.erase(at);
-    } else {
-        record = std::make_unique<Child>();
-    }
+    std::unique_ptr<Child> record = existing ? detachRecord(existing) : std::make_unique<Child>();
     record->window = window;
     record->virtualWindow = virtualWindow;
     Child& added = *record;
@@ -118,9 +122,7 @@ void CVirtualWindowParent::removeChild(IVirtualWindow* virtualWindow)
         m_focusChild = nullptr;
     if (m_dragChild == child)
         m_dragChild = nullptr;
-    const auto at = m_children.begin() + indexOf(child);
-    std::unique_ptr<Child> record = std::move(*at);
-    m_children.erase(at);
+    std::unique_ptr<Child> record = detachRecord(child);
     record->window = nullptr;
     record->virtualWindow = nullptr;
     // A caller further up the stack may still stand on the record.
@@ -157,9 +159,7 @@ void CVirtualWindowParent::redrawChild(IVirtualWindow* virtualWindow, const CRec
     const Child* child = findRecord(virtualWindow);
     if (!child || !m_host)
         return;
-    CRect area = child->window->getRect();
-    if (rect)
-        area = {area.x + rect->x, area.y + rect->y, rect->width, rect->height};
+    const CRect area = hostArea(*child, rect);
     // The host paints the area whole, so nothing is erased first.
     m_host->redraw(&area, false);
 }
@@ -169,9 +169,7 @@ void CVirtualWindowParent::invalidateChild(IVirtualWindow* virtualWindow, const 
     const Child* child = findRecord(virtualWindow);
     if (!child || !m_host)
         return;
-    CRect area = child->window->getRect();
-    if (rect)
-        area = {area.x + rect->x, area.y + rect->y, rect->width, rect->height};
+    const CRect area = hostArea(*child, rect);
     m_host->invalidate(&area, false);
 }
 
@@ -186,10 +184,7 @@ void CVirtualWindowParent::raiseChild(IVirtualWindow* virtualWindow)
     Child* child = findRecord(virtualWindow);
     if (!child)
         return;
-    const auto at = m_children.begin() + indexOf(child);
-    std::unique_ptr<Child> record = std::move(*at);
-    m_children.erase(at);
-    m_children.push_back(std::move(record));
+    m_children.push_back(detachRecord(child));
     invalidateChild(virtualWindow, nullptr);
 }
 
@@ -353,13 +348,13 @@ CVirtualWindowParent::Child* CVirtualWindowParent::findRecord(const IVirtualWind
     return nullptr;
 }
 
-int32_t CVirtualWindowParent::indexOf(const Child* child) const
+std::unique_ptr<CVirtualWindowParent::Child> CVirtualWindowParent::detachRecord(const Child* child)
 {
-    for (size_t index = 0; index < m_children.size(); ++index) {
-        if (m_children[index].get() == child)
-            return static_cast<int32_t>(index);
-    }
-    return -1;
+    const auto at = std::find_if(m_children.begin(), m_children.end(),
+                                 [child](const std::unique_ptr<Child>& record) { return record.get() == child; });
+    std::unique_ptr<Child> record = std::move(*at);
+    m_children.erase(at);
+    return record;
 }
 
 int32_t CVirtualWindowParent::insertionIndex(IWindow* window) const

@@ -16,7 +16,6 @@
 #include "korvo/gui/SelectField.h"
 #include "korvo/gui/WindowSystemTable.h"
 
-#include <cstring>
 #include <strings.h>
 
 namespace korvo::gui {

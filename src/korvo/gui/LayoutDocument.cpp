@@ -1,10 +1,10 @@
 #include "LayoutDocument.h"
 
 #include "GUIBuilderErrors.h"
+#include "GUIBuilderKinds.h"
 #include "korvo/StreamManager.h"
 #include "korvo/Streams.h"
 
-#include <cctype>
 #include <vector>
 
 namespace korvo::gui {
@@ -17,12 +17,7 @@ void lowerAttributeNames(TiXmlElement* element)
     for (; element; element = element->NextSiblingElement()) {
         for (TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next()) {
             const std::string& name = attribute->NameTStr();
-            const String lower = String::fromUTF8Count(reinterpret_cast<const uint8_t*>(name.data()),
-                                                       static_cast<int32_t>(name.size()))
-                                     .toLowerCase()
-                                     .toUTF8();
-            const std::string lowerName(reinterpret_cast<const char*>(lower->getData()),
-                                        static_cast<size_t>(lower->byteLength()));
+            const std::string lowerName = lowerCaseKey(name.c_str());
             if (lowerName != name)
                 attribute->SetName(lowerName);
         }

@@ -17,6 +17,13 @@
 
 namespace testsupport {
 
+// What the children heard, in order.
+using Calls = std::vector<std::string>;
+
+// The kinds of a child that follows the pointer.
+constexpr uint32_t mouseInput = korvo::gui::virtualEventMouseMove | korvo::gui::virtualEventMouseButton
+                                | korvo::gui::virtualEventMouseCross;
+
 class VirtualWindowParentTest : public FakeWindowSystemTest {
 protected:
     VirtualWindowParentTest() { frame->setRect({0, 0, 200, 100}); }

@@ -12,10 +12,6 @@ using namespace testsupport;
 
 namespace {
 
-using Calls = std::vector<std::string>;
-
-constexpr uint32_t mouseInput = virtualEventMouseMove | virtualEventMouseButton | virtualEventMouseCross;
-
 class VirtualWindowParentReentry : public VirtualWindowParentTest {
 protected:
     // The child removes `removed` from the parent when it gets the call.

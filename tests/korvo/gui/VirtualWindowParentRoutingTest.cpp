@@ -14,10 +14,6 @@ using namespace testsupport;
 
 namespace {
 
-using Calls = std::vector<std::string>;
-
-constexpr uint32_t mouseInput = virtualEventMouseMove | virtualEventMouseButton | virtualEventMouseCross;
-
 class VirtualWindowParentRouting : public VirtualWindowParentTest {};
 
 // One input on the host, played through its core, and what the children
