@@ -2,6 +2,7 @@
 
 #include "lumivex/history/BackupNames.h"
 #include "lumivex/history/DatabaseTextFiles.h"
+#include "lumivex/history/FileSystemAccess.h"
 #include "lumivex/util/ExceptionLog.h"
 
 #include "korvo/Errors.h"
@@ -48,14 +49,6 @@ String quoted(const char* before, const IURI& uri, const char* after)
     return concatLatin1(concat(String(before), uri.getText()), after);
 }
 
-P<korvo::IFileSystemManager> requireFileSystem()
-{
-    P<korvo::IFileSystemManager> fileSystem = korvo::IFileSystemManager::global;
-    if (!fileSystem)
-        throw korvo::CError(String("No file system."));
-    return fileSystem;
-}
-
 // The folders in the folder, links to folders left out.
 std::vector<P<IURI>> subFoldersOf(const IURI& folder)
 {
@@ -77,11 +70,6 @@ bool holdsOnlySourceID(const IURI& folder)
             return false;
     }
     return true;
-}
-
-bool holdsNothing(const IURI& folder)
-{
-    return !requireFileSystem()->getFolderCursor(&folder)->next();
 }
 
 String nativeFolderPath(const IURI& folder)

@@ -1,6 +1,7 @@
 #include "lumivex/history/CentralDatabaseMove.h"
 
 #include "lumivex/history/BatchedFileCopy.h"
+#include "lumivex/history/FileSystemAccess.h"
 #include "lumivex/image/NativePath.h"
 #include "lumivex/shell/ProgressWindow.h"
 #include "lumivex/util/ExceptionLog.h"
@@ -69,14 +70,6 @@ void tell(korvo::gui::IWindow* owner, EBox kind, const char* key, const char* de
     tell(owner, kind, key, korvo::localize(String(key), String(defaultText)));
 }
 
-P<korvo::IFileSystemManager> requireFileSystem()
-{
-    P<korvo::IFileSystemManager> fileSystem = korvo::IFileSystemManager::global;
-    if (!fileSystem)
-        throw korvo::CError(String("No file system."));
-    return fileSystem;
-}
-
 String withSeparator(String path)
 {
     if (!path->endsWithLatin1("/"))
@@ -133,11 +126,6 @@ String fixedTwoDecimals(double value)
     const auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, value, std::chars_format::fixed, 2);
     *result.ptr = '\0';
     return String::fromLatin1(buffer);
-}
-
-bool holdsNothing(const IURI& folder)
-{
-    return !requireFileSystem()->getFolderCursor(&folder)->next();
 }
 
 }

@@ -1,25 +1,13 @@
 #include "lumivex/history/CentralXMLImageHistoryDatabase.h"
 
 #include "lumivex/history/CentralDatabaseMove.h"
-
-#include "korvo/Errors.h"
+#include "lumivex/history/DataBaseArguments.h"
 
 namespace lvx {
 
 using korvo::IURI;
 using korvo::P;
 using korvo::String;
-
-namespace {
-
-const IURI& required(const IURI* uri, const char* name, const char* operation)
-{
-    if (!uri)
-        throw korvo::CInvalidArgError(String(name), String(operation));
-    return *uri;
-}
-
-}
 
 P<CCentralXMLImageHistoryDatabase> CCentralXMLImageHistoryDatabase::create(const IURI& databaseFolder)
 {
@@ -48,37 +36,37 @@ void CCentralXMLImageHistoryDatabase::removeAll()
 
 void CCentralXMLImageHistoryDatabase::addCreatedFile(const IURI* file)
 {
-    m_store.addCreatedFile(required(file, "file", "addCreatedFile"));
+    m_store.addCreatedFile(requiredURI(file, "file", "addCreatedFile"));
 }
 
 void CCentralXMLImageHistoryDatabase::removeBackup(const IURI* picture)
 {
-    m_store.removeBackup(required(picture, "picture", "removeBackup"));
+    m_store.removeBackup(requiredURI(picture, "picture", "removeBackup"));
 }
 
 P<IURI> CCentralXMLImageHistoryDatabase::getBackup(const IURI* picture)
 {
-    return m_store.getBackup(required(picture, "picture", "getBackup"));
+    return m_store.getBackup(requiredURI(picture, "picture", "getBackup"));
 }
 
 P<IURI> CCentralXMLImageHistoryDatabase::getHistoryFile(const IURI* picture)
 {
-    return m_store.getHistoryFile(required(picture, "picture", "getHistoryFile"));
+    return m_store.getHistoryFile(requiredURI(picture, "picture", "getHistoryFile"));
 }
 
 P<IURI> CCentralXMLImageHistoryDatabase::getBackupFolder(const IURI* pictureFolder)
 {
-    return m_store.getBackupFolder(required(pictureFolder, "pictureFolder", "getBackupFolder"));
+    return m_store.getBackupFolder(requiredURI(pictureFolder, "pictureFolder", "getBackupFolder"));
 }
 
 P<IURI> CCentralXMLImageHistoryDatabase::createBackup(const IURI* picture, const IURI* source)
 {
-    return m_store.createBackup(required(picture, "picture", "createBackup"), source);
+    return m_store.createBackup(requiredURI(picture, "picture", "createBackup"), source);
 }
 
 P<IURI> CCentralXMLImageHistoryDatabase::createHistoryFile(const IURI* picture)
 {
-    return m_store.createHistoryFile(required(picture, "picture", "createHistoryFile"));
+    return m_store.createHistoryFile(requiredURI(picture, "picture", "createHistoryFile"));
 }
 
 P<IURI> CCentralXMLImageHistoryDatabase::getFolder()
@@ -89,7 +77,7 @@ P<IURI> CCentralXMLImageHistoryDatabase::getFolder()
 bool CCentralXMLImageHistoryDatabase::changeFolder(const IURI* folder, korvo::gui::IWindow* owner)
 {
     CCentralDatabaseMove move(m_store, owner);
-    return move.run(required(folder, "folder", "changeFolder"));
+    return move.run(requiredURI(folder, "folder", "changeFolder"));
 }
 
 }

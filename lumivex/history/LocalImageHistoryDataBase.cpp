@@ -1,6 +1,7 @@
 #include "lumivex/history/LocalImageHistoryDataBase.h"
 
 #include "lumivex/history/DataBaseArguments.h"
+#include "lumivex/history/FileSystemAccess.h"
 #include "lumivex/history/IniSectionRemoval.h"
 #include "lumivex/image/NativePath.h"
 #include "lumivex/util/ExceptionLog.h"
@@ -32,14 +33,6 @@ std::string asciiOf(const String& name)
 {
     const String bytes = name.toLatin1();
     return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
-}
-
-P<korvo::IFileSystemManager> requireFileSystem()
-{
-    P<korvo::IFileSystemManager> fileSystem = korvo::IFileSystemManager::global;
-    if (!fileSystem)
-        throw korvo::CError(String("No file system."));
-    return fileSystem;
 }
 
 }

@@ -4,6 +4,8 @@
 // windows are fakes, and the free space of a volume can be set.
 #pragma once
 
+#include "HistoryServiceDoubles.h"
+
 #include "lumivex/history/CentralXMLImageHistoryDatabase.h"
 #include "lumivex/shell/ProgressWindow.h"
 
@@ -15,7 +17,6 @@
 #include "korvo/System.h"
 #include "korvo/gui/MessageBox.h"
 #include "korvo/windows/PlatformPackage.h"
-#include "korvo/windows/System.h"
 
 #include "support/ExtendedAttributes.h"
 #include "support/ScopedEnvironment.h"
@@ -37,29 +38,8 @@ namespace centraltest {
 
 namespace fs = std::filesystem;
 
-// Keeps every entry as "<channel>: <text>".
-class CRecordingLogManager : public korvo::CObject, public korvo::ILogManager {
-public:
-    void setMinLevel(int32_t) override {}
-    int32_t getMinLevel() override { return 0; }
-    void log(int32_t, const korvo::String& channel, const korvo::String& text, int64_t) override
-    {
-        entries.push_back(testsupport::utf8(channel) + ": " + testsupport::utf8(text));
-    }
-    void debug(const korvo::String& channel, const korvo::String& text) override { log(0, channel, text, 0); }
-    void info(const korvo::String& channel, const korvo::String& text) override { log(0, channel, text, 0); }
-    void warning(const korvo::String& channel, const korvo::String& text) override { log(0, channel, text, 0); }
-    void error(const korvo::String& channel, const korvo::String& text) override { log(0, channel, text, 0); }
-    void addLog(const korvo::String&, korvo::P<korvo::ILog>) override {}
-    bool removeLog(const korvo::String&, korvo::ILog*) override { return false; }
-
-    std::vector<std::string> entries;
-};
-
-class CFixedUserSystem : public korvo::win32::CSystem {
-public:
-    korvo::String getUserName() override { return korvo::String("MYPC\\bob"); }
-};
+using historytest::CFixedUserSystem;
+using historytest::CRecordingLogManager;
 
 // Shows nothing; keeps the title and text of every box.
 class CFakeMessageBoxFactory : public korvo::CObject, public korvo::gui::IMessageBoxFactory {
@@ -269,13 +249,7 @@ protected:
 
     fs::path idFileOf(const fs::path& pictureFolder) const { return pictureFolder / idFileName; }
 
-    int32_t logEntriesWith(const std::string& text) const
-    {
-        int32_t count = 0;
-        for (const std::string& entry : log->entries)
-            count += entry.find(text) != std::string::npos ? 1 : 0;
-        return count;
-    }
+    int32_t logEntriesWith(const std::string& text) const { return log->entriesWith(text); }
 
     testsupport::TemporaryFolder temporary;
     testsupport::ScopedEnvironment environment;

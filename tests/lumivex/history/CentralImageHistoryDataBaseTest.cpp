@@ -6,6 +6,7 @@
 
 namespace {
 
+using historytest::nativePathOf;
 using korvo::IURI;
 using korvo::P;
 using testsupport::readText;
@@ -15,14 +16,10 @@ class CentralImageHistoryDataBase : public testing::Test {
 protected:
     CentralImageHistoryDataBase() { writeText((pictures / "Holiday Pic.jpg").string(), "untouched picture"); }
 
-    static std::string pathOf(const P<IURI>& uri)
-    {
-        return uri ? testsupport::utf8(korvo::uriToNativePath(uri.get(), false)) : std::string("(null)");
-    }
     // The backup folder of the pictures, as a path ending in "/".
     std::string backupFolder() const
     {
-        return pathOf(database->getBackupFolder(services.folderURIOf(pictures).get()));
+        return nativePathOf(database->getBackupFolder(services.folderURIOf(pictures).get()));
     }
 
     historytest::ScopedPlatformDiskServices services;
@@ -41,8 +38,8 @@ TEST_F(CentralImageHistoryDataBase, readsAndRemovesTheIniHistoryBesideTheBackup)
     writeText(folder + "Holiday Pic.jpg.xml", "<lvxhistoryfile/>");
     std::filesystem::remove(folder + "Holiday Pic.jpg.xml");
 
-    EXPECT_EQ(pathOf(database->getBackup(picture.get())), folder + "Holiday Pic.jpg");
-    EXPECT_EQ(pathOf(database->getHistoryFile(picture.get())), folder + "Holiday Pic.jpg.ini");
+    EXPECT_EQ(nativePathOf(database->getBackup(picture.get())), folder + "Holiday Pic.jpg");
+    EXPECT_EQ(nativePathOf(database->getHistoryFile(picture.get())), folder + "Holiday Pic.jpg.ini");
 
     database->removeBackup(picture.get());
     EXPECT_FALSE(database->getBackup(picture.get()));
@@ -61,11 +58,11 @@ TEST_F(CentralImageHistoryDataBase, logsOnItsOwnChannel)
 TEST_F(CentralImageHistoryDataBase, aNewHistoryFileIsTheIniFileAndAnOldOneStays)
 {
     const P<IURI> created = database->createHistoryFile(picture.get());
-    EXPECT_EQ(pathOf(created), backupFolder() + "Holiday Pic.jpg.ini");
-    writeText(pathOf(created), "[Holiday%20Pic.jpg]\r\nrotated=90\r\n");
+    EXPECT_EQ(nativePathOf(created), backupFolder() + "Holiday Pic.jpg.ini");
+    writeText(nativePathOf(created), "[Holiday%20Pic.jpg]\r\nrotated=90\r\n");
 
-    EXPECT_EQ(pathOf(database->createHistoryFile(picture.get())), pathOf(created));
-    EXPECT_EQ(readText(pathOf(created)), "[Holiday%20Pic.jpg]\r\nrotated=90\r\n");
+    EXPECT_EQ(nativePathOf(database->createHistoryFile(picture.get())), nativePathOf(created));
+    EXPECT_EQ(readText(nativePathOf(created)), "[Holiday%20Pic.jpg]\r\nrotated=90\r\n");
 }
 
 TEST_F(CentralImageHistoryDataBase, neverMoves)
@@ -73,7 +70,7 @@ TEST_F(CentralImageHistoryDataBase, neverMoves)
     database->createBackup(picture.get(), nullptr);
     const std::filesystem::path target = services.folder("Elsewhere");
     EXPECT_FALSE(database->changeFolder(services.folderURIOf(target).get(), nullptr));
-    EXPECT_EQ(pathOf(database->getFolder()), databaseFolder.string() + "/");
+    EXPECT_EQ(nativePathOf(database->getFolder()), databaseFolder.string() + "/");
     EXPECT_TRUE(std::filesystem::is_empty(target));
     EXPECT_TRUE(database->getBackup(picture.get()));
 }

@@ -14,14 +14,10 @@
 
 namespace {
 
+using historytest::nativePathOf;
 using korvo::IURI;
 using korvo::P;
 using korvo::String;
-
-std::string pathOf(const IURI* uri)
-{
-    return uri ? testsupport::utf8(korvo::uriToNativePath(uri, false)) : std::string("(null)");
-}
 
 // A database that only knows its folder; its moves succeed or fail as told
 // and are recorded.
@@ -42,7 +38,7 @@ public:
     P<IURI> getFolder() override { return m_folder; }
     bool changeFolder(const IURI* folder, korvo::gui::IWindow*) override
     {
-        moves.push_back(pathOf(folder));
+        moves.push_back(nativePathOf(folder));
         if (movesSucceed)
             m_folder = korvo::nativePathToURI(concatLatin1(korvo::uriToNativePath(folder, false), "inner/"));
         return movesSucceed;
@@ -59,7 +55,7 @@ private:
 class CFakeFolderDialog : public korvo::CObject, public korvo::gui::IFolderDialog {
 public:
     void setOwner(korvo::gui::IWindow*) override {}
-    void setFolder(const IURI* folder) override { openedAt = pathOf(folder); }
+    void setFolder(const IURI* folder) override { openedAt = nativePathOf(folder); }
     void setTitle(const String& text) override { title = testsupport::utf8(text); }
     bool show() override { return chosen != nullptr; }
     P<IURI> getFolder() override { return chosen; }
@@ -109,7 +105,7 @@ protected:
         korvo::gui::messageBoxFactory = nullptr;
     }
 
-    std::string defaultFolder() const { return pathOf(lvx::CImageHistoryManager::getDefaultFolder().get()); }
+    std::string defaultFolder() const { return nativePathOf(lvx::CImageHistoryManager::getDefaultFolder().get()); }
     static std::string storedPath() { return testsupport::utf8(lvx::readHistoryDataBasePath()); }
 
     historytest::ScopedPlatformDiskServices services;
@@ -129,7 +125,7 @@ TEST_F(ImageHistoryManager, firstStartMakesTheDefaultFolder)
 
     EXPECT_TRUE(std::filesystem::is_directory(defaultFolder()));
     EXPECT_TRUE(std::filesystem::is_empty(defaultFolder()));
-    EXPECT_EQ(pathOf(started->getDataBase()->getFolder().get()), defaultFolder());
+    EXPECT_EQ(nativePathOf(started->getDataBase()->getFolder().get()), defaultFolder());
     EXPECT_TRUE(started->isDefaultFolder());
     EXPECT_FALSE(manager->isDefaultFolder());
 }
@@ -146,7 +142,7 @@ TEST_F(ImageHistoryManager, theStoredFolderIsReadBackAndUsed)
 
     const P<lvx::CImageHistoryManager> started = korvo::adopt(new lvx::CImageHistoryManager);
 
-    EXPECT_EQ(pathOf(started->getDataBase()->getFolder().get()), stored);
+    EXPECT_EQ(nativePathOf(started->getDataBase()->getFolder().get()), stored);
     EXPECT_TRUE(std::filesystem::is_directory(stored));
     EXPECT_FALSE(started->isDefaultFolder());
 }

@@ -9,6 +9,7 @@
 
 namespace {
 
+using historytest::nativePathOf;
 using korvo::IURI;
 using korvo::P;
 using testsupport::readText;
@@ -35,10 +36,6 @@ protected:
         return lvx::CIniFileTools::readIntEntry(testsupport::fromUtf8((backupFolder / "history.ini").string()),
                                                 korvo::String(pictureName), korvo::String("rotated"));
     }
-    std::string pathOf(const P<IURI>& uri) const
-    {
-        return uri ? testsupport::utf8(korvo::uriToNativePath(uri.get(), false)) : std::string("(null)");
-    }
 
     historytest::ScopedPlatformDiskServices services;
     const std::filesystem::path pictures = services.folder("Pictures");
@@ -56,10 +53,10 @@ TEST_F(LocalImageHistoryDataBase, findsTheFoldersOldBackupAndHistory)
     EXPECT_FALSE(database->getBackup(picture.get())) << "a backup folder without the copy";
 
     writeOldBackups();
-    EXPECT_EQ(pathOf(database->getBackup(picture.get())), (backupFolder / "Holiday Pic.jpg").string());
-    EXPECT_EQ(pathOf(database->getHistoryFile(picture.get())), (backupFolder / "history.ini").string());
+    EXPECT_EQ(nativePathOf(database->getBackup(picture.get())), (backupFolder / "Holiday Pic.jpg").string());
+    EXPECT_EQ(nativePathOf(database->getHistoryFile(picture.get())), (backupFolder / "history.ini").string());
     const P<IURI> unrecorded = services.uriOf(pictures / "new.jpg");
-    EXPECT_EQ(pathOf(database->getHistoryFile(unrecorded.get())), (backupFolder / "history.ini").string());
+    EXPECT_EQ(nativePathOf(database->getHistoryFile(unrecorded.get())), (backupFolder / "history.ini").string());
     EXPECT_FALSE(database->hasCreatedFiles());
 }
 
@@ -111,9 +108,9 @@ TEST_F(LocalImageHistoryDataBase, createBackupCopiesOnceWithTheCreationTime)
     writeText((pictures / "Holiday Pic.jpg").string(), "edited again");
     const P<IURI> again = database->createBackup(picture.get(), nullptr);
 
-    EXPECT_EQ(pathOf(backup), (backupFolder / "Holiday Pic.jpg").string());
-    EXPECT_EQ(pathOf(again), pathOf(backup));
-    EXPECT_EQ(readText(pathOf(backup)), "edited picture");
+    EXPECT_EQ(nativePathOf(backup), (backupFolder / "Holiday Pic.jpg").string());
+    EXPECT_EQ(nativePathOf(again), nativePathOf(backup));
+    EXPECT_EQ(readText(nativePathOf(backup)), "edited picture");
     EXPECT_EQ(korvo::IFileSystemManager::global->getFileObject(backup.get())->getCreationTime(), created);
     EXPECT_TRUE(database->hasCreatedFiles());
 }
@@ -124,7 +121,7 @@ TEST_F(LocalImageHistoryDataBase, rollbackRemovesOnlyWhatItMade)
     database->createBackup(other.get(), nullptr);
     // A copy made by someone else keeps the created folder.
     const P<IURI> kept = services.uriOf(backupFolder / "kept.jpg");
-    writeText(pathOf(kept), "foreign");
+    writeText(nativePathOf(kept), "foreign");
 
     database->rollback();
 
@@ -158,7 +155,7 @@ TEST_F(LocalImageHistoryDataBase, addedFilesAreRolledBack)
 {
     std::filesystem::create_directories(backupFolder);
     const P<IURI> added = services.uriOf(backupFolder / "redeye1.redo");
-    writeText(pathOf(added), "stream");
+    writeText(nativePathOf(added), "stream");
     database->addCreatedFile(added.get());
     EXPECT_TRUE(database->hasCreatedFiles());
     database->rollback();

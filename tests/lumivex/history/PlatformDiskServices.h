@@ -5,12 +5,13 @@
 // as in the program.
 #pragma once
 
+#include "HistoryServiceDoubles.h"
+
 #include "korvo/FileSystemManager.h"
 #include "korvo/Log.h"
 #include "korvo/StreamManager.h"
 #include "korvo/windows/DiskStreamFactory.h"
 #include "korvo/windows/FileSystem.h"
-#include "korvo/windows/System.h"
 
 #include "support/FileText.h"
 #include "support/PrivateHome.h"
@@ -21,33 +22,18 @@
 #include <filesystem>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace historytest {
 
-// Keeps every log entry as "channel: text".
-class CLogRecorder : public korvo::CObject, public korvo::ILogManager {
-public:
-    void setMinLevel(int32_t) override {}
-    int32_t getMinLevel() override { return korvo::ILog::levelDebug; }
-    void log(int32_t, const korvo::String& channel, const korvo::String& text, int64_t) override
-    {
-        entries.push_back(testsupport::utf8(channel) + ": " + testsupport::utf8(text));
-    }
-    void debug(const korvo::String& channel, const korvo::String& text) override { log(0, channel, text, 0); }
-    void info(const korvo::String& channel, const korvo::String& text) override { log(0, channel, text, 0); }
-    void warning(const korvo::String& channel, const korvo::String& text) override { log(0, channel, text, 0); }
-    void error(const korvo::String& channel, const korvo::String& text) override { log(0, channel, text, 0); }
-    void addLog(const korvo::String&, korvo::P<korvo::ILog>) override {}
-    bool removeLog(const korvo::String&, korvo::ILog*) override { return false; }
-
-    std::vector<std::string> entries;
-};
-
-class CFixedUserSystem : public korvo::win32::CSystem {
-public:
-    korvo::String getUserName() override { return korvo::String("MYPC\\bob"); }
-};
+// The native path of the file or folder, or "(null)".
+inline std::string nativePathOf(const korvo::IURI* uri)
+{
+    return uri ? testsupport::utf8(korvo::uriToNativePath(uri, false)) : std::string("(null)");
+}
+inline std::string nativePathOf(const korvo::P<korvo::IURI>& uri)
+{
+    return nativePathOf(uri.get());
+}
 
 class ScopedPlatformDiskServices {
 public:
@@ -90,19 +76,13 @@ public:
     }
 
     // The log entries that contain the text.
-    int32_t entriesWith(const std::string& text) const
-    {
-        int32_t count = 0;
-        for (const std::string& entry : log->entries)
-            count += entry.find(text) != std::string::npos ? 1 : 0;
-        return count;
-    }
+    int32_t entriesWith(const std::string& text) const { return log->entriesWith(text); }
 
     testsupport::PrivateHome home;
     testsupport::ScopedMutexFactory mutexFactory;
     korvo::P<CFixedUserSystem> system = korvo::adopt(new CFixedUserSystem);
     testsupport::ScopedGlobalSystem globalSystem{system};
-    korvo::P<CLogRecorder> log = korvo::adopt(new CLogRecorder);
+    korvo::P<CRecordingLogManager> log = korvo::adopt(new CRecordingLogManager);
 
 private:
     korvo::P<korvo::IFileSystemManager> m_previousFileSystem;

@@ -13,6 +13,7 @@
 
 namespace {
 
+using historytest::nativePathOf;
 using korvo::IURI;
 using korvo::P;
 using korvo::String;
@@ -249,13 +250,9 @@ class SmartImageHistoryDataBase : public testing::Test {
 protected:
     SmartImageHistoryDataBase() { writeText((pictures / "a.jpg").string(), "edited picture"); }
 
-    static std::string pathOf(const P<IURI>& uri)
-    {
-        return uri ? testsupport::utf8(korvo::uriToNativePath(uri.get(), false)) : std::string("(null)");
-    }
     std::string backupFolder() const
     {
-        return pathOf(database->getBackupFolder(services.folderURIOf(pictures).get()));
+        return nativePathOf(database->getBackupFolder(services.folderURIOf(pictures).get()));
     }
 
     historytest::ScopedPlatformDiskServices services;
@@ -277,13 +274,13 @@ TEST_F(SmartImageHistoryDataBase, anOldPerFolderBackupBecomesTheCentralOne)
 {
     std::filesystem::create_directories(localBackups);
     writeText((localBackups / "a.jpg").string(), "untouched picture");
-    EXPECT_EQ(pathOf(database->getBackup(picture.get())), (localBackups / "a.jpg").string());
+    EXPECT_EQ(nativePathOf(database->getBackup(picture.get())), (localBackups / "a.jpg").string());
 
     const P<IURI> central = database->createBackup(picture.get(), nullptr);
 
-    EXPECT_EQ(pathOf(central), backupFolder() + "a.jpg");
-    EXPECT_EQ(readText(pathOf(central)), "untouched picture");
-    EXPECT_EQ(pathOf(database->getBackup(picture.get())), pathOf(central));
+    EXPECT_EQ(nativePathOf(central), backupFolder() + "a.jpg");
+    EXPECT_EQ(readText(nativePathOf(central)), "untouched picture");
+    EXPECT_EQ(nativePathOf(database->getBackup(picture.get())), nativePathOf(central));
     EXPECT_TRUE(std::filesystem::exists(localBackups / "a.jpg"));
     EXPECT_TRUE(database->hasCreatedFiles());
 }
@@ -293,11 +290,11 @@ TEST_F(SmartImageHistoryDataBase, theIniHistoryIsReadUntilAnXmlOneIsWritten)
     database->createBackup(picture.get(), nullptr);
     const std::string folder = backupFolder();
     writeText(folder + "a.jpg.ini", "[a.jpg]\r\nrotated=90\r\n");
-    EXPECT_EQ(pathOf(database->getHistoryFile(picture.get())), folder + "a.jpg.ini");
+    EXPECT_EQ(nativePathOf(database->getHistoryFile(picture.get())), folder + "a.jpg.ini");
 
     const P<IURI> created = database->createHistoryFile(picture.get());
-    EXPECT_EQ(pathOf(created), folder + "a.jpg.xml");
-    EXPECT_EQ(pathOf(database->getHistoryFile(picture.get())), folder + "a.jpg.xml");
+    EXPECT_EQ(nativePathOf(created), folder + "a.jpg.xml");
+    EXPECT_EQ(nativePathOf(database->getHistoryFile(picture.get())), folder + "a.jpg.xml");
 }
 
 // Guards against createHistoryFile emptying the existing history file before
@@ -307,7 +304,7 @@ TEST_F(SmartImageHistoryDataBase, createHistoryFileLeavesAnExistingFileUntouched
     const std::string history = backupFolder() + "a.jpg.xml";
     writeText(history, "<lvxhistoryfile version='1'/>");
 
-    EXPECT_EQ(pathOf(database->createHistoryFile(picture.get())), history);
+    EXPECT_EQ(nativePathOf(database->createHistoryFile(picture.get())), history);
     EXPECT_EQ(readText(history), "<lvxhistoryfile version='1'/>");
 }
 
