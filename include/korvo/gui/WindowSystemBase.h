@@ -13,6 +13,9 @@
 #include "korvo/WorkerManager.h"
 #include "korvo/gui/WindowSystem.h"
 
+#include <utility>
+#include <vector>
+
 namespace korvo::gui {
 
 class CWindowSystemBase : public CWorkerManager, public virtual IWindowSystem {
@@ -40,6 +43,13 @@ public:
     void updateWorkInterval(IWorker* worker) override;
 
 private:
+    // The first factory of the id's partition, null when there is none.
+    P<IBase> firstFactory(const String& id) const;
+
+    // Every window asks for its factory; the bucket's key lookup folds the
+    // case and hashes on each call. Found factories by the exact key asked
+    // for, emptied whenever the factories change.
+    std::vector<std::pair<String, P<IBase>>> m_foundFactories;
     P<CPartitionedBucket> m_factories;
     P<IMutex> m_mutex;
 };

@@ -86,12 +86,15 @@ void linkGrowLayoutSizes(IArray* items, int32_t dimensions)
     const int32_t count = items->getSize();
     if (count < 2)
         return;
+    // Each item links to the next, the last to the first; each is cast once.
+    ILayoutItem* const first = mustCast<ILayoutItem>(items->getAt(0));
+    ILayoutItem* item = first;
     for (int32_t i = 0; i < count; ++i) {
-        ILayoutItem* const item = mustCast<ILayoutItem>(items->getAt(i));
-        ILayoutItem* const next = mustCast<ILayoutItem>(items->getAt((i + 1) % count));
+        ILayoutItem* const next = i + 1 < count ? mustCast<ILayoutItem>(items->getAt(i + 1)) : first;
         const P<IGrowLayoutSizeLink> link =
             adopt(new CGrowLayoutSizeLink(next, dimensions, sizeLinkMinimum | sizeLinkPreferred));
         growParamsOf(*item)->addSizeLink(link.get());
+        item = next;
     }
 }
 

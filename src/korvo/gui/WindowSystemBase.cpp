@@ -13,12 +13,14 @@ CWindowSystemBase::CWindowSystemBase() : m_factories(adopt(new CPartitionedBucke
 void CWindowSystemBase::addCoreWindowFactory(const String& id, P<IBase> factory)
 {
     const CMutexLock lock(m_mutex);
+    m_foundFactories.clear();
     m_factories->add(id, std::move(factory));
 }
 
 bool CWindowSystemBase::removeCoreWindowFactory(const String& id, const IBase* factory)
 {
     const CMutexLock lock(m_mutex);
+    m_foundFactories.clear();
     return m_factories->remove(id, factory);
 }
 
@@ -38,6 +40,20 @@ P<IBase> CWindowSystemBase::getCoreWindowFactory(const String& id)
 P<IBase> CWindowSystemBase::findCoreWindowFactory(const String& id)
 {
     const CMutexLock lock(m_mutex);
+    if (id.isNull())
+        return firstFactory(id);
+    for (const auto& [key, factory] : m_foundFactories) {
+        if (key.equals(id))
+            return factory;
+    }
+    P<IBase> factory = firstFactory(id);
+    if (factory)
+        m_foundFactories.emplace_back(id, factory);
+    return factory;
+}
+
+P<IBase> CWindowSystemBase::firstFactory(const String& id) const
+{
     const P<IEnum> factories = m_factories->getEnum(id);
     return factories->hasMoreElements() ? factories->nextElement() : P<IBase>();
 }

@@ -112,6 +112,23 @@ TEST_F(WindowSystemBase, handsOutTheFirstOfTwoFactoriesUnderOneIDAndTheOtherOnce
     EXPECT_FALSE(system->removeCoreWindowFactory(key("korvo.gui.CoreButtonFactory"), first.get()));
 }
 
+// A factory once found must not outlive its removal, whatever case the id is asked in.
+TEST_F(WindowSystemBase, aFactoryFoundBeforeIsGoneOnceRemovedInAnyCaseOfItsID)
+{
+    const P<IBase> factory = newFactory();
+    system->addCoreWindowFactory(key("korvo.gui.CoreSliderFactory"), factory);
+    EXPECT_EQ(system->findCoreWindowFactory(key("korvo.gui.CoreSliderFactory")).get(), factory.get());
+    EXPECT_EQ(system->findCoreWindowFactory(key("KORVO.GUI.CORESLIDERFACTORY")).get(), factory.get());
+
+    system->removeCoreWindowFactory(key("korvo.gui.coresliderfactory"), factory.get());
+    EXPECT_FALSE(system->findCoreWindowFactory(key("korvo.gui.CoreSliderFactory")));
+    EXPECT_FALSE(system->findCoreWindowFactory(key("KORVO.GUI.CORESLIDERFACTORY")));
+
+    const P<IBase> another = newFactory();
+    system->addCoreWindowFactory(key("KORVO.GUI.CoreSliderFactory"), another);
+    EXPECT_EQ(system->findCoreWindowFactory(key("korvo.gui.CoreSliderFactory")).get(), another.get());
+}
+
 TEST_F(WindowSystemBase, aMissingFactoryIsNoSuchObjectForGetAndNullForFind)
 {
     EXPECT_EQ(
