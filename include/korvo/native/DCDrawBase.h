@@ -22,9 +22,12 @@
 #include "winapi/kernel32.h"
 #include "winapi/user32.h"
 
+#include <memory>
 #include <vector>
 
 namespace korvo::gui::win32 {
+
+class TransferBitmap;
 
 class CDCDrawBase : public CObject, public virtual IWin32DCDraw {
 public:
@@ -110,7 +113,7 @@ public:
     CPoint getOrigin() const { return m_origin; }
 
 protected:
-    CDCDrawBase() = default;
+    CDCDrawBase();
 
     virtual void attach(HDC dc, HWND window, bool ownsDC);
     // The semi-transparent forms of the primitives, same arguments.
@@ -141,6 +144,8 @@ private:
     // The scan's lines (32 bits B, G, R, A) at the visible rectangle.
     void drawScan(const CRect& visible, IImageScan& scan, bool opaque);
     void drawScanBlended(const CRect& visible, IImageScan& scan);
+    // The bitmap kept for blended transfers, made larger when it is too small.
+    TransferBitmap& transferBitmap(int32_t width, int32_t height);
     void selectPen(int32_t width);
     void selectBrush();
     void dropPenAndBrush();
@@ -167,6 +172,7 @@ private:
     CRect m_clipRect;
     HRGN m_baseRegion = nullptr;
     FARPROC m_alphaBlend = nullptr;
+    std::unique_ptr<TransferBitmap> m_transfer;
 };
 
 }

@@ -2,6 +2,8 @@
 // stack and saved states.
 #include "korvo/native/DCDrawBase.h"
 
+#include "DCDrawTransferBitmap.h"
+
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"
 #include "korvo/native/Win32Font.h"
@@ -45,8 +47,11 @@ CDCDrawBase::CDCDrawBaseState::CDCDrawBaseState(CColor color, double opacityFact
 {
 }
 
+CDCDrawBase::CDCDrawBase() = default;
+
 CDCDrawBase::~CDCDrawBase()
 {
+    m_transfer.reset();
     if (!m_dc)
         return;
     dropPenAndBrush();

@@ -4,6 +4,7 @@
 // over a copy of the destination.
 #include "korvo/native/DCDrawBase.h"
 
+#include "DCDrawTransferBitmap.h"
 #include "GdiObjectError.h"
 #include "TopDownDib.h"
 
@@ -14,49 +15,90 @@
 #include "korvo/gui/ScalingImageScan.h"
 #include "korvo/gui/ScanLineBlending.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace korvo::gui::win32 {
 
+TransferBitmap::TransferBitmap(HDC compatible, int32_t width, int32_t height) : m_width(width), m_height(height)
+{
+    m_dc = CreateCompatibleDC(compatible);
+    if (!m_dc)
+        throw gdiObjectError("Memory Device Context");
+    const BITMAPINFO info = topDownDibInfo(width, height);
+    void* bits = nullptr;
+    m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!m_bitmap) {
+        DeleteDC(m_dc);
+        throw gdiObjectError("DIBSection");
+    }
+    m_bits = static_cast<uint8_t*>(bits);
+    m_previous = SelectObject(m_dc, m_bitmap);
+}
+
+TransferBitmap::~TransferBitmap()
+{
+    SelectObject(m_dc, m_previous);
+    DeleteObject(m_bitmap);
+    DeleteDC(m_dc);
+}
+
 namespace {
 
-// A memory DC with a top-down 32-bit DIB section of its own, for one
-// transfer; both go when it goes.
-class TransferBitmap {
-public:
-    TransferBitmap(HDC compatible, int32_t width, int32_t height)
-    {
-        m_dc = CreateCompatibleDC(compatible);
-        if (!m_dc)
-            throw gdiObjectError("Memory Device Context");
-        const BITMAPINFO info = topDownDibInfo(width, height);
-        void* bits = nullptr;
-        m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (!m_bitmap) {
-            DeleteDC(m_dc);
-            throw gdiObjectError("DIBSection");
+// One row into premultiplied DIB pixels: alpha through `alphas`, colours
+// scaled by that alpha. A row of one alpha (an opaque image's) takes one
+// factor for all its pixels.
+void premultiplyRow(uint8_t* out, const uint8_t* in, int32_t width, const std::array<uint8_t, 256>& alphas,
+                    const std::array<uint32_t, 256>& factors)
+{
+    if (width <= 0)
+        return;
+    uint32_t first;
+    std::memcpy(&first, in, 4);
+    uint32_t alphaDifferences = 0;
+    for (int32_t x = 1; x < width; ++x) {
+        uint32_t pixel;
+        std::memcpy(&pixel, in + x * 4, 4);
+        alphaDifferences |= (pixel ^ first) & 0xFF000000u;
+    }
+    const uint8_t firstAlpha = in[3];
+    if (alphaDifferences == 0) {
+        const uint32_t alpha = alphas[firstAlpha];
+        const uint32_t factor = factors[alpha];
+        // Opaque pixels below full alpha: (255 × factor) >> 16 is the alpha
+        // itself, so all four bytes take the factor. Below full alpha the
+        // factor is 257 × alpha + 1, and with m = byte × alpha the product
+        // shifted by 16 is (m + ((m + byte) >> 8)) >> 8, all in 16 bits.
+        if (firstAlpha == 255 && alpha < 255) {
+            const auto alpha16 = static_cast<uint16_t>(alpha);
+            for (int32_t i = 0; i < width * 4; ++i) {
+                const auto scaled = static_cast<uint16_t>(in[i] * alpha16);
+                const auto carry = static_cast<uint16_t>(static_cast<uint16_t>(scaled + in[i]) >> 8);
+                out[i] = static_cast<uint8_t>(static_cast<uint16_t>(scaled + carry) >> 8);
+            }
+            return;
         }
-        m_bits = static_cast<uint8_t*>(bits);
-        m_previous = SelectObject(m_dc, m_bitmap);
+        for (int32_t x = 0; x < width; ++x, in += 4, out += 4) {
+            uint32_t pixel;
+            std::memcpy(&pixel, in, 4);
+            const uint32_t blue = ((pixel & 0xFFu) * factor) >> 16;
+            const uint32_t green = (((pixel >> 8) & 0xFFu) * factor) >> 16;
+            const uint32_t red = (((pixel >> 16) & 0xFFu) * factor) >> 16;
+            const uint32_t result = blue | green << 8 | red << 16 | alpha << 24;
+            std::memcpy(out, &result, 4);
+        }
+        return;
     }
-    ~TransferBitmap()
-    {
-        SelectObject(m_dc, m_previous);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
+    for (int32_t x = 0; x < width; ++x, in += 4, out += 4) {
+        const uint8_t alpha = alphas[in[3]];
+        const uint32_t factor = factors[alpha];
+        out[0] = static_cast<uint8_t>((in[0] * factor) >> 16);
+        out[1] = static_cast<uint8_t>((in[1] * factor) >> 16);
+        out[2] = static_cast<uint8_t>((in[2] * factor) >> 16);
+        out[3] = alpha;
     }
-    TransferBitmap(const TransferBitmap&) = delete;
-    TransferBitmap& operator=(const TransferBitmap&) = delete;
-
-    HDC dc() const { return m_dc; }
-    uint8_t* bits() const { return m_bits; }
-
-private:
-    HDC m_dc;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_previous;
-    uint8_t* m_bits;
-};
+}
 
 // Whether the image's rows are DIB rows already: 32 bits, blue, green, red
 // in bytes 0 to 2, rows top-down.
@@ -138,16 +180,34 @@ void CDCDrawBase::drawScan(const CRect& visible, IImageScan& scan, bool opaque)
                           scan.getLine(0), &info, DIB_RGB_COLORS);
 }
 
+TransferBitmap& CDCDrawBase::transferBitmap(int32_t width, int32_t height)
+{
+    if (!m_transfer || m_transfer->width() < width || m_transfer->height() < height) {
+        const int32_t keptWidth = m_transfer ? std::max(width, m_transfer->width()) : width;
+        const int32_t keptHeight = m_transfer ? std::max(height, m_transfer->height()) : height;
+        m_transfer.reset();
+        m_transfer = std::make_unique<TransferBitmap>(m_dc, keptWidth, keptHeight);
+    }
+    return *m_transfer;
+}
+
 void CDCDrawBase::drawScanBlended(const CRect& visible, IImageScan& scan)
 {
+    // Bands of rows small enough to stay in the cache between the writes
+    // into the bitmap and its transfer.
+    constexpr int32_t bandBytes = 64 * 1024;
     const int32_t width = visible.width;
     const int32_t height = visible.height;
-    const TransferBitmap buffer(m_dc, width, height);
-    const int32_t stride = width * 4;
+    const int32_t bandHeight = std::clamp(bandBytes / (width * 4), 1, height);
+    const TransferBitmap& buffer = transferBitmap(width, bandHeight);
+    const int32_t stride = buffer.stride();
     if (!m_alphaBlend) {
-        BitBlt(buffer.dc(), 0, 0, width, height, m_dc, visible.x, visible.y, SRCCOPY);
-        blendScanLinesOpaque(buffer.bits(), stride, scan, 0, width, height, m_effectiveOpacity);
-        BitBlt(m_dc, visible.x, visible.y, width, height, buffer.dc(), 0, 0, SRCCOPY);
+        for (int32_t top = 0; top < height; top += bandHeight) {
+            const int32_t rows = std::min(bandHeight, height - top);
+            BitBlt(buffer.dc(), 0, 0, width, rows, m_dc, visible.x, visible.y + top, SRCCOPY);
+            blendScanLinesOpaque(buffer.bits(), stride, scan, 0, width, rows, m_effectiveOpacity);
+            BitBlt(m_dc, visible.x, visible.y + top, width, rows, buffer.dc(), 0, 0, SRCCOPY);
+        }
         return;
     }
     // Premultiplied: alpha scaled by the opacity, colours by that alpha.
@@ -155,21 +215,21 @@ void CDCDrawBase::drawScanBlended(const CRect& visible, IImageScan& scan)
     std::array<uint8_t, 256> alphas{};
     for (uint32_t a = 0; a < 256; ++a)
         alphas[a] = m_alpha == 255 ? static_cast<uint8_t>(a) : static_cast<uint8_t>(a * m_effectiveOpacity);
-    for (int32_t row = 0; row < height && scan.nextLine(); ++row) {
-        const uint8_t* in = scan.getLine(0);
-        uint8_t* out = buffer.bits() + static_cast<size_t>(row) * static_cast<size_t>(stride);
-        for (int32_t x = 0; x < width; ++x, in += 4, out += 4) {
-            const uint8_t alpha = alphas[in[3]];
-            const uint32_t factor = factors[alpha];
-            out[0] = static_cast<uint8_t>((in[0] * factor) >> 16);
-            out[1] = static_cast<uint8_t>((in[1] * factor) >> 16);
-            out[2] = static_cast<uint8_t>((in[2] * factor) >> 16);
-            out[3] = alpha;
-        }
-    }
     const auto alphaBlend = reinterpret_cast<decltype(&AlphaBlend)>(m_alphaBlend);
-    alphaBlend(m_dc, visible.x, visible.y, width, height, buffer.dc(), 0, 0, width, height,
-               BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+    bool scanLeft = true;
+    for (int32_t top = 0; top < height && scanLeft; top += bandHeight) {
+        int32_t rows = 0;
+        for (; rows < std::min(bandHeight, height - top); ++rows) {
+            scanLeft = scan.nextLine();
+            if (!scanLeft)
+                break;
+            premultiplyRow(buffer.bits() + static_cast<size_t>(rows) * static_cast<size_t>(stride), scan.getLine(0),
+                           width, alphas, factors);
+        }
+        if (rows > 0)
+            alphaBlend(m_dc, visible.x, visible.y + top, width, rows, buffer.dc(), 0, 0, width, rows,
+                       BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+    }
 }
 
 }

@@ -83,9 +83,67 @@ void copyRun(uint8_t* destination, const uint8_t* source, int count)
     std::memcpy(destination, source, static_cast<size_t>(count) * 4);
 }
 
-uint8_t scale(unsigned value, unsigned factor)
+// value × factor / 255 rounded to nearest, for bytes, without a division.
+unsigned scale(unsigned value, unsigned factor)
 {
-    return static_cast<uint8_t>((value * factor + 127) / 255);
+    const unsigned product = value * factor + 128;
+    return (product + (product >> 8)) >> 8;
+}
+
+// The pixel's bytes, blue to alpha from the low byte up.
+uint32_t loadPixel(const uint8_t* bytes)
+{
+    uint32_t pixel;
+    std::memcpy(&pixel, bytes, 4);
+    return pixel;
+}
+
+// Premultiplied source over the destination at full constant alpha, where
+// the source's colours go unscaled: each byte of the destination is scaled
+// by 255 - source alpha (two bytes per multiply) and the source byte added.
+void blendPremultipliedRun(uint8_t* out, const uint8_t* in, int count)
+{
+    if (count <= 0)
+        return;
+    // One source alpha for the run: every byte takes the same factor.
+    const uint32_t first = loadPixel(in);
+    uint32_t alphaDifferences = 0;
+    for (int i = 1; i < count; ++i)
+        alphaDifferences |= (loadPixel(in + i * 4) ^ first) & 0xFF000000u;
+    if (alphaDifferences == 0) {
+        const auto keep = static_cast<uint16_t>(255u - (first >> 24));
+        for (int i = 0; i < count * 4; ++i) {
+            const auto product = static_cast<uint16_t>(out[i] * keep + 128);
+            out[i] = static_cast<uint8_t>(in[i] + ((product + (product >> 8)) >> 8));
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i, out += 4, in += 4) {
+        const uint32_t source = loadPixel(in);
+        const uint32_t destination = loadPixel(out);
+        const uint32_t keep = 255u - (source >> 24);
+        uint32_t even = (destination & 0x00FF00FFu) * keep + 0x00800080u;
+        even = ((even + ((even >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        uint32_t odd = ((destination >> 8) & 0x00FF00FFu) * keep + 0x00800080u;
+        odd = (odd + ((odd >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+        const uint32_t result =
+            (((source & 0x00FF00FFu) + even) & 0x00FF00FFu) | (((source & 0xFF00FF00u) + odd) & 0xFF00FF00u);
+        std::memcpy(out, &result, 4);
+    }
+}
+
+// The same with the constant alpha applied, and the source's alpha counted
+// only when `sourceAlpha`.
+void blendRun(uint8_t* out, const uint8_t* in, int count, bool sourceAlpha, unsigned constant)
+{
+    for (int i = 0; i < count; ++i, out += 4, in += 4) {
+        const unsigned alpha = scale(sourceAlpha ? in[3] : 255u, constant);
+        const unsigned keep = 255u - alpha;
+        out[0] = static_cast<uint8_t>(scale(in[0], constant) + scale(out[0], keep));
+        out[1] = static_cast<uint8_t>(scale(in[1], constant) + scale(out[1], keep));
+        out[2] = static_cast<uint8_t>(scale(in[2], constant) + scale(out[2], keep));
+        out[3] = static_cast<uint8_t>(alpha + scale(out[3], keep));
+    }
 }
 
 // Source pixels of `width` × `height` through cairo onto a paint DC at the
@@ -288,14 +346,12 @@ BOOL WINAPI AlphaBlend(HDC destination, int x, int y, int width, int height, HDC
     }
     const RECT rect{x - target->origin.x, y - target->origin.y, x - target->origin.x + width,
                     y - target->origin.y + height};
+    // The source is premultiplied: its colour is already scaled by its alpha.
     forEachRun(table, *target, rect, pixels, [&](uint8_t* out, const uint8_t* in, int count) {
-        for (int i = 0; i < count; ++i, out += 4, in += 4) {
-            // The source is premultiplied: its colour is already scaled by its alpha.
-            const unsigned alpha = scale(sourceAlpha ? in[3] : 255u, constant);
-            for (int channel = 0; channel < 3; ++channel)
-                out[channel] = static_cast<uint8_t>(scale(in[channel], constant) + scale(out[channel], 255 - alpha));
-            out[3] = static_cast<uint8_t>(alpha + scale(out[3], 255 - alpha));
-        }
+        if (sourceAlpha && constant == 255)
+            blendPremultipliedRun(out, in, count);
+        else
+            blendRun(out, in, count, sourceAlpha, constant);
     });
     return TRUE;
 }

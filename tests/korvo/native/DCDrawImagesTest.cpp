@@ -183,3 +183,48 @@ TEST(DCDrawImages, iconsAreDrawnOnlyWhileOpaque)
     draw->drawIcon(CPoint{0, 0}, icon.get());
     EXPECT_TRUE(draw->blends.empty());
 }
+
+TEST(DCDrawImages, blendedDrawsOfChangingSizesOnOneDrawingMatchDrawsOnFreshDrawings)
+{
+    // Wide then tall then wider: the bitmap a drawing keeps for its
+    // transfers is reused, made larger and used in several bands. Odd rows
+    // have one alpha, even rows an alpha per pixel.
+    const CSize sizes[] = {{120, 3}, {30, 700}, {150, 40}, {5, 5}};
+    const auto patterned = [](CSize size) {
+        P<IRGBAImage> image = imageOf(size, 0u);
+        for (int32_t y = 0; y < size.height; ++y)
+            for (int32_t x = 0; x < size.width; ++x)
+                drawtest::setImagePixel(*image, x, y,
+                                        (Pixel{0x40u + static_cast<uint32_t>((y % 2 == 1 ? y : x + y) % 0xB0)} << 24)
+                                            | static_cast<Pixel>(x * 0x010307 + y * 0x070501) % 0x1000000u);
+        image->setOpaque(false);
+        return image;
+    };
+    for (AlphaBlendExport state : {AlphaBlendExport::present, AlphaBlendExport::hidden}) {
+        const AlphaBlendSwitch alphaBlend(state);
+        DibDc kept(160, 720, 0xFF406080u);
+        DibDc fresh(160, 720, 0xFF406080u);
+        const P<CRecordingDCDraw> keptDraw = adopt(new CRecordingDCDraw(kept.dc()));
+        keptDraw->setOpacity(0.75);
+        for (const CSize& size : sizes) {
+            const P<IRGBAImage> image = patterned(size);
+            keptDraw->drawImage(CPoint{3, 7}, image.get(), nullptr);
+            const P<CRecordingDCDraw> freshDraw = adopt(new CRecordingDCDraw(fresh.dc()));
+            freshDraw->setOpacity(0.75);
+            freshDraw->drawImage(CPoint{3, 7}, image.get(), nullptr);
+        }
+        for (int32_t y = 0; y < 720; ++y)
+            for (int32_t x = 0; x < 160; ++x)
+                ASSERT_EQ(kept.colour(x, y), fresh.colour(x, y))
+                    << x << "," << y << (state == AlphaBlendExport::hidden ? " without" : " with") << " AlphaBlend";
+        // The tall image's last row, below every earlier band, is blended.
+        const Pixel source = drawtest::imagePixel(*patterned(sizes[1]), 10, 699);
+        const double alpha = (source >> 24) / 255.0 * 0.75;
+        Pixel expected = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            expected |= Pixel{over(static_cast<uint8_t>(source >> shift), static_cast<uint8_t>(0x406080u >> shift),
+                                   alpha)}
+                        << shift;
+        EXPECT_TRUE(near(kept.colour(13, 706), expected, 2)) << std::hex << kept.colour(13, 706);
+    }
+}
