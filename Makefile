@@ -27,7 +27,7 @@ deps:
 # The threaded tests again under ThreadSanitizer, in a build of their own.
 tsan: deps
 	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVO_TSAN=ON -DKORVO_WERROR=ON
-	cmake --build $(TSAN_DIR) -j $(JOBS)
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target tsan_tests
 
 # Benchmarks: an optimized build of their own; not run by CI.
 bench: deps
