@@ -10,37 +10,21 @@
 // rollback. GUI thread only.
 #pragma once
 
-#include "lumivex/history/CentralBackupStore.h"
-#include "lumivex/history/ImageHistoryDataBase.h"
-
-#include "korvo/Object.h"
+#include "lumivex/history/CentralStoreDataBase.h"
 
 namespace lvx {
 
-class CCentralXMLImageHistoryDatabase : public korvo::CObject, public IImageHistoryDataBase {
+class CCentralXMLImageHistoryDatabase : public CCentralStoreDataBase {
 public:
     // Touches no file; the folder URI is cloned.
     static korvo::P<CCentralXMLImageHistoryDatabase> create(const korvo::IURI& databaseFolder);
 
-    bool hasCreatedFiles() override;
-    void rollback() override;
-    void removeAll() override;
-    void addCreatedFile(const korvo::IURI* file) override;
-    void removeBackup(const korvo::IURI* picture) override;
-    korvo::P<korvo::IURI> getBackup(const korvo::IURI* picture) override;
-    korvo::P<korvo::IURI> getHistoryFile(const korvo::IURI* picture) override;
-    korvo::P<korvo::IURI> getBackupFolder(const korvo::IURI* pictureFolder) override;
-    korvo::P<korvo::IURI> createBackup(const korvo::IURI* picture, const korvo::IURI* source) override;
-    korvo::P<korvo::IURI> createHistoryFile(const korvo::IURI* picture) override;
-    korvo::P<korvo::IURI> getFolder() override;
     // Copies the database under a progress window, switches to the new
     // folder and removes the old files; messages appear over the owner.
     bool changeFolder(const korvo::IURI* folder, korvo::gui::IWindow* owner) override;
 
 private:
     explicit CCentralXMLImageHistoryDatabase(const korvo::IURI& databaseFolder);
-
-    CCentralBackupStore m_store;
 };
 
 }
