@@ -6,22 +6,17 @@
 #include "korvo/Object.h"
 #include "korvo/P.h"
 #include "korvo/gui/GrowLayoutParams.h"
+#include "korvo/gui/LayoutParams.h"
 
 #include <cstdint>
 
 namespace korvo::gui {
 
-class CGrowLayoutParams : public CObject, public virtual IGrowLayoutParams {
+class CGrowLayoutParams : public CLayoutParams, public virtual IGrowLayoutParams {
 public:
     CGrowLayoutParams(double horzGrow, double vertGrow, double horzAlign, double vertAlign);
     // The alignments of the given parameters, no grow and no links.
     explicit CGrowLayoutParams(const ILayoutParams& alignment);
-
-    void setHorzAlign(double align) override;
-    double getHorzAlign() const override;
-    void setVertAlign(double align) override;
-    double getVertAlign() const override;
-    void setAlign(double horizontal, double vertical) override;
 
     void setHorzGrow(double grow) override;
     double getHorzGrow() const override;
@@ -39,8 +34,6 @@ public:
 private:
     using Links = TCleaningSimpleArray<P<IGrowLayoutSizeLink>>;
 
-    double m_horzAlign;
-    double m_vertAlign;
     double m_horzGrow;
     double m_vertGrow;
     P<Links> m_links;

@@ -5,8 +5,7 @@
 namespace korvo::gui {
 
 CGrowLayoutParams::CGrowLayoutParams(double horzGrow, double vertGrow, double horzAlign, double vertAlign)
-    : m_horzAlign(horzAlign)
-    , m_vertAlign(vertAlign)
+    : CLayoutParams(horzAlign, vertAlign)
     , m_horzGrow(horzGrow)
     , m_vertGrow(vertGrow)
     , m_links(adopt(new Links))
@@ -16,32 +15,6 @@ CGrowLayoutParams::CGrowLayoutParams(double horzGrow, double vertGrow, double ho
 CGrowLayoutParams::CGrowLayoutParams(const ILayoutParams& alignment)
     : CGrowLayoutParams(0, 0, alignment.getHorzAlign(), alignment.getVertAlign())
 {
-}
-
-void CGrowLayoutParams::setHorzAlign(double align)
-{
-    m_horzAlign = align;
-}
-
-double CGrowLayoutParams::getHorzAlign() const
-{
-    return m_horzAlign;
-}
-
-void CGrowLayoutParams::setVertAlign(double align)
-{
-    m_vertAlign = align;
-}
-
-double CGrowLayoutParams::getVertAlign() const
-{
-    return m_vertAlign;
-}
-
-void CGrowLayoutParams::setAlign(double horizontal, double vertical)
-{
-    m_horzAlign = horizontal;
-    m_vertAlign = vertical;
 }
 
 void CGrowLayoutParams::setHorzGrow(double grow)
