@@ -2,21 +2,12 @@
 // that draw into one.
 #pragma once
 
+#include "support/TopDownDib.h"
 #include "winapi/gdi32.h"
 
 namespace benchsupport {
 
-inline BITMAPINFO topDownInfo(int width, int height)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
+using testsupport::topDownInfo;
 
 struct MemoryDc {
     HDC dc = CreateCompatibleDC(nullptr);
