@@ -11,21 +11,6 @@ namespace winapi {
 
 namespace {
 
-// Runs `action` on the DC under the table's lock; `failure` (and
-// ERROR_INVALID_HANDLE) for a handle that names no DC.
-template <typename Result, typename Action>
-Result withContext(HDC dc, Result failure, Action action)
-{
-    GdiTable& table = gdiTable();
-    std::lock_guard lock(table.mutex);
-    DeviceContext* context = table.findContext(dc);
-    if (!context) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return failure;
-    }
-    return action(table, *context);
-}
-
 int kindOf(const Region& region)
 {
     if (region.empty())

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "winapi/gdi32.h"
+#include "winapi/kernel32.h"
 #include "winapi/windowing/Region.h"
 
 #include <memory>
@@ -103,6 +104,21 @@ struct GdiTable {
 
 // Lock `mutex` before any other use.
 GdiTable& gdiTable();
+
+// Runs `action` on the DC under the table's lock; `failure` (and
+// ERROR_INVALID_HANDLE) for a handle that names no DC.
+template <typename Result, typename Action>
+Result withContext(HDC dc, Result failure, Action action)
+{
+    GdiTable& table = gdiTable();
+    std::lock_guard lock(table.mutex);
+    DeviceContext* context = table.findContext(dc);
+    if (!context) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return failure;
+    }
+    return action(table, *context);
+}
 
 // The area a DC draws on, in device coordinates: its bitmap, or the part of
 // the window being painted.

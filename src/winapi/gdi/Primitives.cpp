@@ -18,15 +18,10 @@ namespace {
 template <typename Result, typename Action>
 Result withCanvas(HDC dc, Result failure, Action action)
 {
-    GdiTable& table = gdiTable();
-    std::lock_guard lock(table.mutex);
-    DeviceContext* context = table.findContext(dc);
-    if (!context) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return failure;
-    }
-    Canvas canvas(table, *context);
-    return action(table, *context, canvas);
+    return withContext(dc, failure, [&](GdiTable& table, DeviceContext& context) {
+        Canvas canvas(table, context);
+        return action(table, context, canvas);
+    });
 }
 
 void addPixel(cairo_t* cairo, int x, int y)
