@@ -4,6 +4,7 @@
 #include "winapi/shell/ItemIdList.h"
 #include "winapi/shell/ShellNamespace.h"
 #include "winapi/shell/SpecialFolders.h"
+#include "winapi/support/Utf.h"
 
 using namespace winapi::shell;
 
@@ -86,10 +87,7 @@ HRESULT WINAPI StrRetToStrW(STRRET* name, PCUITEMID_CHILD item, LPWSTR* text)
         if (!bytes)
             return E_INVALIDARG;
         // Narrow names are Latin-1.
-        std::u16string wide;
-        for (; *bytes; ++bytes)
-            wide += static_cast<char16_t>(static_cast<unsigned char>(*bytes));
-        *text = newTaskText(wide);
+        *text = newTaskText(winapi::utf16FromLatin1(bytes));
         return *text ? S_OK : E_OUTOFMEMORY;
     }
     default:

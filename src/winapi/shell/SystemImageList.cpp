@@ -2,6 +2,7 @@
 // out.
 #include "winapi/shell/ImageLists.h"
 #include "winapi/shell/SystemIcons.h"
+#include "winapi/support/Utf.h"
 
 #include "winapi/shell32.h"
 
@@ -52,9 +53,7 @@ DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR path, DWORD fileAttributes, SHFILEINFOA* 
     }
     if (info && infoSize < sizeof(SHFILEINFOA))
         return 0;
-    std::u16string widePath;
-    for (const char* c = path; *c; ++c)
-        widePath += static_cast<char16_t>(static_cast<unsigned char>(*c));
+    const std::u16string widePath = utf16FromLatin1(path);
     SHFILEINFOW wide{};
     if (info)
         wide.dwAttributes = info->dwAttributes;

@@ -254,10 +254,7 @@ HMODULE WINAPI LoadLibraryA(LPCSTR fileName)
         return nullptr;
     }
     // Narrow names are Latin-1.
-    std::u16string wide;
-    for (const char* c = fileName; *c; ++c)
-        wide += static_cast<char16_t>(static_cast<unsigned char>(*c));
-    return loadModule(wide);
+    return loadModule(winapi::utf16FromLatin1(fileName));
 }
 
 FARPROC WINAPI GetProcAddress(HMODULE handle, LPCSTR procName)

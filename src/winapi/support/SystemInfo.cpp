@@ -2,6 +2,7 @@
 // and the operating system's name.
 #include "winapi/kernel32.h"
 #include "winapi/linux.h"
+#include "winapi/support/Utf.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -132,14 +133,9 @@ std::u16string winapi::operatingSystemName()
     utsname names{};
     if (uname(&names) != 0)
         return {};
-    std::u16string text;
     // The kernel's names are ASCII; anything else is kept byte for byte.
-    for (const char* c = names.sysname; *c; ++c)
-        text += static_cast<char16_t>(static_cast<unsigned char>(*c));
-    if (names.release[0]) {
-        text += u' ';
-        for (const char* c = names.release; *c; ++c)
-            text += static_cast<char16_t>(static_cast<unsigned char>(*c));
-    }
+    std::u16string text = utf16FromLatin1(names.sysname);
+    if (names.release[0])
+        text += u' ' + utf16FromLatin1(names.release);
     return text;
 }

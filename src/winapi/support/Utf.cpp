@@ -128,4 +128,13 @@ std::u16string lowerAscii(std::u16string_view text)
     return lower;
 }
 
+std::u16string utf16FromLatin1(std::string_view text)
+{
+    std::u16string wide;
+    wide.reserve(text.size());
+    for (const char byte : text)
+        wide += static_cast<char16_t>(static_cast<unsigned char>(byte));
+    return wide;
+}
+
 }

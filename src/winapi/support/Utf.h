@@ -37,6 +37,9 @@ std::optional<std::u16string> utf16FromUtf8(std::string_view text);
 // becomes U+FFFD.
 std::u16string utf16FromUtf8Replacing(std::string_view text);
 
+// UTF-16 form of a Latin-1 text (the layer's narrow texts): each byte one unit.
+std::u16string utf16FromLatin1(std::string_view text);
+
 // `text` with A to Z in lower case: the key of a name that is looked up
 // without regard to ASCII case.
 std::u16string lowerAscii(std::u16string_view text);
