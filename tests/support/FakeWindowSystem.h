@@ -7,7 +7,8 @@
 //     kinds register theirs with addCoreWindowFactory. Every core writes its
 //     calls into the window system's log, which several systems may share.
 //     It also registers the four menu core factories (RecordingMenuCores.h)
-//     and the frame and modal frame factories (RecordingFrameCore.h).
+//     the frame and modal frame factories (RecordingFrameCore.h) and the
+//     widget kinds' factories (RecordingWidgetFactories.h).
 //   - getDefaultFont: defaultFont, a CMeasuringFont 7 pixels per character
 //     and 13 high unless a test sets another.
 //   - getStandardCursor: eleven cursors, each knowing its index.
@@ -32,6 +33,7 @@
 #include "support/RecordingCoreWindow.h"
 #include "support/RecordingFrameCore.h"
 #include "support/RecordingMenuCores.h"
+#include "support/RecordingWidgetFactories.h"
 #include "support/TestWindows.h"
 
 #include <cstdint>
@@ -136,6 +138,7 @@ public:
             static_cast<korvo::gui::ICoreFrameWindowFactory*>(new CRecordingFrameCoreFactory(this, name, log)));
         for (const char* key : {"korvo.gui.CoreFrameWindowFactory", "korvo.gui.CoreModalFrameWindowFactory"})
             addCoreWindowFactory(korvo::String::fromLatin1Literal(key), frameCores);
+        addRecordingWidgetFactories(*this, name, log);
     }
 
     const std::string name;

@@ -25,6 +25,7 @@
 #include "korvo/gui/Window.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace korvo::gui {
 
@@ -305,6 +306,27 @@ protected:
     void setCore(ICoreWindow* core);
     // The creation properties, for the kind's factory; null without them.
     const IValueList* getProperties() const;
+
+    // A kind's createCore in one call: the factory under the key, cast to
+    // the kind's factory interface (CCastError when it is not one), makes
+    // the core for the front; the core becomes the kind core and the window
+    // core. Nothing changes when a step throws.
+    template <class TFactory, class TCore, class TFront>
+    void createKindCore(const char* key, TFront* front, P<TCore>& kindCore)
+    {
+        const P<TFactory> factory = getCoreFactory<TFactory>(key);
+        P<TCore> core = factory->create(front, getProperties());
+        setCore(core.get());
+        kindCore = std::move(core);
+    }
+    // A kind's deleteCore: pulls the text back and releases the window
+    // core, then the kind core.
+    template <class TCore>
+    void deleteKindCore(P<TCore>& kindCore)
+    {
+        CWindow::deleteCore();
+        kindCore = nullptr;
+    }
 
     // Tells the rect listeners, newest first.
     void notifyRectListeners();

@@ -1,6 +1,7 @@
 #include "korvo/gui/GUIComponentKinds.h"
 
 #include "GUIBuilderKinds.h"
+#include "WidgetKinds.h"
 
 #include <string>
 #include <unordered_map>
