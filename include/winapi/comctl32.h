@@ -32,3 +32,37 @@ BOOL WINAPI ImageList_GetIconSize(HIMAGELIST list, int* width, int* height);
 // ILD_NORMAL and ILD_TRANSPARENT draw the same (the image keeps its
 // transparency). Null for a bad list or index.
 HICON WINAPI ImageList_GetIcon(HIMAGELIST list, int index, UINT flags);
+
+// ---- Tool tips ----
+//
+// A "tooltips_class32" window keeps a text per tool window (TTF_IDISHWND:
+// uId is the tool's handle) and shows it as the tool's GTK tooltip while the
+// tool shows on the display. The tool-tip window itself never shows.
+#define TOOLTIPS_CLASSW u"tooltips_class32"
+#define TTS_ALWAYSTIP 0x01u
+#define TTS_NOPREFIX 0x02u
+#define TTF_IDISHWND 0x0001u
+#define TTF_SUBCLASS 0x0010u
+#define TTM_GETTOOLCOUNT (WM_USER + 13)
+#define TTM_SETMAXTIPWIDTH (WM_USER + 24)
+#define TTM_ADDTOOLW (WM_USER + 50)
+#define TTM_DELTOOLW (WM_USER + 51)
+#define TTM_GETTEXTW (WM_USER + 56)
+#define TTM_UPDATETIPTEXTW (WM_USER + 57)
+
+struct TOOLINFOW {
+    UINT cbSize;
+    UINT uFlags;
+    HWND hwnd;
+    UINT_PTR uId;
+    RECT rect;
+    HINSTANCE hinst;
+    LPWSTR lpszText;
+    LPARAM lParam;
+    void* lpReserved;
+};
+using LPTOOLINFOW = TOOLINFOW*;
+// TTM_ADDTOOLW, TTM_UPDATETIPTEXTW, TTM_DELTOOLW (lParam a TOOLINFOW of a
+// TTF_IDISHWND tool) answer TRUE, FALSE for another form. TTM_GETTEXTW copies
+// the tool's text into lpszText, whose room in characters is wParam.
+// TTM_SETMAXTIPWIDTH answers the previous width (-1 at first).

@@ -20,6 +20,8 @@ struct HINSTANCE__;
 struct HICON__;
 struct HWND__;
 struct HDC__;
+struct HDROP__;
+struct POINT;
 // cairo's context (cairo_t).
 struct _cairo;
 
@@ -160,5 +162,13 @@ _cairo* paintCairoContext(HDC__* dc);
 // Test hook: the X11 id of a top-level window's display window while it
 // shows, else 0.
 unsigned long nativeWindowId(HWND__* window);
+
+// ---- Dropped files ----
+
+// A drop handle (HDROP of shell32.h) of the paths, as the display makes for
+// WM_DROPFILES: the point in the target's client coordinates, `nonClient`
+// when the drop missed the client area. The receiver frees it with
+// DragFinish.
+HDROP__* makeDropHandle(const std::vector<std::u16string>& paths, POINT point, bool nonClient);
 
 }

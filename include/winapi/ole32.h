@@ -127,3 +127,30 @@ extern const IID IID_IEnumFORMATETC;
 // Frees an HGLOBAL medium with GlobalFree, unless pUnkForRelease is set,
 // which is released instead. The medium is left as TYMED_NULL.
 void WINAPI ReleaseStgMedium(LPSTGMEDIUM medium);
+
+// ---- Drag and drop between windows ----
+
+#define DRAGDROP_E_NOTREGISTERED (static_cast<HRESULT>(0x80040100u))
+#define DRAGDROP_E_INVALIDHWND (static_cast<HRESULT>(0x80040102u))
+
+struct HWND__;
+
+struct POINTL {
+    LONG x;
+    LONG y;
+};
+
+struct IDropTarget : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) = 0;
+    virtual HRESULT STDMETHODCALLTYPE DragOver(DWORD keyState, POINTL point, DWORD* effect) = 0;
+    virtual HRESULT STDMETHODCALLTYPE DragLeave() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) = 0;
+};
+using LPDROPTARGET = IDropTarget*;
+extern const IID IID_IDropTarget;
+
+// Drag and drop between windows is not carried yet: registration answers
+// E_NOTIMPL (DRAGDROP_E_INVALIDHWND for no window) and keeps no target, so
+// RevokeDragDrop answers DRAGDROP_E_NOTREGISTERED.
+HRESULT WINAPI RegisterDragDrop(HWND__* window, LPDROPTARGET target);
+HRESULT WINAPI RevokeDragDrop(HWND__* window);

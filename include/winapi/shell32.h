@@ -239,6 +239,24 @@ struct DROPFILES {
     BOOL fWide;
 };
 
+// A dropped file list as WM_DROPFILES brings it: a movable global block
+// holding a DROPFILES header and the UTF-16 paths.
+struct HDROP__;
+using HDROP = HDROP__*;
+
+// Sets or clears WS_EX_ACCEPTFILES: only such windows get WM_DROPFILES.
+void WINAPI DragAcceptFiles(HWND window, BOOL accept);
+// 0xFFFFFFFF as index: the number of files. With a null buffer: the length
+// of the index's path in characters; else copies at most size - 1
+// characters and a terminator and answers the number copied. 0 for a bad
+// handle or index.
+UINT WINAPI DragQueryFileW(HDROP drop, UINT index, LPWSTR buffer, UINT size);
+// The drop point in the client coordinates of the window; TRUE when it lay
+// in the client area.
+BOOL WINAPI DragQueryPoint(HDROP drop, LPPOINT point);
+// Frees the list.
+void WINAPI DragFinish(HDROP drop);
+
 // ---- File operations and opening documents ----
 
 #define FO_MOVE 0x0001u

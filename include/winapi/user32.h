@@ -389,6 +389,7 @@ struct DEV_BROADCAST_VOLUME {
     WORD dbcv_flags;
 };
 
+#include "winapi/user32/controls.h"
 #include "winapi/user32/icons.h"
 #include "winapi/user32/input.h"
 #include "winapi/user32/metrics.h"

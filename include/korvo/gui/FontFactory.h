@@ -22,4 +22,7 @@ public:
                                 int32_t reserved1, int32_t reserved2) = 0;
 };
 
+// Set while the native window system's package runs; null before and after.
+extern P<IFontFactory> fontFactory;
+
 }

@@ -17,4 +17,7 @@ public:
     virtual P<IIcon> loadIcon(const IURI* uri) = 0;
 };
 
+// Set while the native window system's package runs; null before and after.
+extern P<IIconFactory> iconFactory;
+
 }

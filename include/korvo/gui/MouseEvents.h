@@ -67,6 +67,9 @@ public:
     virtual CPoint getStartPosition() const = 0;
     virtual CPoint getPosition() const = 0;
     virtual int32_t getButton() const = 0;
+    // Set on the end of a drag that stopped because another window took the
+    // mouse capture.
+    virtual bool isCancelled() const = 0;
 };
 
 class CMouseButtonEvent : public CEventBase, public virtual IMouseButtonEvent {
@@ -119,16 +122,18 @@ private:
 
 class CMouseDragEvent : public CEventBase, public virtual IMouseDragEvent {
 public:
-    CMouseDragEvent(IBase* source, CPoint startPosition, CPoint position, int32_t button);
+    CMouseDragEvent(IBase* source, CPoint startPosition, CPoint position, int32_t button, bool cancelled = false);
 
     CPoint getStartPosition() const override;
     CPoint getPosition() const override;
     int32_t getButton() const override;
+    bool isCancelled() const override;
 
 private:
     CPoint m_startPosition;
     CPoint m_position;
     int32_t m_button;
+    bool m_cancelled;
 };
 
 }

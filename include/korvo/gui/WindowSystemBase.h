@@ -42,6 +42,10 @@ public:
     void removeWorker(IWorker* worker) override;
     void updateWorkInterval(IWorker* worker) override;
 
+protected:
+    // The window system's lock (recursive), for the subclasses' own state.
+    const P<IMutex>& getLock() const { return m_mutex; }
+
 private:
     // The first factory of the id's partition, null when there is none.
     P<IBase> firstFactory(const String& id) const;

@@ -65,11 +65,13 @@ CPoint CMouseWheelEvent::getPosition() const
     return m_position;
 }
 
-CMouseDragEvent::CMouseDragEvent(IBase* source, CPoint startPosition, CPoint position, int32_t button)
+CMouseDragEvent::CMouseDragEvent(IBase* source, CPoint startPosition, CPoint position, int32_t button,
+                                 bool cancelled)
     : CEventBase(source)
     , m_startPosition(startPosition)
     , m_position(position)
     , m_button(button)
+    , m_cancelled(cancelled)
 {
 }
 
@@ -86,6 +88,11 @@ CPoint CMouseDragEvent::getPosition() const
 int32_t CMouseDragEvent::getButton() const
 {
     return m_button;
+}
+
+bool CMouseDragEvent::isCancelled() const
+{
+    return m_cancelled;
 }
 
 }

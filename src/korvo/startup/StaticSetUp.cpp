@@ -16,6 +16,10 @@
 #include "korvo/Timer.h"
 #include "korvo/ValueStoreManager.h"
 #include "korvo/gui/AnimationManager.h"
+#include "korvo/gui/FileDialog.h"
+#include "korvo/gui/FolderDialog.h"
+#include "korvo/gui/FontFactory.h"
+#include "korvo/gui/IconFactory.h"
 #include "korvo/gui/ImageManager.h"
 #include "korvo/gui/ImageScanConverterManager.h"
 #include "korvo/gui/MessageBox.h"
@@ -60,6 +64,10 @@ void setUpStatics()
     registerPointerRelease(IKeyboardManager::global);
     registerPointerRelease(IMutexFactory::global);
     registerPointerRelease(gui::messageBoxFactory);
+    registerPointerRelease(gui::folderDialogFactory);
+    registerPointerRelease(gui::fileDialogFactory);
+    registerPointerRelease(gui::iconFactory);
+    registerPointerRelease(gui::fontFactory);
     registerPointerRelease(gui::imageScanConverterManager);
     registerPointerRelease(gui::imageManager);
     registerPointerRelease(gui::animationManager);

@@ -33,6 +33,8 @@ void windowDestroyed(HWND window);
 // of those update regions.
 void paintNow(HWND window, bool children);
 void textChanged(HWND window);
+// The tool's tool-tip text changed (ToolTips.h).
+void toolTipChanged(HWND tool);
 void iconsChanged(HWND window);
 void shapeChanged(HWND window);
 void opacityChanged(HWND window);

@@ -206,6 +206,7 @@ NativeWindow* makeNative(HWND handle)
     }
     makeChildNatives(facts);
     shapeChanged(handle);
+    toolTipChanged(handle);
     return native;
 }
 

@@ -2,6 +2,7 @@
 
 #include "winapi/support/Utf.h"
 #include "winapi/windowing/MessageQueue.h"
+#include "winapi/windowing/ToolTips.h"
 
 #include <algorithm>
 
@@ -54,7 +55,11 @@ std::vector<HWND>& WindowTable::siblingsOf(const Window& window)
 WindowTable& windowTable()
 {
     // Never destroyed: windows left at exit belong to threads still running.
-    static auto* windows = new WindowTable;
+    static auto* windows = [] {
+        auto* table = new WindowTable;
+        addToolTipClass(*table);
+        return table;
+    }();
     return *windows;
 }
 

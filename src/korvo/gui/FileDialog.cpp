@@ -1,0 +1,7 @@
+#include "korvo/gui/FileDialog.h"
+
+namespace korvo::gui {
+
+P<IFileDialogFactory> fileDialogFactory;
+
+}

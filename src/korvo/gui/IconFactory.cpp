@@ -1,0 +1,7 @@
+#include "korvo/gui/IconFactory.h"
+
+namespace korvo::gui {
+
+P<IIconFactory> iconFactory;
+
+}

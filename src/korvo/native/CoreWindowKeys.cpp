@@ -1,0 +1,87 @@
+// Keys, focus and the Tab walk along the window sequence.
+#include "korvo/native/CoreWindow.h"
+
+#include "korvo/Cast.h"
+#include "korvo/KeyboardManager.h"
+#include "korvo/gui/KeyEvent.h"
+#include "korvo/windows/KeyboardManager.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace korvo::gui::win32 {
+
+namespace {
+
+constexpr int32_t tabKey = 9;
+
+}
+
+bool CCoreWindow::onKey(LRESULT&, int virtualKey, bool down, int repeatCount)
+{
+    if (repeatCount != 1)
+        return false;
+    const P<korvo::win32::IWin32KeyboardManager> keyboard =
+        mustCast<korvo::win32::IWin32KeyboardManager>(IKeyboardManager::global.get());
+    const int32_t key = keyboard ? keyboard->getKeyCode(virtualKey) : 0;
+    if (key == 0)
+        return false;
+    if (m_keyTriggers) {
+        if (down)
+            m_keyTriggers->keyDown(key);
+        else
+            m_keyTriggers->keyUp(key);
+    }
+    const P<CKeyEvent> event = adopt(new CKeyEvent(m_front, down ? 0 : 1, key));
+    if (const P<IWindow> parent = m_front->getParent())
+        parent->processKeyEvent(event.get());
+    if (key == tabKey && down)
+        moveFocus(GetKeyState(VK_SHIFT) < 0);
+    callCallbacks(m_front->getKeyCallbacks(), event.get());
+    return false;
+}
+
+void CCoreWindow::moveFocus(bool backwards)
+{
+    if (!m_windowSequence)
+        return;
+    // The sequence wraps around: the walk ends at the first window it meets
+    // again, so a sequence in which no window qualifies ends it too.
+    std::vector<const IWindow*> visited{m_front};
+    P<IWindow> candidate = backwards ? m_windowSequence->getPrevious(m_front) : m_windowSequence->getNext(m_front);
+    while (candidate && std::find(visited.begin(), visited.end(), candidate.get()) == visited.end()) {
+        if (candidate->isEnabled() && candidate->isShowing()) {
+            candidate->setFocus();
+            return;
+        }
+        visited.push_back(candidate.get());
+        candidate =
+            backwards ? m_windowSequence->getPrevious(candidate.get()) : m_windowSequence->getNext(candidate.get());
+    }
+}
+
+bool CCoreWindow::onSetFocus(LRESULT&)
+{
+    if (m_keyTriggers)
+        m_keyTriggers->releaseAllKeys();
+    m_front->setHasFocus(true);
+    m_focusListeners.notifyNewestFirst([&](IWindowFocusListener* listener) { listener->focusChanged(m_front); });
+    return false;
+}
+
+bool CCoreWindow::onKillFocus(LRESULT&)
+{
+    if (m_keyTriggers)
+        m_keyTriggers->releaseAllKeys();
+    m_front->setHasFocus(false);
+    m_focusListeners.notifyNewestFirst([&](IWindowFocusListener* listener) { listener->focusChanged(m_front); });
+    return false;
+}
+
+bool CCoreWindow::onInitMenu(LRESULT&, HMENU menu)
+{
+    m_lastMenu = menu;
+    return false;
+}
+
+}

@@ -1,0 +1,24 @@
+// A tool's tool-tip text as the GTK tooltip of its box.
+#include "winapi/display/Display.h"
+#include "winapi/display/NativeWindows.h"
+#include "winapi/support/Utf.h"
+#include "winapi/windowing/ToolTips.h"
+
+#include <gtk/gtk.h>
+#include <optional>
+#include <string>
+
+namespace winapi::display {
+
+void toolTipChanged(HWND tool)
+{
+    NativeWindow* native = nativeOf(tool);
+    if (!native)
+        return;
+    const std::u16string text = toolTipTextOf(tool);
+    const std::optional<std::string> converted = utf8FromUtf16(text.c_str());
+    // An empty text removes the tooltip.
+    gtk_widget_set_tooltip_text(native->box, converted && !converted->empty() ? converted->c_str() : nullptr);
+}
+
+}
