@@ -34,6 +34,9 @@ public:
     // The layout that the element's `layout` attribute names, made for this
     // element; null for none.
     virtual P<ILayout> getLayout() const = 0;
+    // A new layout that the `layout` attribute of another element (a child
+    // element that the kind reads itself) names; null for none.
+    virtual P<ILayout> makeLayout(const CLayoutElement& element) const = 0;
     // The construction properties: the caller's for the entry, null below it.
     virtual const IValueList* getProperties() const = 0;
     // The text as a URI resolved against the builder's base.
@@ -67,6 +70,14 @@ struct SMadeElement {
         made.childWindow = std::move(childWindow);
         return made;
     }
+    // A component that made its child elements itself (entries, pages); the
+    // builder builds none of them.
+    static SMadeElement componentWithOwnChildren(P<IWindow> window)
+    {
+        SMadeElement made = component(std::move(window));
+        made.childrenBuilt = true;
+        return made;
+    }
     // A layout item, already in its place, whose children go into the group
     // (null: no children).
     static SMadeElement layoutItem(P<ILayoutItem> item, P<ILayoutGroup> childGroup = nullptr)
@@ -85,6 +96,8 @@ struct SMadeElement {
     P<IWindow> childWindow;
     // A layout kind's children go into this group; null builds none.
     P<ILayoutGroup> childGroup;
+    // The component's child elements were made by its kind.
+    bool childrenBuilt = false;
 };
 
 using ComponentMaker = SMadeElement (*)(IComponentBuild& build);

@@ -5,6 +5,7 @@
 #include "GUIBuilderSizeLimits.h"
 #include "LayoutDocument.h"
 #include "LayoutElementWalker.h"
+#include "WidgetKinds.h"
 #include "korvo/Cast.h"
 #include "korvo/gui/CCycleWindowSequence.h"
 #include "korvo/gui/CGrowLayout.h"
@@ -71,6 +72,7 @@ public:
 
     const CLayoutElement& getElement() const override { return m_element; }
     P<ILayout> getLayout() const override { return m_layout; }
+    P<ILayout> makeLayout(const CLayoutElement& element) const override { return layoutOf(element); }
     const IValueList* getProperties() const override { return m_properties; }
 
     P<IURI> resolveURI(const String& text) const override
@@ -146,6 +148,7 @@ void applyComponentAttributes(CGUIBuilder& builder, CElementBuild& build, IWindo
 {
     const CLayoutElement& element = build.getElement();
     window->setText(element.getTextPair("text", "textid"));
+    applyTextAlignment(element, window);
     CColor color;
     if (element.readColor("backcolor", color))
         window->setBackColor(color);
@@ -230,7 +233,7 @@ P<IWindow> CGUIBuildRun::buildElement(const CLayoutElement& element, IWindow* pa
         item->setLayoutParams(adopt(new CLayoutParams(horzAlign, vertAlign)).get());
     }
 
-    if (made.window || childGroup)
+    if ((made.window && !made.childrenBuilt) || childGroup)
         buildChildren(element, childWindow, childGroup);
     if (parentWindow && made.window)
         parentWindow->addChild(made.window.get(), parentGroup);

@@ -91,4 +91,17 @@ void throwUnknownSizeType(const String& type)
     throw CError(fill(text("korvo.gui.CGUIBuilder.unknownSizeType", "Unknown size type: %TYPE%."), "%TYPE%", type));
 }
 
+void throwUnknownScrollType(const String& type)
+{
+    throw CError(
+        fill(text("korvo.gui.CGUIBuilder.unknownScrollType", "Unknown scroll type: %TYPE%."), "%TYPE%", type));
+}
+
+void throwUnknownSplitPanelType(const String& orientation)
+{
+    const String message =
+        text("korvo.gui.CGUIBuilder.unknownSplitPanelType", "Unknown split panel orientation: %ORIENT%.");
+    throw CError(fill(message, "%ORIENT%", orientation));
+}
+
 }

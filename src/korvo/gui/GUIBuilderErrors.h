@@ -25,5 +25,7 @@ String lineText(int32_t line);
 [[noreturn]] void throwNoSizeLimitType();
 [[noreturn]] void throwUnknownSizeLimitType(const String& type);
 [[noreturn]] void throwUnknownSizeType(const String& type);
+[[noreturn]] void throwUnknownScrollType(const String& type);
+[[noreturn]] void throwUnknownSplitPanelType(const String& orientation);
 
 }

@@ -20,6 +20,22 @@ CKindTable& kinds()
         {"paddedlayoutgroup", makePaddedLayoutGroupElement},
         {"frame", makeFrameElement},
         {"modalframe", makeModalFrameElement},
+        {"textfield", makeTextFieldElement},
+        {"textarea", makeTextAreaElement},
+        {"editfield", makeEditFieldElement},
+        {"editarea", makeEditAreaElement},
+        {"progressbar", makeProgressBarElement},
+        {"button", makeButtonElement},
+        {"imagebutton", makeImageButtonElement},
+        {"checkbox", makeCheckBoxElement},
+        {"selectfield", makeSelectFieldElement},
+        {"canvas", makeCanvasElement},
+        {"scrollpanel", makeScrollPanelElement},
+        {"imagedisplay", makeImageDisplayElement},
+        {"splitpanel", makeSplitPanelElement},
+        {"sliderbar", makeSliderBarElement},
+        {"droplist", makeDropListElement},
+        {"tabview", makeTabViewElement},
     };
     return table;
 }

@@ -1,4 +1,5 @@
 #include "GUIBuilderTestSupport.h"
+#include "ScopedTgaImages.h"
 #include "TGATestFiles.h"
 
 #include "korvo/CStringLocalizer.h"
@@ -8,12 +9,10 @@
 #include "korvo/gui/CGrowLayout.h"
 #include "korvo/gui/CLayerLayout.h"
 #include "korvo/gui/CModalFrameWindow.h"
+#include "korvo/gui/CSelectField.h"
 #include "korvo/gui/GUISizeLimits.h"
 #include "korvo/gui/GrowLayoutParams.h"
-#include "korvo/gui/ImageManager.h"
-#include "korvo/gui/ImageScanConverterManager.h"
-#include "korvo/gui/RGBAImageScanConverterFactory.h"
-#include "korvo/gui/TGAImageLoader.h"
+#include "korvo/gui/ScrollPanel.h"
 #include "korvo/gui/WindowShapeMask.h"
 
 #include <gtest/gtest.h>
@@ -246,29 +245,30 @@ TEST_F(GUIBuilderBuilding, selectFieldsOfOneGroupNameShareASequence)
              "<selectfield id='n1'/><selectfield id='n2' selectgroup=''/>"
              "</textfield></root>");
     const P<IWindow> panel = build("panel", frame.get());
-    auto field = [&](const char* id) { return dynamic_cast<CStandInSelectField*>(itemOf(panel.get(), id).get()); };
-    ASSERT_NE(field("a")->selectGroup, nullptr);
-    EXPECT_EQ(field("a")->selectGroup, field("b")->selectGroup);
-    EXPECT_TRUE(field("a")->selectGroup->contains(field("b")));
-    EXPECT_EQ(field("lonely")->selectGroup, nullptr);
-    ASSERT_NE(field("n1")->selectGroup, nullptr);
-    EXPECT_EQ(field("n1")->selectGroup, field("n2")->selectGroup);
-    EXPECT_NE(field("n1")->selectGroup, field("a")->selectGroup);
+    auto field = [&](const char* id) { return dynamic_cast<CSelectField*>(itemOf(panel.get(), id).get()); };
+    ASSERT_NE(field("a")->getSelectGroup(), nullptr);
+    EXPECT_EQ(field("a")->getSelectGroup(), field("b")->getSelectGroup());
+    EXPECT_TRUE(field("a")->getSelectGroup()->contains(field("b")));
+    EXPECT_EQ(field("lonely")->getSelectGroup(), nullptr);
+    ASSERT_NE(field("n1")->getSelectGroup(), nullptr);
+    EXPECT_EQ(field("n1")->getSelectGroup(), field("n2")->getSelectGroup());
+    EXPECT_NE(field("n1")->getSelectGroup(), field("a")->getSelectGroup());
 }
 
 TEST_F(GUIBuilderBuilding, aScrollPanelsContentTakesTheLayoutAndTheChildren)
 {
-    loadMain("<root><scrollpanel id='scroll' layout='growvert' childwindowsystem='default' text='Panel'>"
-             "<textfield id='inside'/></scrollpanel></root>");
+    loadMain("<root><scrollpanel id='scroll' scroll='both' layout='growvert' childwindowsystem='default'"
+             " text='Panel'><textfield id='inside'/></scrollpanel></root>");
     const P<IWindow> scroll = build("scroll", frame.get());
-    const auto* panel = dynamic_cast<CStandInScrollPanel*>(scroll.get());
+    const P<IScrollPanel> panel = cast<IScrollPanel>(scroll.get());
     ASSERT_NE(panel, nullptr);
+    const P<IScrollContentPanel> content = panel->getContentPanel();
     EXPECT_EQ(scroll->getParent().get(), static_cast<IWindow*>(frame.get()));
     EXPECT_EQ(utf8(scroll->getText()), "Panel");
     EXPECT_EQ(scroll->getLayoutConst(), nullptr);
-    EXPECT_NE(dynamic_cast<const CGrowLayout*>(panel->content->getLayoutConst().get()), nullptr);
-    EXPECT_EQ(panel->content->getChildWindowSystem().get(), static_cast<IWindowSystem*>(native.get()));
-    EXPECT_NE(panel->content->findChildByID(String("inside"), false), nullptr);
+    EXPECT_NE(dynamic_cast<const CGrowLayout*>(content->getLayoutConst().get()), nullptr);
+    EXPECT_EQ(content->getChildWindowSystem().get(), static_cast<IWindowSystem*>(native.get()));
+    EXPECT_NE(content->findChildByID(String("inside"), false), nullptr);
 }
 
 TEST_F(GUIBuilderBuilding, spacesAndPaddedGroupsTakeTheirRoom)
@@ -339,31 +339,9 @@ TEST_F(GUIBuilderBuilding, aFrameWhoseBuildFailsGoesWithItsCore)
 
 namespace {
 
-// An image manager that reads TGA files and the RGBA converters, as the GUI
-// package publishes them.
-class ScopedTgaImages {
-public:
-    ScopedTgaImages()
-    {
-        const P<CImageScanConverterManager> converters = adopt(new CImageScanConverterManager);
-        converters->addFactory(adopt(new CRGBAImageScanConverterFactory));
-        imageScanConverterManager = converters;
-        const P<CImageManager> manager = adopt(new CImageManager);
-        manager->addLoader(adopt(new CTGAImageLoader));
-        imageManager = manager;
-    }
-    ~ScopedTgaImages()
-    {
-        imageManager = nullptr;
-        imageScanConverterManager = nullptr;
-    }
-    ScopedTgaImages(const ScopedTgaImages&) = delete;
-    ScopedTgaImages& operator=(const ScopedTgaImages&) = delete;
-};
-
 TEST_F(GUIBuilderBuilding, aFramesShapeComesFromTheFirstShapeOfItsDetails)
 {
-    const ScopedTgaImages images;
+    const imagetest::ScopedTgaImages images;
     tgatest::STGAFile mask;
     mask.width = 2;
     // Blue, green, red, alpha: one opaque pixel, one at a quarter.

@@ -1,14 +1,15 @@
 // What the GUI builder's tests share: layout files in memory under
 // "memory:/layout/", a builder with that folder as its base, on the fake
-// window system, and stand-in kinds for the widgets that come later.
+// window system, and stand-in kinds for the widgets that come later (the
+// button and select field kinds are the real ones).
 #pragma once
 
 #include "LoaderTestSupport.h"
 #include "korvo/Errors.h"
-#include "korvo/gui/Button.h"
+#include "korvo/gui/CButton.h"
 #include "korvo/gui/CGUIBuilder.h"
+#include "korvo/gui/GUIBuilderKinds.h"
 #include "korvo/gui/GUIComponentKinds.h"
-#include "korvo/gui/SelectField.h"
 #include "korvo/gui/WindowSequence.h"
 #include "support/FakeWindowSystemTest.h"
 #include "support/StringText.h"
@@ -18,74 +19,34 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace guibuildertest {
 
-// A push button: a test window with a callback list.
-class CStandInButton : public testsupport::CTestWindow, public virtual korvo::gui::IButton {
-public:
-    using CTestWindow::CTestWindow;
-    ~CStandInButton() override { korvo::clearCallbacks(m_callbacks); }
-    CStandInButton(const CStandInButton&) = delete;
-    CStandInButton& operator=(const CStandInButton&) = delete;
-
-    korvo::CCallbackRecord*& getCallbacks() override { return m_callbacks; }
-
-private:
-    korvo::CCallbackRecord* m_callbacks = nullptr;
-};
-
-// A select field that keeps the group it was joined to.
-class CStandInSelectField : public testsupport::CTestWindow, public virtual korvo::gui::ISelectField {
-public:
-    using CTestWindow::CTestWindow;
-
-    void setSelectGroup(korvo::gui::IWindowSequence* group) override { selectGroup = group; }
-
-    korvo::P<korvo::gui::IWindowSequence> selectGroup;
-};
-
-// A scroll panel: a test window holding its content panel as its only child.
-class CStandInScrollPanel : public testsupport::CTestWindow {
-public:
-    explicit CStandInScrollPanel(const korvo::IValueList* properties) : CTestWindow(properties)
-    {
-        addChild(content.get(), nullptr);
-    }
-
-    const korvo::P<testsupport::CTestWindow> content = korvo::adopt(new testsupport::CTestWindow);
-};
-
 // Reads the elements of the kind "probe" for a test.
 inline std::function<void(const korvo::gui::CLayoutElement&)> probeReader;
 
-// Registers the stand-in kinds ("button", "selectfield", "scrollpanel",
-// "textfield", "probe") for the life of the object.
+// Registers the stand-in kinds ("textfield", "probe") for the
+// life of the object; the kinds they stand in for come back afterwards.
 class ScopedStandInKinds {
 public:
     ScopedStandInKinds();
     ~ScopedStandInKinds();
     ScopedStandInKinds(const ScopedStandInKinds&) = delete;
     ScopedStandInKinds& operator=(const ScopedStandInKinds&) = delete;
+
+private:
+    void standIn(const char* kind, korvo::gui::ComponentMaker maker);
+
+    // Each kind with the maker it had before; null for none.
+    std::vector<std::pair<const char*, korvo::gui::ComponentMaker>> m_replaced;
 };
 
+// A real button, for tests that register a kind of their own.
 inline korvo::gui::SMadeElement makeButton(korvo::gui::IComponentBuild& build)
 {
-    return korvo::gui::SMadeElement::component(korvo::adopt(new CStandInButton(build.getProperties())));
-}
-
-inline korvo::gui::SMadeElement makeSelectField(korvo::gui::IComponentBuild& build)
-{
-    const korvo::P<CStandInSelectField> field = korvo::adopt(new CStandInSelectField(build.getProperties()));
-    build.enterSelectGroup(build.getElement().getLowerCaseText("selectgroup"), field.get());
-    return korvo::gui::SMadeElement::component(field);
-}
-
-inline korvo::gui::SMadeElement makeScrollPanel(korvo::gui::IComponentBuild& build)
-{
-    const korvo::P<CStandInScrollPanel> panel = korvo::adopt(new CStandInScrollPanel(build.getProperties()));
-    return korvo::gui::SMadeElement::component(panel, panel->content);
+    return korvo::gui::SMadeElement::component(korvo::adopt(new korvo::gui::CButton(build.getProperties(), nullptr)));
 }
 
 inline korvo::gui::SMadeElement makeTextField(korvo::gui::IComponentBuild& build)
@@ -102,20 +63,26 @@ inline korvo::gui::SMadeElement makeProbe(korvo::gui::IComponentBuild& build)
 
 inline ScopedStandInKinds::ScopedStandInKinds()
 {
-    using korvo::String;
-    korvo::gui::registerComponentKind(String::fromLatin1Literal("button"), makeButton);
-    korvo::gui::registerComponentKind(String::fromLatin1Literal("selectfield"), makeSelectField);
-    korvo::gui::registerComponentKind(String::fromLatin1Literal("scrollpanel"), makeScrollPanel);
-    korvo::gui::registerComponentKind(String::fromLatin1Literal("textfield"), makeTextField);
-    korvo::gui::registerComponentKind(String::fromLatin1Literal("probe"), makeProbe);
+    standIn("textfield", makeTextField);
+    standIn("probe", makeProbe);
 }
 
 inline ScopedStandInKinds::~ScopedStandInKinds()
 {
-    using korvo::String;
-    for (const char* kind : {"button", "selectfield", "scrollpanel", "textfield", "probe"})
-        korvo::gui::unregisterComponentKind(String::fromLatin1Literal(kind));
+    for (const auto& [kind, previous] : m_replaced) {
+        const korvo::String name = korvo::String::fromLatin1(kind);
+        if (previous)
+            korvo::gui::registerComponentKind(name, previous);
+        else
+            korvo::gui::unregisterComponentKind(name);
+    }
     probeReader = nullptr;
+}
+
+inline void ScopedStandInKinds::standIn(const char* kind, korvo::gui::ComponentMaker maker)
+{
+    m_replaced.emplace_back(kind, korvo::gui::findComponentKindByKey(kind));
+    korvo::gui::registerComponentKind(korvo::String::fromLatin1(kind), maker);
 }
 
 // Layout files in memory and a builder whose base is their folder.

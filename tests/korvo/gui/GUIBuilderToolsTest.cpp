@@ -29,7 +29,7 @@ TEST_F(GUIBuilderTools, connectButtonByIDConnectsButtonsOnly)
     const CCallbackRecord record = makeMethodCallback(counter.get(), &CPressCounter::pressed);
 
     EXPECT_TRUE(connectButtonByID(dialog.get(), String("ok"), record));
-    auto* ok = dynamic_cast<CStandInButton*>(dialog->findChildByID(String("ok"), true).get());
+    auto* ok = dynamic_cast<CButton*>(dialog->findChildByID(String("ok"), true).get());
     ASSERT_NE(ok, nullptr);
     callCallbacks(ok->getCallbacks(), ok);
     EXPECT_EQ(counter->presses, 1);
@@ -71,9 +71,9 @@ TEST_F(GUIBuilderTools, kindsCanBeRegisteredAndRemovedByAnyCase)
 {
     loadMain("<root><Gadget id='gadget'/></root>");
     registerComponentKind(String("GADGET"), makeButton);
-    EXPECT_NE(dynamic_cast<CStandInButton*>(build("gadget", frame.get()).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CButton*>(build("gadget", frame.get()).get()), nullptr);
     registerComponentKind(String("gadget"), makeTextField);
-    EXPECT_EQ(dynamic_cast<CStandInButton*>(build("gadget", frame.get()).get()), nullptr);
+    EXPECT_EQ(dynamic_cast<CButton*>(build("gadget", frame.get()).get()), nullptr);
     EXPECT_TRUE(unregisterComponentKind(String("Gadget")));
     EXPECT_FALSE(unregisterComponentKind(String("gadget")));
     EXPECT_EQ(errorOf([&] { build("gadget", frame.get()); }), "Unknown component type: gadget.");

@@ -101,15 +101,15 @@ TEST_F(WindowSystemBase, handsOutTheFirstOfTwoFactoriesUnderOneIDAndTheOtherOnce
 {
     const P<IBase> first = newFactory();
     const P<IBase> second = newFactory();
-    system->addCoreWindowFactory(key("korvo.gui.CoreButtonFactory"), first);
-    system->addCoreWindowFactory(key("korvo.gui.CoreButtonFactory"), second);
-    EXPECT_EQ(system->getCoreWindowFactory(key("korvo.gui.CoreButtonFactory")).get(), first.get());
-    EXPECT_EQ(system->findCoreWindowFactory(key("korvo.gui.CoreButtonFactory")).get(), first.get());
+    system->addCoreWindowFactory(key("korvo.gui.CoreGadgetFactory"), first);
+    system->addCoreWindowFactory(key("korvo.gui.CoreGadgetFactory"), second);
+    EXPECT_EQ(system->getCoreWindowFactory(key("korvo.gui.CoreGadgetFactory")).get(), first.get());
+    EXPECT_EQ(system->findCoreWindowFactory(key("korvo.gui.CoreGadgetFactory")).get(), first.get());
 
     EXPECT_FALSE(system->removeCoreWindowFactory(key("korvo.gui.CoreCheckBoxFactory"), first.get()));
-    EXPECT_TRUE(system->removeCoreWindowFactory(key("korvo.gui.CoreButtonFactory"), first.get()));
-    EXPECT_EQ(system->getCoreWindowFactory(key("korvo.gui.CoreButtonFactory")).get(), second.get());
-    EXPECT_FALSE(system->removeCoreWindowFactory(key("korvo.gui.CoreButtonFactory"), first.get()));
+    EXPECT_TRUE(system->removeCoreWindowFactory(key("korvo.gui.CoreGadgetFactory"), first.get()));
+    EXPECT_EQ(system->getCoreWindowFactory(key("korvo.gui.CoreGadgetFactory")).get(), second.get());
+    EXPECT_FALSE(system->removeCoreWindowFactory(key("korvo.gui.CoreGadgetFactory"), first.get()));
 }
 
 // A factory once found must not outlive its removal, whatever case the id is asked in.
@@ -132,14 +132,14 @@ TEST_F(WindowSystemBase, aFactoryFoundBeforeIsGoneOnceRemovedInAnyCaseOfItsID)
 TEST_F(WindowSystemBase, aMissingFactoryIsNoSuchObjectForGetAndNullForFind)
 {
     EXPECT_EQ(
-        errorText<CNoSuchObjectError>([&] { system->getCoreWindowFactory(key("korvo.gui.CoreTabViewFactory")); }),
-        "No core window factory of type korvo.gui.CoreTabViewFactory was found.");
-    EXPECT_FALSE(system->findCoreWindowFactory(key("korvo.gui.CoreTabViewFactory")));
+        errorText<CNoSuchObjectError>([&] { system->getCoreWindowFactory(key("korvo.gui.CoreDialFactory")); }),
+        "No core window factory of type korvo.gui.CoreDialFactory was found.");
+    EXPECT_FALSE(system->findCoreWindowFactory(key("korvo.gui.CoreDialFactory")));
 
     const P<IBase> factory = newFactory();
-    system->addCoreWindowFactory(key("korvo.gui.CoreTabViewFactory"), factory);
-    system->removeCoreWindowFactory(key("korvo.gui.CoreTabViewFactory"), factory.get());
-    EXPECT_THROW(system->getCoreWindowFactory(key("korvo.gui.CoreTabViewFactory")), CNoSuchObjectError)
+    system->addCoreWindowFactory(key("korvo.gui.CoreDialFactory"), factory);
+    system->removeCoreWindowFactory(key("korvo.gui.CoreDialFactory"), factory.get());
+    EXPECT_THROW(system->getCoreWindowFactory(key("korvo.gui.CoreDialFactory")), CNoSuchObjectError)
         << "an emptied partition has none either";
 }
 
@@ -147,16 +147,16 @@ TEST_F(WindowSystemBase, enumCoreWindowFactoriesListsThePartitionAsItWas)
 {
     const P<IBase> first = newFactory();
     const P<IBase> second = newFactory();
-    system->addCoreWindowFactory(key("korvo.gui.CoreSliderBarFactory"), first);
-    system->addCoreWindowFactory(key("korvo.gui.CoreSliderBarFactory"), second);
-    const P<IEnum> factories = system->enumCoreWindowFactories(key("korvo.gui.CoreSliderBarFactory"));
-    system->addCoreWindowFactory(key("korvo.gui.CoreSliderBarFactory"), newFactory());
+    system->addCoreWindowFactory(key("korvo.gui.CoreKnobFactory"), first);
+    system->addCoreWindowFactory(key("korvo.gui.CoreKnobFactory"), second);
+    const P<IEnum> factories = system->enumCoreWindowFactories(key("korvo.gui.CoreKnobFactory"));
+    system->addCoreWindowFactory(key("korvo.gui.CoreKnobFactory"), newFactory());
 
     EXPECT_EQ(factories->getCount(), 2);
     EXPECT_EQ(factories->nextElement().get(), first.get());
     EXPECT_EQ(factories->nextElement().get(), second.get());
     EXPECT_FALSE(factories->hasMoreElements());
-    EXPECT_FALSE(system->enumCoreWindowFactories(key("korvo.gui.CoreDropListFactory"))->hasMoreElements());
+    EXPECT_FALSE(system->enumCoreWindowFactories(key("korvo.gui.CoreSpinnerFactory"))->hasMoreElements());
 }
 
 // Guards against a mutex that a worker could not re-enter: the window system

@@ -1,0 +1,42 @@
+// The builder's button kinds: "button", "imagebutton" (with its "image"),
+// "checkbox" and "selectfield" (entered into the select group its
+// "selectgroup" names).
+#include "WidgetKinds.h"
+
+#include "korvo/gui/CButton.h"
+#include "korvo/gui/CCheckBox.h"
+#include "korvo/gui/CImageButton.h"
+#include "korvo/gui/CSelectField.h"
+#include "korvo/gui/ImageManager.h"
+
+namespace korvo::gui {
+
+SMadeElement makeButtonElement(IComponentBuild& build)
+{
+    return SMadeElement::component(adopt(new CButton(build.getProperties(), nullptr)));
+}
+
+SMadeElement makeImageButtonElement(IComponentBuild& build)
+{
+    const CLayoutElement& element = build.getElement();
+    // Null when the attribute is missing or no loader reads the picture.
+    const P<IImage> image = element.hasAttribute("image")
+        ? loadImage(build.resolveURI(element.getText("image")).get(), nullptr, false)
+        : P<IImage>();
+    return SMadeElement::component(
+        adopt(new CImageButton(String::emptyUTF8(), image.get(), nullptr, nullptr, nullptr, nullptr, nullptr)));
+}
+
+SMadeElement makeCheckBoxElement(IComponentBuild& build)
+{
+    return SMadeElement::component(adopt(new CCheckBox(build.getProperties(), nullptr)));
+}
+
+SMadeElement makeSelectFieldElement(IComponentBuild& build)
+{
+    const P<CSelectField> field = adopt(new CSelectField(build.getProperties(), nullptr));
+    build.enterSelectGroup(build.getElement().getLowerCaseText("selectgroup"), field.get());
+    return SMadeElement::component(field);
+}
+
+}

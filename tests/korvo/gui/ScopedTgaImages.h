@@ -1,0 +1,33 @@
+// An image manager that reads TGA files, with the RGBA converters, as the
+// GUI package publishes them, for the life of the object.
+#pragma once
+
+#include "korvo/gui/ImageManager.h"
+#include "korvo/gui/ImageScanConverterManager.h"
+#include "korvo/gui/RGBAImageScanConverterFactory.h"
+#include "korvo/gui/TGAImageLoader.h"
+
+namespace imagetest {
+
+class ScopedTgaImages {
+public:
+    ScopedTgaImages()
+    {
+        const korvo::P<korvo::gui::CImageScanConverterManager> converters =
+            korvo::adopt(new korvo::gui::CImageScanConverterManager);
+        converters->addFactory(korvo::adopt(new korvo::gui::CRGBAImageScanConverterFactory));
+        korvo::gui::imageScanConverterManager = converters;
+        const korvo::P<korvo::gui::CImageManager> manager = korvo::adopt(new korvo::gui::CImageManager);
+        manager->addLoader(korvo::adopt(new korvo::gui::CTGAImageLoader));
+        korvo::gui::imageManager = manager;
+    }
+    ~ScopedTgaImages()
+    {
+        korvo::gui::imageManager = nullptr;
+        korvo::gui::imageScanConverterManager = nullptr;
+    }
+    ScopedTgaImages(const ScopedTgaImages&) = delete;
+    ScopedTgaImages& operator=(const ScopedTgaImages&) = delete;
+};
+
+}

@@ -1,0 +1,88 @@
+// Check box and select field cores for the fake window system. Each takes
+// the front's state when it is made, logs what the front sets ("<name>
+// setChecked true") and plays the user's click (click) by passing the state
+// it then shows to the front, as a real core does. The check box core logs
+// the listener registrations it is told of and never calls the listeners.
+#pragma once
+
+#include "korvo/gui/CheckBox.h"
+#include "korvo/gui/SelectField.h"
+#include "support/RecordingCoreWindow.h"
+
+#include <string>
+#include <utility>
+
+namespace testsupport {
+
+class CRecordingCheckBoxCore : public CRecordingCoreWindow, public virtual korvo::gui::ICoreCheckBox {
+public:
+    CRecordingCheckBoxCore(korvo::gui::ICheckBox* window, const korvo::IValueList* properties,
+                           korvo::gui::IWindowSystem* madeBy, std::string systemName, korvo::P<CCallLog> callLog)
+        : CRecordingCoreWindow(window, properties, madeBy, std::move(systemName), std::move(callLog))
+        , checkBox(window)
+        , checked(window->isChecked())
+    {
+    }
+
+    // The front, not owned.
+    korvo::gui::ICheckBox* const checkBox;
+    // The state it shows.
+    bool checked;
+
+    // The user toggles the box.
+    void click()
+    {
+        record("click");
+        checked = !checked;
+        checkBox->setChecked(checked);
+    }
+
+    // ICoreCheckBox
+    void setChecked(bool flag) override
+    {
+        record("setChecked " + recording::text(flag));
+        checked = flag;
+    }
+    bool isChecked() const override { return query("isChecked", checked); }
+    void addKeptStateListener(korvo::gui::ICheckBoxStateListener*) override { record("addKeptStateListener"); }
+    void addStateListener(korvo::gui::ICheckBoxStateListener*) override { record("addStateListener"); }
+    bool removeStateListener(korvo::gui::ICheckBoxStateListener*) override
+    {
+        record("removeStateListener");
+        return false;
+    }
+};
+
+class CRecordingSelectFieldCore : public CRecordingCoreWindow, public virtual korvo::gui::ICoreSelectField {
+public:
+    CRecordingSelectFieldCore(korvo::gui::ISelectField* window, const korvo::IValueList* properties,
+                              korvo::gui::IWindowSystem* madeBy, std::string systemName, korvo::P<CCallLog> callLog)
+        : CRecordingCoreWindow(window, properties, madeBy, std::move(systemName), std::move(callLog))
+        , selectField(window)
+        , selected(window->isSelected())
+    {
+    }
+
+    // The front, not owned.
+    korvo::gui::ISelectField* const selectField;
+    // The state it shows.
+    bool selected;
+
+    // The user clicks the field: it shows itself selected and tells the front.
+    void click()
+    {
+        record("click");
+        selected = true;
+        selectField->setSelected(selected);
+    }
+
+    // ICoreSelectField
+    void setSelected(bool flag) override
+    {
+        record("setSelected " + recording::text(flag));
+        selected = flag;
+    }
+    bool isSelected() const override { return query("isSelected", selected); }
+};
+
+}

@@ -1,0 +1,105 @@
+// The scroll panel's cores for the fake window system: recording cores
+// (RecordingCoreWindow.h) of the panel and of its two sub-panels. The panel
+// core takes the front's mode and wheel flag when it is made and logs its
+// calls ("<name> setScrollMode 2", "<name> setScrollPosition 0,40",
+// "<name> updateScrollBars"). Its view is its size less barRoom, the room a
+// test lets the bars and the header take; its line steps follow the front's
+// factors times the view, at least 1, as a native core's do.
+#pragma once
+
+#include "korvo/gui/ScrollPanel.h"
+#include "support/RecordingCoreWindow.h"
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <utility>
+
+namespace testsupport {
+
+class CRecordingScrollPanelCore : public CRecordingCoreWindow, public virtual korvo::gui::ICoreScrollPanel {
+public:
+    CRecordingScrollPanelCore(korvo::gui::IScrollPanel* window, const korvo::IValueList* properties,
+                              korvo::gui::IWindowSystem* madeBy, std::string systemName, korvo::P<CCallLog> callLog)
+        : CRecordingCoreWindow(window, properties, madeBy, std::move(systemName), std::move(callLog))
+        , panel(window)
+        , scrollMode(window->getScrollMode())
+        , wheelScrolling(window->isWheelScrolling())
+    {
+    }
+
+    // The front, not owned.
+    korvo::gui::IScrollPanel* const panel;
+    int32_t scrollMode;
+    bool wheelScrolling;
+    korvo::CPoint thumbPosition;
+    int32_t horzLineStep = 0;
+    int32_t vertLineStep = 0;
+    // What the view leaves of the panel's size.
+    korvo::CSize barRoom;
+
+    // ICoreScrollPanel
+    void setScrollMode(int32_t mode) override
+    {
+        record("setScrollMode " + std::to_string(mode));
+        scrollMode = mode;
+    }
+    void setScrollPosition(korvo::CPoint position) override
+    {
+        record("setScrollPosition " + recording::text(position));
+        thumbPosition = position;
+    }
+    void setHorzScrollFactor(double factor) override
+    {
+        record("setHorzScrollFactor " + number(factor));
+        horzLineStep = lineStep(panel->getHorzScrollFactor(), getViewSize().width);
+    }
+    void setVertScrollFactor(double factor) override
+    {
+        record("setVertScrollFactor " + number(factor));
+        vertLineStep = lineStep(panel->getVertScrollFactor(), getViewSize().height);
+    }
+    void setWheelScrolling(bool flag) override
+    {
+        record("setWheelScrolling " + recording::text(flag));
+        wheelScrolling = flag;
+    }
+    korvo::CSize getViewSize() const override { return query("getViewSize", viewFor({rect.width, rect.height})); }
+    korvo::CSize getViewSizeFor(korvo::CSize size) const override { return query("getViewSizeFor", viewFor(size)); }
+    void updateScrollBars() override { record("updateScrollBars"); }
+
+private:
+    static std::string number(double value)
+    {
+        std::ostringstream text;
+        text << value;
+        return text.str();
+    }
+    static int32_t lineStep(double factor, int32_t extent)
+    {
+        return std::max(static_cast<int32_t>(factor * extent), 1);
+    }
+    korvo::CSize viewFor(korvo::CSize size) const
+    {
+        return {size.width - barRoom.width, size.height - barRoom.height};
+    }
+};
+
+// The core of a top or a content panel: a plain recording core of the kind.
+template <class TFront, class TCore>
+class TRecordingScrollSubPanelCore : public CRecordingCoreWindow, public virtual TCore {
+public:
+    TRecordingScrollSubPanelCore(TFront* window, const korvo::IValueList* properties,
+                                 korvo::gui::IWindowSystem* madeBy, std::string systemName,
+                                 korvo::P<CCallLog> callLog)
+        : CRecordingCoreWindow(window, properties, madeBy, std::move(systemName), std::move(callLog))
+    {
+    }
+};
+
+using CRecordingScrollTopPanelCore =
+    TRecordingScrollSubPanelCore<korvo::gui::IScrollTopPanel, korvo::gui::ICoreScrollTopPanel>;
+using CRecordingScrollContentPanelCore =
+    TRecordingScrollSubPanelCore<korvo::gui::IScrollContentPanel, korvo::gui::ICoreScrollContentPanel>;
+
+}
