@@ -36,6 +36,7 @@ CKindTable& kinds()
         {"sliderbar", makeSliderBarElement},
         {"droplist", makeDropListElement},
         {"tabview", makeTabViewElement},
+        {"cellview", makeCellViewElement},
     };
     return table;
 }

@@ -32,5 +32,7 @@ SMadeElement makeSliderBarElement(IComponentBuild& build);
 SMadeElement makeDropListElement(IComponentBuild& build);
 SMadeElement makeTabViewElement(IComponentBuild& build);
 
+// The cell view with its lines, paddings and colours.
+SMadeElement makeCellViewElement(IComponentBuild& build);
 
 }
