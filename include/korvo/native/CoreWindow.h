@@ -212,12 +212,19 @@ private:
     friend struct CoreWindowProcedure;
 
     void takeOverFront();
+    // In the window system's hover poll while mouse-cross listeners are
+    // registered.
+    void joinHoverPoll();
+    void leaveHoverPoll();
     bool isTopLevel() const;
     // The stored rectangle, refreshed from the window unless it is minimized.
     RECT storedRect() const;
     void refreshStoredRect();
     void restorePlacement();
     void endDrag(CPoint position, bool cancelled);
+    // Releases held trigger keys, sets the front's focus flag and tells the
+    // focus listeners.
+    void noteFocus(bool hasFocus);
     void releaseDropTarget();
     void registerDropTarget(IDragDropTarget* target, bool owned);
     void destroyToolTip();

@@ -62,10 +62,8 @@ void CCoreWindow::takeOverFront()
     CCoreWindow::setCursor(m_front->getCursor().get());
 
     m_mouseCrossListeners.addAll(m_front->enumMouseCrossListeners());
-    if (m_mouseCrossListeners.getCount() > 0 && !m_hoverRegistered) {
-        m_windowSystem->addCoreWindow(this);
-        m_hoverRegistered = true;
-    }
+    if (m_mouseCrossListeners.getCount() > 0)
+        joinHoverPoll();
     m_mouseMoveListeners.addAll(m_front->enumMouseMoveListeners());
     m_mouseDragListeners.addAll(m_front->enumMouseDragListeners());
     m_mouseButtonListeners.addAll(m_front->enumMouseButtonListeners());
@@ -109,8 +107,7 @@ CCoreWindow::~CCoreWindow()
                 == reinterpret_cast<LONG_PTR>(&CoreWindowProcedure::call))
             SetWindowLongPtrW(m_propertyWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_replacedProcedure));
     }
-    if (m_hoverRegistered)
-        m_windowSystem->removeCoreWindow(this);
+    leaveHoverPoll();
     m_keyTriggers.reset();
     releaseDropTarget();
     m_cursor.reset();
@@ -257,29 +254,37 @@ void CCoreWindow::setCursor(IMouseCursor* cursor)
 void CCoreWindow::addMouseCrossListener(IMouseCrossListener* listener)
 {
     m_mouseCrossListeners.add(listener);
-    if (!m_hoverRegistered) {
-        m_windowSystem->addCoreWindow(this);
-        m_hoverRegistered = true;
-    }
+    joinHoverPoll();
 }
 
 void CCoreWindow::addKeptMouseCrossListener(IMouseCrossListener* listener)
 {
     m_mouseCrossListeners.addKept(listener);
-    if (!m_hoverRegistered) {
-        m_windowSystem->addCoreWindow(this);
-        m_hoverRegistered = true;
-    }
+    joinHoverPoll();
 }
 
 bool CCoreWindow::removeMouseCrossListener(IMouseCrossListener* listener)
 {
     const bool removed = m_mouseCrossListeners.remove(listener);
-    if (removed && m_mouseCrossListeners.getCount() == 0 && m_hoverRegistered) {
-        m_hoverRegistered = false;
-        m_windowSystem->removeCoreWindow(this);
-    }
+    if (removed && m_mouseCrossListeners.getCount() == 0)
+        leaveHoverPoll();
     return removed;
+}
+
+void CCoreWindow::joinHoverPoll()
+{
+    if (m_hoverRegistered)
+        return;
+    m_windowSystem->addCoreWindow(this);
+    m_hoverRegistered = true;
+}
+
+void CCoreWindow::leaveHoverPoll()
+{
+    if (!m_hoverRegistered)
+        return;
+    m_hoverRegistered = false;
+    m_windowSystem->removeCoreWindow(this);
 }
 
 void CCoreWindow::addMouseMoveListener(IMouseMoveListener* listener)

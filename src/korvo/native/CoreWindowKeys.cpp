@@ -26,15 +26,8 @@ bool CCoreWindow::onKey(LRESULT&, int virtualKey, bool down, int repeatCount)
     const int32_t key = keyboard ? keyboard->getKeyCode(virtualKey) : 0;
     if (key == 0)
         return false;
-    if (m_keyTriggers) {
-        if (down)
-            m_keyTriggers->keyDown(key);
-        else
-            m_keyTriggers->keyUp(key);
-    }
     const P<CKeyEvent> event = adopt(new CKeyEvent(m_front, down ? 0 : 1, key));
-    if (const P<IWindow> parent = m_front->getParent())
-        parent->processKeyEvent(event.get());
+    CCoreWindow::processKeyEvent(event.get());
     if (key == tabKey && down)
         moveFocus(GetKeyState(VK_SHIFT) < 0);
     callCallbacks(m_front->getKeyCallbacks(), event.get());
@@ -60,21 +53,23 @@ void CCoreWindow::moveFocus(bool backwards)
     }
 }
 
-bool CCoreWindow::onSetFocus(LRESULT&)
+void CCoreWindow::noteFocus(bool hasFocus)
 {
     if (m_keyTriggers)
         m_keyTriggers->releaseAllKeys();
-    m_front->setHasFocus(true);
+    m_front->setHasFocus(hasFocus);
     m_focusListeners.notifyNewestFirst([&](IWindowFocusListener* listener) { listener->focusChanged(m_front); });
+}
+
+bool CCoreWindow::onSetFocus(LRESULT&)
+{
+    noteFocus(true);
     return false;
 }
 
 bool CCoreWindow::onKillFocus(LRESULT&)
 {
-    if (m_keyTriggers)
-        m_keyTriggers->releaseAllKeys();
-    m_front->setHasFocus(false);
-    m_focusListeners.notifyNewestFirst([&](IWindowFocusListener* listener) { listener->focusChanged(m_front); });
+    noteFocus(false);
     return false;
 }
 

@@ -2,6 +2,7 @@
 // tracking, moves, the wheel, hover and capture loss.
 #include "korvo/native/CoreWindow.h"
 
+#include "korvo/Geometry.h"
 #include "korvo/gui/MouseEvents.h"
 
 namespace korvo::gui::win32 {
@@ -147,9 +148,7 @@ bool CCoreWindow::onMouseMove(LRESULT&, UINT, CPoint position)
             else
                 listener->dragMoved(event.get());
         });
-        const CRect client = getClientRect();
-        if (position.x < client.x || position.y < client.y || position.x >= client.x + client.width
-            || position.y >= client.y + client.height)
+        if (!rectContainsPoint(position, getClientRect()))
             return false;
     }
     setMouseInside(true);

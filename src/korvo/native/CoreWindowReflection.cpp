@@ -194,10 +194,7 @@ bool CCoreWindow::onNcDestroy(LRESULT&, WPARAM, LPARAM)
         RemovePropW(m_propertyWindow, propertyName);
         m_propertyWindow = nullptr;
     }
-    if (m_hoverRegistered) {
-        m_hoverRegistered = false;
-        m_windowSystem->removeCoreWindow(this);
-    }
+    leaveHoverPoll();
     return false;
 }
 

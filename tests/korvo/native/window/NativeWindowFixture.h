@@ -15,6 +15,7 @@
 #include "korvo/windows/KeyboardManager.h"
 #include "support/ScopedMutexFactory.h"
 #include "support/StringText.h"
+#include "support/TestKeyboardManager.h"
 #include "support/TestSystem.h"
 #include "support/TestWindows.h"
 
@@ -45,20 +46,6 @@ public:
     }
 
     std::vector<korvo::IWorker*> workers;
-};
-
-class ScopedKeyboardManager {
-public:
-    ScopedKeyboardManager() : m_previous(std::move(korvo::IKeyboardManager::global))
-    {
-        korvo::IKeyboardManager::global = korvo::adopt<korvo::IKeyboardManager>(new korvo::win32::CKeyboardManager);
-    }
-    ~ScopedKeyboardManager() { korvo::IKeyboardManager::global = std::move(m_previous); }
-    ScopedKeyboardManager(const ScopedKeyboardManager&) = delete;
-    ScopedKeyboardManager& operator=(const ScopedKeyboardManager&) = delete;
-
-private:
-    korvo::P<korvo::IKeyboardManager> m_previous;
 };
 
 inline constexpr const char16_t* testWindowClass = u"korvo.test.NativeTestWindow";
@@ -176,7 +163,8 @@ protected:
     testsupport::ScopedMutexFactory m_mutexFactory;
     korvo::P<CWorkerSystem> system = korvo::adopt(new CWorkerSystem);
     testsupport::ScopedGlobalSystem m_globalSystem{system};
-    ScopedKeyboardManager m_keyboard;
+    testsupport::ScopedGlobalKeyboardManager m_keyboard{
+        korvo::adopt<korvo::IKeyboardManager>(new korvo::win32::CKeyboardManager)};
     korvo::P<korvo::gui::win32::CWindowSystem> windowSystem =
         korvo::adopt(new korvo::gui::win32::CWindowSystem(true));
     korvo::P<testsupport::CTestTopLevelWindow> frame =
