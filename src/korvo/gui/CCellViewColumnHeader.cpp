@@ -1,5 +1,6 @@
 #include "korvo/gui/CCellViewColumnHeader.h"
 
+#include "korvo/gui/CClipScope.h"
 #include "korvo/gui/CellView.h"
 #include "korvo/gui/WindowSystemTable.h"
 
@@ -10,18 +11,6 @@ namespace korvo::gui {
 namespace {
 
 constexpr int32_t sizingCursorWestEast = 4;
-
-// Takes a pushed clip rectangle off again, also when painting throws.
-class CClipScope {
-public:
-    CClipScope(IDraw* draw, const CRect& rect) : m_draw(draw) { m_draw->pushClipRect(rect); }
-    ~CClipScope() { m_draw->popClipRect(); }
-    CClipScope(const CClipScope&) = delete;
-    CClipScope& operator=(const CClipScope&) = delete;
-
-private:
-    IDraw* m_draw;
-};
 
 bool contains(const CRect& rect, CPoint point)
 {

@@ -2,6 +2,7 @@
 
 #include "korvo/KeyboardManager.h"
 #include "korvo/Object.h"
+#include "korvo/gui/CClipScope.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,17 +20,19 @@ bool isKeyDown(int32_t key)
     return IKeyboardManager::global && IKeyboardManager::global->isKeyDown(key);
 }
 
-// Takes a pushed clip rectangle off again, also when painting throws.
-class CClipScope {
-public:
-    CClipScope(IDraw* draw, const CRect& rect) : m_draw(draw) { m_draw->pushClipRect(rect); }
-    ~CClipScope() { m_draw->popClipRect(); }
-    CClipScope(const CClipScope&) = delete;
-    CClipScope& operator=(const CClipScope&) = delete;
-
-private:
-    IDraw* m_draw;
-};
+// Steps the row on to the next row that meets the clip's band; false past
+// the band or the last row.
+bool nextRowInBand(ICellViewRowIterator* row, const CRect& clip, int32_t& top, int32_t& height)
+{
+    while (row->next()) {
+        row->getVerticalRange(top, height);
+        if (top >= clip.y + clip.height)
+            return false;
+        if (top + height > clip.y)
+            return true;
+    }
+    return false;
+}
 
 class CRowButtonEvent : public CObject, public ICellViewRowButtonEvent {
 public:
@@ -296,14 +299,9 @@ void CCellViewContentPanel::paintRowBackgrounds(IDraw* draw, ICellViewRowIterato
 {
     const int32_t width = panelWidth();
     const bool lines = m_cellView->hasHorizontalLines();
-    while (row->next()) {
-        int32_t top = 0;
-        int32_t height = 0;
-        row->getVerticalRange(top, height);
-        if (top >= clip.y + clip.height)
-            break;
-        if (top + height <= clip.y)
-            continue;
+    int32_t top = 0;
+    int32_t height = 0;
+    while (nextRowInBand(row, clip, top, height)) {
         const bool even = row->isEven();
         if (row->isSelected()) {
             draw->setColor(even ? colors.selectedEvenBack : colors.selectedOddBack);
@@ -332,14 +330,9 @@ void CCellViewContentPanel::paintCells(IDraw* draw, ICellViewRowIterator* row, c
     for (int32_t i = 0; i < count; ++i)
         columns.push_back(m_cellView->getColumn(i));
     const P<ICellViewColumn> filler = m_cellView->getFillerColumn();
-    while (row->next()) {
-        int32_t top = 0;
-        int32_t height = 0;
-        row->getVerticalRange(top, height);
-        if (top >= clip.y + clip.height)
-            break;
-        if (top + height <= clip.y)
-            continue;
+    int32_t top = 0;
+    int32_t height = 0;
+    while (nextRowInBand(row, clip, top, height)) {
         const bool even = row->isEven();
         const CColor text = row->isSelected() ? (even ? colors.selectedEvenText : colors.selectedOddText)
                                               : (even ? colors.evenText : colors.oddText);
