@@ -1,5 +1,6 @@
 #include "korvo/gui/CCellViewColumnHeader.h"
 
+#include "korvo/Geometry.h"
 #include "korvo/gui/CClipScope.h"
 #include "korvo/gui/CellView.h"
 #include "korvo/gui/WindowSystemTable.h"
@@ -11,11 +12,6 @@ namespace korvo::gui {
 namespace {
 
 constexpr int32_t sizingCursorWestEast = 4;
-
-bool contains(const CRect& rect, CPoint point)
-{
-    return point.x >= rect.x && point.x < rect.x + rect.width && point.y >= rect.y && point.y < rect.y + rect.height;
-}
 
 }
 
@@ -71,7 +67,7 @@ void CCellViewColumnHeader::mouseButton(IMouseButtonEvent* event)
     if (event->getAction() == 0) {
         CRect content;
         getContentRect(content, getClientRect());
-        m_bPressedInContent = contains(content, event->getPosition());
+        m_bPressedInContent = rectContainsPoint(event->getPosition(), content);
     } else if (event->getAction() == 2) {
         if (m_bPressedInContent && m_column && m_column->isSortable()) {
             if (const P<ICellView> view = m_column->getCellView())
