@@ -5,8 +5,8 @@
 
 #include "korvo/gui/ProgressBar.h"
 #include "support/RecordingCoreWindow.h"
+#include "support/RecordingNumber.h"
 
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -30,26 +30,18 @@ public:
     // ICoreProgressBar
     void setBarHeightFactor(double factor) override
     {
-        record("setBarHeightFactor " + number(factor));
+        record("setBarHeightFactor " + recording::number(factor));
         barHeightFactor = factor;
     }
     void setProgressPosition(double value) override
     {
-        record("setProgressPosition " + number(value));
+        record("setProgressPosition " + recording::number(value));
         position = value;
     }
     void setMaximum(double value) override
     {
-        record("setMaximum " + number(value));
+        record("setMaximum " + recording::number(value));
         maximum = value;
-    }
-
-private:
-    static std::string number(double value)
-    {
-        std::ostringstream text;
-        text << value;
-        return text.str();
     }
 };
 

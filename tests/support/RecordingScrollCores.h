@@ -9,9 +9,9 @@
 
 #include "korvo/gui/ScrollPanel.h"
 #include "support/RecordingCoreWindow.h"
+#include "support/RecordingNumber.h"
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -51,12 +51,12 @@ public:
     }
     void setHorzScrollFactor(double factor) override
     {
-        record("setHorzScrollFactor " + number(factor));
+        record("setHorzScrollFactor " + recording::number(factor));
         horzLineStep = lineStep(panel->getHorzScrollFactor(), getViewSize().width);
     }
     void setVertScrollFactor(double factor) override
     {
-        record("setVertScrollFactor " + number(factor));
+        record("setVertScrollFactor " + recording::number(factor));
         vertLineStep = lineStep(panel->getVertScrollFactor(), getViewSize().height);
     }
     void setWheelScrolling(bool flag) override
@@ -69,12 +69,6 @@ public:
     void updateScrollBars() override { record("updateScrollBars"); }
 
 private:
-    static std::string number(double value)
-    {
-        std::ostringstream text;
-        text << value;
-        return text.str();
-    }
     static int32_t lineStep(double factor, int32_t extent)
     {
         return std::max(static_cast<int32_t>(factor * extent), 1);

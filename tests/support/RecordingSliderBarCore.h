@@ -7,8 +7,8 @@
 #include "korvo/Callbacks.h"
 #include "korvo/gui/SliderBar.h"
 #include "support/RecordingCoreWindow.h"
+#include "support/RecordingNumber.h"
 
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -42,7 +42,7 @@ public:
     // callbacks run.
     void userMoveTo(double newPosition)
     {
-        record("userMoveTo " + number(newPosition));
+        record("userMoveTo " + recording::number(newPosition));
         position = newPosition;
         slider->setSliderPosition(newPosition);
         korvo::callCallbacks(slider->getCallbacks(), slider);
@@ -56,7 +56,7 @@ public:
     }
     void setBarHeightFactor(double factor) override
     {
-        record("setBarHeightFactor " + number(factor));
+        record("setBarHeightFactor " + recording::number(factor));
         barHeightFactor = factor;
     }
     // An unchanged position is ignored, as a control would.
@@ -64,32 +64,24 @@ public:
     {
         if (value == position)
             return;
-        record("setSliderPosition " + number(value));
+        record("setSliderPosition " + recording::number(value));
         position = value;
     }
     double getSliderPosition() const override { return query("getSliderPosition", position); }
     void setMaxPosition(double value) override
     {
-        record("setMaxPosition " + number(value));
+        record("setMaxPosition " + recording::number(value));
         maxPosition = value;
     }
     void setStepSize(double value) override
     {
-        record("setStepSize " + number(value));
+        record("setStepSize " + recording::number(value));
         stepSize = value;
     }
     void setTickMarkDelta(double value) override
     {
-        record("setTickMarkDelta " + number(value));
+        record("setTickMarkDelta " + recording::number(value));
         tickMarkDelta = value;
-    }
-
-private:
-    static std::string number(double value)
-    {
-        std::ostringstream text;
-        text << value;
-        return text.str();
     }
 };
 

@@ -7,7 +7,6 @@
 #include "korvo/gui/CCheckBox.h"
 #include "korvo/gui/CImageButton.h"
 #include "korvo/gui/CSelectField.h"
-#include "korvo/gui/ImageManager.h"
 
 namespace korvo::gui {
 
@@ -18,13 +17,9 @@ SMadeElement makeButtonElement(IComponentBuild& build)
 
 SMadeElement makeImageButtonElement(IComponentBuild& build)
 {
-    const CLayoutElement& element = build.getElement();
-    // Null when the attribute is missing or no loader reads the picture.
-    const P<IImage> image = element.hasAttribute("image")
-        ? loadImage(build.resolveURI(element.getText("image")).get(), nullptr, false)
-        : P<IImage>();
     return SMadeElement::component(
-        adopt(new CImageButton(String::emptyUTF8(), image.get(), nullptr, nullptr, nullptr, nullptr, nullptr)));
+        adopt(new CImageButton(String::emptyUTF8(), loadImageAttribute(build, "image").get(), nullptr, nullptr,
+                               nullptr, nullptr, nullptr)));
 }
 
 SMadeElement makeCheckBoxElement(IComponentBuild& build)

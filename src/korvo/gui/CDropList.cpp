@@ -2,6 +2,7 @@
 
 #include "RequiredArgument.h"
 #include "korvo/Errors.h"
+#include "korvo/ScopedFlag.h"
 #include "korvo/gui/CDropListItem.h"
 #include "korvo/gui/GuiKeys.h"
 
@@ -117,12 +118,7 @@ P<IEnum> CDropList::getItems() const
 int32_t CDropList::indexOfItem(IDropListItem* item)
 {
     if (m_dropListCore && !m_bAskingCore) {
-        struct SClearOnExit {
-            bool& flag;
-            ~SClearOnExit() { flag = false; }
-        };
-        m_bAskingCore = true;
-        const SClearOnExit asking{m_bAskingCore};
+        const CScopedFlag asking(m_bAskingCore);
         return m_dropListCore->indexOfItem(item);
     }
     return m_items->indexOf(item);

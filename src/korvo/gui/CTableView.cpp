@@ -1,26 +1,11 @@
 #include "korvo/gui/CTableView.h"
 
+#include "korvo/ScopedFlag.h"
 #include "korvo/gui/CTableViewColumn.h"
 #include "korvo/gui/CTableViewRow.h"
 #include "korvo/gui/GuiKeys.h"
 
 namespace korvo::gui {
-
-namespace {
-
-// Sets the flag while the core answers a question it may hand back.
-class CAskingCore {
-public:
-    explicit CAskingCore(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~CAskingCore() { m_flag = false; }
-    CAskingCore(const CAskingCore&) = delete;
-    CAskingCore& operator=(const CAskingCore&) = delete;
-
-private:
-    bool& m_flag;
-};
-
-}
 
 CTableView::CTableView(const IValueList* properties, IWindowSystem* windowSystem)
     : CWindow(properties, windowSystem)
@@ -130,7 +115,7 @@ P<IEnum> CTableView::getColumns() const
 int32_t CTableView::indexOfColumn(ITableViewColumn* column)
 {
     if (m_tableCore && !m_askingCoreForColumn) {
-        const CAskingCore asking(m_askingCoreForColumn);
+        const CScopedFlag asking(m_askingCoreForColumn);
         return m_tableCore->indexOfColumn(column);
     }
     return m_columns.find(column);
@@ -201,7 +186,7 @@ P<IEnum> CTableView::getRows() const
 int32_t CTableView::indexOfRow(ITableViewRow* row)
 {
     if (m_tableCore && !m_askingCoreForRow) {
-        const CAskingCore asking(m_askingCoreForRow);
+        const CScopedFlag asking(m_askingCoreForRow);
         return m_tableCore->indexOfRow(row);
     }
     return m_rows.find(row);

@@ -5,15 +5,18 @@
 
 namespace korvo::gui {
 
-SMadeElement makeImageDisplayElement(IComponentBuild& build)
+P<IImage> loadImageAttribute(IComponentBuild& build, const char* attribute)
 {
     const CLayoutElement& element = build.getElement();
-    // Null when the attribute is missing or no loader reads the picture.
-    const P<IImage> image = element.hasAttribute("image")
-        ? loadImage(build.resolveURI(element.getText("image")).get(), nullptr, false)
-        : P<IImage>();
-    return SMadeElement::component(
-        adopt(new CImageDisplay(image.get(), nullptr, nullptr, nullptr, build.getProperties(), nullptr)));
+    if (!element.hasAttribute(attribute))
+        return nullptr;
+    return loadImage(build.resolveURI(element.getText(attribute)).get(), nullptr, false);
+}
+
+SMadeElement makeImageDisplayElement(IComponentBuild& build)
+{
+    return SMadeElement::component(adopt(new CImageDisplay(loadImageAttribute(build, "image").get(), nullptr,
+                                                           nullptr, nullptr, build.getProperties(), nullptr)));
 }
 
 }

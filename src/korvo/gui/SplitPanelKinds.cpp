@@ -2,7 +2,6 @@
 #include "WidgetKinds.h"
 
 #include "korvo/gui/CSplitPanel.h"
-#include "korvo/gui/ImageManager.h"
 
 #include <iterator>
 #include <vector>
@@ -23,15 +22,6 @@ int32_t orientationOf(const CLayoutElement& element)
     if (orientation.equals(String::fromLatin1Literal("vert")))
         return ISplitPanel::OrientVert;
     throwUnknownSplitPanelType(orientation);
-}
-
-// The picture the attribute names; null when it is absent or no loader reads it.
-P<IImage> imageOf(IComponentBuild& build, const char* attribute)
-{
-    const CLayoutElement& element = build.getElement();
-    if (!element.hasAttribute(attribute))
-        return nullptr;
-    return loadImage(build.resolveURI(element.getText(attribute)).get(), nullptr, false);
 }
 
 // The first two `subpanel` elements of the details describe the two parts;
@@ -65,14 +55,14 @@ SMadeElement makeSplitPanelElement(IComponentBuild& build)
     const CLayoutElement& element = build.getElement();
     const int32_t orientation = orientationOf(element);
     const P<CSplitPanel> panel = adopt(new CSplitPanel(build.getProperties(), nullptr));
-    if (const P<IImage> back = imageOf(build, "backimage")) {
+    if (const P<IImage> back = loadImageAttribute(build, "backimage")) {
         panel->setBackImage(back.get());
         const CSize size = back->getSize();
         panel->setBarSize(orientation == ISplitPanel::OrientVert ? size.height : size.width);
         panel->setBackScaleMargins({element.getInt("backscaleleft", 0), element.getInt("backscaletop", 0),
                                     element.getInt("backscaleright", 0), element.getInt("backscalebottom", 0)});
     }
-    panel->setCenterImage(imageOf(build, "centerimage").get());
+    panel->setCenterImage(loadImageAttribute(build, "centerimage").get());
     panel->setOrientation(orientation);
     buildSubPanels(build, *panel);
     return SMadeElement::component(panel);

@@ -3,8 +3,13 @@
 #pragma once
 
 #include "korvo/gui/GUIComponentKinds.h"
+#include "korvo/gui/Image.h"
 
 namespace korvo::gui {
+
+// The picture the attribute names; null when it is absent or no loader
+// reads it.
+P<IImage> loadImageAttribute(IComponentBuild& build, const char* attribute);
 
 // The text widgets. applyTextAlignment sets the alignment that the
 // attribute "textalign" names on a component that is a text field; other
