@@ -319,10 +319,7 @@ void CFrameWindow::doEnsureCore()
 
 void CFrameWindow::createCore()
 {
-    const P<ICoreFrameWindowFactory> factory =
-        getCoreFactory<ICoreFrameWindowFactory>("korvo.gui.CoreFrameWindowFactory");
-    const P<ICoreFrameWindow> core = factory->create(this, getProperties());
-    setFrameCore(core.get());
+    createKindCore<ICoreFrameWindowFactory>("korvo.gui.CoreFrameWindowFactory", this, m_frameCore);
 }
 
 void CFrameWindow::deleteCore()
