@@ -26,6 +26,8 @@ public:
 private:
     P<IDrawState> m_initialState;
     CRect m_area;
+    // Prepared since it was made or last reset.
+    bool m_used = false;
 };
 
 }

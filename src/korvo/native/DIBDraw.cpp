@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace korvo::gui::win32 {
 
@@ -89,10 +90,21 @@ void CDIBDraw::gdiDrawn(const CRect& rect)
         return;
     uint8_t* first = m_image->getFirstRow();
     const int32_t stride = m_image->getStride();
+    // Four whole pixels at a time or'ed with the alpha, which the compiler
+    // turns into one vector operation.
+    constexpr uint32_t alpha = 0xFF000000u;
     for (int32_t y = device.y; y < device.y + device.height; ++y) {
-        uint8_t* pixel = first + int64_t{y} * stride + int64_t{device.x} * 4;
-        for (int32_t x = 0; x < device.width; ++x, pixel += 4)
-            pixel[3] = 255;
+        uint8_t* row = first + int64_t{y} * stride + int64_t{device.x} * 4;
+        int32_t x = 0;
+        for (; x + 4 <= device.width; x += 4) {
+            uint32_t pixels[4];
+            std::memcpy(pixels, row + int64_t{x} * 4, sizeof pixels);
+            for (uint32_t& pixel : pixels)
+                pixel |= alpha;
+            std::memcpy(row + int64_t{x} * 4, pixels, sizeof pixels);
+        }
+        for (; x < device.width; ++x)
+            row[int64_t{x} * 4 + 3] = 255;
     }
 }
 

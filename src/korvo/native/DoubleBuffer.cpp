@@ -11,7 +11,11 @@ CDoubleBuffer::CDoubleBuffer(int32_t width, int32_t height) : CDIBDraw(width, he
 
 void CDoubleBuffer::prepare(IDraw& target, CSize size)
 {
-    reset();
+    // A buffer from the pool is reset already; filling it again costs a
+    // pass over all its pixels.
+    if (m_used)
+        reset();
+    m_used = true;
     m_area = target.getClipRect();
     if (m_area.width < 1 || m_area.height < 1)
         m_area = CRect{0, 0, size.width, size.height};
@@ -37,6 +41,7 @@ void CDoubleBuffer::reset()
     restoreState(m_initialState.get());
     m_area = CRect{};
     getImage()->fill(CColor(0), 1.0);
+    m_used = false;
 }
 
 }

@@ -7,6 +7,7 @@
 #include "winapi/kernel32.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -146,29 +147,65 @@ void blendRun(uint8_t* out, const uint8_t* in, int count, bool sourceAlpha, unsi
     }
 }
 
+// Rows painted as one surface: up to 4 MB. Under Xvfb a whole 1920 × 1080
+// image in one paint took fresh shared memory for its upload every time and
+// cost about twenty times as much as the same rows in bands of this size;
+// much smaller bands cost more again.
+constexpr size_t maxBandBytes = 4 * 1024 * 1024;
+
+// The number of rows from `first` on that follow one another in memory at
+// one stride, up to a band's bytes, and that stride; one row alone takes
+// its own width.
+template <typename RowOf>
+int evenlySpacedRows(const SourcePixels<RowOf>& source, int first, size_t& stride)
+{
+    const size_t rowBytes = static_cast<size_t>(source.width) * 4;
+    const auto address = [&](int row) { return reinterpret_cast<uintptr_t>(source.row(row)); };
+    stride = rowBytes;
+    if (first + 1 >= source.height || !source.row(first + 1) || address(first + 1) <= address(first))
+        return 1;
+    stride = address(first + 1) - address(first);
+    if (stride < rowBytes || stride % 4 != 0 || stride > static_cast<size_t>(INT32_MAX)) {
+        stride = rowBytes;
+        return 1;
+    }
+    int count = 2;
+    while (first + count < source.height && static_cast<size_t>(count + 1) * stride <= maxBandBytes
+           && source.row(first + count)
+           && address(first + count) == address(first + count - 1) + stride)
+        ++count;
+    return count;
+}
+
 // Source pixels of `width` × `height` through cairo onto a paint DC at the
-// logical point; `format` says how their alpha counts.
+// logical point; `format` says how their alpha counts. Rows evenly spaced
+// in memory go as one surface.
 template <typename RowOf>
 void paintPixels(GdiTable& table, const DeviceContext& context, int x, int y, const SourcePixels<RowOf>& source,
                  cairo_format_t format, double alpha)
 {
     Canvas canvas(table, context);
     cairo_t* cairo = canvas.cairo();
-    for (int row = 0; row < source.height; ++row) {
+    for (int row = 0; row < source.height;) {
         const uint8_t* bits = source.row(row);
-        if (!bits)
+        if (!bits) {
+            ++row;
             continue;
-        cairo_surface_t* surface =
-            cairo_image_surface_create_for_data(const_cast<uint8_t*>(bits), format, source.width, 1, source.width * 4);
-        // save/restore narrows the canvas's clip to the row and gives it back
-        // (a reset would drop the DC's clip region with it).
+        }
+        size_t stride = 0;
+        const int rows = evenlySpacedRows(source, row, stride);
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(const_cast<uint8_t*>(bits), format,
+                                                                       source.width, rows, static_cast<int>(stride));
+        // save/restore narrows the canvas's clip to the rows and gives it
+        // back (a reset would drop the DC's clip region with it).
         cairo_save(cairo);
         cairo_set_source_surface(cairo, surface, x, y + row);
-        cairo_rectangle(cairo, x, y + row, source.width, 1);
+        cairo_rectangle(cairo, x, y + row, source.width, rows);
         cairo_clip(cairo);
         cairo_paint_with_alpha(cairo, alpha);
         cairo_restore(cairo);
         cairo_surface_destroy(surface);
+        row += rows;
     }
 }
 

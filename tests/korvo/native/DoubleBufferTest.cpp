@@ -69,3 +69,27 @@ TEST(DoubleBuffer, copyToPutsThePassOnTheTargetAndResetClearsIt)
     EXPECT_TRUE(buffer->getImage()->isOpaque());
     EXPECT_EQ(imagePixel(*buffer->getImage(), 2, 2), 0xFF000000u);
 }
+
+// Guards the fill skipped for a buffer that is clear already: a buffer
+// prepared again without a reset must not keep the last pass's pixels or
+// its translation.
+TEST(DoubleBuffer, prepareAfterAPassStartsFromBlack)
+{
+    DibDc target(50, 50, 0xFF202020u);
+    const P<CRecordingDCDraw> targetDraw = adopt(new CRecordingDCDraw(target.dc()));
+    targetDraw->pushClipRect(CRect{10, 10, 20, 20});
+    const P<CDoubleBuffer> buffer = adopt(new CDoubleBuffer(32, 32));
+    buffer->prepare(*targetDraw, CSize{50, 50});
+    buffer->setColor(CColor::fromRGB(255, 255, 255));
+    buffer->fillRect(CRect{10, 10, 20, 20});
+
+    DibDc second(50, 50, 0xFF202020u);
+    const P<CRecordingDCDraw> secondDraw = adopt(new CRecordingDCDraw(second.dc()));
+    secondDraw->pushClipRect(CRect{0, 0, 8, 8});
+    buffer->prepare(*secondDraw, CSize{50, 50});
+    EXPECT_EQ(buffer->getOrigin(), (CPoint{}));
+    EXPECT_EQ(imagePixel(*buffer->getImage(), 2, 2), 0xFF000000u);
+    buffer->copyTo(*secondDraw);
+    EXPECT_EQ(second.colour(2, 2), 0u);
+    EXPECT_EQ(second.colour(8, 8), 0x202020u);
+}

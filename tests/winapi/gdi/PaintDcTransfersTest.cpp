@@ -94,6 +94,49 @@ TEST(PaintDcTransfers, setDiBitsToDeviceStaysInThePaintedPart)
     EXPECT_EQ(paint.colour(4, 2), 0u);
 }
 
+// Guards the rows of one transfer painted together: each row must still
+// come from its own place in the bitmap, whatever the bitmap's row width,
+// order and present rows.
+TEST(PaintDcTransfers, setDiBitsToDevicePutsEveryRowInItsPlace)
+{
+    constexpr int bitmapWidth = 6;
+    constexpr int bitmapHeight = 5;
+    // The pixel at column x of the image's row y from the top.
+    const auto pixel = [](int x, int y) { return 0xFF000000u | uint32_t(y + 1) << 16 | uint32_t(x + 1) << 8 | 0x40u; };
+    struct Case {
+        const char* name;
+        bool topDown;
+        UINT lines;
+        int rowsPresent;
+    };
+    const Case cases[] = {
+        {"top-down", true, bitmapHeight, 3},
+        {"bottom-up", false, bitmapHeight, 3},
+        // Scans 0 and 1 only: of the three rows, only the first is there.
+        {"top-down, two scans", true, 2, 1},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        std::vector<uint32_t> rows(bitmapWidth * bitmapHeight);
+        for (int y = 0; y < bitmapHeight; ++y)
+            for (int x = 0; x < bitmapWidth; ++x)
+                rows[static_cast<size_t>((entry.topDown ? y : bitmapHeight - 1 - y) * bitmapWidth + x)] = pixel(x, y);
+        BITMAPINFO info = topDownInfo(bitmapWidth, bitmapHeight);
+        if (!entry.topDown)
+            info.bmiHeader.biHeight = bitmapHeight;
+        PaintDc paint(RECT{0, 0, 20, 20});
+        // Three columns from column 2, three rows from the image's row 1.
+        SetDIBitsToDevice(paint.dc(), 4, 7, 3, 3, 2, 1, 0, entry.lines, rows.data(), &info, DIB_RGB_COLORS);
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column) {
+                const uint32_t expected = row < entry.rowsPresent ? pixel(2 + column, 1 + row) & 0xFFFFFFu : 0u;
+                EXPECT_EQ(paint.colour(4 + column, 7 + row), expected) << "row " << row << ", column " << column;
+            }
+        EXPECT_EQ(paint.colour(7, 7), 0u) << "right of the rectangle";
+        EXPECT_EQ(paint.colour(4, 10), 0u) << "below the rectangle";
+    }
+}
+
 TEST(PaintDcTransfers, bitBltReadsWhatThePaintDcShows)
 {
     PaintDc paint(RECT{0, 0, 20, 20});
