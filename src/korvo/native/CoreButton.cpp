@@ -1,0 +1,69 @@
+#include "korvo/native/CoreButton.h"
+
+#include "korvo/Callbacks.h"
+#include "korvo/native/ControlCreation.h"
+#include "korvo/native/ControlMeasures.h"
+
+namespace korvo::gui::win32 {
+
+P<CCoreButton> CCoreButton::create(IButton* front, IWin32WindowSystem* windowSystem)
+{
+    return createControlCore<CCoreButton>(front, windowSystem, SControlClass{u"BUTTON", BS_PUSHBUTTON, 0});
+}
+
+CCoreButton::CCoreButton(IButton* front, IWin32WindowSystem* windowSystem, HWND window)
+    : CCoreWindow(window, front, windowSystem), m_buttonFront(front)
+{
+    // The core window set the text unescaped.
+    CCoreButton::setText(front->getText());
+    m_buttonListeners.addAll(front->getButtonListeners());
+}
+
+void CCoreButton::addKeptButtonListener(IButtonListener* listener)
+{
+    m_buttonListeners.addKept(listener);
+}
+
+void CCoreButton::addButtonListener(IButtonListener* listener)
+{
+    m_buttonListeners.add(listener);
+}
+
+bool CCoreButton::removeButtonListener(IButtonListener* listener)
+{
+    return m_buttonListeners.remove(listener);
+}
+
+void CCoreButton::setText(const String& text)
+{
+    CCoreWindow::setText(text.replaceLatin1("&", "&&"));
+}
+
+String CCoreButton::getText() const
+{
+    return CCoreWindow::getText().replaceLatin1("&&", "&");
+}
+
+SLayoutSize CCoreButton::getSizeLimit(int32_t type)
+{
+    if (type == sizeTypeMaximum)
+        return unlimitedSize();
+    return sizeLimitOf(clientToWindowLimitSize(getTextExtent(getText(), PFrail<IFont>(), 0)));
+}
+
+CSize CCoreButton::clientToWindowLimitSize(CSize size) const
+{
+    return withPushButtonFrame(size);
+}
+
+bool CCoreButton::onCommandReflected(LRESULT&, UINT code, UINT)
+{
+    if (code != BN_CLICKED && code != BN_DBLCLK)
+        return false;
+    const P<IButton> front(m_buttonFront);
+    m_buttonListeners.notifyNewestFirst([&](IButtonListener* listener) { listener->buttonPressed(front.get()); });
+    callCallbacks(front->getCallbacks(), front.get());
+    return false;
+}
+
+}

@@ -1,0 +1,11 @@
+// The "SysTabControl32" system class, drawn by the layer.
+#pragma once
+
+namespace winapi {
+
+class WindowTable;
+
+// Enters the class in a new window table.
+void addTabControlClass(WindowTable& table);
+
+}
