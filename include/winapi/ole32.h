@@ -149,8 +149,4 @@ struct IDropTarget : IUnknown {
 using LPDROPTARGET = IDropTarget*;
 extern const IID IID_IDropTarget;
 
-// Drag and drop between windows is not carried yet: registration answers
-// E_NOTIMPL (DRAGDROP_E_INVALIDHWND for no window) and keeps no target, so
-// RevokeDragDrop answers DRAGDROP_E_NOTREGISTERED.
-HRESULT WINAPI RegisterDragDrop(HWND__* window, LPDROPTARGET target);
-HRESULT WINAPI RevokeDragDrop(HWND__* window);
+#include "winapi/ole32/dragdrop.h"

@@ -321,3 +321,5 @@ HINSTANCE WINAPI ShellExecuteW(HWND hwnd, LPCWSTR operation, LPCWSTR file, LPCWS
 // new 16 by 16 one into `small[0]` (either array may be null); answers the
 // number of icons extracted (0 or 1). The caller destroys them.
 UINT WINAPI ExtractIconExW(LPCWSTR file, int index, HICON* large, HICON* small, UINT icons);
+
+#include "winapi/shell32/folderbrowser.h"

@@ -389,10 +389,17 @@ struct DEV_BROADCAST_VOLUME {
     WORD dbcv_flags;
 };
 
+#include "winapi/user32/buttons.h"
+#include "winapi/user32/comboboxes.h"
 #include "winapi/user32/controls.h"
+#include "winapi/user32/drawtext.h"
+#include "winapi/user32/edits.h"
 #include "winapi/user32/icons.h"
 #include "winapi/user32/input.h"
+#include "winapi/user32/menus.h"
+#include "winapi/user32/messageboxes.h"
 #include "winapi/user32/metrics.h"
 #include "winapi/user32/painting.h"
 #include "winapi/user32/scrolling.h"
+#include "winapi/user32/statics.h"
 #include "winapi/user32/windowing.h"

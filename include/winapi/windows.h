@@ -3,6 +3,7 @@
 
 #include "winapi/advapi32.h"
 #include "winapi/base.h"
+#include "winapi/comdlg32.h"
 #include "winapi/kernel32.h"
 #include "winapi/ole32.h"
 #include "winapi/secur32.h"

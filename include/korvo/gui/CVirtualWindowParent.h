@@ -70,6 +70,8 @@ public:
     void invalidateRects(IVirtualWindow* virtualWindow, const CRect& first, const CRect& second) override;
     CSize getTextExtent(const String& text, const PFrail<IFont>& font, int32_t flags) const override;
 
+    // The registered children.
+    int32_t getChildCount() const { return static_cast<int32_t>(m_children.size()); }
     // For the host's core: paints the visible children that meet the
     // context's clip rectangle (host coordinates), bottom to top.
     void paintChildren(IDraw* draw);

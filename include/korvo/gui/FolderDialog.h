@@ -15,16 +15,21 @@ class IWindow;
 
 class IFolderDialog : public virtual IBase {
 public:
-    // The window over which the dialog appears, not kept; may be null.
+    // The window over which the dialog appears, without a reference (one
+    // held before is released); may be null.
+    virtual void setOwnerFrail(IWindow* owner) = 0;
+    // The owner with a reference.
     virtual void setOwner(IWindow* owner) = 0;
-    // The folder at which the dialog opens.
-    virtual void setFolder(const IURI* folder) = 0;
+    virtual IWindow* getOwner() = 0;
     // The text shown above the folder tree.
     virtual void setTitle(const String& title) = 0;
-    // True when the user chose a folder.
-    virtual bool show() = 0;
-    // After a successful show, the chosen folder.
+    virtual String getTitle() = 0;
+    // Copied; the folder at which the dialog opens.
+    virtual void setFolder(const IURI* folder) = 0;
+    // The kept folder; after a successful show the chosen one.
     virtual P<IURI> getFolder() = 0;
+    // True when the user chose a folder; otherwise nothing changes.
+    virtual bool show() = 0;
 };
 
 class IFolderDialogFactory : public virtual IBase {

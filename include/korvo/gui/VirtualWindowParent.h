@@ -32,6 +32,10 @@ enum EVirtualWindowEvent : uint32_t {
 
 inline constexpr int32_t virtualEventKindCount = 6;
 
+// The key under which a host window's core hands out its parent of
+// windowless children (ICoreWindow::queryObject).
+inline constexpr const char* virtualWindowParentKey = "korvo::gui::IVirtualWindowParent";
+
 class IVirtualWindowParent : public virtual IBase {
 public:
     // Registers the child shown by the window (a child of the host) with the

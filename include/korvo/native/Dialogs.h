@@ -1,6 +1,6 @@
-// The native file, folder and message-box dialogs and their factories. The
-// dialogs keep what they are given; showing one is not available yet and
-// raises CError "Not available yet.". GUI thread only.
+// The native file, folder and message-box dialogs and their factories: the
+// layer's open and save dialogs, folder browser and message box, shown
+// modally over the owner's window. GUI thread only.
 #pragma once
 
 #include "korvo/Object.h"
@@ -8,7 +8,9 @@
 #include "korvo/gui/FolderDialog.h"
 #include "korvo/gui/MessageBox.h"
 #include "korvo/gui/Window.h"
+#include "winapi/user32.h"
 
+#include <string>
 #include <vector>
 
 namespace korvo::gui::win32 {
@@ -18,6 +20,8 @@ class CDialogOwner {
 public:
     void set(IWindow* owner, bool keep);
     IWindow* get() const { return m_owner; }
+    // The window of the owner's host core when that is native, else null.
+    HWND handle() const;
 
 private:
     IWindow* m_owner = nullptr;
@@ -56,6 +60,11 @@ public:
     bool show() override;
 
 private:
+    // The filter list in the dialog's form; empty without filters.
+    std::u16string filterText();
+    // Reads the chosen folder and files back from the name buffer.
+    void takeChoice(const std::vector<char16_t>& names, WORD fileOffset);
+
     CDialogOwner m_owner;
     int32_t m_mode;
     int32_t m_options;
@@ -71,11 +80,14 @@ class CFolderDialog : public CObject, public virtual IFolderDialog {
 public:
     explicit CFolderDialog(const String& title) : m_title(title) {}
 
-    void setOwner(IWindow* owner) override { m_owner.set(owner, false); }
-    void setFolder(const IURI* folder) override;
+    void setOwnerFrail(IWindow* owner) override { m_owner.set(owner, false); }
+    void setOwner(IWindow* owner) override { m_owner.set(owner, true); }
+    IWindow* getOwner() override { return m_owner.get(); }
     void setTitle(const String& title) override { m_title = title; }
-    bool show() override;
+    String getTitle() override { return m_title; }
+    void setFolder(const IURI* folder) override;
     P<IURI> getFolder() override { return m_folder; }
+    bool show() override;
 
 private:
     CDialogOwner m_owner;

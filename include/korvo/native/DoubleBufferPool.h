@@ -20,10 +20,13 @@ public:
     void give(CDoubleBuffer* buffer);
 
     size_t idleCount() const { return m_idle.size(); }
+    // Buffers made since the pool was, for callers that check the reuse.
+    size_t createdCount() const { return m_created; }
     void clear() { m_idle.clear(); }
 
 private:
     std::vector<P<CDoubleBuffer>> m_idle;
+    size_t m_created = 0;
 };
 
 }

@@ -93,6 +93,7 @@ public:
     void registerFactories();
 
     size_t getIdleDoubleBufferCount() const { return m_doubleBuffers.idleCount(); }
+    size_t getCreatedDoubleBufferCount() const { return m_doubleBuffers.createdCount(); }
 
 protected:
     // The base's recomputation, then the timer follows the new interval.

@@ -1,8 +1,24 @@
-// The native window system's factories, registered in the order of their
-// kinds' keys. The kinds whose native cores are not built yet add theirs
-// when they come; the three dialog factories are here from the start,
-// because the package's start fetches them.
+// The native window system's 29 factories, made and then registered in the
+// order of their kinds' keys, except that the window-menu factory is made
+// before the popup-menu factory.
 #include "korvo/gui/GuiKeys.h"
+#include "korvo/native/CoreButton.h"
+#include "korvo/native/CoreCanvasWindow.h"
+#include "korvo/native/CoreCheckBox.h"
+#include "korvo/native/CoreDropList.h"
+#include "korvo/native/CoreEditArea.h"
+#include "korvo/native/CoreImageButton.h"
+#include "korvo/native/CoreImageDisplay.h"
+#include "korvo/native/CoreMenus.h"
+#include "korvo/native/CoreModalFrameWindow.h"
+#include "korvo/native/CoreProgressBar.h"
+#include "korvo/native/CoreScrollPanel.h"
+#include "korvo/native/CoreScrollSubPanels.h"
+#include "korvo/native/CoreSliderBar.h"
+#include "korvo/native/CoreTableView.h"
+#include "korvo/native/CoreTabView.h"
+#include "korvo/native/CoreTextArea.h"
+#include "korvo/native/CoreTextField.h"
 #include "korvo/native/Dialogs.h"
 #include "korvo/native/NativeWindowSystem.h"
 
@@ -13,10 +29,37 @@ namespace korvo::gui::win32 {
 
 void CWindowSystem::registerFactories()
 {
+    const P<IBase> windowMenuFactory = adopt<IBase>(new CCoreWindowMenuFactory);
     const std::vector<std::pair<const char*, P<IBase>>> factories{
+        {coreFrameWindowFactoryKey, adopt<IBase>(new CCoreFrameWindowFactory(this))},
+        {coreModalFrameWindowFactoryKey, adopt<IBase>(new CCoreModalFrameWindowFactory(this))},
+        {coreButtonFactoryKey, adopt<IBase>(new CCoreButtonFactory(this))},
+        {coreImageButtonFactoryKey, adopt<IBase>(new CCoreImageButtonFactory(this))},
+        {coreTextFieldFactoryKey, adopt<IBase>(new CCoreTextFieldFactory(this))},
+        {coreTextAreaFactoryKey, adopt<IBase>(new CCoreTextAreaFactory(this))},
+        {coreEditFieldFactoryKey, adopt<IBase>(new CCoreEditFieldFactory(this))},
+        {coreEditAreaFactoryKey, adopt<IBase>(new CCoreEditAreaFactory(this))},
+        {coreCanvasWindowFactoryKey, adopt<IBase>(new CCoreCanvasWindowFactory(this))},
+        {coreImageDisplayFactoryKey, adopt<IBase>(new CCoreImageDisplayFactory(this))},
+        {coreTableViewFactoryKey, adopt<IBase>(new CCoreTableViewFactory(this))},
+        {coreCheckTableViewFactoryKey, adopt<IBase>(new CCoreCheckTableViewFactory(this))},
+        {coreCheckBoxFactoryKey, adopt<IBase>(new CCoreCheckBoxFactory(this))},
+        {coreScrollPanelFactoryKey, adopt<IBase>(new CCoreScrollPanelFactory(this))},
+        {coreScrollContentPanelFactoryKey, adopt<IBase>(new CCoreScrollContentPanelFactory(this))},
+        {coreScrollTopPanelFactoryKey, adopt<IBase>(new CCoreScrollTopPanelFactory(this))},
+        {coreDropListFactoryKey, adopt<IBase>(new CCoreDropListFactory(this))},
+        {coreProgressBarFactoryKey, adopt<IBase>(new CCoreProgressBarFactory(this))},
+        {coreSliderBarFactoryKey, adopt<IBase>(new CCoreSliderBarFactory(this))},
         {fileDialogFactoryKey, adopt<IBase>(new CFileDialogFactory)},
         {folderDialogFactoryKey, adopt<IBase>(new CFolderDialogFactory)},
         {messageBoxFactoryKey, adopt<IBase>(new CMessageBoxFactory)},
+        {coreSelectFieldFactoryKey, adopt<IBase>(new CCoreSelectFieldFactory(this))},
+        {coreTabViewFactoryKey, adopt<IBase>(new CCoreTabViewFactory(this))},
+        {coreMenuItemFactoryKey, adopt<IBase>(new CCoreMenuItemFactory)},
+        {coreMenuSeparatorFactoryKey, adopt<IBase>(new CCoreMenuSeparatorFactory)},
+        {coreSubMenuFactoryKey, adopt<IBase>(new CCoreSubMenuFactory)},
+        {corePopupMenuFactoryKey, adopt<IBase>(new CCorePopupMenuFactory)},
+        {coreWindowMenuFactoryKey, windowMenuFactory},
     };
     for (const auto& [key, factory] : factories)
         addCoreWindowFactory(String::fromLatin1Literal(key), factory);

@@ -4,6 +4,7 @@
 
 #include "korvo/Cast.h"
 #include "korvo/Enumerations.h"
+#include "korvo/native/Win32CoreMenu.h"
 #include "korvo/native/Win32Font.h"
 #include "korvo/windows/WideText.h"
 
@@ -517,6 +518,10 @@ void CCoreWindow::setMenu(IWindowMenu* menu)
 void CCoreWindow::attachMenu(IWindowMenu* menu)
 {
     m_menu = menu;
+    // A menu without its core yet is put on the window by its core.
+    const P<ICoreMenuElement> core = menu ? menu->getCore() : nullptr;
+    if (m_window && core)
+        SetMenu(m_window, mustCast<IWin32CoreMenu>(core.get())->getHMENU());
 }
 
 P<IBase> CCoreWindow::queryObject(const String&)

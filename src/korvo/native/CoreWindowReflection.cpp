@@ -3,11 +3,14 @@
 // the cursor, dropped files and the destruction messages.
 #include "korvo/native/CoreWindow.h"
 
+#include "korvo/Cast.h"
 #include "korvo/System.h"
 #include "korvo/gui/FileDropEvent.h"
+#include "korvo/native/Win32CoreMenu.h"
 #include "korvo/windows/WideText.h"
 
 #include <string>
+#include <utility>
 
 namespace korvo::gui::win32 {
 
@@ -52,10 +55,17 @@ bool CCoreWindow::onCommand(LRESULT& result, UINT code, UINT id, HWND control)
         CCoreWindow* child = fromWindow(control);
         return child && child->onCommandReflected(result, code, id);
     }
-    // Menu commands reach the menu core of the menu last opened (native
-    // menus route them themselves); the remembered menu is spent.
-    if (code == 0)
-        m_lastMenu = nullptr;
+    // A menu command goes to the core of the menu last opened, whose table
+    // holds the ids of all its sub menus; the remembered menu is spent.
+    if (code != 0 || !m_lastMenu)
+        return false;
+    const HMENU menu = std::exchange(m_lastMenu, nullptr);
+    const P<IBase> owner = m_windowSystem ? m_windowSystem->findMenuOwner(menu) : nullptr;
+    if (IMenuElement* element = cast<IMenuElement>(owner.get())) {
+        const P<ICoreMenuElement> core = element->getCore();
+        if (IWin32CoreMenu* nativeMenu = cast<IWin32CoreMenu>(core.get()))
+            nativeMenu->commandChosen(static_cast<int32_t>(id));
+    }
     return false;
 }
 

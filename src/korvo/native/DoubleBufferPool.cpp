@@ -18,6 +18,7 @@ P<CDoubleBuffer> CDoubleBufferPool::take(IDraw& drawing)
         m_idle.erase(fitting);
     } else {
         buffer = adopt(new CDoubleBuffer(wanted.width, wanted.height));
+        ++m_created;
     }
     buffer->prepare(drawing, wanted);
     return buffer;

@@ -5,7 +5,7 @@
 #include "korvo/System.h"
 #include "korvo/gui/WindowSystemTable.h"
 #include "korvo/native/DIBDraw.h"
-#include "korvo/native/NotAvailable.h"
+#include "korvo/native/DragDropOperation.h"
 #include "korvo/native/Win32Font.h"
 #include "korvo/native/Win32MouseCursor.h"
 
@@ -165,9 +165,10 @@ P<IFont> CWindowSystem::getDefaultFont()
     return m_defaultFont;
 }
 
-P<IDragDropOperation> CWindowSystem::createDragDropOperation(IMultiFormatData*, int32_t, int32_t)
+P<IDragDropOperation> CWindowSystem::createDragDropOperation(IMultiFormatData* data, int32_t mouseButton,
+                                                             int32_t allowedEffects)
 {
-    throwNotAvailable();
+    return adopt<IDragDropOperation>(new CDragDropOperation(data, mouseButton, allowedEffects));
 }
 
 CSize CWindowSystem::getScreenSize()

@@ -36,6 +36,8 @@ bool readFacts(HWND handle, FrameFacts& facts)
     facts.child = window->parent != nullptr;
     const RECT native = nativeRectInWindow(*window);
     facts.box = atOrigin(native);
+    // A menu bar's widget covers its band.
+    facts.box.top += height(menuBarInNative(*window));
     facts.client = clientRectInNative(*window);
     for (int bar : {SB_HORZ, SB_VERT}) {
         facts.bars[bar] = scrollBarRect(*window, bar);

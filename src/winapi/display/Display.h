@@ -33,6 +33,10 @@ void windowDestroyed(HWND window);
 // of those update regions.
 void paintNow(HWND window, bool children);
 void textChanged(HWND window);
+// What a window's hosted widget (WidgetHost.h) must show anew.
+enum class WidgetChange { text, font, enabled, state, style };
+// Brings the window's hosted widget, when it has one, up to date.
+void hostedWidgetChanged(HWND window, WidgetChange change);
 // The tool's tool-tip text changed (ToolTips.h).
 void toolTipChanged(HWND tool);
 void iconsChanged(HWND window);
@@ -43,6 +47,13 @@ void activate(HWND window);
 // Grabs the pointer for the captor (null releases it).
 void captureChanged(HWND captor);
 void cursorChanged(HCURSOR cursor);
+
+// The top-level window's menu bar (GetMenu) was set, taken away or changed:
+// shows it again from its menu.
+void menuBarChanged(HWND window);
+// Shows the menu at the screen point as a context menu of the owner and
+// waits until it closes; the chosen command id, 0 for none.
+UINT trackPopupMenu(HMENU menu, POINT screen, HWND owner);
 
 // The screen and its work area; false without a running display.
 bool screenRects(RECT& screen, RECT& workArea);

@@ -11,6 +11,7 @@
 // GLib's prepare and check, so that messages are never taken behind the
 // back of a GetMessageW that is about to return.
 #include "winapi/display/Display.h"
+#include "winapi/display/HostedWidgets.h"
 
 #include "winapi/linux.h"
 #include "winapi/windowing/MessageQueue.h"
@@ -116,10 +117,8 @@ struct BridgeSource {
 
 // Registers the descriptors to poll when they differ from those of the last
 // pass.
-void syncDescriptors(BridgeSource& bridge, int& timeoutMs)
+void syncDescriptors(BridgeSource& bridge, std::vector<pollfd> wanted)
 {
-    std::vector<pollfd> wanted{pollfd{bridge.queue->wakeupDescriptor(), POLLIN, 0}};
-    bridge.queue->sourceDescriptors(wanted, timeoutMs, bridge.host);
     const bool same = wanted.size() == bridge.polled->size() &&
                       std::equal(wanted.begin(), wanted.end(), bridge.polled->begin(),
                                  [](const pollfd& a, const pollfd& b) { return a.fd == b.fd && a.events == b.events; });
@@ -137,10 +136,16 @@ gboolean bridgePrepare(GSource* source, gint* timeout)
 {
     auto& bridge = *reinterpret_cast<BridgeSource*>(source);
     *timeout = -1;
-    if (ourWaitPolls)
+    if (ourWaitPolls) {
+        // Our wait polls these itself; GLib would count a ready descriptor
+        // as the bridge being ready and dispatch it behind our wait's back.
+        syncDescriptors(bridge, {});
         return FALSE;
+    }
     int timeoutMs = bridge.queue->millisecondsToNearestTimer();
-    syncDescriptors(bridge, timeoutMs);
+    std::vector<pollfd> wanted{pollfd{bridge.queue->wakeupDescriptor(), POLLIN, 0}};
+    bridge.queue->sourceDescriptors(wanted, timeoutMs, bridge.host);
+    syncDescriptors(bridge, std::move(wanted));
     if (bridge.queue->hasMessagesBesideQuit()) {
         *timeout = 0;
         return TRUE;
@@ -214,7 +219,8 @@ void attachBridge(MessageQueue& queue, WaitSource& host)
 // clock for a flush, which hands over what was held back.
 void handleEvent(GdkEvent* event, gpointer)
 {
-    gtk_main_do_event(event);
+    if (isForGtk(event))
+        gtk_main_do_event(event);
     GdkWindow* window = event->any.window;
     if (!window || gdk_window_is_destroyed(window))
         return;

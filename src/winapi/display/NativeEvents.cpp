@@ -1,6 +1,7 @@
 // The display's events on a top-level window, handed to the input routing
 // and to placement. Events on the windows' boxes are not handled there and
 // reach the GtkWindow, so one set of handlers serves a pointer grab too.
+#include "winapi/display/HostedWidgets.h"
 #include "winapi/display/NativeWindows.h"
 #include "winapi/display/VirtualKeys.h"
 #include "winapi/windowing/InputRouting.h"
@@ -81,35 +82,28 @@ bool buttonOf(guint number, MouseButton& button, UINT& flag)
     }
 }
 
-gboolean onButton(GtkWidget* widget, GdkEventButton* event, gpointer data)
+void routeButton(const GdkEventButton* event)
 {
-    if (!isLive(widget, windowOf(data)))
-        return TRUE;
     // Double clicks are the layer's own.
     if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE)
-        return TRUE;
+        return;
     MouseButton button{};
     UINT flag = 0;
     if (!buttonOf(event->button, button, flag))
-        return TRUE;
+        return;
     const bool down = event->type == GDK_BUTTON_PRESS;
     InputModifiers modifiers = modifiersOf(event->state);
     modifiers.keyFlags = down ? (modifiers.keyFlags | flag) : (modifiers.keyFlags & ~flag);
     buttonChanged(button, down, screenPoint(event->x_root, event->y_root), modifiers, event->time);
-    return TRUE;
 }
 
-gboolean onMotion(GtkWidget* widget, GdkEventMotion* event, gpointer data)
+void routeMotion(const GdkEventMotion* event)
 {
-    if (isLive(widget, windowOf(data)))
-        pointerMoved(screenPoint(event->x_root, event->y_root), modifiersOf(event->state));
-    return TRUE;
+    pointerMoved(screenPoint(event->x_root, event->y_root), modifiersOf(event->state));
 }
 
-gboolean onScroll(GtkWidget* widget, GdkEventScroll* event, gpointer data)
+void routeScroll(const GdkEventScroll* event)
 {
-    if (!isLive(widget, windowOf(data)))
-        return TRUE;
     int delta = 0;
     bool horizontal = false;
     switch (event->direction) {
@@ -128,9 +122,35 @@ gboolean onScroll(GtkWidget* widget, GdkEventScroll* event, gpointer data)
         horizontal = true;
         break;
     default:
-        return TRUE;
+        return;
     }
     wheelTurned(delta, horizontal, screenPoint(event->x_root, event->y_root), modifiersOf(event->state));
+}
+
+// Pointer events on a hosted widget were routed before GTK handled them.
+bool isToRoute(GtkWidget* widget, gpointer data, GdkEvent* event)
+{
+    return isLive(widget, windowOf(data)) && !isOnHostedWidget(event);
+}
+
+gboolean onButton(GtkWidget* widget, GdkEventButton* event, gpointer data)
+{
+    if (isToRoute(widget, data, reinterpret_cast<GdkEvent*>(event)))
+        routeButton(event);
+    return TRUE;
+}
+
+gboolean onMotion(GtkWidget* widget, GdkEventMotion* event, gpointer data)
+{
+    if (isToRoute(widget, data, reinterpret_cast<GdkEvent*>(event)))
+        routeMotion(event);
+    return TRUE;
+}
+
+gboolean onScroll(GtkWidget* widget, GdkEventScroll* event, gpointer data)
+{
+    if (isToRoute(widget, data, reinterpret_cast<GdkEvent*>(event)))
+        routeScroll(event);
     return TRUE;
 }
 
@@ -149,6 +169,10 @@ gboolean onKey(GtkWidget* widget, GdkEventKey* event, gpointer data)
         return TRUE;
     const VirtualKey key = virtualKeyOf(*event);
     if (key.code == 0)
+        return TRUE;
+    // A hosted widget with the focus gets its keys first, Tab excepted.
+    if (key.code != VK_TAB && focusedInputWidget(widget) &&
+        gtk_window_propagate_key_event(GTK_WINDOW(widget), event))
         return TRUE;
     const guint32 unicode = gdk_keyval_to_unicode(event->keyval);
     keyChanged(window, key.code, event->type == GDK_KEY_PRESS, event->hardware_keycode > 8 ? event->hardware_keycode - 8u : 0u,
@@ -195,6 +219,24 @@ gboolean onDelete(GtkWidget* widget, GdkEvent*, gpointer data)
     return TRUE;
 }
 
+}
+
+void routePointerEvent(GdkEvent* event)
+{
+    switch (gdk_event_get_event_type(event)) {
+    case GDK_BUTTON_PRESS:
+    case GDK_BUTTON_RELEASE:
+        routeButton(&event->button);
+        break;
+    case GDK_MOTION_NOTIFY:
+        routeMotion(&event->motion);
+        break;
+    case GDK_SCROLL:
+        routeScroll(&event->scroll);
+        break;
+    default:
+        break;
+    }
 }
 
 void connectToplevelSignals(NativeWindow& native)

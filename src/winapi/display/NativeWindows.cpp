@@ -3,8 +3,11 @@
 
 #include "winapi/display/BoxPlacement.h"
 #include "winapi/display/Display.h"
+#include "winapi/display/FileDrops.h"
+#include "winapi/display/HostedWidgets.h"
 #include "winapi/display/IconPixbufs.h"
 #include "winapi/display/W32Box.h"
+#include "winapi/display/WidgetHost.h"
 #include "winapi/support/Utf.h"
 #include "winapi/windowing/Cursors.h"
 #include "winapi/windowing/Painting.h"
@@ -101,6 +104,7 @@ void placeChild(NativeWindow& native)
     GtkAllocation allocation{};
     if (childAllocation(native.window, allocation))
         gtk_widget_size_allocate(native.box, &allocation);
+    placeHostedWidget(native);
 }
 
 // Redraws the non-client area, or all of the box when the client area
@@ -194,12 +198,15 @@ NativeWindow* makeNative(HWND handle)
         gtk_container_add(GTK_CONTAINER(native->toplevel), native->box);
         gtk_widget_show(native->box);
         connectToplevelSignals(*native);
+        acceptFileDrops(*native);
         textChanged(handle);
         iconsChanged(handle);
         placeToplevel(*native);
+        menuBarChanged(handle);
     } else {
         addChildBox(parent->box, native->box);
         orderChildBoxes(parent->box, childBoxesBottomFirst(factsOf(facts.parent)));
+        attachHostedWidget(*native);
         placeChild(*native);
         if (facts.visible)
             gtk_widget_show(native->box);
@@ -320,6 +327,7 @@ void geometryChanged(HWND handle)
             return;
         configureToplevel(*native, facts);
         placeToplevel(*native);
+        placeMenuBarOf(handle);
     } else {
         placeChild(*native);
     }
@@ -390,8 +398,12 @@ void paintNow(HWND handle, bool children)
 void textChanged(HWND handle)
 {
     NativeWindow* native = nativeOf(handle);
-    if (!native || !native->toplevel)
+    if (!native)
         return;
+    if (!native->toplevel) {
+        hostedWidgetChanged(handle, WidgetChange::text);
+        return;
+    }
     std::u16string text;
     {
         LockedWindow window(handle);
@@ -471,8 +483,11 @@ void opacityChanged(HWND handle)
 
 void focusChanged(HWND handle)
 {
-    if (NativeWindow* native = nativeOf(handle))
-        gtk_widget_grab_focus(native->box);
+    NativeWindow* native = nativeOf(handle);
+    if (!native)
+        return;
+    const bool toContent = native->content && native->host->takesInput();
+    gtk_widget_grab_focus(toContent ? native->content : native->box);
 }
 
 void activate(HWND handle)

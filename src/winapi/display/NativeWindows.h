@@ -9,12 +9,22 @@
 
 namespace winapi {
 
+namespace display {
+class WidgetHost;
+}
+
 class NativeWindow {
 public:
     HWND window = nullptr;
     GtkWidget* box = nullptr;
     // Top-level windows only.
     GtkWidget* toplevel = nullptr;
+    // The GtkMenuBar of a top-level window's menu, while it has one.
+    GtkWidget* menuBar = nullptr;
+    // The widget over the client area of a window of a hosting class
+    // (WidgetHost.h), and its host.
+    GtkWidget* content = nullptr;
+    const display::WidgetHost* host = nullptr;
     // The native rectangle last asked of the window manager, and when.
     RECT requested{};
     std::chrono::steady_clock::time_point requestTime{};
@@ -29,6 +39,8 @@ NativeWindow* nativeOf(HWND window);
 NativeWindow* rootNativeOf(HWND window);
 // Signals of the GtkWindow of a top-level window (NativeEvents.cpp).
 void connectToplevelSignals(NativeWindow& native);
+// Places a top-level window's menu bar at its band again (NativeMenus.cpp).
+void placeMenuBarOf(HWND window);
 // Whether a window manager placed the window elsewhere than asked.
 bool isOwnRequest(const NativeWindow& native, const RECT& nativeOnScreen);
 

@@ -23,6 +23,9 @@ constexpr gint boxEvents = GDK_EXPOSURE_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTO
                            GDK_LEAVE_NOTIFY_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
                            GDK_FOCUS_CHANGE_MASK;
 
+// Where a placed widget goes, on the widget.
+constexpr const char* placementKey = "w32-box-placement";
+
 W32Box* asBox(GtkWidget* widget)
 {
     return W32_BOX(widget);
@@ -55,10 +58,19 @@ void boxSizeAllocate(GtkWidget* widget, GtkAllocation* allocation)
         gdk_window_move_resize(gtk_widget_get_window(widget), allocation->x, allocation->y, allocation->width,
                                allocation->height);
     W32Box* box = asBox(widget);
+    if (box->detached)
+        return;
     for (GtkWidget* child : *box->children) {
         GtkAllocation childAllocation{};
-        if (!box->detached && winapi::display::childAllocation(winapi::display::windowOfBox(child), childAllocation))
+        if (!W32_IS_BOX(child)) {
+            if (const auto* placed = static_cast<GtkAllocation*>(g_object_get_data(G_OBJECT(child), placementKey))) {
+                gtk_widget_get_preferred_size(child, nullptr, nullptr);
+                childAllocation = *placed;
+                gtk_widget_size_allocate(child, &childAllocation);
+            }
+        } else if (winapi::display::childAllocation(winapi::display::windowOfBox(child), childAllocation)) {
             gtk_widget_size_allocate(child, &childAllocation);
+        }
     }
 }
 
@@ -168,6 +180,16 @@ void addChildBox(GtkWidget* widget, GtkWidget* child)
     W32Box* box = asBox(widget);
     box->children->push_back(child);
     gtk_widget_set_parent(child, widget);
+}
+
+void placeWidget(GtkWidget* widget, GtkWidget* placed, const GtkAllocation& allocation)
+{
+    g_object_set_data_full(G_OBJECT(placed), placementKey, g_memdup2(&allocation, sizeof allocation), g_free);
+    if (gtk_widget_get_parent(placed) != widget)
+        addChildBox(widget, placed);
+    gtk_widget_get_preferred_size(placed, nullptr, nullptr);
+    GtkAllocation copy = allocation;
+    gtk_widget_size_allocate(placed, &copy);
 }
 
 void orderChildBoxes(GtkWidget* widget, const std::vector<GtkWidget*>& bottomFirst)

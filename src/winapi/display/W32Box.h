@@ -25,6 +25,9 @@ HWND windowOfBox(GtkWidget* box);
 void detachBox(GtkWidget* box);
 // Adds a child box; children are kept bottom first.
 void addChildBox(GtkWidget* box, GtkWidget* child);
+// Places a widget that is no window's box (a menu bar) at a rectangle of
+// the box, which keeps it there; adds it as a child first when needed.
+void placeWidget(GtkWidget* box, GtkWidget* widget, const GtkAllocation& allocation);
 // Puts the child boxes in this order (bottom first).
 void orderChildBoxes(GtkWidget* box, const std::vector<GtkWidget*>& bottomFirst);
 

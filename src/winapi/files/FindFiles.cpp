@@ -6,6 +6,7 @@
 // pattern ending in ".*" also matches names without an extension (so "*.*"
 // matches everything). A name without wildcards is looked up as written.
 #include "winapi/files/FileAttributes.h"
+#include "winapi/files/NamePatterns.h"
 #include "winapi/files/NativePath.h"
 #include "winapi/kernel32.h"
 #include "winapi/support/ErrnoMapping.h"
@@ -19,18 +20,6 @@
 
 namespace {
 
-std::optional<std::u32string> decodeUtf8(std::string_view text)
-{
-    std::u32string out;
-    char32_t c = 0;
-    for (size_t i = 0; i < text.size();) {
-        if (!winapi::readUtf8(text, i, c))
-            return std::nullopt;
-        out += c;
-    }
-    return out;
-}
-
 // The name as UTF-16 in `target` (MAX_PATH units, terminated); false when it
 // does not fit.
 bool copyName(const std::u32string& name, WCHAR* target)
@@ -43,47 +32,6 @@ bool copyName(const std::u32string& name, WCHAR* target)
     units.copy(target, units.size());
     target[units.size()] = 0;
     return true;
-}
-
-char32_t foldCase(char32_t c)
-{
-    return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
-}
-
-bool matchesExactly(std::u32string_view pattern, std::u32string_view name)
-{
-    size_t p = 0;
-    size_t n = 0;
-    // Where the last "*" was and the name position it was tried with.
-    size_t starPattern = std::u32string_view::npos;
-    size_t starName = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == U'*') {
-            starPattern = p++;
-            starName = n;
-        } else if (p < pattern.size() && (pattern[p] == U'?' || foldCase(pattern[p]) == foldCase(name[n]))) {
-            ++p;
-            ++n;
-        } else if (starPattern != std::u32string_view::npos) {
-            p = starPattern + 1;
-            n = ++starName;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == U'*')
-        ++p;
-    return p == pattern.size();
-}
-
-bool matchesPattern(std::u32string_view pattern, std::u32string_view name)
-{
-    if (matchesExactly(pattern, name))
-        return true;
-    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == U".*")
-        return name.find(U'.') == std::u32string_view::npos
-            && matchesExactly(pattern.substr(0, pattern.size() - 2), name);
-    return false;
 }
 
 bool hasWildcards(std::string_view name)
@@ -122,8 +70,8 @@ public:
                 close();
                 break;
             }
-            const auto name = decodeUtf8(entry->d_name);
-            if (!name || !matchesPattern(m_pattern, *name))
+            const auto name = winapi::decodeUtf8(entry->d_name);
+            if (!name || !winapi::matchesNamePattern(m_pattern, *name))
                 continue;
             winapi::FileFacts facts;
             if (!winapi::readFileFacts(m_folderPath + entry->d_name, facts))
@@ -158,7 +106,7 @@ HANDLE findExactName(const std::string& path, const std::string& name, LPWIN32_F
         winapi::setLastErrorFromErrno(errno, path);
         return INVALID_HANDLE_VALUE;
     }
-    const auto decoded = decodeUtf8(name);
+    const auto decoded = winapi::decodeUtf8(name);
     WIN32_FIND_DATAW data{};
     if (!decoded || !copyName(*decoded, data.cFileName)) {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
@@ -199,7 +147,8 @@ HANDLE WINAPI FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findFileData)
         SetLastError(error == ENOENT || error == ENOTDIR ? ERROR_PATH_NOT_FOUND : winapi::win32ErrorFromErrno(error));
         return INVALID_HANDLE_VALUE;
     }
-    auto search = std::make_shared<FindObject>(folder, std::move(folderPath), decodeUtf8(name).value_or(std::u32string()));
+    auto search = std::make_shared<FindObject>(folder, std::move(folderPath),
+                                               winapi::decodeUtf8(name).value_or(std::u32string()));
     WIN32_FIND_DATAW data{};
     if (!search->next(data)) {
         SetLastError(ERROR_FILE_NOT_FOUND);

@@ -1,20 +1,80 @@
-// Drop-target registration. Drags between windows are not carried yet, so
-// no registration succeeds and none is kept.
-#include "winapi/ole32.h"
-#include "winapi/user32.h"
+// Drop-target registration: one target per window, held with a reference
+// until it is revoked.
+#include "winapi/windowing/DropTargets.h"
+
+#include <map>
+#include <mutex>
 
 const IID IID_IDropTarget = {0x00000122, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+const IID IID_IDropSource = {0x00000121, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
-HRESULT WINAPI RegisterDragDrop(HWND window, LPDROPTARGET)
+namespace winapi {
+
+namespace {
+
+struct Registry {
+    std::mutex lock;
+    std::map<HWND, IDropTarget*> targets;
+};
+
+Registry& registry()
+{
+    static Registry instance;
+    return instance;
+}
+
+}
+
+IDropTarget* findDropTarget(HWND window, HWND& registeredWindow)
+{
+    for (HWND current = window; current && IsWindow(current); current = GetAncestor(current, GA_PARENT)) {
+        Registry& r = registry();
+        std::lock_guard<std::mutex> guard(r.lock);
+        const auto found = r.targets.find(current);
+        if (found != r.targets.end()) {
+            found->second->AddRef();
+            registeredWindow = current;
+            return found->second;
+        }
+    }
+    registeredWindow = nullptr;
+    return nullptr;
+}
+
+}
+
+using namespace winapi;
+
+HRESULT WINAPI RegisterDragDrop(HWND window, LPDROPTARGET target)
 {
     if (!IsWindow(window))
         return DRAGDROP_E_INVALIDHWND;
-    return E_NOTIMPL;
+    if (!target)
+        return E_INVALIDARG;
+    Registry& r = registry();
+    {
+        std::lock_guard<std::mutex> guard(r.lock);
+        if (!r.targets.emplace(window, target).second)
+            return DRAGDROP_E_ALREADYREGISTERED;
+    }
+    target->AddRef();
+    return S_OK;
 }
 
 HRESULT WINAPI RevokeDragDrop(HWND window)
 {
-    if (!IsWindow(window))
-        return DRAGDROP_E_INVALIDHWND;
-    return DRAGDROP_E_NOTREGISTERED;
+    IDropTarget* target = nullptr;
+    {
+        Registry& r = registry();
+        std::lock_guard<std::mutex> guard(r.lock);
+        const auto found = r.targets.find(window);
+        if (found != r.targets.end()) {
+            target = found->second;
+            r.targets.erase(found);
+        }
+    }
+    if (!target)
+        return IsWindow(window) ? DRAGDROP_E_NOTREGISTERED : DRAGDROP_E_INVALIDHWND;
+    target->Release();
+    return S_OK;
 }

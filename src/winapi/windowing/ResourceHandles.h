@@ -30,6 +30,7 @@ struct MenuItem {
     UINT_PTR id = 0;
     std::u16string text;
     HMENU subMenu = nullptr;
+    ULONG_PTR data = 0;
 };
 
 struct MenuObject {

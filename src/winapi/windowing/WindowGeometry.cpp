@@ -83,7 +83,7 @@ Insets outerInsets(const Window& window)
 {
     if (window.parent || window.messageOnly)
         return {};
-    return frameAndCaption(window.style, window.exStyle, window.menu != nullptr);
+    return frameAndCaption(window.style, window.exStyle, false);
 }
 
 Insets innerInsets(const Window& window)
@@ -92,7 +92,17 @@ Insets innerInsets(const Window& window)
     Insets insets{edge, edge, edge, edge};
     if (window.parent)
         insets = add(insets, frameAndCaption(window.style, window.exStyle, false));
+    else if (window.menu && !window.messageOnly)
+        insets.top += GetSystemMetrics(SM_CYMENU);
     return add(insets, scrollBars(window.style));
+}
+
+RECT menuBarInNative(const Window& window)
+{
+    if (window.parent || window.messageOnly || !window.menu)
+        return RECT{};
+    const RECT native = nativeRectInWindow(window);
+    return RECT{0, 0, width(native), GetSystemMetrics(SM_CYMENU)};
 }
 
 int width(const RECT& rect)

@@ -1,13 +1,15 @@
 // The geometry of windows: non-client insets and coordinate origins.
 //
-// A window's rectangle holds, from the outside in: the frame, caption and
-// menu bar of a top-level window, drawn by the display's window manager
-// (the outer insets); borders, edges and scroll bars, drawn by the layer
-// (the inner insets); then the client area. A child has no outer insets.
+// A window's rectangle holds, from the outside in: the frame and caption of
+// a top-level window, drawn by the display's window manager (the outer
+// insets); the menu bar of a top-level window (shown by the display's own
+// menu bar widget), borders, edges and scroll bars, drawn by the layer (the
+// inner insets); then the client area. A child has no outer insets.
 //
 //   +---------------- window rectangle ----------------+
-//   | outer: frame, caption, menu (top-level only)      |
+//   | outer: frame, caption (top-level only)            |
 //   |  +------------ native window ------------------+  |
+//   |  | menu bar (top-level only)                   |  |
 //   |  | inner: border, edges   +---------------+ |v|  |  |
 //   |  |                        |  client area  | |s|  |  |
 //   |  |                        +---------------+ |b|  |  |
@@ -41,6 +43,8 @@ RECT nativeRectInWindow(const Window& window);
 RECT clientRectInWindow(const Window& window);
 // The client area within the native window.
 RECT clientRectInNative(const Window& window);
+// The menu bar's band within the native window; empty without a bar.
+RECT menuBarInNative(const Window& window);
 
 int width(const RECT& rect);
 int height(const RECT& rect);

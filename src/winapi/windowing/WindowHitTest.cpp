@@ -32,6 +32,8 @@ int hitTestCode(WindowTable& table, const Window& window, POINT screen)
         x < client.right)
         return HTHSCROLL;
     const RECT native = nativeRectInWindow(window);
+    if (containsPoint(offsetRect(menuBarInNative(window), native.left, native.top), POINT{x, y}))
+        return HTMENU;
     if (containsPoint(native, POINT{x, y}))
         return HTBORDER;
     return y < native.top ? HTCAPTION : HTBORDER;

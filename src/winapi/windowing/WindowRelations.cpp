@@ -143,6 +143,7 @@ BOOL WINAPI EnableWindow(HWND handle, BOOL enable)
         SetFocus(nullptr);
     if (!enable && threadInput().capture == handle)
         ReleaseCapture();
+    display::hostedWidgetChanged(handle, display::WidgetChange::enabled);
     SendMessageW(handle, WM_ENABLE, enable ? TRUE : FALSE, 0);
     return wasDisabled ? TRUE : FALSE;
 }
@@ -161,6 +162,10 @@ HMENU WINAPI GetMenu(HWND handle)
 
 BOOL WINAPI SetMenu(HWND handle, HMENU menu)
 {
+    if (menu && !IsMenu(menu)) {
+        SetLastError(ERROR_INVALID_MENU_HANDLE);
+        return FALSE;
+    }
     {
         LockedWindow window(handle);
         if (!window)
@@ -175,5 +180,6 @@ BOOL WINAPI SetMenu(HWND handle, HMENU menu)
     }
     SetWindowPos(handle, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    display::menuBarChanged(handle);
     return TRUE;
 }

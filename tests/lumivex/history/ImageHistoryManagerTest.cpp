@@ -54,9 +54,12 @@ private:
 // Answers with a chosen folder, or cancels when it has none.
 class CFakeFolderDialog : public korvo::CObject, public korvo::gui::IFolderDialog {
 public:
+    void setOwnerFrail(korvo::gui::IWindow*) override {}
     void setOwner(korvo::gui::IWindow*) override {}
+    korvo::gui::IWindow* getOwner() override { return nullptr; }
     void setFolder(const IURI* folder) override { openedAt = nativePathOf(folder); }
     void setTitle(const String& text) override { title = testsupport::utf8(text); }
+    String getTitle() override { return testsupport::fromUtf8(title); }
     bool show() override { return chosen != nullptr; }
     P<IURI> getFolder() override { return chosen; }
 

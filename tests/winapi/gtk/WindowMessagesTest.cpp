@@ -79,6 +79,26 @@ TEST(DisplayWait, aPostFromAnotherThreadWakesTheWait)
     DestroyWindow(top);
 }
 
+// Guards against the queue bridge of an earlier nested GLib loop taking
+// messages behind the back of our own wait.
+TEST(DisplayWait, messagesAfterANestedGlibLoopAreLeftForOurOwnPeek)
+{
+    TestWindowClass windowClass(u"Test.Wait.AfterNested");
+    const HWND top = windowClass.topLevel(RECT{40, 40, 140, 140});
+    ASSERT_TRUE(pumpUntil([&] { return testWindows().paints[top] > 0; }));
+    pumpPending();
+    // One pass of GLib's own loop, as a dialog runs it.
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    testWindows().records.clear();
+    InvalidateRect(top, nullptr, TRUE);
+    MSG message{};
+    ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(message.message, WM_PAINT);
+    EXPECT_TRUE(messagesOf(top, {WM_PAINT}).empty());
+    DestroyWindow(top);
+}
+
 struct NestedLoop {
     GMainLoop* loop = nullptr;
     HWND target = nullptr;

@@ -2,6 +2,7 @@
 
 #include "korvo/gui/CCycleWindowSequence.h"
 #include "korvo/gui/FileDropEvent.h"
+#include "korvo/native/DropTarget.h"
 
 #include "winapi/comctl32.h"
 #include "winapi/linux.h"
@@ -422,11 +423,23 @@ TEST_F(CoreWindow, aFailedDropRegistrationKeepsNoTarget)
     const P<testsupport::CTestWindow> child = addChild("child");
     const P<CTarget> target = adopt(new CTarget);
     const int before = target->getReferenceCount();
+    // A window that has a drop target already refuses a second one.
+    const P<korvo::gui::win32::CDropTarget> first =
+        adopt(new korvo::gui::win32::CDropTarget(child.get(), windowOf(child.get()), target.get(), false));
+    ASSERT_EQ(RegisterDragDrop(windowOf(child.get()), first.get()), S_OK);
     child->setOwnedDragDropTarget(target.get());
     // The registration failed: the core holds no drop target on it.
     EXPECT_EQ(target->getReferenceCount(), before + 1);
     child->setOwnedDragDropTarget(nullptr);
     EXPECT_EQ(target->getReferenceCount(), before);
+    EXPECT_EQ(RevokeDragDrop(windowOf(child.get())), S_OK);
+
+    // Registered, the drop target holds the owned target until released.
+    child->setOwnedDragDropTarget(target.get());
+    EXPECT_EQ(target->getReferenceCount(), before + 2);
+    child->setOwnedDragDropTarget(nullptr);
+    EXPECT_EQ(target->getReferenceCount(), before);
+    EXPECT_EQ(RevokeDragDrop(windowOf(child.get())), DRAGDROP_E_NOTREGISTERED);
 }
 
 }

@@ -13,7 +13,6 @@
 #include "korvo/gui/MessageBox.h"
 #include "korvo/native/NativePackage.h"
 
-#include "support/ErrorText.h"
 #include "support/SetGlobalPointers.h"
 #include "support/TestPlatformPackage.h"
 
@@ -105,26 +104,41 @@ TEST_F(NativePackage, answersOnlyForItsOwnGlobal)
     EXPECT_FALSE(korvo::gui::defaultWindowSystem);
 }
 
-TEST_F(NativePackage, registersTheDialogFactoriesAndNoOthersYet)
+TEST_F(NativePackage, registersAFactoryForEachKindAndNoOthers)
 {
     korvo::IPackageManager::global->startAllPackages();
     const P<korvo::gui::IWindowSystem> windowSystem = korvo::gui::defaultWindowSystem;
-    for (const char* key :
-         {korvo::gui::fileDialogFactoryKey, korvo::gui::folderDialogFactoryKey, korvo::gui::messageBoxFactoryKey})
+    using namespace korvo::gui;
+    const char* keys[] = {
+        coreFrameWindowFactoryKey,    coreModalFrameWindowFactoryKey, coreButtonFactoryKey,
+        coreImageButtonFactoryKey,    coreTextFieldFactoryKey,        coreTextAreaFactoryKey,
+        coreEditFieldFactoryKey,      coreEditAreaFactoryKey,         coreCanvasWindowFactoryKey,
+        coreImageDisplayFactoryKey,   coreTableViewFactoryKey,        coreCheckTableViewFactoryKey,
+        coreCheckBoxFactoryKey,       coreScrollPanelFactoryKey,      coreScrollContentPanelFactoryKey,
+        coreScrollTopPanelFactoryKey, coreDropListFactoryKey,         coreProgressBarFactoryKey,
+        coreSliderBarFactoryKey,      fileDialogFactoryKey,           folderDialogFactoryKey,
+        messageBoxFactoryKey,         coreSelectFieldFactoryKey,      coreTabViewFactoryKey,
+        coreMenuItemFactoryKey,       coreMenuSeparatorFactoryKey,    coreSubMenuFactoryKey,
+        corePopupMenuFactoryKey,      coreWindowMenuFactoryKey,
+    };
+    for (const char* key : keys)
         EXPECT_TRUE(windowSystem->findCoreWindowFactory(text(key))) << key;
-    for (const char* key :
-         {korvo::gui::coreButtonFactoryKey, korvo::gui::coreFrameWindowFactoryKey, "korvo.gui.SomethingElse"})
+    for (const char* key : {iconFactoryKey, fontFactoryKey, "korvo.gui.SomethingElse"})
         EXPECT_FALSE(windowSystem->findCoreWindowFactory(text(key))) << key;
+    // The dialog factories are live: each makes its dialog.
+    EXPECT_TRUE(fileDialogFactory->createFileDialog(0, 0, nullptr, text(""), nullptr));
+    EXPECT_TRUE(folderDialogFactory->createFolderDialog(text("Pick")));
+    EXPECT_TRUE(messageBoxFactory->createMessageBox(text("t"), text("x"), 0, 0));
 }
 
-TEST_F(NativePackage, dialogsKeepTheirSettingsAndAreNotShownYet)
+TEST_F(NativePackage, dialogsKeepTheirSettings)
 {
     korvo::IPackageManager::global->startAllPackages();
     const P<korvo::gui::IFolderDialog> folder = korvo::gui::folderDialogFactory->createFolderDialog(text("Pick"));
     const P<korvo::IURI> start = testsupport::uriOf("file:///home/someone");
     folder->setFolder(start.get());
     EXPECT_EQ(testsupport::textOf(folder->getFolder().get()), "file:///home/someone");
-    EXPECT_EQ(testsupport::errorText<korvo::CError>([&] { folder->show(); }), "Not available yet.");
+    EXPECT_EQ(testsupport::utf8(folder->getTitle()), "Pick");
 
     const P<korvo::gui::IFileDialog> file = korvo::gui::fileDialogFactory->createFileDialog(
         korvo::gui::fileDialogSave, korvo::gui::fileDialogNoOverwritePrompt, start.get(), text(".jpg"), nullptr);
@@ -132,15 +146,11 @@ TEST_F(NativePackage, dialogsKeepTheirSettingsAndAreNotShownYet)
     EXPECT_EQ(testsupport::utf8(file->getDefaultExtension()), ".jpg");
     EXPECT_EQ(testsupport::textOf(file->getFile().get()), "file:///home/someone");
     EXPECT_FALSE(file->getInitialFolder());
-    EXPECT_THROW(file->show(), korvo::CError);
 
-    // With or without an owner the box's show is what answers.
-    EXPECT_THROW(korvo::gui::messageBoxFactory->showMessageBox(nullptr, text("t"), text("x"), 0, 0), korvo::CError);
     const P<korvo::gui::IMessageBox> box =
         korvo::gui::messageBoxFactory->createMessageBox(text("t"), text("x"), 2, 3);
     EXPECT_EQ(box->getIcon(), 2);
     EXPECT_EQ(box->getButtons(), 3);
     EXPECT_EQ(box->getResult(), -1);
 }
-
 }

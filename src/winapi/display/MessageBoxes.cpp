@@ -1,0 +1,94 @@
+// MessageBoxW over GtkMessageDialog. Each button answers its Win32 id;
+// closing the box answers as Win32 does, and the boxes Win32 cannot close
+// ignore a close and keep running.
+#include "winapi/display/ModalDialogs.h"
+
+#include <vector>
+
+namespace {
+
+struct SButton {
+    const char* label;
+    int answer;
+};
+
+struct SButtonSet {
+    std::vector<SButton> buttons;
+    // What closing the box answers; 0 when it cannot be closed.
+    int closeAnswer;
+    // What a box destroyed while it runs answers.
+    int dismissAnswer;
+};
+
+SButtonSet buttonSetOf(UINT type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {{{"_OK", IDOK}, {"_Cancel", IDCANCEL}}, IDCANCEL, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
+        return {{{"_Abort", IDABORT}, {"_Retry", IDRETRY}, {"_Ignore", IDIGNORE}}, 0, IDABORT};
+    case MB_YESNOCANCEL:
+        return {{{"_Yes", IDYES}, {"_No", IDNO}, {"_Cancel", IDCANCEL}}, IDCANCEL, IDCANCEL};
+    case MB_YESNO:
+        return {{{"_Yes", IDYES}, {"_No", IDNO}}, 0, IDNO};
+    case MB_RETRYCANCEL:
+        return {{{"_Retry", IDRETRY}, {"_Cancel", IDCANCEL}}, IDCANCEL, IDCANCEL};
+    default:
+        return {{{"_OK", IDOK}}, IDOK, IDOK};
+    }
+}
+
+GtkMessageType messageTypeOf(UINT type)
+{
+    switch (type & MB_ICONMASK) {
+    case MB_ICONERROR:
+        return GTK_MESSAGE_ERROR;
+    case MB_ICONQUESTION:
+        return GTK_MESSAGE_QUESTION;
+    case MB_ICONWARNING:
+        return GTK_MESSAGE_WARNING;
+    case MB_ICONINFORMATION:
+        return GTK_MESSAGE_INFO;
+    default:
+        return GTK_MESSAGE_OTHER;
+    }
+}
+
+int answerOf(const SButtonSet& set, int response)
+{
+    for (const SButton& button : set.buttons) {
+        if (button.answer == response)
+            return response;
+    }
+    return response == GTK_RESPONSE_DELETE_EVENT ? set.closeAnswer : set.dismissAnswer;
+}
+
+}
+
+int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
+{
+    HWND topLevel = nullptr;
+    if (!winapi::display::dialogOwnerOf(owner, topLevel))
+        return 0;
+    if (!winapi::display::startDialogDisplay()) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return 0;
+    }
+    const SButtonSet set = buttonSetOf(type);
+    GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, messageTypeOf(type), GTK_BUTTONS_NONE, "%s",
+                                            winapi::display::dialogText(text).c_str());
+    gtk_window_set_title(GTK_WINDOW(box), caption ? winapi::display::dialogText(caption).c_str() : "Error");
+    gtk_window_set_deletable(GTK_WINDOW(box), set.closeAnswer != 0);
+    // GTK's own translations of the labels, where it has them.
+    for (const SButton& button : set.buttons)
+        gtk_dialog_add_button(GTK_DIALOG(box), g_dgettext("gtk30", button.label), button.answer);
+    gtk_dialog_set_default_response(GTK_DIALOG(box), set.buttons.front().answer);
+    g_object_ref_sink(box);
+    int answer = 0;
+    do
+        answer = answerOf(set, winapi::display::runModalDialog(GTK_DIALOG(box), topLevel));
+    while (answer == 0);
+    gtk_widget_destroy(box);
+    g_object_unref(box);
+    return answer;
+}

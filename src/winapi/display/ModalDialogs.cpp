@@ -1,0 +1,60 @@
+#include "winapi/display/ModalDialogs.h"
+
+#include "winapi/display/Display.h"
+#include "winapi/display/NativeWindows.h"
+#include "winapi/support/Utf.h"
+
+namespace winapi::display {
+
+bool dialogOwnerOf(HWND owner, HWND& topLevel)
+{
+    topLevel = nullptr;
+    if (!owner)
+        return true;
+    if (!IsWindow(owner)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    topLevel = GetAncestor(owner, GA_ROOT);
+    return true;
+}
+
+std::string dialogText(LPCWSTR text)
+{
+    std::string out;
+    for (const char16_t* unit = text; unit && *unit; ++unit) {
+        if (isHighSurrogate(unit[0]) && isLowSurrogate(unit[1])) {
+            appendUtf8(out, codePointOfPair(unit[0], unit[1]));
+            ++unit;
+        } else if (isHighSurrogate(*unit) || isLowSurrogate(*unit)) {
+            appendUtf8(out, U'\uFFFD');
+        } else {
+            appendUtf8(out, *unit);
+        }
+    }
+    return out;
+}
+
+bool startDialogDisplay()
+{
+    return startOnThisThread();
+}
+
+int runModalDialog(GtkDialog* dialog, HWND topLevel)
+{
+    NativeWindow* owner = topLevel ? nativeOf(topLevel) : nullptr;
+    if (owner && owner->toplevel)
+        gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(owner->toplevel));
+    gtk_window_set_position(GTK_WINDOW(dialog), owner ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+    const bool disabled = topLevel && IsWindowEnabled(topLevel);
+    if (disabled)
+        EnableWindow(topLevel, FALSE);
+    const int response = gtk_dialog_run(dialog);
+    if (disabled && IsWindow(topLevel)) {
+        EnableWindow(topLevel, TRUE);
+        SetForegroundWindow(topLevel);
+    }
+    return response;
+}
+
+}

@@ -1,0 +1,338 @@
+// Menus on the display: a top-level window's menu bar as a GtkMenuBar in
+// the band above its client area, context menus as a GtkMenu that runs
+// until it closes. The widgets are made from the menu table: the bar's
+// entries when the bar is set or drawn again, its menus again each time the
+// bar opens, after WM_INITMENU.
+#include "winapi/display/Display.h"
+#include "winapi/display/NativeWindows.h"
+#include "winapi/display/W32Box.h"
+#include "winapi/support/Utf.h"
+#include "winapi/windowing/WindowGeometry.h"
+#include "winapi/windowing/WindowTable.h"
+
+#include <gtk/gtk.h>
+#include <string>
+#include <vector>
+
+namespace winapi::display {
+
+namespace {
+
+// Nested menus deeper than this are left out.
+constexpr int deepestMenu = 16;
+
+// What choosing an entry does: a bar's entry posts WM_COMMAND to the
+// window, a context menu's records the id.
+struct EntryTarget {
+    HWND owner = nullptr;
+    UINT id = 0;
+    UINT* chosen = nullptr;
+};
+
+constexpr const char* targetKey = "winapi-menu-target";
+constexpr const char* menuKey = "winapi-menu";
+
+struct Entry {
+    UINT type = 0;
+    UINT state = 0;
+    UINT id = 0;
+    HMENU subMenu = nullptr;
+    std::u16string text;
+};
+
+std::vector<Entry> entriesOf(HMENU menu)
+{
+    std::vector<Entry> entries;
+    const int count = GetMenuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_TYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU;
+        if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info))
+            continue;
+        Entry entry;
+        entry.type = info.fType;
+        entry.state = info.fState;
+        entry.id = info.wID;
+        entry.subMenu = info.hSubMenu;
+        entry.text.resize(info.cch + 1);
+        info.fMask = MIIM_STRING;
+        info.dwTypeData = entry.text.data();
+        info.cch = static_cast<UINT>(entry.text.size());
+        GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info);
+        entry.text.resize(info.cch);
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+// A Win32 menu text as a GTK label: "&&" is an ampersand, "&" marks the
+// next letter as the mnemonic, "_" is written "__".
+std::string labelOf(const std::u16string& text)
+{
+    std::u16string label;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) {
+            ++i;
+            if (text[i] == u'_')
+                label += u"__";
+            else if (text[i] == u'&')
+                label += u'&';
+            else
+                label += std::u16string{u'_', text[i]};
+        } else if (text[i] == u'_') {
+            label += u"__";
+        } else if (text[i] != u'&') {
+            label += text[i];
+        }
+    }
+    return utf8FromUtf16(label.c_str()).value_or(std::string());
+}
+
+void onEntryActivated(GtkMenuItem* item, gpointer)
+{
+    const auto* target = static_cast<EntryTarget*>(g_object_get_data(G_OBJECT(item), targetKey));
+    if (!target || gtk_menu_item_get_submenu(item))
+        return;
+    if (target->chosen)
+        *target->chosen = target->id;
+    else
+        PostMessageW(target->owner, WM_COMMAND, target->id & 0xFFFFu, 0);
+}
+
+void fillMenu(GtkWidget* shell, HMENU menu, const EntryTarget& target, int depth);
+
+// Makes the entry's menu, or empties it for a new fill.
+GtkWidget* subMenuOf(GtkWidget* item)
+{
+    GtkWidget* menu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(item));
+    if (!menu) {
+        menu = gtk_menu_new();
+        gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), menu);
+    }
+    return menu;
+}
+
+// Gives the item the entry's label, state and target (and menu).
+void updateItem(GtkWidget* item, const Entry& entry, const EntryTarget& target, int depth)
+{
+    gtk_menu_item_set_use_underline(GTK_MENU_ITEM(item), TRUE);
+    gtk_menu_item_set_label(GTK_MENU_ITEM(item), labelOf(entry.text).c_str());
+    gtk_widget_set_sensitive(item, (entry.state & MFS_GRAYED) == 0);
+    auto* itemTarget = new EntryTarget{target.owner, entry.id, target.chosen};
+    g_object_set_data_full(G_OBJECT(item), targetKey, itemTarget,
+                           [](gpointer data) { delete static_cast<EntryTarget*>(data); });
+    g_object_set_data(G_OBJECT(item), menuKey, entry.subMenu);
+    if (entry.subMenu && depth < deepestMenu)
+        fillMenu(subMenuOf(item), entry.subMenu, target, depth + 1);
+    else
+        gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), nullptr);
+}
+
+GtkWidget* newItem(const Entry& entry, const EntryTarget& target, int depth)
+{
+    if (entry.type & MFT_SEPARATOR)
+        return gtk_separator_menu_item_new();
+    GtkWidget* item = gtk_menu_item_new();
+    g_signal_connect(item, "activate", G_CALLBACK(onEntryActivated), nullptr);
+    updateItem(item, entry, target, depth);
+    return item;
+}
+
+void fillMenu(GtkWidget* shell, HMENU menu, const EntryTarget& target, int depth)
+{
+    GList* children = gtk_container_get_children(GTK_CONTAINER(shell));
+    for (GList* child = children; child; child = child->next)
+        gtk_widget_destroy(GTK_WIDGET(child->data));
+    g_list_free(children);
+    for (const Entry& entry : entriesOf(menu)) {
+        GtkWidget* item = newItem(entry, target, depth);
+        gtk_menu_shell_append(GTK_MENU_SHELL(shell), item);
+        gtk_widget_show(item);
+    }
+}
+
+// Brings the bar's entries up to date, keeping the widgets of entries that
+// stay entries (a press on the bar may be under way).
+void fillBar(GtkWidget* bar, HMENU menu, HWND window)
+{
+    const std::vector<Entry> entries = entriesOf(menu);
+    GList* children = gtk_container_get_children(GTK_CONTAINER(bar));
+    size_t position = 0;
+    const EntryTarget target{window, 0, nullptr};
+    for (GList* child = children; child; child = child->next, ++position) {
+        GtkWidget* item = GTK_WIDGET(child->data);
+        const bool separator = GTK_IS_SEPARATOR_MENU_ITEM(item);
+        if (position < entries.size() && separator == ((entries[position].type & MFT_SEPARATOR) != 0)) {
+            if (!separator)
+                updateItem(item, entries[position], target, 1);
+            continue;
+        }
+        gtk_widget_destroy(item);
+        if (position < entries.size()) {
+            GtkWidget* replacement = newItem(entries[position], target, 1);
+            gtk_menu_shell_insert(GTK_MENU_SHELL(bar), replacement, static_cast<gint>(position));
+            gtk_widget_show(replacement);
+        }
+    }
+    g_list_free(children);
+    for (; position < entries.size(); ++position) {
+        GtkWidget* item = newItem(entries[position], target, 1);
+        gtk_menu_shell_append(GTK_MENU_SHELL(bar), item);
+        gtk_widget_show(item);
+    }
+}
+
+HWND windowOfBar(gpointer data)
+{
+    return static_cast<HWND>(data);
+}
+
+// The bar opens: the window hears WM_INITMENU, then the menus are made
+// from the table as it is now.
+gboolean onBarPressed(GtkWidget* bar, GdkEventButton*, gpointer data)
+{
+    const HWND window = windowOfBar(data);
+    const HMENU menu = GetMenu(window);
+    if (!menu)
+        return FALSE;
+    SendMessageW(window, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    NativeWindow* native = nativeOf(window);
+    if (native && native->menuBar == bar && GetMenu(window) == menu)
+        fillBar(bar, menu, window);
+    return FALSE;
+}
+
+void removeMenuBar(NativeWindow& native)
+{
+    if (!native.menuBar)
+        return;
+    gtk_widget_destroy(native.menuBar);
+    native.menuBar = nullptr;
+}
+
+// Puts the bar at its band; a window that lost its menu loses the bar.
+void placeMenuBar(NativeWindow& native)
+{
+    RECT band{};
+    {
+        LockedWindow window(native.window);
+        if (!window)
+            return;
+        band = menuBarInNative(*window);
+    }
+    if (width(band) <= 0 || height(band) <= 0) {
+        removeMenuBar(native);
+        return;
+    }
+    const GtkAllocation allocation{band.left, band.top, width(band), height(band)};
+    placeWidget(native.box, native.menuBar, allocation);
+}
+
+// Quits the context menu's loop once the entry it closed for has run.
+void onPopupDeactivated(GtkMenuShell*, gpointer data)
+{
+    g_idle_add_full(
+        G_PRIORITY_HIGH,
+        [](gpointer loop) {
+            g_main_loop_quit(static_cast<GMainLoop*>(loop));
+            return G_SOURCE_REMOVE;
+        },
+        g_main_loop_ref(static_cast<GMainLoop*>(data)), reinterpret_cast<GDestroyNotify>(g_main_loop_unref));
+}
+
+thread_local bool popupShows = false;
+
+// The bar's entries fit the band that the fixed metrics give it.
+constexpr const char* menuBarStyle = R"css(
+menubar.w32-menubar { padding: 0; margin: 0; min-height: 0; border: none; box-shadow: none; }
+menubar.w32-menubar > menuitem { padding: 0 6px; margin: 0; min-height: 0; }
+)css";
+
+void installMenuBarStyle()
+{
+    static GdkScreen* installedOn = nullptr;
+    GdkScreen* screen = gdk_screen_get_default();
+    if (!screen || screen == installedOn)
+        return;
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, menuBarStyle, -1, nullptr);
+    gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+    installedOn = screen;
+}
+
+// A press of the pointer now, for GTK's grab of a context menu that no
+// event of its own opened.
+GdkEvent* newTriggerEvent(GdkWindow* window)
+{
+    GdkEvent* event = gdk_event_new(GDK_BUTTON_PRESS);
+    event->button.window = GDK_WINDOW(g_object_ref(window));
+    event->button.time = gtk_get_current_event_time();
+    event->button.button = 3;
+    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window))));
+    return event;
+}
+
+}
+
+void menuBarChanged(HWND window)
+{
+    NativeWindow* native = nativeOf(window);
+    if (!native || !native->toplevel || !isDisplayThread())
+        return;
+    const HMENU menu = GetMenu(window);
+    if (!menu || !IsMenu(menu)) {
+        removeMenuBar(*native);
+        return;
+    }
+    if (!native->menuBar) {
+        installMenuBarStyle();
+        native->menuBar = gtk_menu_bar_new();
+        gtk_style_context_add_class(gtk_widget_get_style_context(native->menuBar), "w32-menubar");
+        g_signal_connect(native->menuBar, "button-press-event", G_CALLBACK(onBarPressed), window);
+        gtk_widget_show(native->menuBar);
+    }
+    fillBar(native->menuBar, menu, window);
+    placeMenuBar(*native);
+}
+
+void placeMenuBarOf(HWND window)
+{
+    NativeWindow* native = nativeOf(window);
+    if (native && native->menuBar)
+        placeMenuBar(*native);
+}
+
+UINT trackPopupMenu(HMENU menu, POINT screen, HWND owner)
+{
+    NativeWindow* root = rootNativeOf(owner);
+    if (popupShows || !isDisplayThread() || !root || !root->toplevel || !gtk_widget_get_realized(root->toplevel))
+        return 0;
+    UINT chosen = 0;
+    GtkWidget* popup = gtk_menu_new();
+    fillMenu(popup, menu, EntryTarget{owner, 0, &chosen}, 0);
+    gtk_menu_attach_to_widget(GTK_MENU(popup), root->toplevel, nullptr);
+    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+    g_signal_connect(popup, "deactivate", G_CALLBACK(onPopupDeactivated), loop);
+    GdkWindow* parent = gtk_widget_get_window(root->toplevel);
+    gint originX = 0;
+    gint originY = 0;
+    gdk_window_get_origin(parent, &originX, &originY);
+    const GdkRectangle at{screen.x - originX, screen.y - originY, 1, 1};
+    GdkEvent* trigger = newTriggerEvent(parent);
+    gtk_menu_popup_at_rect(GTK_MENU(popup), parent, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
+    gdk_event_free(trigger);
+    if (gtk_widget_get_visible(popup)) {
+        popupShows = true;
+        g_main_loop_run(loop);
+        popupShows = false;
+    }
+    g_signal_handlers_disconnect_by_data(popup, loop);
+    gtk_widget_destroy(popup);
+    g_main_loop_unref(loop);
+    return chosen;
+}
+
+}

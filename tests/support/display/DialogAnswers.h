@@ -1,0 +1,187 @@
+// Answering GTK dialogs from the test's own queue, never by sleeping: a
+// timer of the calling thread, which the bridge source serves while a
+// dialog's nested loop runs, hands each step in turn the topmost modal
+// dialog that shows, until the step says it is done with it.
+#pragma once
+
+#include "winapi/user32.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <gtk/gtk.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace displaytest {
+
+// Gets the dialog; true when it is done with it.
+using DialogStep = std::function<bool(GtkDialog*)>;
+
+class DialogAnswers;
+
+namespace dialogstate {
+inline thread_local DialogAnswers* active = nullptr;
+}
+
+// The mapped modal dialog that no other one is transient for; null when
+// none shows.
+inline GtkDialog* topmostModalDialog()
+{
+    std::vector<GtkWindow*> dialogs;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* entry = toplevels; entry; entry = entry->next) {
+        auto* window = GTK_WINDOW(entry->data);
+        if (GTK_IS_DIALOG(window) && gtk_widget_get_mapped(GTK_WIDGET(window)) && gtk_window_get_modal(window))
+            dialogs.push_back(window);
+    }
+    g_list_free(toplevels);
+    for (GtkWindow* candidate : dialogs) {
+        bool covered = false;
+        for (GtkWindow* other : dialogs)
+            covered = covered || gtk_window_get_transient_for(other) == candidate;
+        if (!covered)
+            return GTK_DIALOG(candidate);
+    }
+    return nullptr;
+}
+
+// One at a time: a newer one takes over from an older one. A step that is
+// not done with its dialog within the bound fails the test and cancels the
+// dialog, so a test never waits in a dialog's loop for ever.
+class DialogAnswers {
+public:
+    explicit DialogAnswers(std::vector<DialogStep> steps) : m_steps(std::move(steps))
+    {
+        dialogstate::active = this;
+        m_timer = SetTimer(nullptr, 0, 10, tick);
+    }
+    ~DialogAnswers()
+    {
+        KillTimer(nullptr, m_timer);
+        if (dialogstate::active == this)
+            dialogstate::active = nullptr;
+    }
+    DialogAnswers(const DialogAnswers&) = delete;
+    DialogAnswers& operator=(const DialogAnswers&) = delete;
+
+    bool finished() const { return m_next == m_steps.size(); }
+    // The dialogs the steps saw, in order.
+    const std::vector<GtkDialog*>& seen() const { return m_seen; }
+
+private:
+    static void tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        DialogAnswers* self = dialogstate::active;
+        if (!self || self->finished())
+            return;
+        GtkDialog* dialog = topmostModalDialog();
+        if (!dialog)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (self->m_seen.size() == self->m_next) {
+            self->m_seen.push_back(dialog);
+            self->m_stepStart = now;
+        }
+        if (self->m_steps[self->m_next](dialog)) {
+            ++self->m_next;
+        } else if (now - self->m_stepStart > stepBound) {
+            ADD_FAILURE() << "Dialog step " << self->m_next << " was not done with its dialog in time.";
+            self->m_next = self->m_steps.size();
+            gtk_dialog_response(dialog, GTK_RESPONSE_CANCEL);
+        }
+    }
+
+    static constexpr std::chrono::seconds stepBound{30};
+
+    std::vector<DialogStep> m_steps;
+    size_t m_next = 0;
+    std::vector<GtkDialog*> m_seen;
+    std::chrono::steady_clock::time_point m_stepStart;
+    UINT_PTR m_timer = 0;
+};
+
+// Answers the dialog with the response.
+inline DialogStep respond(int response)
+{
+    return [response](GtkDialog* dialog) {
+        gtk_dialog_response(dialog, response);
+        return true;
+    };
+}
+
+// Runs the action on the dialog once, then waits until `ready` holds for it.
+inline DialogStep actThenWait(std::function<void(GtkDialog*)> action, std::function<bool(GtkDialog*)> ready)
+{
+    auto acted = std::make_shared<bool>(false);
+    return [=](GtkDialog* dialog) {
+        if (!*acted) {
+            *acted = true;
+            action(dialog);
+        }
+        return ready(dialog);
+    };
+}
+
+// The file names (UTF-8) a file chooser has selected.
+inline std::vector<std::string> selectedFileNames(GtkDialog* dialog)
+{
+    std::vector<std::string> names;
+    GSList* list = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog));
+    for (GSList* entry = list; entry; entry = entry->next)
+        names.emplace_back(static_cast<const char*>(entry->data));
+    g_slist_free_full(list, g_free);
+    return names;
+}
+
+// Selects the files (all in one folder) in a file chooser and waits until it
+// shows them selected: it opens their folder, then selects on each tick, as
+// the chooser loads a folder in the background. Selecting one file clears
+// the others' selection, so several are selected all at once: they must be
+// all that the folder shows.
+inline DialogStep selectFiles(std::vector<std::string> paths)
+{
+    std::sort(paths.begin(), paths.end());
+    return [paths](GtkDialog* dialog) {
+        auto* chooser = GTK_FILE_CHOOSER(dialog);
+        const std::string folder = paths.front().substr(0, paths.front().rfind('/'));
+        gchar* current = gtk_file_chooser_get_current_folder(chooser);
+        const bool inFolder = current && folder == current;
+        g_free(current);
+        if (!inFolder) {
+            gtk_file_chooser_set_current_folder(chooser, folder.c_str());
+            return false;
+        }
+        std::vector<std::string> selected = selectedFileNames(dialog);
+        std::sort(selected.begin(), selected.end());
+        if (selected == paths)
+            return true;
+        if (paths.size() == 1)
+            gtk_file_chooser_select_filename(chooser, paths.front().c_str());
+        else
+            gtk_file_chooser_select_all(chooser);
+        return false;
+    };
+}
+
+// Types the name in a save chooser, in the folder.
+inline DialogStep typeName(std::string folder, std::string name)
+{
+    return actThenWait(
+        [folder, name](GtkDialog* dialog) {
+            auto* chooser = GTK_FILE_CHOOSER(dialog);
+            gtk_file_chooser_set_current_folder(chooser, folder.c_str());
+            gtk_file_chooser_set_current_name(chooser, name.c_str());
+        },
+        [folder](GtkDialog* dialog) {
+            gchar* current = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dialog));
+            const bool there = current && folder == current;
+            g_free(current);
+            return there;
+        });
+}
+
+}

@@ -1,0 +1,244 @@
+// Menus on the display: a window's menu bar as a GtkMenuBar above its
+// client area, opened and chosen from with real input, and context menus
+// that answer the chosen command or 0.
+// GoogleTest before the X headers, whose macros (None, Bool) it would trip on.
+#include <gtest/gtest.h>
+
+#include "support/display/PumpMessages.h"
+#include "support/display/ShownMenus.h"
+#include "support/display/TestWindows.h"
+#include "support/display/XTestInput.h"
+
+#include "winapi/display/NativeWindows.h"
+
+#include <string>
+#include <vector>
+
+using namespace displaytest;
+
+namespace {
+
+struct ShownEntry {
+    std::string label;
+    std::string text;
+    bool sensitive;
+    bool hasMnemonic;
+};
+
+std::vector<ShownEntry> entriesOf(GtkWidget* shell)
+{
+    std::vector<ShownEntry> entries;
+    for (GtkWidget* item : menuItemsOf(shell)) {
+        if (GTK_IS_SEPARATOR_MENU_ITEM(item)) {
+            entries.push_back(ShownEntry{"-", "-", gtk_widget_get_sensitive(item) != FALSE, false});
+            continue;
+        }
+        GtkWidget* label = gtk_bin_get_child(GTK_BIN(item));
+        entries.push_back(ShownEntry{gtk_menu_item_get_label(GTK_MENU_ITEM(item)), gtk_label_get_text(GTK_LABEL(label)),
+                                     gtk_widget_get_sensitive(item) != FALSE,
+                                     gtk_label_get_mnemonic_keyval(GTK_LABEL(label)) != GDK_KEY_VoidSymbol});
+    }
+    return entries;
+}
+
+bool operator==(const ShownEntry& a, const ShownEntry& b)
+{
+    return a.label == b.label && a.text == b.text && a.sensitive == b.sensitive && a.hasMnemonic == b.hasMnemonic;
+}
+
+void PrintTo(const ShownEntry& entry, std::ostream* out)
+{
+    *out << "{" << entry.label << ", " << entry.text << ", " << entry.sensitive << ", " << entry.hasMnemonic << "}";
+}
+
+GtkWidget* menuBarOf(HWND window)
+{
+    const winapi::NativeWindow* native = winapi::display::nativeOf(window);
+    return native ? native->menuBar : nullptr;
+}
+
+// The screen centre of a widget without a window of its own (a menu item)
+// that shows: its allocation lies in the window it draws on.
+POINT centreOf(GtkWidget* widget)
+{
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(widget, &allocation);
+    gint x = 0;
+    gint y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(widget), &x, &y);
+    return POINT{x + allocation.x + allocation.width / 2, y + allocation.y + allocation.height / 2};
+}
+
+class MenuBar : public ::testing::Test {
+protected:
+    MenuBar()
+    {
+        EXPECT_TRUE(AppendMenuW(fileMenu, MF_STRING, 101, u"&Open"));
+        EXPECT_TRUE(AppendMenuW(fileMenu, MF_SEPARATOR, 0, nullptr));
+        EXPECT_TRUE(AppendMenuW(fileMenu, MF_STRING, 102, u"Save_as"));
+        EXPECT_TRUE(AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(fileMenu), u"&File"));
+        EXPECT_TRUE(AppendMenuW(bar, MF_STRING, 103, u"a && b"));
+        EXPECT_TRUE(AppendMenuW(bar, MF_STRING | MF_GRAYED, 104, u"Gray"));
+    }
+    ~MenuBar() override
+    {
+        m_x.moveTo(1200, 1000);
+        for (HWND window : m_windows)
+            DestroyWindow(window);
+        DestroyMenu(bar);
+        testWindows().records.clear();
+        pumpPending();
+    }
+
+    HWND showFrame()
+    {
+        const HWND window = m_class.topLevel(RECT{100, 100, 500, 400}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        m_windows.push_back(window);
+        EXPECT_TRUE(pumpUntil([&] { return testWindows().paints[window] > 0; }));
+        return window;
+    }
+
+    XTestInput m_x;
+    TestWindowClass m_class{u"Test.MenuBar", 0};
+    std::vector<HWND> m_windows;
+    HMENU bar = CreateMenu();
+    HMENU fileMenu = CreatePopupMenu();
+};
+
+TEST_F(MenuBar, showsTheEntriesAboveTheClientAreaWithWin32Mnemonics)
+{
+    const HWND window = showFrame();
+    const HWND child = m_class.child(window, RECT{0, 0, 50, 50});
+    ASSERT_TRUE(SetMenu(window, bar));
+    ASSERT_TRUE(pumpUntil([&] { return testWindows().paints[child] > 0; }));
+    GtkWidget* shown = menuBarOf(window);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(entriesOf(shown), (std::vector<ShownEntry>{{"_File", "File", true, true},
+                                                        {"a & b", "a & b", true, false},
+                                                        {"Gray", "Gray", false, false}}));
+    GtkWidget* fileShown = gtk_menu_item_get_submenu(GTK_MENU_ITEM(menuItemsOf(shown)[0]));
+    ASSERT_NE(fileShown, nullptr);
+    EXPECT_EQ(entriesOf(fileShown), (std::vector<ShownEntry>{{"_Open", "Open", true, true},
+                                                            {"-", "-", true, false},
+                                                            {"Save__as", "Save_as", true, false}}));
+
+    // The bar fills its band; the client area starts below it.
+    GtkAllocation barAllocation;
+    gtk_widget_get_allocation(shown, &barAllocation);
+    GtkAllocation childAllocation;
+    gtk_widget_get_allocation(winapi::display::nativeOf(child)->box, &childAllocation);
+    EXPECT_EQ(barAllocation.y, 0);
+    EXPECT_EQ(barAllocation.height, GetSystemMetrics(SM_CYMENU));
+    EXPECT_EQ(childAllocation.y, GetSystemMetrics(SM_CYMENU));
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(barAllocation.width, client.right);
+}
+
+TEST_F(MenuBar, changesShowAfterDrawMenuBarAndTheBarGoesWithItsMenu)
+{
+    const HWND window = showFrame();
+    ASSERT_TRUE(SetMenu(window, bar));
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STATE;
+    info.fState = MFS_ENABLED;
+    ASSERT_TRUE(SetMenuItemInfoW(bar, 2, TRUE, &info));
+    ASSERT_TRUE(DeleteMenu(bar, 1, MF_BYPOSITION));
+    ASSERT_TRUE(DrawMenuBar(window));
+    EXPECT_EQ(entriesOf(menuBarOf(window)),
+              (std::vector<ShownEntry>{{"_File", "File", true, true}, {"Gray", "Gray", true, false}}));
+
+    ASSERT_TRUE(SetMenu(window, nullptr));
+    EXPECT_EQ(menuBarOf(window), nullptr);
+}
+
+TEST_F(MenuBar, openingTheBarSendsInitMenuAndAChoicePostsTheCommand)
+{
+    const HWND window = showFrame();
+    ASSERT_TRUE(SetMenu(window, bar));
+    GtkWidget* shown = menuBarOf(window);
+    ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(shown) != FALSE; }));
+    GtkWidget* fileItem = menuItemsOf(shown)[0];
+    // The menu opens from the table as it is when the bar is pressed.
+    std::u16string later = u"Later";
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STRING;
+    info.dwTypeData = later.data();
+    ASSERT_TRUE(SetMenuItemInfoW(fileMenu, 2, TRUE, &info));
+    const POINT file = centreOf(fileItem);
+    m_x.moveTo(file.x, file.y);
+    m_x.click(1);
+    ASSERT_TRUE(pumpUntil([&] { return !recordsOf(window, WM_INITMENU).empty(); }));
+    EXPECT_EQ(recordsOf(window, WM_INITMENU).front().wParam, reinterpret_cast<WPARAM>(bar));
+    GtkWidget* fileShown = gtk_menu_item_get_submenu(GTK_MENU_ITEM(fileItem));
+    ASSERT_TRUE(pumpUntil([&] { return fileShown && gtk_widget_get_mapped(fileShown); }));
+    EXPECT_EQ(entriesOf(fileShown).back().text, "Later");
+    // Down to "Open", past the separator to "Save_as", and choose it.
+    for (KeySym key : {XK_Down, XK_Down, XK_Return})
+        m_x.tap(key);
+    ASSERT_TRUE(pumpUntil([&] { return !recordsOf(window, WM_COMMAND).empty(); }));
+    const Record command = recordsOf(window, WM_COMMAND).front();
+    EXPECT_EQ(command.wParam, 102u);
+    EXPECT_EQ(command.lParam, 0);
+}
+
+// Keys typed into the context menu once it shows, from a timer that our
+// queue serves while the menu runs.
+struct PopupKeys {
+    XTestInput* input = nullptr;
+    std::vector<KeySym> keys;
+    bool typed = false;
+};
+
+PopupKeys* popupKeys = nullptr;
+
+void CALLBACK typeWhenShown(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!popupKeys || popupKeys->typed || !shownPopupMenu())
+        return;
+    popupKeys->typed = true;
+    for (KeySym key : popupKeys->keys)
+        popupKeys->input->tap(key);
+}
+
+TEST_F(MenuBar, aContextMenuAnswersTheChosenCommandOrZero)
+{
+    const HWND window = showFrame();
+    struct Case {
+        const char* name;
+        std::vector<KeySym> keys;
+        UINT flags;
+        BOOL answer;
+        bool posted;
+    };
+    const Case cases[] = {
+        {"dismissed", {XK_Escape}, TPM_RETURNCMD, 0, false},
+        {"chosen, answered", {XK_Down, XK_Return}, TPM_RETURNCMD, 101, false},
+        {"chosen, posted", {XK_Down, XK_Return}, 0, TRUE, true},
+        {"dismissed, nothing posted", {XK_Escape}, 0, FALSE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testWindows().records.clear();
+        PopupKeys keys{&m_x, c.keys, false};
+        popupKeys = &keys;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, typeWhenShown);
+        const BOOL answer = TrackPopupMenu(fileMenu, c.flags, 150, 150, 0, window, nullptr);
+        KillTimer(nullptr, timer);
+        popupKeys = nullptr;
+        EXPECT_TRUE(keys.typed);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(recordsOf(window, WM_INITMENUPOPUP).size(), 1u);
+        pumpPending();
+        const std::vector<Record> commands = recordsOf(window, WM_COMMAND);
+        ASSERT_EQ(commands.size(), c.posted ? 1u : 0u);
+        if (c.posted) {
+            EXPECT_EQ(commands.front().wParam, 101u);
+        }
+        EXPECT_EQ(shownPopupMenu(), nullptr);
+    }
+}
+
+}

@@ -1,0 +1,178 @@
+// MessageBoxW on the display: the buttons of each set and their answers,
+// closing the box, its icon and texts, and its owner, which is disabled
+// while the box runs and whose queue is still served. Each box is answered
+// from our own queue through DialogAnswers.
+#include <gtest/gtest.h>
+
+#include "support/display/DialogAnswers.h"
+#include "support/display/TestWindows.h"
+
+#include "winapi/display/NativeWindows.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace displaytest;
+
+namespace {
+
+constexpr int allAnswers[] = {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO};
+
+struct SButtonSetCase {
+    UINT type;
+    std::vector<int> buttons;
+};
+
+const SButtonSetCase buttonSets[] = {
+    {MB_OK, {IDOK}},
+    {MB_OKCANCEL, {IDOK, IDCANCEL}},
+    {MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}},
+    {MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}},
+    {MB_YESNO, {IDYES, IDNO}},
+    {MB_RETRYCANCEL, {IDRETRY, IDCANCEL}},
+    // Not a set: OK alone.
+    {0x9, {IDOK}},
+};
+
+std::vector<int> buttonsOf(GtkDialog* dialog)
+{
+    std::vector<int> shown;
+    for (const int answer : allAnswers) {
+        if (gtk_dialog_get_widget_for_response(dialog, answer))
+            shown.push_back(answer);
+    }
+    return shown;
+}
+
+TEST(MessageBoxes, showTheButtonsOfEachSetAndAnswerTheOneChosen)
+{
+    for (const SButtonSetCase& set : buttonSets) {
+        for (const int chosen : set.buttons) {
+            std::vector<int> shown;
+            DialogAnswers answers({[&](GtkDialog* dialog) {
+                shown = buttonsOf(dialog);
+                gtk_dialog_response(dialog, chosen);
+                return true;
+            }});
+            const int answer = MessageBoxW(nullptr, u"Text", u"Caption", set.type);
+            std::sort(shown.begin(), shown.end());
+            std::vector<int> expected = set.buttons;
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(shown, expected) << "set " << set.type;
+            EXPECT_EQ(answer, chosen) << "set " << set.type;
+        }
+    }
+}
+
+TEST(MessageBoxes, answerAClosedBoxAsWin32Does)
+{
+    struct SCase {
+        UINT type;
+        int answer;
+    };
+    const SCase cases[] = {
+        {MB_OK, IDOK},
+        {MB_OKCANCEL, IDCANCEL},
+        {MB_YESNOCANCEL, IDCANCEL},
+        {MB_RETRYCANCEL, IDCANCEL},
+    };
+    for (const SCase& test : cases) {
+        DialogAnswers answers({respond(GTK_RESPONSE_DELETE_EVENT)});
+        EXPECT_EQ(MessageBoxW(nullptr, u"Close me", u"Closing", test.type), test.answer) << "set " << test.type;
+    }
+}
+
+TEST(MessageBoxes, keepRunningWhenABoxWithoutCancelIsClosed)
+{
+    struct SCase {
+        UINT type;
+        int chosen;
+    };
+    const SCase cases[] = {{MB_YESNO, IDNO}, {MB_ABORTRETRYIGNORE, IDIGNORE}};
+    for (const SCase& test : cases) {
+        bool deletable = true;
+        DialogAnswers answers({[&](GtkDialog* dialog) {
+                                   deletable = gtk_window_get_deletable(GTK_WINDOW(dialog));
+                                   gtk_dialog_response(dialog, GTK_RESPONSE_DELETE_EVENT);
+                                   return true;
+                               },
+                               respond(test.chosen)});
+        EXPECT_EQ(MessageBoxW(nullptr, u"Cannot close", u"Closing", test.type), test.chosen);
+        EXPECT_FALSE(deletable);
+        ASSERT_EQ(answers.seen().size(), 2u);
+        EXPECT_EQ(answers.seen()[0], answers.seen()[1]);
+    }
+}
+
+TEST(MessageBoxes, showTheIconTextAndCaption)
+{
+    struct SCase {
+        UINT type;
+        GtkMessageType shown;
+    };
+    const SCase cases[] = {
+        {MB_ICONINFORMATION, GTK_MESSAGE_INFO},
+        {MB_ICONQUESTION, GTK_MESSAGE_QUESTION},
+        {MB_ICONWARNING, GTK_MESSAGE_WARNING},
+        {MB_ICONERROR, GTK_MESSAGE_ERROR},
+        {0, GTK_MESSAGE_OTHER},
+    };
+    for (const SCase& test : cases) {
+        GtkMessageType shown = GTK_MESSAGE_OTHER;
+        std::string text;
+        std::string title;
+        DialogAnswers answers({[&](GtkDialog* dialog) {
+            g_object_get(dialog, "message-type", &shown, nullptr);
+            gchar* primary = nullptr;
+            g_object_get(dialog, "text", &primary, nullptr);
+            text = primary ? primary : "";
+            g_free(primary);
+            title = gtk_window_get_title(GTK_WINDOW(dialog));
+            gtk_dialog_response(dialog, IDOK);
+            return true;
+        }});
+        EXPECT_EQ(MessageBoxW(nullptr, u"Größe <b>&", u"Über", test.type | MB_OK), IDOK);
+        EXPECT_EQ(shown, test.shown) << "type " << test.type;
+        EXPECT_EQ(text, "Größe <b>&");
+        EXPECT_EQ(title, "Über");
+    }
+}
+
+TEST(MessageBoxes, disableTheOwnerAndServeTheQueueWhileTheyRun)
+{
+    TestWindowClass windowClass(u"Test.MessageBox.Owner");
+    const HWND owner = windowClass.topLevel(RECT{40, 40, 240, 190}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const HWND child = windowClass.child(owner, RECT{10, 10, 60, 60});
+    ASSERT_TRUE(pumpUntil([&] { return testWindows().paints[owner] > 0; }));
+    constexpr UINT posted = WM_USER + 7;
+    bool ownerEnabled = true;
+    GtkWindow* parent = nullptr;
+    DialogAnswers answers({actThenWait(
+        [&](GtkDialog* dialog) {
+            ownerEnabled = IsWindowEnabled(owner) != FALSE;
+            parent = gtk_window_get_transient_for(GTK_WINDOW(dialog));
+            PostMessageW(owner, posted, 0, 0);
+        },
+        [&](GtkDialog* dialog) {
+            if (messagesOf(owner, {posted}).empty())
+                return false;
+            gtk_dialog_response(dialog, IDYES);
+            return true;
+        })});
+    // A child as owner: the box is over its top-level window.
+    EXPECT_EQ(MessageBoxW(child, u"Owned", u"Owner", MB_YESNO), IDYES);
+    EXPECT_FALSE(ownerEnabled);
+    EXPECT_EQ(parent, GTK_WINDOW(winapi::display::nativeOf(owner)->toplevel));
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(messagesOf(owner, {posted}).size(), 1u);
+}
+
+TEST(MessageBoxes, failForAnOwnerThatIsNoWindow)
+{
+    SetLastError(0);
+    EXPECT_EQ(MessageBoxW(reinterpret_cast<HWND>(static_cast<uintptr_t>(0x7777)), u"x", u"y", MB_OK), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+}
