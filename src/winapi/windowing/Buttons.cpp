@@ -220,10 +220,7 @@ LRESULT buttonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 void addButtonClass(WindowTable& table)
 {
-    const std::u16string name = u"BUTTON";
-    const ATOM atom = table.nextAtom++;
-    table.classes.emplace(lowerAscii(name), WindowClass{name, atom, buttonProcedure, nullptr, CS_DBLCLKS, nullptr,
-                                                        nullptr});
+    table.addSystemClass(u"BUTTON", buttonProcedure, CS_DBLCLKS);
 }
 
 }

@@ -180,10 +180,7 @@ LRESULT comboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 void addComboBoxClass(WindowTable& table)
 {
-    const std::u16string name = WC_COMBOBOXW;
-    const ATOM atom = table.nextAtom++;
-    table.classes.emplace(lowerAscii(name),
-                          WindowClass{name, atom, comboBoxProcedure, nullptr, 0, nullptr, nullptr});
+    table.addSystemClass(WC_COMBOBOXW, comboBoxProcedure, 0);
 }
 
 ComboBoxContent comboBoxContentOf(HWND window)

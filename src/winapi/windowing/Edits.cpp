@@ -144,10 +144,7 @@ void notifyEditChange(HWND window)
 
 void addEditClass(WindowTable& table)
 {
-    const std::u16string name = WC_EDITW;
-    const ATOM atom = table.nextAtom++;
-    table.classes.emplace(lowerAscii(name),
-                          WindowClass{name, atom, editProcedure, nullptr, CS_DBLCLKS, nullptr, nullptr});
+    table.addSystemClass(WC_EDITW, editProcedure, CS_DBLCLKS);
 }
 
 }

@@ -432,10 +432,7 @@ LRESULT listViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 void addListViewClass(WindowTable& table)
 {
-    const std::u16string name = WC_LISTVIEWW;
-    const ATOM atom = table.nextAtom++;
-    table.classes.emplace(lowerAscii(name),
-                          WindowClass{name, atom, listViewProcedure, nullptr, CS_DBLCLKS, nullptr, nullptr});
+    table.addSystemClass(WC_LISTVIEWW, listViewProcedure, CS_DBLCLKS);
 }
 
 ListView* listViewOf(HWND window)

@@ -114,9 +114,7 @@ LRESULT progressProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 void addProgressClass(WindowTable& table)
 {
-    const std::u16string name = PROGRESS_CLASSW;
-    const ATOM atom = table.nextAtom++;
-    table.classes.emplace(lowerAscii(name), WindowClass{name, atom, progressProcedure, nullptr, 0, nullptr, nullptr});
+    table.addSystemClass(PROGRESS_CLASSW, progressProcedure, 0);
 }
 
 }

@@ -129,10 +129,7 @@ LRESULT staticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 void addStaticClass(WindowTable& table)
 {
-    const std::u16string name = WC_STATICW;
-    const ATOM atom = table.nextAtom++;
-    table.classes.emplace(lowerAscii(name),
-                          WindowClass{name, atom, staticProcedure, nullptr, CS_DBLCLKS, nullptr, nullptr});
+    table.addSystemClass(WC_STATICW, staticProcedure, CS_DBLCLKS);
 }
 
 }

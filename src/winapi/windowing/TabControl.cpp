@@ -360,10 +360,7 @@ LRESULT tabControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 void addTabControlClass(WindowTable& table)
 {
-    const std::u16string name = WC_TABCONTROLW;
-    const ATOM atom = table.nextAtom++;
-    table.classes.emplace(lowerAscii(name),
-                          WindowClass{name, atom, tabControlProcedure, nullptr, 0, nullptr, nullptr});
+    table.addSystemClass(WC_TABCONTROLW, tabControlProcedure, 0);
 }
 
 }

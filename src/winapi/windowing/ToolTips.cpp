@@ -159,9 +159,7 @@ LRESULT toolTipProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 void addToolTipClass(WindowTable& table)
 {
-    const std::u16string name = TOOLTIPS_CLASSW;
-    const ATOM atom = table.nextAtom++;
-    table.classes.emplace(lowerAscii(name), WindowClass{name, atom, toolTipProcedure, nullptr, 0, nullptr, nullptr});
+    table.addSystemClass(TOOLTIPS_CLASSW, toolTipProcedure, 0);
 }
 
 std::u16string toolTipTextOf(HWND tool)

@@ -323,10 +323,7 @@ LRESULT trackbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 void addTrackbarClass(WindowTable& table)
 {
-    const std::u16string name = TRACKBAR_CLASSW;
-    const ATOM atom = table.nextAtom++;
-    table.classes.emplace(lowerAscii(name),
-                          WindowClass{name, atom, trackbarProcedure, nullptr, 0, nullptr, nullptr});
+    table.addSystemClass(TRACKBAR_CLASSW, trackbarProcedure, 0);
 }
 
 }

@@ -51,6 +51,13 @@ Window* WindowTable::live(HWND handle)
     return window;
 }
 
+void WindowTable::addSystemClass(std::u16string name, WNDPROC procedure, UINT style)
+{
+    const ATOM atom = nextAtom++;
+    auto key = lowerAscii(name);
+    classes.emplace(std::move(key), WindowClass{std::move(name), atom, procedure, nullptr, style, nullptr, nullptr});
+}
+
 std::vector<HWND>& WindowTable::siblingsOf(const Window& window)
 {
     if (window.parent) {

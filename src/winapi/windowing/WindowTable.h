@@ -105,6 +105,8 @@ public:
     ATOM nextAtom = 0xC000;
 
     WindowClass* findClass(LPCWSTR name);
+    // Adds one of the system's own classes (they belong to no module).
+    void addSystemClass(std::u16string name, WNDPROC procedure, UINT style);
     Window* find(HWND handle);
     // As find, but sets ERROR_INVALID_WINDOW_HANDLE for no window.
     Window* live(HWND handle);
