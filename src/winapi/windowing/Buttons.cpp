@@ -145,11 +145,8 @@ void paint(HWND window)
 LRESULT buttonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
-    if (handleControlFont(window, message, wParam, lParam, result)) {
-        if (message == WM_SETFONT)
-            display::hostedWidgetChanged(window, display::WidgetChange::font);
+    if (handleControlFont(window, message, wParam, lParam, result))
         return result;
-    }
     switch (message) {
     case WM_LBUTTONDBLCLK:
         if (notifiesDoubleClicks(window)) {

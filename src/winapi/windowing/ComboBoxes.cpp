@@ -124,11 +124,8 @@ LRESULT comboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return DefWindowProcW(window, message, wParam, lParam);
     }
     LRESULT result = 0;
-    if (handleControlFont(window, message, wParam, lParam, result)) {
-        if (message == WM_SETFONT)
-            display::hostedWidgetChanged(window, display::WidgetChange::font);
+    if (handleControlFont(window, message, wParam, lParam, result))
         return result;
-    }
     ComboBox& box = comboBoxes().of(window);
     switch (message) {
     case CB_ADDSTRING:

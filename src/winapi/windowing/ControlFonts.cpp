@@ -1,5 +1,7 @@
 #include "winapi/windowing/ControlFonts.h"
 
+#include "winapi/display/Display.h"
+
 namespace winapi {
 
 namespace {
@@ -15,6 +17,7 @@ bool handleControlFont(HWND window, UINT message, WPARAM wParam, LPARAM lParam, 
             SetPropW(window, fontProperty, reinterpret_cast<HANDLE>(wParam));
         else
             RemovePropW(window, fontProperty);
+        display::hostedWidgetChanged(window, display::WidgetChange::font);
         if (LOWORD(lParam))
             InvalidateRect(window, nullptr, TRUE);
         result = 0;

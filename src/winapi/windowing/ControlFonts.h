@@ -5,7 +5,8 @@
 
 namespace winapi {
 
-// Answers WM_SETFONT (keeps the font, repaints when lParam asks) and
+// Answers WM_SETFONT (keeps the font, gives it to the window's hosted
+// widget, repaints when lParam asks) and
 // WM_GETFONT; false for any other message.
 bool handleControlFont(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 

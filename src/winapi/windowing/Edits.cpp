@@ -96,11 +96,8 @@ void paint(HWND window)
 LRESULT editProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
-    if (handleControlFont(window, message, wParam, lParam, result)) {
-        if (message == WM_SETFONT)
-            display::hostedWidgetChanged(window, display::WidgetChange::font);
+    if (handleControlFont(window, message, wParam, lParam, result))
         return result;
-    }
     switch (message) {
     case WM_SETTEXT:
         result = DefWindowProcW(window, message, wParam, lParam);

@@ -31,11 +31,8 @@ bool ListViewModel::deleteColumn(int index)
     return true;
 }
 
-bool ListViewModel::setColumn(int index, const LVCOLUMNW& description)
+void applyColumnDescription(ListViewColumn& column, const LVCOLUMNW& description)
 {
-    if (!isColumn(index))
-        return false;
-    ListViewColumn& column = m_columns[static_cast<size_t>(index)];
     if ((description.mask & LVCF_TEXT) && description.pszText)
         column.caption = description.pszText;
     if (description.mask & LVCF_FMT)
@@ -44,6 +41,13 @@ bool ListViewModel::setColumn(int index, const LVCOLUMNW& description)
         column.subItem = description.iSubItem;
     if (description.mask & LVCF_WIDTH)
         column.width = description.cx;
+}
+
+bool ListViewModel::setColumn(int index, const LVCOLUMNW& description)
+{
+    if (!isColumn(index))
+        return false;
+    applyColumnDescription(m_columns[static_cast<size_t>(index)], description);
     return true;
 }
 

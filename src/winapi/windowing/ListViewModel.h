@@ -18,6 +18,9 @@ struct ListViewColumn {
     int format = LVCFMT_LEFT;
 };
 
+// Takes over the members the description's mask names.
+void applyColumnDescription(ListViewColumn& column, const LVCOLUMNW& description);
+
 // One item whose LVIS_SELECTED | LVIS_FOCUSED bits changed.
 struct ListViewStateChange {
     int item;

@@ -84,14 +84,7 @@ void notifySelectionChange(HWND window, const ListView& list, const ListViewSele
 ListViewColumn columnOf(const LVCOLUMNW& description)
 {
     ListViewColumn column;
-    if ((description.mask & LVCF_TEXT) && description.pszText)
-        column.caption = description.pszText;
-    if (description.mask & LVCF_FMT)
-        column.format = description.fmt;
-    if (description.mask & LVCF_SUBITEM)
-        column.subItem = description.iSubItem;
-    if (description.mask & LVCF_WIDTH)
-        column.width = description.cx;
+    applyColumnDescription(column, description);
     return column;
 }
 
