@@ -207,7 +207,7 @@ gboolean onMap(GtkWidget* widget, GdkEvent*, gpointer data)
 {
     const HWND window = windowOf(data);
     if (isLive(widget, window) && threadInput().active == window)
-        gtk_window_present(GTK_WINDOW(widget));
+        presentToplevel(widget);
     return FALSE;
 }
 

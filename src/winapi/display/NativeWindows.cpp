@@ -490,11 +490,23 @@ void focusChanged(HWND handle)
     gtk_widget_grab_focus(toContent ? native->content : native->box);
 }
 
+// X ignores a focus request older than the last focus change, and GTK
+// dates its request at the last user input: after a focused window was
+// destroyed the request would be lost. It is dated now instead.
+void presentToplevel(GtkWidget* toplevel)
+{
+    GdkWindow* window = gtk_widget_get_window(toplevel);
+    if (window && GDK_IS_X11_WINDOW(window))
+        gtk_window_present_with_time(GTK_WINDOW(toplevel), gdk_x11_get_server_time(window));
+    else
+        gtk_window_present(GTK_WINDOW(toplevel));
+}
+
 void activate(HWND handle)
 {
     NativeWindow* native = nativeOf(handle);
     if (native && native->toplevel && gtk_widget_get_visible(native->toplevel))
-        gtk_window_present(GTK_WINDOW(native->toplevel));
+        presentToplevel(native->toplevel);
 }
 
 void captureChanged(HWND captor)

@@ -43,6 +43,8 @@ void connectToplevelSignals(NativeWindow& native);
 void placeMenuBarOf(HWND window);
 // Whether a window manager placed the window elsewhere than asked.
 bool isOwnRequest(const NativeWindow& native, const RECT& nativeOnScreen);
+// Raises the shown top-level window and gives it the keyboard.
+void presentToplevel(GtkWidget* toplevel);
 
 }
 

@@ -8,6 +8,7 @@
 #include "support/Rects.h"
 
 #include <X11/Xatom.h>
+#include <chrono>
 #include <gdk/gdk.h>
 #include <X11/extensions/shape.h>
 
@@ -36,6 +37,14 @@ protected:
         ::Window child = 0;
         XTranslateCoordinates(display, id, DefaultRootWindow(display), 0, 0, &x, &y, &child);
         return RECT{x, y, x + attributes.width, y + attributes.height};
+    }
+
+    bool hasKeyboard(HWND window)
+    {
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(m_x.display(), &focus, &revert);
+        return focus == static_cast<::Window>(winapi::nativeWindowId(window));
     }
 
     TestWindowClass m_class{u"Test.TopLevel"};
@@ -186,6 +195,26 @@ TEST_F(TopLevel, theForegroundWindowIsActivatedAndTheOtherDeactivated)
     ASSERT_EQ(activated.size(), 1u);
     EXPECT_EQ(LOWORD(activated[0].wParam), WA_ACTIVE);
     EXPECT_EQ(GetFocus(), first);
+    DestroyWindow(second);
+    DestroyWindow(first);
+}
+
+// X ignores a focus request dated before the last focus change: the new
+// window's request must not carry the time of the program's last input.
+TEST_F(TopLevel, aNewWindowTakesTheKeyboardAfterAnotherClientTookIt)
+{
+    const HWND first = show(RECT{100, 100, 300, 300});
+    ASSERT_TRUE(pumpUntil([&] { return hasKeyboard(first); }));
+    m_x.tap(XK_a);
+    ASSERT_TRUE(pumpUntil([&] { return !recordsOf(first, WM_KEYUP).empty(); }));
+    // The server counts milliseconds: the other client's change comes later.
+    const auto keyed = std::chrono::steady_clock::now();
+    pumpUntil([&] { return std::chrono::steady_clock::now() - keyed > std::chrono::milliseconds(2); });
+    XSetInputFocus(m_x.display(), PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(m_x.display(), False);
+    const HWND second = show(RECT{400, 100, 600, 300});
+    EXPECT_EQ(GetForegroundWindow(), second);
+    EXPECT_TRUE(pumpUntil([&] { return hasKeyboard(second); }));
     DestroyWindow(second);
     DestroyWindow(first);
 }
