@@ -72,8 +72,30 @@ protected:
         // The keys reach the display's focus: the toplevel must have taken it.
         ASSERT_TRUE(displaytest::pumpUntil([&] { return GetFocus() == control && displayFocusIsIn(control); }));
         displaytest::pumpPending();
+        // The keys are handled before the focus moves on: the X server
+        // delivers them later, to whichever widget has the focus then. The
+        // toplevel takes the keys from the display (its handlers stop the
+        // emission, a hook still sees it).
+        KeyReleases releases{gtk_widget_get_toplevel(winapi::display::hostedWidgetOf(control))};
+        const guint signal = g_signal_lookup("key-release-event", GTK_TYPE_WIDGET);
+        const gulong hook = g_signal_add_emission_hook(signal, 0, countKeyRelease, &releases, nullptr);
         for (const KeySym key : keys)
             m_x.tap(key);
+        EXPECT_TRUE(displaytest::pumpUntil([&] { return releases.count == keys.size(); }));
+        g_signal_remove_emission_hook(signal, hook);
+    }
+
+    struct KeyReleases {
+        GtkWidget* toplevel;
+        size_t count = 0;
+    };
+
+    static gboolean countKeyRelease(GSignalInvocationHint*, guint, const GValue* values, gpointer data)
+    {
+        auto* releases = static_cast<KeyReleases*>(data);
+        if (g_value_get_object(&values[0]) == releases->toplevel)
+            ++releases->count;
+        return TRUE;
     }
 
     static bool displayFocusIsIn(HWND control)
@@ -256,7 +278,8 @@ TEST_F(EditFieldCores, readOnlyFieldKeepsItsTextAndSizeAndRefusesTyping)
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "read-only"), 1);
     // GTK may select the text when the field takes the focus: the key then
     // replaces it.
-    EXPECT_NE(testsupport::utf8(field->getText()).find('x'), std::string::npos);
+    EXPECT_NE(testsupport::utf8(field->getText()).find('x'), std::string::npos)
+        << testsupport::utf8(field->getText());
 }
 
 TEST_F(EditFieldCores, theUsersLinesInAnEditAreaReachTheListeners)
