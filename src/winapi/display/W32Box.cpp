@@ -51,6 +51,19 @@ void boxRealize(GtkWidget* widget)
     gtk_widget_set_realized(widget, TRUE);
 }
 
+// A widget below its minimum size lays its parts out at negative sizes: it
+// gets its minimum, and the box's window shows the part that fits, as of a
+// small control.
+void allocatePlacedWidget(GtkWidget* placed, const GtkAllocation& allocation)
+{
+    GtkRequisition minimum{};
+    gtk_widget_get_preferred_size(placed, &minimum, nullptr);
+    GtkAllocation atLeastMinimum = allocation;
+    atLeastMinimum.width = std::max(atLeastMinimum.width, minimum.width);
+    atLeastMinimum.height = std::max(atLeastMinimum.height, minimum.height);
+    gtk_widget_size_allocate(placed, &atLeastMinimum);
+}
+
 void boxSizeAllocate(GtkWidget* widget, GtkAllocation* allocation)
 {
     gtk_widget_set_allocation(widget, allocation);
@@ -64,9 +77,7 @@ void boxSizeAllocate(GtkWidget* widget, GtkAllocation* allocation)
         GtkAllocation childAllocation{};
         if (!W32_IS_BOX(child)) {
             if (const auto* placed = static_cast<GtkAllocation*>(g_object_get_data(G_OBJECT(child), placementKey))) {
-                gtk_widget_get_preferred_size(child, nullptr, nullptr);
-                childAllocation = *placed;
-                gtk_widget_size_allocate(child, &childAllocation);
+                allocatePlacedWidget(child, *placed);
             }
         } else if (winapi::display::childAllocation(winapi::display::windowOfBox(child), childAllocation)) {
             gtk_widget_size_allocate(child, &childAllocation);
@@ -187,9 +198,7 @@ void placeWidget(GtkWidget* widget, GtkWidget* placed, const GtkAllocation& allo
     g_object_set_data_full(G_OBJECT(placed), placementKey, g_memdup2(&allocation, sizeof allocation), g_free);
     if (gtk_widget_get_parent(placed) != widget)
         addChildBox(widget, placed);
-    gtk_widget_get_preferred_size(placed, nullptr, nullptr);
-    GtkAllocation copy = allocation;
-    gtk_widget_size_allocate(placed, &copy);
+    allocatePlacedWidget(placed, allocation);
 }
 
 void orderChildBoxes(GtkWidget* widget, const std::vector<GtkWidget*>& bottomFirst)

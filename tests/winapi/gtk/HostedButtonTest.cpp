@@ -106,6 +106,21 @@ TEST_F(HostedButton, widgetFollowsTheWindowsPlaceVisibilityAndEnabledState)
     EXPECT_EQ(allocation.width, 140);
     EXPECT_EQ(allocation.height, 44);
 
+    // Below its minimum the widget keeps its minimum (GTK would lay its
+    // parts out at negative sizes); the window stays as small as asked.
+    MoveWindow(button, 10, 10, 2, 2, TRUE);
+    GtkRequisition minimum{};
+    gtk_widget_get_preferred_size(widget, &minimum, nullptr);
+    gtk_widget_get_allocation(widget, &allocation);
+    EXPECT_GT(minimum.width, 2);
+    EXPECT_EQ(allocation.width, minimum.width);
+    EXPECT_EQ(allocation.height, minimum.height);
+    RECT small{};
+    GetClientRect(button, &small);
+    EXPECT_EQ(small.right, 2);
+    EXPECT_EQ(small.bottom, 2);
+    MoveWindow(button, 10, 10, 140, 44, TRUE);
+
     ShowWindow(button, SW_HIDE);
     EXPECT_FALSE(gtk_widget_is_visible(widget));
     ShowWindow(button, SW_SHOW);
