@@ -56,16 +56,21 @@ bool scanInt(const char* text, int32_t& value)
 
 const char* const CSkinDescription::fileName = "skin.xml";
 
-std::string latin1ToUTF8(const std::string& bytes)
+std::string latin1ToUTF8(std::string bytes)
 {
-    std::string text;
+    // Descriptions are mostly plain ASCII: that part stays where it is.
+    const auto special = std::find_if(bytes.begin(), bytes.end(),
+                                      [](char c) { return c == 0 || static_cast<unsigned char>(c) >= 0x80; });
+    if (special == bytes.end())
+        return bytes;
+    std::string text(bytes.begin(), special);
     text.reserve(bytes.size() + bytes.size() / 8);
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
+    for (auto it = special; it != bytes.end(); ++it) {
+        const auto byte = static_cast<unsigned char>(*it);
         if (byte == 0)
             break;
         if (byte < 0x80) {
-            text += c;
+            text += *it;
         } else {
             text += static_cast<char>(0xC0 | (byte >> 6));
             text += static_cast<char>(0x80 | (byte & 0x3F));

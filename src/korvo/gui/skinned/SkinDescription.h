@@ -63,6 +63,6 @@ private:
 };
 
 // The bytes up to the first zero byte, each a Latin-1 character, as UTF-8.
-std::string latin1ToUTF8(const std::string& bytes);
+std::string latin1ToUTF8(std::string bytes);
 
 }
