@@ -1,0 +1,192 @@
+// A skinned core on a native canvas: a skin package read from the disk,
+// the control painted from it on the display, and a real click reaching it
+// through the canvas's windowless-child routing.
+#include "ControlCoreFixture.h"
+
+#include "korvo/StreamManager.h"
+#include "korvo/gui/AnimationManager.h"
+#include "korvo/gui/CCanvasWindow.h"
+#include "korvo/gui/ImageAnimationLoader.h"
+#include "korvo/gui/TGAImageLoader.h"
+#include "korvo/gui/skinned/CoreWindow.h"
+#include "korvo/gui/skinned/SkinManager.h"
+#include "korvo/gui/skinned/SkinPackage.h"
+#include "korvo/windows/DiskStreamFactory.h"
+
+#include "korvo/gui/TGATestFiles.h"
+#include "support/TemporaryFolder.h"
+#include "support/display/ScreenPixels.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+
+using namespace korvo;
+using namespace korvo::gui;
+using namespace nativetest;
+
+namespace {
+
+constexpr int32_t stateNormal = 0;
+constexpr int32_t stateDown = 2;
+constexpr uint32_t red = 0xFF0000u;
+constexpr uint32_t green = 0x00FF00u;
+constexpr CRect controlRect{20, 20, 40, 30};
+
+// A kind that shows its "normal" layers until the left button goes down on
+// it, then its "down" layers.
+class CPressableCore : public skin::CCoreWindow {
+public:
+    explicit CPressableCore(IWindow* outerWindow) : CCoreWindow(outerWindow)
+    {
+        setDefaultSkinID(String::fromLatin1Literal("pressable"));
+        lookupSkin(false);
+        updateEventFlags();
+    }
+
+    uint32_t computeEventFlags() const override
+    {
+        return CCoreWindow::computeEventFlags() | virtualEventMouseButton;
+    }
+    void loadSkinLayers() override
+    {
+        getLayerManager().clearLayers();
+        if (const skin::IStateSkin* skin = stateSkin()) {
+            for (int32_t index = 0; index < skin->getStateCount(); ++index) {
+                for (const P<IConstEnum> layers = skin->getStateLayers(index); layers->hasMoreElements();)
+                    getLayerManager().addLayer(nextAs<skin::ILayer>(layers));
+            }
+        }
+    }
+    void showState(bool redraw) override { switchState(stateSkin(), getLayerManager(), state, state, redraw); }
+    void mouseButton(IMouseButtonEvent* event) override
+    {
+        CCoreWindow::mouseButton(event);
+        if (event->getButton() != mouseButtonLeft || event->getAction() != mouseButtonDown)
+            return;
+        const int32_t previous = std::exchange(state, stateDown);
+        switchState(stateSkin(), getLayerManager(), previous, state, true);
+        ++presses;
+    }
+
+    int32_t state = stateNormal;
+    int32_t presses = 0;
+
+private:
+    const skin::IStateSkin* stateSkin() const { return cast<skin::IStateSkin>(getSkin().get()); }
+};
+
+class CPressableWindow : public CWindow {
+public:
+    CPressableWindow() : CWindow(nullptr, nullptr) {}
+
+    CPressableCore* core() const { return m_core; }
+
+protected:
+    void createCore() override
+    {
+        const P<CPressableCore> core = adopt(new CPressableCore(this));
+        m_core = core.get();
+        setCore(core.get());
+    }
+
+private:
+    CPressableCore* m_core = nullptr;
+};
+
+class SkinnedCoreWindow : public ControlCoreTest {
+protected:
+    SkinnedCoreWindow()
+    {
+        IStreamManager::global = adopt<IStreamManager>(new CStreamManager);
+        IStreamManager::global->addStreamFactory(adopt(new korvo::win32::CDiskStreamFactory));
+        animationManager = adopt<IAnimationManager>(new CAnimationManager);
+        animationManager->addLoader(adopt(new CImageAnimationLoader(adopt(new CTGAImageLoader))));
+        writePicture("normal.tga", red);
+        writePicture("down.tga", green);
+        writeFile("skin.xml",
+                  "<skinpackage><skininfo name='test'/><skinset id='plain'>"
+                  "<buttonskin id='pressable'>"
+                  "<animlayer states='normal'><file uri='normal.tga'/></animlayer>"
+                  "<animlayer states='down'><file uri='down.tga'/></animlayer>"
+                  "</buttonskin></skinset></skinpackage>");
+        const auto info = adopt(new skin::CSkinPackageInfo);
+        skin::loadSkinPackageInfo(*info,
+                                  *system->nativePathToURI(testsupport::fromUtf8(folder.path().string() + "/")));
+        skin::ISkinManager::global = adopt<skin::ISkinManager>(new skin::CSkinManager);
+        skin::ISkinManager::global->setSkinPackage(info->loadPackage().get());
+    }
+    ~SkinnedCoreWindow() override
+    {
+        skin::ISkinManager::global = nullptr;
+        animationManager = nullptr;
+        IStreamManager::global = nullptr;
+    }
+
+    void writeFile(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(folder.path() / name, std::ios::binary) << bytes;
+    }
+    // A 4 x 4 picture of one colour (0x00RRGGBB).
+    void writePicture(const std::string& name, uint32_t colour) const
+    {
+        tgatest::STGAFile file;
+        file.width = 4;
+        file.height = 4;
+        for (int pixel = 0; pixel < 16; ++pixel) {
+            for (uint8_t channel : {uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16), uint8_t{0xFF}})
+                file.pixelData.push_back(channel);
+        }
+        const std::vector<uint8_t> bytes = file.bytes();
+        writeFile(name, std::string(bytes.begin(), bytes.end()));
+    }
+
+    // The colour the display shows at a point of the canvas, once it is
+    // the expected one or the wait is over.
+    uint32_t shownAt(HWND canvas, POINT point, uint32_t expected)
+    {
+        const POINT screen = onScreen(canvas, point);
+        uint32_t shown = 0;
+        displaytest::pumpUntil(
+            [&] {
+                shown = displaytest::screenPixel(m_input.display(), screen.x, screen.y);
+                return shown == expected;
+            },
+            5000);
+        return shown;
+    }
+
+    testsupport::TemporaryFolder folder;
+};
+
+TEST_F(SkinnedCoreWindow, paintsItsSkinOnTheCanvasAndTakesAClick)
+{
+    const String setID = String::fromLatin1Literal("plain");
+    frame->getValueList()->set(String::fromLatin1Literal("skinset"), P<IBase>(setID.get()));
+    const P<CCanvasWindow> canvas = adopt(new CCanvasWindow(frame.get(), nullptr, nullptr, nullptr, nullptr));
+    canvas->ensureCore();
+    canvas->setRect({0, 0, 200, 150});
+    const P<CPressableWindow> control = adopt(new CPressableWindow);
+    control->setRect(controlRect);
+    canvas->addChild(control.get(), nullptr);
+    ASSERT_TRUE(control->core());
+    const HWND canvasWindow = windowOf(canvas.get());
+    InvalidateRect(canvasWindow, nullptr, TRUE);
+
+    const POINT inside{controlRect.x + controlRect.width / 2, controlRect.y + controlRect.height / 2};
+    EXPECT_EQ(shownAt(canvasWindow, inside, red), red);
+    EXPECT_EQ(shownAt(canvasWindow, {controlRect.x + controlRect.width - 1, controlRect.y}, red), red);
+    const POINT outside = onScreen(canvasWindow, {controlRect.x + controlRect.width, controlRect.y});
+    EXPECT_NE(displaytest::screenPixel(m_input.display(), outside.x, outside.y), red)
+        << "the skin stays inside the control";
+
+    const POINT screen = onScreen(canvasWindow, inside);
+    m_input.moveTo(screen.x, screen.y);
+    m_input.click(1);
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return control->core()->presses > 0; }, 5000));
+    EXPECT_EQ(shownAt(canvasWindow, inside, green), green);
+    control->releaseCore();
+}
+
+}
