@@ -27,6 +27,17 @@
 
 namespace skintest {
 
+// Puts the test's factory in place of the system's own ones under the key.
+inline void replaceCoreFactory(korvo::gui::IWindowSystem& system, const korvo::String& key,
+                               const korvo::P<korvo::IBase>& factory)
+{
+    while (const korvo::P<korvo::IBase> own = system.findCoreWindowFactory(key)) {
+        if (!system.removeCoreWindowFactory(key, own.get()))
+            break;
+    }
+    system.addCoreWindowFactory(key, factory);
+}
+
 // A host that notes what its children ask of it, then does it.
 class CRecordingHost : public korvo::gui::CVirtualWindowParent {
 public:
