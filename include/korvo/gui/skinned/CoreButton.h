@@ -1,0 +1,79 @@
+// The skinned core of a push button. Its states index the button skin's
+// state and transition tables:
+//
+//   0 normal    enabled, mouse away
+//   1 hover     enabled, mouse over the button
+//   2 down      enabled, left button pressed on it
+//   3 disabled  not enabled
+//
+// It always takes mouse buttons and enter/leave. A left release over the
+// button clicks it when enabled: the listeners newest first, then the
+// front's callbacks. Keys never click it. Without a button skin it draws a
+// plain framed button sized by its text. The front is not retained. GUI
+// thread only.
+#pragma once
+
+#include "korvo/FrailArray.h"
+#include "korvo/Object.h"
+#include "korvo/gui/Button.h"
+#include "korvo/gui/skinned/CoreWindow.h"
+
+namespace korvo::gui::skin {
+
+enum EButtonState : int32_t {
+    buttonStateNormal = 0,
+    buttonStateHover = 1,
+    buttonStateDown = 2,
+    buttonStateDisabled = 3,
+};
+
+class CCoreButton : public CCoreWindow, public virtual ICoreButton {
+public:
+    explicit CCoreButton(IButton* button);
+
+    void addKeptButtonListener(IButtonListener* listener) override;
+    void addButtonListener(IButtonListener* listener) override;
+    bool removeButtonListener(IButtonListener* listener) override;
+
+    uint32_t computeEventFlags() const override;
+    // A skin of another kind counts as none: the plain drawing and size.
+    void paintSkin(IDraw* draw) override;
+    void paintWithoutSkin(IDraw* draw) override;
+    void setEnabled(bool enabled) override;
+    SLayoutSize computeDefaultSizeLimit(int32_t type) override;
+    SLayoutSize computeSkinSizeLimit(int32_t type) override;
+    void loadSkinLayers() override;
+    void showState(bool redraw) override;
+    void setText(const String& text) override;
+    void mouseButton(IMouseButtonEvent* event) override;
+    void mouseCrossed(IMouseCrossEvent* event) override;
+
+    int32_t getCurrentState() const { return m_currentState; }
+
+private:
+    // What the mouse does with the button.
+    enum EMouseState : int32_t {
+        mouseAway = 0,
+        mouseOver = 1,
+        mousePressed = 2,
+    };
+
+    void moveToState(int32_t target);
+    // Sets the mouse state and, while enabled, shows the matching state.
+    void followMouse(int32_t mouseState);
+    void click();
+
+    IButton* m_button;
+    int32_t m_currentState = buttonStateNormal;
+    int32_t m_mouseState = mouseAway;
+    P<IButtonSkin> m_buttonSkin;
+    TFrailArray<IButtonListener> m_buttonListeners;
+};
+
+class CCoreButtonFactory : public CObject, public virtual ICoreButtonFactory {
+public:
+    // The properties are not used.
+    P<ICoreButton> create(IButton* front, const IValueList* properties) override;
+};
+
+}
