@@ -39,6 +39,8 @@ public:
     P<IImageDraw> createImageDraw(CSize size) override;
 
 private:
+    void addFactory(const char* key, const P<IBase>& factory);
+
     const P<IWindowSystem> m_fallback;
 };
 

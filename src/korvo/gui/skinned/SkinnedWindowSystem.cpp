@@ -1,7 +1,15 @@
 #include "korvo/gui/skinned/SkinnedWindowSystem.h"
 
 #include "korvo/Errors.h"
+#include "korvo/gui/GuiKeys.h"
 #include "korvo/gui/WindowSystemTable.h"
+#include "korvo/gui/skinned/CoreButton.h"
+#include "korvo/gui/skinned/CoreCheckBox.h"
+#include "korvo/gui/skinned/CoreSelectField.h"
+#include "korvo/gui/skinned/CoreSliderBar.h"
+#include "korvo/gui/skinned/CoreTabViewFactory.h"
+#include "korvo/gui/skinned/CoreTextArea.h"
+#include "korvo/gui/skinned/CoreTextField.h"
 
 namespace korvo::gui::skin {
 
@@ -19,9 +27,19 @@ P<IWindowSystem> fallbackOrDefault(IWindowSystem* fallback)
 
 CWindowSystem::CWindowSystem(IWindowSystem* fallback) : m_fallback(fallbackOrDefault(fallback))
 {
-    // The skinned kinds' factories are registered here, in this order: text
-    // field, text area, button, slider bar, tab view, check box, select
-    // field. Until their cores exist every key goes to the fallback.
+    addFactory(coreTextFieldFactoryKey, adopt<IBase>(static_cast<ICoreTextFieldFactory*>(new CCoreTextFieldFactory)));
+    addFactory(coreTextAreaFactoryKey, adopt<IBase>(static_cast<ICoreTextAreaFactory*>(new CCoreTextAreaFactory)));
+    addFactory(coreButtonFactoryKey, adopt<IBase>(static_cast<ICoreButtonFactory*>(new CCoreButtonFactory)));
+    addFactory(coreSliderBarFactoryKey, adopt<IBase>(static_cast<ICoreSliderBarFactory*>(new CCoreSliderBarFactory)));
+    addFactory(coreTabViewFactoryKey, adopt<IBase>(static_cast<ICoreTabViewFactory*>(new CCoreTabViewFactory)));
+    addFactory(coreCheckBoxFactoryKey, adopt<IBase>(static_cast<ICoreCheckBoxFactory*>(new CCoreCheckBoxFactory)));
+    addFactory(coreSelectFieldFactoryKey,
+               adopt<IBase>(static_cast<ICoreSelectFieldFactory*>(new CCoreSelectFieldFactory)));
+}
+
+void CWindowSystem::addFactory(const char* key, const P<IBase>& factory)
+{
+    addCoreWindowFactory(String::fromLatin1Literal(key), factory);
 }
 
 P<IBase> CWindowSystem::getCoreWindowFactory(const String& id)

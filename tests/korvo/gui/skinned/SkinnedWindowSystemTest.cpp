@@ -2,7 +2,14 @@
 // first, everything else from the fallback.
 #include "korvo/gui/skinned/SkinnedWindowSystem.h"
 
+#include "korvo/Cast.h"
 #include "korvo/Errors.h"
+#include "korvo/gui/Button.h"
+#include "korvo/gui/CheckBox.h"
+#include "korvo/gui/SelectField.h"
+#include "korvo/gui/SliderBar.h"
+#include "korvo/gui/TabView.h"
+#include "korvo/gui/TextField.h"
 #include "korvo/gui/GuiKeys.h"
 #include "korvo/gui/WindowSystemTable.h"
 
@@ -21,7 +28,7 @@ using namespace korvo::gui;
 
 namespace {
 
-// Stands for one of the skinned kinds' factories.
+// A factory of the system's own, under a key the fallback has too.
 class COwnFactory : public CObject {};
 
 String key(const char* latin1)
@@ -39,7 +46,7 @@ std::vector<IBase*> elementsOf(const P<IEnum>& factories)
 
 class SkinnedWindowSystem : public testing::Test {
 protected:
-    SkinnedWindowSystem() { skinned->addCoreWindowFactory(key(coreButtonFactoryKey), ownFactory); }
+    SkinnedWindowSystem() { skinned->addCoreWindowFactory(key(coreImageButtonFactoryKey), ownFactory); }
 
     testsupport::ScopedMutexFactory mutexFactory;
     P<testsupport::CFakeWindowSystem> fallback = adopt(new testsupport::CFakeWindowSystem("native"));
@@ -56,7 +63,7 @@ struct SFactoryCase {
 
 const SFactoryCase factoryCases[] = {
     // Both have one: the own factory wins.
-    {coreButtonFactoryKey, EAnswer::own},
+    {coreImageButtonFactoryKey, EAnswer::own},
     {coreDropListFactoryKey, EAnswer::fallback},
     {"korvo.gui.NoSuchFactory", EAnswer::none},
 };
@@ -84,9 +91,9 @@ TEST_F(SkinnedWindowSystem, looksFactoriesUpInItsOwnRegistryThenInTheFallback)
 TEST_F(SkinnedWindowSystem, enumeratesItsOwnFactoriesElseTheFallbacks)
 {
     const P<IBase> second = adopt<IBase>(new COwnFactory);
-    skinned->addCoreWindowFactory(key(coreButtonFactoryKey), second);
+    skinned->addCoreWindowFactory(key(coreImageButtonFactoryKey), second);
 
-    EXPECT_EQ(elementsOf(skinned->enumCoreWindowFactories(key(coreButtonFactoryKey))),
+    EXPECT_EQ(elementsOf(skinned->enumCoreWindowFactories(key(coreImageButtonFactoryKey))),
               (std::vector<IBase*>{ownFactory.get(), second.get()}));
     const std::vector<IBase*> nativeDropLists =
         elementsOf(fallback->enumCoreWindowFactories(key(coreDropListFactoryKey)));
@@ -99,12 +106,45 @@ TEST_F(SkinnedWindowSystem, removesFactoriesFromItsOwnRegistryOnly)
 {
     const P<IBase> nativeDropList = fallback->findCoreWindowFactory(key(coreDropListFactoryKey));
 
-    EXPECT_TRUE(skinned->removeCoreWindowFactory(key(coreButtonFactoryKey), ownFactory.get()));
+    EXPECT_TRUE(skinned->removeCoreWindowFactory(key(coreImageButtonFactoryKey), ownFactory.get()));
     EXPECT_FALSE(skinned->removeCoreWindowFactory(key(coreDropListFactoryKey), nativeDropList.get()));
 
-    EXPECT_EQ(skinned->findCoreWindowFactory(key(coreButtonFactoryKey)).get(),
-              fallback->findCoreWindowFactory(key(coreButtonFactoryKey)).get());
+    EXPECT_EQ(skinned->findCoreWindowFactory(key(coreImageButtonFactoryKey)).get(),
+              fallback->findCoreWindowFactory(key(coreImageButtonFactoryKey)).get());
     EXPECT_EQ(fallback->findCoreWindowFactory(key(coreDropListFactoryKey)).get(), nativeDropList.get());
+}
+
+// The skinned kinds' cores come from the system itself; the rest from the
+// fallback.
+TEST(SkinnedWindowSystemFactories, areTheSevenSkinnedKindsOnly)
+{
+    testsupport::ScopedMutexFactory mutexFactory;
+    const P<testsupport::CFakeWindowSystem> fallback = adopt(new testsupport::CFakeWindowSystem("native"));
+    const P<skin::CWindowSystem> skinned = adopt(new skin::CWindowSystem(fallback.get()));
+    const struct {
+        const char* key;
+        bool (*isKind)(IBase*);
+    } kinds[] = {
+        {coreTextFieldFactoryKey, [](IBase* f) { return cast<ICoreTextFieldFactory>(f) != nullptr; }},
+        {coreTextAreaFactoryKey, [](IBase* f) { return cast<ICoreTextAreaFactory>(f) != nullptr; }},
+        {coreButtonFactoryKey, [](IBase* f) { return cast<ICoreButtonFactory>(f) != nullptr; }},
+        {coreSliderBarFactoryKey, [](IBase* f) { return cast<ICoreSliderBarFactory>(f) != nullptr; }},
+        {coreTabViewFactoryKey, [](IBase* f) { return cast<ICoreTabViewFactory>(f) != nullptr; }},
+        {coreCheckBoxFactoryKey, [](IBase* f) { return cast<ICoreCheckBoxFactory>(f) != nullptr; }},
+        {coreSelectFieldFactoryKey, [](IBase* f) { return cast<ICoreSelectFieldFactory>(f) != nullptr; }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.key);
+        const std::vector<IBase*> own = elementsOf(skinned->enumCoreWindowFactories(key(kind.key)));
+        ASSERT_EQ(own.size(), 1u);
+        EXPECT_TRUE(kind.isKind(own[0]));
+        EXPECT_NE(own[0], fallback->findCoreWindowFactory(key(kind.key)).get());
+    }
+    for (const char* fallbackKey : {coreDropListFactoryKey, coreImageButtonFactoryKey, coreEditFieldFactoryKey}) {
+        SCOPED_TRACE(fallbackKey);
+        EXPECT_EQ(skinned->findCoreWindowFactory(key(fallbackKey)).get(),
+                  fallback->findCoreWindowFactory(key(fallbackKey)).get());
+    }
 }
 
 TEST_F(SkinnedWindowSystem, takesEveryOtherServiceFromTheFallback)
