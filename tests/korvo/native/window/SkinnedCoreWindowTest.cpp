@@ -5,12 +5,18 @@
 
 #include "korvo/StreamManager.h"
 #include "korvo/gui/AnimationManager.h"
+#include "korvo/gui/CButton.h"
 #include "korvo/gui/CCanvasWindow.h"
+#include "korvo/gui/CCheckBox.h"
+#include "korvo/gui/CSliderBar.h"
+#include "korvo/gui/CTabView.h"
+#include "korvo/gui/CTextField.h"
 #include "korvo/gui/ImageAnimationLoader.h"
 #include "korvo/gui/TGAImageLoader.h"
 #include "korvo/gui/skinned/CoreWindow.h"
 #include "korvo/gui/skinned/SkinManager.h"
 #include "korvo/gui/skinned/SkinPackage.h"
+#include "korvo/gui/skinned/SkinnedWindowSystem.h"
 #include "korvo/windows/DiskStreamFactory.h"
 
 #include "korvo/gui/TGATestFiles.h"
@@ -21,6 +27,7 @@
 #include <fstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace korvo;
 using namespace korvo::gui;
@@ -32,6 +39,9 @@ constexpr int32_t stateNormal = 0;
 constexpr int32_t stateDown = 2;
 constexpr uint32_t red = 0xFF0000u;
 constexpr uint32_t green = 0x00FF00u;
+constexpr uint32_t blue = 0x0000FFu;
+constexpr uint32_t yellow = 0xFFFF00u;
+constexpr uint32_t cyan = 0x00FFFFu;
 constexpr CRect controlRect{20, 20, 40, 30};
 
 // A kind that shows its "normal" layers until the left button goes down on
@@ -103,19 +113,33 @@ protected:
         IStreamManager::global->addStreamFactory(adopt(new korvo::win32::CDiskStreamFactory));
         animationManager = adopt<IAnimationManager>(new CAnimationManager);
         animationManager->addLoader(adopt(new CImageAnimationLoader(adopt(new CTGAImageLoader))));
-        writePicture("normal.tga", red);
-        writePicture("down.tga", green);
-        writeFile("skin.xml",
-                  "<skinpackage><skininfo name='test'/><skinset id='plain'>"
-                  "<buttonskin id='pressable'>"
-                  "<animlayer states='normal'><file uri='normal.tga'/></animlayer>"
-                  "<animlayer states='down'><file uri='down.tga'/></animlayer>"
-                  "</buttonskin></skinset></skinpackage>");
+        for (const auto& [name, colour] : pictures)
+            writePicture(name, colour);
+        skin::ISkinManager::global = adopt<skin::ISkinManager>(new skin::CSkinManager);
+    }
+
+    // Makes the skin set "plain" of the skins given the current package.
+    void useSkins(const std::string& skins)
+    {
+        writeFile("skin.xml", "<skinpackage><skininfo name='test'/><skinset id='plain'>" + skins
+                                  + "</skinset></skinpackage>");
         const auto info = adopt(new skin::CSkinPackageInfo);
         skin::loadSkinPackageInfo(*info,
                                   *system->nativePathToURI(testsupport::fromUtf8(folder.path().string() + "/")));
-        skin::ISkinManager::global = adopt<skin::ISkinManager>(new skin::CSkinManager);
         skin::ISkinManager::global->setSkinPackage(info->loadPackage().get());
+    }
+
+    // A canvas on the frame whose children take the skin set "plain".
+    P<CCanvasWindow> makeCanvas(IWindowSystem* childWindowSystem = nullptr)
+    {
+        const String setID = String::fromLatin1Literal("plain");
+        frame->getValueList()->set(String::fromLatin1Literal("skinset"), P<IBase>(setID.get()));
+        P<CCanvasWindow> canvas = adopt(new CCanvasWindow(frame.get(), nullptr, nullptr, nullptr, nullptr));
+        canvas->ensureCore();
+        canvas->setRect({0, 0, 400, 200});
+        if (childWindowSystem)
+            canvas->setChildWindowSystem(childWindowSystem);
+        return canvas;
     }
     ~SkinnedCoreWindow() override
     {
@@ -158,15 +182,17 @@ protected:
     }
 
     testsupport::TemporaryFolder folder;
+    const std::vector<std::pair<std::string, uint32_t>> pictures = {
+        {"normal.tga", red}, {"down.tga", green}, {"blue.tga", blue}, {"yellow.tga", yellow}, {"cyan.tga", cyan}};
 };
 
 TEST_F(SkinnedCoreWindow, paintsItsSkinOnTheCanvasAndTakesAClick)
 {
-    const String setID = String::fromLatin1Literal("plain");
-    frame->getValueList()->set(String::fromLatin1Literal("skinset"), P<IBase>(setID.get()));
-    const P<CCanvasWindow> canvas = adopt(new CCanvasWindow(frame.get(), nullptr, nullptr, nullptr, nullptr));
-    canvas->ensureCore();
-    canvas->setRect({0, 0, 200, 150});
+    useSkins("<buttonskin id='pressable'>"
+             "<animlayer states='normal'><file uri='normal.tga'/></animlayer>"
+             "<animlayer states='down'><file uri='down.tga'/></animlayer>"
+             "</buttonskin>");
+    const P<CCanvasWindow> canvas = makeCanvas();
     const P<CPressableWindow> control = adopt(new CPressableWindow);
     control->setRect(controlRect);
     canvas->addChild(control.get(), nullptr);
@@ -187,6 +213,52 @@ TEST_F(SkinnedCoreWindow, paintsItsSkinOnTheCanvasAndTakesAClick)
     ASSERT_TRUE(displaytest::pumpUntil([&] { return control->core()->presses > 0; }, 5000));
     EXPECT_EQ(shownAt(canvasWindow, inside, green), green);
     control->releaseCore();
+}
+
+// The five skinned kinds made by the "skin" window system on a native
+// canvas, each showing its skin's picture inside its own rectangle.
+TEST_F(SkinnedCoreWindow, theSkinnedKindsShowTheirSkinsOnTheDisplay)
+{
+    useSkins("<buttonskin id='button'><animlayer states='*'><file uri='normal.tga'/></animlayer></buttonskin>"
+             "<fieldskin id='textfield'><animlayer><file uri='down.tga'/></animlayer></fieldskin>"
+             "<checkboxskin id='checkbox'><animlayer states='*'><file uri='blue.tga'/></animlayer></checkboxskin>"
+             "<sliderbarskin id='sliderbar'><background><animlayer states='*'><file uri='yellow.tga'/>"
+             "</animlayer></background></sliderbarskin>"
+             "<tabviewskin id='tabview'><tabarea><background/></tabarea><contentarea><background>"
+             "<animlayer states='*'><file uri='cyan.tga'/></animlayer></background></contentarea></tabviewskin>");
+    const P<skin::CWindowSystem> skinned = adopt(new skin::CWindowSystem(windowSystem.get()));
+    const P<CCanvasWindow> canvas = makeCanvas(skinned.get());
+    const struct {
+        P<IWindow> control;
+        uint32_t colour;
+    } controls[] = {
+        {adopt<IWindow>(new CButton(nullptr, nullptr)), red},
+        {adopt<IWindow>(new CTextField(nullptr, nullptr)), green},
+        {adopt<IWindow>(new CCheckBox(nullptr, nullptr)), blue},
+        {adopt<IWindow>(new CSliderBar(nullptr, nullptr)), yellow},
+        {adopt<IWindow>(new CTabView(nullptr, nullptr)), cyan},
+    };
+    int32_t x = 10;
+    for (const auto& each : controls) {
+        canvas->addChild(each.control.get(), nullptr);
+        each.control->setRect({x, 20, 60, 40});
+        x += 70;
+    }
+    const HWND canvasWindow = windowOf(canvas.get());
+    InvalidateRect(canvasWindow, nullptr, TRUE);
+
+    x = 10;
+    for (const auto& each : controls) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(each.control->getEffectiveWindowSystem().get(), static_cast<IWindowSystem*>(skinned.get()));
+        EXPECT_EQ(shownAt(canvasWindow, {x + 30, 40}, each.colour), each.colour);
+        EXPECT_EQ(shownAt(canvasWindow, {x + 59, 20}, each.colour), each.colour);
+        const POINT past = onScreen(canvasWindow, {x + 60, 20});
+        EXPECT_NE(displaytest::screenPixel(m_input.display(), past.x, past.y), each.colour);
+        x += 70;
+    }
+    for (const auto& each : controls)
+        each.control->releaseCore();
 }
 
 }
