@@ -36,12 +36,11 @@ public:
     bool removeButtonListener(IButtonListener* listener) override;
 
     uint32_t computeEventFlags() const override;
-    // A skin of another kind counts as none: the plain drawing and size.
-    void paintSkin(IDraw* draw) override;
     void paintWithoutSkin(IDraw* draw) override;
     void setEnabled(bool enabled) override;
     SLayoutSize computeDefaultSizeLimit(int32_t type) override;
-    SLayoutSize computeSkinSizeLimit(int32_t type) override;
+    // A skin of another kind counts as none: the plain drawing and size.
+    bool drawsWithSkin() const override { return m_buttonSkin != nullptr; }
     void loadSkinLayers() override;
     void showState(bool redraw) override;
     void setText(const String& text) override;

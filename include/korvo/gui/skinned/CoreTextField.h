@@ -31,14 +31,12 @@ public:
     void loadSkinLayers() override;
     // All layers of the field skin while visible, none while hidden.
     void showState(bool redraw) override;
-    // A skin that is not a field skin draws like no skin.
-    void paintSkin(IDraw* draw) override;
+    // A skin that is not a field skin draws and sizes like no skin.
+    bool drawsWithSkin() const override { return m_fieldSkin != nullptr; }
     void paintWithoutSkin(IDraw* draw) override;
     // The text's extent in the control's font, measured by the host; no
     // maximum.
     SLayoutSize computeDefaultSizeLimit(int32_t type) override;
-    // A skin that is not a field skin sizes like no skin.
-    SLayoutSize computeSkinSizeLimit(int32_t type) override;
 
 protected:
     // For a derived kind: its own default skin id.

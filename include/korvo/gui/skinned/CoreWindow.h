@@ -105,6 +105,9 @@ public:
     // Finds the skin set and the skin; on a change loads the layers and
     // shows the state, or, left without a skin, redraws when asked.
     virtual void lookupSkin(bool redraw);
+    // Whether the skin held is painted and measured; a kind answers false
+    // for a skin of another kind, which then counts as none.
+    virtual bool drawsWithSkin() const { return m_skin != nullptr; }
     // Fills the layer manager from the skin held; the base adds nothing.
     virtual void loadSkinLayers();
     // Shows the layers of the kind's current state; the base shows none.

@@ -52,14 +52,6 @@ uint32_t CCoreButton::computeEventFlags() const
     return CCoreWindow::computeEventFlags() | virtualEventMouseButton | virtualEventMouseCross;
 }
 
-void CCoreButton::paintSkin(IDraw* draw)
-{
-    if (m_buttonSkin)
-        CCoreWindow::paintSkin(draw);
-    else
-        paintWithoutSkin(draw);
-}
-
 void CCoreButton::paintWithoutSkin(IDraw* draw)
 {
     const CSize size = getSize();
@@ -98,11 +90,6 @@ SLayoutSize CCoreButton::computeDefaultSizeLimit(int32_t type)
         return {-1, -1, true, true};
     const CSize extent = getHostTextExtent(getText(), PFrail<IFont>(), 0);
     return {extent.width + 4, extent.height + 4, true, true};
-}
-
-SLayoutSize CCoreButton::computeSkinSizeLimit(int32_t type)
-{
-    return m_buttonSkin ? CCoreWindow::computeSkinSizeLimit(type) : computeDefaultSizeLimit(type);
 }
 
 void CCoreButton::loadSkinLayers()

@@ -61,14 +61,6 @@ void CCoreTextField::showState(bool redraw)
         getOuterWindow()->redraw(nullptr, true);
 }
 
-void CCoreTextField::paintSkin(IDraw* draw)
-{
-    if (m_fieldSkin)
-        CCoreWindow::paintSkin(draw);
-    else
-        paintWithoutSkin(draw);
-}
-
 void CCoreTextField::paintWithoutSkin(IDraw* draw)
 {
     preparePlainDrawing(*draw);
@@ -91,10 +83,6 @@ SLayoutSize CCoreTextField::computeDefaultSizeLimit(int32_t type)
     return {extent.width, extent.height, true, true};
 }
 
-SLayoutSize CCoreTextField::computeSkinSizeLimit(int32_t type)
-{
-    return m_fieldSkin ? CCoreWindow::computeSkinSizeLimit(type) : computeDefaultSizeLimit(type);
-}
 
 void CCoreTextField::preparePlainDrawing(IDraw& draw) const
 {

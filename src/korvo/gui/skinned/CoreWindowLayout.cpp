@@ -92,7 +92,7 @@ SLayoutSize CCoreWindow::getSizeLimit(int32_t type)
                                String::fromLatin1Literal("korvo::gui::skin::CCoreWindow::getSizeLimit"));
     SCachedSizeLimit& cached = m_sizeLimits[type];
     if (!cached.valid) {
-        cached.limit = m_skin ? computeSkinSizeLimit(type) : computeDefaultSizeLimit(type);
+        cached.limit = drawsWithSkin() ? computeSkinSizeLimit(type) : computeDefaultSizeLimit(type);
         cached.valid = true;
     }
     return cached.limit;

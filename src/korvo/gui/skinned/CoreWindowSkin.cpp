@@ -66,7 +66,7 @@ void CCoreWindow::showState(bool)
 void CCoreWindow::paint(IDraw* draw)
 {
     lookupSkin(false);
-    if (m_skin)
+    if (drawsWithSkin())
         paintSkin(draw);
     else
         paintWithoutSkin(draw);
