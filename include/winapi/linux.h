@@ -7,6 +7,7 @@
 #include "winapi/base.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <poll.h>
@@ -46,6 +47,32 @@ public:
 // before it dies, on the same thread). Adding twice has no further effect.
 void addWaitSource(WaitSource* source);
 void removeWaitSource(WaitSource* source);
+
+// The folder of named objects that the processes of one user share: the
+// XDG runtime folder when it is a folder of the user's own that nobody else
+// may enter, else /tmp/korvo-<uid>, made with mode 0700 and checked the same
+// way. Nothing (and the last error) when neither is safe to use.
+std::optional<std::string> userRuntimeFolder();
+
+// A channel between the processes of one user, named like a named mutex: a
+// Unix socket in the user's runtime folder. The listener, on the thread
+// that opened it, hands each message (a code and bytes) to its handler
+// during that thread's message wait, then answers the sender; a sender of
+// another user is refused unheard. Closing (destroying) the listener closes
+// the channel.
+class ChannelListener {
+public:
+    virtual ~ChannelListener() = default;
+};
+using ChannelHandler = std::function<void(DWORD code, const std::string& bytes)>;
+// Replaces a socket left behind by an ended process, so call it only while
+// holding the named mutex of the same name. Null (and the last error) when
+// the channel cannot be opened.
+std::unique_ptr<ChannelListener> listenOnChannel(const char16_t* name, ChannelHandler handler);
+// Sends one message and waits until the listener's handler has run; false
+// with ERROR_FILE_NOT_FOUND when nobody listens, ERROR_TIMEOUT when the
+// listener did not answer within `timeoutMs`.
+bool sendOnChannel(const char16_t* name, DWORD code, const std::string& bytes, DWORD timeoutMs);
 
 // Test hook: GetProcAddress answers no function of this name ("AlphaBlend",
 // say), as on a system without it, until `hidden` is false again. Process-

@@ -57,6 +57,15 @@ DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 HANDLE WINAPI CreateEventW(LPSECURITY_ATTRIBUTES eventAttributes, BOOL manualReset, BOOL initialState,
                            LPCWSTR name);
 BOOL WINAPI SetEvent(HANDLE event);
+
+// Only named mutexes, shared by the processes of one user: a lock file in the
+// user's runtime folder (see winapi::userRuntimeFolder), opened close-on-exec.
+// The first handle of a name in the whole system takes the lock; every
+// further one (of this or another process) is made without it and answers
+// ERROR_ALREADY_EXISTS as its last error. Closing the owning handle frees the
+// name. A null name is ERROR_INVALID_PARAMETER; a name with characters other
+// than letters, digits and "{}-_." is ERROR_INVALID_NAME.
+HANDLE WINAPI CreateMutexW(LPSECURITY_ATTRIBUTES mutexAttributes, BOOL initialOwner, LPCWSTR name);
 BOOL WINAPI ResetEvent(HANDLE event);
 
 #define STILL_ACTIVE 259u

@@ -203,6 +203,10 @@ HWND WINAPI GetAncestor(HWND window, UINT flags);
 // Siblings in z-order (first = top), the owner, or the topmost child.
 HWND WINAPI GetWindow(HWND window, UINT command);
 BOOL WINAPI IsChild(HWND parent, HWND window);
+// Calls the procedure for each top-level window of the process, top first,
+// message-only windows left out, until it returns FALSE (then FALSE).
+using WNDENUMPROC = BOOL (*)(HWND window, LPARAM parameter);
+BOOL WINAPI EnumWindows(WNDENUMPROC procedure, LPARAM parameter);
 // The screen's window: parent of the top-level windows, answers the screen
 // for its rectangles.
 HWND WINAPI GetDesktopWindow();

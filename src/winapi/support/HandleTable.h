@@ -21,6 +21,7 @@ enum class ObjectKind {
     process,
     find,
     globalMemory,
+    mutex,
 };
 
 class KernelObject {

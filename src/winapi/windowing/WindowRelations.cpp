@@ -117,6 +117,26 @@ BOOL WINAPI IsChild(HWND parent, HWND handle)
     return window && window->parent && isDescendantOrSelf(table, parent, window->parent) ? TRUE : FALSE;
 }
 
+BOOL WINAPI EnumWindows(WNDENUMPROC procedure, LPARAM parameter)
+{
+    if (!procedure) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::vector<HWND> windows;
+    {
+        WindowTable& table = windowTable();
+        const std::lock_guard<std::mutex> lock(table.mutex);
+        windows = desktopChildren(table);
+    }
+    // Called without the lock: the procedure may create or destroy windows.
+    for (HWND window : windows) {
+        if (!procedure(window, parameter))
+            return FALSE;
+    }
+    return TRUE;
+}
+
 HWND WINAPI GetDesktopWindow()
 {
     return desktopWindow();
