@@ -1,0 +1,7 @@
+#include "lumivex/shell/App.h"
+
+namespace lvx {
+
+korvo::P<IApp> IApp::global;
+
+}
