@@ -51,6 +51,30 @@ String decimal(uint64_t value)
     return String::fromLatin1(std::to_string(value).c_str());
 }
 
+// Shows the progress window over its owner and disables the owner while the
+// copy runs; hides the window and enables the owner again however it ends.
+class CShownProgress {
+public:
+    CShownProgress(CProgressWindow& progress, korvo::gui::IWindow* owner) : m_progress(progress), m_owner(owner)
+    {
+        m_progress.setVisible(true);
+        if (m_owner)
+            m_owner->setEnabled(false);
+    }
+    ~CShownProgress()
+    {
+        m_progress.setVisible(false);
+        if (m_owner)
+            m_owner->setEnabled(true);
+    }
+    CShownProgress(const CShownProgress&) = delete;
+    CShownProgress& operator=(const CShownProgress&) = delete;
+
+private:
+    CProgressWindow& m_progress;
+    korvo::gui::IWindow* m_owner;
+};
+
 enum class EBox { information, error };
 
 // A box that cannot be shown is logged: the move's outcome stands.
@@ -241,18 +265,19 @@ void CCentralDatabaseMove::createFolder(const IURI& folder)
 void CCentralDatabaseMove::copyFiles(const String& oldPath, const String& newPath)
 {
     const P<korvo::ISystem> system = korvo::requireSystem();
-    const P<IProgressWindow> progress = createProgressWindow(
+    const P<CProgressWindow> progress = createProgressWindow(
+        m_owner,
         korvo::localize(String("lvx.changeCentralDataBaseFolder.progress.title"), String("Moving files...")),
         korvo::localize(String("lvx.changeCentralDataBaseFolder.progress.text"),
                         String("Moving backup files to the new destination...")),
-        false, m_owner);
-    progress->setVisible(true);
+        false);
+    const CShownProgress shown(*progress, m_owner);
     CBatchedFileCopy copies;
     const size_t count = m_files.size();
     for (size_t i = 0; i < count; ++i) {
         const String path = korvo::uriToNativePath(m_files[i].get(), false);
         log(logText("copying file: ", path));
-        if (progress->isCancelRequested()) {
+        if (progress->isCancelled()) {
             log(String("break by user"));
             m_cancelled = true;
             return;

@@ -1,42 +1,67 @@
-// The progress window of long file work, over an owner window, with a
-// cancel button. The window system that shows such windows sets
-// progressWindowFactory while it runs; without a window from it, work goes
-// on unseen and is never cancelled. Releasing the last reference closes the
-// window.
-// GUI thread only.
+// The progress window of a long job that runs on the GUI thread: a title, a
+// message, a progress bar (a second one on request) and a "Cancel" button.
+// The caller runs the job, moves the bar after each step, gives the
+// framework a work pass and stops once isCancelled answers true. The
+// window only records that the user asked to cancel, by the button or by
+// closing the window; the flag never goes back. GUI thread only.
 #pragma once
 
-#include "korvo/IBase.h"
+#include "korvo/Object.h"
 #include "korvo/P.h"
 #include "korvo/String.h"
-
-namespace korvo::gui {
-class IWindow;
-}
+#include "korvo/Workers.h"
+#include "korvo/gui/Button.h"
+#include "korvo/gui/FrameWindow.h"
+#include "korvo/gui/ProgressBar.h"
+#include "korvo/gui/TextField.h"
 
 namespace lvx {
 
-class IProgressWindow : public virtual korvo::IBase {
+class CProgressWindow : public korvo::CObject, public korvo::gui::IButtonListener, public korvo::IAction {
 public:
-    // True shows it centred over the owner.
-    virtual void setVisible(bool visible) = 0;
-    // A fraction from 0 to 1.
-    virtual void setProgress(double fraction) = 0;
-    // The user pressed the cancel button.
-    virtual bool isCancelRequested() = 0;
+    // Built hidden, 400 pixels wide, owned by the parent (may be null).
+    CProgressWindow(const korvo::String& title, const korvo::String& message, bool secondBar,
+                    korvo::gui::IWindow* parent);
+    ~CProgressWindow() override;
+    CProgressWindow(const CProgressWindow&) = delete;
+    CProgressWindow& operator=(const CProgressWindow&) = delete;
+
+    // Shows the window centred over the parent (where it was made without
+    // one), or hides it.
+    void setVisible(bool show);
+    // The bar's maximum is 1; the fraction is not clamped.
+    void setProgress(double fraction);
+    bool isCancelled() const { return m_cancelled; }
+
+    korvo::gui::IFrameWindow* getFrame() const { return m_frame.get(); }
+    korvo::gui::ITextArea* getMessageArea() const { return m_message.get(); }
+    korvo::gui::IProgressBar* getProgressBar() const { return m_bar.get(); }
+    // Null unless asked for.
+    korvo::gui::IProgressBar* getSecondProgressBar() const { return m_secondBar.get(); }
+    korvo::gui::IButton* getCancelButton() const { return m_cancelButton.get(); }
+
+    // The "Cancel" button sets the cancelled flag.
+    void buttonPressed(korvo::gui::IButton* button) override;
+    // Run once the frame's platform window is gone: sets the cancelled flag.
+    void run() override;
+
+private:
+    class CCloseRelay;
+
+    void buildContent(const korvo::String& message, bool secondBar);
+
+    korvo::P<korvo::gui::IFrameWindow> m_frame;
+    korvo::P<korvo::gui::ITextArea> m_message;
+    korvo::P<korvo::gui::IProgressBar> m_secondBar;
+    korvo::P<korvo::gui::IProgressBar> m_bar;
+    korvo::P<korvo::gui::IButton> m_cancelButton;
+    korvo::P<korvo::gui::IWindow> m_parent;
+    // The frame's close action; it reaches back here without a reference.
+    korvo::P<CCloseRelay> m_closeRelay;
+    bool m_cancelled = false;
 };
 
-class IProgressWindowFactory : public virtual korvo::IBase {
-public:
-    // The owner may be null; secondBar asks for an additional progress bar.
-    virtual korvo::P<IProgressWindow> createProgressWindow(const korvo::String& title, const korvo::String& text,
-                                                           bool secondBar, korvo::gui::IWindow* owner) = 0;
-};
-
-extern korvo::P<IProgressWindowFactory> progressWindowFactory;
-
-// A window of progressWindowFactory, or one that shows nothing.
-korvo::P<IProgressWindow> createProgressWindow(const korvo::String& title, const korvo::String& text, bool secondBar,
-                                               korvo::gui::IWindow* owner);
+korvo::P<CProgressWindow> createProgressWindow(korvo::gui::IWindow* parent, const korvo::String& title,
+                                               const korvo::String& message, bool secondBar);
 
 }

@@ -50,6 +50,7 @@ public:
 protected:
     // Added to the point of setPosition; a derived layout sets it before.
     void setOriginOffset(CPoint offset) { m_originOffset = offset; }
+    CPoint getOriginOffset() const { return m_originOffset; }
 
 private:
     struct SLayoutData {

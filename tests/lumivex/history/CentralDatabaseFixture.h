@@ -1,13 +1,14 @@
 // The platform's real services (system service, file systems, streams) over
 // a temporary folder tree, for the central backup database: the user is
-// always "MYPC\bob", the log is recorded, message boxes and progress
-// windows are fakes, and the free space of a volume can be set.
+// always "MYPC\bob", the log is recorded, message boxes are fakes, progress
+// windows are real ones on the fake window system, where the "user" may
+// press their cancel button, and the free space of a volume can be set.
 #pragma once
 
+#include "../shell/FakeApp.h"
 #include "HistoryServiceDoubles.h"
 
 #include "lumivex/history/CentralXMLImageHistoryDatabase.h"
-#include "lumivex/shell/ProgressWindow.h"
 
 #include "korvo/Errors.h"
 #include "korvo/FileSystem.h"
@@ -19,6 +20,8 @@
 #include "korvo/windows/PlatformPackage.h"
 
 #include "support/ExtendedAttributes.h"
+#include "support/FakeWindowSystem.h"
+#include "support/RecordingButtonCores.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StringText.h"
 #include "support/TemporaryFolder.h"
@@ -28,6 +31,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -63,36 +67,62 @@ public:
     std::vector<int32_t> buttonSets;
 };
 
-// The user presses cancel once the window has shown `cancelAfter` steps.
-class CFakeProgressWindow : public korvo::CObject, public lvx::IProgressWindow {
+// The button cores of the fake window system, kept so that the "user" can
+// press a button of a window the code under test made for itself.
+class CKeptButtonCores : public korvo::CObject, public korvo::gui::ICoreButtonFactory {
 public:
-    explicit CFakeProgressWindow(std::optional<int32_t> cancelAfterSteps) : cancelAfter(cancelAfterSteps) {}
-
-    void setVisible(bool visible) override { shown = shown || visible; }
-    void setProgress(double fraction) override { progress.push_back(fraction); }
-    bool isCancelRequested() override
+    CKeptButtonCores(korvo::gui::IWindowSystem* windowSystem, korvo::P<testsupport::CCallLog> log)
+        : m_windowSystem(windowSystem)
+        , m_log(std::move(log))
     {
-        return cancelAfter && static_cast<int32_t>(progress.size()) >= *cancelAfter;
     }
 
-    std::optional<int32_t> cancelAfter;
-    bool shown = false;
-    std::vector<double> progress;
+    korvo::P<korvo::gui::ICoreButton> create(korvo::gui::IButton* front,
+                                             const korvo::IValueList* properties) override
+    {
+        cores.push_back(
+            korvo::adopt(new testsupport::CRecordingButtonCore(front, properties, m_windowSystem, "native", m_log)));
+        return cores.back();
+    }
+
+    // Presses the newest button of that name that still has its window.
+    void press(const std::string& name)
+    {
+        for (auto core = cores.rbegin(); core != cores.rend(); ++core) {
+            if ((*core)->name == name && (*core)->button->getPlatformCore().get() == core->get()) {
+                (*core)->press();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << name;
+    }
+
+    std::vector<korvo::P<testsupport::CRecordingButtonCore>> cores;
+
+private:
+    korvo::gui::IWindowSystem* m_windowSystem;
+    korvo::P<testsupport::CCallLog> m_log;
 };
 
-class CFakeProgressWindowFactory : public korvo::CObject, public lvx::IProgressWindowFactory {
+// The system service whose work passes are where the user acts: once
+// `cancelAfter` passes have run, the user presses "Cancel". A test may look
+// at the windows in every pass through `onWork`.
+class CCancellingUserSystem : public CFixedUserSystem {
 public:
-    korvo::P<lvx::IProgressWindow> createProgressWindow(const korvo::String& title, const korvo::String& text, bool,
-                                                        korvo::gui::IWindow*) override
+    void work() override
     {
-        titles.push_back(testsupport::utf8(title) + ": " + testsupport::utf8(text));
-        last = korvo::adopt(new CFakeProgressWindow(cancelAfter));
-        return last;
+        ++passes;
+        if (onWork)
+            onWork();
+        if (cancelAfter && passes == *cancelAfter && buttons)
+            buttons->press("cancelButton");
+        CFixedUserSystem::work();
     }
 
+    std::function<void()> onWork;
     std::optional<int32_t> cancelAfter;
-    std::vector<std::string> titles;
-    korvo::P<CFakeProgressWindow> last;
+    int32_t passes = 0;
+    korvo::P<CKeptButtonCores> buttons;
 };
 
 // The platform's file-system manager, with the free space of every volume
@@ -196,13 +226,18 @@ protected:
         korvo::initialize();
         korvo::IPackageManager::global->addPackage(korvo::adopt<korvo::IPackage>(new korvo::win32::CPackage));
         korvo::IPackageManager::global->startAllPackages();
-        m_platformSystem = std::exchange(korvo::ISystem::global, korvo::adopt<korvo::ISystem>(new CFixedUserSystem));
+        system = korvo::adopt(new CCancellingUserSystem);
+        m_platformSystem = std::exchange(korvo::ISystem::global, system);
         m_platformFileSystem = korvo::IFileSystemManager::global;
         fileSystem = korvo::adopt(new CFreeSpaceFileSystemManager(m_platformFileSystem));
         korvo::IFileSystemManager::global = fileSystem;
         m_platformLog = std::exchange(korvo::ILogManager::global, log);
         korvo::gui::messageBoxFactory = messageBoxes;
-        lvx::progressWindowFactory = progressWindows;
+        windowSystem = korvo::adopt(new testsupport::CFakeWindowSystem("native"));
+        system->buttons = korvo::adopt(new CKeptButtonCores(windowSystem.get(), windowSystem->log));
+        replaceButtonCoreFactory(*windowSystem, system->buttons);
+        m_defaultWindowSystem.emplace(windowSystem.get());
+        m_app.emplace(korvo::adopt<lvx::IApp>(new shelltest::CFakeApp(nullptr, nullptr)));
         databaseFolder = root / "db";
         fs::create_directories(databaseFolder);
         database = lvx::CCentralXMLImageHistoryDatabase::create(*folderURI(databaseFolder));
@@ -211,11 +246,17 @@ protected:
     void TearDown() override
     {
         database = nullptr;
-        lvx::progressWindowFactory = nullptr;
+        m_app.reset();
+        m_defaultWindowSystem.reset();
+        system->onWork = nullptr;
+        system->buttons->cores.clear();
+        system->buttons = nullptr;
+        windowSystem = nullptr;
         korvo::gui::messageBoxFactory = nullptr;
         korvo::ILogManager::global = m_platformLog;
         korvo::IFileSystemManager::global = m_platformFileSystem;
         korvo::ISystem::global = m_platformSystem;
+        system = nullptr;
         korvo::IPackageManager::global->stopAllPackages();
         korvo::IPackageManager::global = nullptr;
     }
@@ -257,11 +298,24 @@ protected:
     fs::path databaseFolder;
     korvo::P<CRecordingLogManager> log = korvo::adopt(new CRecordingLogManager);
     korvo::P<CFakeMessageBoxFactory> messageBoxes = korvo::adopt(new CFakeMessageBoxFactory);
-    korvo::P<CFakeProgressWindowFactory> progressWindows = korvo::adopt(new CFakeProgressWindowFactory);
+    korvo::P<CCancellingUserSystem> system;
+    korvo::P<testsupport::CFakeWindowSystem> windowSystem;
     korvo::P<CFreeSpaceFileSystemManager> fileSystem;
     korvo::P<lvx::CCentralXMLImageHistoryDatabase> database;
 
 private:
+    static void replaceButtonCoreFactory(korvo::gui::IWindowSystem& target, const korvo::P<CKeptButtonCores>& cores)
+    {
+        const korvo::String key = korvo::String::fromLatin1Literal(korvo::gui::coreButtonFactoryKey);
+        const korvo::P<korvo::IEnum> made = target.enumCoreWindowFactories(key);
+        while (made->hasMoreElements())
+            target.removeCoreWindowFactory(key, made->nextElement().get());
+        target.addCoreWindowFactory(
+            key, korvo::P<korvo::IBase>(static_cast<korvo::gui::ICoreButtonFactory*>(cores.get())));
+    }
+
+    std::optional<testsupport::ScopedDefaultWindowSystem> m_defaultWindowSystem;
+    std::optional<shelltest::ScopedApp> m_app;
     korvo::P<korvo::ISystem> m_platformSystem;
     korvo::P<korvo::IFileSystemManager> m_platformFileSystem;
     korvo::P<korvo::ILogManager> m_platformLog;

@@ -2,6 +2,8 @@
 
 #include "lumivex/history/CentralDatabaseMove.h"
 
+#include "support/TestWindows.h"
+
 using centraltest::CentralDatabaseFixture;
 using centraltest::filesBelow;
 using centraltest::readFile;
@@ -74,8 +76,34 @@ TEST_F(CentralDatabaseMove, movesTheFilesIntoADatabaseFolderInsideTheChosenFolde
     EXPECT_EQ(messageBoxes->boxes,
               std::vector<std::string>{"Information: The database was successfully moved to the selected folder."});
     EXPECT_EQ(messageBoxes->iconKinds, std::vector<int32_t>{0});
-    EXPECT_TRUE(progressWindows->last->shown);
-    EXPECT_EQ(progressWindows->last->progress.back(), 1.0);
+    const std::vector<std::string> calls = windowSystem->log->take();
+    const auto lastCall = [&](const std::string& prefix) {
+        const auto found = std::find_if(calls.rbegin(), calls.rend(),
+                                        [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+        return found == calls.rend() ? std::string() : *found;
+    };
+    EXPECT_EQ(lastCall("progressBar setProgressPosition"), "progressBar setProgressPosition 1");
+    // Shown while it ran, hidden at the end.
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "progressWindow setVisible true"), calls.end());
+    EXPECT_EQ(lastCall("progressWindow setVisible"), "progressWindow setVisible false");
+}
+
+TEST_F(CentralDatabaseMove, theOwnerIsDisabledWhileTheFilesAreCopied)
+{
+    fillDatabase();
+    const korvo::P<testsupport::CTestTopLevelWindow> owner =
+        testsupport::makeWindow<testsupport::CTestTopLevelWindow>("owner");
+    owner->ensureCore();
+    owner->setRect({200, 100, 640, 480});
+    std::vector<bool> ownerEnabled;
+    system->onWork = [&] { ownerEnabled.push_back(owner->isEnabled()); };
+
+    ASSERT_TRUE(database->changeFolder(folderURI(root / "backups").get(), owner.get()));
+
+    EXPECT_EQ(ownerEnabled, std::vector<bool>(databaseFiles.size(), false));
+    EXPECT_TRUE(owner->isEnabled());
+    const std::vector<std::string> calls = windowSystem->log->take("progressWindow setVisible true");
+    EXPECT_EQ(calls.size(), 1u);
 }
 
 TEST_F(CentralDatabaseMove, theRecordsFollowSoThatRollbackRemovesTheMovedCopies)
@@ -180,7 +208,7 @@ TEST_F(CentralDatabaseMove, aCancelledMoveKeepsWhatWasAtTheTarget)
     fillDatabase();
     const fs::path target = root / "backups" / "lumivexHistoryDataBase";
     writeFile(target / "older/notes.txt", "the user's notes");
-    progressWindows->cancelAfter = 2;
+    system->cancelAfter = 2;
 
     EXPECT_FALSE(moveTo(root / "backups"));
 
@@ -195,7 +223,7 @@ TEST_F(CentralDatabaseMove, aCancelledMoveKeepsWhatWasAtTheTarget)
 TEST_F(CentralDatabaseMove, aCancelledMoveRemovesTheFoldersItCreated)
 {
     fillDatabase();
-    progressWindows->cancelAfter = 1;
+    system->cancelAfter = 1;
 
     EXPECT_FALSE(moveTo(root / "new" / "place"));
 

@@ -1,16 +1,11 @@
 #include "lumivex/shell/LanguageDialog.h"
 #include "lumivex/shell/LanguageDialogChooser.h"
 
+#include "DialogTestSupport.h"
 #include "LanguageTestSupport.h"
 
 #include "korvo/Errors.h"
-#include "korvo/gui/Button.h"
 #include "korvo/gui/CGUIBuilder.h"
-#include "support/FakeWindowSystemTest.h"
-#include "korvo/StreamManager.h"
-#include "support/MemoryStreams.h"
-#include "support/RecordingFrameCore.h"
-#include "support/TestSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -38,16 +33,9 @@ struct SPack {
     std::u16string comment{};
 };
 
-class LanguageDialog : public testsupport::FakeWindowSystemTest {
+class LanguageDialog : public shelltest::LayoutFixture {
 protected:
-    LanguageDialog() : m_previousStreams(korvo::IStreamManager::global)
-    {
-        korvo::IStreamManager::global = korvo::adopt<korvo::IStreamManager>(new korvo::CStreamManager);
-        korvo::IStreamManager::global->addStreamFactory(m_layouts);
-        m_layouts->setFile("dialog.xml", std::string(dialogLayout));
-        builder->loadFile(m_layouts->uriOf("dialog.xml").get());
-    }
-    ~LanguageDialog() override { korvo::IStreamManager::global = m_previousStreams; }
+    LanguageDialog() { loadLayout("dialog.xml", dialogLayout); }
 
     std::vector<P<lvx::CLangDesc>> packs(const std::vector<SPack>& described)
     {
@@ -99,25 +87,7 @@ protected:
         return marked;
     }
 
-    static void press(lvx::CLanguageDialog& dialog, const char* id)
-    {
-        const P<korvo::gui::IWindow> window = dialog.getFrame()->findChildByID(korvo::String::fromLatin1(id), true);
-        auto* button = korvo::cast<korvo::gui::IButton>(window.get());
-        ASSERT_NE(button, nullptr) << id;
-        korvo::callCallbacks(button->getCallbacks(), button);
-    }
-
-    static testsupport::CRecordingModalFrameCore* modalCoreOf(lvx::CLanguageDialog& dialog)
-    {
-        return dynamic_cast<testsupport::CRecordingModalFrameCore*>(dialog.getFrame()->getPlatformCore().get());
-    }
-
-    testsupport::ScopedGlobalSystem m_system{korvo::adopt(new testsupport::CTestSystem)};
-    const P<korvo::IStreamManager> m_previousStreams;
-    const P<testsupport::CMemoryStreamFactory> m_layouts = korvo::adopt(new testsupport::CMemoryStreamFactory);
     testsupport::TemporaryFolder m_folder;
-    P<korvo::gui::CGUIBuilder> builder = korvo::adopt(new korvo::gui::CGUIBuilder);
-    const P<korvo::IURI> icon = m_layouts->uriOf("program.ico");
 };
 
 TEST_F(LanguageDialog, showsARowPerPackWithTheLanguagesNamesAndTheComment)
@@ -183,9 +153,9 @@ TEST_F(LanguageDialog, okAndCancelEndTheDialogWithOneAndZero)
 {
     for (const auto& [button, result] : {std::pair{"okButton", 1}, std::pair{"cancelButton", 0}}) {
         const P<lvx::CLanguageDialog> dialog = makeDialog(packs({{u"de"}}), 0);
-        testsupport::CRecordingModalFrameCore* core = modalCoreOf(*dialog);
+        testsupport::CRecordingModalFrameCore* core = modalCoreOf(dialog->getFrame());
         ASSERT_NE(core, nullptr);
-        core->script.push_back([&, name = button] { press(*dialog, name); });
+        core->script.push_back([&, name = button] { press(*dialog->getFrame(), name); });
         EXPECT_EQ(dialog->getFrame()->runModal(), result) << button;
     }
 }
@@ -194,8 +164,8 @@ TEST_F(LanguageDialog, refusesALayoutEntryThatIsNoModalFrame)
 {
     auto* other = new korvo::gui::CGUIBuilder;
     const P<korvo::gui::CGUIBuilder> plain = korvo::adopt(other);
-    m_layouts->setFile("plain.xml", std::string("<root><frame id='languageDialog'/></root>"));
-    plain->loadFile(m_layouts->uriOf("plain.xml").get());
+    layouts->setFile("plain.xml", std::string("<root><frame id='languageDialog'/></root>"));
+    plain->loadFile(layouts->uriOf("plain.xml").get());
     EXPECT_THROW(lvx::CLanguageDialog(*plain, nullptr, {}, -1, nullptr), korvo::CCastError);
 }
 

@@ -1,0 +1,40 @@
+#include "lumivex/shell/DialogFrame.h"
+
+#include "korvo/CValueList.h"
+#include "korvo/Errors.h"
+#include "korvo/gui/LayoutSize.h"
+#include "lumivex/shell/App.h"
+
+namespace lvx {
+
+namespace {
+
+constexpr int32_t minimumSizeType = 0;
+
+}
+
+korvo::P<korvo::gui::IModalFrameWindow> buildDialogFrame(const korvo::String& componentId,
+                                                         korvo::gui::IWindow* parent)
+{
+    const korvo::P<IApp> app = IApp::global;
+    const korvo::P<korvo::CValueList> arguments =
+        korvo::adopt(new korvo::CValueList(korvo::CValueList::ENameCase::sensitive));
+    arguments->setObject(korvo::String::fromLatin1("iconURI"), korvo::P<korvo::IBase>(app->getAppIconURI().get()));
+    const korvo::P<korvo::gui::IWindow> built = app->getGUIBuilder()->buildComponent(
+        componentId, nullptr, korvo::PFrail<korvo::IValueList>(arguments.get(), false));
+    korvo::P<korvo::gui::IModalFrameWindow> frame(korvo::mustCast<korvo::gui::IModalFrameWindow>(built.get()));
+    if (!frame)
+        korvo::throwCastError(typeid(korvo::gui::IModalFrameWindow), built.get());
+    frame->setOwner(parent);
+    return frame;
+}
+
+bool runDialogFrame(korvo::gui::IModalFrameWindow& frame, int32_t fixedWidth)
+{
+    const korvo::gui::SLayoutSize fixed{fixedWidth, 0, fixedWidth != 0, false};
+    frame.fitSizeToContent(minimumSizeType, &fixed);
+    frame.centerOnOwner();
+    return frame.runModal() != 0;
+}
+
+}
