@@ -1,5 +1,6 @@
 // An image manager that reads TGA files, with the RGBA converters, as the
-// GUI package publishes them, for the life of the object.
+// GUI package publishes them, for the life of the object; the previous ones
+// come back after it.
 #pragma once
 
 #include "korvo/gui/ImageManager.h"
@@ -12,6 +13,8 @@ namespace imagetest {
 class ScopedTgaImages {
 public:
     ScopedTgaImages()
+        : m_previousConverters(korvo::gui::imageScanConverterManager)
+        , m_previousImages(korvo::gui::imageManager)
     {
         const korvo::P<korvo::gui::CImageScanConverterManager> converters =
             korvo::adopt(new korvo::gui::CImageScanConverterManager);
@@ -23,11 +26,15 @@ public:
     }
     ~ScopedTgaImages()
     {
-        korvo::gui::imageManager = nullptr;
-        korvo::gui::imageScanConverterManager = nullptr;
+        korvo::gui::imageManager = m_previousImages;
+        korvo::gui::imageScanConverterManager = m_previousConverters;
     }
     ScopedTgaImages(const ScopedTgaImages&) = delete;
     ScopedTgaImages& operator=(const ScopedTgaImages&) = delete;
+
+private:
+    korvo::P<korvo::gui::IImageScanConverterManager> m_previousConverters;
+    korvo::P<korvo::gui::IImageManager> m_previousImages;
 };
 
 }
