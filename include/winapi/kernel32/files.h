@@ -46,6 +46,17 @@ BOOL WINAPI SetEndOfFile(HANDLE file);
 // Data reach the disk before it returns; needs write access.
 BOOL WINAPI FlushFileBuffers(HANDLE file);
 
+// Locks between processes, always of the whole file whatever the range
+// (flock): exclusive or shared; with LOCKFILE_FAIL_IMMEDIATELY a lock held
+// elsewhere fails at once with ERROR_LOCK_VIOLATION. Only synchronous
+// calls: the OVERLAPPED must be null. Closing the handle unlocks.
+#define LOCKFILE_FAIL_IMMEDIATELY 0x00000001u
+#define LOCKFILE_EXCLUSIVE_LOCK 0x00000002u
+BOOL WINAPI LockFileEx(HANDLE file, DWORD flags, DWORD reserved, DWORD bytesToLockLow, DWORD bytesToLockHigh,
+                       LPOVERLAPPED overlapped);
+BOOL WINAPI UnlockFileEx(HANDLE file, DWORD reserved, DWORD bytesToUnlockLow, DWORD bytesToUnlockHigh,
+                         LPOVERLAPPED overlapped);
+
 #define MAX_PATH 260u
 
 // ---- Finding files and their attributes ----
