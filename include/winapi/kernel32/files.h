@@ -46,6 +46,13 @@ BOOL WINAPI SetEndOfFile(HANDLE file);
 // Data reach the disk before it returns; needs write access.
 BOOL WINAPI FlushFileBuffers(HANDLE file);
 
+// Whether the file is a program: TRUE (with SCS_64BIT_BINARY) for a
+// regular file that anybody may execute or that starts like a program (an
+// ELF image or a "#!" script); FALSE otherwise, with the last error 0 for a
+// file that is no program.
+#define SCS_64BIT_BINARY 6u
+BOOL WINAPI GetBinaryTypeW(LPCWSTR applicationName, LPDWORD binaryType);
+
 // Locks between processes, always of the whole file whatever the range
 // (flock): exclusive or shared; with LOCKFILE_FAIL_IMMEDIATELY a lock held
 // elsewhere fails at once with ERROR_LOCK_VIOLATION. Only synchronous
