@@ -1,0 +1,361 @@
+// The application object's services to the rest of the program.
+#include "lumivex/shell/CApp.h"
+
+#include "korvo/Errors.h"
+#include "korvo/Log.h"
+#include "korvo/System.h"
+#include "korvo/ValueStore.h"
+#include "korvo/ValueStoreManager.h"
+#include "korvo/gui/MessageBox.h"
+#include "korvo/windows/ResourceAddress.h"
+#include "lumivex/shell/AboutDialog.h"
+#include "lumivex/shell/LanguageDialogChooser.h"
+#include "lumivex/shell/LanguageManager.h"
+#include "lumivex/shell/MainFrame.h"
+#include "lumivex/shell/NativeWindowHandle.h"
+#include "lumivex/shell/NamedImages.h"
+#include "lumivex/shell/SkinDialog.h"
+#include "lumivex/shell/SkinInfoList.h"
+#include "lumivex/shell/WideText.h"
+#include "winapi/kernel32.h"
+#include "winapi/shell32.h"
+
+namespace lvx {
+
+namespace {
+
+constexpr int32_t readMode = 1;
+constexpr int32_t writeMode = 2;
+constexpr uint32_t lastFeature = 10;
+constexpr uintptr_t shellSuccess = 32;
+
+korvo::String latin1(const char* text)
+{
+    return korvo::String::fromLatin1(text);
+}
+
+}
+
+korvo::P<korvo::IURI> CApp::getAppIconURI()
+{
+    return korvo::win32::getApplicationIconURI();
+}
+
+bool CApp::isFirstStart()
+{
+    return m_firstStart;
+}
+
+korvo::P<korvo::gui::IWindow> CApp::getMainWindow()
+{
+    return getMainFrameWindow();
+}
+
+korvo::P<korvo::gui::IWindow> CApp::getMainFrameWindow()
+{
+    return m_mainWindow ? korvo::P<korvo::gui::IWindow>(m_mainWindow->getFrame()) : nullptr;
+}
+
+korvo::P<korvo::gui::IGUIBuilder> CApp::getGUIBuilder()
+{
+    return m_builder;
+}
+
+korvo::P<korvo::gui::IImage> CApp::getImage(const korvo::String& id)
+{
+    if (!m_images)
+        return korvo::P<korvo::gui::IImage>(findImage(id));
+    return m_images->getImage(id);
+}
+
+korvo::P<korvo::gui::IImage> CApp::findImage(const korvo::String& id)
+{
+    return m_images ? m_images->findImage(id) : nullptr;
+}
+
+korvo::P<korvo::IValueStore> CApp::getUserValueStore(int32_t mode)
+{
+    return korvo::openValueStore(m_userStore.get(), mode);
+}
+
+korvo::P<korvo::IValueStore> CApp::getMachineValueStore(int32_t mode)
+{
+    return korvo::openValueStore(m_machineStore.get(), mode);
+}
+
+void CApp::setUserString(const korvo::String& name, const korvo::String& text)
+{
+    getUserValueStore(writeMode)->setString(name, text);
+}
+
+void CApp::setUserInt(const korvo::String& name, int32_t value)
+{
+    getUserValueStore(writeMode)->setInt(name, value);
+}
+
+korvo::String CApp::getUserString(const korvo::String& name, const korvo::String& defaultText)
+{
+    return getUserValueStore(readMode)->getString(name, defaultText);
+}
+
+int32_t CApp::getUserInt(const korvo::String& name, int32_t defaultValue)
+{
+    return getUserValueStore(readMode)->getInt(name, defaultValue);
+}
+
+korvo::String CApp::getMachineString(const korvo::String& name, const korvo::String& defaultText)
+{
+    return getMachineValueStore(readMode)->getString(name, defaultText);
+}
+
+int32_t CApp::getMachineInt(const korvo::String& name, int32_t defaultValue)
+{
+    return getMachineValueStore(readMode)->getInt(name, defaultValue);
+}
+
+void CApp::removeMachineValue(const korvo::String& name)
+{
+    getMachineValueStore(writeMode)->removeValue(name);
+}
+
+void CApp::openWebLink(const korvo::String&) {}
+
+bool CApp::openURL(korvo::IURI* uri)
+{
+    // Only web addresses: any other text could name a program or a file.
+    if (!uri || !(uri->hasScheme(latin1("http")) || uri->hasScheme(latin1("https"))))
+        return false;
+    const std::u16string address = unitsOf(uri->getText());
+    const HINSTANCE result = ShellExecuteW(nativeWindowOf(getMainFrameWindow().get()), u"open", address.c_str(),
+                                           nullptr, nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<uintptr_t>(result) > shellSuccess;
+}
+
+bool CApp::canCloseMainWindow()
+{
+    return true;
+}
+
+void CApp::onMainWindowClosed() {}
+
+void CApp::quit()
+{
+    onMainWindowClosed();
+    korvo::requireSystem()->requestExit();
+}
+
+void CApp::showHelp(const korvo::String&) {}
+
+korvo::P<korvo::IURI> CApp::getProgramFolder()
+{
+    return m_programFolder;
+}
+
+korvo::P<korvo::IURI> CApp::getUserDataFolder()
+{
+    return m_userDataFolder;
+}
+
+korvo::P<korvo::IURI> CApp::getLanguageFolder()
+{
+    return m_languageFolder;
+}
+
+korvo::P<korvo::IURI> CApp::getTempFolder()
+{
+    const korvo::P<korvo::ISystem> system = korvo::requireSystem();
+    return system->folderExists(m_tempFolder.get()) ? m_tempFolder : system->getTempFolder();
+}
+
+korvo::String CApp::getVersionString()
+{
+    return latin1("3.03");
+}
+
+korvo::String CApp::getVersionText()
+{
+    return latin1("3.03");
+}
+
+void CApp::showAboutDialog(korvo::gui::IWindow* parent)
+{
+    const korvo::P<CAboutDialog> dialog = korvo::adopt(new CAboutDialog(parent));
+    dialog->getFrame()->runModal();
+}
+
+void CApp::showSkinDialog(korvo::gui::IWindow* parent, bool atStart)
+{
+    const korvo::P<CSkinInfoList> skins = korvo::adopt(new CSkinInfoList(*m_skinsFolder));
+    korvo::String preselected = getUserString(latin1("skin"), korvo::String());
+    if (skins->indexOfFolderName(preselected) < 0)
+        preselected = korvo::String();
+    const korvo::P<CSkinDialog> dialog = korvo::adopt(new CSkinDialog(*skins, preselected, parent));
+    const bool confirmed = dialog->showModal();
+    korvo::String chosen = preselected;
+    if (confirmed) {
+        chosen = dialog->getSelectedFolderName();
+        setUserString(latin1("skin"), chosen);
+    } else if (atStart) {
+        chosen = m_skinFolderName;
+        setUserString(latin1("skin"), chosen);
+    }
+    if (!chosen.isNull() && chosen->equalsIgnoreCase(m_skinFolderName, 0, -1) && chosen.length() == m_skinFolderName.length())
+        return;
+    if (atStart) {
+        restart();
+    } else if (confirmed) {
+        const int32_t answer = korvo::gui::showMessageBox(
+            parent,
+            korvo::localize(latin1("lvx.settingsNeedRestart.title"), latin1("Program restart required")),
+            korvo::localize(latin1("lvx.settingsNeedRestart.text"),
+                            latin1("The changes you have made will become active the next time the program is "
+                                   "restarted.\n\nWould you like to restart the program now?")),
+            korvo::gui::messageBoxQuestion, korvo::gui::messageBoxYesNo);
+        if (answer == korvo::gui::messageBoxAnswerYes)
+            restart();
+    }
+}
+
+bool CApp::restart()
+{
+    korvo::logInfo(latin1("lvx"), latin1("Initializing app restart."));
+    quit();
+    m_restart = true;
+    return true;
+}
+
+korvo::P<korvo::IURI> CApp::getRecommendURL()
+{
+    return nullptr;
+}
+
+korvo::P<korvo::IURI> CApp::getSpecialOfferURL()
+{
+    return nullptr;
+}
+
+korvo::P<korvo::IURI> CApp::getNewsletterURL()
+{
+    return nullptr;
+}
+
+korvo::P<korvo::IURI> CApp::getProductsURL()
+{
+    return nullptr;
+}
+
+korvo::P<korvo::IURI> CApp::getHomepageURL()
+{
+    return nullptr;
+}
+
+korvo::P<korvo::IURI> CApp::getSupportURL()
+{
+    return nullptr;
+}
+
+korvo::P<korvo::IURI> CApp::getUpdateURL()
+{
+    return nullptr;
+}
+
+void CApp::sendProblemReport() {}
+
+void CApp::openDocument(korvo::IURI* uri)
+{
+    const std::u16string path = unitsOf(korvo::uriToNativePath(uri, false));
+    // Documents only: opening a program would run it.
+    DWORD binaryType = 0;
+    if (GetBinaryTypeW(path.c_str(), &binaryType)) {
+        korvo::String text = latin1("Not opening a program as a document: ");
+        text.append(uri->getText());
+        korvo::logError(latin1("lvx"), text);
+        return;
+    }
+    ShellExecuteW(nullptr, nullptr, path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+korvo::P<ILanguageManager> CApp::getLanguageManager()
+{
+    return m_languageManager;
+}
+
+korvo::String CApp::getEdition()
+{
+    return m_edition;
+}
+
+bool CApp::hasInfoChannels()
+{
+    return false;
+}
+
+void CApp::configureInfoChannels(korvo::gui::IWindow*) {}
+
+int32_t CApp::getUpdateType()
+{
+    return getMachineInt(latin1("UpdateType"), 3);
+}
+
+int32_t CApp::getUpgradeType()
+{
+    return getMachineInt(latin1("UpgradeType"), 0);
+}
+
+korvo::String CApp::getUpgradeMenuText()
+{
+    return korvo::String::fromLatin1("");
+}
+
+void CApp::checkForUpdate() {}
+
+void CApp::checkForUpgrade() {}
+
+void CApp::logException(const korvo::CException& exception, const korvo::String& label)
+{
+    korvo::String text = latin1("Exception during ");
+    if (!label.isNull()) {
+        text.appendLatin1("'");
+        text.append(label);
+        text.appendLatin1("' ");
+    }
+    text.appendLatin1("(");
+    text.append(exception.getTitle());
+    text.appendLatin1("): ");
+    text.append(exception.getDescription());
+    korvo::logError(latin1("lvx"), text);
+}
+
+void CApp::showError(const korvo::CException& exception, korvo::gui::IWindow* parent)
+{
+    const korvo::P<korvo::gui::IWindow> owner = parent ? korvo::P<korvo::gui::IWindow>(parent) : getMainFrameWindow();
+    const korvo::String text = korvo::localize(latin1("lvx.Error.Text"), latin1("An error occurred:\n\n%TEXT%"))
+                                   .replace(latin1("%TEXT%"), exception.getDescription());
+    korvo::gui::showMessageBox(owner.get(), korvo::localize(latin1("lvx.Error.Title"), latin1("Error")), text,
+                               korvo::gui::messageBoxError, korvo::gui::messageBoxOk);
+}
+
+void CApp::reportError(const korvo::CException& exception, const korvo::String& label, korvo::gui::IWindow* parent)
+{
+    logException(exception, label);
+    showError(exception, parent);
+}
+
+bool CApp::isFeatureEnabled(uint32_t feature)
+{
+    return feature <= lastFeature;
+}
+
+bool CApp::chooseLanguage(ILanguageManager& manager, int32_t& selectedIndex)
+{
+    CLanguageDialogChooser chooser(*m_builder, getAppIconURI().get(),
+                                   korvo::PFrail<korvo::gui::IWindow>(getOwnerWindow(), false));
+    return chooser.chooseLanguage(manager, selectedIndex);
+}
+
+korvo::gui::IWindow* CApp::getOwnerWindow()
+{
+    return m_mainWindow ? m_mainWindow->getFrame() : nullptr;
+}
+
+}

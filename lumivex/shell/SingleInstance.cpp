@@ -1,0 +1,69 @@
+#include "lumivex/shell/SingleInstance.h"
+
+#include "winapi/kernel32.h"
+
+#include <memory>
+
+namespace lvx {
+
+const char16_t singleInstanceName[] = u"{AF4039EC-61A1-43d8-ABA6-51E873A561EA}";
+
+HANDLE instanceMutex = nullptr;
+
+namespace {
+
+std::unique_ptr<winapi::ChannelListener> commandLineListener;
+
+}
+
+void closeInstanceMutex()
+{
+    commandLineListener.reset();
+    if (!instanceMutex)
+        return;
+    CloseHandle(instanceMutex);
+    instanceMutex = nullptr;
+}
+
+EInstanceMutexResult createInstanceMutex()
+{
+    instanceMutex = CreateMutexW(nullptr, TRUE, singleInstanceName);
+    if (!instanceMutex)
+        return EInstanceMutexResult::failed;
+    return GetLastError() == ERROR_ALREADY_EXISTS ? EInstanceMutexResult::alreadyRunning
+                                                  : EInstanceMutexResult::first;
+}
+
+BOOL findRunningInstanceProc(HWND window, LPARAM parameter)
+{
+    const auto handOverWindow = static_cast<HWND>(GetPropW(window, singleInstanceName));
+    if (!handOverWindow)
+        return TRUE;
+    const auto* commandLine = reinterpret_cast<const std::string*>(parameter);
+    COPYDATASTRUCT data{};
+    data.dwData = 0;
+    data.cbData = static_cast<DWORD>(commandLine->size());
+    data.lpData = const_cast<char*>(commandLine->data());
+    SendMessageW(handOverWindow, WM_COPYDATA, commandLineHandOverCode, reinterpret_cast<LPARAM>(&data));
+    return FALSE;
+}
+
+bool listenForCommandLines()
+{
+    commandLineListener =
+        winapi::listenOnChannel(singleInstanceName, [](DWORD code, const std::string& commandLine) {
+            if (code == commandLineHandOverCode)
+                EnumWindows(&findRunningInstanceProc, reinterpret_cast<LPARAM>(&commandLine));
+        });
+    return commandLineListener != nullptr;
+}
+
+EHandOverResult handOverCommandLine(const std::string& commandLine, DWORD timeoutMs)
+{
+    if (winapi::sendOnChannel(singleInstanceName, commandLineHandOverCode, commandLine, timeoutMs))
+        return EHandOverResult::delivered;
+    return GetLastError() == ERROR_FILE_NOT_FOUND ? EHandOverResult::nobodyListening
+                                                  : EHandOverResult::notAnswered;
+}
+
+}

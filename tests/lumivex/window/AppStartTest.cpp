@@ -1,0 +1,114 @@
+// The application object started in-process with the shipped skins and
+// language packs beside the test program, and private settings and data
+// folders.
+#include <gtest/gtest.h>
+
+#include "../skins/ShippedSkinPackages.h"
+
+#include "lumivex/shell/CApp.h"
+#include "lumivex/shell/ProgramIcon.h"
+
+#include "korvo/Errors.h"
+#include "korvo/LogManager.h"
+#include "korvo/System.h"
+#include "korvo/gui/FrameWindow.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TemporaryFolder.h"
+#include "winapi/advapi32.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using korvo::P;
+
+constexpr const char16_t* userKey = u"Software\\Quillomar\\Quillomar Lumivex 3";
+
+class AppStart : public testing::Test {
+protected:
+    AppStart()
+    {
+        lvx::registerProgramIcon();
+        setUserString(u"skin", u"Daylight");
+    }
+
+    static void setUserString(const char16_t* name, const char16_t* value)
+    {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, userKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        const std::u16string text(value);
+        RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                       static_cast<DWORD>((text.size() + 1) * sizeof(char16_t)));
+        RegCloseKey(key);
+    }
+    static bool hasUserValue(const char16_t* name)
+    {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, userKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return false;
+        const bool found = RegQueryValueExW(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+        RegCloseKey(key);
+        return found;
+    }
+    std::string logText() const
+    {
+        std::ifstream file(m_home.path() / "data" / "Quillomar Lumivex 3" / "log.txt", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+
+    testsupport::TemporaryFolder m_home;
+    testsupport::ScopedEnvironment m_environment{"KORVO_REGISTRY_DIR", (m_home.path() / "registry").string()};
+    testsupport::ScopedEnvironment m_data{"XDG_DATA_HOME", (m_home.path() / "data").string()};
+    lvxskintest::CShippedSkinPackages m_packages;
+};
+
+TEST_F(AppStart, opensTheMainFrameWithTheStoredSkinAndItsLog)
+{
+    {
+        const P<lvx::CApp> app = korvo::adopt(new lvx::CApp(korvo::String("")));
+        EXPECT_EQ(lvx::IApp::global.get(), static_cast<lvx::IApp*>(app.get()));
+        const P<korvo::gui::IWindow> frame = app->getMainFrameWindow();
+        ASSERT_TRUE(frame);
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_EQ(testsupport::utf8(frame->getText()), "Quillomar Lumivex 3");
+        EXPECT_FALSE(korvo::ISystem::global->isExitRequested());
+        EXPECT_TRUE(app->isFirstStart());
+        EXPECT_EQ(app->getUserInt(korvo::String("firstStart"), 1), 0);
+        EXPECT_TRUE(app->getImage(korvo::String("images/imageDisplayBorder")));
+        EXPECT_TRUE(app->isFeatureEnabled(10));
+        EXPECT_FALSE(app->isFeatureEnabled(11));
+        EXPECT_FALSE(app->isFeatureEnabled(static_cast<uint32_t>(-1)));
+
+        // Only web addresses go to the browser, and programs are no documents.
+        for (const char* address : {"file:///bin/sh", "mailto:someone@example.org", "/usr/bin/env"})
+            EXPECT_FALSE(app->openURL(korvo::createURI(korvo::String(address)).get())) << address;
+        const std::filesystem::path script = m_home.path() / "notes.txt";
+        std::ofstream(script) << "#!/bin/sh\ntouch ran\n";
+        app->openDocument(korvo::nativePathToURI(testsupport::fromUtf8(script.string())).get());
+
+        app->logException(korvo::CError(korvo::String("broken"), korvo::String("Title")), korvo::String());
+        app->logException(korvo::CError(korvo::String("broken"), korvo::String("Title")), korvo::String("save"));
+        lvx::IApp::global = nullptr;
+    }
+    const std::string log = logText();
+    EXPECT_NE(log.find("Quillomar Lumivex 3 3.03"), std::string::npos);
+    EXPECT_NE(log.find("Using skin 'Daylight'."), std::string::npos);
+    EXPECT_NE(log.find("Exception during (Title): broken"), std::string::npos);
+    EXPECT_NE(log.find("Exception during 'save' (Title): broken"), std::string::npos);
+    EXPECT_NE(log.find("Not opening a program as a document: "), std::string::npos);
+}
+
+TEST_F(AppStart, removingTheRegistrationsEndsWithoutAWindowOrFirstStart)
+{
+    const P<lvx::CApp> app = korvo::adopt(new lvx::CApp(korvo::String("-U")));
+    EXPECT_FALSE(app->getMainFrameWindow());
+    EXPECT_TRUE(korvo::ISystem::global->isExitRequested());
+    EXPECT_FALSE(hasUserValue(u"firstStart"));
+    EXPECT_FALSE(hasUserValue(u"updateShellExtension"));
+    lvx::IApp::global = nullptr;
+}
+
+}
