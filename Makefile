@@ -7,7 +7,7 @@ JOBS := $(shell nproc)
 
 BENCH_DIR := build-bench
 
-.PHONY: test deps configure build tsan bench fuzz
+.PHONY: test run deps configure build tsan bench fuzz
 
 # The window tests need a display: ctest runs under a private Xvfb.
 test: build tsan
@@ -28,6 +28,19 @@ deps:
 tsan: deps
 	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVO_TSAN=ON -DKORVO_WERROR=ON
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target tsan_tests
+
+# `make run`: the program in an optimized build of its own, started on the
+# user's display (it needs an X server, or XWayland, through DISPLAY).
+RUN_DIR := build-release
+
+run:
+	@if [ -z "$$DISPLAY" ]; then \
+	  echo "make run: there is no display (DISPLAY is not set); run it in a desktop session." >&2; exit 1; \
+	fi
+	scripts/install-deps
+	cmake -S . -B $(RUN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVO_BUILD_TESTS=OFF
+	cmake --build $(RUN_DIR) -j $(JOBS) --target lumivex
+	$(RUN_DIR)/lumivex
 
 # Benchmarks: an optimized build of their own; not run by CI.
 bench: deps

@@ -11,4 +11,9 @@ void initialiseFreeImage()
     std::call_once(once, [] { FreeImage_Initialise(FALSE); });
 }
 
+void deinitialiseFreeImage()
+{
+    FreeImage_DeInitialise();
+}
+
 }

@@ -6,5 +6,7 @@
 namespace lvx {
 
 void initialiseFreeImage();
+// The program's end: after it no picture tool may run again.
+void deinitialiseFreeImage();
 
 }

@@ -1,0 +1,10 @@
+// The program: its exit code is that of the run (see ProgramEntry.h).
+#include "korvo/StaticSetUp.h"
+#include "lumivex/shell/NarrowCommandLine.h"
+#include "lumivex/shell/ProgramEntry.h"
+
+int main(int argc, char** argv)
+{
+    korvo::setUpStatics();
+    return lvx::runProgram(lvx::narrowCommandLine(argc, argv));
+}

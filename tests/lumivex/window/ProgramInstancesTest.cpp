@@ -1,0 +1,201 @@
+// The real program as a user starts it: one instance per user, the second
+// start's hand-over, the start without a display, with a failing package or
+// without skins, the uninstall argument, and a whole run with the shipped
+// skin from its main window to its close box.
+#include <gtest/gtest.h>
+
+#include "korvo/windows/RegistryFunctions.h"
+#include "lumivex/shell/SingleInstance.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TemporaryFolder.h"
+
+// Xlib's macros last, after the layer's headers.
+#include "ProgramRun.h"
+#include "ProgramWindows.h"
+
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+using programtest::CProgramRun;
+using programtest::SUserFolders;
+
+constexpr char mainWindowTitle[] = "Quillomar Lumivex 3";
+
+// With two skins shipped and none chosen the skin dialog would come first.
+void chooseSkin(const SUserFolders& user, const std::u16string& skin)
+{
+    const testsupport::ScopedEnvironment registry("KORVO_REGISTRY_DIR", user.registry.string());
+    ASSERT_TRUE(korvo::win32::writeCurrentUserRegistryValue(
+        u"Software\\Quillomar\\Quillomar Lumivex 3", u"skin", REG_SZ, reinterpret_cast<const BYTE*>(skin.c_str()),
+        static_cast<DWORD>((skin.size() + 1) * sizeof(char16_t))));
+}
+
+size_t countOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+class LumivexProgram : public testing::Test {
+protected:
+    LumivexProgram() { chooseSkin(user, u"Daylight"); }
+
+    std::unique_ptr<CProgramRun> startAs(const SUserFolders& who, const std::vector<std::string>& arguments,
+                                         std::map<std::string, std::string> changes = {},
+                                         const std::filesystem::path& program = LUMIVEX_PROGRAM)
+    {
+        changes.merge(who.environment());
+        const std::string errorName = "stderr-" + std::to_string(++m_runs) + ".txt";
+        return std::make_unique<CProgramRun>(program, arguments, changes, folder.path() / errorName);
+    }
+    std::unique_ptr<CProgramRun> start(const std::vector<std::string>& arguments,
+                                       const std::map<std::string, std::string>& changes = {},
+                                       const std::filesystem::path& program = LUMIVEX_PROGRAM)
+    {
+        return startAs(user, arguments, changes, program);
+    }
+
+    testsupport::TemporaryFolder folder;
+    SUserFolders user{folder.path() / "first"};
+    programtest::CProgramWindows windows;
+
+private:
+    int m_runs = 0;
+};
+
+TEST_F(LumivexProgram, showsItsMainWindowWithTheShippedSkinAndEndsThroughItsCloseBox)
+{
+    const std::unique_ptr<CProgramRun> program = start({});
+    const Window mainWindow = windows.waitForWindow(program->pid(), mainWindowTitle);
+    ASSERT_NE(mainWindow, 0u) << program->errorText();
+
+    const programtest::SWindowPicture picture = windows.settledPicture(mainWindow);
+    programtest::savePicture(picture, std::filesystem::path(LUMIVEX_PROGRAM).parent_path() / "program-screenshots" /
+                                          "main-window-Daylight.ppm");
+    ASSERT_GT(picture.width, 0);
+    ASSERT_GT(picture.height, 0);
+    // Something was drawn: the window is not one plain colour.
+    const std::set<uint32_t> colours(picture.pixels.begin(), picture.pixels.end());
+    EXPECT_GT(colours.size(), 1u);
+
+    windows.close(mainWindow);
+    const std::optional<int> status = program->waitForEnd();
+    ASSERT_TRUE(status) << "the program did not end after its close box";
+    EXPECT_EQ(programtest::exitCodeOf(*status), 0) << program->errorText();
+}
+
+TEST_F(LumivexProgram, aSecondStartHandsItsArgumentToTheFirstOnceAndEndsWithoutWindowLogOrSetting)
+{
+    const std::unique_ptr<CProgramRun> first = start({});
+    ASSERT_NE(windows.waitForWindow(first->pid(), mainWindowTitle), 0u) << first->errorText();
+    windows.countShownWindows();
+
+    // The second start is another user's session of the same runtime folder,
+    // so whatever it made would show in folders of its own.
+    const SUserFolders secondUser(folder.path() / "second", user.runtime);
+    const std::unique_ptr<CProgramRun> second = startAs(secondUser, {"/no such folder/photo.jpg"});
+    const std::optional<int> status = second->waitForEnd();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(programtest::exitCodeOf(*status), 0) << second->errorText();
+    EXPECT_EQ(windows.countShownWindows(), 0);
+    EXPECT_EQ(programtest::filesOf(secondUser), std::vector<std::string>{});
+
+    const std::string received = "Command line received: \"/no such folder/photo.jpg\"";
+    const std::string log = programtest::fileText(user.userDataFolder() / "log.txt");
+    EXPECT_EQ(countOf(log, received), 1u) << log;
+}
+
+TEST_F(LumivexProgram, aSecondStartEndsWithAMessageWhenTheFirstDoesNotAnswer)
+{
+    // A first instance that holds the name and never serves its channel.
+    const testsupport::ScopedEnvironment runtime("XDG_RUNTIME_DIR", user.runtime.string());
+    const HANDLE mutex = CreateMutexW(nullptr, TRUE, lvx::singleInstanceName);
+    ASSERT_NE(mutex, nullptr);
+    bool heard = false;
+    const std::unique_ptr<winapi::ChannelListener> deaf =
+        winapi::listenOnChannel(lvx::singleInstanceName, [&heard](DWORD, const std::string&) { heard = true; });
+    ASSERT_NE(deaf, nullptr);
+
+    const SUserFolders secondUser(folder.path() / "second", user.runtime);
+    const std::unique_ptr<CProgramRun> second = startAs(secondUser, {"photo.jpg"});
+    const std::optional<int> status = second->waitForEnd();
+    CloseHandle(mutex);
+    ASSERT_TRUE(status) << "the second start waits for ever";
+    EXPECT_NE(programtest::exitCodeOf(*status), 0);
+    EXPECT_NE(second->errorText().find("does not answer"), std::string::npos) << second->errorText();
+    EXPECT_FALSE(heard);
+    EXPECT_EQ(windows.countShownWindows(), 0);
+    EXPECT_EQ(programtest::filesOf(secondUser), std::vector<std::string>{});
+}
+
+TEST_F(LumivexProgram, theUninstallArgumentEndsWithoutAWindow)
+{
+    for (const char* argument : {"-u", "-U"}) {
+        const std::unique_ptr<CProgramRun> program = start({argument});
+        const std::optional<int> status = program->waitForEnd();
+        ASSERT_TRUE(status) << argument;
+        EXPECT_EQ(programtest::exitCodeOf(*status), 0) << argument << ": " << program->errorText();
+        EXPECT_EQ(windows.countShownWindows(), 0) << argument;
+    }
+}
+
+// Guards against a failed package start that ended silently with exit code
+// 0, and against the crash at exit of packages left running after it.
+TEST_F(LumivexProgram, aFailingPackageStartEndsWithItsErrorAndNotZero)
+{
+    const std::unique_ptr<CProgramRun> program =
+        start({}, {{"LUMIVEX_FAIL_PACKAGE_START", "The test package cannot start."}});
+    const std::optional<int> status = program->waitForEnd();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(programtest::exitCodeOf(*status), 1);
+    const std::string errorText = program->errorText();
+    EXPECT_TRUE(errorText.starts_with("lumivex: The test package cannot start.\n")) << errorText;
+    // No crash report follows it.
+    EXPECT_EQ(errorText.find("ERROR: AddressSanitizer"), std::string::npos) << errorText;
+    EXPECT_EQ(windows.countShownWindows(), 0);
+}
+
+// Guards against a run that ended with exit code 0 after the fatal-error box.
+TEST_F(LumivexProgram, aFailedStartUpShowsTheFatalErrorBoxAndEndsNotZero)
+{
+    // The program linked into a folder of its own whose "skins/" is empty;
+    // the build folder, so that a hard link is possible.
+    const std::filesystem::path programFolder = std::filesystem::path(LUMIVEX_PROGRAM).parent_path() /
+                                                ("program-without-skins-" + std::to_string(getpid()));
+    std::filesystem::remove_all(programFolder);
+    std::filesystem::create_directories(programFolder / "skins");
+    const std::filesystem::path program = programFolder / "lumivex";
+    std::error_code linkError;
+    std::filesystem::create_hard_link(LUMIVEX_PROGRAM, program, linkError);
+    if (linkError)
+        std::filesystem::copy_file(LUMIVEX_PROGRAM, program);
+
+    {
+        const std::unique_ptr<CProgramRun> run = start({}, {}, program);
+        const Window box = windows.waitForWindow(run->pid(), "Fatal error");
+        ASSERT_NE(box, 0u) << run->errorText();
+        windows.close(box);
+        const std::optional<int> status = run->waitForEnd();
+        ASSERT_TRUE(status) << "the program did not end after the box";
+        EXPECT_NE(programtest::exitCodeOf(*status), 0);
+        EXPECT_NE(run->errorText().find("A fatal error occurred: No skins were found."), std::string::npos)
+            << run->errorText();
+    }
+    std::filesystem::remove_all(programFolder);
+}
+
+TEST_F(LumivexProgram, withoutADisplayItEndsWithAMessageAndNotZero)
+{
+    const std::unique_ptr<CProgramRun> program = start({}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+    const std::optional<int> status = program->waitForEnd();
+    ASSERT_TRUE(status);
+    EXPECT_NE(programtest::exitCodeOf(*status), 0);
+    EXPECT_NE(program->errorText().find("cannot open the display"), std::string::npos) << program->errorText();
+}
+
+}

@@ -1,0 +1,194 @@
+// The program's top-level windows as the X server sees them, through a
+// connection of the test's own: found by process and title, watched for
+// being shown, read back and closed through their close box.
+#pragma once
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <sys/types.h>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace programtest {
+
+struct SWindowPicture {
+    int width = 0;
+    int height = 0;
+    // 0x00RRGGBB, row by row.
+    std::vector<uint32_t> pixels;
+};
+
+class CProgramWindows {
+public:
+    CProgramWindows() : m_display(XOpenDisplay(nullptr))
+    {
+        if (!m_display)
+            throw std::runtime_error("window tests need an X display: run them through scripts/with-xvfb");
+        XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
+        XSync(m_display, False);
+    }
+    ~CProgramWindows() { XCloseDisplay(m_display); }
+    CProgramWindows(const CProgramWindows&) = delete;
+    CProgramWindows& operator=(const CProgramWindows&) = delete;
+
+    // Top-level windows shown since the connection was made or the last call.
+    int countShownWindows()
+    {
+        XSync(m_display, False);
+        int shown = 0;
+        while (XPending(m_display) > 0) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            if (event.type == MapNotify)
+                ++shown;
+        }
+        return shown;
+    }
+
+    // A shown top-level window of the process with the title; 0 when none
+    // showed before the deadline.
+    Window waitForWindow(pid_t pid, const std::string& title,
+                         std::chrono::seconds deadline = std::chrono::seconds(120))
+    {
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        for (;;) {
+            if (const Window found = findWindow(pid, title))
+                return found;
+            if (std::chrono::steady_clock::now() > end)
+                return 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    // As the window manager does for a click on the close box.
+    void close(Window window)
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, window, False, NoEventMask, &event);
+        XFlush(m_display);
+    }
+
+    SWindowPicture picture(Window window)
+    {
+        SWindowPicture picture;
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(m_display, window, &attributes))
+            return picture;
+        XImage* image = XGetImage(m_display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        if (!image)
+            return picture;
+        picture.width = attributes.width;
+        picture.height = attributes.height;
+        for (int row = 0; row < picture.height; ++row) {
+            for (int column = 0; column < picture.width; ++column)
+                picture.pixels.push_back(static_cast<uint32_t>(XGetPixel(image, column, row) & 0xFFFFFFu));
+        }
+        XDestroyImage(image);
+        return picture;
+    }
+
+    // The picture once two looks a moment apart agree (the program has
+    // finished painting), or the last look at the deadline.
+    SWindowPicture settledPicture(Window window, std::chrono::seconds deadline = std::chrono::seconds(60))
+    {
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        SWindowPicture last = picture(window);
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            SWindowPicture next = picture(window);
+            const bool settled = next.pixels == last.pixels;
+            last = std::move(next);
+            if (settled || std::chrono::steady_clock::now() > end)
+                return last;
+        }
+    }
+
+private:
+    Window findWindow(pid_t pid, const std::string& title)
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+            return 0;
+        Window found = 0;
+        for (unsigned index = 0; index < count && !found; ++index) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(m_display, children[index], &attributes) &&
+                attributes.map_state == IsViewable && processOf(children[index]) == pid &&
+                titleOf(children[index]) == title)
+                found = children[index];
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    pid_t processOf(Window window)
+    {
+        const std::vector<unsigned char> bytes = property(window, "_NET_WM_PID", XA_CARDINAL);
+        if (bytes.size() < sizeof(long))
+            return 0;
+        long pid = 0;
+        std::copy(bytes.begin(), bytes.begin() + sizeof pid, reinterpret_cast<unsigned char*>(&pid));
+        return static_cast<pid_t>(pid);
+    }
+
+    std::string titleOf(Window window)
+    {
+        const std::vector<unsigned char> bytes =
+            property(window, "_NET_WM_NAME", XInternAtom(m_display, "UTF8_STRING", False));
+        return {bytes.begin(), bytes.end()};
+    }
+
+    // The property's items as Xlib hands them out (32-bit items as longs).
+    std::vector<unsigned char> property(Window window, const char* name, Atom type)
+    {
+        Atom actualType = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::vector<unsigned char> bytes;
+        if (XGetWindowProperty(m_display, window, XInternAtom(m_display, name, False), 0, 1024, False, type,
+                               &actualType, &format, &items, &after, &data) == Success &&
+            data && actualType == type) {
+            const size_t itemSize = format == 32 ? sizeof(long) : static_cast<size_t>(format / 8);
+            bytes.assign(data, data + items * itemSize);
+        }
+        if (data)
+            XFree(data);
+        return bytes;
+    }
+
+    Display* m_display;
+};
+
+// Saves the picture as a binary PPM file, for a person to look at.
+inline void savePicture(const SWindowPicture& picture, const std::filesystem::path& file)
+{
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
+    for (const uint32_t pixel : picture.pixels) {
+        const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8), static_cast<char>(pixel)};
+        out.write(rgb, 3);
+    }
+}
+
+}
