@@ -13,6 +13,7 @@
 #include "lumivex/shell/LanguageManager.h"
 #include "lumivex/shell/MainFrame.h"
 #include "lumivex/shell/NativeWindowHandle.h"
+#include "lumivex/shell/OnlineServices.h"
 #include "lumivex/shell/NamedImages.h"
 #include "lumivex/shell/SkinDialog.h"
 #include "lumivex/shell/SkinInfoList.h"
@@ -118,7 +119,10 @@ void CApp::removeMachineValue(const korvo::String& name)
     getMachineValueStore(writeMode)->removeValue(name);
 }
 
-void CApp::openWebLink(const korvo::String&) {}
+void CApp::openWebLink(const korvo::String& linkKey)
+{
+    openURL(m_online->makeLinkURI(linkKey).get());
+}
 
 bool CApp::openURL(korvo::IURI* uri)
 {
@@ -226,37 +230,37 @@ bool CApp::restart()
 
 korvo::P<korvo::IURI> CApp::getRecommendURL()
 {
-    return nullptr;
+    return m_recommendURL;
 }
 
 korvo::P<korvo::IURI> CApp::getSpecialOfferURL()
 {
-    return nullptr;
+    return m_specialOfferURL;
 }
 
 korvo::P<korvo::IURI> CApp::getNewsletterURL()
 {
-    return nullptr;
+    return m_newsletterURL;
 }
 
 korvo::P<korvo::IURI> CApp::getProductsURL()
 {
-    return nullptr;
+    return m_productsURL;
 }
 
 korvo::P<korvo::IURI> CApp::getHomepageURL()
 {
-    return nullptr;
+    return m_homepageURL;
 }
 
 korvo::P<korvo::IURI> CApp::getSupportURL()
 {
-    return nullptr;
+    return m_supportURL;
 }
 
 korvo::P<korvo::IURI> CApp::getUpdateURL()
 {
-    return nullptr;
+    return m_updateURL;
 }
 
 void CApp::sendProblemReport() {}
@@ -287,10 +291,14 @@ korvo::String CApp::getEdition()
 
 bool CApp::hasInfoChannels()
 {
-    return false;
+    return m_online && m_online->hasNewsChannels();
 }
 
-void CApp::configureInfoChannels(korvo::gui::IWindow*) {}
+void CApp::configureInfoChannels(korvo::gui::IWindow* parent)
+{
+    if (m_online)
+        m_online->configureNews(nativeWindowOf(parent ? parent : getMainFrameWindow().get()));
+}
 
 int32_t CApp::getUpdateType()
 {
@@ -304,12 +312,50 @@ int32_t CApp::getUpgradeType()
 
 korvo::String CApp::getUpgradeMenuText()
 {
-    return korvo::String::fromLatin1("");
+    if (getUpgradeType() == 0)
+        return korvo::String::fromLatin1("");
+    const korvo::String name = getMachineString(latin1("UpgradeName"), korvo::String());
+    if (name.isNull() || name.isEmpty()) {
+        return korvo::localize(latin1("lvx.CApp.UpgradeToSuccessor"), latin1("Upgrade to successor of %APPNAME%"))
+            .replace(latin1("%APPNAME%"), latin1("Quillomar Lumivex 3"));
+    }
+    return korvo::localize(latin1("lvx.CApp.UpgradeToProgram"), latin1("Upgrade to %PROGRAMNAME%"))
+        .replace(latin1("%PROGRAMNAME%"), name);
 }
 
-void CApp::checkForUpdate() {}
+void CApp::checkForUpdate()
+{
+    switch (getUpdateType()) {
+    case 1:
+        openWebLink(latin1("update"));
+        break;
+    case 2:
+        runUpdateCheck(0x800);
+        break;
+    case 3:
+        runUpdateCheck(0);
+        break;
+    default:
+        break;
+    }
+}
 
-void CApp::checkForUpgrade() {}
+void CApp::checkForUpgrade()
+{
+    switch (getUpgradeType()) {
+    case 1:
+        openWebLink(latin1("upgrade"));
+        break;
+    case 2:
+        runUpdateCheck(0x400);
+        break;
+    case 3:
+        runUpdateCheck(0);
+        break;
+    default:
+        break;
+    }
+}
 
 void CApp::logException(const korvo::CException& exception, const korvo::String& label)
 {

@@ -12,6 +12,9 @@
 #include "lumivex/shell/LayoutFiles.h"
 #include "lumivex/shell/MainFrame.h"
 #include "lumivex/shell/NamedImages.h"
+#include "lumivex/shell/NativeWindowHandle.h"
+#include "lumivex/shell/OnlineServices.h"
+#include "lumivex/shell/WideText.h"
 #include "lumivex/shell/RunLog.h"
 #include "lumivex/shell/SingleInstance.h"
 #include "lumivex/shell/SkinInfoList.h"
@@ -72,6 +75,7 @@ CApp::~CApp()
     closeInstanceMutex();
     if (m_savedLocalizer)
         korvo::IStringLocalizer::global = m_savedLocalizer;
+    m_online.reset();
     if (m_restart)
         startNewProcess();
     m_mainWindow = nullptr;
@@ -98,6 +102,7 @@ void CApp::startUp(const korvo::String& commandLine)
     chooseSkin();
     loadLayouts();
     installLanguage();
+    makeLinks();
     if (m_uninstall) {
         // The file-type registrations are not written yet: nothing to remove.
         onMainWindowClosed();
@@ -108,10 +113,14 @@ void CApp::startUp(const korvo::String& commandLine)
     setUserInt(latin1("firstStart"), 0);
     m_shellRegistration = getUserInt(latin1("updateShellExtension"), 1) != 0;
     setUserInt(latin1("updateShellExtension"), 0);
+    m_online->prepareNews(*m_programFolder);
     if (m_skinDialogAtStart)
         showSkinDialog(nullptr, true);
-    if (!korvo::requireSystem()->isExitRequested())
-        openMainWindow();
+    if (korvo::requireSystem()->isExitRequested())
+        return;
+    openMainWindow();
+    if (!korvo::requireSystem()->isExitRequested() && m_online->startNews(nativeWindowOf(getMainFrameWindow().get())))
+        quit();
 }
 
 void CApp::findFolders()
@@ -181,6 +190,26 @@ void CApp::openMainWindow()
 {
     m_mainWindow = korvo::adopt(new CMainFrame);
     m_mainWindow->getFrame()->setVisible(true);
+}
+
+void CApp::makeLinks()
+{
+    const langid::CLanguageID language = m_languageManager->getCurrentLanguageID();
+    m_online = std::make_unique<COnlineServices>(
+        SProductData{getVersionText(), m_edition, stringOf(language.getText())});
+    m_recommendURL = m_online->makeLinkURI(latin1("friend"));
+    m_specialOfferURL = m_online->makeLinkURI(latin1("advertising"));
+    m_newsletterURL = m_online->makeLinkURI(latin1("newsletter"));
+    m_homepageURL = m_online->makeLinkURI(latin1("homepage"));
+    m_productsURL = m_online->makeLinkURI(latin1("products"));
+    m_supportURL = m_online->makeLinkURI(latin1("support"));
+    m_updateURL = m_online->makeLinkURI(latin1("update"));
+}
+
+void CApp::runUpdateCheck(uint32_t flag)
+{
+    if (m_online->runUpdateCheck(flag, *m_programFolder, nativeWindowOf(getMainFrameWindow().get())))
+        quit();
 }
 
 void CApp::startNewProcess()

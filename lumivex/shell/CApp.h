@@ -23,6 +23,7 @@ namespace lvx {
 
 class CMainFrame;
 class CNamedImages;
+class COnlineServices;
 class CRunLog;
 
 class CApp : public korvo::CObject, public IApp, public ILanguageSettings, public ILanguageChooser {
@@ -101,6 +102,8 @@ private:
     void loadLayouts();
     void installLanguage();
     void openMainWindow();
+    void makeLinks();
+    void runUpdateCheck(uint32_t flag);
     void startNewProcess();
 
     korvo::P<CMainFrame> m_mainWindow;
@@ -127,6 +130,16 @@ private:
     korvo::P<korvo::gui::CGUIBuilder> m_builder;
     korvo::P<CNamedImages> m_images;
     std::unique_ptr<CRunLog> m_log;
+    std::unique_ptr<COnlineServices> m_online;
+    // The addresses of the link keys "friend", "advertising", "newsletter",
+    // "products", "homepage", "support" and "update", made at start-up.
+    korvo::P<korvo::IURI> m_recommendURL;
+    korvo::P<korvo::IURI> m_specialOfferURL;
+    korvo::P<korvo::IURI> m_newsletterURL;
+    korvo::P<korvo::IURI> m_productsURL;
+    korvo::P<korvo::IURI> m_homepageURL;
+    korvo::P<korvo::IURI> m_supportURL;
+    korvo::P<korvo::IURI> m_updateURL;
 };
 
 }

@@ -36,8 +36,20 @@ protected:
 
     static void setUserString(const char16_t* name, const char16_t* value)
     {
+        setString(HKEY_CURRENT_USER, name, value);
+    }
+    static void setMachineInt(const char16_t* name, DWORD value)
+    {
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, userKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, userKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+        RegCloseKey(key);
+    }
+    static void setString(HKEY root, const char16_t* name, const char16_t* value)
+    {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(root, userKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
                   ERROR_SUCCESS);
         const std::u16string text(value);
         RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
@@ -99,6 +111,24 @@ TEST_F(AppStart, opensTheMainFrameWithTheStoredSkinAndItsLog)
     EXPECT_NE(log.find("Exception during (Title): broken"), std::string::npos);
     EXPECT_NE(log.find("Exception during 'save' (Title): broken"), std::string::npos);
     EXPECT_NE(log.find("Not opening a program as a document: "), std::string::npos);
+}
+
+TEST_F(AppStart, offersTheLinksAndTheUpgradeOfItsEdition)
+{
+    setString(HKEY_LOCAL_MACHINE, u"edition", u"Home");
+    const P<lvx::CApp> app = korvo::adopt(new lvx::CApp(korvo::String("")));
+    EXPECT_EQ(testsupport::textOf(app->getSupportURL().get()),
+              "https://www.quillomar.com/go/support?product=4715&version=3.03&edition=Home&lang=en-us");
+    EXPECT_EQ(testsupport::textOf(app->getRecommendURL().get()),
+              "https://www.quillomar.com/go/friend?product=4715&version=3.03&edition=Home&lang=en-us");
+    EXPECT_FALSE(app->hasInfoChannels());
+
+    EXPECT_EQ(testsupport::utf8(app->getUpgradeMenuText()), "");
+    setMachineInt(u"UpgradeType", 2);
+    EXPECT_EQ(testsupport::utf8(app->getUpgradeMenuText()), "Upgrade to successor of Quillomar Lumivex 3");
+    setString(HKEY_LOCAL_MACHINE, u"UpgradeName", u"Lumivex 4");
+    EXPECT_EQ(testsupport::utf8(app->getUpgradeMenuText()), "Upgrade to Lumivex 4");
+    lvx::IApp::global = nullptr;
 }
 
 TEST_F(AppStart, removingTheRegistrationsEndsWithoutAWindowOrFirstStart)
