@@ -84,7 +84,8 @@ TEST_F(LumivexProgram, showsItsMainWindowWithTheShippedSkinAndEndsThroughItsClos
     EXPECT_GT(colours.size(), 1u);
 
     windows.close(mainWindow);
-    const std::optional<int> status = program->waitForEnd();
+    const std::optional<int> status =
+        program->waitForEnd(std::chrono::seconds(120), [&] { windows.collectShownWindowsOf(program->pid()); });
     ASSERT_TRUE(status) << "the program did not end after its close box";
     EXPECT_EQ(programtest::exitCodeOf(*status), 0) << program->errorText();
 }
@@ -93,16 +94,16 @@ TEST_F(LumivexProgram, aSecondStartHandsItsArgumentToTheFirstOnceAndEndsWithoutW
 {
     const std::unique_ptr<CProgramRun> first = start({});
     ASSERT_NE(windows.waitForWindow(first->pid(), mainWindowTitle), 0u) << first->errorText();
-    windows.countShownWindows();
 
     // The second start is another user's session of the same runtime folder,
     // so whatever it made would show in folders of its own.
     const SUserFolders secondUser(folder.path() / "second", user.runtime);
     const std::unique_ptr<CProgramRun> second = startAs(secondUser, {"/no such folder/photo.jpg"});
-    const std::optional<int> status = second->waitForEnd();
+    const std::optional<int> status =
+        second->waitForEnd(std::chrono::seconds(120), [&] { windows.collectShownWindowsOf(second->pid()); });
     ASSERT_TRUE(status);
     EXPECT_EQ(programtest::exitCodeOf(*status), 0) << second->errorText();
-    EXPECT_EQ(windows.countShownWindows(), 0);
+    EXPECT_EQ(windows.countShownWindowsOf(second->pid()), 0);
     EXPECT_EQ(programtest::filesOf(secondUser), std::vector<std::string>{});
 
     const std::string received = "Command line received: \"/no such folder/photo.jpg\"";
@@ -123,13 +124,14 @@ TEST_F(LumivexProgram, aSecondStartEndsWithAMessageWhenTheFirstDoesNotAnswer)
 
     const SUserFolders secondUser(folder.path() / "second", user.runtime);
     const std::unique_ptr<CProgramRun> second = startAs(secondUser, {"photo.jpg"});
-    const std::optional<int> status = second->waitForEnd();
+    const std::optional<int> status =
+        second->waitForEnd(std::chrono::seconds(120), [&] { windows.collectShownWindowsOf(second->pid()); });
     CloseHandle(mutex);
     ASSERT_TRUE(status) << "the second start waits for ever";
     EXPECT_NE(programtest::exitCodeOf(*status), 0);
     EXPECT_NE(second->errorText().find("does not answer"), std::string::npos) << second->errorText();
     EXPECT_FALSE(heard);
-    EXPECT_EQ(windows.countShownWindows(), 0);
+    EXPECT_EQ(windows.countShownWindowsOf(second->pid()), 0);
     EXPECT_EQ(programtest::filesOf(secondUser), std::vector<std::string>{});
 }
 
@@ -137,10 +139,11 @@ TEST_F(LumivexProgram, theUninstallArgumentEndsWithoutAWindow)
 {
     for (const char* argument : {"-u", "-U"}) {
         const std::unique_ptr<CProgramRun> program = start({argument});
-        const std::optional<int> status = program->waitForEnd();
+        const std::optional<int> status =
+        program->waitForEnd(std::chrono::seconds(120), [&] { windows.collectShownWindowsOf(program->pid()); });
         ASSERT_TRUE(status) << argument;
         EXPECT_EQ(programtest::exitCodeOf(*status), 0) << argument << ": " << program->errorText();
-        EXPECT_EQ(windows.countShownWindows(), 0) << argument;
+        EXPECT_EQ(windows.countShownWindowsOf(program->pid()), 0) << argument;
     }
 }
 
@@ -150,14 +153,15 @@ TEST_F(LumivexProgram, aFailingPackageStartEndsWithItsErrorAndNotZero)
 {
     const std::unique_ptr<CProgramRun> program =
         start({}, {{"LUMIVEX_FAIL_PACKAGE_START", "The test package cannot start."}});
-    const std::optional<int> status = program->waitForEnd();
+    const std::optional<int> status =
+        program->waitForEnd(std::chrono::seconds(120), [&] { windows.collectShownWindowsOf(program->pid()); });
     ASSERT_TRUE(status);
     EXPECT_EQ(programtest::exitCodeOf(*status), 1);
     const std::string errorText = program->errorText();
     EXPECT_TRUE(errorText.starts_with("lumivex: The test package cannot start.\n")) << errorText;
     // No crash report follows it.
     EXPECT_EQ(errorText.find("ERROR: AddressSanitizer"), std::string::npos) << errorText;
-    EXPECT_EQ(windows.countShownWindows(), 0);
+    EXPECT_EQ(windows.countShownWindowsOf(program->pid()), 0);
 }
 
 // Guards against a run that ended with exit code 0 after the fatal-error box.
@@ -192,7 +196,8 @@ TEST_F(LumivexProgram, aFailedStartUpShowsTheFatalErrorBoxAndEndsNotZero)
 TEST_F(LumivexProgram, withoutADisplayItEndsWithAMessageAndNotZero)
 {
     const std::unique_ptr<CProgramRun> program = start({}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
-    const std::optional<int> status = program->waitForEnd();
+    const std::optional<int> status =
+        program->waitForEnd(std::chrono::seconds(120), [&] { windows.collectShownWindowsOf(program->pid()); });
     ASSERT_TRUE(status);
     EXPECT_NE(programtest::exitCodeOf(*status), 0);
     EXPECT_NE(program->errorText().find("cannot open the display"), std::string::npos) << program->errorText();

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -129,7 +130,9 @@ public:
 
     // The wait status once the program ended; nothing when it still runs
     // after the deadline (generous: the program is a sanitizer build).
-    std::optional<int> waitForEnd(std::chrono::seconds deadline = std::chrono::seconds(120))
+    // `whileRunning` is called between the looks.
+    std::optional<int> waitForEnd(std::chrono::seconds deadline = std::chrono::seconds(120),
+                                  const std::function<void()>& whileRunning = {})
     {
         const auto end = std::chrono::steady_clock::now() + deadline;
         while (!m_status) {
@@ -141,8 +144,11 @@ public:
                 throw std::runtime_error("lost the program's process");
             else if (std::chrono::steady_clock::now() > end)
                 break;
-            else
+            else {
+                if (whileRunning)
+                    whileRunning();
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
         }
         return m_status;
     }

@@ -40,18 +40,28 @@ public:
     CProgramWindows(const CProgramWindows&) = delete;
     CProgramWindows& operator=(const CProgramWindows&) = delete;
 
-    // Top-level windows shown since the connection was made or the last call.
-    int countShownWindows()
+    // Looks at the windows shown since the last look and keeps the number of
+    // those of the process (other test programs may show windows on the same
+    // display meanwhile). Call it while the process runs: a window that is
+    // gone can no longer tell its process.
+    void collectShownWindowsOf(pid_t pid)
     {
         XSync(m_display, False);
-        int shown = 0;
+        const XErrorHandler previous = XSetErrorHandler(ignoreErrors);
         while (XPending(m_display) > 0) {
             XEvent event;
             XNextEvent(m_display, &event);
-            if (event.type == MapNotify)
-                ++shown;
+            if (event.type == MapNotify && processOf(event.xmap.window) == pid)
+                ++m_shownOfProcess;
         }
-        return shown;
+        XSync(m_display, False);
+        XSetErrorHandler(previous);
+    }
+    // The windows of the process shown since the connection was made.
+    int countShownWindowsOf(pid_t pid)
+    {
+        collectShownWindowsOf(pid);
+        return m_shownOfProcess;
     }
 
     // A shown top-level window of the process with the title; 0 when none
@@ -120,6 +130,8 @@ public:
     }
 
 private:
+    static int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
     Window findWindow(pid_t pid, const std::string& title)
     {
         Window root = 0, parent = 0;
@@ -177,6 +189,7 @@ private:
     }
 
     Display* m_display;
+    int m_shownOfProcess = 0;
 };
 
 // Saves the picture as a binary PPM file, for a person to look at.
