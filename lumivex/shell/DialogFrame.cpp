@@ -13,20 +13,32 @@ constexpr int32_t minimumSizeType = 0;
 
 }
 
-korvo::P<korvo::gui::IModalFrameWindow> buildDialogFrame(const korvo::String& componentId,
-                                                         korvo::gui::IWindow* parent)
+korvo::P<korvo::gui::IWindow> buildWithIcon(korvo::gui::IGUIBuilder& builder, korvo::IURI* iconURI,
+                                            const korvo::String& componentId)
 {
-    const korvo::P<IApp> app = IApp::global;
     const korvo::P<korvo::CValueList> arguments =
         korvo::adopt(new korvo::CValueList(korvo::CValueList::ENameCase::sensitive));
-    arguments->setObject(korvo::String::fromLatin1("iconURI"), korvo::P<korvo::IBase>(app->getAppIconURI().get()));
-    const korvo::P<korvo::gui::IWindow> built = app->getGUIBuilder()->buildComponent(
-        componentId, nullptr, korvo::PFrail<korvo::IValueList>(arguments.get(), false));
+    arguments->setObject(korvo::String::fromLatin1("iconURI"), korvo::P<korvo::IBase>(iconURI));
+    return builder.buildComponent(componentId, nullptr, korvo::PFrail<korvo::IValueList>(arguments.get(), false));
+}
+
+korvo::P<korvo::gui::IModalFrameWindow> buildDialogFrame(korvo::gui::IGUIBuilder& builder, korvo::IURI* iconURI,
+                                                         const korvo::String& componentId,
+                                                         korvo::gui::IWindow* parent)
+{
+    const korvo::P<korvo::gui::IWindow> built = buildWithIcon(builder, iconURI, componentId);
     korvo::P<korvo::gui::IModalFrameWindow> frame(korvo::mustCast<korvo::gui::IModalFrameWindow>(built.get()));
     if (!frame)
         korvo::throwCastError(typeid(korvo::gui::IModalFrameWindow), built.get());
     frame->setOwner(parent);
     return frame;
+}
+
+korvo::P<korvo::gui::IModalFrameWindow> buildDialogFrame(const korvo::String& componentId,
+                                                         korvo::gui::IWindow* parent)
+{
+    const korvo::P<IApp> app = IApp::global;
+    return buildDialogFrame(*app->getGUIBuilder(), app->getAppIconURI().get(), componentId, parent);
 }
 
 bool runDialogFrame(korvo::gui::IModalFrameWindow& frame, int32_t fixedWidth)

@@ -13,9 +13,18 @@
 
 namespace lvx {
 
-// Builds the component with the application's GUI builder and the argument
-// "iconURI" set to the program's icon; a built window that is no modal frame
-// throws CCastError. The parent (may be null) becomes the frame's owner.
+// Builds the component with the builder and the argument "iconURI" set to
+// the icon, without a parent.
+korvo::P<korvo::gui::IWindow> buildWithIcon(korvo::gui::IGUIBuilder& builder, korvo::IURI* iconURI,
+                                            const korvo::String& componentId);
+
+// Builds the component as buildWithIcon does; a built window that is no
+// modal frame throws CCastError. The parent (may be null) becomes the
+// frame's owner.
+korvo::P<korvo::gui::IModalFrameWindow> buildDialogFrame(korvo::gui::IGUIBuilder& builder, korvo::IURI* iconURI,
+                                                         const korvo::String& componentId,
+                                                         korvo::gui::IWindow* parent);
+// The same with the application's GUI builder and the program's icon.
 korvo::P<korvo::gui::IModalFrameWindow> buildDialogFrame(const korvo::String& componentId,
                                                          korvo::gui::IWindow* parent);
 

@@ -1,10 +1,10 @@
 #include "lumivex/shell/LanguageDialog.h"
 
-#include "korvo/CValueList.h"
 #include "korvo/Cast.h"
 #include "korvo/StringLocalizer.h"
 #include "korvo/gui/Button.h"
 #include "korvo/gui/TableViewColumn.h"
+#include "lumivex/shell/DialogFrame.h"
 #include "lumivex/shell/LanguageTables.h"
 
 namespace lvx {
@@ -34,15 +34,7 @@ korvo::String nativeNamesOf(const CLangDesc& pack)
 korvo::P<korvo::gui::IModalFrameWindow> buildFrame(korvo::gui::IGUIBuilder& builder, korvo::IURI* iconURI,
                                                    korvo::gui::IWindow* parent)
 {
-    const korvo::P<korvo::CValueList> arguments =
-        korvo::adopt(new korvo::CValueList(korvo::CValueList::ENameCase::sensitive));
-    arguments->setObject(latin1("iconURI"), korvo::P<korvo::IBase>(iconURI));
-    const korvo::P<korvo::gui::IWindow> built = builder.buildComponent(
-        latin1("languageDialog"), nullptr, korvo::PFrail<korvo::IValueList>(arguments.get(), false));
-    korvo::P<korvo::gui::IModalFrameWindow> frame(korvo::mustCast<korvo::gui::IModalFrameWindow>(built.get()));
-    if (!frame)
-        korvo::throwCastError(typeid(korvo::gui::IModalFrameWindow), built.get());
-    frame->setOwner(parent);
+    korvo::P<korvo::gui::IModalFrameWindow> frame = buildDialogFrame(builder, iconURI, latin1("languageDialog"), parent);
     frame->setResizable(false);
     return frame;
 }
@@ -54,10 +46,8 @@ CLanguageDialog::CLanguageDialog(korvo::gui::IGUIBuilder& builder, korvo::IURI* 
                                  korvo::gui::IWindow* parent)
     : m_frame(buildFrame(builder, iconURI, parent))
 {
-    korvo::gui::connectButtonByID(m_frame.get(), latin1("okButton"),
-                                  korvo::makeMethodCallback(this, &CLanguageDialog::onOk));
-    korvo::gui::connectButtonByID(m_frame.get(), latin1("cancelButton"),
-                                  korvo::makeMethodCallback(this, &CLanguageDialog::onCancel));
+    connectDialogButton(*m_frame, "okButton", this, &CLanguageDialog::onOk);
+    connectDialogButton(*m_frame, "cancelButton", this, &CLanguageDialog::onCancel);
     const korvo::P<korvo::gui::IWindow> listParent = m_frame->findChildByID(latin1("languageListParent"), true);
     m_list = korvo::adopt(new korvo::gui::CCheckTableView(listParent.get(), nullptr, nullptr, nullptr, nullptr));
     m_list->addRowStateListener(this);
@@ -71,8 +61,8 @@ CLanguageDialog::CLanguageDialog(korvo::gui::IGUIBuilder& builder, korvo::IURI* 
 CLanguageDialog::~CLanguageDialog()
 {
     m_list->removeRowStateListener(this);
-    disconnectButton("okButton", &CLanguageDialog::onOk);
-    disconnectButton("cancelButton", &CLanguageDialog::onCancel);
+    disconnectDialogButton(*m_frame, "okButton", this, &CLanguageDialog::onOk);
+    disconnectDialogButton(*m_frame, "cancelButton", this, &CLanguageDialog::onCancel);
 }
 
 int32_t CLanguageDialog::getSelectedIndex() const
@@ -131,13 +121,6 @@ void CLanguageDialog::onOk(korvo::IBase*)
 void CLanguageDialog::onCancel(korvo::IBase*)
 {
     m_frame->endModal(0);
-}
-
-void CLanguageDialog::disconnectButton(const char* id, void (CLanguageDialog::*method)(korvo::IBase*))
-{
-    const korvo::P<korvo::gui::IWindow> window = m_frame->findChildByID(latin1(id), true);
-    if (auto* button = korvo::cast<korvo::gui::IButton>(window.get()))
-        korvo::removeCallback(button->getCallbacks(), this, korvo::CCallbackMethod(method));
 }
 
 }

@@ -44,7 +44,6 @@ private:
     void addRow(const CLangDesc& pack);
     void onOk(korvo::IBase* sender);
     void onCancel(korvo::IBase* sender);
-    void disconnectButton(const char* id, void (CLanguageDialog::*method)(korvo::IBase*));
 
     korvo::P<korvo::gui::IModalFrameWindow> m_frame;
     korvo::P<korvo::gui::CCheckTableView> m_list;

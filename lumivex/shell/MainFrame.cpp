@@ -1,7 +1,5 @@
 #include "lumivex/shell/MainFrame.h"
-#include "lumivex/shell/NativeWindowHandle.h"
 
-#include "korvo/CValueList.h"
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"
 #include "korvo/Log.h"
@@ -9,6 +7,9 @@
 #include "korvo/gui/GUIBuilder.h"
 #include "korvo/gui/LayoutSize.h"
 #include "lumivex/shell/App.h"
+#include "lumivex/shell/DialogFrame.h"
+#include "lumivex/shell/NativeWindowHandle.h"
+#include "lumivex/shell/SingleInstance.h"
 
 namespace lvx {
 
@@ -17,8 +18,7 @@ namespace {
 // Marks every running instance, for the backup-database commands.
 constexpr const char16_t* instanceProperty = u"{8A6A3160-0E79-4ce5-9450-2558B5105DC5}";
 // Leads a second start to the window that takes its command line.
-constexpr const char16_t* handOverProperty = u"{AF4039EC-61A1-43d8-ABA6-51E873A561EA}";
-constexpr DWORD handOverCode = 10001;
+constexpr const char16_t* handOverProperty = singleInstanceName;
 constexpr int32_t preferredSizeType = 1;
 constexpr int32_t startWidth = 1000;
 constexpr int32_t startHeight = 700;
@@ -26,11 +26,8 @@ constexpr int32_t startHeight = 700;
 korvo::P<korvo::gui::IFrameWindow> buildFrame()
 {
     const korvo::P<IApp> app = IApp::global;
-    const korvo::P<korvo::CValueList> arguments =
-        korvo::adopt(new korvo::CValueList(korvo::CValueList::ENameCase::sensitive));
-    arguments->setObject(korvo::String::fromLatin1("iconURI"), korvo::P<korvo::IBase>(app->getAppIconURI().get()));
-    const korvo::P<korvo::gui::IWindow> built = app->getGUIBuilder()->buildComponent(
-        korvo::String::fromLatin1("mainWindow"), nullptr, korvo::PFrail<korvo::IValueList>(arguments.get(), false));
+    const korvo::P<korvo::gui::IWindow> built =
+        buildWithIcon(*app->getGUIBuilder(), app->getAppIconURI().get(), korvo::String::fromLatin1("mainWindow"));
     return korvo::P<korvo::gui::IFrameWindow>(korvo::mustCast<korvo::gui::IFrameWindow>(built.get()));
 }
 
@@ -41,7 +38,7 @@ class CMainFrame::CMessages : public korvo::CObject, public korvo::win32::CMessa
 public:
     void onMessage(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message != WM_COPYDATA || wParam != handOverCode || !lParam)
+        if (message != WM_COPYDATA || wParam != commandLineHandOverCode || !lParam)
             return;
         const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
         korvo::String line = korvo::String::fromLatin1("Command line received: ");

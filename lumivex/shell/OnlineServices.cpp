@@ -28,14 +28,6 @@ std::string latin1Of(const korvo::String& text)
     return bytes;
 }
 
-std::string utf8Of(const korvo::String& text)
-{
-    if (text.isNull())
-        return {};
-    const korvo::String bytes = text.toUTF8();
-    return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
-}
-
 std::u16string nativeFolderOf(const korvo::IURI& folder)
 {
     return unitsOf(korvo::uriToNativePath(&folder, false));

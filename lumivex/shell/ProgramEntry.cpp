@@ -16,6 +16,7 @@
 #include "lumivex/shell/CApp.h"
 #include "lumivex/shell/FailingStartPackage.h"
 #include "lumivex/shell/SingleInstance.h"
+#include "lumivex/shell/WideText.h"
 #include "lumivex/shell/WxHost.h"
 
 #include <cstdint>
@@ -30,14 +31,6 @@ namespace {
 // How long a second start waits for the running instance to take its
 // command line.
 constexpr DWORD handOverTimeoutMs = 5000;
-
-std::string utf8Of(const korvo::String& text)
-{
-    if (text.isNull())
-        return {};
-    const korvo::String bytes = text.toUTF8();
-    return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
-}
 
 void printError(const std::string& text)
 {
@@ -63,18 +56,6 @@ int handOverToRunningInstance(const std::string& narrowCommandLine)
     }
     printError("another instance is running but does not answer; the command line was not handed over.");
     return EXIT_FAILURE;
-}
-
-void addPackages()
-{
-    const korvo::P<korvo::IPackageManager> manager = korvo::IPackageManager::global;
-    manager->addPackage(korvo::adopt<korvo::IPackage>(new korvo::win32::CPackage));
-    manager->addPackage(korvo::adopt<korvo::IPackage>(new korvo::gui::CPackage));
-    manager->addPackage(korvo::adopt<korvo::IPackage>(new korvo::gui::format::mng::CPackage));
-    manager->addPackage(korvo::adopt<korvo::IPackage>(new korvo::gui::win32::CPackage));
-    manager->addPackage(korvo::adopt<korvo::IPackage>(new korvo::gui::skin::CPackage));
-    if (const korvo::P<korvo::IPackage> failing = makeFailingStartPackageIfRequested())
-        manager->addPackage(failing);
 }
 
 // The application object and the main loop; not 0 after a fatal error.
@@ -108,7 +89,7 @@ int runFrameworkAndLibraries(const std::string& narrowCommandLine)
     int exitCode = EXIT_SUCCESS;
     try {
         korvo::initialize();
-        addPackages();
+        addProgramPackages();
         korvo::IPackageManager::global->startAllPackages();
         installWxIdleBridge();
         exitCode = runApplication(narrowCommandLine);
@@ -130,6 +111,18 @@ int runFrameworkAndLibraries(const std::string& narrowCommandLine)
     return exitCode;
 }
 
+}
+
+void addProgramPackages()
+{
+    const korvo::P<korvo::IPackageManager> manager = korvo::IPackageManager::global;
+    manager->addPackage(korvo::adopt<korvo::IPackage>(new korvo::win32::CPackage));
+    manager->addPackage(korvo::adopt<korvo::IPackage>(new korvo::gui::CPackage));
+    manager->addPackage(korvo::adopt<korvo::IPackage>(new korvo::gui::format::mng::CPackage));
+    manager->addPackage(korvo::adopt<korvo::IPackage>(new korvo::gui::win32::CPackage));
+    manager->addPackage(korvo::adopt<korvo::IPackage>(new korvo::gui::skin::CPackage));
+    if (const korvo::P<korvo::IPackage> failing = makeFailingStartPackageIfRequested())
+        manager->addPackage(failing);
 }
 
 void showFatalError(const korvo::CException& exception)

@@ -18,6 +18,11 @@ namespace lvx {
 // stream. `narrowCommandLine` is UTF-8 (see narrowCommandLine).
 int runProgram(const std::string& narrowCommandLine);
 
+// Adds the program's packages to the package manager, in their start order:
+// the platform, the toolkit, the picture loaders, the native and the skinned
+// window systems.
+void addProgramPackages();
+
 // Writes the error to the standard error stream and shows the fatal-error
 // box without owner; writing alone when no box can be shown.
 void showFatalError(const korvo::CException& exception);

@@ -16,4 +16,12 @@ korvo::String stringOf(std::u16string_view units)
     return korvo::String::fromWideCount(units.empty() ? u"" : units.data(), static_cast<int32_t>(units.size()));
 }
 
+std::string utf8Of(const korvo::String& text)
+{
+    if (text.isNull())
+        return {};
+    const korvo::String bytes = text.toUTF8();
+    return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
+}
+
 }

@@ -1,4 +1,4 @@
-// Framework strings as UTF-16 units, and back.
+// Framework strings as UTF-16 units and as UTF-8 bytes, and back.
 #pragma once
 
 #include "korvo/String.h"
@@ -11,5 +11,7 @@ namespace lvx {
 // The units of the text; empty for the null string.
 std::u16string unitsOf(const korvo::String& text);
 korvo::String stringOf(std::u16string_view units);
+// The UTF-8 bytes of the text; empty for the null string.
+std::string utf8Of(const korvo::String& text);
 
 }

@@ -8,13 +8,9 @@
 #include "korvo/System.h"
 #include "korvo/URI.h"
 #include "korvo/gui/GUIBuilder.h"
-#include "korvo/gui/GUIPackage.h"
-#include "korvo/gui/mng/MNGPackage.h"
 #include "korvo/gui/skinned/SkinManager.h"
 #include "korvo/gui/skinned/SkinPackage.h"
-#include "korvo/gui/skinned/SkinnedPackage.h"
-#include "korvo/native/NativePackage.h"
-#include "korvo/windows/PlatformPackage.h"
+#include "lumivex/shell/ProgramEntry.h"
 #include "support/StringText.h"
 
 #include <algorithm>
@@ -29,13 +25,8 @@ public:
     CShippedSkinPackages()
     {
         korvo::initialize();
-        const korvo::P<korvo::IPackageManager> manager = korvo::IPackageManager::global;
-        manager->addPackage(korvo::adopt<korvo::IPackage>(new korvo::win32::CPackage));
-        manager->addPackage(korvo::adopt<korvo::IPackage>(new korvo::gui::CPackage));
-        manager->addPackage(korvo::adopt<korvo::IPackage>(new korvo::gui::format::mng::CPackage));
-        manager->addPackage(korvo::adopt<korvo::IPackage>(new korvo::gui::win32::CPackage));
-        manager->addPackage(korvo::adopt<korvo::IPackage>(new korvo::gui::skin::CPackage));
-        manager->startAllPackages();
+        lvx::addProgramPackages();
+        korvo::IPackageManager::global->startAllPackages();
     }
     ~CShippedSkinPackages()
     {
