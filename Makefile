@@ -43,7 +43,8 @@ run:
 	$(RUN_DIR)/lumivex
 
 # Benchmarks: an optimized build of their own; not run by CI.
-bench: deps
+bench:
+	scripts/install-deps --bench
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVO_BUILD_TESTS=OFF -DKORVO_BUILD_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	scripts/with-xvfb sh -c 'for program in $(BENCH_DIR)/*Bench; do $$program; done'
