@@ -217,7 +217,7 @@ korvo::P<korvo::IStringLocalizer> CLanguageManager::getStringLocalizer()
 }
 
 korvo::P<korvo::IURI> CLanguageManager::findLocalizedFile(const korvo::IURI& folder, const korvo::String& prefix,
-                                                          const korvo::String& extension)
+                                                          const korvo::String& extension, ELocalizedEntry kind)
 {
     korvo::TSimpleArray<langid::CLanguageID> requested(10);
     requested.add(getCurrentLanguageID());
@@ -232,7 +232,7 @@ korvo::P<korvo::IURI> CLanguageManager::findLocalizedFile(const korvo::IURI& fol
     const std::u16string extensionUnits = unitsOf(extension);
     for (int32_t i = 0; i < requested.m_nSize; ++i) {
         const std::vector<SLangPackMatch> matches =
-            scanLangPackFolder(extensionUnits, requested.getAt(i), folderPath, prefixUnits);
+            scanLangPackFolder(extensionUnits, requested.getAt(i), folderPath, prefixUnits, kind);
         if (!matches.empty())
             return korvo::nativePathToURI(stringOf(matches.front().fullPath));
     }

@@ -39,7 +39,7 @@ public:
     void changeLanguage() override;
     korvo::P<korvo::IStringLocalizer> getStringLocalizer() override;
     korvo::P<korvo::IURI> findLocalizedFile(const korvo::IURI& folder, const korvo::String& prefix,
-                                            const korvo::String& extension) override;
+                                            const korvo::String& extension, ELocalizedEntry kind) override;
 
 private:
     void listPacks();

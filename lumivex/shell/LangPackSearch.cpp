@@ -71,7 +71,8 @@ void addLangPackListEntry(std::vector<SLangPackMatch>& list, SLangPackMatch entr
 }
 
 std::vector<SLangPackMatch> scanLangPackFolder(std::u16string_view extension, const langid::CLanguageID& requestedTag,
-                                               std::u16string_view folderPath, std::u16string_view prefix)
+                                               std::u16string_view folderPath, std::u16string_view prefix,
+                                               ELocalizedEntry kind)
 {
     std::vector<SLangPackMatch> list;
     std::u16string pattern(prefix);
@@ -84,7 +85,8 @@ std::vector<SLangPackMatch> scanLangPackFolder(std::u16string_view extension, co
     if (search == INVALID_HANDLE_VALUE)
         return list;
     do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        const bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (isFolder != (kind == ELocalizedEntry::folder))
             continue;
         const std::u16string_view name(found.cFileName);
         const std::u16string_view tagText = tagOfName(name, extension, prefix);

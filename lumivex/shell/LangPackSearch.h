@@ -32,11 +32,16 @@ struct SLangPackMatch {
 // A to Z; after the entries equal to it.
 void addLangPackListEntry(std::vector<SLangPackMatch>& list, SLangPackMatch entry);
 
-// The files folder + "/" + prefix + the requested tag's first part + "*" +
-// extension whose tag agrees with the requested one in at least one part,
-// sorted (best first).
+// What a localized entry of a folder is: a file (language packs) or a
+// folder of pages (help).
+enum class ELocalizedEntry { file, folder };
+
+// The entries of the kind folder + "/" + prefix + the requested tag's first
+// part + "*" + extension whose tag agrees with the requested one in at least
+// one part, sorted (best first).
 std::vector<SLangPackMatch> scanLangPackFolder(std::u16string_view extension, const langid::CLanguageID& requestedTag,
-                                               std::u16string_view folderPath, std::u16string_view prefix);
+                                               std::u16string_view folderPath, std::u16string_view prefix,
+                                               ELocalizedEntry kind = ELocalizedEntry::file);
 
 // Whether the text ends with the suffix, letters A to Z in either case.
 bool endsWithIgnoringCase(std::u16string_view text, std::u16string_view suffix);

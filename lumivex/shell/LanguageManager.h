@@ -10,6 +10,7 @@
 #include "korvo/StringLocalizer.h"
 #include "korvo/URI.h"
 #include "lumivex/shell/LangDesc.h"
+#include "lumivex/shell/LangPackSearch.h"
 #include "lumivex/shell/LanguageID.h"
 
 #include <cstdint>
@@ -35,11 +36,11 @@ public:
     virtual void changeLanguage() = 0;
     // The texts of the pack in use; the caller's defaults where it has none.
     virtual korvo::P<korvo::IStringLocalizer> getStringLocalizer() = 0;
-    // The file prefix + tag + extension of the folder that suits the
-    // language in use best, else the user's, the installation's and
+    // The entry prefix + tag + extension of the kind in the folder that suits
+    // the language in use best, else the user's, the installation's and
     // "en-us"; null when there is none.
     virtual korvo::P<korvo::IURI> findLocalizedFile(const korvo::IURI& folder, const korvo::String& prefix,
-                                                    const korvo::String& extension) = 0;
+                                                    const korvo::String& extension, ELocalizedEntry kind) = 0;
 };
 
 }

@@ -182,7 +182,8 @@ public:
     void selectLanguage(int32_t) override { ADD_FAILURE() << "the chooser only chooses"; }
     void changeLanguage() override { ADD_FAILURE() << "the chooser only chooses"; }
     P<korvo::IStringLocalizer> getStringLocalizer() override { return nullptr; }
-    P<korvo::IURI> findLocalizedFile(const korvo::IURI&, const korvo::String&, const korvo::String&) override
+    P<korvo::IURI> findLocalizedFile(const korvo::IURI&, const korvo::String&, const korvo::String&,
+                                     lvx::ELocalizedEntry) override
     {
         return nullptr;
     }

@@ -332,24 +332,28 @@ TEST_F(LanguageManager, storesNothingWhenTheChoiceIsCancelledOrEmpty)
     EXPECT_TRUE(boxes->shown.empty());
 }
 
-TEST_F(LanguageManager, findsTheHelpFileOfTheLanguageInUseElseOfTheFallbacks)
+TEST_F(LanguageManager, findsTheHelpFolderOfTheLanguageInUseElseOfTheFallbacks)
 {
     addNamedPack("de");
     settings->user["langID"] = "de";
     const auto manager = makeManager();
     const korvo::P<korvo::IURI> folder = settings->getLanguageFolder();
-    const auto helpFile = [&] {
-        const korvo::P<korvo::IURI> found =
-            manager->findLocalizedFile(*folder, korvo::String("Lumivex-"), korvo::String(".chm"));
+    const auto helpFolder = [&] {
+        const korvo::P<korvo::IURI> found = manager->findLocalizedFile(
+            *folder, korvo::String("Lumivex-"), korvo::String("-help"), lvx::ELocalizedEntry::folder);
         return testsupport::textOf(found.get());
     };
-    EXPECT_EQ(helpFile(), "<null>");
-    testsupport::writeText(languageFolder() / "Lumivex-en-us.chm", "help");
-    EXPECT_EQ(helpFile(), testsupport::textOf(korvo::nativePathToURI(
-                              testsupport::fromUtf8((languageFolder() / "Lumivex-en-us.chm").string())).get()));
+    EXPECT_EQ(helpFolder(), "<null>");
+    std::filesystem::create_directories(languageFolder() / "Lumivex-en-us-help");
+    EXPECT_EQ(helpFolder(), testsupport::textOf(korvo::nativePathToURI(
+                                testsupport::fromUtf8((languageFolder() / "Lumivex-en-us-help").string())).get()));
     environment.set("LANG", "fr_FR");
-    testsupport::writeText(languageFolder() / "Lumivex-fr.chm", "aide");
-    EXPECT_EQ(helpFile().substr(helpFile().size() - 14), "Lumivex-fr.chm");
-    testsupport::writeText(languageFolder() / "Lumivex-de.chm", "Hilfe");
-    EXPECT_EQ(helpFile().substr(helpFile().size() - 14), "Lumivex-de.chm");
+    std::filesystem::create_directories(languageFolder() / "Lumivex-fr-help");
+    EXPECT_EQ(helpFolder().substr(helpFolder().size() - 15), "Lumivex-fr-help");
+    // A file of that name is no help folder.
+    testsupport::writeText(languageFolder() / "Lumivex-de-help", "Hilfe");
+    EXPECT_EQ(helpFolder().substr(helpFolder().size() - 15), "Lumivex-fr-help");
+    std::filesystem::remove(languageFolder() / "Lumivex-de-help");
+    std::filesystem::create_directories(languageFolder() / "Lumivex-de-help");
+    EXPECT_EQ(helpFolder().substr(helpFolder().size() - 15), "Lumivex-de-help");
 }

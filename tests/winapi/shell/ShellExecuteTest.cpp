@@ -1,4 +1,4 @@
-#include "support/FileText.h"
+#include "support/FakeXdgOpen.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 #include "winapi/shell32.h"
@@ -10,7 +10,6 @@
 #include <string>
 #include <sys/stat.h>
 
-using testsupport::readText;
 using testsupport::ScopedEnvironment;
 using testsupport::TemporaryFolder;
 using testsupport::utf16;
@@ -19,38 +18,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string currentPath()
-{
-    const char* path = std::getenv("PATH");
-    return path ? path : "/usr/bin:/bin";
-}
-
 uintptr_t resultValue(HINSTANCE result)
 {
     return reinterpret_cast<uintptr_t>(result);
 }
 
-// A fake xdg-open first on PATH that writes its argument count and each
-// argument in brackets into a named pipe; reading the pipe waits for it.
 class ShellExecute : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        fs::create_directory(folder.file("bin"));
-        const std::string script = folder.file("bin/xdg-open");
-        std::ofstream(script) << "#!/bin/sh\n"
-                                 "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done;"
-                                 " printf 'cwd=%s\\n' \"$(pwd -P)\"; } > \"$KORVO_TEST_RECORD\"\n";
-        ASSERT_EQ(::chmod(script.c_str(), 0755), 0);
-        ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0);
-    }
+    std::string readRecord() const { return xdgOpen.readRecord(); }
 
-    std::string readRecord() const { return readText(record); }
-
-    TemporaryFolder folder;
-    std::string record = folder.file("record");
-    ScopedEnvironment recordVariable{"KORVO_TEST_RECORD", record};
-    ScopedEnvironment path{"PATH", folder.file("bin") + ":" + currentPath()};
+    testsupport::CFakeXdgOpen xdgOpen;
+    const TemporaryFolder& folder = xdgOpen.folder();
 };
 
 }
