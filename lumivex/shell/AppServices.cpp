@@ -9,15 +9,19 @@
 #include "korvo/gui/MessageBox.h"
 #include "korvo/windows/ResourceAddress.h"
 #include "lumivex/shell/AboutDialog.h"
+#include "lumivex/shell/AppName.h"
 #include "lumivex/shell/LanguageDialogChooser.h"
 #include "lumivex/shell/LanguageManager.h"
 #include "lumivex/shell/MainFrame.h"
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "lumivex/shell/OnlineServices.h"
+#include "lumivex/shell/ProblemReport.h"
+#include "lumivex/shell/RunLog.h"
 #include "lumivex/shell/NamedImages.h"
 #include "lumivex/shell/SkinDialog.h"
 #include "lumivex/shell/SkinInfoList.h"
 #include "lumivex/shell/WideText.h"
+#include "winapi/htmlhelp.h"
 #include "winapi/kernel32.h"
 #include "winapi/shell32.h"
 
@@ -33,6 +37,17 @@ constexpr uintptr_t shellSuccess = 32;
 korvo::String latin1(const char* text)
 {
     return korvo::String::fromLatin1(text);
+}
+
+// "." and "/" become "_"; ".htm" goes before the first "#", else at the end.
+std::u16string helpPageOf(std::u16string topic)
+{
+    for (char16_t& unit : topic)
+        if (unit == u'.' || unit == u'/')
+            unit = u'_';
+    const size_t anchor = topic.find(u'#');
+    topic.insert(anchor == std::u16string::npos ? topic.size() : anchor, u".htm");
+    return topic;
 }
 
 }
@@ -148,7 +163,19 @@ void CApp::quit()
     korvo::requireSystem()->requestExit();
 }
 
-void CApp::showHelp(const korvo::String&) {}
+void CApp::showHelp(const korvo::String& topic)
+{
+    const korvo::P<korvo::IURI> help = m_languageManager->findLocalizedFile(
+        *m_languageFolder, latin1("Lumivex-"), latin1("-help"), ELocalizedEntry::folder);
+    if (!help)
+        return;
+    std::u16string file = unitsOf(korvo::uriToNativePath(help.get(), false));
+    if (!topic.isNull()) {
+        file += u"::/";
+        file += helpPageOf(unitsOf(topic));
+    }
+    HtmlHelpW(nullptr, file.c_str(), HH_DISPLAY_TOPIC, 0);
+}
 
 korvo::P<korvo::IURI> CApp::getProgramFolder()
 {
@@ -263,7 +290,10 @@ korvo::P<korvo::IURI> CApp::getUpdateURL()
     return m_updateURL;
 }
 
-void CApp::sendProblemReport() {}
+void CApp::sendProblemReport()
+{
+    lvx::sendProblemReport(*this, m_log ? m_log->getURI().get() : nullptr);
+}
 
 void CApp::openDocument(korvo::IURI* uri)
 {
@@ -316,8 +346,8 @@ korvo::String CApp::getUpgradeMenuText()
         return korvo::String::fromLatin1("");
     const korvo::String name = getMachineString(latin1("UpgradeName"), korvo::String());
     if (name.isNull() || name.isEmpty()) {
-        return korvo::localize(latin1("lvx.CApp.UpgradeToSuccessor"), latin1("Upgrade to successor of %APPNAME%"))
-            .replace(latin1("%APPNAME%"), latin1("Quillomar Lumivex 3"));
+        return replaceAppName(
+            korvo::localize(latin1("lvx.CApp.UpgradeToSuccessor"), latin1("Upgrade to successor of %APPNAME%")));
     }
     return korvo::localize(latin1("lvx.CApp.UpgradeToProgram"), latin1("Upgrade to %PROGRAMNAME%"))
         .replace(latin1("%PROGRAMNAME%"), name);

@@ -12,7 +12,6 @@ namespace lvx {
 namespace {
 
 // The product's identifier towards the library and the maker's services.
-constexpr const char* productId = "4715";
 constexpr const char* newsKey = "Software\\Quillomar\\Quillomar Lumivex 3\\quil_inet";
 constexpr const char* updateKey = "Software\\Quillomar\\Quillomar Lumivex 3\\InfoChannels";
 constexpr uint32_t updateCheckFlags = 0x319;
@@ -48,7 +47,7 @@ COnlineServices::~COnlineServices()
 
 korvo::P<korvo::IURI> COnlineServices::makeLinkURI(const korvo::String& linkKey) const
 {
-    char* address = qinet_MakeLinkTargetURL(latin1Of(linkKey).c_str(), productId, latin1Of(m_product.version).c_str(),
+    char* address = qinet_MakeLinkTargetURL(latin1Of(linkKey).c_str(), productIdentifier, latin1Of(m_product.version).c_str(),
                                             latin1Of(m_product.edition).c_str(),
                                             latin1Of(m_product.language).c_str(), 0);
     if (!address)
@@ -68,7 +67,7 @@ void COnlineServices::prepareNews(const korvo::IURI& programFolder)
     qinet_InfoCheckSetBaseFolder(m_news, folder.c_str());
     qinet_InfoCheckSetRegistryKey(m_news, HKEY_LOCAL_MACHINE, newsKey);
     qinet_InfoCheckSetUserRegistryKey(m_news, HKEY_CURRENT_USER, newsKey);
-    qinet_InfoCheckSetProduct(m_news, productId);
+    qinet_InfoCheckSetProduct(m_news, productIdentifier);
     qinet_InfoCheckSetProductEdition(m_news, latin1Of(m_product.edition).c_str());
     qinet_InfoCheckSetProductVersion(m_news, latin1Of(m_product.version).c_str());
     qinet_InfoCheckSetProductLang(m_news, latin1Of(m_product.language).c_str());
@@ -102,7 +101,7 @@ bool COnlineServices::runUpdateCheck(uint32_t flag, const korvo::IURI& programFo
     qinet_UpdateManagerSetBaseFolder(updates, folder.c_str());
     qinet_UpdateManagerSetRegistryKey(updates, HKEY_LOCAL_MACHINE, updateKey);
     qinet_UpdateManagerSetUserRegistryKey(updates, HKEY_CURRENT_USER, updateKey);
-    qinet_UpdateManagerSetProduct(updates, productId);
+    qinet_UpdateManagerSetProduct(updates, productIdentifier);
     qinet_UpdateManagerSetProductVersion(updates, utf8Of(m_product.version).c_str());
     qinet_UpdateManagerSetProductEdition(updates, utf8Of(m_product.edition).c_str());
     qinet_UpdateManagerSetProductLang(updates, utf8Of(m_product.language).c_str());

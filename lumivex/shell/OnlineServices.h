@@ -12,6 +12,9 @@
 
 namespace lvx {
 
+// The program as the online services and the problem report know it.
+constexpr const char* productIdentifier = "4715";
+
 struct SProductData {
     korvo::String version;
     korvo::String edition;

@@ -163,7 +163,9 @@ void CFakeApp::showHelp(const korvo::String&)
 }
 korvo::P<korvo::IURI> CFakeApp::getProgramFolder()
 {
-    notUsed("getProgramFolder");
+    if (!programFolder)
+        notUsed("getProgramFolder");
+    return programFolder;
 }
 korvo::P<korvo::IURI> CFakeApp::getUserDataFolder()
 {
@@ -227,11 +229,13 @@ void CFakeApp::openDocument(korvo::IURI*)
 }
 korvo::P<lvx::ILanguageManager> CFakeApp::getLanguageManager()
 {
-    notUsed("getLanguageManager");
+    if (!languageManager)
+        notUsed("getLanguageManager");
+    return languageManager;
 }
 korvo::String CFakeApp::getEdition()
 {
-    notUsed("getEdition");
+    return korvo::String::fromLatin1(edition.c_str());
 }
 bool CFakeApp::hasInfoChannels()
 {
@@ -265,9 +269,10 @@ void CFakeApp::showError(const korvo::CException&, korvo::gui::IWindow*)
 {
     notUsed("showError");
 }
-void CFakeApp::reportError(const korvo::CException&, const korvo::String&, korvo::gui::IWindow*)
+void CFakeApp::reportError(const korvo::CException& exception, const korvo::String& label, korvo::gui::IWindow*)
 {
-    notUsed("reportError");
+    logException(exception, label);
+    ++reportedErrors;
 }
 
 ScopedApp::ScopedApp(korvo::P<lvx::IApp> app) : m_previous(std::exchange(lvx::IApp::global, std::move(app)))

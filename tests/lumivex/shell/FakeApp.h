@@ -1,12 +1,15 @@
 // An application object for tests of the shell's dialogs: a GUI builder, an
-// icon URI, the version "3.03", per-user and per-machine values in memory
-// and a record of the logged exceptions. Every other operation throws a
+// icon URI, the version "3.03", per-user and per-machine values in memory,
+// a record of the logged exceptions and reported errors, and the program
+// folder, language manager and edition a test sets. Every other operation
+// throws a
 // CError saying it is not used by the test, so a dialog that reaches for
 // more than it should fails loudly. ScopedApp publishes one in
 // lvx::IApp::global and puts the previous one back.
 #pragma once
 
 #include "lumivex/shell/App.h"
+#include "lumivex/shell/LanguageManager.h"
 
 #include "korvo/Object.h"
 #include "korvo/P.h"
@@ -36,6 +39,12 @@ public:
     std::map<std::string, int32_t> userInts;
     std::map<std::string, std::string> machineStrings;
     std::map<std::string, int32_t> machineInts;
+    // Answered when set; otherwise the operations fail as unused.
+    korvo::P<korvo::IURI> programFolder;
+    korvo::P<lvx::ILanguageManager> languageManager;
+    std::string edition;
+    // reportError logs the exception (above) and counts the error box.
+    int32_t reportedErrors = 0;
 
     korvo::P<korvo::IURI> getAppIconURI() override;
     bool isFirstStart() override;
