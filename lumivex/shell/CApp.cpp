@@ -9,6 +9,7 @@
 #include "korvo/gui/skinned/SkinManager.h"
 #include "korvo/gui/skinned/SkinPackage.h"
 #include "lumivex/shell/CLanguageManager.h"
+#include "lumivex/shell/FileTypeRegistration.h"
 #include "lumivex/shell/LayoutFiles.h"
 #include "lumivex/shell/MainFrame.h"
 #include "lumivex/shell/NamedImages.h"
@@ -104,7 +105,7 @@ void CApp::startUp(const korvo::String& commandLine)
     installLanguage();
     makeLinks();
     if (m_uninstall) {
-        // The file-type registrations are not written yet: nothing to remove.
+        unRegisterFileExtensions();
         onMainWindowClosed();
         korvo::requireSystem()->requestExit();
         return;
@@ -113,6 +114,8 @@ void CApp::startUp(const korvo::String& commandLine)
     setUserInt(latin1("firstStart"), 0);
     m_shellRegistration = getUserInt(latin1("updateShellExtension"), 1) != 0;
     setUserInt(latin1("updateShellExtension"), 0);
+    if (m_firstStart || m_shellRegistration)
+        registerFileExtensions();
     m_online->prepareNews(*m_programFolder);
     if (m_skinDialogAtStart)
         showSkinDialog(nullptr, true);

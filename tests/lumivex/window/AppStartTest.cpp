@@ -12,6 +12,7 @@
 #include "korvo/LogManager.h"
 #include "korvo/System.h"
 #include "korvo/gui/FrameWindow.h"
+#include "support/FakeXdgOpen.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 #include "winapi/advapi32.h"
@@ -65,6 +66,11 @@ protected:
         RegCloseKey(key);
         return found;
     }
+    static std::string makeFolder(const std::filesystem::path& folder)
+    {
+        std::filesystem::create_directories(folder);
+        return folder.string();
+    }
     std::string logText() const
     {
         std::ifstream file(m_home.path() / "data" / "Quillomar Lumivex 3" / "log.txt", std::ios::binary);
@@ -74,6 +80,7 @@ protected:
     testsupport::TemporaryFolder m_home;
     testsupport::ScopedEnvironment m_environment{"KORVO_REGISTRY_DIR", (m_home.path() / "registry").string()};
     testsupport::ScopedEnvironment m_data{"XDG_DATA_HOME", (m_home.path() / "data").string()};
+    testsupport::ScopedEnvironment m_temp{"TMPDIR", makeFolder(m_home.path() / "tmp")};
     lvxskintest::CShippedSkinPackages m_packages;
 };
 
@@ -131,13 +138,56 @@ TEST_F(AppStart, offersTheLinksAndTheUpgradeOfItsEdition)
     lvx::IApp::global = nullptr;
 }
 
-TEST_F(AppStart, removingTheRegistrationsEndsWithoutAWindowOrFirstStart)
+TEST_F(AppStart, theFirstStartRegistersTheFileTypesAndRemovingThemEndsWithoutAWindow)
 {
+    const std::filesystem::path entry =
+        m_home.path() / "data" / "applications" / "lumivex-Open with Quillomar Lumivex 3.desktop";
+    {
+        const P<lvx::CApp> app = korvo::adopt(new lvx::CApp(korvo::String("")));
+        lvx::IApp::global = nullptr;
+    }
+    EXPECT_TRUE(std::filesystem::exists(entry));
+    EXPECT_TRUE(hasUserValue(u"openWithValue"));
+
     const P<lvx::CApp> app = korvo::adopt(new lvx::CApp(korvo::String("-U")));
     EXPECT_FALSE(app->getMainFrameWindow());
     EXPECT_TRUE(korvo::ISystem::global->isExitRequested());
+    EXPECT_FALSE(std::filesystem::exists(entry));
+    EXPECT_FALSE(hasUserValue(u"openWithValue"));
+    lvx::IApp::global = nullptr;
+}
+
+TEST_F(AppStart, removingTheRegistrationsFirstLeavesTheFirstStartUntouched)
+{
+    const P<lvx::CApp> app = korvo::adopt(new lvx::CApp(korvo::String("-U")));
+    EXPECT_FALSE(app->getMainFrameWindow());
     EXPECT_FALSE(hasUserValue(u"firstStart"));
     EXPECT_FALSE(hasUserValue(u"updateShellExtension"));
+    lvx::IApp::global = nullptr;
+}
+
+TEST_F(AppStart, opensTheHelpTopicsAndTheProblemReportInTheBrowser)
+{
+    const P<lvx::CApp> app = korvo::adopt(new lvx::CApp(korvo::String("")));
+    const testsupport::CFakeXdgOpen xdgOpen;
+    const auto opened = [&xdgOpen] {
+        const std::string record = xdgOpen.readRecord();
+        const size_t start = record.find('[') + 1;
+        return record.substr(start, record.find(']') - start);
+    };
+    const std::string helpFolder = "/lang/Lumivex-en-us-help/";
+    app->showHelp(korvo::String("lvx_redeye_module"));
+    EXPECT_TRUE(opened().ends_with(helpFolder + "lvx_redeye_module.htm"));
+    app->showHelp(korvo::String());
+    EXPECT_TRUE(opened().ends_with(helpFolder + "index.htm"));
+
+    app->sendProblemReport();
+    const std::string form = opened();
+    EXPECT_TRUE(form.starts_with((m_home.path() / "tmp" / "lvx").string())) << form;
+    const std::string text = testsupport::readText(form);
+    EXPECT_NE(text.find("Using skin &#39;Daylight&#39;."), std::string::npos);
+    EXPECT_NE(text.find("value=\"4715\""), std::string::npos);
+    EXPECT_EQ(text.find("#REPORT#"), std::string::npos);
     lvx::IApp::global = nullptr;
 }
 
