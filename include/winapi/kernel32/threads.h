@@ -40,6 +40,29 @@ void WINAPI Sleep(DWORD milliseconds);
 // given to a new thread later.
 DWORD WINAPI GetCurrentThreadId();
 
+#define THREAD_PRIORITY_IDLE (-15)
+#define THREAD_PRIORITY_LOWEST (-2)
+#define THREAD_PRIORITY_BELOW_NORMAL (-1)
+#define THREAD_PRIORITY_NORMAL 0
+#define THREAD_PRIORITY_ABOVE_NORMAL 1
+#define THREAD_PRIORITY_HIGHEST 2
+#define THREAD_PRIORITY_TIME_CRITICAL 15
+#define THREAD_PRIORITY_ERROR_RETURN 0x7FFFFFFF
+
+// The pseudo handle that stands for the calling thread; it needs no
+// closing. The priority functions accept only this handle (any other is
+// ERROR_INVALID_HANDLE).
+HANDLE WINAPI GetCurrentThread();
+// Sets the thread's nice value to its value before the first change moved
+// by the priority's step (5 per level; the idle and time-critical levels go
+// to the ends of the range). A priority that is not one of the levels above
+// is ERROR_INVALID_PARAMETER; a raise that the system refuses to an
+// unprivileged process is ERROR_ACCESS_DENIED, the priority then unchanged.
+// A new thread starts at THREAD_PRIORITY_NORMAL.
+BOOL WINAPI SetThreadPriority(HANDLE thread, int priority);
+// THREAD_PRIORITY_ERROR_RETURN for a handle other than the pseudo handle.
+int WINAPI GetThreadPriority(HANDLE thread);
+
 // ---- Waiting, events and threads ----
 
 #define INFINITE 0xFFFFFFFFu
