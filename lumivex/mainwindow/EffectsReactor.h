@@ -1,0 +1,26 @@
+// What the effects tool calls back in the main window: its end, a changed
+// picture and the tool's own window group. GUI thread only.
+#pragma once
+
+#include "korvo/IBase.h"
+#include "korvo/P.h"
+
+#include <cstdint>
+
+namespace korvo::gui {
+class IWindow;
+}
+
+namespace lvx {
+
+class IEffectsReactor : public virtual korvo::IBase {
+public:
+    // The argument is not used.
+    virtual void onToolFinished(int32_t result) = 0;
+    // The working picture changed: the main window shows it again.
+    virtual void onImageChanged() = 0;
+    // The group "toolEffects" (a new reference).
+    virtual korvo::P<korvo::gui::IWindow> getToolWindow() = 0;
+};
+
+}

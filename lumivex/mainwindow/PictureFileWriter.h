@@ -1,0 +1,24 @@
+// Writing a rendered picture over a picture file (or to a new one) without
+// ever losing the file: the picture goes into a temporary file beside the
+// target, the metadata of the source file is copied into that file, which
+// is then flushed and renamed over the target, keeping the target's
+// permission bits. Whatever fails, the target keeps its old bytes, the
+// temporary file is removed and the picture tools' save error
+// ("lvx.savePictureError") reaches the caller. A failed metadata copy only
+// logs (MetaDataCopy.h).
+#pragma once
+
+#include "lumivex/image/ImageTools.h"
+
+#include "korvo/URI.h"
+#include "korvo/gui/Image.h"
+
+#include <cstdint>
+
+namespace lvx {
+
+// `format` is a FreeImage format number; `metaDataSource` may be null.
+void writePictureFile(IImageTools& tools, korvo::gui::IImage& picture, const korvo::IURI& target, int32_t format,
+                      const korvo::IURI* metaDataSource);
+
+}

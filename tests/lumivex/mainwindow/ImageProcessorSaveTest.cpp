@@ -1,0 +1,311 @@
+#include "ImageProcessorFixture.h"
+
+#include "support/FileText.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace processortest;
+using korvo::P;
+using lvx::CImageProcessor;
+
+class ImageProcessorSave : public ImageProcessorTest {
+protected:
+    // The picture file as the program's tools load it.
+    P<korvo::gui::IImage> loadBack(const std::string& name, int32_t* format = nullptr)
+    {
+        int32_t loadedFormat = -1;
+        P<korvo::gui::IImage> picture = lvx::CFreeImageTools::create()->loadImage(*uri(name), &loadedFormat);
+        if (format)
+            *format = loadedFormat;
+        return picture;
+    }
+    static bool isNear(const SPixel& a, const SPixel& b, int tolerance)
+    {
+        return std::abs(a.blue - b.blue) <= tolerance && std::abs(a.green - b.green) <= tolerance
+            && std::abs(a.red - b.red) <= tolerance;
+    }
+    std::string bytes(const std::string& name) const { return testsupport::readText(path(name)); }
+    std::vector<std::string> allNames() const
+    {
+        std::vector<std::string> names = testsupport::namesIn(folder.path());
+        for (const std::string& name : testsupport::namesIn(folder.path() / "backup"))
+            names.push_back("backup/" + name);
+        return names;
+    }
+    std::string permissionsOf(const std::string& name) const
+    {
+        struct stat status {};
+        EXPECT_EQ(::stat(path(name).c_str(), &status), 0);
+        char text[8];
+        std::snprintf(text, sizeof text, "%o", static_cast<unsigned>(status.st_mode & 0777));
+        return text;
+    }
+};
+
+TEST_F(ImageProcessorSave, turnsAJpegLosslesslyOnlyByAQuarterTurn)
+{
+    const struct {
+        const char* name;
+        std::vector<int32_t> turns;
+        CSpyImageTools::STurn tried;
+        bool reencoded;
+        korvo::CSize size;
+    } cases[] = {
+        {"four right turns", {90, 90, 90, 90}, {360, false}, true, {32, 16}},
+        {"one left turn", {-90}, {-90, true}, false, {16, 32}},
+        {"two right turns", {90, 90}, {180, true}, false, {32, 16}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string(c.name) + ".jpg";
+        writePicture(name, 32, 16, FIF_JPEG);
+        const std::string untouched = bytes(name);
+        spy->losslessTurns.clear();
+        spy->savedFormats.clear();
+        const P<CImageProcessor> processor = open(name);
+        for (const int32_t turn : c.turns)
+            processor->rotate(turn);
+        processor->saveChanges();
+        EXPECT_EQ(spy->losslessTurns, (std::vector<CSpyImageTools::STurn>{c.tried}));
+        EXPECT_EQ(spy->savedFormats, c.reencoded ? std::vector<int32_t>{FIF_JPEG} : std::vector<int32_t>{});
+        EXPECT_EQ(testsupport::readText(backupPath(name)), untouched);
+        const P<korvo::gui::IImage> saved = loadBack(name);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->getSize(), c.size);
+        // The processor shows the saved file, its history no longer modified.
+        EXPECT_FALSE(processor->getHistory()->isModified());
+        EXPECT_EQ(processor->getResultImage()->getSize(), c.size);
+    }
+}
+
+TEST_F(ImageProcessorSave, turnsOnlyByTheAngleSinceTheLastSave)
+{
+    writePicture("twice.jpg", 32, 16, FIF_JPEG);
+    {
+        const P<CImageProcessor> first = open("twice.jpg");
+        first->rotate(90);
+        first->saveChanges();
+        first->rotate(90);
+        first->saveChanges();
+    }
+    EXPECT_EQ(spy->losslessTurns, (std::vector<CSpyImageTools::STurn>{{90, true}, {90, true}}));
+    EXPECT_EQ(loadBack("twice.jpg")->getSize(), (korvo::CSize{32, 16}));
+    // A later visit that turns back and forth writes nothing.
+    const P<CImageProcessor> later = open("twice.jpg");
+    EXPECT_EQ(later->getHistory()->getRotationAngle(), 180);
+    const std::string saved = bytes("twice.jpg");
+    later->rotate(90);
+    later->rotate(-90);
+    later->saveChanges();
+    EXPECT_EQ(bytes("twice.jpg"), saved);
+    EXPECT_TRUE(spy->savedFormats.empty());
+}
+
+TEST_F(ImageProcessorSave, holdsAfterASaveWhatAFreshOpenHolds)
+{
+    writePicture("fresh.jpg", 32, 16, FIF_JPEG);
+    const P<CImageProcessor> saved = open("fresh.jpg");
+    saved->invert();
+    saved->rotate(90);
+    saved->getHistory()->setBrightness(0.2);
+    saved->saveChanges();
+    EXPECT_FALSE(saved->getHistory()->isModified());
+    EXPECT_EQ(saved->getHistory()->getOperationCount(), 2);
+    EXPECT_EQ(saved->getHistory()->brightness, 0.2);
+    const std::vector<SPixel> edited = historytest::pixelsOf(*historytest::ScopedWorkingPicture::current());
+    const std::vector<SPixel> untouched = historytest::pixelsOf(*saved->getOriginalImage());
+
+    const P<CImageProcessor> fresh = open("fresh.jpg");
+    EXPECT_FALSE(fresh->getHistory()->isModified());
+    EXPECT_EQ(fresh->getHistory()->getOperationCount(), 2);
+    EXPECT_EQ(fresh->getHistory()->brightness, 0.2);
+    EXPECT_EQ(historytest::pixelsOf(*historytest::ScopedWorkingPicture::current()), edited);
+    EXPECT_EQ(historytest::pixelsOf(*fresh->getOriginalImage()), untouched);
+    EXPECT_EQ(fresh->getResultImage()->getSize(), (korvo::CSize{16, 32}));
+}
+
+TEST_F(ImageProcessorSave, undoingEverythingPutsTheUntouchedFileBack)
+{
+    writePicture("undo.jpg", 32, 16, FIF_JPEG);
+    const std::string untouched = bytes("undo.jpg");
+    {
+        const P<CImageProcessor> first = open("undo.jpg");
+        first->invert();
+        first->getHistory()->setBrightness(0.2);
+        first->saveChanges();
+    }
+    ASSERT_NE(bytes("undo.jpg"), untouched);
+    ASSERT_TRUE(std::filesystem::exists(backupPath("undo.jpg")));
+
+    const P<CImageProcessor> later = open("undo.jpg");
+    ASSERT_EQ(later->getHistory()->getOperationCount(), 1);
+    EXPECT_EQ(later->getHistory()->brightness, 0.2);
+    later->getHistory()->undo();
+    later->getHistory()->setBrightness(0.0);
+    later->setResultDirty();
+    EXPECT_TRUE(later->isUnchanged());
+    later->saveChanges();
+    EXPECT_EQ(bytes("undo.jpg"), untouched);
+    EXPECT_FALSE(std::filesystem::exists(backupPath("undo.jpg")));
+    EXPECT_EQ(allNames(), (std::vector<std::string>{"backup", "undo.jpg"}));
+    EXPECT_EQ(later->getHistory()->getOperationCount(), 0);
+}
+
+TEST_F(ImageProcessorSave, writesATurnedPngAsPng)
+{
+    writePicture("turned.png", 32, 16, FIF_PNG);
+    const P<CImageProcessor> processor = open("turned.png");
+    processor->rotate(90);
+    processor->saveChanges();
+    EXPECT_EQ(spy->losslessTurns, (std::vector<CSpyImageTools::STurn>{{90, false}}));
+    EXPECT_EQ(spy->savedFormats, (std::vector<int32_t>{FIF_PNG}));
+    EXPECT_EQ(FreeImage_GetFileType(path("turned.png").c_str(), 0), FIF_PNG);
+    int32_t format = -1;
+    const P<korvo::gui::IImage> saved = loadBack("turned.png", &format);
+    EXPECT_EQ(format, FIF_PNG);
+    ASSERT_EQ(saved->getSize(), (korvo::CSize{16, 32}));
+    // Turned right: the bottom left corner comes to the top left.
+    EXPECT_EQ(historytest::pixelAt(*saved, 0, 0), quarterColours(0, 15, 32, 16));
+    EXPECT_EQ(historytest::pixelAt(*saved, 15, 31), quarterColours(31, 0, 32, 16));
+}
+
+// Regression: a picture whose saved edits were all undone and that was then
+// only turned was turned losslessly as its file stood, keeping the undone
+// edits in the picture.
+TEST_F(ImageProcessorSave, turnsTheUntouchedPictureWhenSavedEditsWereUndone)
+{
+    writePicture("undone.jpg", 32, 16, FIF_JPEG);
+    {
+        const P<CImageProcessor> first = open("undone.jpg");
+        first->invert();
+        first->saveChanges();
+    }
+    const P<CImageProcessor> later = open("undone.jpg");
+    later->getHistory()->undo();
+    later->rotate(-90);
+    later->saveChanges();
+    EXPECT_TRUE(spy->losslessTurns.empty());
+    const P<korvo::gui::IImage> saved = loadBack("undone.jpg");
+    ASSERT_EQ(saved->getSize(), (korvo::CSize{16, 32}));
+    for (const auto& [x, y, fromX, fromY] : {std::array{2, 2, 29, 2}, std::array{13, 29, 2, 13}}) {
+        const SPixel got = historytest::pixelAt(*saved, x, y);
+        const SPixel want = quarterColours(fromX, fromY, 32, 16);
+        EXPECT_TRUE(isNear(got, want, 12))
+            << x << "," << y << ": " << int(got.blue) << " " << int(got.green) << " " << int(got.red);
+    }
+}
+
+// Regression: the target was deleted before the picture was written, so a
+// save that failed lost the file.
+TEST_F(ImageProcessorSave, keepsTheFileWhenTheWriteFails)
+{
+    writePicture("kept.jpg", 32, 16, FIF_JPEG);
+    const std::string untouched = bytes("kept.jpg");
+    const std::vector<std::string> names = allNames();
+    const P<CImageProcessor> processor = open("kept.jpg");
+    processor->sepia();
+    processor->getHistory()->setContrast(0.25);
+    spy->failSaves = true;
+    EXPECT_THROW(processor->saveChanges(), korvo::CError);
+    EXPECT_EQ(bytes("kept.jpg"), untouched);
+    // The backup made by this save is taken back; no temporary file stays.
+    EXPECT_EQ(allNames(), names);
+    ASSERT_EQ(app->loggedExceptions.size(), 1u);
+    EXPECT_EQ(app->loggedExceptions.at(0).label, "CImageProcessor::saveChanges");
+    EXPECT_EQ(app->loggedExceptions.at(0).description, "disk full");
+    // The unsaved edits stay, colour tune included, and a later save works.
+    EXPECT_TRUE(processor->getHistory()->canUndo());
+    EXPECT_EQ(processor->getHistory()->contrast, 0.25);
+    spy->failSaves = false;
+    processor->saveChanges();
+    EXPECT_NE(bytes("kept.jpg"), untouched);
+    EXPECT_EQ(testsupport::readText(backupPath("kept.jpg")), untouched);
+}
+
+// Regression: with a backup from an earlier save, a failed write deleted
+// the picture and left nothing in its place.
+TEST_F(ImageProcessorSave, keepsTheSavedFileWhenALaterWriteFails)
+{
+    writePicture("earlier.png", 32, 16, FIF_PNG);
+    {
+        const P<CImageProcessor> first = open("earlier.png");
+        first->sepia();
+        first->saveChanges();
+    }
+    const std::string saved = bytes("earlier.png");
+    const std::vector<std::string> names = allNames();
+    const P<CImageProcessor> later = open("earlier.png");
+    later->invert();
+    spy->failSaves = true;
+    EXPECT_THROW(later->saveChanges(), korvo::CError);
+    EXPECT_EQ(bytes("earlier.png"), saved);
+    EXPECT_EQ(allNames(), names);
+}
+
+TEST_F(ImageProcessorSave, keepsTheFileInAFolderThatTakesNoNewFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    writePicture("locked.png", 32, 16, FIF_PNG);
+    const std::string untouched = bytes("locked.png");
+    const P<CImageProcessor> processor = open("locked.png");
+    processor->invert();
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+    EXPECT_THROW(processor->saveChanges(), korvo::CError);
+    ::chmod(folder.path().c_str(), 0755);
+    EXPECT_EQ(bytes("locked.png"), untouched);
+    EXPECT_EQ(allNames(), (std::vector<std::string>{"backup", "locked.png"}));
+}
+
+// Regression: the file was deleted and written anew, so it took the mode
+// of a new file instead of its own.
+TEST_F(ImageProcessorSave, keepsThePermissionsOfTheFile)
+{
+    const struct {
+        const char* name;
+        void (CImageProcessor::*edit)();
+        mode_t mode;
+    } cases[] = {
+        {"private.jpg", &CImageProcessor::sepia, 0600},
+        {"group.jpg", &CImageProcessor::invert, 0640},
+        {"shared.png", &CImageProcessor::sepia, 0664},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writePicture(c.name, 32, 16, std::string(c.name).ends_with(".png") ? FIF_PNG : FIF_JPEG);
+        ASSERT_EQ(::chmod(path(c.name).c_str(), c.mode), 0);
+        const P<CImageProcessor> processor = open(c.name);
+        (processor.get()->*c.edit)();
+        processor->saveChanges();
+        char expected[8];
+        std::snprintf(expected, sizeof expected, "%o", static_cast<unsigned>(c.mode));
+        EXPECT_EQ(permissionsOf(c.name), expected);
+        processor->rotate(90);
+        processor->saveChanges();
+        EXPECT_EQ(permissionsOf(c.name), expected);
+    }
+}
+
+TEST_F(ImageProcessorSave, savesACopyAndStaysOnItsFile)
+{
+    writePicture("source.jpg", 32, 16, FIF_JPEG);
+    const std::string untouched = bytes("source.jpg");
+    const P<CImageProcessor> processor = open("source.jpg");
+    processor->rotate(90);
+    processor->saveAs(*uri("copy.jpg"));
+    EXPECT_EQ(bytes("source.jpg"), untouched);
+    EXPECT_EQ(database->createBackupCalls, 0);
+    EXPECT_TRUE(processor->getHistory()->isModified());
+    int32_t format = -1;
+    const P<korvo::gui::IImage> copy = loadBack("copy.jpg", &format);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(format, FIF_JPEG);
+    EXPECT_EQ(copy->getSize(), (korvo::CSize{16, 32}));
+    EXPECT_TRUE(spy->losslessTurns.empty());
+}
+
+}
