@@ -20,6 +20,7 @@
 #include "korvo/gui/RGBAPixelFormat.h"
 #include "korvo/windows/PlatformPackage.h"
 
+#include "support/CameraPhoto.h"
 #include "support/MedianReporter.h"
 #include "support/PrivateHome.h"
 #include "support/StringText.h"
@@ -45,26 +46,6 @@ namespace {
 constexpr int32_t width = 6000;
 constexpr int32_t height = 4000;
 
-// Shading, a few hard edges and grain: what a camera gives, roughly.
-FIBITMAP* makePhoto()
-{
-    FIBITMAP* bitmap = FreeImage_Allocate(width, height, 24);
-    uint32_t grain = 12345;
-    for (int32_t y = 0; y < height; ++y) {
-        BYTE* line = FreeImage_GetScanLine(bitmap, height - 1 - y);
-        for (int32_t x = 0; x < width; ++x) {
-            grain = grain * 1664525u + 1013904223u;
-            const int noise = static_cast<int>(grain >> 28) - 8;
-            const bool object = ((x / 700 + y / 500) % 3 == 0) && (x % 700 > 120);
-            const int shade = (x * 160 / width) + (y * 60 / height) + (object ? 40 : 0);
-            line[x * 3] = static_cast<BYTE>(std::clamp(shade / 2 + 50 + noise, 0, 255));
-            line[x * 3 + 1] = static_cast<BYTE>(std::clamp(shade * 3 / 4 + 30 + noise, 0, 255));
-            line[x * 3 + 2] = static_cast<BYTE>(std::clamp(shade + 20 + noise, 0, 255));
-        }
-    }
-    return bitmap;
-}
-
 // Made before the platform starts, so its settings and the backup database
 // live there.
 testsupport::PrivateHome& home()
@@ -87,7 +68,7 @@ SPhoto& photo()
         fs::create_directories(folder);
         shared.original = fs::path(home().home) / "original.jpg";
         shared.picture = folder / "photo.jpg";
-        FIBITMAP* bitmap = makePhoto();
+        FIBITMAP* bitmap = makeCameraPhoto(width, height);
         FreeImage_Save(FIF_JPEG, bitmap, shared.original.c_str(), 90);
         FreeImage_Unload(bitmap);
         shared.pictureURI = nativePathToURI(testsupport::fromUtf8(shared.picture.string()));

@@ -23,6 +23,7 @@
 #include "korvo/native/Win32CoreWindow.h"
 #include "korvo/windows/PlatformPackage.h"
 #include "support/MedianReporter.h"
+#include "support/NativeWindowPackages.h"
 
 #include "winapi/user32.h"
 
@@ -44,26 +45,6 @@ constexpr int32_t viewWidth = 1920;
 constexpr int32_t viewHeight = 1080;
 constexpr int32_t contentHeight = 10000;
 constexpr int blankFrame = 1;
-
-class CPackages {
-public:
-    CPackages()
-    {
-        initialize();
-        const P<IPackageManager> manager = IPackageManager::global;
-        manager->addPackage(adopt<IPackage>(new korvo::win32::CPackage));
-        manager->addPackage(adopt<IPackage>(new korvo::gui::CPackage));
-        manager->addPackage(adopt<IPackage>(new korvo::gui::win32::CPackage));
-        manager->startAllPackages();
-    }
-    ~CPackages()
-    {
-        IPackageManager::global->stopAllPackages();
-        IPackageManager::global = nullptr;
-    }
-    CPackages(const CPackages&) = delete;
-    CPackages& operator=(const CPackages&) = delete;
-};
 
 // Fills what it is asked to paint, in a colour that changes every paint.
 class CFillingPainter : public CObject, public virtual ICanvasWindowPainter {
@@ -236,7 +217,7 @@ BENCHMARK(fullRepaintOfTheView)->Iterations(100)->Repetitions(3)->Unit(benchmark
 int main(int argc, char** argv)
 {
     setUpStatics();
-    const CPackages packages;
+    const benchsupport::CNativeWindowPackages packages;
     benchmark::Initialize(&argc, argv);
     CMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -22,6 +22,7 @@
 #include "korvo/gui/RGBAImageScanConverterFactory.h"
 
 #include "support/HeapCounter.h"
+#include "support/CameraPhoto.h"
 #include "support/MedianReporter.h"
 #include "support/StringText.h"
 #include "support/TemporaryFolder.h"
@@ -56,31 +57,11 @@ struct SPicture {
     P<lvx::IImageTools> tools;
 };
 
-// Shading, a few hard edges and grain: what a camera gives, roughly.
-FIBITMAP* makePhoto()
-{
-    FIBITMAP* bitmap = FreeImage_Allocate(width, height, 24);
-    uint32_t grain = 12345;
-    for (int32_t y = 0; y < height; ++y) {
-        BYTE* line = FreeImage_GetScanLine(bitmap, height - 1 - y);
-        for (int32_t x = 0; x < width; ++x) {
-            grain = grain * 1664525u + 1013904223u;
-            const int noise = static_cast<int>(grain >> 28) - 8;
-            const bool object = ((x / 700 + y / 500) % 3 == 0) && (x % 700 > 120);
-            const int shade = (x * 160 / width) + (y * 60 / height) + (object ? 40 : 0);
-            line[x * 3] = static_cast<BYTE>(std::clamp(shade / 2 + 50 + noise, 0, 255));
-            line[x * 3 + 1] = static_cast<BYTE>(std::clamp(shade * 3 / 4 + 30 + noise, 0, 255));
-            line[x * 3 + 2] = static_cast<BYTE>(std::clamp(shade + 20 + noise, 0, 255));
-        }
-    }
-    return bitmap;
-}
-
 SPicture& picture()
 {
     static SPicture shared;
     if (!shared.bitmap) {
-        shared.bitmap = makePhoto();
+        shared.bitmap = makeCameraPhoto(width, height);
         shared.jpegPath = shared.folder.file("photo.jpg");
         FreeImage_Save(FIF_JPEG, shared.bitmap, shared.jpegPath.c_str(), 90);
         shared.jpegUri = nativePathToURI(testsupport::fromUtf8(shared.jpegPath));

@@ -18,6 +18,7 @@
 #include "lumivex/mainwindow/ImageScrollPanel.h"
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "support/MedianReporter.h"
+#include "support/NativeWindowPackages.h"
 
 #include "winapi/user32.h"
 
@@ -39,26 +40,6 @@ namespace {
 constexpr CSize pictureSize{4000, 3000};
 constexpr CSize frameSize{1200, 800};
 constexpr int blankFrame = 1;
-
-class CPackages {
-public:
-    CPackages()
-    {
-        initialize();
-        const P<IPackageManager> manager = IPackageManager::global;
-        manager->addPackage(adopt<IPackage>(new korvo::win32::CPackage));
-        manager->addPackage(adopt<IPackage>(new korvo::gui::CPackage));
-        manager->addPackage(adopt<IPackage>(new korvo::gui::win32::CPackage));
-        manager->startAllPackages();
-    }
-    ~CPackages()
-    {
-        IPackageManager::global->stopAllPackages();
-        IPackageManager::global = nullptr;
-    }
-    CPackages(const CPackages&) = delete;
-    CPackages& operator=(const CPackages&) = delete;
-};
 
 // An opaque picture in the program's working format, with smooth colours.
 P<CRGBAImage> cameraPicture()
@@ -211,7 +192,7 @@ BENCHMARK(visiblePartDrawnScaled)->Arg(1)->Arg(8)->Iterations(30)->Repetitions(3
 int main(int argc, char** argv)
 {
     setUpStatics();
-    const CPackages packages;
+    const benchsupport::CNativeWindowPackages packages;
     benchmark::Initialize(&argc, argv);
     CMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
