@@ -3,6 +3,7 @@
 #include "lumivex/history/OperationElement.h"
 #include "lumivex/history/OperationFactories.h"
 #include "lumivex/history/OperationRotate.h"
+#include "lumivex/image/PictureImage.h"
 #include "lumivex/image/WorkingImage.h"
 #include "lumivex/util/XmlTools.h"
 
@@ -28,7 +29,7 @@ P<IImage> workingCopy(IImage& picture)
     if (!format)
         throw korvo::CInvalidObjectStateError(korvo::String("no working pixel format"),
                                               CWorkingImage::getInstance().get());
-    return korvo::gui::newRGBAImageFrom(picture, *format);
+    return newPictureImageFrom(picture, *format);
 }
 
 P<IImage> mustHaveResult(P<IImage> picture)

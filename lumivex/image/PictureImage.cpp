@@ -2,13 +2,20 @@
 
 #include "lumivex/image/LargeBuffer.h"
 
+#include "korvo/Cast.h"
+#include "korvo/gui/ImageConversionError.h"
+
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 namespace lvx {
 
 using korvo::P;
 using korvo::gui::CRGBAImage;
+using korvo::gui::IImage;
+using korvo::gui::IImageScan;
 using korvo::gui::IRGBAImage;
 using korvo::gui::IRGBAPixelFormat;
 
@@ -26,6 +33,63 @@ ULargeBuffer allocatePixels(korvo::CSize size, const IRGBAPixelFormat& format)
         || bytes > std::numeric_limits<int32_t>::max())
         return nullptr;
     return allocateLargeBuffer(static_cast<size_t>(bytes));
+}
+
+// The channel's bits in a 32-bit pixel; nullopt when the channel reaches
+// outside the pixel or is wider than the scan converters read.
+std::optional<uint32_t> channelMask(int32_t bits, int32_t shift)
+{
+    if (bits == 0)
+        return 0;
+    if (bits < 0 || bits > 16 || shift < 0 || shift + bits > 32)
+        return std::nullopt;
+    return ((uint32_t{1} << bits) - 1) << shift;
+}
+
+// A 32-bit pixel's copy: its colour bits, and the alpha bits all set.
+struct SOpaqueAlphaCopy {
+    uint32_t colourBits;
+    uint32_t alphaBits;
+};
+
+// Both formats 32 bits a pixel with the same colour channels, the source
+// without alpha and the target with some: the copy the scan converters
+// make of such pixels. Nullopt for every other pair.
+std::optional<SOpaqueAlphaCopy> opaqueAlphaCopyOf(const IRGBAPixelFormat& source, const IRGBAPixelFormat& target)
+{
+    if (source.getBitsPerPixel() != 32 || target.getBitsPerPixel() != 32 || source.getAlphaBits() != 0
+        || target.getAlphaBits() == 0)
+        return std::nullopt;
+    uint32_t colourBits = 0;
+    for (int32_t channel = 0; channel < korvo::gui::channelAlpha; ++channel) {
+        const std::optional<uint32_t> sourceMask =
+            channelMask(source.getChannelBits(channel), source.getChannelShift(channel));
+        const std::optional<uint32_t> targetMask =
+            channelMask(target.getChannelBits(channel), target.getChannelShift(channel));
+        if (!sourceMask || !targetMask || *sourceMask != *targetMask
+            || source.getChannelBits(channel) != target.getChannelBits(channel))
+            return std::nullopt;
+        colourBits |= *sourceMask;
+    }
+    const std::optional<uint32_t> alphaBits = channelMask(target.getAlphaBits(), target.getAlphaShift());
+    if (!alphaBits)
+        return std::nullopt;
+    return SOpaqueAlphaCopy{colourBits, *alphaBits};
+}
+
+void copyWithOpaqueAlpha(const IRGBAImage& source, IRGBAImage& target, const SOpaqueAlphaCopy& copy)
+{
+    const korvo::CSize size = target.getSize();
+    const uint8_t* sourceRow = source.getFirstRow();
+    uint8_t* targetRow = target.getFirstRow();
+    for (int32_t y = 0; y < size.height; ++y, sourceRow += source.getStride(), targetRow += target.getStride()) {
+        for (int32_t x = 0; x < size.width; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, sourceRow + int64_t{x} * 4, 4);
+            pixel = (pixel & copy.colourBits) | copy.alphaBits;
+            std::memcpy(targetRow + int64_t{x} * 4, &pixel, 4);
+        }
+    }
 }
 
 // A base before the image, so that the buffer outlives it.
@@ -50,6 +114,36 @@ public:
 P<IRGBAImage> newPictureImage(korvo::CSize size, const IRGBAPixelFormat& format)
 {
     return korvo::adopt<IRGBAImage>(new CPictureImage(format, size));
+}
+
+P<IRGBAImage> newPictureImageFrom(IImage& image, const IRGBAPixelFormat& format)
+{
+    // Made first in every case: a pair of formats without a converter is
+    // refused alike on both roads.
+    const P<IImageScan> scan = image.mustCreateScan(&format, nullptr, nullptr);
+    const P<IRGBAImage> copy = newPictureImage(image.getSize(), format);
+    // The commonest conversion, a loaded picture into the working format,
+    // without a converter's line buffer and per-channel tables.
+    if (const auto* rgbaImage = korvo::cast<IRGBAImage>(&image)) {
+        if (const std::optional<SOpaqueAlphaCopy> alphaCopy =
+                opaqueAlphaCopyOf(*rgbaImage->getRGBAPixelFormat(), format)) {
+            copyWithOpaqueAlpha(*rgbaImage, *copy, *alphaCopy);
+            return copy;
+        }
+    }
+    const korvo::CSize size = copy->getSize();
+    // A new image's rows are packed and run downwards.
+    const auto rowBytes = static_cast<size_t>(copy->getStride());
+    if (size.height > 0 && static_cast<size_t>(scan->getLineSize(0)) < rowBytes)
+        throw korvo::gui::CImageConversionError(korvo::String("the scan's lines are shorter than the image's rows"));
+    uint8_t* row = copy->getFirstRow();
+    for (int32_t y = 0; y < size.height; ++y, row += copy->getStride()) {
+        if (!scan->nextLine())
+            throw korvo::gui::CImageConversionError(korvo::String("the scan ended before the image's last row"));
+        if (rowBytes > 0)
+            std::memcpy(row, scan->getLine(0), rowBytes);
+    }
+    return copy;
 }
 
 }

@@ -1,5 +1,7 @@
 #include "lumivex/image/WorkingImage.h"
 
+#include "lumivex/image/PictureImage.h"
+
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"
 #include "korvo/Singleton.h"
@@ -46,7 +48,7 @@ P<IImage> CWorkingImage::convertToWorkingFormat(IImage& image) const
         if (CRGBAPixelFormat(*m_pixelFormat).equals(format.get()))
             return P<IImage>(&image);
     }
-    return createRGBAImageFromScan(image.mustCreateScan(m_pixelFormat.get(), nullptr, nullptr), *m_pixelFormat);
+    return newPictureImageFrom(image, *m_pixelFormat);
 }
 
 }

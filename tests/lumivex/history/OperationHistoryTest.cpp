@@ -45,6 +45,18 @@ TEST_F(OperationHistory, startsWithNothingToDo)
     EXPECT_EQ(pixelsOf(*history->getOriginalImage()), pixelsOf(*ScopedWorkingPicture::current()));
 }
 
+// The original of a whole picture was copied into small pages, one page
+// fault per 4 KiB.
+TEST(OperationHistoryOriginal, copiesLargePicturesIntoLargeBuffers)
+{
+    const ScopedWorkingPicture picture{samplePicture(2048, 1024)};
+    const P<COperationHistory> history = lvx::createOperationHistory();
+    const P<korvo::gui::IImage> original = history->getOriginalImage();
+    ASSERT_NE(original.get(), ScopedWorkingPicture::current().get());
+    EXPECT_TRUE(picturetest::isOnAHugePage(dynamic_cast<korvo::gui::IRGBAImage&>(*original).getData()));
+    EXPECT_EQ(pixelAt(*original, 2047, 1023), pixelAt(*ScopedWorkingPicture::current(), 2047, 1023));
+}
+
 TEST_F(OperationHistory, givesEveryOperationANewId)
 {
     const P<IOperation> first = lvx::createSepiaOperation();

@@ -13,11 +13,28 @@ using namespace picturetest;
 using korvo::P;
 using korvo::gui::IRGBAImage;
 
-constexpr uintptr_t hugePageBytes = uintptr_t{2} << 20;
+constexpr size_t hugePageBytes = size_t{2} << 20;
 
-bool isOnAHugePage(const void* address)
+// Every alpha byte differs from 255, so that a copy which keeps, drops or
+// fills them shows it.
+SPixel withStrayAlpha(int32_t x, int32_t y)
 {
-    return reinterpret_cast<uintptr_t>(address) % hugePageBytes == 0;
+    return {static_cast<uint8_t>(x * 7 + y), static_cast<uint8_t>(y * 5 + 30), static_cast<uint8_t>((x + y) * 3),
+            static_cast<uint8_t>((x * 11 + y * 3) % 255)};
+}
+
+// The pixel bytes row by row, top row first, whatever the stride.
+std::vector<uint8_t> rowBytesOf(const IRGBAImage& image)
+{
+    std::vector<uint8_t> bytes;
+    const korvo::CSize size = image.getSize();
+    const int32_t pixelBytes = image.getRGBAPixelFormat()->getBitsPerPixel() / 8;
+    const auto rowBytes = static_cast<size_t>(size.width) * static_cast<size_t>(pixelBytes);
+    for (int32_t y = 0; y < size.height; ++y) {
+        const uint8_t* row = image.getFirstRow() + int64_t{y} * image.getStride();
+        bytes.insert(bytes.end(), row, row + rowBytes);
+    }
+    return bytes;
 }
 
 TEST(PictureImage, holdsEveryPixelOfSmallAndLargePictures)
@@ -47,6 +64,50 @@ TEST(PictureImage, holdsEveryPixelOfSmallAndLargePictures)
         std::memset(image->getData(), 0x5A, static_cast<size_t>(image->getDataSize()));
         image->getFirstRow()[image->getDataSize() - 1] = 0xA5;
         EXPECT_EQ(pixelAt(*image, c.width - 1, c.height - 1), (SPixel{0x5A, 0x5A, 0x5A, 0xA5}));
+    }
+}
+
+TEST(PictureImage, copiesAnImageIntoAFormatAsTheConvertersDo)
+{
+    const auto working = workingFormat(8);
+    const auto sameLayoutNoAlpha = workingFormat(0);
+    const auto twentyFour = korvo::gui::newRGBAPixelFormat(24, 8, 16, 8, 8, 8, 0, 0, 0);
+    const auto alphaFirst = korvo::gui::newRGBAPixelFormat(32, 8, 24, 8, 16, 8, 8, 8, 0);
+    const auto fourAlphaBits = korvo::gui::newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 4, 24);
+    const struct {
+        const char* name;
+        int32_t width;
+        int32_t height;
+        int32_t sourceAlphaBits;
+        const korvo::gui::IRGBAPixelFormat* format;
+        bool upwardRows;
+        bool large;
+    } cases[] = {
+        {"same format", 5, 3, 8, working.get(), false, false},
+        {"alpha filled in", 5, 3, 0, working.get(), false, false},
+        {"alpha filled in, rows upwards", 5, 3, 0, working.get(), true, false},
+        {"alpha filled in, large", 2048, 1024, 0, working.get(), false, true},
+        {"four alpha bits filled in, the others cleared", 5, 3, 0, fourAlphaBits.get(), false, false},
+        {"alpha dropped", 5, 3, 8, sameLayoutNoAlpha.get(), false, false},
+        {"24 bits", 5, 3, 0, twentyFour.get(), false, false},
+        {"channels moved", 5, 3, 0, alphaFirst.get(), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const P<IRGBAImage> source = makeImage(c.width, c.height, c.sourceAlphaBits, withStrayAlpha);
+        if (c.upwardRows)
+            source->flipVertical();
+        const P<IRGBAImage> expected = korvo::gui::newRGBAImageFrom(*source, *c.format);
+        const P<IRGBAImage> copy = lvx::newPictureImageFrom(*source, *c.format);
+        ASSERT_EQ(copy->getSize(), source->getSize());
+        EXPECT_TRUE(korvo::gui::CRGBAPixelFormat(*c.format).equals(copy->getRGBAPixelFormat().get()));
+        EXPECT_EQ(copy->isOpaque(), expected->isOpaque());
+        EXPECT_EQ(isOnAHugePage(copy->getData()), c.large);
+        EXPECT_EQ(rowBytesOf(*copy), rowBytesOf(*expected));
+        // A copy of its own.
+        EXPECT_NE(copy->getData(), source->getData());
+        source->getFirstRow()[0] ^= 0xFF;
+        EXPECT_EQ(rowBytesOf(*copy), rowBytesOf(*expected));
     }
 }
 

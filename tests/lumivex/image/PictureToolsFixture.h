@@ -93,6 +93,13 @@ inline SPixel pixelAt(korvo::gui::IImage& image, int32_t x, int32_t y)
     return {p[0], p[1], p[2], p[3]};
 }
 
+// Large pictures sit in large buffers, which start on a 2 MiB boundary.
+inline bool isOnAHugePage(const void* address)
+{
+    constexpr uintptr_t hugePageBytes = uintptr_t{2} << 20;
+    return reinterpret_cast<uintptr_t>(address) % hugePageBytes == 0;
+}
+
 inline int32_t alphaBitsOf(korvo::gui::IImage& image)
 {
     return dynamic_cast<korvo::gui::IRGBAImage&>(image).getRGBAPixelFormat()->getAlphaBits();

@@ -48,6 +48,17 @@ TEST_F(WorkingImage, convertsImagesOfOtherFormats)
     }
 }
 
+// Converted pictures were copied into small pages, one page fault per 4 KiB.
+TEST_F(WorkingImage, convertsLargePicturesIntoLargeBuffers)
+{
+    const P<korvo::gui::IRGBAImage> loaded = makeImage(2048, 1024, 0, quarters);
+    working->setImage(*loaded);
+    const P<IImage> stored = working->getImage();
+    ASSERT_NE(stored.get(), loaded.get());
+    EXPECT_TRUE(isOnAHugePage(dynamic_cast<korvo::gui::IRGBAImage&>(*stored).getData()));
+    EXPECT_EQ(pixelAt(*stored, 2047, 1023), quarters(2047, 1023));
+}
+
 TEST_F(WorkingImage, keepsItsFormatAndHasNoImageAtFirst)
 {
     EXPECT_FALSE(working->getImage());
