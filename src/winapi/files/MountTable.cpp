@@ -31,6 +31,11 @@ constexpr std::array networkTypes = {
 
 constexpr std::array opticalTypes = {"iso9660", "udf"};
 
+// FUSE file systems that show the storage of a camera or phone.
+constexpr std::array cameraFuseTypes = {
+    "fuse.jmtpfs", "fuse.simple-mtpfs", "fuse.go-mtpfs", "fuse.mtpfs", "fuse.aft-mtp-mount", "fuse.gphotofs",
+};
+
 template <size_t N>
 bool contains(const std::array<const char*, N>& list, const std::string& value)
 {
@@ -112,6 +117,19 @@ bool holds(const std::string& outer, const std::string& inner)
         return !inner.empty() && inner[0] == '/';
     return inner.size() >= outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
            (inner.size() == outer.size() || inner[outer.size()] == '/');
+}
+
+bool isUnderMediaFolder(const std::string& mountPoint)
+{
+    return mountPoint.rfind("/media/", 0) == 0 || mountPoint.rfind("/run/media/", 0) == 0;
+}
+
+// A camera's FUSE mount, or any FUSE mount of a removable medium.
+bool isFuseMediaVolume(const MountEntry& entry)
+{
+    if (entry.fileSystemType.rfind("fuse.", 0) != 0 || contains(pseudoTypes, entry.fileSystemType))
+        return false;
+    return contains(cameraFuseTypes, entry.fileSystemType) || isUnderMediaFolder(entry.mountPoint);
 }
 
 bool isDiskVolume(const MountEntry& entry)
@@ -230,7 +248,7 @@ std::vector<MountEntry> parseMountTable(std::string_view mountInfo, std::string_
         if (entry.hidden)
             continue;
         entry.volume = entry.mountPoint == "/" || &entry == homeMount || isDiskVolume(entry) ||
-                       isNetworkType(entry.fileSystemType);
+                       isNetworkType(entry.fileSystemType) || isFuseMediaVolume(entry);
     }
     return table;
 }
@@ -268,7 +286,7 @@ UINT driveTypeOf(const MountEntry& entry, bool removableDevice)
         return DRIVE_CDROM;
     if (type == "tmpfs" || type == "ramfs")
         return DRIVE_RAMDISK;
-    if (removableDevice || entry.mountPoint.rfind("/media/", 0) == 0 || entry.mountPoint.rfind("/run/media/", 0) == 0)
+    if (removableDevice || isUnderMediaFolder(entry.mountPoint))
         return DRIVE_REMOVABLE;
     if (entry.volume)
         return DRIVE_FIXED;

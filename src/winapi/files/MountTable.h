@@ -2,7 +2,8 @@
 //
 // Volumes are the mounts of /proc/self/mountinfo that hold files a user
 // keeps: whole file systems on block devices, network shares, the root and
-// the mount that holds the home folder. Kernel and runtime file systems
+// the mount that holds the home folder, cameras reached through FUSE and
+// FUSE mounts under /media or /run/media. Kernel and runtime file systems
 // (proc, sysfs, cgroup, devpts, tmpfs, squashfs images, ...) and bind
 // mounts of single folders or files are left out. The process's table is
 // parsed again only after /proc/self/mountinfo reports a change

@@ -56,6 +56,21 @@ TEST(MountTable, keepsDiskNetworkRootAndHomeVolumesOnly)
     EXPECT_EQ(volumeMountPoints(table), expected);
 }
 
+// Guards against cameras on FUSE mounts missing from the volumes.
+TEST(MountTable, keepsCameraAndRemovableFuseMountsButNotDesktopHelpers)
+{
+    const char fuseMounts[] =
+        "28 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
+        "60 28 0:90 / /home/user/phone rw,nosuid - fuse.jmtpfs jmtpfs rw\n"
+        "61 28 0:91 / /run/media/user/camera rw,nosuid - fuse.someCameraFs camfs rw\n"
+        "62 28 0:92 / /run/user/1000/gvfs rw,nosuid - fuse.gvfsd-fuse gvfsd-fuse rw\n"
+        "63 28 0:93 / /home/user/archive rw,nosuid - fuse.archivemount archivemount rw\n"
+        "64 28 0:94 / /media/user/portal rw,nosuid - fuse.portal portal rw\n";
+    const auto table = winapi::parseMountTable(fuseMounts, "/nowhere");
+    const std::vector<std::string> expected = {"/", "/home/user/phone", "/run/media/user/camera"};
+    EXPECT_EQ(volumeMountPoints(table), expected);
+}
+
 TEST(MountTable, decodesEscapesAndSkipsLinesThatDoNotParse)
 {
     const auto table = winapi::parseMountTable(fixture, "/home/user");
