@@ -23,6 +23,7 @@
 #include "korvo/native/Win32CoreWindow.h"
 #include "korvo/windows/PlatformPackage.h"
 #include "support/MedianReporter.h"
+#include "support/MessageLoop.h"
 #include "support/NativeWindowPackages.h"
 
 #include "winapi/user32.h"
@@ -64,18 +65,6 @@ HWND windowOf(IWindow* window)
     return mustCast<korvo::gui::win32::IWin32CoreWindow>(window->getPlatformCore().get())->getHWND();
 }
 
-// Runs the message loop for a while, so that the frame shows.
-void runFor(std::chrono::milliseconds duration)
-{
-    const UINT_PTR timer = SetTimer(nullptr, 0, static_cast<UINT>(duration.count()), nullptr);
-    MSG message{};
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (message.message == WM_TIMER && message.hwnd == nullptr && message.wParam == timer)
-            break;
-        DispatchMessageW(&message);
-    }
-    KillTimer(nullptr, timer);
-}
 
 P<CFrameWindow> shownFrame()
 {
@@ -107,7 +96,7 @@ void doubleBufferedCanvasRepaint(benchmark::State& state)
     canvas->setDoubleBuffered(true);
     const P<CFillingPainter> painter = adopt(new CFillingPainter);
     canvas->setPainter(painter.get());
-    runFor(std::chrono::milliseconds(300));
+    benchsupport::runMessagesFor(std::chrono::milliseconds(300));
     const HWND window = windowOf(canvas.get());
     repaintNow(window, RDW_INVALIDATE);
     const size_t madeBefore = doubleBuffersMade();
@@ -165,7 +154,7 @@ public:
         m_canvas->setPainter(&painter);
         mustCast<ICoreScrollPanel>(m_panel->getPlatformCore().get())->updateScrollBars();
         m_frame->setVisible(true);
-        runFor(std::chrono::milliseconds(300));
+        benchsupport::runMessagesFor(std::chrono::milliseconds(300));
     }
     ~CScrollView() { m_canvas->setPainter(nullptr); }
     CScrollView(const CScrollView&) = delete;

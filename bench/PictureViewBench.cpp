@@ -18,6 +18,7 @@
 #include "lumivex/mainwindow/ImageScrollPanel.h"
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "support/MedianReporter.h"
+#include "support/MessageLoop.h"
 #include "support/NativeWindowPackages.h"
 
 #include "winapi/user32.h"
@@ -63,18 +64,6 @@ const P<CRGBAImage>& picture()
     return image;
 }
 
-// Runs the message loop for a while, so that the frame shows.
-void runFor(std::chrono::milliseconds duration)
-{
-    const UINT_PTR timer = SetTimer(nullptr, 0, static_cast<UINT>(duration.count()), nullptr);
-    MSG message{};
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (message.message == WM_TIMER && message.hwnd == nullptr && message.wParam == timer)
-            break;
-        DispatchMessageW(&message);
-    }
-    KillTimer(nullptr, timer);
-}
 
 // Paints the window and what lies in it now, and waits for the X server.
 void repaintNow(HWND window)
@@ -109,7 +98,7 @@ public:
             const CSize view = m_panel->getViewSize();
             m_panel->setScrollPosition({(canvas.width - view.width) / 2, (canvas.height - view.height) / 2});
         }
-        runFor(std::chrono::milliseconds(300));
+        benchsupport::runMessagesFor(std::chrono::milliseconds(300));
     }
     ~CPictureView() { m_frame->dispose(); }
     CPictureView(const CPictureView&) = delete;
@@ -177,7 +166,7 @@ void visiblePartDrawnScaled(benchmark::State& state)
     canvas->setDoubleBuffered(true);
     const P<CPartPainter> painter = adopt(new CPartPainter(source));
     canvas->setPainter(painter.get());
-    runFor(std::chrono::milliseconds(300));
+    benchsupport::runMessagesFor(std::chrono::milliseconds(300));
     const HWND window = lvx::nativeWindowOf(canvas.get());
     repaintNow(window);
     for (auto _ : state)

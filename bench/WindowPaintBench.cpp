@@ -4,6 +4,7 @@
 // - a 1920 x 1080 window of our class repainted through WM_PAINT, against
 //   a cairo fill of a surface of the same size;
 // - the CPU that an idle program with one shown window uses over 10 s.
+#include "support/MessageLoop.h"
 #include "winapi/linux.h"
 #include "winapi/user32.h"
 
@@ -60,7 +61,7 @@ public:
         RegisterClassExW(&windowClass);
         m_window = CreateWindowExW(0, u"Bench.Window", u"bench", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
                                    nullptr, nullptr, nullptr, nullptr);
-        runFor(std::chrono::milliseconds(300));
+        benchsupport::runMessagesFor(std::chrono::milliseconds(300));
     }
     ~BenchWindow()
     {
@@ -71,19 +72,6 @@ public:
     BenchWindow& operator=(const BenchWindow&) = delete;
 
     HWND handle() const { return m_window; }
-
-    // Runs the message loop for a while (a timer ends it).
-    static void runFor(std::chrono::milliseconds duration)
-    {
-        const UINT_PTR timer = SetTimer(nullptr, 0, static_cast<UINT>(duration.count()), nullptr);
-        MSG message{};
-        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-            if (message.message == WM_TIMER && message.hwnd == nullptr && message.wParam == timer)
-                break;
-            DispatchMessageW(&message);
-        }
-        KillTimer(nullptr, timer);
-    }
 
 private:
     HWND m_window = nullptr;
@@ -161,7 +149,7 @@ void idleWithOneWindow(benchmark::State& state)
     double percent = 0;
     for (auto _ : state) {
         const double before = cpuSeconds();
-        BenchWindow::runFor(std::chrono::seconds(10));
+        benchsupport::runMessagesFor(std::chrono::seconds(10));
         percent = (cpuSeconds() - before) / 10.0 * 100.0;
     }
     state.counters["cpu_percent_of_a_core"] = percent;
