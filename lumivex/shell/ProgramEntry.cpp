@@ -12,6 +12,8 @@
 #include "korvo/windows/PlatformPackage.h"
 #include "korvo/windows/RegistryFunctions.h"
 #include "lumivex/image/FreeImageStartup.h"
+#include "lumivex/mainwindow/CameraFileSystem.h"
+#include "lumivex/mainwindow/CameraURI.h"
 #include "lumivex/shell/App.h"
 #include "lumivex/shell/CApp.h"
 #include "lumivex/shell/FailingStartPackage.h"
@@ -91,6 +93,7 @@ int runFrameworkAndLibraries(const std::string& narrowCommandLine)
         korvo::initialize();
         addProgramPackages();
         korvo::IPackageManager::global->startAllPackages();
+        requireFileSystemManager()->addFileSystem(korvo::adopt<korvo::IFileSystem>(new CCameraFileSystem));
         installWxIdleBridge();
         exitCode = runApplication(narrowCommandLine);
     } catch (const korvo::CException& error) {
