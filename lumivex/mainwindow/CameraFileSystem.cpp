@@ -4,6 +4,7 @@
 #include "lumivex/mainwindow/CameraFileObjectCursor.h"
 #include "lumivex/mainwindow/CameraFileSystemVolume.h"
 #include "lumivex/mainwindow/CameraURI.h"
+#include "lumivex/shell/WideText.h"
 #include "lumivex/util/ExceptionLog.h"
 
 #include "korvo/ConstArray.h"
@@ -16,12 +17,6 @@ namespace lvx {
 namespace {
 
 const char* const volumeSearchLabel = "camera volume search";
-
-korvo::String fromUtf8(const std::string& text)
-{
-    return korvo::String::fromUTF8Count(reinterpret_cast<const uint8_t*>(text.data()),
-                                        static_cast<int32_t>(text.size()));
-}
 
 void addURI(korvo::IConstBucket& uris, const korvo::P<korvo::IURI>& uri)
 {
@@ -87,7 +82,7 @@ void CCameraFileSystem::addCamerasOf(const korvo::String& diskVolumeID, korvo::I
         return;
     }
     for (const std::string& folder : *folders) {
-        const korvo::P<korvo::IURI> folderURI = korvo::nativePathToURI(fromUtf8(folder + "/"));
+        const korvo::P<korvo::IURI> folderURI = korvo::nativePathToURI(stringOfUtf8(folder + "/"));
         const korvo::String id = cameraVolumeIDOf(folderURI.get());
         cameraIDs.add(korvo::PC<korvo::IBase>(id.get()));
     }

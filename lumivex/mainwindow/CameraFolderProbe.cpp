@@ -1,5 +1,7 @@
 #include "lumivex/mainwindow/CameraFolderProbe.h"
 
+#include "lumivex/shell/WideText.h"
+
 #include "korvo/Enumerations.h"
 #include "korvo/Errors.h"
 #include "korvo/System.h"
@@ -25,12 +27,6 @@ struct SProbeResult {
     std::vector<std::string> folders;
     std::optional<std::string> failure;
 };
-
-std::string utf8Of(const korvo::String& text)
-{
-    const korvo::String bytes = text.toUTF8();
-    return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
-}
 
 bool isFolder(const std::string& folderPath, const dirent& entry)
 {
@@ -102,8 +98,7 @@ std::optional<std::vector<std::string>> CCameraFolderProbe::probe(korvo::P<korvo
     if (!result->finished.wait_for(guard, m_timeLimit, [&] { return result->done; }))
         return std::nullopt;
     if (result->failure)
-        throw korvo::CError(korvo::String::fromUTF8Count(reinterpret_cast<const uint8_t*>(result->failure->c_str()),
-                                                         static_cast<int32_t>(result->failure->size())));
+        throw korvo::CError(stringOfUtf8(*result->failure));
     return std::move(result->folders);
 }
 

@@ -1,5 +1,7 @@
 #include "lumivex/mainwindow/MetaDataCopy.h"
 
+#include "lumivex/shell/WideText.h"
+
 #include "korvo/Log.h"
 
 #include <FreeImage.h>
@@ -21,11 +23,6 @@ Exiv2::Image::AutoPtr openValidPicture(const std::string& path)
     if (picture.get() && !picture->good())
         picture.reset();
     return picture;
-}
-
-String fromUtf8(const std::string& text)
-{
-    return String::fromUTF8Count(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
 }
 
 }
@@ -58,10 +55,10 @@ bool copyMetaDataIfSupported(int32_t format, const std::string& targetPath, cons
         copyMetaData(targetPath, sourcePath);
         return true;
     } catch (const std::exception& error) {
-        String text = concat(String("Error copying meta data from '"), fromUtf8(sourcePath));
+        String text = concat(String("Error copying meta data from '"), stringOfUtf8(sourcePath));
         text = concat(concat(concatLatin1(text, "' to '"), targetName), String("': "));
         if (const korvo::P<korvo::ILogManager> log = korvo::ILogManager::global)
-            log->error(String("Exiv2"), concat(text, fromUtf8(error.what())));
+            log->error(String("Exiv2"), concat(text, stringOfUtf8(error.what())));
         return false;
     }
 }

@@ -3,6 +3,7 @@
 #include "lumivex/image/FileReplacement.h"
 #include "lumivex/image/NativePath.h"
 #include "lumivex/mainwindow/MetaDataCopy.h"
+#include "lumivex/shell/WideText.h"
 
 #include "korvo/Errors.h"
 #include "korvo/StringLocalizer.h"
@@ -24,8 +25,7 @@ namespace {
 
 korvo::P<korvo::IURI> uriOfUtf8Path(const std::string& path)
 {
-    return korvo::nativePathToURI(
-        String::fromUTF8Count(reinterpret_cast<const uint8_t*>(path.data()), static_cast<int32_t>(path.size())));
+    return korvo::nativePathToURI(stringOfUtf8(path));
 }
 
 }

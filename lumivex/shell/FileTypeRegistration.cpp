@@ -14,9 +14,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lvx {
@@ -28,16 +28,10 @@ constexpr const char16_t* openWithValue = u"openWithValue";
 constexpr const char16_t* updateValue = u"updateShellExtension";
 constexpr uint32_t fileTypeFeature = 2;
 constexpr DWORD moduleNameLength = 5000;
-constexpr mode_t folderMode = 0755;
-
-korvo::String fromUtf8(const std::string& text)
-{
-    return korvo::String::fromUTF8Count(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
-}
 
 void logLine(const std::string& text)
 {
-    korvo::logInfo(korvo::String::fromLatin1("lvx"), fromUtf8(text));
+    korvo::logInfo(korvo::String::fromLatin1("lvx"), stringOfUtf8(text));
 }
 
 [[noreturn]] void throwRegistryError()
@@ -47,7 +41,7 @@ void logLine(const std::string& text)
 
 [[noreturn]] void throwFileError(const std::string& path)
 {
-    throw korvo::CError(fromUtf8("Could not write " + path + "."));
+    throw korvo::CError(stringOfUtf8("Could not write " + path + "."));
 }
 
 std::string lowerAscii(std::string text)
@@ -149,16 +143,6 @@ void writeFile(const std::string& path, const std::string& contents)
         || !replacement.write(reinterpret_cast<const uint8_t*>(contents.data()), contents.size())
         || !replacement.commit())
         throwFileError(path);
-}
-
-void makeFolders(const std::string& path)
-{
-    std::string partial;
-    for (const std::string& part : split(path, '/')) {
-        partial += part + "/";
-        if (!part.empty())
-            ::mkdir(partial.c_str(), folderMode);
-    }
 }
 
 std::string mimePackage(const std::string& type, const std::string& extension)
@@ -294,7 +278,8 @@ void registerFileExtensions(const SFileTypeSetup& setup)
             type.name = "image/x-" + clean;
             logLine("extension filetype not found - create own: " + type.name);
             const std::string packages = setup.folders.dataHome + "/mime/packages";
-            makeFolders(packages);
+            std::error_code ignored;
+            std::filesystem::create_directories(packages, ignored);
             writeFile(packages + "/lumivex-" + clean + ".xml", mimePackage(type.name, clean));
             madeTypes = true;
         }
@@ -305,7 +290,8 @@ void registerFileExtensions(const SFileTypeSetup& setup)
     if (madeTypes && setup.runTool)
         setup.runTool({"update-mime-database", setup.folders.dataHome + "/mime"});
     const std::string applications = applicationsFolder(setup.folders);
-    makeFolders(applications);
+    std::error_code ignored;
+    std::filesystem::create_directories(applications, ignored);
     writeFile(applications + "/" + desktopEntryNameOf(setup.verb), desktopEntry(setup, types));
     if (setup.runTool)
         setup.runTool({"update-desktop-database", applications});

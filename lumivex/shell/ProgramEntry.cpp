@@ -41,8 +41,7 @@ void printError(const std::string& text)
 
 korvo::String commandLineString(const std::string& narrowCommandLine)
 {
-    return korvo::String::fromUTF8Count(reinterpret_cast<const uint8_t*>(narrowCommandLine.data()),
-                                        static_cast<int32_t>(narrowCommandLine.size()));
+    return stringOfUtf8(narrowCommandLine);
 }
 
 int handOverToRunningInstance(const std::string& narrowCommandLine)

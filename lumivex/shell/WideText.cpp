@@ -24,4 +24,10 @@ std::string utf8Of(const korvo::String& text)
     return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
 }
 
+korvo::String stringOfUtf8(std::string_view bytes)
+{
+    return korvo::String::fromUTF8Count(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                        static_cast<int32_t>(bytes.size()));
+}
+
 }

@@ -13,5 +13,7 @@ std::u16string unitsOf(const korvo::String& text);
 korvo::String stringOf(std::u16string_view units);
 // The UTF-8 bytes of the text; empty for the null string.
 std::string utf8Of(const korvo::String& text);
+// The text of UTF-8 bytes.
+korvo::String stringOfUtf8(std::string_view bytes);
 
 }

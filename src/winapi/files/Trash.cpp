@@ -5,6 +5,7 @@
 #include "winapi/files/RenameFile.h"
 #include "winapi/kernel32.h"
 #include "winapi/support/ErrnoMapping.h"
+#include "winapi/support/PercentEncoding.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -135,7 +136,7 @@ std::string deletionDate()
 int writeInfo(int descriptor, const std::string& originalPath)
 {
     const std::string text =
-        "[Trash Info]\nPath=" + trashInfoEncode(originalPath) + "\nDeletionDate=" + deletionDate() + "\n";
+        "[Trash Info]\nPath=" + percentEncodePath(originalPath) + "\nDeletionDate=" + deletionDate() + "\n";
     size_t written = 0;
     if (const int error = writeAll(descriptor, text.data(), text.size(), written))
         return error;
@@ -177,25 +178,6 @@ DWORD moveIntoTrash(const std::string& path, const std::string& name, const std:
     return ERROR_FILE_EXISTS;
 }
 
-}
-
-std::string trashInfoEncode(const std::string& path)
-{
-    static const char hexDigits[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')
-            || byte == '-' || byte == '_' || byte == '.' || byte == '~' || byte == '/';
-        if (plain) {
-            out += c;
-        } else {
-            out += '%';
-            out += hexDigits[byte >> 4];
-            out += hexDigits[byte & 0xF];
-        }
-    }
-    return out;
 }
 
 DWORD moveToTrash(const std::string& givenPath)

@@ -19,8 +19,4 @@ namespace winapi {
 // into the trash. Answers 0, or a Win32 error code with nothing moved.
 DWORD moveToTrash(const std::string& path);
 
-// The Path= value of a .trashinfo file: every byte outside the unreserved
-// characters and "/" written as %XX.
-std::string trashInfoEncode(const std::string& path);
-
 }

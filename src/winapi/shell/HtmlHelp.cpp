@@ -2,6 +2,7 @@
 
 #include "winapi/files/NativePath.h"
 #include "winapi/shell32.h"
+#include "winapi/support/PercentEncoding.h"
 
 #include <string>
 #include <sys/stat.h>
@@ -10,26 +11,6 @@ namespace {
 
 constexpr char pageSeparator[] = "::/";
 constexpr char startPage[] = "index.htm";
-
-// Letters, digits, "-._~" and "/" stay; every other byte is %XX.
-std::string percentEncodedPath(const std::string& path)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')
-            || byte == '-' || byte == '.' || byte == '_' || byte == '~' || byte == '/';
-        if (plain) {
-            encoded += c;
-        } else {
-            encoded += '%';
-            encoded += digits[byte >> 4];
-            encoded += digits[byte & 15];
-        }
-    }
-    return encoded;
-}
 
 HWND failed(DWORD error)
 {
@@ -66,9 +47,9 @@ HWND WINAPI HtmlHelpW(HWND hwndCaller, LPCWSTR file, UINT command, DWORD_PTR)
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return failed(ERROR_FILE_NOT_FOUND);
 
-    std::string address = "file://" + percentEncodedPath(path);
+    std::string address = "file://" + winapi::percentEncodePath(path);
     if (!anchor.empty())
-        address += "#" + percentEncodedPath(anchor.substr(1));
+        address += "#" + winapi::percentEncodePath(anchor.substr(1));
     const std::u16string units = winapi::utf16FromUtf8Replacing(address);
     const auto opened = reinterpret_cast<uintptr_t>(
         ShellExecuteW(hwndCaller, u"open", units.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
