@@ -13,8 +13,8 @@ using processortest::quarterColours;
 using tooltest::SPixel;
 using tooltest::ToolPanelTest;
 
-const char* const allButtons[] = {"effectsSepiaButton",  "effectsInverseButton", "effectsGreyScaleButton",
-                                  "effectsUndoButton",   "effectsFinishButton",  "effectsCancelButton"};
+const char* const allButtons[] = {"effectsSepiaButton", "effectsInverseButton", "effectsGreyScaleButton",
+                                  "effectsUndoButton",  "effectsFinishButton",  "effectsCancelButton"};
 
 class ImageEditEffectsModule : public ToolPanelTest {
 protected:
@@ -101,8 +101,8 @@ TEST_F(ImageEditEffectsModule, eachButtonAppliesItsEffectAsOneEntryOfTheRun)
         EXPECT_TRUE(undoEnabled());
 
         const P<lvx::CImageHistory>& history = processor->getHistory();
-        const auto* run = korvo::cast<lvx::COperationHistory>(
-            history->getOperation(history->getOperationCount() - 1).get());
+        const auto* run =
+            korvo::cast<lvx::COperationHistory>(history->getOperation(history->getOperationCount() - 1).get());
         ASSERT_TRUE(run);
         ASSERT_EQ(run->getOperationCount(), 1);
         const auto* entry = korvo::cast<lvx::COperationHistory>(run->getOperation(0).get());
@@ -226,8 +226,8 @@ TEST_F(ImageEditEffectsModule, buttonsOutsideARunChangeNothing)
     buildTools();
     const P<CImageEditEffectsModule> module = makeModule();
     const std::vector<SPixel> before = workingPixels();
-    for (const char* button : {"effectsSepiaButton", "effectsInverseButton", "effectsGreyScaleButton",
-                               "effectsUndoButton"})
+    for (const char* button :
+         {"effectsSepiaButton", "effectsInverseButton", "effectsGreyScaleButton", "effectsUndoButton"})
         press(button);
     EXPECT_EQ(workingPixels(), before);
     EXPECT_TRUE(reactor->calls.empty());

@@ -92,9 +92,9 @@ protected:
     void buildTools(const std::string& skin = "Daylight", const std::string& layout = toolPanelsLayout)
     {
         for (const char* include : {"toolEffects.inc.xml", "toolAdvanced.inc.xml"}) {
-            layouts->setFile(std::string("/layout/") + include,
-                             testsupport::readText(std::string(LUMIVEX_SKINS_SOURCE_FOLDER) + "/" + skin
-                                                   + "/layout/" + include));
+            layouts->setFile(
+                std::string("/layout/") + include,
+                testsupport::readText(std::string(LUMIVEX_SKINS_SOURCE_FOLDER) + "/" + skin + "/layout/" + include));
         }
         layouts->setFile("/layout/tools.xml", layout);
         builder->loadFile(layouts->uriOf("/layout/tools.xml").get());
