@@ -12,7 +12,7 @@
 #include "lumivex/shell/AppName.h"
 #include "lumivex/shell/LanguageDialogChooser.h"
 #include "lumivex/shell/LanguageManager.h"
-#include "lumivex/shell/MainFrame.h"
+#include "lumivex/mainwindow/MainWindow.h"
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "lumivex/shell/OnlineServices.h"
 #include "lumivex/shell/ProblemReport.h"
@@ -249,6 +249,8 @@ void CApp::showSkinDialog(korvo::gui::IWindow* parent, bool atStart)
 
 bool CApp::restart()
 {
+    if (m_mainWindow && !m_mainWindow->askSaveChanges())
+        return false;
     korvo::logInfo(latin1("lvx"), latin1("Initializing app restart."));
     quit();
     m_restart = true;
@@ -431,7 +433,7 @@ bool CApp::chooseLanguage(ILanguageManager& manager, int32_t& selectedIndex)
 
 korvo::gui::IWindow* CApp::getOwnerWindow()
 {
-    return m_mainWindow ? m_mainWindow->getFrame() : nullptr;
+    return m_mainWindow ? m_mainWindow->getFrame().get() : nullptr;
 }
 
 }

@@ -11,7 +11,7 @@
 #include "lumivex/shell/CLanguageManager.h"
 #include "lumivex/shell/FileTypeRegistration.h"
 #include "lumivex/shell/LayoutFiles.h"
-#include "lumivex/shell/MainFrame.h"
+#include "lumivex/mainwindow/MainWindow.h"
 #include "lumivex/shell/NamedImages.h"
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "lumivex/shell/OnlineServices.h"
@@ -191,7 +191,7 @@ void CApp::installLanguage()
 
 void CApp::openMainWindow()
 {
-    m_mainWindow = korvo::adopt(new CMainFrame);
+    m_mainWindow = korvo::adopt(new CMainWindow(m_commandLineURI.get()));
     m_mainWindow->getFrame()->setVisible(true);
 }
 

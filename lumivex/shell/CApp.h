@@ -21,7 +21,7 @@
 
 namespace lvx {
 
-class CMainFrame;
+class CMainWindow;
 class CNamedImages;
 class COnlineServices;
 class CRunLog;
@@ -106,7 +106,7 @@ private:
     void runUpdateCheck(uint32_t flag);
     void startNewProcess();
 
-    korvo::P<CMainFrame> m_mainWindow;
+    korvo::P<CMainWindow> m_mainWindow;
     korvo::P<korvo::IURI> m_programFolder;
     korvo::P<korvo::IURI> m_userDataFolder;
     korvo::P<korvo::IURI> m_languageFolder;

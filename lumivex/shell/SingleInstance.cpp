@@ -34,6 +34,17 @@ EInstanceMutexResult createInstanceMutex()
                                                   : EInstanceMutexResult::first;
 }
 
+bool anotherInstanceRuns()
+{
+    if (instanceMutex)
+        return false;
+    const HANDLE probe = CreateMutexW(nullptr, FALSE, singleInstanceName);
+    const bool taken = probe && GetLastError() == ERROR_ALREADY_EXISTS;
+    if (probe)
+        CloseHandle(probe);
+    return taken;
+}
+
 BOOL findRunningInstanceProc(HWND window, LPARAM parameter)
 {
     const auto handOverWindow = static_cast<HWND>(GetPropW(window, singleInstanceName));

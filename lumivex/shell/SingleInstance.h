@@ -47,6 +47,10 @@ bool listenForCommandLines();
 // window property it meets, then stops.
 BOOL findRunningInstanceProc(HWND window, LPARAM parameter);
 
+// Whether another process of the program runs: one that owns the mutex
+// while this process does not. The own process never counts.
+bool anotherInstanceRuns();
+
 enum class EHandOverResult {
     // The first instance took the command line.
     delivered,

@@ -1,0 +1,295 @@
+// The program's one top-level window: the skin's "mainWindow" frame with
+// the browser panes (places, folder tree, thumbnail list), the picture view
+// and the tool panels, the menu bar and the keys. It keeps the current
+// folder and the current picture (one image processor per picture), takes
+// finished thumbnails on a timer, and serves every listener through which
+// the toolkit, the file systems, a second program start and the tool modules
+// reach the program. Commands are numbered 0 to 46 (MainWindowCommands.h).
+//
+// Missing layout elements leave their members null and every user checks;
+// an element of the wrong kind ends the construction with CCastError. GUI
+// thread only.
+#pragma once
+
+#include "lumivex/mainwindow/EditToolModule.h"
+#include "lumivex/mainwindow/FolderTree.h"
+#include "lumivex/mainwindow/ImageListView.h"
+#include "lumivex/mainwindow/ImageProcessor.h"
+#include "lumivex/mainwindow/ImageScrollPanel.h"
+#include "lumivex/mainwindow/MainWindowRelays.h"
+#include "lumivex/mainwindow/PlacesListController.h"
+#include "lumivex/mainwindow/ThumbnailLoader.h"
+#include "lumivex/mainwindow/ToolReactorSides.h"
+#include "lumivex/shell/GlobalMessageWindow.h"
+
+#include "korvo/Errors.h"
+#include "korvo/FileSystem.h"
+#include "korvo/Object.h"
+#include "korvo/P.h"
+#include "korvo/SimpleHashTable.h"
+#include "korvo/Timer.h"
+#include "korvo/URI.h"
+#include "korvo/gui/Button.h"
+#include "korvo/gui/CanvasWindow.h"
+#include "korvo/gui/CheckBox.h"
+#include "korvo/gui/Font.h"
+#include "korvo/gui/FrameWindow.h"
+#include "korvo/gui/Image.h"
+#include "korvo/gui/LayoutGroup.h"
+#include "korvo/gui/MenuItem.h"
+#include "korvo/gui/MouseListeners.h"
+#include "korvo/gui/SliderBar.h"
+#include "korvo/gui/SplitPanel.h"
+#include "korvo/gui/SubMenu.h"
+#include "korvo/gui/WindowListeners.h"
+#include "korvo/gui/WindowMenu.h"
+#include "korvo/windows/MessageWindow.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace lvx {
+
+// The parts a main window makes through factories; tests replace some.
+struct SMainWindowParts {
+    std::function<korvo::P<IFolderTreeController>(korvo::gui::IWindow* parent)> createFolderTree;
+    std::function<korvo::P<CThumbnailLoader>()> createThumbnailLoader;
+    SEditToolFactories editTools;
+
+    // The program's own parts.
+    static SMainWindowParts standard();
+};
+
+class CMainWindow : public korvo::CObject,
+                    public virtual korvo::gui::IFrameWindowListener,
+                    public virtual korvo::gui::IMenuItemListener,
+                    public virtual korvo::gui::IWindowRectListener,
+                    public virtual korvo::gui::IFileDropListener,
+                    public virtual korvo::gui::ICanvasWindowPainter,
+                    public virtual korvo::gui::ICheckBoxStateListener,
+                    public virtual korvo::IFileSystemVolumeListener,
+                    public CRedEyeReactorSide,
+                    public CEffectsReactorSide,
+                    public CAdvancedReactorSide,
+                    public virtual korvo::win32::CMessageWindow::IMessageListener {
+public:
+    // Titles of the two global message windows, also the names of the
+    // frame's window properties that hold their handles.
+    static constexpr const char16_t* instanceWindowName = u"{8A6A3160-0E79-4ce5-9450-2558B5105DC5}";
+    static constexpr const char16_t* handOverWindowName = u"{AF4039EC-61A1-43d8-ABA6-51E873A561EA}";
+
+    // Builds the window from the application's GUI builder and makes the
+    // start folder current; a picture given (null: none) is opened in its
+    // folder. The application shows the frame.
+    explicit CMainWindow(const korvo::IURI* startURI, SMainWindowParts parts = SMainWindowParts::standard());
+    ~CMainWindow() override;
+    CMainWindow(const CMainWindow&) = delete;
+    CMainWindow& operator=(const CMainWindow&) = delete;
+
+    const korvo::P<korvo::gui::IFrameWindow>& getFrame() const { return m_frame; }
+    const korvo::P<korvo::IURI>& getCurrFolderURI() const { return m_currFolder; }
+    korvo::P<korvo::IURI> getCurrFileURI() const { return m_currFile; }
+    const korvo::P<CImageProcessor>& getImageProcessor() const { return m_imageProcessor; }
+    const korvo::P<CImageListView>& getFileList() const { return m_fileList; }
+    const korvo::P<CImageScrollPanel>& getPictureView() const { return m_pictureView; }
+    const korvo::P<korvo::gui::IWindowMenu>& getMenuBar() const { return m_menuBar; }
+    int32_t getToolMode() const { return m_toolMode; }
+
+    // --- the frame and its listeners
+    bool onFrameWindowCloseRequest(korvo::gui::IFrameWindow* frame) override { return canCloseFrame(frame); }
+    void onFrameWindowClose(korvo::gui::IFrameWindow* frame) override;
+    void itemChosen(korvo::gui::IMenuItem* item) override { onMenuItemSelected(item); }
+    void rectChanged(korvo::gui::IWindow* window) override { onWindowRectChanged(window); }
+    void filesDropped(korvo::gui::IFileDropEvent* event) override { onFilesDropped(event); }
+    void paint(korvo::gui::ICanvasWindow* window, korvo::gui::IDraw* draw) override
+    {
+        paintImageCanvas(window, draw);
+    }
+    void checkBoxStateChanged(korvo::gui::ICheckBox* checkBox) override { onColorTuneCheckBox(checkBox); }
+    void volumeAdded(korvo::IFileSystem*) override { onVolumesChanged(); }
+    void volumeRemoved(korvo::IFileSystem*) override { onVolumesChanged(); }
+    void onMessage(UINT message, WPARAM wParam, LPARAM lParam) override { onGlobalMessage(message, wParam, lParam); }
+
+    // --- the tools' reactor
+    void onToolFinished(int32_t result) override;
+    void onImageChanged() override;
+    void zoomAll() override;
+
+    bool canCloseFrame(korvo::gui::IFrameWindow* frame);
+    void onMenuItemSelected(korvo::gui::IMenuItem* item);
+    void onWindowRectChanged(korvo::gui::IWindow* window);
+
+    // --- current folder and picture
+    bool setCurrFileURI(bool quiet, const korvo::IURI* uri);
+    void clearCurrFile();
+    void changeCurrFolder();
+    void finishTools();
+    bool setCurrFolderURI(const korvo::IURI* folder);
+    void fitLayoutToWindow();
+    void restoreWindowPlacement();
+    void saveWindowPlacement();
+    void setTitle();
+
+    // --- commands (ids 0 to 46)
+    void dispatchCommand(int32_t id);
+    korvo::P<korvo::gui::IMenuItem> makeMenuItem(const korvo::String& text, int32_t id);
+    void buildMenuBar();
+
+    // --- browsing
+    void browseFolder();
+    void onFolderTreeSelection(korvo::IBase* sender);
+    void onPlaceSelected(korvo::IBase* folder);
+    void onFileListSelection(korvo::IBase* sender);
+    void checkFileSelection();
+    void selectPreviousFile(korvo::IBase* sender = nullptr);
+    void selectNextFile(korvo::IBase* sender = nullptr);
+    void moveFileSelection(int32_t step);
+    void browseFile();
+    void openFile(const korvo::IURI* uri);
+    void onFilesDropped(korvo::gui::IFileDropEvent* event);
+    void onGlobalMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void refresh();
+    void onVolumesChanged();
+    void collectThumbnails(korvo::IBase* sender = nullptr);
+    void prioritizeVisibleThumbnails(korvo::IBase* sender = nullptr);
+    int32_t findFileRow(const korvo::IURI* uri) const;
+    void paintImageCanvas(korvo::gui::ICanvasWindow* window, korvo::gui::IDraw* draw);
+
+    // --- saving
+    void save(bool* cancelled = nullptr);
+    bool isOnReadOnlyMedium();
+    korvo::P<korvo::IURI> saveAs();
+    bool askSaveChanges();
+    void offerDeleteSessionBackups();
+
+    // --- batch and backups
+    void enhanceAll(korvo::IBase* sender = nullptr);
+    void undoEnhanceAll(korvo::IBase* sender = nullptr);
+    void processAllFiles(bool optimize);
+    void deleteAllBackups();
+    void changeDatabaseFolder(bool restore);
+
+    // --- picture commands
+    void optimize(korvo::IBase* sender = nullptr);
+    void undo(korvo::IBase* sender = nullptr);
+    void redo();
+    void rotateLeft(korvo::IBase* sender = nullptr);
+    void rotateRight(korvo::IBase* sender = nullptr);
+    void applySepia();
+    void applyInvert();
+    void applyGreyScale();
+    void showOriginal(korvo::IBase* sender = nullptr);
+    void showResult(korvo::IBase* sender = nullptr);
+    void zoomIn(korvo::IBase* sender = nullptr);
+    void zoomOut(korvo::IBase* sender = nullptr);
+    void maximizeImage(korvo::IBase* sender = nullptr);
+    void unMaximizeImage(bool restore);
+    void startRedEyeTool(korvo::IBase* sender = nullptr);
+    void startColorTuneTool(korvo::IBase* sender = nullptr);
+    void startEffectsTool(korvo::IBase* sender = nullptr);
+    void chooseJpegQuality();
+    double getJpegQuality();
+    void setJpegQuality(double quality);
+    void showCurrentImage(bool resetZoom);
+    void updateState();
+    void updateOriginalResultButtons();
+    void updateMaximizeButtons();
+    void showToolPanel();
+
+    // --- the embedded colour-tune group (without the colour tool)
+    void setUpColorTuneGroup();
+    void syncColorTuneSliders();
+    void onColorTuneCheckBox(korvo::gui::ICheckBox* checkBox);
+    void onColorTuneSlider(korvo::IBase* sender);
+    void resetColorTune(korvo::IBase* sender);
+
+private:
+    class CCheckFileSelectionAction;
+
+    // Construction steps.
+    void buildFrame();
+    void findElements();
+    void connectButtons();
+    void addKeyTriggers();
+    void setUpPlacesList();
+    void setUpFolderTree();
+    void setUpPictureView();
+    void setUpFileList();
+    korvo::P<korvo::IURI> chooseStartFolder(const korvo::IURI* startURI);
+
+    // Key and button callbacks.
+    void onHelpKey(korvo::IBase*) { dispatchCommand(12); }
+    void onSaveKey(korvo::IBase*) { dispatchCommand(26); }
+    void onRefreshKey(korvo::IBase*) { dispatchCommand(28); }
+    void onNextFileKey(korvo::IBase*) { dispatchCommand(29); }
+    void onPrevFileKey(korvo::IBase*) { dispatchCommand(30); }
+    void onSaveButton(korvo::IBase*);
+    void onUnMaximizeButton(korvo::IBase*) { unMaximizeImage(true); }
+    void onSplitPanelMoved(korvo::IBase*) { unMaximizeImage(false); }
+    void onZoomAllButton(korvo::IBase*) { zoomAll(); }
+
+    korvo::P<korvo::gui::IWindow> getRedEyeToolWindow() override;
+    korvo::P<korvo::gui::IWindow> getEffectsToolWindow() override;
+    korvo::P<korvo::gui::IWindow> getAdvancedToolWindow() override;
+    // The read-only medium question about the current file; the answer.
+    int32_t askCannotSave();
+
+    void runCommandAction(int32_t id);
+    void rotate(int32_t quarterTurns);
+    void afterEdit();
+    void reportError(const korvo::CException& error, const char* label);
+    void selectRow(int32_t row, bool scroll);
+    bool isModified() const;
+
+    SMainWindowParts m_parts;
+    korvo::P<korvo::gui::IFrameWindow> m_frame;
+    korvo::P<korvo::gui::IFont> m_captionFont;
+    korvo::P<korvo::gui::IWindowMenu> m_menuBar;
+    korvo::CSize m_lastLayoutSize;
+    bool m_destroying = false;
+    korvo::P<korvo::IURI> m_currFolder;
+    korvo::P<korvo::IURI> m_currFile;
+    korvo::P<korvo::gui::ICanvasWindow> m_imageCanvas;
+    korvo::P<CImageScrollPanel> m_pictureView;
+    korvo::P<korvo::gui::ILayoutGroup> m_imageGroup;
+    korvo::P<korvo::gui::IButton> m_maximizeImageButton, m_unMaximizeImageButton, m_saveButton, m_enhanceButton,
+        m_undoEnhanceButton, m_showOriginalButton, m_showResultButton, m_imageRotateLeftButton,
+        m_imageRotateRightButton, m_barRotateLeftButton, m_barRotateRightButton, m_nextButton, m_prevButton,
+        m_removeRedEyesButton, m_effectsButton, m_advancedButton, m_zoomPlusImageButton, m_zoomMinusImageButton,
+        m_zoomAllImageButton, m_printButton, m_saveGillportButton;
+    korvo::P<korvo::gui::ICheckBox> m_advancedCheckbox;
+    korvo::P<korvo::gui::ILayoutGroup> m_colorTuneGroup, m_colorTuneGroupParent;
+    korvo::P<korvo::gui::ISliderBar> m_brightnessSlider, m_contrastSlider, m_gammaSlider;
+    korvo::P<korvo::gui::IButton> m_colorTuneResetButton;
+    korvo::P<korvo::gui::ILayoutGroup> m_toolParent, m_toolStandard, m_toolRedEyeRemover, m_toolEffects,
+        m_toolAdvanced;
+    korvo::P<korvo::gui::ISplitPanel> m_splitPanelLeftRight, m_splitPanelUpDown;
+    bool m_saveDeclined = false;
+    korvo::P<CThumbnailLoader> m_thumbnailLoader;
+    korvo::P<korvo::ITimer> m_thumbnailTimer;
+    bool m_checkingSelection = false;
+    korvo::P<korvo::gui::ISubMenu> m_editMenu, m_effectsMenu;
+    // The items updateState changes, by command id (null: none).
+    std::array<korvo::P<korvo::gui::IMenuItem>, 47> m_commandItems;
+    korvo::P<korvo::gui::IImage> m_borderImage, m_areaBackgroundImage;
+    korvo::P<CImageListView> m_fileList;
+    korvo::TSimpleHashTable<korvo::String, int32_t> m_rowIndex;
+    bool m_maximized = false;
+    double m_savedSplitUpDown = -1.0;
+    double m_savedSplitLeftRight = -1.0;
+    korvo::P<CPlacesListController> m_placesList;
+    korvo::P<IFolderTreeController> m_folderTree;
+    bool m_treeChange = false;
+    korvo::P<CImageProcessor> m_imageProcessor;
+    bool m_showUntouched = false;
+    int32_t m_toolMode = 0;
+    korvo::P<CGlobalMessageWindow> m_instanceWindow, m_handOverWindow;
+    korvo::P<CMessageRelay> m_messageRelay;
+    korvo::P<CRedEyeReactorRelay> m_redEyeRelay;
+    korvo::P<CEffectsReactorRelay> m_effectsRelay;
+    korvo::P<CAdvancedReactorRelay> m_advancedRelay;
+};
+
+}

@@ -1,0 +1,199 @@
+#include "lumivex/mainwindow/MainWindow.h"
+
+#include "lumivex/history/ImageHistoryManager.h"
+#include "lumivex/mainwindow/MainWindowSupport.h"
+#include "lumivex/shell/ProgressWindow.h"
+#include "lumivex/shell/SingleInstance.h"
+#include "lumivex/tools/ToolManager.h"
+
+#include "korvo/System.h"
+#include "korvo/Workers.h"
+#include "korvo/gui/MessageBox.h"
+
+namespace lvx {
+
+using mainwindow::featureOn;
+using mainwindow::latin1;
+using mainwindow::localized;
+
+namespace {
+
+struct SBatchTexts {
+    korvo::String confirmTitle, confirmText, progressTitle, progressText, doneTitle, doneText;
+};
+
+SBatchTexts batchTexts(bool optimize)
+{
+    if (optimize)
+        return {localized("lvx.optimizeAll.confirm.title", "Really optimize all?"),
+                localized("lvx.optimizeAll.confirm.text",
+                          "Do you really want to optimize all pictures in this folder?\n\nNote that the optimization "
+                          "can be undone afterwards by clicking on \"Undo\" when viewing the picture."),
+                localized("lvx.optimizeAll.progress.title", "Optimizing..."),
+                localized("lvx.optimizeAll.progress.text", "Optimizing all files in the folder..."),
+                localized("lvx.optimizeAll.done.title", "Finished"),
+                localized("lvx.optimizeAll.done.text",
+                          "The optimization has finished and the changes have been saved.\n\nIt is recommended that "
+                          "you review these changes. If you see something that you do not like simply click on "
+                          "\"Undo\" to restore the file to its unoptimized state.")};
+    return {localized("lvx.undoOptimizeAll.confirm.title", "Really undo optimization?"),
+            localized("lvx.undoOptimizeAll.confirm.text",
+                      "Do you really want undo the optimization for all files in this folder?"),
+            localized("lvx.undoOptimizeAll.progress.title", "Undoing optimization..."),
+            localized("lvx.undoOptimizeAll.progress.text", "Undoing optimization for all files in the folder..."),
+            localized("lvx.undoOptimizeAll.done.title", "Finished"),
+            localized("lvx.undoOptimizeAll.done.text", "The undo operation has finished and the changes have been saved.")};
+}
+
+korvo::String concat(const char* a, const korvo::String& b, const char* c)
+{
+    korvo::String text = latin1(a);
+    text.append(b);
+    text.append(latin1(c));
+    return text;
+}
+
+}
+
+void CMainWindow::enhanceAll(korvo::IBase*)
+{
+    try {
+        processAllFiles(true);
+    } catch (const korvo::CException& error) {
+        reportError(error, "enhanceAll");
+    }
+}
+
+void CMainWindow::undoEnhanceAll(korvo::IBase*)
+{
+    try {
+        processAllFiles(false);
+    } catch (const korvo::CException& error) {
+        reportError(error, "undoEnhanceAll");
+    }
+}
+
+void CMainWindow::processAllFiles(bool optimize)
+{
+    const SBatchTexts texts = batchTexts(optimize);
+    if (korvo::gui::showMessageBox(m_frame.get(), texts.confirmTitle, texts.confirmText, korvo::gui::messageBoxQuestion,
+                                   korvo::gui::messageBoxYesNo) != korvo::gui::messageBoxAnswerYes)
+        return;
+    if (!askSaveChanges())
+        return;
+    const korvo::P<CProgressWindow> progress =
+        createProgressWindow(m_frame.get(), texts.progressTitle, texts.progressText, false);
+    progress->setVisible(true);
+    const auto closeProgress = [&progress] { progress->setVisible(false); };
+    m_frame->setEnabled(false);
+    m_pictureView->setVisible(false);
+    const korvo::P<korvo::IURI> remembered = m_currFile;
+    const int32_t count = m_fileList->getItems()->getCount();
+    try {
+        for (int32_t row = 0; row < count && !progress->isCancelled(); ++row) {
+            const korvo::P<korvo::IURI> uri(korvo::mustCast<korvo::IURI>(m_fileList->getItemObject(row).get()));
+            bool cancelled = false;
+            try {
+                setCurrFileURI(true, uri.get());
+                m_saveDeclined = false;
+                if (m_imageProcessor) {
+                    if (optimize) {
+                        m_imageProcessor->optimize();
+                    } else if (m_imageProcessor->getHistory()->canUndo()) {
+                        m_imageProcessor->getHistory()->undo();
+                        m_imageProcessor->setResultDirty();
+                    }
+                }
+                updateState();
+                save(&cancelled);
+            } catch (const korvo::CException& error) {
+                IApp::global->logException(error, concat("enhanceAll - file '", uri->getText(), "'"));
+                const korvo::String question =
+                    localized("lvx.batchProcess.error.text",
+                              "There was an error processing the file '%FILE%':\n\n%ERROR%\n\nWould you like to "
+                              "continue with the remaining files?")
+                        .replace(latin1("%FILE%"), uri->getFileName())
+                        .replace(latin1("%ERROR%"), error.getDescription());
+                if (korvo::gui::showMessageBox(
+                        m_frame.get(), localized("lvx.batchProcess.error.title", "Error during batch process"),
+                        question, korvo::gui::messageBoxError,
+                        korvo::gui::messageBoxYesNo) != korvo::gui::messageBoxAnswerYes)
+                    break;
+                continue;
+            }
+            if (cancelled)
+                break;
+            progress->setProgress(static_cast<double>(row + 1) / count);
+            korvo::requireSystem()->work();
+        }
+    } catch (const korvo::CException&) {
+        m_pictureView->setVisible(true);
+        m_frame->setEnabled(true);
+        try {
+            setCurrFileURI(false, remembered.get());
+        } catch (const korvo::CException& restoreError) {
+            IApp::global->logException(restoreError, latin1("restore current file after enhanceAll (error case)"));
+        }
+        checkFileSelection();
+        updateState();
+        closeProgress();
+        throw;
+    }
+    m_pictureView->setVisible(true);
+    m_frame->setEnabled(true);
+    try {
+        setCurrFileURI(false, remembered.get());
+    } catch (const korvo::CException& error) {
+        IApp::global->logException(error, latin1("restore current file after enhanceAll (normal case)"));
+        checkFileSelection();
+        updateState();
+        closeProgress();
+        throw;
+    }
+    checkFileSelection();
+    updateState();
+    closeProgress();
+    korvo::gui::showMessageBox(m_frame.get(), texts.doneTitle, texts.doneText, korvo::gui::messageBoxInformation,
+                               korvo::gui::messageBoxOk);
+}
+
+void CMainWindow::deleteAllBackups()
+{
+    if (korvo::gui::showMessageBox(
+            m_frame.get(), localized("lvx.reallyDeleteAllBackups.title", "Really delete backups?"),
+            localized("lvx.reallyDeleteAllBackups.text",
+                      "Do you really want to delete all backup files that the program has created in the past?\n\nIf "
+                      "you say yes then all copies of the original, unmodified photos that the program has created "
+                      "are deleted. Afterwards you cannot undo the changes that were made anymore.\n\nReally delete "
+                      "the backup files?"),
+            korvo::gui::messageBoxQuestion, korvo::gui::messageBoxYesNo) != korvo::gui::messageBoxAnswerYes)
+        return;
+    CToolManager::getInstance()->historyManager->getDataBase()->removeAll();
+    korvo::gui::showMessageBox(
+        m_frame.get(), localized("lvx.backupsDeleted.title", "Backups deleted"),
+        localized("lvx.backupsDeleted.text", "The backup files were successfully deleted."),
+        korvo::gui::messageBoxInformation, korvo::gui::messageBoxOk);
+    const korvo::P<korvo::IURI> current = m_currFile;
+    setCurrFileURI(false, nullptr);
+    setCurrFileURI(false, current.get());
+}
+
+void CMainWindow::changeDatabaseFolder(bool restore)
+{
+    if (!featureOn(1))
+        return;
+    if (anotherInstanceRuns())
+        korvo::gui::showMessageBox(
+            m_frame.get(), localized("lvx.Error", "Error"),
+            localized("lvx.onChangeDataBaseFolder.error",
+                      "The database folder can't currently be changed. Another lumivex is running."),
+            korvo::gui::messageBoxError, korvo::gui::messageBoxOk);
+    else
+        CToolManager::getInstance()->historyManager->changeDatabaseFolder(restore, m_frame.get());
+    m_frame->setEnabled(true);
+    m_frame->raise();
+    m_frame->setFocus();
+    updateState();
+}
+
+}

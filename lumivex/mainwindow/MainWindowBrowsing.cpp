@@ -1,0 +1,464 @@
+#include "lumivex/mainwindow/MainWindow.h"
+
+#include "lumivex/mainwindow/MainWindowSupport.h"
+#include "lumivex/tools/ToolManager.h"
+#include "lumivex/util/CommandLineToken.h"
+#include "lumivex/util/FolderDialog.h"
+
+#include "korvo/Array.h"
+#include "korvo/CValueList.h"
+#include "korvo/Enumerations.h"
+#include "korvo/Log.h"
+#include "korvo/ScopedFlag.h"
+#include "korvo/System.h"
+#include "korvo/gui/CFileDialogFilter.h"
+#include "korvo/gui/CellView.h"
+#include "korvo/gui/Draw.h"
+#include "korvo/gui/FileDialog.h"
+#include "korvo/gui/FileDropEvent.h"
+#include "korvo/gui/FolderDialog.h"
+#include "korvo/gui/ImagePainter.h"
+#include "korvo/gui/MessageBox.h"
+#include "korvo/gui/skinned/SkinManager.h"
+#include "korvo/gui/skinned/SkinPackage.h"
+#include "winapi/user32.h"
+
+namespace lvx {
+
+using mainwindow::findElement;
+using mainwindow::latin1;
+using mainwindow::localized;
+
+namespace {
+
+// The code a second start sends its command line with.
+constexpr WPARAM commandLineCode = 10001;
+constexpr uint32_t handOverFeature = 9;
+constexpr int32_t canvasBorder = 20;
+constexpr int32_t thumbnailTimeSliceMs = 100;
+
+void logLine(const char* channel, const char* text, const korvo::String& value)
+{
+    korvo::String line = latin1(text);
+    line.append(value);
+    korvo::logInfo(latin1(channel), line);
+}
+
+bool isSupportedFile(const korvo::IURI& uri)
+{
+    return CToolManager::getInstance()->imageTools->isSupportedFile(uri.getFileName());
+}
+
+korvo::P<korvo::IURI> uriOfRow(CImageListView& list, int32_t row)
+{
+    const korvo::P<korvo::IBase> object = list.getItemObject(row);
+    if (!object)
+        return nullptr;
+    return korvo::P<korvo::IURI>(korvo::mustCast<korvo::IURI>(object.get()));
+}
+
+}
+
+// Runs the selection check once the main loop gets to it.
+class CMainWindow::CCheckFileSelectionAction : public korvo::CObject, public korvo::IAction {
+public:
+    explicit CCheckFileSelectionAction(CMainWindow* window) : m_window(window) {}
+    void run() override { m_window->checkFileSelection(); }
+
+private:
+    korvo::P<CMainWindow> m_window;
+};
+
+void CMainWindow::browseFolder()
+{
+    try {
+        const korvo::P<korvo::gui::IFolderDialog> dialog = createFolderDialog(
+            localized("lvx.browseActiveFolder.text",
+                      "Please select the folder containing the pictures that you would like to optimize"));
+        dialog->setOwnerFrail(m_frame.get());
+        if (m_currFolder)
+            dialog->setFolder(m_currFolder.get());
+        if (dialog->show())
+            setCurrFolderURI(dialog->getFolder().get());
+    } catch (const korvo::CException& error) {
+        reportError(error, "setCurrFolderURI");
+    }
+}
+
+bool CMainWindow::setCurrFolderURI(const korvo::IURI* folder)
+{
+    if ((!folder && !m_currFolder) || (folder && m_currFolder && m_currFolder->getText().equals(folder->getText())))
+        return true;
+    finishTools();
+    if (!askSaveChanges())
+        return false;
+    bool selected = true;
+    if (m_folderTree) {
+        const korvo::CScopedFlag treeChange(m_treeChange);
+        selected = m_folderTree->selectURI(folder);
+    }
+    if (!selected)
+        return false;
+    m_currFolder = folder ? folder->clone() : nullptr;
+    IApp::global->setUserString(latin1("lastFolder"), m_currFolder ? m_currFolder->getText() : korvo::String());
+    logLine("mainWindow",
+            "Current folder has changed: ", m_currFolder ? m_currFolder->getText() : latin1("<no folder>"));
+    m_thumbnailLoader->cancelAll();
+    changeCurrFolder();
+    clearCurrFile();
+    if (m_fileList->getItems()->getCount() > 0)
+        selectRow(0, true);
+    else
+        m_fileList->setSelectedIndex(-1);
+    if (m_placesList)
+        m_placesList->setCurrentFolder(m_currFolder.get());
+    showCurrentImage(true);
+    updateState();
+    return true;
+}
+
+void CMainWindow::onFolderTreeSelection(korvo::IBase*)
+{
+    if (m_treeChange || !m_folderTree)
+        return;
+    const korvo::P<korvo::IURI> folder = m_folderTree->getSelectedURI(true);
+    setCurrFolderURI(folder.get());
+}
+
+void CMainWindow::onPlaceSelected(korvo::IBase* folder)
+{
+    setCurrFolderURI(korvo::cast<korvo::IURI>(folder));
+}
+
+void CMainWindow::onFileListSelection(korvo::IBase*)
+{
+    korvo::requireSystem()->postAction(korvo::adopt<korvo::IAction>(new CCheckFileSelectionAction(this)));
+}
+
+void CMainWindow::checkFileSelection()
+{
+    if (m_checkingSelection)
+        return;
+    const korvo::CScopedFlag checking(m_checkingSelection);
+    try {
+        const int32_t row = m_fileList->getSelectedIndex();
+        const korvo::P<korvo::IURI> selected = row < 0 ? nullptr : uriOfRow(*m_fileList, row);
+        const bool differs =
+            selected ? !m_currFile || !m_currFile->getText().equals(selected->getText()) : m_currFile != nullptr;
+        if (!differs)
+            return;
+        if (askSaveChanges()) {
+            setCurrFileURI(false, selected.get());
+            return;
+        }
+        const int32_t currentRow = findFileRow(m_currFile.get());
+        if (currentRow >= 0)
+            selectRow(currentRow, true);
+        m_fileList->redraw(nullptr, true);
+    } catch (const korvo::CException& error) {
+        reportError(error, "checkFileSelection");
+    }
+}
+
+void CMainWindow::selectPreviousFile(korvo::IBase*)
+{
+    try {
+        moveFileSelection(-1);
+    } catch (const korvo::CException& error) {
+        reportError(error, "moveFileSelection");
+    }
+}
+
+void CMainWindow::selectNextFile(korvo::IBase*)
+{
+    try {
+        moveFileSelection(1);
+    } catch (const korvo::CException& error) {
+        reportError(error, "moveFileSelection");
+    }
+}
+
+void CMainWindow::moveFileSelection(int32_t step)
+{
+    const int32_t count = m_fileList->getItems()->getCount();
+    const int32_t selected = m_fileList->getSelectedIndex();
+    if (count == 0 || selected < 0)
+        return;
+    const int32_t row = ((selected + step) % count + count) % count;
+    if (!askSaveChanges())
+        return;
+    selectRow(row, true);
+    m_fileList->redraw(nullptr, true);
+}
+
+void CMainWindow::selectRow(int32_t row, bool scroll)
+{
+    m_fileList->setSelectedIndex(row);
+    if (scroll)
+        m_fileList->ensureItemVisible(row);
+}
+
+void CMainWindow::browseFile()
+{
+    try {
+        const korvo::P<korvo::gui::IFileDialog> dialog =
+            korvo::gui::fileDialogFactory->createFileDialog(0, 0, nullptr, korvo::String(), nullptr);
+        const korvo::P<korvo::gui::CFileDialogFilter> filter = korvo::adopt(new korvo::gui::CFileDialogFilter(
+            localized("lvx.fileFilter.allPictures", "All Pictures"), korvo::String()));
+        const korvo::P<korvo::IArray> extensions = CToolManager::getInstance()->imageTools->getSupportedExtensions();
+        for (int32_t i = 0; i < extensions->getCount(); ++i) {
+            korvo::String pattern = latin1("*.");
+            pattern.append(korvo::String(korvo::mustCast<korvo::IString>(extensions->getAt(i))));
+            filter->addPattern(pattern);
+        }
+        dialog->addFilter(filter.get());
+        dialog->setOwnerFrail(m_frame.get());
+        if (dialog->show())
+            openFile(dialog->getFile().get());
+    } catch (const korvo::CException& error) {
+        reportError(error, "openFile");
+    }
+}
+
+void CMainWindow::openFile(const korvo::IURI* uri)
+{
+    logLine("lvx", "openFile: filename: ", uri->getFileName());
+    if (!isSupportedFile(*uri)) {
+        korvo::gui::showMessageBox(
+            m_frame.get(), localized("lvx.fileFormatNotSupported.title", "Unsupported file format"),
+            localized("lvx.fileFormatNotSupported.text", "The format of the selected file is not supported."),
+            korvo::gui::messageBoxError, korvo::gui::messageBoxOk);
+        return;
+    }
+    if (!setCurrFolderURI(uri->getFolderURI().get()))
+        return;
+    const korvo::String name = uri->getFileName();
+    const int32_t count = m_fileList->getItems()->getCount();
+    for (int32_t row = 0; row < count; ++row) {
+        const korvo::P<korvo::IURI> rowURI = uriOfRow(*m_fileList, row);
+        if (!rowURI || !rowURI->getFileName()->equalsIgnoreCase(name, 0, -1))
+            continue;
+        if (askSaveChanges())
+            selectRow(row, true);
+        return;
+    }
+}
+
+void CMainWindow::onFilesDropped(korvo::gui::IFileDropEvent* event)
+{
+    try {
+        const korvo::P<korvo::IEnum> uris = event->enumURIs();
+        korvo::P<korvo::IURI> chosen;
+        while (uris->hasMoreElements()) {
+            const korvo::P<korvo::IURI> uri(korvo::mustCast<korvo::IURI>(uris->nextElement().get()));
+            chosen = uri;
+            if (isSupportedFile(*uri))
+                break;
+        }
+        if (chosen)
+            openFile(chosen.get());
+    } catch (const korvo::CException& error) {
+        reportError(error, "openFile");
+    }
+}
+
+void CMainWindow::onGlobalMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_COPYDATA || wParam != commandLineCode)
+        return;
+    if (IApp::global->isFeatureEnabled(handOverFeature) && lParam) {
+        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        // The sender writes its command line as UTF-8, so any path survives.
+        const korvo::String line = korvo::String::fromUTF8Count(static_cast<const uint8_t*>(data->lpData),
+                                                                static_cast<int32_t>(data->cbData));
+        logLine("lvx", "command from other process: ", line);
+        const korvo::String argument = firstCommandLineToken(line);
+        if (!argument.isEmpty()) {
+            const korvo::P<korvo::IURI> uri = korvo::nativePathToURI(argument);
+            if (uri && korvo::requireSystem()->fileExists(uri.get())) {
+                try {
+                    openFile(uri.get());
+                } catch (const korvo::CException& error) {
+                    reportError(error, "openFile");
+                }
+            }
+        }
+    }
+    m_frame->raise();
+    m_frame->setFocus();
+}
+
+void CMainWindow::refresh()
+{
+    const bool saveDeclined = m_saveDeclined;
+    m_saveDeclined = true;
+    try {
+        if (m_folderTree)
+            m_folderTree->refresh();
+        const korvo::P<korvo::IURI> current = m_currFile;
+        changeCurrFolder();
+        if (current) {
+            const int32_t row = findFileRow(current.get());
+            if (row >= 0)
+                m_fileList->setSelectedIndex(row);
+            else if (m_fileList->getItems()->getCount() > 0)
+                selectRow(0, true);
+            else
+                m_fileList->setSelectedIndex(-1);
+        }
+        if (m_placesList)
+            m_placesList->initList(nullptr);
+    } catch (...) {
+        m_saveDeclined = saveDeclined;
+        throw;
+    }
+    m_saveDeclined = saveDeclined;
+}
+
+void CMainWindow::onVolumesChanged()
+{
+    try {
+        refresh();
+    } catch (const korvo::CException& error) {
+        reportError(error, "refresh");
+    }
+}
+
+void CMainWindow::collectThumbnails(korvo::IBase*)
+{
+    const korvo::P<korvo::ISystem> system = korvo::requireSystem();
+    const int64_t start = system->getTimeMillis();
+    const korvo::P<korvo::IMutex> mutex = m_thumbnailLoader->getMutex();
+    bool anyImage = false;
+    {
+        const korvo::CMutexLock lock(mutex);
+        while (const korvo::P<CThumbnailLoader::CThumbnail> thumbnail = m_thumbnailLoader->takeResult()) {
+            const int32_t row = findFileRow(thumbnail->getURI().get());
+            if (row >= 0) {
+                m_fileList->setItemImage(row, thumbnail->getImage().get());
+                const korvo::CRect rect =
+                    korvo::mustCast<CImageListItem>(m_fileList->getItems()->getAt(row))->rectangle;
+                m_fileList->getInnerWindow()->invalidate(&rect, false);
+                anyImage = true;
+            }
+            if (system->getTimeMillis() > start + thumbnailTimeSliceMs)
+                break;
+        }
+    }
+    if (anyImage)
+        m_fileList->getInnerWindow()->update();
+}
+
+void CMainWindow::prioritizeVisibleThumbnails(korvo::IBase*)
+{
+    int32_t first = -1;
+    int32_t count = 0;
+    m_fileList->getVisibleItems(m_fileList->getVisibleRect(), first, count);
+    const korvo::P<korvo::CArray> uris = korvo::adopt(new korvo::CArray);
+    for (int32_t row = first; row >= 0 && row < first + count; ++row)
+        if (!m_fileList->getItemImage(row))
+            if (const korvo::P<korvo::IURI> uri = uriOfRow(*m_fileList, row))
+                uris->add(uri);
+    if (uris->getCount() > 0)
+        m_thumbnailLoader->setPriorityItems(uris->getConstEnum().get());
+}
+
+int32_t CMainWindow::findFileRow(const korvo::IURI* uri) const
+{
+    int32_t row = -1;
+    if (uri && m_rowIndex.get(uri->getText(), row))
+        return row;
+    return -1;
+}
+
+void CMainWindow::paintImageCanvas(korvo::gui::ICanvasWindow* window, korvo::gui::IDraw* draw)
+{
+    if (!m_imageCanvas || window != m_imageCanvas.get())
+        return;
+    draw->drawImageScaled(m_imageCanvas->getClientRect(), m_areaBackgroundImage.get(), nullptr);
+    if (!m_pictureView)
+        return;
+    const korvo::P<korvo::gui::IWindow> viewParent = m_pictureView->getParent();
+    if (!viewParent)
+        return;
+    korvo::CRect frame = viewParent->getRect();
+    frame.x -= canvasBorder;
+    frame.y -= canvasBorder;
+    frame.width += 2 * canvasBorder;
+    frame.height += 2 * canvasBorder;
+    const korvo::gui::SInsets insets{canvasBorder, canvasBorder, canvasBorder, canvasBorder};
+    korvo::adopt(new korvo::gui::CImagePainter)->paintBordered(*draw, frame, *m_borderImage, insets);
+    if (!m_currFile)
+        return;
+    if (m_captionFont)
+        draw->setFont(m_captionFont);
+    bool blackText = false;
+    if (const auto package = korvo::gui::skin::ISkinManager::global->getSkinPackage())
+        if (const korvo::P<korvo::IURI> folder = package->getInfo()->getURI())
+            blackText = folder->getName()->equalsIgnoreCaseLatin1("blackGreen", 0, -1);
+    draw->setColor(korvo::CColor(blackText ? 0x000000u : 0xCCCCCCu));
+    draw->drawTextInRect({frame.x, frame.y + frame.height - 19, frame.width, 14}, m_currFile->getFileName(), 0.5,
+                         0.5, false);
+}
+
+void CMainWindow::setUpPlacesList()
+{
+    const korvo::P<korvo::gui::ICellView> cellView = findElement<korvo::gui::ICellView>(*m_frame, "placesList");
+    if (!cellView)
+        return;
+    m_placesList = korvo::adopt(new CPlacesListController(cellView));
+    korvo::addCallback(m_placesList->getPlaceCallbacks(),
+                       korvo::makeMethodCallback(this, &CMainWindow::onPlaceSelected));
+}
+
+void CMainWindow::setUpFolderTree()
+{
+    const korvo::P<korvo::gui::IWindow> parent = m_frame->findChildByID(latin1("folderTreeParent"), true);
+    if (!parent || !m_parts.createFolderTree)
+        return;
+    m_folderTree = m_parts.createFolderTree(parent.get());
+    korvo::addCallback(m_folderTree->getSelectionCallbacks(),
+                       korvo::makeMethodCallback(this, &CMainWindow::onFolderTreeSelection));
+}
+
+void CMainWindow::setUpPictureView()
+{
+    const korvo::P<korvo::gui::IWindow> parent = m_frame->findChildByID(latin1("imageScrollPanelParent"), true);
+    if (!parent)
+        throw korvo::CError(localized("lvx.noSkins", "No skins were found.\n\nPlease reinstall the program!"));
+    m_pictureView = korvo::adopt(new CImageScrollPanel(parent.get()));
+    parent->addChild(m_pictureView.get(), nullptr);
+    m_pictureView->setBackColor(korvo::CColor(0xFFFFFFu));
+}
+
+void CMainWindow::setUpFileList()
+{
+    const korvo::P<korvo::gui::IWindow> parent = m_frame->findChildByID(latin1("fileListParent"), true);
+    if (!parent)
+        throw korvo::CError(localized("lvx.noSkins", "No skins were found.\n\nPlease reinstall the program!"));
+    const korvo::P<IApp> app = IApp::global;
+    m_fileList = korvo::adopt(new CImageListView);
+    m_fileList->setBackgroundImage(app->getImage(latin1("images/fileListBackground")).get(), {});
+    const korvo::gui::SInsets imageAreaInsets{8, 8, 5, 5};
+    const korvo::gui::SInsets itemInsets{6, 6, 6, 6};
+    m_fileList->setImageAreaBackground(
+        0, app->findImage(latin1("images/fileList_itemImageAreaBackground_normal")).get(), imageAreaInsets);
+    m_fileList->setImageAreaBackground(
+        1, app->findImage(latin1("images/fileList_itemImageAreaBackground_selected")).get(), imageAreaInsets);
+    m_fileList->setItemBackground(0, app->findImage(latin1("images/fileList_itemBackground_normal")).get(),
+                                  itemInsets);
+    m_fileList->setItemBackground(1, app->findImage(latin1("images/fileList_itemBackground_selected")).get(),
+                                  itemInsets);
+    m_fileList->setImageAreaMargins({5, 5, 5, 5});
+    m_fileList->setItemMargins({2, 2, 2, 2});
+    korvo::CColor textColor;
+    if (parent->getTextColor(textColor))
+        m_fileList->setTextColor(textColor);
+    parent->addChild(m_fileList.get(), nullptr);
+    korvo::addCallback(m_fileList->getSelectionCallbacks(),
+                       korvo::makeMethodCallback(this, &CMainWindow::onFileListSelection));
+    korvo::addCallback(m_fileList->getScrollCallbacks(),
+                       korvo::makeMethodCallback(this, &CMainWindow::prioritizeVisibleThumbnails));
+}
+
+}

@@ -1,0 +1,452 @@
+#include "lumivex/mainwindow/MainWindow.h"
+
+#include "lumivex/history/ImageHistoryManager.h"
+#include "lumivex/mainwindow/MainWindowState.h"
+#include "lumivex/mainwindow/MainWindowSupport.h"
+#include "lumivex/shell/JPEGQualityDialog.h"
+#include "lumivex/tools/ToolManager.h"
+
+#include "korvo/gui/GUIBuilder.h"
+#include "korvo/gui/MessageBox.h"
+
+namespace lvx {
+
+using mainwindow::featureOn;
+using mainwindow::latin1;
+using mainwindow::localized;
+
+namespace {
+
+constexpr double zoomInFactor = 1.3;
+constexpr double zoomOutFactor = 0.7;
+
+void enable(const korvo::P<korvo::gui::IButton>& button, bool enabled)
+{
+    if (button)
+        button->setEnabled(enabled);
+}
+
+void enable(const korvo::P<korvo::gui::IMenuItem>& item, bool enabled)
+{
+    if (item)
+        item->setEnabled(enabled);
+}
+
+void show(const korvo::P<korvo::gui::IButton>& button, bool visible)
+{
+    if (button)
+        button->setVisible(visible);
+}
+
+void showGroup(const korvo::P<korvo::gui::ILayoutGroup>& group, bool visible)
+{
+    if (group)
+        korvo::gui::setGroupVisible(group.get(), visible);
+}
+
+}
+
+void CMainWindow::afterEdit()
+{
+    updateState();
+    showCurrentImage(false);
+    if (m_showUntouched) {
+        m_showUntouched = false;
+        updateState();
+        showCurrentImage(false);
+        updateOriginalResultButtons();
+    }
+}
+
+void CMainWindow::optimize(korvo::IBase*)
+{
+    m_saveDeclined = false;
+    if (m_imageProcessor)
+        m_imageProcessor->optimize();
+    updateState();
+    afterEdit();
+}
+
+void CMainWindow::undo(korvo::IBase*)
+{
+    m_saveDeclined = false;
+    if (m_imageProcessor) {
+        if (m_imageProcessor->getHistory()->canUndo())
+            m_imageProcessor->getHistory()->undo();
+        m_imageProcessor->setResultDirty();
+    }
+    updateState();
+    afterEdit();
+}
+
+void CMainWindow::redo()
+{
+    m_saveDeclined = false;
+    if (m_imageProcessor) {
+        if (m_imageProcessor->getHistory()->canRedo())
+            m_imageProcessor->getHistory()->redo();
+        m_imageProcessor->setResultDirty();
+    }
+    updateState();
+    afterEdit();
+}
+
+void CMainWindow::rotateLeft(korvo::IBase*)
+{
+    rotate(-1);
+}
+
+void CMainWindow::rotateRight(korvo::IBase*)
+{
+    rotate(1);
+}
+
+void CMainWindow::rotate(int32_t quarterTurns)
+{
+    try {
+        if (m_imageProcessor)
+            m_imageProcessor->rotate(quarterTurns * 90);
+        m_saveDeclined = false;
+        afterEdit();
+    } catch (const korvo::CException& error) {
+        reportError(error, "rotate");
+    }
+}
+
+void CMainWindow::applySepia()
+{
+    if (!featureOn(3))
+        return;
+    m_saveDeclined = false;
+    if (m_imageProcessor)
+        m_imageProcessor->sepia();
+    updateState();
+    afterEdit();
+}
+
+void CMainWindow::applyInvert()
+{
+    if (!featureOn(3))
+        return;
+    m_saveDeclined = false;
+    if (m_imageProcessor)
+        m_imageProcessor->invert();
+    updateState();
+    afterEdit();
+}
+
+void CMainWindow::applyGreyScale()
+{
+    if (!featureOn(3))
+        return;
+    m_saveDeclined = false;
+    if (m_imageProcessor)
+        m_imageProcessor->greyScale();
+    updateState();
+    afterEdit();
+}
+
+void CMainWindow::showOriginal(korvo::IBase*)
+{
+    if (m_showUntouched)
+        return;
+    m_showUntouched = true;
+    updateState();
+    showCurrentImage(false);
+    updateOriginalResultButtons();
+}
+
+void CMainWindow::showResult(korvo::IBase*)
+{
+    if (!m_showUntouched)
+        return;
+    m_showUntouched = false;
+    updateState();
+    showCurrentImage(false);
+    updateOriginalResultButtons();
+}
+
+void CMainWindow::zoomIn(korvo::IBase*)
+{
+    if (!featureOn(6))
+        return;
+    m_pictureView->zoomBy(zoomInFactor);
+    updateState();
+    m_imageCanvas->redraw(nullptr, true);
+}
+
+void CMainWindow::zoomOut(korvo::IBase*)
+{
+    if (!featureOn(6))
+        return;
+    m_pictureView->zoomBy(zoomOutFactor);
+    updateState();
+    m_imageCanvas->redraw(nullptr, true);
+}
+
+void CMainWindow::zoomAll()
+{
+    if (!featureOn(6))
+        return;
+    m_pictureView->setZoom(1.0);
+    m_pictureView->doLayout();
+    updateState();
+    m_imageCanvas->redraw(nullptr, true);
+}
+
+void CMainWindow::maximizeImage(korvo::IBase*)
+{
+    if (m_maximized)
+        return;
+    if (m_splitPanelUpDown)
+        m_savedSplitUpDown = m_splitPanelUpDown->getSplitPosition();
+    if (m_splitPanelLeftRight)
+        m_savedSplitLeftRight = m_splitPanelLeftRight->getSplitPosition();
+    // The maximized flag is set first: moving the bars calls back.
+    m_maximized = true;
+    if (m_splitPanelUpDown)
+        m_splitPanelUpDown->setSplitPosition(0);
+    if (m_splitPanelLeftRight)
+        m_splitPanelLeftRight->setSplitPosition(0);
+    m_maximized = true;
+    updateMaximizeButtons();
+    m_frame->doLayout();
+}
+
+void CMainWindow::unMaximizeImage(bool restore)
+{
+    if (!m_maximized)
+        return;
+    m_maximized = false;
+    if (restore) {
+        if (m_splitPanelUpDown)
+            m_splitPanelUpDown->setSplitPosition(m_savedSplitUpDown);
+        if (m_splitPanelLeftRight)
+            m_splitPanelLeftRight->setSplitPosition(m_savedSplitLeftRight);
+    }
+    updateMaximizeButtons();
+    m_frame->doLayout();
+}
+
+void CMainWindow::updateMaximizeButtons()
+{
+    show(m_maximizeImageButton, !m_maximized);
+    show(m_unMaximizeImageButton, m_maximized);
+}
+
+void CMainWindow::showToolPanel()
+{
+    if (featureOn(10)) {
+        if (m_toolMode >= 0 && m_toolMode <= 3) {
+            showGroup(m_toolStandard, m_toolMode == 0);
+            showGroup(m_toolRedEyeRemover, m_toolMode == 1);
+            showGroup(m_toolEffects, m_toolMode == 2);
+            showGroup(m_toolAdvanced, m_toolMode == 3);
+        }
+    }
+    updateOriginalResultButtons();
+}
+
+void CMainWindow::updateOriginalResultButtons()
+{
+    show(m_showOriginalButton, !m_showUntouched && m_toolMode == 0);
+    show(m_showResultButton, m_showUntouched && m_toolMode == 0);
+}
+
+void CMainWindow::startColorTuneTool(korvo::IBase*)
+{
+    if (!featureOn(4))
+        return;
+    m_toolMode = 3;
+    showToolPanel();
+    if (m_imageProcessor)
+        m_imageProcessor->beginColorTuneEdit(*m_pictureView);
+    updateState();
+    showCurrentImage(false);
+}
+
+void CMainWindow::startEffectsTool(korvo::IBase*)
+{
+    if (!featureOn(3))
+        return;
+    m_toolMode = 2;
+    showToolPanel();
+    if (m_imageProcessor)
+        m_imageProcessor->beginEffectsEdit(*m_pictureView);
+    updateState();
+    showCurrentImage(false);
+}
+
+void CMainWindow::startRedEyeTool(korvo::IBase*)
+{
+    if (!featureOn(0))
+        return;
+    if (m_currFile && isOnReadOnlyMedium()) {
+        if (askCannotSave() != korvo::gui::messageBoxAnswerYes)
+            return;
+        if (const korvo::P<korvo::IURI> copy = saveAs()) {
+            setCurrFolderURI(copy->getFolderURI().get());
+            openFile(copy.get());
+        }
+        return;
+    }
+    m_toolMode = 1;
+    showToolPanel();
+    if (m_imageProcessor)
+        m_imageProcessor->beginRedEyeEdit(*m_pictureView);
+    updateState();
+    showCurrentImage(false);
+}
+
+double CMainWindow::getJpegQuality()
+{
+    return IApp::global->getUserInt(latin1("jpegQuality"), 90) / 100.0;
+}
+
+void CMainWindow::setJpegQuality(double quality)
+{
+    IApp::global->setUserInt(latin1("jpegQuality"), jpegQualityPercent(quality));
+    CToolManager::getInstance()->imageTools->setJpegQuality(quality);
+}
+
+void CMainWindow::chooseJpegQuality()
+{
+    const korvo::P<CJPEGQualityDialog> dialog =
+        korvo::adopt(new CJPEGQualityDialog(m_frame.get(), getJpegQuality()));
+    if (dialog->showModal())
+        setJpegQuality(dialog->getQuality());
+}
+
+void CMainWindow::showCurrentImage(bool resetZoom)
+{
+    korvo::P<korvo::gui::IImage> image;
+    if (m_imageProcessor)
+        image = m_showUntouched ? m_imageProcessor->getOriginalImage()
+                                : korvo::P<korvo::gui::IImage>(m_imageProcessor->getResultImage());
+    if (!m_pictureView)
+        return;
+    m_pictureView->setImage(image.get(), resetZoom);
+    if (m_imageCanvas)
+        m_imageCanvas->doLayout();
+    if (m_splitPanelUpDown)
+        m_splitPanelUpDown->redraw(nullptr, true);
+    m_pictureView->redraw(nullptr, true);
+}
+
+void CMainWindow::updateState()
+{
+    SWindowState state;
+    state.hasFile = m_currFile != nullptr;
+    state.single = m_fileList && m_fileList->getItems()->getCount() == 1;
+    if (m_imageProcessor && !m_saveDeclined) {
+        const korvo::P<CImageHistory>& history = m_imageProcessor->getHistory();
+        state.modified = history->isModified();
+        state.canUndo = history->canUndo();
+        state.tuned = m_imageProcessor->hasColorTune();
+        state.nonRotate = history->hasNonRotateOperations();
+    }
+    state.defaultDatabaseFolder = !featureOn(1) || CToolManager::getInstance()->historyManager->isDefaultFolder();
+    state.showUntouched = m_showUntouched;
+    state.toolMode = m_toolMode;
+    state.zoom = m_pictureView ? m_pictureView->getZoom() : 1.0;
+    const SEnabling on = enablingOf(state);
+
+    const auto& item = [this](int32_t id) -> const korvo::P<korvo::gui::IMenuItem>& {
+        return m_commandItems[static_cast<size_t>(id)];
+    };
+    enable(m_saveButton, on.save);
+    enable(item(26), on.save);
+    if (featureOn(11)) {
+        enable(item(46), on.hasFile);
+        enable(m_saveGillportButton, on.hasFile);
+    }
+    enable(item(27), on.hasFile);
+    if (m_editMenu)
+        m_editMenu->setEnabled(on.editMenu);
+    if (featureOn(3) && m_effectsMenu)
+        m_effectsMenu->setEnabled(on.toolCommands);
+    enable(item(29), on.browse);
+    enable(item(30), on.browse);
+    enable(m_nextButton, on.browse);
+    enable(m_prevButton, on.browse);
+    if (featureOn(0)) {
+        enable(m_removeRedEyesButton, on.editMenu);
+        enable(item(39), on.toolCommands);
+    }
+    if (featureOn(4)) {
+        enable(m_advancedButton, on.editMenu);
+        enable(item(40), on.toolCommands);
+    }
+    if (featureOn(3))
+        enable(m_effectsButton, on.editMenu);
+    if (featureOn(7))
+        enable(m_printButton, on.editMenu);
+    if (featureOn(3))
+        for (int32_t id : {41, 42, 43})
+            enable(item(id), on.toolCommands);
+    if (featureOn(6)) {
+        enable(m_zoomPlusImageButton, on.zoomIn);
+        enable(m_zoomMinusImageButton, on.zoomOut);
+        enable(m_zoomAllImageButton, on.zoomAll);
+    }
+    for (int32_t id : {33, 32, 31})
+        enable(item(id), on.hasFile);
+    enable(m_barRotateLeftButton, on.editMenu);
+    enable(m_barRotateRightButton, on.editMenu);
+    enable(m_imageRotateLeftButton, on.toolCommands);
+    enable(m_imageRotateRightButton, on.toolCommands);
+    enable(item(20), on.toolCommands);
+    enable(item(21), on.toolCommands);
+    enable(m_showOriginalButton, on.showOriginal);
+    enable(m_showResultButton, on.hasFile);
+    enable(m_enhanceButton, on.editMenu);
+    enable(item(22), on.editMenu);
+    enable(m_undoEnhanceButton, on.undo);
+    if (featureOn(10))
+        enable(item(37), on.undo);
+    enable(item(24), on.standardMode);
+    enable(item(25), on.standardMode);
+    if (featureOn(1)) {
+        enable(item(44), true);
+        enable(item(45), !state.defaultDatabaseFolder);
+    }
+}
+
+void CMainWindow::onToolFinished(int32_t)
+{
+    finishTools();
+}
+
+void CMainWindow::onImageChanged()
+{
+    if (m_imageProcessor)
+        m_imageProcessor->setResultDirty();
+    showCurrentImage(false);
+    updateState();
+}
+
+namespace {
+
+korvo::P<korvo::gui::IWindow> windowOf(const korvo::P<korvo::gui::ILayoutGroup>& group)
+{
+    return korvo::P<korvo::gui::IWindow>(korvo::cast<korvo::gui::IWindow>(group.get()));
+}
+
+}
+
+korvo::P<korvo::gui::IWindow> CMainWindow::getRedEyeToolWindow()
+{
+    return windowOf(m_toolRedEyeRemover);
+}
+
+korvo::P<korvo::gui::IWindow> CMainWindow::getEffectsToolWindow()
+{
+    return windowOf(m_toolEffects);
+}
+
+korvo::P<korvo::gui::IWindow> CMainWindow::getAdvancedToolWindow()
+{
+    return windowOf(m_toolAdvanced);
+}
+
+}

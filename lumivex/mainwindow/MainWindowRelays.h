@@ -1,0 +1,72 @@
+// Listeners that others keep with a reference (the global message windows,
+// the tool modules) reach the main window through these relays, so that
+// nothing the window owns keeps the window alive. The window forgets each
+// relay's way back when it goes; a late call then does nothing.
+#pragma once
+
+#include "lumivex/mainwindow/AdvancedReactor.h"
+#include "lumivex/mainwindow/EffectsReactor.h"
+#include "lumivex/mainwindow/RedEyeReactor.h"
+
+#include "korvo/Object.h"
+#include "korvo/P.h"
+#include "korvo/gui/Window.h"
+#include "korvo/windows/MessageWindow.h"
+
+namespace lvx {
+
+template <class Target>
+class TMainWindowRelay : public korvo::CObject {
+public:
+    explicit TMainWindowRelay(Target* target) : m_target(target) {}
+    void forget() { m_target = nullptr; }
+
+protected:
+    Target* m_target;
+};
+
+class CMessageRelay : public TMainWindowRelay<korvo::win32::CMessageWindow::IMessageListener>,
+                      public korvo::win32::CMessageWindow::IMessageListener {
+public:
+    using TMainWindowRelay::TMainWindowRelay;
+    void onMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (m_target)
+            m_target->onMessage(message, wParam, lParam);
+    }
+};
+
+template <class Reactor>
+class TToolReactorRelay : public TMainWindowRelay<Reactor>, public Reactor {
+public:
+    using TMainWindowRelay<Reactor>::TMainWindowRelay;
+    void onToolFinished(int32_t result) override
+    {
+        if (this->m_target)
+            this->m_target->onToolFinished(result);
+    }
+    void onImageChanged() override
+    {
+        if (this->m_target)
+            this->m_target->onImageChanged();
+    }
+    korvo::P<korvo::gui::IWindow> getToolWindow() override
+    {
+        return this->m_target ? this->m_target->getToolWindow() : nullptr;
+    }
+};
+
+class CRedEyeReactorRelay : public TToolReactorRelay<IRedEyeReactor> {
+public:
+    using TToolReactorRelay::TToolReactorRelay;
+    void zoomAll() override
+    {
+        if (m_target)
+            m_target->zoomAll();
+    }
+};
+
+using CEffectsReactorRelay = TToolReactorRelay<IEffectsReactor>;
+using CAdvancedReactorRelay = TToolReactorRelay<IAdvancedReactor>;
+
+}

@@ -1,0 +1,137 @@
+#include "lumivex/mainwindow/MainWindow.h"
+
+#include "lumivex/history/ImageHistoryManager.h"
+#include "lumivex/mainwindow/MainWindowSupport.h"
+#include "lumivex/shell/WideText.h"
+#include "lumivex/tools/ToolManager.h"
+
+#include "korvo/CURI.h"
+#include "korvo/System.h"
+#include "korvo/gui/CFileDialogFilter.h"
+#include "korvo/gui/FileDialog.h"
+#include "korvo/gui/MessageBox.h"
+#include "winapi/kernel32.h"
+
+namespace lvx {
+
+using mainwindow::latin1;
+using mainwindow::localized;
+
+bool CMainWindow::isModified() const
+{
+    return m_imageProcessor && !m_saveDeclined && m_imageProcessor->getHistory()->isModified();
+}
+
+int32_t CMainWindow::askCannotSave()
+{
+    const korvo::String text =
+        localized("lvx.cannotSave.text",
+                  "The file '%NAME%' cannot be saved because it is on a read-only medium. Would you like to save it "
+                  "to a different location?\n\nNote that the program will then simply save a modified version of "
+                  "the file to the new location. The program will not modify the original file and will also not "
+                  "make a backup of it.\n\nSave to another location?")
+            .replace(latin1("%NAME%"), m_currFile->getFileName());
+    return korvo::gui::showMessageBox(m_frame.get(), localized("lvx.cannotSave.title", "Cannot save"), text,
+                                      korvo::gui::messageBoxWarning, korvo::gui::messageBoxYesNoCancel);
+}
+
+void CMainWindow::onSaveButton(korvo::IBase*)
+{
+    try {
+        save();
+    } catch (const korvo::CException& error) {
+        reportError(error, "save");
+    }
+    showCurrentImage(false);
+}
+
+void CMainWindow::save(bool* cancelled)
+{
+    if (cancelled)
+        *cancelled = false;
+    if (!isModified())
+        return;
+    if (isOnReadOnlyMedium()) {
+        const int32_t answer = askCannotSave();
+        if (answer == korvo::gui::messageBoxAnswerYes)
+            saveAs();
+        else if (answer == korvo::gui::messageBoxAnswerCancel && cancelled)
+            *cancelled = true;
+        return;
+    }
+    m_imageProcessor->saveChanges();
+    m_thumbnailLoader->request(*m_currFile);
+    updateState();
+}
+
+bool CMainWindow::isOnReadOnlyMedium()
+{
+    if (!m_currFile)
+        return false;
+    const std::u16string path = unitsOf(korvo::uriToNativePath(m_currFile.get(), false));
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY))
+        return false;
+    SetFileAttributesW(path.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+    const DWORD cleared = GetFileAttributesW(path.c_str());
+    SetFileAttributesW(path.c_str(), attributes);
+    return cleared != INVALID_FILE_ATTRIBUTES && (cleared & FILE_ATTRIBUTE_READONLY);
+}
+
+korvo::P<korvo::IURI> CMainWindow::saveAs()
+{
+    if (!m_currFile || !m_imageProcessor)
+        return nullptr;
+    const korvo::String extension = m_currFile->getExtension();
+    korvo::String pattern = latin1("*");
+    pattern.append(extension);
+    const korvo::P<korvo::IURI> proposed = korvo::makeURI(m_currFile->getFileName());
+    const korvo::P<korvo::gui::IFileDialog> dialog = korvo::gui::fileDialogFactory->createFileDialog(
+        korvo::gui::fileDialogSave, 0, proposed.get(), korvo::String(), nullptr);
+    dialog->addFilter(korvo::adopt(new korvo::gui::CFileDialogFilter(extension, pattern)).get());
+    if (!dialog->show())
+        return nullptr;
+    const korvo::P<korvo::IURI> target = dialog->getFile()->clone();
+    m_imageProcessor->saveAs(*target);
+    return target;
+}
+
+bool CMainWindow::askSaveChanges()
+{
+    finishTools();
+    if (!isModified())
+        return true;
+    const int32_t answer = korvo::gui::showMessageBox(
+        m_frame.get(), localized("lvx.askSaveChanges.title", "Save changes?"),
+        localized("lvx.askSaveChanges.text",
+                  "You have made changes to the current file. Would you like to save them?"),
+        korvo::gui::messageBoxQuestion, korvo::gui::messageBoxYesNoCancel);
+    if (answer == korvo::gui::messageBoxAnswerYes) {
+        save();
+        m_saveDeclined = true;
+        return true;
+    }
+    if (answer == korvo::gui::messageBoxAnswerNo) {
+        m_saveDeclined = true;
+        return true;
+    }
+    return false;
+}
+
+void CMainWindow::offerDeleteSessionBackups()
+{
+    const korvo::P<IImageHistoryDataBase> database = CToolManager::getInstance()->historyManager->getDataBase();
+    if (!database || !database->hasCreatedFiles())
+        return;
+    const int32_t answer = korvo::gui::showMessageBox(
+        m_frame.get(), localized("lvx.deleteSessionBackups.title", "Delete Backups?"),
+        localized("lvx.deleteSessionBackups.text",
+                  "The program has created backups from all modified files.\n\nDo you want these backup files to be "
+                  "deleted? If they are deleted then you cannot undo the changes made to your files anymore.\n\n"
+                  "Delete these backup files?"),
+        korvo::gui::messageBoxQuestion, korvo::gui::messageBoxYesNo);
+    if (answer == korvo::gui::messageBoxAnswerYes)
+        database->rollback();
+}
+
+}

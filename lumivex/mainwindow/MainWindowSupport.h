@@ -1,0 +1,51 @@
+// Small helpers shared by the main window's source files.
+#pragma once
+
+#include "lumivex/shell/App.h"
+
+#include "korvo/Cast.h"
+#include "korvo/Errors.h"
+#include "korvo/String.h"
+#include "korvo/StringLocalizer.h"
+#include "korvo/gui/LayoutGroup.h"
+#include "korvo/gui/Window.h"
+
+namespace lvx::mainwindow {
+
+inline korvo::String latin1(const char* text)
+{
+    return korvo::String::fromLatin1(text);
+}
+
+inline korvo::String localized(const char* key, const char* defaultText)
+{
+    return korvo::localize(latin1(key), latin1(defaultText));
+}
+
+inline bool featureOn(uint32_t feature)
+{
+    return IApp::global->isFeatureEnabled(feature);
+}
+
+// The element of the window tree, searched through the whole tree, as T;
+// null when it is absent; CCastError when it is of another kind.
+template <class T>
+korvo::P<T> findElement(korvo::gui::IWindow& frame, const char* id)
+{
+    const korvo::P<korvo::gui::IWindow> found = frame.findChildByID(latin1(id), true);
+    if (!found)
+        return nullptr;
+    return korvo::P<T>(korvo::mustCast<T>(found.get()));
+}
+
+// The same among the frame's layout items (groups need not be windows).
+template <class T>
+korvo::P<T> findLayoutElement(korvo::gui::IWindow& frame, const char* id)
+{
+    const korvo::P<korvo::gui::ILayoutItem> found = frame.findItemByID(latin1(id), true);
+    if (!found)
+        return nullptr;
+    return korvo::P<T>(korvo::mustCast<T>(found.get()));
+}
+
+}
