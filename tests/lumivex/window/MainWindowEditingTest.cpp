@@ -1,0 +1,202 @@
+// The main window's work on pictures, on the display with the shipped skin:
+// saving and the save question, the batch over a folder and its undo, the
+// backup commands and the other instance that blocks the database commands.
+#include "MainWindowFixture.h"
+
+#include "lumivex/shell/SingleInstance.h"
+#include "winapi/support/NamedObjects.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <iterator>
+
+extern char** environ;
+
+namespace mainwindowtest {
+namespace {
+
+using korvo::gui::messageBoxAnswerNo;
+using korvo::gui::messageBoxAnswerYes;
+
+std::string bytesOf(const fs::path& file)
+{
+    std::ifstream stream(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(stream), {}};
+}
+
+class MainWindowEditing : public MainWindowTest {
+protected:
+    MainWindowEditing()
+    {
+        writePicture(pictures() / "a.jpg", 40, 120, 80);
+        writePicture(pictures() / "b.jpg", 160, 120, 80);
+        writePicture(pictures() / "c.jpg", 220, 120, 80);
+    }
+
+    void open()
+    {
+        openWindowOn(pictures());
+        ASSERT_TRUE(waitForPicture("a.jpg"));
+    }
+
+    korvo::P<lvx::IImageHistoryDataBase> database() const { return tools()->historyManager->getDataBase(); }
+
+    std::vector<std::string> boxTitles() const
+    {
+        std::vector<std::string> titles;
+        for (const auto& shown : messageBoxes->shown)
+            titles.push_back(shown.title);
+        return titles;
+    }
+};
+
+TEST_F(MainWindowEditing, savingAnUnchangedPictureWritesNothingAndAnEditedOneKeepsABackup)
+{
+    open();
+    const std::string original = bytesOf(pictures() / "a.jpg");
+    window->dispatchCommand(26);
+    EXPECT_EQ(bytesOf(pictures() / "a.jpg"), original);
+    EXPECT_FALSE(database()->hasCreatedFiles());
+
+    window->optimize();
+    EXPECT_TRUE(window->getImageProcessor()->getHistory()->isModified());
+    window->dispatchCommand(26);
+    EXPECT_NE(bytesOf(pictures() / "a.jpg"), original);
+    EXPECT_FALSE(window->getImageProcessor()->getHistory()->isModified());
+    const korvo::P<korvo::IURI> backup = window->getImageProcessor()->getHistory()->getBackup();
+    ASSERT_NE(backup, nullptr);
+    EXPECT_EQ(bytesOf(testsupport::utf8(korvo::uriToNativePath(backup.get(), false))), original);
+    EXPECT_TRUE(messageBoxes->shown.empty());
+}
+
+TEST_F(MainWindowEditing, noInTheSaveQuestionIsNotAskedAgainUntilTheNextEdit)
+{
+    open();
+    window->optimize();
+    messageBoxes->answers = {messageBoxAnswerNo};
+    EXPECT_TRUE(window->askSaveChanges());
+    EXPECT_TRUE(window->askSaveChanges());
+    EXPECT_EQ(messageBoxes->shown.size(), 1u);
+    window->optimize();
+    messageBoxes->answers = {messageBoxAnswerNo};
+    EXPECT_TRUE(window->askSaveChanges());
+    EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Save changes?", "Save changes?"}));
+}
+
+TEST_F(MainWindowEditing, yesInTheSaveQuestionSavesBeforeThePictureChanges)
+{
+    open();
+    const std::string original = bytesOf(pictures() / "a.jpg");
+    window->rotateRight();
+    messageBoxes->answers = {messageBoxAnswerYes};
+    window->selectNextFile();
+    ASSERT_TRUE(waitForPicture("b.jpg"));
+    EXPECT_NE(bytesOf(pictures() / "a.jpg"), original);
+}
+
+TEST_F(MainWindowEditing, theBatchOptimizesAndSavesEveryPictureAndItsUndoTakesThemBack)
+{
+    open();
+    std::map<std::string, std::string> originals;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        originals[name] = bytesOf(pictures() / name);
+
+    messageBoxes->answers = {messageBoxAnswerYes};
+    window->dispatchCommand(24);
+    EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Really optimize all?", "Finished"}));
+    for (const auto& [name, bytes] : originals)
+        EXPECT_NE(bytesOf(pictures() / name), bytes) << name;
+    EXPECT_EQ(currentFileName(), "a.jpg");
+    EXPECT_TRUE(window->getFrame()->isEnabled());
+    EXPECT_TRUE(window->getPictureView()->isVisible());
+
+    messageBoxes->shown.clear();
+    messageBoxes->answers = {messageBoxAnswerYes};
+    window->dispatchCommand(25);
+    EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Really undo optimization?", "Finished"}));
+    for (const auto& [name, bytes] : originals)
+        EXPECT_EQ(bytesOf(pictures() / name), bytes) << name;
+}
+
+TEST_F(MainWindowEditing, aBatchOnAnEmptyFolderOnlyConfirmsAndFinishes)
+{
+    const fs::path empty = workFolder.path() / "empty";
+    fs::create_directories(empty);
+    openWindowOn(empty);
+    messageBoxes->answers = {messageBoxAnswerYes};
+    window->dispatchCommand(24);
+    EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Really optimize all?", "Finished"}));
+    EXPECT_TRUE(window->getFrame()->isEnabled());
+
+    messageBoxes->shown.clear();
+    messageBoxes->answers = {messageBoxAnswerNo};
+    window->dispatchCommand(24);
+    EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Really optimize all?"}));
+}
+
+TEST_F(MainWindowEditing, deletingAllBackupsReloadsThePictureWithoutHistory)
+{
+    open();
+    window->optimize();
+    window->dispatchCommand(26);
+    ASSERT_TRUE(window->getImageProcessor()->getHistory()->canUndo());
+    messageBoxes->answers = {messageBoxAnswerYes};
+    window->dispatchCommand(35);
+    EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Really delete backups?", "Backups deleted"}));
+    EXPECT_EQ(currentFileName(), "a.jpg");
+    EXPECT_FALSE(window->getImageProcessor()->getHistory()->canUndo());
+    EXPECT_EQ(window->getImageProcessor()->getHistory()->getBackup(), nullptr);
+}
+
+// Holds the program's single-instance lock from another process.
+class COtherInstance {
+public:
+    COtherInstance()
+    {
+        const std::optional<std::string> lock = winapi::namedObjectPath(lvx::singleInstanceName, ".lock");
+        if (!lock)
+            throw std::runtime_error("no place for the lock");
+        const std::string command = "exec flock --no-fork -x '" + *lock + "' sleep 60";
+        char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), const_cast<char*>(command.c_str()),
+                        nullptr};
+        if (posix_spawn(&m_child, "/bin/sh", nullptr, nullptr, argv, environ) != 0)
+            throw std::runtime_error("cannot start flock");
+    }
+    ~COtherInstance()
+    {
+        kill(m_child, SIGTERM);
+        int status = 0;
+        waitpid(m_child, &status, 0);
+    }
+    COtherInstance(const COtherInstance&) = delete;
+    COtherInstance& operator=(const COtherInstance&) = delete;
+
+private:
+    pid_t m_child = 0;
+};
+
+TEST_F(MainWindowEditing, anotherRunningInstanceBlocksTheDatabaseCommandsButTheOwnDoesNot)
+{
+    open();
+    const korvo::P<korvo::IURI> folder = database()->getFolder();
+    {
+        COtherInstance other;
+        ASSERT_TRUE(displaytest::pumpUntil([] { return lvx::anotherInstanceRuns(); }));
+        window->dispatchCommand(44);
+        window->dispatchCommand(45);
+        EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Error", "Error"}));
+        EXPECT_EQ(messageBoxes->shown[0].text,
+                  "The database folder can't currently be changed. Another lumivex is running.");
+        EXPECT_TRUE(database()->getFolder()->getText().equals(folder->getText()));
+    }
+    ASSERT_TRUE(displaytest::pumpUntil([] { return !lvx::anotherInstanceRuns(); }));
+    ASSERT_EQ(lvx::createInstanceMutex(), lvx::EInstanceMutexResult::first);
+    EXPECT_FALSE(lvx::anotherInstanceRuns());
+    lvx::closeInstanceMutex();
+}
+
+}
+}
