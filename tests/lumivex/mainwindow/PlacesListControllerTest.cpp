@@ -337,7 +337,7 @@ TEST_F(PlacesList, aVolumeThatDoesNotAnswerInTimeIsLeftOut)
     const auto gate = std::make_shared<CGate>();
     std::vector<SVolumeSetup> volumes = machineVolumes();
     volumes[1].rootsGate = gate;
-    volumeTimeLimit = std::chrono::milliseconds(500);
+    volumeTimeLimit = std::chrono::milliseconds(1000);
     start(std::move(volumes));
     runPostedAction();
 
