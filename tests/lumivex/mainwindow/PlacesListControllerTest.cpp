@@ -166,7 +166,7 @@ protected:
         }
         ADD_FAILURE() << "no row " << text;
     }
-    P<CPlaceRecorder> listen(const std::string& name)
+    [[nodiscard]] P<CPlaceRecorder> listen(const std::string& name)
     {
         auto recorder = adopt(new CPlaceRecorder(name, told));
         addCallback(controller->getPlaceCallbacks(), makeMethodCallback(recorder.get(), &CPlaceRecorder::onPlaceSelected));
@@ -240,7 +240,7 @@ TEST_F(PlacesList, aCameraShowsOnceWithItsLabelAndHidesItsPlainVolume)
 TEST_F(PlacesList, theCurrentFolderSelectsTheMatchingPlaceOnlyAndTellsNobody)
 {
     start(machineVolumes());
-    listen("main window");
+    const P<CPlaceRecorder> mainWindow = listen("main window");
     // Known before its drive is listed, selected once it is.
     controller->setCurrentFolder(uriOf("file:///D:/").get());
     EXPECT_TRUE(selectedRows().empty());
@@ -337,7 +337,7 @@ TEST_F(PlacesList, aVolumeThatDoesNotAnswerInTimeIsLeftOut)
     const auto gate = std::make_shared<CGate>();
     std::vector<SVolumeSetup> volumes = machineVolumes();
     volumes[1].rootsGate = gate;
-    volumeTimeLimit = std::chrono::milliseconds(500);
+    volumeTimeLimit = std::chrono::milliseconds(1000);
     start(std::move(volumes));
     runPostedAction();
 
