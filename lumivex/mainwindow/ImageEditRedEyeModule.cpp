@@ -158,6 +158,10 @@ CImageEditRedEyeModule::CImageEditRedEyeModule(IImagePanel& panel, korvo::gui::I
 CImageEditRedEyeModule::~CImageEditRedEyeModule()
 {
     connectButtons(false);
+    // A run that never ended may leave the module on the panel, which does
+    // not hold it.
+    if (m_runOpen)
+        m_panel->setEditListener(nullptr);
 }
 
 void CImageEditRedEyeModule::connectButtons(bool connect)
@@ -184,6 +188,7 @@ void CImageEditRedEyeModule::Init(P<COperationHistory> operations, P<CImageHisto
     m_dragging = false;
     m_pressPoint = m_currentPoint = {-1.0, -1.0};
     m_foundCount = 0;
+    m_runOpen = true;
     try {
         remover().init(workingPicture().get());
     } catch (const korvo::CException& error) {
@@ -434,6 +439,7 @@ void CImageEditRedEyeModule::setState(int32_t state)
     case stateFinished:
         if (m_zoomed)
             m_reactor->zoomAll();
+        m_runOpen = false;
         m_reactor->onToolFinished(1);
         m_stateText->setText(String::emptyUTF8());
         break;
@@ -445,6 +451,7 @@ void CImageEditRedEyeModule::setState(int32_t state)
             CWorkingImage::getInstance()->setImage(*untouched);
         }
         m_reactor->onImageChanged();
+        m_runOpen = false;
         m_reactor->onToolFinished(0);
         m_stateText->setText(String::emptyUTF8());
         break;

@@ -12,9 +12,10 @@
 //
 // The image processor makes one module per picture it holds, installs it
 // on the picture panel as painter and mouse listener and starts each run
-// with Init (beginEdit). The module keeps the panel; the main window (the
-// reactor and the parent window) outlives it and is not retained. The
-// panel's controls live in the reactor's tool window. GUI thread only.
+// with Init (beginEdit); a module released during a run takes itself off
+// the panel. The module keeps the panel; the main window (the reactor and
+// the parent window) outlives it and is not retained. The panel's controls
+// live in the reactor's tool window. GUI thread only.
 #pragma once
 
 #include "lumivex/history/ImageHistory.h"
@@ -111,6 +112,8 @@ private:
     int32_t m_state = stateRectangle;
     bool m_dragging = false;
     bool m_zoomed = false;
+    // From Init until Finish or Cancel.
+    bool m_runOpen = false;
     CImagePoint m_pressPoint{-1.0, -1.0};
     CImagePoint m_currentPoint{-1.0, -1.0};
     SRedEyeSelection m_selection{-1.0, -1.0, -1.0, -1.0};

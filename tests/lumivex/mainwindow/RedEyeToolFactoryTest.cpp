@@ -57,4 +57,36 @@ TEST_F(RedEyeToolFactory, theImageProcessorRunsTheToolOnThePictureItHolds)
     EXPECT_EQ(backupFiles().size(), 4u);
 }
 
+// The panel holds its edit listener without a reference: a processor
+// dropped while the tool ran left it pointing at the freed module.
+TEST_F(RedEyeToolFactory, aProcessorDroppedDuringARunLeavesThePanelWithoutTheTool)
+{
+    const P<korvo::gui::IRGBAImage> picture = redeyetest::pictureOf(60, 40);
+    const picturetest::Bitmap bitmap = picturetest::makeBitmap(
+        60, 40, 24, [&](int32_t x, int32_t y) { return historytest::pixelAt(*picture, x, y); });
+    ASSERT_TRUE(FreeImage_Save(FIF_PNG, bitmap.get(), folder.file("plain.png").c_str(), 0));
+    lvx::SEditToolFactories factories;
+    lvx::setRedEyeToolFactory(factories);
+    P<lvx::CImageProcessor> processor =
+        korvo::adopt(new lvx::CImageProcessor(*historytest::uriOfPath(folder.file("plain.png")), *panel,
+                                              reactor.get(), nullptr, nullptr, frame.get(), factories));
+    processor->beginRedEyeEdit(*panel);
+    ASSERT_EQ(panel->listeners.size(), 1u);
+    ASSERT_NE(panel->listeners.back(), nullptr);
+
+    processor = nullptr;
+    ASSERT_EQ(panel->listeners.size(), 2u);
+    EXPECT_EQ(panel->listeners.back(), nullptr);
+}
+
+TEST_F(RedEyeToolFactory, aToolThatEndedLeavesThePanelToItsNextUser)
+{
+    start(redeyetest::pictureOf(60, 40));
+    panel->setEditListener(module.get());
+    pressButton("redEyeFinishButton");
+    panel->listeners.clear();
+    module = nullptr;
+    EXPECT_TRUE(panel->listeners.empty());
+}
+
 }
