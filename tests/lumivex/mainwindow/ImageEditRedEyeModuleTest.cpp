@@ -223,10 +223,12 @@ TEST_F(ImageEditRedEyeModule, cancellingTheProgressWindowEndsTheScanWithNothingC
     messageBoxes->answers = {korvo::gui::messageBoxAnswerYes};
     bool progressShown = false;
     bool parentEnabled = true;
+    double barPosition = 0.0;
     system->onWork = [&] {
         lvx::CProgressWindow* progress = module->getProgressWindow();
         ASSERT_NE(progress, nullptr);
         progressShown = progress->getFrame()->isVisible();
+        barPosition = progress->getProgressBar()->getProgressPosition();
         parentEnabled = frame->isEnabled();
         progress->buttonPressed(progress->getCancelButton());
     };
@@ -236,6 +238,8 @@ TEST_F(ImageEditRedEyeModule, cancellingTheProgressWindowEndsTheScanWithNothingC
     EXPECT_EQ(panel->zooms, (std::vector<CFakePanel::SZoom>{{0, 0, 1000, 641, 0.95}}));
     EXPECT_EQ(system->workPasses, 1);
     EXPECT_TRUE(progressShown);
+    // The scan has 641000 / 500 steps; the first moves the bar to 2 of them.
+    EXPECT_DOUBLE_EQ(barPosition, 2.0 / 1282.0);
     EXPECT_FALSE(parentEnabled);
     EXPECT_TRUE(frame->isEnabled());
     EXPECT_EQ(module->getProgressWindow(), nullptr);
@@ -444,6 +448,25 @@ TEST_F(ImageEditRedEyeModule, undoingACircleKeepsTheCorrectionsBeforeIt)
     EXPECT_EQ(currentPixels(), afterFirst);
     run->redo();
     EXPECT_EQ(currentPixels(), afterSecond);
+}
+
+TEST_F(ImageEditRedEyeModule, aCircleWhoseFilesCannotBeMadeIsLoggedAndTheToolGoesOn)
+{
+    startOnFace();
+    scanNothing();
+    const std::vector<historytest::SPixel> before = currentPixels();
+    system->failUniqueFiles = true;
+    drag({60, 50}, {63, 54});
+    EXPECT_EQ(module->getState(), CImageEditRedEyeModule::stateCircle);
+    EXPECT_EQ(loggedLabels(),
+              std::vector<std::string>{"CImageEditRedEyeModule::removeRedEyesInCircle - x:60 y:50 radius:5"});
+    EXPECT_EQ(run->getOperationCount(), 0);
+    EXPECT_EQ(currentPixels(), before);
+
+    system->failUniqueFiles = false;
+    circle(face.leftEye, 9);
+    EXPECT_EQ(run->getOperationCount(), 1);
+    EXPECT_NE(currentPixels(), before);
 }
 
 TEST_F(ImageEditRedEyeModule, cancelTakesBackEveryCorrectionOfTheRun)

@@ -52,13 +52,15 @@ constexpr const char* toolLayout = R"(<root>
 </root>)";
 
 // The disk system of the history tests that also makes unique files
-// ("prefix", eight hexadecimal digits, "suffix") and runs `onWork` on each
-// work pass.
+// ("prefix", eight hexadecimal digits, "suffix"; or fails to while
+// `failUniqueFiles` is set) and runs `onWork` on each work pass.
 class CRedEyeTestSystem : public historytest::CDiskTestSystem {
 public:
     P<korvo::IURI> createUniqueFile(const korvo::IURI* folder, const String& prefix, const String& suffix) override
     {
         uniqueFileRequests.push_back(testsupport::utf8(prefix) + "*" + testsupport::utf8(suffix));
+        if (failUniqueFiles)
+            throw korvo::CError(String("disk full"));
         const std::filesystem::path folderPath(historytest::pathOf(folder));
         for (;;) {
             m_seed = m_seed * 1103515245u + 12345u;
@@ -83,6 +85,7 @@ public:
     }
 
     std::vector<std::string> uniqueFileRequests;
+    bool failUniqueFiles = false;
     int32_t workPasses = 0;
     std::function<void()> onWork;
 
