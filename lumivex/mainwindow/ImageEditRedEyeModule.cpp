@@ -136,10 +136,10 @@ CImageEditRedEyeModule::CImageEditRedEyeModule(IImagePanel& panel, korvo::gui::I
 {
     if (!m_reactor)
         throw korvo::CInvalidArgError(String("no reactor"), String("CImageEditRedEyeModule"));
-    m_toolWindow = m_reactor->getToolWindow();
-    if (!m_toolWindow)
+    const P<korvo::gui::IWindow> toolWindow = m_reactor->getToolWindow();
+    if (!toolWindow)
         throw korvo::CNoSuchObjectError(String("No red-eye tool window"));
-    korvo::gui::IWindow& tool = *m_toolWindow;
+    korvo::gui::IWindow& tool = *toolWindow;
     m_infoGroup = requireControl<korvo::gui::ILayoutItem>(tool, "redEyeInfoGroup");
     requireControl<korvo::gui::ILayoutItem>(tool, "space1");
     m_undoButton = requireControl<korvo::gui::IButton>(tool, "redEyeUndoButton");

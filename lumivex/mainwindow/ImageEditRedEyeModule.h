@@ -124,7 +124,6 @@ private:
     korvo::P<COperationHistory> m_operations;
     korvo::P<CImageHistory> m_imageHistory;
 
-    korvo::P<korvo::gui::IWindow> m_toolWindow;
     korvo::P<korvo::gui::ILayoutItem> m_infoGroup;
     korvo::P<korvo::gui::IButton> m_undoButton;
     korvo::P<korvo::gui::IButton> m_finishButton;

@@ -320,17 +320,22 @@ TEST_F(ImageEditRedEyeModule, theFoundEyesAreMarkedAroundTheirCentres)
     EXPECT_EQ(zoomed.back(), "setOpacity 1");
 }
 
-// The tool manager's remover for the object's lifetime, writing no
-// streams for the first eye of a scan, as for an eye without a corrected
-// area; everything else goes to the real remover.
-class CFirstEyeWithoutStreams : public imgu::IRedEyeRemover {
+// The tool manager's remover for the object's lifetime: the real one,
+// except that init can fail and that the first eye of a scan can give no
+// streams, as an eye without a corrected area does.
+class CRemoverDouble : public imgu::IRedEyeRemover {
 public:
-    CFirstEyeWithoutStreams() : m_real(std::exchange(lvx::CToolManager::getInstance()->redEyeRemover, this)) {}
-    ~CFirstEyeWithoutStreams() override { lvx::CToolManager::getInstance()->redEyeRemover = m_real; }
-    CFirstEyeWithoutStreams(const CFirstEyeWithoutStreams&) = delete;
-    CFirstEyeWithoutStreams& operator=(const CFirstEyeWithoutStreams&) = delete;
+    CRemoverDouble() : m_real(std::exchange(lvx::CToolManager::getInstance()->redEyeRemover, this)) {}
+    ~CRemoverDouble() override { lvx::CToolManager::getInstance()->redEyeRemover = m_real; }
+    CRemoverDouble(const CRemoverDouble&) = delete;
+    CRemoverDouble& operator=(const CRemoverDouble&) = delete;
 
-    void init(korvo::gui::IImage* picture) override { m_real->init(picture); }
+    void init(korvo::gui::IImage* picture) override
+    {
+        if (failInit)
+            throw korvo::CError(String("out of memory"));
+        m_real->init(picture);
+    }
     int32_t doRedEyeScan(int32_t x, int32_t y, int32_t width, int32_t height,
                          imgu::IProgressReactor* reactor) override
     {
@@ -352,7 +357,7 @@ public:
     }
     int32_t writeRedEyeUndoRedo(int32_t index, korvo::IURI* redo, korvo::IURI* undo) override
     {
-        return index == 0 ? -1 : m_real->writeRedEyeUndoRedo(index, redo, undo);
+        return index == 0 && firstEyeWithoutStreams ? -1 : m_real->writeRedEyeUndoRedo(index, redo, undo);
     }
     P<korvo::gui::IRGBAImage> handleUndoRedo(korvo::gui::IImage* picture, korvo::IURI* source) override
     {
@@ -361,16 +366,32 @@ public:
     void destroy() override {}
     P<korvo::gui::IRGBAImage> getDebugImage(int32_t kind) override { return m_real->getDebugImage(kind); }
 
+    bool failInit = false;
+    bool firstEyeWithoutStreams = false;
+
 private:
     imgu::IRedEyeRemover* m_real;
 };
+
+TEST_F(ImageEditRedEyeModule, aRemoverThatCannotStartIsLoggedAndTheToolGoesOn)
+{
+    {
+        CRemoverDouble remover;
+        remover.failInit = true;
+        startOnFace();
+    }
+    EXPECT_EQ(loggedLabels(), std::vector<std::string>{"CImageEditRedEyeModule::Init"});
+    EXPECT_EQ(module->getState(), CImageEditRedEyeModule::stateRectangle);
+    EXPECT_EQ(stateText(), rectangleText);
+}
 
 // An eye without streams became an operation over two empty files, which
 // failed with a logged error at every replay of the history.
 TEST_F(ImageEditRedEyeModule, anEyeWithoutStreamsLeavesNoOperationAndNoFiles)
 {
     startOnFace();
-    CFirstEyeWithoutStreams remover;
+    CRemoverDouble remover;
+    remover.firstEyeWithoutStreams = true;
     drag({30, 30}, {250, 230});
     ASSERT_EQ(module->getFoundCount(), 2);
     EXPECT_EQ(module->getState(), CImageEditRedEyeModule::stateEyesFound);
