@@ -492,7 +492,7 @@ TEST_F(ImageEditRedEyeModule, aCircleWhoseFilesCannotBeMadeIsLoggedAndTheToolGoe
 
 TEST_F(ImageEditRedEyeModule, cancelTakesBackEveryCorrectionOfTheRun)
 {
-    const P<korvo::gui::IRGBAImage> picture = startOnFace();
+    startOnFace();
     const std::vector<historytest::SPixel> before = currentPixels();
     drag({30, 30}, {250, 230});
     ASSERT_EQ(module->getState(), CImageEditRedEyeModule::stateEyesFound);
