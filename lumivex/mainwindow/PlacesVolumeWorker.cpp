@@ -71,8 +71,14 @@ void CPlacesVolumeWorker::stop()
         sleeping = !m_inPass;
     }
     m_wake->set();
-    if (m_thread && sleeping)
+    if (m_thread && sleeping) {
         m_thread->join();
+        // The thread has ended. An action it posted may still wait in the
+        // system's queue, holding this worker: without these the system
+        // would hold itself through it.
+        m_system = nullptr;
+        m_fileSystems = nullptr;
+    }
     m_thread = nullptr;
 }
 

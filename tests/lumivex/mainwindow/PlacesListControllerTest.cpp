@@ -355,7 +355,11 @@ TEST_F(PlacesList, anActionThatArrivesAfterTheControllerWentDoesNothing)
     start(machineVolumes());
     P<IAction> action = system->takeAction();
     ASSERT_TRUE(action);
+    const int32_t systemReferences = system->getReferenceCount();
     controller = nullptr;
+    // The waiting action no longer holds the system: a system's queue that
+    // holds the action would otherwise hold the system itself.
+    EXPECT_LT(system->getReferenceCount(), systemReferences);
 
     action->run();
     EXPECT_EQ(rows(), Texts{"Pictures"});
