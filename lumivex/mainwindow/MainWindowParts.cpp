@@ -1,12 +1,14 @@
 #include "lumivex/mainwindow/MainWindow.h"
 
 #include "lumivex/mainwindow/EditToolFactories.h"
+#include "lumivex/mainwindow/RedEyeToolFactory.h"
 
 namespace lvx {
 
 SMainWindowParts SMainWindowParts::standard()
 {
     SMainWindowParts parts;
+    setRedEyeToolFactory(parts.editTools);
     fillEffectsAndColorTuneFactories(parts.editTools);
     return parts;
 }

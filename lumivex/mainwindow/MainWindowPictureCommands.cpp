@@ -427,9 +427,18 @@ void CMainWindow::onImageChanged()
 
 namespace {
 
+// The group when it is a window, else the nearest window that holds it: the
+// tools look their controls up below it.
 korvo::P<korvo::gui::IWindow> windowOf(const korvo::P<korvo::gui::ILayoutGroup>& group)
 {
-    return korvo::P<korvo::gui::IWindow>(korvo::cast<korvo::gui::IWindow>(group.get()));
+    korvo::P<korvo::IBase> item = group;
+    while (item) {
+        if (auto* window = korvo::cast<korvo::gui::IWindow>(item.get()))
+            return korvo::P<korvo::gui::IWindow>(window);
+        auto* layoutItem = korvo::cast<korvo::gui::ILayoutItem>(item.get());
+        item = layoutItem ? korvo::P<korvo::IBase>(layoutItem->getParentGroup()) : nullptr;
+    }
+    return nullptr;
 }
 
 }
