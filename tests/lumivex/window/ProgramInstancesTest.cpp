@@ -106,7 +106,7 @@ TEST_F(LumivexProgram, aSecondStartHandsItsArgumentToTheFirstOnceAndEndsWithoutW
     EXPECT_EQ(windows.countShownWindowsOf(second->pid()), 0);
     EXPECT_EQ(programtest::filesOf(secondUser), std::vector<std::string>{});
 
-    const std::string received = "Command line received: \"/no such folder/photo.jpg\"";
+    const std::string received = "command from other process: \"/no such folder/photo.jpg\"";
     const std::string log = programtest::fileText(user.userDataFolder() / "log.txt");
     EXPECT_EQ(countOf(log, received), 1u) << log;
 }
