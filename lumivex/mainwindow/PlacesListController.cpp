@@ -37,8 +37,8 @@ void logInfo(const String& text)
 
 }
 
-CPlacesListController::CInitListAction::CInitListAction(P<CPlacesVolumeWorker> worker, VolumeArray& volumes)
-    : m_worker(std::move(worker))
+CPlacesListController::CInitListAction::CInitListAction(P<CPlacesControllerLink> link, VolumeArray& volumes)
+    : m_link(std::move(link))
 {
     m_volumes.setCapacity(volumes.m_nSize);
     for (int32_t i = 0; i < volumes.m_nSize; ++i)
@@ -48,7 +48,7 @@ CPlacesListController::CInitListAction::CInitListAction(P<CPlacesVolumeWorker> w
 
 void CPlacesListController::CInitListAction::run()
 {
-    const P<CPlacesListController> controller(m_worker->getController());
+    const P<CPlacesListController> controller(m_link->get());
     if (!controller)
         return;
     logInfo(String("Performing 'initList' action..."));

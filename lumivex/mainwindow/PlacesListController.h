@@ -28,6 +28,7 @@
 
 namespace lvx {
 
+class CPlacesControllerLink;
 class CPlacesVolumeWorker;
 
 class CPlacesListController : public korvo::CObject {
@@ -36,17 +37,16 @@ public:
     using VolumeArray = PlacesVolumeArray;
 
     // A finished pass of the worker, run on the GUI thread: initList with its
-    // own copy of the volumes. It keeps the worker's link to the controller,
-    // and does nothing when the controller went before it ran.
+    // own copy of the volumes. It reaches the controller through the
+    // worker's link and does nothing when the controller went before it ran.
     class CInitListAction : public korvo::CObject, public korvo::IAction {
     public:
         // Takes the entries of the array, which is left empty.
-        CInitListAction(korvo::P<CPlacesVolumeWorker> worker, VolumeArray& volumes);
-
+        CInitListAction(korvo::P<CPlacesControllerLink> link, VolumeArray& volumes);
         void run() override;
 
     private:
-        korvo::P<CPlacesVolumeWorker> m_worker;
+        korvo::P<CPlacesControllerLink> m_link;
         VolumeArray m_volumes;
     };
 

@@ -40,7 +40,7 @@ String quotedID(const char* before, const String& id, const char* after)
 CPlacesVolumeWorker::CPlacesVolumeWorker(CPlacesListController* controller,
                                          P<korvo::IFileSystemManager> fileSystems, P<korvo::ISystem> system,
                                          CPlacesVolumeProbe probe)
-    : m_controller(controller)
+    : m_link(korvo::adopt(new CPlacesControllerLink(controller)))
     , m_fileSystems(std::move(fileSystems))
     , m_system(std::move(system))
     , m_probe(probe)
@@ -63,7 +63,7 @@ void CPlacesVolumeWorker::wake()
 
 void CPlacesVolumeWorker::stop()
 {
-    m_controller = nullptr;
+    m_link->forget();
     bool sleeping = false;
     {
         const std::lock_guard<std::mutex> guard(m_passLock);
@@ -71,14 +71,8 @@ void CPlacesVolumeWorker::stop()
         sleeping = !m_inPass;
     }
     m_wake->set();
-    if (m_thread && sleeping) {
+    if (m_thread && sleeping)
         m_thread->join();
-        // The thread has ended. An action it posted may still wait in the
-        // system's queue, holding this worker: without these the system
-        // would hold itself through it.
-        m_system = nullptr;
-        m_fileSystems = nullptr;
-    }
     m_thread = nullptr;
 }
 
@@ -204,7 +198,7 @@ void CPlacesVolumeWorker::postVolumes(PlacesVolumeArray& volumes)
 {
     logInfo(String("Posting update action..."));
     m_system->postAction(korvo::adopt<korvo::IAction>(
-        new CPlacesListController::CInitListAction(P<CPlacesVolumeWorker>(this), volumes)));
+        new CPlacesListController::CInitListAction(m_link, volumes)));
     logInfo(String("Done. Going back to sleep."));
 }
 

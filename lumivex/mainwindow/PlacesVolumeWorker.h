@@ -32,6 +32,20 @@ namespace lvx {
 
 class CPlacesListController;
 
+// The way from a finished pass back to the controller, for the GUI thread:
+// the worker and its posted actions share it, and it holds nothing of the
+// system whose queue may hold the actions. The controller is not retained.
+class CPlacesControllerLink : public korvo::CObject {
+public:
+    explicit CPlacesControllerLink(CPlacesListController* controller) : m_controller(controller) {}
+    // Null once the worker was stopped.
+    CPlacesListController* get() const { return m_controller; }
+    void forget() { m_controller = nullptr; }
+
+private:
+    korvo::P<CPlacesControllerLink> m_link;
+};
+
 class CPlacesVolumeWorker : public korvo::CObject {
 public:
     // GUI thread. The controller is not retained; the probe asks each
@@ -49,7 +63,7 @@ public:
     // while it sleeps; a pass under way ends at its next stop check.
     void stop();
     // GUI thread: the controller, null once stopped.
-    CPlacesListController* getController() const { return m_controller; }
+    CPlacesListController* getController() const { return m_link->get(); }
 
 private:
     void enumerateVolumes(korvo::IBase* sender);
@@ -64,7 +78,7 @@ private:
     void removeCameraDrives(PlacesVolumeArray& volumes) const;
     void postVolumes(PlacesVolumeArray& volumes);
 
-    CPlacesListController* m_controller;
+    korvo::P<CPlacesControllerLink> m_link;
     korvo::P<korvo::IFileSystemManager> m_fileSystems;
     korvo::P<korvo::ISystem> m_system;
     CPlacesVolumeProbe m_probe;

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -357,8 +358,11 @@ TEST_F(PlacesList, anActionThatArrivesAfterTheControllerWentDoesNothing)
     ASSERT_TRUE(action);
     const int32_t systemReferences = system->getReferenceCount();
     controller = nullptr;
-    // The waiting action no longer holds the system: a system's queue that
-    // holds the action would otherwise hold the system itself.
+    // Once the worker has ended, the waiting action holds nothing of the
+    // system: a system whose queue holds the action would hold itself.
+    const auto deadline = std::chrono::steady_clock::now() + placestest::waitBound;
+    while (system->getReferenceCount() >= systemReferences && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_LT(system->getReferenceCount(), systemReferences);
 
     action->run();
