@@ -38,7 +38,9 @@ public:
     }
 };
 
-CPrintController::CPrintController(wxWindow* parent) : m_parent(parent) {}
+CPrintController::CPrintController(wxWindow* parent) : m_parent(parent)
+{
+}
 
 void CPrintController::setImage(korvo::P<korvo::gui::IImage> picture, const korvo::String& name)
 {
@@ -66,9 +68,9 @@ void CPrintController::showPreview()
         return;
     }
     const wxSize outer = m_parent ? m_parent->GetSize() : wxDisplay(0U).GetClientArea().GetSize();
-    auto* frame = new CPreviewFrame(preview, m_parent, title, wxDefaultPosition,
-                                    outer - wxSize(previewInset, previewInset),
-                                    wxDEFAULT_FRAME_STYLE | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT, "frame");
+    auto* frame =
+        new CPreviewFrame(preview, m_parent, title, wxDefaultPosition, outer - wxSize(previewInset, previewInset),
+                          wxDEFAULT_FRAME_STYLE | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT, "frame");
     frame->Centre(wxBOTH);
     frame->Initialize();
     frame->Show();

@@ -11,7 +11,6 @@
 
 #include <wx/cmndata.h>
 
-
 namespace lvx {
 
 class CImagePrintout;

@@ -31,7 +31,9 @@ uint64_t totalPhysicalMemory()
 
 CImagePrintout::CImagePrintout(const wxString& title, korvo::P<korvo::gui::IImage> picture,
                                const wxPageSetupDialogData& pageSetup)
-    : wxPrintout(title), m_picture(std::move(picture)), m_pageSetup(pageSetup)
+    : wxPrintout(title)
+    , m_picture(std::move(picture))
+    , m_pageSetup(pageSetup)
 {
 }
 

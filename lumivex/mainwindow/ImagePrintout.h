@@ -20,7 +20,8 @@ namespace lvx {
 class CImagePrintout : public wxPrintout {
 public:
     // A null picture prints nothing.
-    CImagePrintout(const wxString& title, korvo::P<korvo::gui::IImage> picture, const wxPageSetupDialogData& pageSetup);
+    CImagePrintout(const wxString& title, korvo::P<korvo::gui::IImage> picture,
+                   const wxPageSetupDialogData& pageSetup);
 
     // Page 1 only; the first page is 0 in a preview and 1 when printing.
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;

@@ -11,7 +11,8 @@ namespace lvx {
 wxImage makePrintImage(korvo::gui::IImage& picture, korvo::CSize size)
 {
     // Bytes red, green, blue, alpha.
-    const korvo::P<korvo::gui::CRGBAPixelFormat> format = korvo::gui::newRGBAPixelFormat(32, 8, 0, 8, 8, 8, 16, 8, 24);
+    const korvo::P<korvo::gui::CRGBAPixelFormat> format =
+        korvo::gui::newRGBAPixelFormat(32, 8, 0, 8, 8, 8, 16, 8, 24);
     const korvo::P<korvo::gui::IImageScan> scan =
         korvo::gui::createScalingScan(picture.mustCreateScan(format.get(), nullptr, nullptr), size);
     wxImage image(size.width, size.height, false);

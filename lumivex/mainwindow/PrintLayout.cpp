@@ -44,23 +44,23 @@ int32_t roundHalfAwayFromZero(double value)
 
 float computePrintScale(const SPrintPage& page, CSize picture)
 {
-    if (isEmpty(picture) || isEmpty(page.pageSizePixels) || isEmpty(page.pageSizeMillimetres) || isEmpty(page.dcSize))
+    if (isEmpty(picture) || isEmpty(page.pageSizePixels) || isEmpty(page.pageSizeMillimetres)
+        || isEmpty(page.dcSize))
         return 0;
-    const double pixelsPerMillimetreX = static_cast<double>(page.pageSizePixels.width) / page.pageSizeMillimetres.width;
+    const double pixelsPerMillimetreX =
+        static_cast<double>(page.pageSizePixels.width) / page.pageSizeMillimetres.width;
     const double pixelsPerMillimetreY =
         static_cast<double>(page.pageSizePixels.height) / page.pageSizeMillimetres.height;
-    const int32_t availableWidth =
-        page.paperSizePixels.width -
-        marginPixels(page.marginTopLeftMillimetres.x, page.marginBottomRightMillimetres.x, pixelsPerMillimetreX);
-    const int32_t availableHeight =
-        page.paperSizePixels.height -
-        marginPixels(page.marginTopLeftMillimetres.y, page.marginBottomRightMillimetres.y, pixelsPerMillimetreY);
+    const int32_t availableWidth = page.paperSizePixels.width
+        - marginPixels(page.marginTopLeftMillimetres.x, page.marginBottomRightMillimetres.x, pixelsPerMillimetreX);
+    const int32_t availableHeight = page.paperSizePixels.height
+        - marginPixels(page.marginTopLeftMillimetres.y, page.marginBottomRightMillimetres.y, pixelsPerMillimetreY);
     if (availableWidth <= 0 || availableHeight <= 0)
         return 0;
-    const double scaleX = static_cast<double>(availableWidth) * page.dcSize.width /
-                          (static_cast<double>(picture.width) * page.pageSizePixels.width);
-    const double scaleY = static_cast<double>(availableHeight) * page.dcSize.height /
-                          (static_cast<double>(picture.height) * page.pageSizePixels.height);
+    const double scaleX = static_cast<double>(availableWidth) * page.dcSize.width
+        / (static_cast<double>(picture.width) * page.pageSizePixels.width);
+    const double scaleY = static_cast<double>(availableHeight) * page.dcSize.height
+        / (static_cast<double>(picture.height) * page.pageSizePixels.height);
     return static_cast<float>(std::min(scaleX, scaleY));
 }
 

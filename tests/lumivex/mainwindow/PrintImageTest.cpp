@@ -22,7 +22,8 @@ struct SPixel {
 // row by row.
 korvo::P<korvo::gui::CRGBAImage> workingPicture(CSize size, const std::vector<SPixel>& pixels)
 {
-    const korvo::P<korvo::gui::CRGBAPixelFormat> format = korvo::gui::newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24);
+    const korvo::P<korvo::gui::CRGBAPixelFormat> format =
+        korvo::gui::newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24);
     korvo::P<korvo::gui::CRGBAImage> picture = korvo::adopt(new korvo::gui::CRGBAImage(*format, size));
     uint8_t* data = picture->getData();
     for (const SPixel& pixel : pixels) {

@@ -154,9 +154,9 @@ std::vector<SImageSize> pdfImages(const std::string& path)
         std::string interpolation;
         int object = 0;
         int id = 0;
-        if (fields >> page >> number >> type >> size.width >> size.height >> colour >> components >> bits >> encoding >>
-                interpolation >> object >> id >> size.pixelsPerInch &&
-            type == "image")
+        if (fields >> page >> number >> type >> size.width >> size.height >> colour >> components >> bits >> encoding
+                >> interpolation >> object >> id >> size.pixelsPerInch
+            && type == "image")
             images.push_back(size);
     }
     return images;
@@ -196,8 +196,8 @@ TEST_F(PrintControllerOnScreen, printsThePictureOnOnePageOfAPdfFileInThePictures
     };
     const std::vector<SCase> cases = {{{400, 300}, true}, {{300, 400}, false}, {{300, 300}, false}};
     for (const SCase& test : cases) {
-        const std::string path = folder.file("page-" + std::to_string(test.picture.width) + "x" +
-                                             std::to_string(test.picture.height) + ".pdf");
+        const std::string path = folder.file("page-" + std::to_string(test.picture.width) + "x"
+                                             + std::to_string(test.picture.height) + ".pdf");
         controller->setImage(plainPicture(test.picture), "picture.jpg");
         presetPrintToFile(controller->getPageSetupData().GetPrintData(), path);
         DialogAnswers answers({printToFile()});
@@ -336,8 +336,8 @@ TEST_F(PrintControllerOnScreen, showsThePreviewOfTheOnePageWithZoomAndPrintButNo
     ASSERT_NE(bar, nullptr);
     EXPECT_NE(bar->FindWindow(wxID_PREVIEW_ZOOM), nullptr);
     EXPECT_NE(bar->FindWindow(wxID_PREVIEW_PRINT), nullptr);
-    for (const int navigation : {wxID_PREVIEW_NEXT, wxID_PREVIEW_PREVIOUS, wxID_PREVIEW_FIRST, wxID_PREVIEW_LAST,
-                                 wxID_PREVIEW_GOTO})
+    for (const int navigation :
+         {wxID_PREVIEW_NEXT, wxID_PREVIEW_PREVIOUS, wxID_PREVIEW_FIRST, wxID_PREVIEW_LAST, wxID_PREVIEW_GOTO})
         EXPECT_EQ(bar->FindWindow(navigation), nullptr) << navigation;
 
     wxPrintPreviewBase* preview = bar->GetPrintPreview();
