@@ -23,6 +23,7 @@
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 #include <wx/app.h>
+#include <wx/dcmemory.h>
 #include <wx/gtk/print.h>
 #include <wx/prntbase.h>
 
@@ -365,6 +366,46 @@ TEST_F(PrintControllerOnScreen, showsThePreviewOfTheOnePageWithZoomAndPrintButNo
         wxTheApp->ProcessIdle();
         return shownPreviewFrame() == nullptr;
     }));
+}
+
+TEST_F(PrintControllerOnScreen, drawsAPageWiderThan8000PixelsFromAHalvedImageThatTheDeviceContextEnlarges)
+{
+    // A page 16000 x 300 pixels (160 x 3 mm) drawn at its own size: the
+    // 16000 x 100 picture fits at scale 1, so the image is made at half
+    // size and drawn at the user scale 2, centred.
+    const CSize pageSize{16000, 300};
+    const P<korvo::gui::IImage> picture = plainPicture({16000, 100});
+    wxPageSetupDialogData pageSetup;
+    pageSetup.SetMarginTopLeft(wxPoint(0, 0));
+    pageSetup.SetMarginBottomRight(wxPoint(0, 0));
+    lvx::CImagePrintout printout("wide", picture, pageSetup);
+    wxBitmap page(pageSize.width, pageSize.height, 24);
+    {
+        wxMemoryDC dc(page);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        printout.SetDC(&dc);
+        printout.SetPageSizePixels(pageSize.width, pageSize.height);
+        printout.SetPageSizeMM(160, 3);
+        printout.SetPaperRectPixels(wxRect(0, 0, pageSize.width, pageSize.height));
+        EXPECT_TRUE(printout.OnPrintPage(1));
+        double scaleX = 0;
+        double scaleY = 0;
+        dc.GetUserScale(&scaleX, &scaleY);
+        EXPECT_EQ(scaleX, 2.0);
+        EXPECT_EQ(scaleY, 2.0);
+        printout.SetDC(nullptr);
+    }
+    EXPECT_EQ(printout.getPreparedImage().GetWidth(), 8000);
+    EXPECT_EQ(printout.getPreparedImage().GetHeight(), 50);
+    // The picture covers device rows 100 to 199 over the whole width.
+    const wxImage shown = page.ConvertToImage();
+    const wxColour pictureColour(0xC0, 0x80, 0x30);
+    for (const int x : {1, 8000, 15998}) {
+        EXPECT_EQ(wxColour(shown.GetRed(x, 150), shown.GetGreen(x, 150), shown.GetBlue(x, 150)), pictureColour) << x;
+        EXPECT_EQ(wxColour(shown.GetRed(x, 50), shown.GetGreen(x, 50), shown.GetBlue(x, 50)), *wxWHITE) << x;
+        EXPECT_EQ(wxColour(shown.GetRed(x, 250), shown.GetGreen(x, 250), shown.GetBlue(x, 250)), *wxWHITE) << x;
+    }
 }
 
 }
