@@ -67,6 +67,7 @@ CMainWindow::CMainWindow(const korvo::IURI* startURI, SMainWindowParts parts)
     setUpFolderTree();
     setUpFileList();
     restoreWindowPlacement();
+    createPrintController();
     buildMenuBar();
     setTitle();
 
@@ -97,6 +98,7 @@ CMainWindow::CMainWindow(const korvo::IURI* startURI, SMainWindowParts parts)
 
 CMainWindow::~CMainWindow()
 {
+    m_printController = nullptr;
     m_destroying = true;
     m_messageRelay->forget();
     m_redEyeRelay->forget();
@@ -218,6 +220,12 @@ void CMainWindow::findElements()
         panel->setSplitPosition(startSplitPosition);
         korvo::addCallback(panel->getCallbacks(), korvo::makeMethodCallback(this, &CMainWindow::onSplitPanelMoved));
     }
+}
+
+void CMainWindow::createPrintController()
+{
+    if (m_parts.createPrintController)
+        m_printController = m_parts.createPrintController(m_frame.get());
 }
 
 void CMainWindow::setTitle()

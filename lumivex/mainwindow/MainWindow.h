@@ -18,6 +18,7 @@
 #include "lumivex/mainwindow/ImageScrollPanel.h"
 #include "lumivex/mainwindow/MainWindowRelays.h"
 #include "lumivex/mainwindow/PlacesListController.h"
+#include "lumivex/mainwindow/PrintController.h"
 #include "lumivex/mainwindow/ThumbnailLoader.h"
 #include "lumivex/mainwindow/ToolReactorSides.h"
 #include "lumivex/shell/GlobalMessageWindow.h"
@@ -56,6 +57,8 @@ namespace lvx {
 struct SMainWindowParts {
     std::function<korvo::P<IFolderTreeController>(korvo::gui::IWindow* parent)> createFolderTree;
     std::function<korvo::P<CThumbnailLoader>()> createThumbnailLoader;
+    // The print controller of the frame.
+    std::function<korvo::P<IPrintController>(korvo::gui::IFrameWindow* frame)> createPrintController;
     SEditToolFactories editTools;
 
     // The program's own parts.
@@ -189,6 +192,9 @@ public:
     void startRedEyeTool(korvo::IBase* sender = nullptr);
     void startColorTuneTool(korvo::IBase* sender = nullptr);
     void startEffectsTool(korvo::IBase* sender = nullptr);
+    void print(korvo::IBase* sender = nullptr);
+    void preparePrintout();
+    void saveForPortal(korvo::IBase* sender = nullptr);
     void chooseJpegQuality();
     double getJpegQuality();
     void setJpegQuality(double quality);
@@ -210,6 +216,7 @@ private:
 
     // Construction steps.
     void buildFrame();
+    void createPrintController();
     void findElements();
     void connectButtons();
     void addKeyTriggers();
@@ -285,6 +292,7 @@ private:
     korvo::P<CImageProcessor> m_imageProcessor;
     bool m_showUntouched = false;
     int32_t m_toolMode = 0;
+    korvo::P<IPrintController> m_printController;
     korvo::P<CGlobalMessageWindow> m_instanceWindow, m_handOverWindow;
     korvo::P<CMessageRelay> m_messageRelay;
     korvo::P<CRedEyeReactorRelay> m_redEyeRelay;

@@ -270,6 +270,20 @@ void CMainWindow::runCommandAction(int32_t id)
     case 30:
         selectPreviousFile();
         break;
+    case 31:
+        print();
+        break;
+    case 32:
+        preparePrintout();
+        if (m_printController)
+            m_printController->showPreview();
+        showCurrentImage(false);
+        break;
+    case 33:
+        preparePrintout();
+        if (m_printController)
+            m_printController->showPageSetup();
+        break;
     case 34:
         chooseJpegQuality();
         break;
@@ -303,6 +317,9 @@ void CMainWindow::runCommandAction(int32_t id)
         break;
     case 45:
         changeDatabaseFolder(true);
+        break;
+    case 46:
+        saveForPortal();
         break;
     default:
         break;

@@ -298,6 +298,22 @@ void CMainWindow::startRedEyeTool(korvo::IBase*)
     showCurrentImage(false);
 }
 
+void CMainWindow::preparePrintout()
+{
+    if (m_printController)
+        m_printController->setImage(m_imageProcessor ? korvo::P<korvo::gui::IImage>(m_imageProcessor->getResultImage())
+                                                     : nullptr,
+                                    m_currFile ? m_currFile->getFileName() : korvo::String());
+}
+
+void CMainWindow::print(korvo::IBase*)
+{
+    preparePrintout();
+    if (m_printController)
+        m_printController->print();
+    showCurrentImage(false);
+}
+
 double CMainWindow::getJpegQuality()
 {
     return IApp::global->getUserInt(latin1("jpegQuality"), 90) / 100.0;

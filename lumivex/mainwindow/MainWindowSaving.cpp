@@ -14,6 +14,7 @@
 
 namespace lvx {
 
+using mainwindow::featureOn;
 using mainwindow::latin1;
 using mainwindow::localized;
 
@@ -94,6 +95,21 @@ korvo::P<korvo::IURI> CMainWindow::saveAs()
     const korvo::P<korvo::IURI> target = dialog->getFile()->clone();
     m_imageProcessor->saveAs(*target);
     return target;
+}
+
+void CMainWindow::saveForPortal(korvo::IBase*)
+{
+    if (!featureOn(11) || !m_currFile || !m_imageProcessor)
+        return;
+    const korvo::String name = m_currFile->getFileName().replace(m_currFile->getExtension(), latin1(".jpg"));
+    const korvo::P<korvo::gui::IFileDialog> dialog = korvo::gui::fileDialogFactory->createFileDialog(
+        korvo::gui::fileDialogSave, 0, korvo::makeURI(name).get(), korvo::String(), nullptr);
+    const korvo::P<korvo::gui::CFileDialogFilter> filter =
+        korvo::adopt(new korvo::gui::CFileDialogFilter(latin1("jpeg Files"), latin1("*.jpg")));
+    filter->addPattern(latin1("*.JPG"));
+    dialog->addFilter(filter.get());
+    if (dialog->show())
+        m_imageProcessor->saveForPortal(*dialog->getFile()->clone());
 }
 
 bool CMainWindow::askSaveChanges()

@@ -43,7 +43,7 @@ public:
     void forget() { m_controller = nullptr; }
 
 private:
-    korvo::P<CPlacesControllerLink> m_link;
+    CPlacesListController* m_controller;
 };
 
 class CPlacesVolumeWorker : public korvo::CObject {
