@@ -177,6 +177,9 @@ void CMainWindow::findElements()
     m_imageGroup = findLayoutElement<korvo::gui::ILayoutGroup>(frame, "imageGroup");
     if (m_imageGroup)
         m_imageGroup->setLayout(korvo::adopt(new CCenteringGrowLayout).get());
+    // The picture view hugs its picture: the row around it centres it.
+    if (const auto imageArea = findLayoutElement<korvo::gui::ILayoutGroup>(frame, "imageArea"))
+        imageArea->setLayout(korvo::adopt(new CCenteringGrowLayout).get());
     m_maximizeImageButton = findElement<korvo::gui::IButton>(frame, "maximizeImageButton");
     m_unMaximizeImageButton = findElement<korvo::gui::IButton>(frame, "unMaximizeImageButton");
     m_nextButton = findElement<korvo::gui::IButton>(frame, "nextButton");

@@ -426,7 +426,7 @@ void CMainWindow::setUpPictureView()
     const korvo::P<korvo::gui::IWindow> parent = m_frame->findChildByID(latin1("imageScrollPanelParent"), true);
     if (!parent)
         throw korvo::CError(localized("lvx.noSkins", "No skins were found.\n\nPlease reinstall the program!"));
-    m_pictureView = korvo::adopt(new CImageScrollPanel(parent.get()));
+    m_pictureView = korvo::adopt(new CImageScrollPanel(m_imageCanvas.get()));
     parent->addChild(m_pictureView.get(), nullptr);
     m_pictureView->setBackColor(korvo::CColor(0xFFFFFFu));
 }

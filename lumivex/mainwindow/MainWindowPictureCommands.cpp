@@ -342,8 +342,11 @@ void CMainWindow::showCurrentImage(bool resetZoom)
     if (!m_pictureView)
         return;
     m_pictureView->setImage(image.get(), resetZoom);
-    if (m_imageCanvas)
+    if (m_imageCanvas) {
         m_imageCanvas->doLayout();
+        // The frame around the picture follows the picture's new size.
+        m_imageCanvas->redraw(nullptr, true);
+    }
     if (m_splitPanelUpDown)
         m_splitPanelUpDown->redraw(nullptr, true);
     m_pictureView->redraw(nullptr, true);
