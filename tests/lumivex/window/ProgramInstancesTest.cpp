@@ -1,18 +1,24 @@
 // The real program as a user starts it: one instance per user, the second
 // start's hand-over, the start without a display, with a failing package or
 // without skins, the uninstall argument, and a whole run with the shipped
-// skin from its main window to its close box.
+// skin from its main window to its close box, browsing a folder.
 #include <gtest/gtest.h>
 
 #include "korvo/windows/RegistryFunctions.h"
 #include "lumivex/shell/SingleInstance.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
+#include "support/Utf16.h"
 
 // Xlib's macros last, after the layer's headers.
 #include "ProgramRun.h"
 #include "ProgramWindows.h"
+#include "support/display/XTestInput.h"
 
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -88,6 +94,79 @@ TEST_F(LumivexProgram, showsItsMainWindowWithTheShippedSkinAndEndsThroughItsClos
         program->waitForEnd(std::chrono::seconds(120), [&] { windows.collectShownWindowsOf(program->pid()); });
     ASSERT_TRUE(status) << "the program did not end after its close box";
     EXPECT_EQ(programtest::exitCodeOf(*status), 0) << program->errorText();
+}
+
+// A 24-bit BMP of one colour (0x00RRGGBB).
+void writeBmp(const std::filesystem::path& file, int width, int height, uint32_t colour)
+{
+    const int rowBytes = (width * 3 + 3) / 4 * 4;
+    const uint32_t pixelBytes = static_cast<uint32_t>(rowBytes * height);
+    std::string bytes = "BM";
+    const auto put = [&bytes](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    put(54 + pixelBytes, 4), put(0, 4), put(54, 4);
+    put(40, 4), put(static_cast<uint32_t>(width), 4), put(static_cast<uint32_t>(height), 4), put(1, 2), put(24, 2);
+    put(0, 4), put(pixelBytes, 4), put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            put(colour, 3);
+        put(0, rowBytes - width * 3);
+    }
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+size_t countColour(const programtest::SWindowPicture& picture, uint32_t colour)
+{
+    return static_cast<size_t>(std::count(picture.pixels.begin(), picture.pixels.end(), colour));
+}
+
+TEST_F(LumivexProgram, browsesItsLastFolderShowingTheFirstPictureAndTheNextOneOnTheRightArrow)
+{
+    const std::filesystem::path pictures = folder.path() / "pictures";
+    std::filesystem::create_directories(pictures);
+    // The places list starts with the user's own pictures folder.
+    std::filesystem::create_directories(user.home / "Pictures");
+    constexpr uint32_t red = 0xFF0000u;
+    constexpr uint32_t blue = 0x0000FFu;
+    writeBmp(pictures / "a.bmp", 400, 300, red);
+    writeBmp(pictures / "b.bmp", 400, 300, blue);
+    {
+        const testsupport::ScopedEnvironment registry("KORVO_REGISTRY_DIR", user.registry.string());
+        const std::u16string last = u"file://" + testsupport::utf16(pictures.string()) + u"/";
+        ASSERT_TRUE(korvo::win32::writeCurrentUserRegistryValue(
+            u"Software\\Quillomar\\Quillomar Lumivex 3", u"lastFolder", REG_SZ,
+            reinterpret_cast<const BYTE*>(last.c_str()), static_cast<DWORD>((last.size() + 1) * sizeof(char16_t))));
+    }
+    const std::unique_ptr<CProgramRun> program = start({});
+    const Window mainWindow = windows.waitForWindow(program->pid(), mainWindowTitle);
+    ASSERT_NE(mainWindow, 0u) << program->errorText();
+
+    // The first picture fills the view: many pixels of its colour.
+    const auto shows = [&](uint32_t colour) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < end)
+            if (countColour(windows.settledPicture(mainWindow), colour) > 400u * 300u / 2)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(shows(red)) << program->errorText();
+    programtest::savePicture(windows.settledPicture(mainWindow),
+                             std::filesystem::path(LUMIVEX_PROGRAM).parent_path() / "program-screenshots" /
+                                 "main-window-browsing-Daylight.ppm");
+
+    displaytest::XTestInput input;
+    input.tap(XK_Right);
+    EXPECT_TRUE(shows(blue)) << program->errorText();
+
+    windows.close(mainWindow);
+    const std::optional<int> status =
+        program->waitForEnd(std::chrono::seconds(120), [&] { windows.collectShownWindowsOf(program->pid()); });
+    ASSERT_TRUE(status);
+    EXPECT_EQ(programtest::exitCodeOf(*status), 0) << program->errorText();
+    EXPECT_EQ(programtest::fileText(user.userDataFolder() / "log.txt").find("ERROR"), std::string::npos)
+        << programtest::fileText(user.userDataFolder() / "log.txt");
 }
 
 TEST_F(LumivexProgram, aSecondStartHandsItsArgumentToTheFirstOnceAndEndsWithoutWindowLogOrSetting)
