@@ -40,6 +40,7 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/app.h>
+#include <wx/imaglist.h>
 #include <wx/treectrl.h>
 
 #include <filesystem>
@@ -240,6 +241,24 @@ TEST_F(FolderTreeOnScreen, foldersInsideAFolderAreSortedByNameIgnoringCaseAndFil
     control()->Expand(zeta);
     EXPECT_TRUE(dataOf(zeta)->loaded);
     EXPECT_EQ(labelsOf(zeta), (std::vector<std::string>{"alpha", "Bravo", "Charlie", "delta"}));
+}
+
+TEST_F(FolderTreeOnScreen, foldersShowTheirIconsAndOneIconAddsOneImage)
+{
+    wxImageList* images = control()->GetImageList();
+    ASSERT_NE(images, nullptr);
+    const wxTreeItemId zeta = childNamed(desktopItem(), "Zeta");
+    EXPECT_NE(control()->GetItemImage(zeta, wxTreeItemIcon_Normal), -1);
+    EXPECT_NE(control()->GetItemImage(zeta, wxTreeItemIcon_Selected), -1);
+    const int shown = images->GetImageCount();
+    EXPECT_GE(shown, 1);
+    for (const char* name : {"one", "two", "three"})
+        makeFolder(places / "Zeta" / name);
+    control()->Expand(zeta);
+    // The same folder icons again: nothing new in the list.
+    EXPECT_EQ(images->GetImageCount(), shown);
+    for (const wxTreeItemId& folder : childrenOf(zeta))
+        EXPECT_EQ(control()->GetItemImage(folder), control()->GetItemImage(zeta));
 }
 
 TEST_F(FolderTreeOnScreen, aFolderWithoutSubfoldersIsReadOnceAndLosesItsButton)
