@@ -489,3 +489,6 @@ void CFolderTreeController::CImpl::readOpenLevels(const wxTreeItemId& item)
 }
 
 }
+
+// Registered with the library's class registry for the run of the program.
+wxIMPLEMENT_ABSTRACT_CLASS(lvx::CFolderTreeController::CImpl, wxEvtHandler);

@@ -100,6 +100,8 @@ private:
     korvo::CCallbackRecord* m_selectionCallbacks = nullptr;
     CFolderTreeController* m_controller;
     korvo::gui::IWindow* m_keyWindow = nullptr;
+
+    wxDECLARE_ABSTRACT_CLASS(CImpl);
 };
 
 }
