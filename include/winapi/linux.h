@@ -208,6 +208,15 @@ unsigned long nativeWindowId(HWND__* window);
 // calling thread.
 bool hostForeignWidget(HWND__* window, _GtkWidget* widget);
 
+// Makes a GTK window of another toolkit stand for one of our windows in
+// that toolkit's window model (a hidden frame that the toolkit's dialogs
+// take as their parent): every GTK window made transient for the stand-in
+// is made transient for the top-level window of `window` instead when it is
+// realized, so that it stays above ours. The layer keeps a reference to the
+// stand-in until a null window ends the standing in. False for a stand-in
+// that is no GtkWindow or a window that does not exist.
+bool standInForWindow(_GtkWidget* standIn, HWND__* window);
+
 // A new pixel buffer of the icon at its size, for another toolkit on the
 // display (the caller releases it with g_object_unref); null for no icon and
 // for an image the display cannot show.
