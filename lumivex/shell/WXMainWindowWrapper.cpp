@@ -1,5 +1,8 @@
 #include "lumivex/shell/WXMainWindowWrapper.h"
 
+#include "lumivex/shell/NativeWindowHandle.h"
+#include "winapi/linux.h"
+
 namespace lvx {
 
 namespace {
@@ -15,12 +18,14 @@ CWXMainWindowWrapper::CWXMainWindowWrapper(korvo::gui::IWindow* window)
     m_shown = m_window->isVisible();
     m_window->addVisibilityListener(this);
     m_window->addDisplayLinkListener(this);
+    standInForNativeWindow();
 }
 
 CWXMainWindowWrapper::~CWXMainWindowWrapper()
 {
     m_window->removeVisibilityListener(this);
     m_window->removeDisplayLinkListener(this);
+    winapi::standInForWindow(GetHandle(), nullptr);
     // The library's windows that it owns go with it, before the framework
     // window is let go.
     DestroyChildren();
@@ -44,10 +49,18 @@ void CWXMainWindowWrapper::visibilityChanged(korvo::gui::IWindow* window)
 
 void CWXMainWindowWrapper::windowLinked(korvo::gui::IWindow*)
 {
+    standInForNativeWindow();
 }
 
 void CWXMainWindowWrapper::windowUnlinked(korvo::gui::IWindow*)
 {
+    winapi::standInForWindow(GetHandle(), nullptr);
+}
+
+void CWXMainWindowWrapper::standInForNativeWindow()
+{
+    if (const HWND native = nativeWindowOf(m_window.get()))
+        winapi::standInForWindow(GetHandle(), native);
 }
 
 }

@@ -4,9 +4,12 @@
 // window model and go when it goes.
 //
 // The frame never shows a window of its own on the display; it answers the
-// framework window's visibility as its shown state. It keeps the framework
-// window and listens, without a reference, to its visibility and display
-// link until it is destroyed. GUI thread only.
+// framework window's visibility as its shown state, and the library's
+// windows made with it as parent are kept above the framework window's
+// native window (the display's stand-in, re-made with each new native
+// window). Its life is its reference count: never Destroy() it. It keeps
+// the framework window and listens, without a reference, to its visibility
+// and display link until it is destroyed. GUI thread only.
 #pragma once
 
 #include "korvo/Object.h"
@@ -38,6 +41,8 @@ public:
     void windowUnlinked(korvo::gui::IWindow* window) override;
 
 private:
+    void standInForNativeWindow();
+
     korvo::P<korvo::gui::IWindow> m_window;
     bool m_shown = false;
 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lumivex/shell/NativeWindowHandle.h"
 #include "lumivex/shell/WxHost.h"
 
 #include "korvo/PackageManager.h"
@@ -14,6 +15,10 @@
 #include "korvo/native/NativePackage.h"
 #include "korvo/windows/PlatformPackage.h"
 
+#include "winapi/linux.h"
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 #include <wx/dialog.h>
 
 namespace {
@@ -61,6 +66,20 @@ TEST_F(WXMainWindowWrapperOnScreen, answersTheFrameworkWindowsVisibility)
     EXPECT_FALSE(wrapper->IsShown());
     EXPECT_EQ(wrapper->GetTitle(), "MainWindow");
     EXPECT_EQ(wrapper->GetId(), 1);
+}
+
+TEST_F(WXMainWindowWrapperOnScreen, theLibrarysDialogsUnderItStayAboveTheFrameworkWindow)
+{
+    frame->setVisible(true);
+    const P<lvx::CWXMainWindowWrapper> wrapper = adopt(new lvx::CWXMainWindowWrapper(frame.get()));
+    auto* dialog = new wxDialog(wrapper.get(), wxID_ANY, "Page set-up");
+    dialog->Show();
+    GtkWindow* owner = gtk_window_get_transient_for(GTK_WINDOW(dialog->GetHandle()));
+    ASSERT_NE(owner, nullptr);
+    ASSERT_TRUE(gtk_widget_get_realized(GTK_WIDGET(owner)));
+    EXPECT_EQ(gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(owner))),
+              winapi::nativeWindowId(lvx::nativeWindowOf(frame.get())));
+    dialog->Destroy();
 }
 
 TEST_F(WXMainWindowWrapperOnScreen, theLibrarysWindowsUnderItGoWithItAndItStopsListening)
