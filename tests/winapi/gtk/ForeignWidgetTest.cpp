@@ -18,6 +18,12 @@ using namespace displaytest;
 
 namespace {
 
+// What GTK does with an event when nobody set a handler.
+void gtkOwnHandler(GdkEvent* event, gpointer)
+{
+    gtk_main_do_event(event);
+}
+
 class ForeignWidget : public ::testing::Test {
 protected:
     void SetUp() override
@@ -125,6 +131,32 @@ TEST_F(ForeignWidget, keepsItsKeysButTabAndTheKeyTableFollowsThem)
         EXPECT_EQ(record.wParam, static_cast<WPARAM>(VK_TAB));
     for (const Record& record : recordsOf(m_host, WM_KEYUP))
         EXPECT_EQ(record.wParam, static_cast<WPARAM>(VK_TAB));
+}
+
+// Guards against another toolkit's loop putting GTK's own event handler
+// back (the general GUI library does when it yields): input on hosted
+// widgets would no longer reach the window procedures.
+TEST_F(ForeignWidget, aClickOnItReachesTheWindowAfterAnotherToolkitTookTheEventHandler)
+{
+    ASSERT_TRUE(winapi::hostForeignWidget(m_host, m_entry));
+    ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(m_entry) != FALSE; }));
+    POINT inside{30, 10};
+    ClientToScreen(m_host, &inside);
+    ASSERT_TRUE(pumpUntil([&] {
+        gint x = 0;
+        gint y = 0;
+        gdk_window_get_origin(gtk_widget_get_parent_window(m_entry), &x, &y);
+        return x <= inside.x && y <= inside.y;
+    }));
+    gdk_event_handler_set(gtkOwnHandler, nullptr, nullptr);
+    pumpPending();
+    testWindows().records.clear();
+
+    m_x.moveTo(inside.x, inside.y);
+    m_x.click(1);
+
+    EXPECT_TRUE(pumpUntil([&] { return !recordsOf(m_host, WM_LBUTTONUP).empty(); }));
+    EXPECT_EQ(recordsOf(m_host, WM_LBUTTONDOWN).size(), 1u);
 }
 
 TEST_F(ForeignWidget, outlivesItsWindowUnharmed)
