@@ -348,6 +348,33 @@ TEST_F(FolderTreeOnScreen, aFolderThatCannotBeReadStaysUnreadAndIsReadWhenItCanB
     EXPECT_EQ(app->reportedErrors, 2);
 }
 
+// The same through a real click, whose handlers run inside the display's
+// C code: an error leaving them would end the test program.
+TEST_F(FolderTreeOnScreen, clickingAFolderThatCannotBeReadReportsItAndTheProgramGoesOn)
+{
+    const P<shelltest::CFakeApp> app = adopt(new shelltest::CFakeApp(nullptr, nullptr));
+    const shelltest::ScopedApp installed(app);
+    fileSystem->makeUnreadable(places / "Zeta");
+    const wxTreeItemId zeta = childNamed(desktopItem(), "Zeta");
+    wxRect bounds;
+    ASSERT_TRUE(displaytest::pumpUntil(
+        [&] { return control()->GetBoundingRect(zeta, bounds, true) && !bounds.IsEmpty(); }, 5000));
+    ASSERT_TRUE(
+        displaytest::pumpUntil([&] { return gtk_widget_get_mapped(control()->GetHandle()) != FALSE; }, 5000));
+    const wxPoint onLabel =
+        control()->ClientToScreen(wxPoint(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2));
+
+    displaytest::XTestInput input;
+    input.moveTo(onLabel.x, onLabel.y);
+    input.click(1);
+
+    EXPECT_TRUE(displaytest::pumpUntil([&] { return app->reportedErrors == 1; }, 5000));
+    EXPECT_EQ(control()->GetSelection(), zeta);
+    EXPECT_FALSE(dataOf(zeta)->loaded);
+    EXPECT_EQ(selections->calls, 1);
+    input.moveTo(1200, 1000);
+}
+
 TEST_F(FolderTreeOnScreen, refreshAddsANewFolderInItsSortedPlaceAndForgetsClosedLevels)
 {
     makeFolder(places / "Zeta" / "b");
