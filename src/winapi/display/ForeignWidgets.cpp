@@ -1,7 +1,6 @@
 #include "winapi/display/ForeignWidgets.h"
 
 #include "winapi/display/HostedWidgets.h"
-#include "winapi/display/W32Box.h"
 #include "winapi/display/WidgetHost.h"
 #include "winapi/linux.h"
 #include "winapi/windowing/WindowTable.h"
