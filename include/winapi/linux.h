@@ -25,6 +25,9 @@ struct HDROP__;
 struct POINT;
 // cairo's context (cairo_t).
 struct _cairo;
+// GTK's widget (GtkWidget) and GDK's pixel buffer (GdkPixbuf).
+struct _GtkWidget;
+struct _GdkPixbuf;
 
 namespace winapi {
 
@@ -189,6 +192,35 @@ _cairo* paintCairoContext(HDC__* dc);
 // Test hook: the X11 id of a top-level window's display window while it
 // shows, else 0.
 unsigned long nativeWindowId(HWND__* window);
+
+// Shows a widget that another toolkit made (a tree control of a general
+// GUI library, say) over the client area of a child window of the calling
+// thread, as the built-in controls show theirs: the widget leaves its
+// parent, the layer places it at the client rectangle, shows and hides it
+// with the window, routes its pointer input to the window procedure and
+// hands it on to GTK, gives it the GTK focus with the window's focus and the
+// window the focus when GTK focuses the widget, and gives it every key but
+// Tab while the window has the focus (the toolkit passes on what the program
+// wants). The other toolkit keeps sizing, styling and destroying it to
+// itself; the layer holds a reference until the widget is destroyed and
+// takes it out of the window, unharmed, when the window is destroyed. Null
+// ends the hosting. False for a window that is not a live child window of the
+// calling thread.
+bool hostForeignWidget(HWND__* window, _GtkWidget* widget);
+
+// Makes a GTK window of another toolkit stand for one of our windows in
+// that toolkit's window model (a hidden frame that the toolkit's dialogs
+// take as their parent): every GTK window made transient for the stand-in
+// is made transient for the top-level window of `window` instead when it is
+// realized, so that it stays above ours. The layer keeps a reference to the
+// stand-in until a null window ends the standing in. False for a stand-in
+// that is no GtkWindow or a window that does not exist.
+bool standInForWindow(_GtkWidget* standIn, HWND__* window);
+
+// A new pixel buffer of the icon at its size, for another toolkit on the
+// display (the caller releases it with g_object_unref); null for no icon and
+// for an image the display cannot show.
+_GdkPixbuf* iconPixbuf(HICON__* icon);
 
 // ---- Dropped files ----
 

@@ -50,6 +50,8 @@ public:
     WaitPolling& operator=(const WaitPolling&) = delete;
 };
 
+void handleEvent(GdkEvent* event, gpointer);
+
 class GlibHost final : public WaitSource {
 public:
     GlibHost() : m_context(g_main_context_default()) {}
@@ -57,6 +59,9 @@ public:
     void prepare(std::vector<pollfd>& fds, int& timeoutMs) override
     {
         const WaitPolling polling;
+        // Another toolkit's event loop on this thread may have put GTK's own
+        // handler back (the general GUI library does when it yields).
+        gdk_event_handler_set(handleEvent, nullptr, nullptr);
         m_generations.push_back(++m_latestGeneration);
         gint priority = 0;
         const bool ready = g_main_context_prepare(m_context, &priority);

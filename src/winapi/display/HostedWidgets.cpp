@@ -2,6 +2,7 @@
 // for the classes of WidgetHosts.cpp.
 #include "winapi/display/HostedWidgets.h"
 
+#include "winapi/display/ForeignWidgets.h"
 #include "winapi/display/W32Box.h"
 #include "winapi/display/WidgetHost.h"
 #include "winapi/display/WidgetStyle.h"
@@ -73,6 +74,8 @@ gboolean onDraw(GtkWidget* widget, cairo_t*, gpointer)
 
 void attachHostedWidget(NativeWindow& native)
 {
+    if (attachForeignWidget(native))
+        return;
     const WidgetHost* host = widgetHostOf(native.window);
     if (!host)
         return;

@@ -95,3 +95,8 @@ GdkPixbuf* pixbufOfIcon(HICON icon)
 }
 
 }
+
+_GdkPixbuf* winapi::iconPixbuf(HICON__* icon)
+{
+    return display::pixbufOfIcon(icon);
+}

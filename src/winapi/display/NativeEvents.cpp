@@ -1,6 +1,7 @@
 // The display's events on a top-level window, handed to the input routing
 // and to placement. Events on the windows' boxes are not handled there and
 // reach the GtkWindow, so one set of handlers serves a pointer grab too.
+#include "winapi/display/ForeignWidgets.h"
 #include "winapi/display/HostedWidgets.h"
 #include "winapi/display/NativeWindows.h"
 #include "winapi/display/VirtualKeys.h"
@@ -170,12 +171,18 @@ gboolean onKey(GtkWidget* widget, GdkEventKey* event, gpointer data)
     const VirtualKey key = virtualKeyOf(*event);
     if (key.code == 0)
         return TRUE;
-    // A hosted widget with the focus gets its keys first, Tab excepted.
-    if (key.code != VK_TAB && focusedInputWidget(widget) &&
-        gtk_window_propagate_key_event(GTK_WINDOW(widget), event))
-        return TRUE;
+    const bool down = event->type == GDK_KEY_PRESS;
+    // A hosted widget with the focus gets its keys first, Tab excepted; a
+    // foreign one keeps them, its toolkit passes on what the program wants.
+    if (GtkWidget* input = key.code != VK_TAB ? focusedInputWidget(widget) : nullptr) {
+        const bool foreign = isForeignWidget(input);
+        if (gtk_window_propagate_key_event(GTK_WINDOW(widget), event) || foreign) {
+            keyTakenByWidget(key.code, down);
+            return TRUE;
+        }
+    }
     const guint32 unicode = gdk_keyval_to_unicode(event->keyval);
-    keyChanged(window, key.code, event->type == GDK_KEY_PRESS, event->hardware_keycode > 8 ? event->hardware_keycode - 8u : 0u,
+    keyChanged(window, key.code, down, event->hardware_keycode > 8 ? event->hardware_keycode - 8u : 0u,
                key.extended, (event->state & GDK_CONTROL_MASK) ? 0 : unicode, modifiersOf(event->state));
     // Keys, Tab among them, are the program's: GTK's focus chain is not used.
     return TRUE;

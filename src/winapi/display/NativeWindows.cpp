@@ -4,6 +4,7 @@
 #include "winapi/display/BoxPlacement.h"
 #include "winapi/display/Display.h"
 #include "winapi/display/FileDrops.h"
+#include "winapi/display/ForeignWidgets.h"
 #include "winapi/display/HostedWidgets.h"
 #include "winapi/display/IconPixbufs.h"
 #include "winapi/display/W32Box.h"
@@ -355,6 +356,7 @@ void stackingChanged(HWND handle)
 
 void windowDestroyed(HWND handle)
 {
+    releaseForeignWidget(handle);
     NativeWindow* native = nativeOf(handle);
     if (!native)
         return;
@@ -486,6 +488,10 @@ void focusChanged(HWND handle)
     NativeWindow* native = nativeOf(handle);
     if (!native)
         return;
+    if (native->content && isForeignWidget(native->content)) {
+        focusForeignWidget(native->content);
+        return;
+    }
     const bool toContent = native->content && native->host->takesInput();
     gtk_widget_grab_focus(toContent ? native->content : native->box);
 }

@@ -288,6 +288,17 @@ void keyChanged(HWND topLevel, int virtualKey, bool down, UINT scanCode, bool ex
     post(input);
 }
 
+void keyTakenByWidget(int virtualKey, bool down)
+{
+    if (virtualKey < 0 || virtualKey >= 256)
+        return;
+    keysDown[virtualKey] = down;
+    setKeyDown(virtualKey, down);
+    const int generic = genericKey(virtualKey);
+    if (generic != virtualKey)
+        setKeyDown(generic, down);
+}
+
 void inputMessageRetrieved(const InputMessage& input)
 {
     ThreadInput& state = threadInput();

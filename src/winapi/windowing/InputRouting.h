@@ -29,6 +29,10 @@ void pointerLeft();
 void keyChanged(HWND topLevel, int virtualKey, bool down, UINT scanCode, bool extended, char32_t character,
                 const InputModifiers& modifiers);
 
+// A key that a hosted widget took on the display: no message, but the key
+// table follows it, so that GetKeyState still knows Shift and the like.
+void keyTakenByWidget(int virtualKey, bool down);
+
 // An input message without a key change (scroll bars).
 void postInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
