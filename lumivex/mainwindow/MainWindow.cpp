@@ -6,6 +6,7 @@
 #include "lumivex/shell/CenteringGrowLayout.h"
 #include "lumivex/shell/DialogFrame.h"
 #include "lumivex/shell/NativeWindowHandle.h"
+#include "lumivex/shell/WXMainWindowWrapper.h"
 #include "lumivex/tools/ToolManager.h"
 
 #include "korvo/BoxedValues.h"
@@ -17,6 +18,8 @@
 #include "korvo/gui/LayoutSize.h"
 #include "korvo/gui/RGBAPixelFormat.h"
 #include "korvo/gui/WindowSystemTable.h"
+
+#include <wx/app.h>
 
 namespace lvx {
 
@@ -99,6 +102,7 @@ CMainWindow::CMainWindow(const korvo::IURI* startURI, SMainWindowParts parts)
 CMainWindow::~CMainWindow()
 {
     m_printController = nullptr;
+    m_libraryFrame = nullptr;
     m_destroying = true;
     m_messageRelay->forget();
     m_redEyeRelay->forget();
@@ -227,8 +231,11 @@ void CMainWindow::findElements()
 
 void CMainWindow::createPrintController()
 {
-    if (m_parts.createPrintController)
-        m_printController = m_parts.createPrintController(m_frame.get());
+    // Printing runs on the general GUI library; without it there is none.
+    if (!m_parts.createPrintController || !wxTheApp)
+        return;
+    m_libraryFrame = korvo::adopt(new CWXMainWindowWrapper(m_frame.get()));
+    m_printController = m_parts.createPrintController(m_libraryFrame.get());
 }
 
 void CMainWindow::setTitle()

@@ -53,12 +53,15 @@
 
 namespace lvx {
 
+class CWXMainWindowWrapper;
+
 // The parts a main window makes through factories; tests replace some.
 struct SMainWindowParts {
     std::function<korvo::P<IFolderTreeController>(korvo::gui::IWindow* parent)> createFolderTree;
     std::function<korvo::P<CThumbnailLoader>()> createThumbnailLoader;
-    // The print controller of the frame.
-    std::function<korvo::P<IPrintController>(korvo::gui::IFrameWindow* frame)> createPrintController;
+    // The print controller under the main window as the general GUI
+    // library's parent frame.
+    std::function<korvo::P<IPrintController>(wxWindow* parent)> createPrintController;
     SEditToolFactories editTools;
 
     // The program's own parts.
@@ -292,6 +295,9 @@ private:
     korvo::P<CImageProcessor> m_imageProcessor;
     bool m_showUntouched = false;
     int32_t m_toolMode = 0;
+    // The frame as the general GUI library's parent of the print dialogs;
+    // null while the library does not run.
+    korvo::P<CWXMainWindowWrapper> m_libraryFrame;
     korvo::P<IPrintController> m_printController;
     korvo::P<CGlobalMessageWindow> m_instanceWindow, m_handOverWindow;
     korvo::P<CMessageRelay> m_messageRelay;

@@ -3,8 +3,6 @@
 #include "lumivex/mainwindow/EditToolFactories.h"
 #include "lumivex/mainwindow/RedEyeToolFactory.h"
 
-#include <wx/app.h>
-
 namespace lvx {
 
 SMainWindowParts SMainWindowParts::standard()
@@ -12,11 +10,8 @@ SMainWindowParts SMainWindowParts::standard()
     SMainWindowParts parts;
     setRedEyeToolFactory(parts.editTools);
     fillEffectsAndColorTuneFactories(parts.editTools);
-    // Printing runs on the general GUI library; without it (a program
-    // started without it, say) there is no printing.
-    parts.createPrintController = [](korvo::gui::IFrameWindow*) -> korvo::P<IPrintController> {
-        return wxTheApp ? lvx::createPrintController(nullptr) : nullptr;
-    };
+    parts.createFolderTree = &lvx::createFolderTree;
+    parts.createPrintController = &lvx::createPrintController;
     return parts;
 }
 
