@@ -11,6 +11,7 @@
 #include "lumivex/shell/FakeApp.h"
 #include "lumivex/skins/ShippedSkinPackages.h"
 
+#include "korvo/StaticSetUp.h"
 #include "korvo/gui/CGUIBuilder.h"
 #include "korvo/gui/RGBAImage.h"
 #include "korvo/gui/RGBAPixelFormat.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -146,10 +148,15 @@ private:
     korvo::P<lvx::IApp> m_previousApp;
 };
 
+// Made by the first benchmark, ended before main returns (the packages
+// must stop before the program's statics go).
+std::unique_ptr<CBrowsing> browsingInstance;
+
 CBrowsing& browsing()
 {
-    static CBrowsing instance;
-    return instance;
+    if (!browsingInstance)
+        browsingInstance = std::make_unique<CBrowsing>();
+    return *browsingInstance;
 }
 
 void BM_MainWindowNextPicture(benchmark::State& state)
@@ -178,9 +185,11 @@ BENCHMARK(BM_LoadImageAlone)->Unit(benchmark::kMillisecond)->Iterations(photoCou
 
 int main(int argc, char** argv)
 {
+    korvo::setUpStatics();
     benchmark::Initialize(&argc, argv);
     benchsupport::CMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    browsingInstance.reset();
     benchsupport::printRatio(reporter, "BM_MainWindowNextPicture", "BM_LoadImageAlone", 1.5);
     benchmark::Shutdown();
     return 0;

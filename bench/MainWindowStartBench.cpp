@@ -3,7 +3,9 @@
 // same size: both as new processes on the display (run under Xvfb), each
 // timed from the start of the process to the map of its first top-level
 // window of at least 300 x 300 pixels. The program runs with a private home
-// whose settings a first run made, so every timed run is a usual start.
+// (its skin chosen, so no appearance dialog comes first) whose settings a
+// first run made, so every timed run is a usual start.
+#include "korvo/windows/RegistryFunctions.h"
 #include "support/MedianReporter.h"
 
 #include <X11/Xlib.h>
@@ -56,9 +58,10 @@ public:
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("cannot create a temporary folder");
         m_root = pattern;
-        for (const char* folder : {"config", "data", "cache", "runtime", "Pictures"})
+        for (const char* folder : {"config", "data", "cache", "runtime", "registry", "Pictures"})
             fs::create_directories(m_root / folder);
         fs::permissions(m_root / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+        chooseSkin();
     }
     ~CPrivateHome()
     {
@@ -73,7 +76,7 @@ public:
         std::vector<std::string> entries;
         for (char** entry = environ; *entry; ++entry) {
             const std::string text = *entry;
-            if (!text.starts_with("HOME=") && !text.starts_with("XDG_"))
+            if (!text.starts_with("HOME=") && !text.starts_with("XDG_") && !text.starts_with("KORVO_REGISTRY_DIR="))
                 entries.push_back(text);
         }
         entries.push_back("HOME=" + m_root.string());
@@ -81,10 +84,24 @@ public:
         entries.push_back("XDG_DATA_HOME=" + (m_root / "data").string());
         entries.push_back("XDG_CACHE_HOME=" + (m_root / "cache").string());
         entries.push_back("XDG_RUNTIME_DIR=" + (m_root / "runtime").string());
+        entries.push_back("KORVO_REGISTRY_DIR=" + (m_root / "registry").string());
         return entries;
     }
 
 private:
+    void chooseSkin() const
+    {
+        const std::string registry = (m_root / "registry").string();
+        setenv("KORVO_REGISTRY_DIR", registry.c_str(), 1);
+        const std::u16string skin = u"Daylight";
+        const bool written = korvo::win32::writeCurrentUserRegistryValue(
+            u"Software\\Quillomar\\Quillomar Lumivex 3", u"skin", REG_SZ, reinterpret_cast<const BYTE*>(skin.c_str()),
+            static_cast<DWORD>((skin.size() + 1) * sizeof(char16_t)));
+        unsetenv("KORVO_REGISTRY_DIR");
+        if (!written)
+            throw std::runtime_error("cannot choose the skin");
+    }
+
     fs::path m_root;
 };
 
