@@ -20,16 +20,13 @@ namespace {
 constexpr double zoomInFactor = 1.3;
 constexpr double zoomOutFactor = 0.7;
 
-void enable(const korvo::P<korvo::gui::IButton>& button, bool enabled)
+// Only a change reaches the window: enabling a native control costs a
+// round through the display even when nothing changes.
+template <class Element>
+void enable(const korvo::P<Element>& element, bool enabled)
 {
-    if (button)
-        button->setEnabled(enabled);
-}
-
-void enable(const korvo::P<korvo::gui::IMenuItem>& item, bool enabled)
-{
-    if (item)
-        item->setEnabled(enabled);
+    if (element && element->isEnabled() != enabled)
+        element->setEnabled(enabled);
 }
 
 void show(const korvo::P<korvo::gui::IButton>& button, bool visible)
@@ -342,14 +339,14 @@ void CMainWindow::showCurrentImage(bool resetZoom)
     if (!m_pictureView)
         return;
     m_pictureView->setImage(image.get(), resetZoom);
+    // The canvas holds the view and paints the frame around it, which
+    // follows the picture's new size: both are drawn again once.
     if (m_imageCanvas) {
         m_imageCanvas->doLayout();
-        // The frame around the picture follows the picture's new size.
         m_imageCanvas->redraw(nullptr, true);
+    } else {
+        m_pictureView->redraw(nullptr, true);
     }
-    if (m_splitPanelUpDown)
-        m_splitPanelUpDown->redraw(nullptr, true);
-    m_pictureView->redraw(nullptr, true);
 }
 
 void CMainWindow::updateState()
@@ -380,10 +377,9 @@ void CMainWindow::updateState()
         enable(m_saveGillportButton, on.hasFile);
     }
     enable(item(27), on.hasFile);
-    if (m_editMenu)
-        m_editMenu->setEnabled(on.editMenu);
-    if (featureOn(3) && m_effectsMenu)
-        m_effectsMenu->setEnabled(on.toolCommands);
+    enable(m_editMenu, on.editMenu);
+    if (featureOn(3))
+        enable(m_effectsMenu, on.toolCommands);
     enable(item(29), on.browse);
     enable(item(30), on.browse);
     enable(m_nextButton, on.browse);
