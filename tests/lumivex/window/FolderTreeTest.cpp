@@ -20,6 +20,7 @@
 #include "lumivex/shell/WxHost.h"
 #include "lumivex/util/XmlTools.h"
 
+#include "NativeWindowPackages.h"
 #include "korvo/Cast.h"
 #include "korvo/FileSystemManager.h"
 #include "korvo/KeyTrigger.h"
@@ -28,9 +29,6 @@
 #include "korvo/gui/CFrameWindow.h"
 #include "korvo/gui/CGrowLayout.h"
 #include "korvo/gui/CGrowLayoutParams.h"
-#include "korvo/gui/GUIPackage.h"
-#include "korvo/native/NativePackage.h"
-#include "korvo/windows/PlatformPackage.h"
 #include "support/StringText.h"
 #include "support/TemporaryFolder.h"
 #include "support/display/PumpMessages.h"
@@ -101,12 +99,7 @@ protected:
         makeFolder(places / "Zeta");
         makeFolder(places / "alpha");
         ASSERT_TRUE(lvx::startWxLibrary());
-        korvo::initialize();
-        const P<korvo::IPackageManager> manager = korvo::IPackageManager::global;
-        manager->addPackage(adopt<korvo::IPackage>(new korvo::win32::CPackage));
-        manager->addPackage(adopt<korvo::IPackage>(new korvo::gui::CPackage));
-        manager->addPackage(adopt<korvo::IPackage>(new korvo::gui::win32::CPackage));
-        manager->startAllPackages();
+        windowtest::startNativeWindowPackages();
         fileSystem = adopt(new CTreeTestFileSystem({places / "Zeta", places / "alpha"}));
         m_previousFileSystems = std::exchange(korvo::IFileSystemManager::global,
                                               adopt<korvo::IFileSystemManager>(new korvo::CFileSystemManager));

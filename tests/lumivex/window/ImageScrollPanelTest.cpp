@@ -6,16 +6,14 @@
 // GoogleTest before the X11 headers, whose macros clash with its names.
 #include <gtest/gtest.h>
 
+#include "NativeWindowPackages.h"
 #include "korvo/PackageManager.h"
 #include "korvo/System.h"
 #include "korvo/gui/CFrameWindow.h"
 #include "korvo/gui/CGrowLayout.h"
 #include "korvo/gui/CGrowLayoutParams.h"
-#include "korvo/gui/GUIPackage.h"
 #include "korvo/gui/RGBAImage.h"
 #include "korvo/gui/RGBAPixelFormat.h"
-#include "korvo/native/NativePackage.h"
-#include "korvo/windows/PlatformPackage.h"
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "support/display/PumpMessages.h"
 #include "support/display/ScreenPixels.h"
@@ -86,12 +84,7 @@ class ImageScrollPanelOnScreen : public testing::Test {
 protected:
     ImageScrollPanelOnScreen()
     {
-        korvo::initialize();
-        const P<korvo::IPackageManager> manager = korvo::IPackageManager::global;
-        manager->addPackage(adopt<korvo::IPackage>(new korvo::win32::CPackage));
-        manager->addPackage(adopt<korvo::IPackage>(new korvo::gui::CPackage));
-        manager->addPackage(adopt<korvo::IPackage>(new korvo::gui::win32::CPackage));
-        manager->startAllPackages();
+        windowtest::startNativeWindowPackages();
 
         frame = adopt(new korvo::gui::CFrameWindow(blankFrame, korvo::String::fromLatin1Literal("view"), nullptr,
                                                    nullptr, nullptr));

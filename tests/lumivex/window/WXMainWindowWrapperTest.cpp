@@ -8,12 +8,10 @@
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "lumivex/shell/WxHost.h"
 
+#include "NativeWindowPackages.h"
 #include "korvo/PackageManager.h"
 #include "korvo/System.h"
 #include "korvo/gui/CFrameWindow.h"
-#include "korvo/gui/GUIPackage.h"
-#include "korvo/native/NativePackage.h"
-#include "korvo/windows/PlatformPackage.h"
 
 #include "winapi/linux.h"
 
@@ -31,12 +29,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(lvx::startWxLibrary());
-        korvo::initialize();
-        const P<korvo::IPackageManager> manager = korvo::IPackageManager::global;
-        manager->addPackage(adopt<korvo::IPackage>(new korvo::win32::CPackage));
-        manager->addPackage(adopt<korvo::IPackage>(new korvo::gui::CPackage));
-        manager->addPackage(adopt<korvo::IPackage>(new korvo::gui::win32::CPackage));
-        manager->startAllPackages();
+        windowtest::startNativeWindowPackages();
         frame = adopt(
             new korvo::gui::CFrameWindow(1, korvo::String::fromLatin1Literal("main"), nullptr, nullptr, nullptr));
         frame->setRect({40, 40, 200, 150});
