@@ -95,8 +95,8 @@ private:
         setenv("KORVO_REGISTRY_DIR", registry.c_str(), 1);
         const std::u16string skin = u"Daylight";
         const bool written = korvo::win32::writeCurrentUserRegistryValue(
-            u"Software\\Quillomar\\Quillomar Lumivex 3", u"skin", REG_SZ, reinterpret_cast<const BYTE*>(skin.c_str()),
-            static_cast<DWORD>((skin.size() + 1) * sizeof(char16_t)));
+            u"Software\\Quillomar\\Quillomar Lumivex 3", u"skin", REG_SZ,
+            reinterpret_cast<const BYTE*>(skin.c_str()), static_cast<DWORD>((skin.size() + 1) * sizeof(char16_t)));
         unsetenv("KORVO_REGISTRY_DIR");
         if (!written)
             throw std::runtime_error("cannot choose the skin");
@@ -164,8 +164,8 @@ private:
                 if (event.type != MapNotify || event.xmap.override_redirect)
                     continue;
                 XWindowAttributes attributes{};
-                if (XGetWindowAttributes(m_display, event.xmap.window, &attributes) &&
-                    attributes.width >= smallestMainWindow && attributes.height >= smallestMainWindow)
+                if (XGetWindowAttributes(m_display, event.xmap.window, &attributes)
+                    && attributes.width >= smallestMainWindow && attributes.height >= smallestMainWindow)
                     return true;
             }
             int status = 0;
