@@ -151,6 +151,83 @@ TEST_F(MainWindowEditing, deletingAllBackupsReloadsThePictureWithoutHistory)
     EXPECT_EQ(window->getImageProcessor()->getHistory()->getBackup(), nullptr);
 }
 
+// The backup database of the fixture, refusing to back up one picture.
+class CRefusingDataBase : public korvo::CObject, public lvx::IImageHistoryDataBase {
+public:
+    CRefusingDataBase(korvo::P<lvx::IImageHistoryDataBase> real, std::string refused)
+        : m_real(std::move(real))
+        , m_refused(std::move(refused))
+    {
+    }
+    bool hasCreatedFiles() override { return m_real->hasCreatedFiles(); }
+    void rollback() override { m_real->rollback(); }
+    void removeAll() override { m_real->removeAll(); }
+    void addCreatedFile(const korvo::IURI* file) override { m_real->addCreatedFile(file); }
+    void removeBackup(const korvo::IURI* picture) override { m_real->removeBackup(picture); }
+    korvo::P<korvo::IURI> getBackup(const korvo::IURI* picture) override { return m_real->getBackup(picture); }
+    korvo::P<korvo::IURI> getHistoryFile(const korvo::IURI* picture) override
+    {
+        return m_real->getHistoryFile(picture);
+    }
+    korvo::P<korvo::IURI> getBackupFolder(const korvo::IURI* folder) override
+    {
+        return m_real->getBackupFolder(folder);
+    }
+    korvo::P<korvo::IURI> createBackup(const korvo::IURI* picture, const korvo::IURI* source) override
+    {
+        if (testsupport::utf8(picture->getFileName()) == m_refused)
+            throw korvo::CError(korvo::String::fromLatin1("the disk is full"));
+        return m_real->createBackup(picture, source);
+    }
+    korvo::P<korvo::IURI> createHistoryFile(const korvo::IURI* picture) override
+    {
+        return m_real->createHistoryFile(picture);
+    }
+    korvo::P<korvo::IURI> getFolder() override { return m_real->getFolder(); }
+    bool changeFolder(const korvo::IURI* folder, korvo::gui::IWindow* owner) override
+    {
+        return m_real->changeFolder(folder, owner);
+    }
+
+private:
+    korvo::P<lvx::IImageHistoryDataBase> m_real;
+    std::string m_refused;
+};
+
+TEST_F(MainWindowEditing, aPictureThatFailsInTheBatchIsNamedAndYesGoesOnWhileNoStops)
+{
+    struct SCase {
+        int32_t answer;
+        bool lastChanged;
+    };
+    for (const SCase& c : {SCase{messageBoxAnswerYes, true}, SCase{messageBoxAnswerNo, false}}) {
+        SCOPED_TRACE(c.answer == messageBoxAnswerYes ? "Yes" : "No");
+        window = nullptr;
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+            writePicture(pictures() / name, 90, 120, 80);
+        const std::string original = bytesOf(pictures() / "a.jpg");
+        const korvo::P<lvx::CImageHistoryManager> before = tools()->historyManager;
+        tools()->historyManager =
+            korvo::adopt(new lvx::CImageHistoryManager(korvo::adopt(new CRefusingDataBase(database(), "b.jpg"))));
+        open();
+        messageBoxes->shown.clear();
+        messageBoxes->answers = {messageBoxAnswerYes, c.answer};
+        window->dispatchCommand(24);
+        tools()->historyManager = before;
+
+        EXPECT_EQ(boxTitles(),
+                  (std::vector<std::string>{"Really optimize all?", "Error during batch process", "Finished"}));
+        ASSERT_EQ(messageBoxes->shown.size(), 3u);
+        EXPECT_NE(messageBoxes->shown[1].text.find("'b.jpg'"), std::string::npos) << messageBoxes->shown[1].text;
+        EXPECT_NE(messageBoxes->shown[1].text.find("the disk is full"), std::string::npos);
+        EXPECT_NE(bytesOf(pictures() / "a.jpg"), original);
+        EXPECT_EQ(bytesOf(pictures() / "b.jpg"), original);
+        EXPECT_EQ(bytesOf(pictures() / "c.jpg") != original, c.lastChanged);
+        EXPECT_TRUE(window->getFrame()->isEnabled());
+        EXPECT_EQ(currentFileName(), "a.jpg");
+    }
+}
+
 // Holds the program's single-instance lock from another process.
 class COtherInstance {
 public:
