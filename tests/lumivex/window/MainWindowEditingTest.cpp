@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 
 #include "lumivex/shell/SingleInstance.h"
+#include "support/FunctionAction.h"
 #include "winapi/support/NamedObjects.h"
 
 #include <signal.h>
@@ -119,6 +120,45 @@ TEST_F(MainWindowEditing, theBatchOptimizesAndSavesEveryPictureAndItsUndoTakesTh
     EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Really undo optimization?", "Finished"}));
     for (const auto& [name, bytes] : originals)
         EXPECT_EQ(bytesOf(pictures() / name), bytes) << name;
+}
+
+// Closes the top-level window of the title, as its close box would.
+void closeWindowTitled(const std::u16string& title)
+{
+    struct SSearch {
+        std::u16string title;
+        HWND found = nullptr;
+    } search{title};
+    EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto& wanted = *reinterpret_cast<SSearch*>(parameter);
+            char16_t text[128] = {};
+            GetWindowTextW(window, text, 128);
+            if (wanted.title != text)
+                return TRUE;
+            wanted.found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (search.found)
+        SendMessageW(search.found, WM_CLOSE, 0, 0);
+}
+
+TEST_F(MainWindowEditing, closingTheProgressWindowStopsTheBatchBeforeTheNextPicture)
+{
+    open();
+    std::map<std::string, std::string> originals;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        originals[name] = bytesOf(pictures() / name);
+    // Runs in the batch's first pass of the loop, after the first picture.
+    korvo::requireSystem()->postAction(testsupport::action([] { closeWindowTitled(u"Optimizing..."); }));
+    messageBoxes->answers = {messageBoxAnswerYes};
+    window->dispatchCommand(24);
+    EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Really optimize all?", "Finished"}));
+    EXPECT_NE(bytesOf(pictures() / "a.jpg"), originals["a.jpg"]);
+    EXPECT_EQ(bytesOf(pictures() / "b.jpg"), originals["b.jpg"]);
+    EXPECT_EQ(bytesOf(pictures() / "c.jpg"), originals["c.jpg"]);
+    EXPECT_TRUE(window->getFrame()->isEnabled());
 }
 
 TEST_F(MainWindowEditing, aBatchOnAnEmptyFolderOnlyConfirmsAndFinishes)
