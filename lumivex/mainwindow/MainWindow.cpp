@@ -191,6 +191,8 @@ void CMainWindow::findElements()
     m_saveButton = findElement<korvo::gui::IButton>(frame, "saveButton");
     if (featureOn(11))
         m_saveGillportButton = findElement<korvo::gui::IButton>(frame, "saveGillportButton");
+    else if (const auto portalButton = findElement<korvo::gui::IButton>(frame, "saveGillportButton"))
+        portalButton->removeFromParent(); // its command does not exist without the switch
     m_enhanceButton = findElement<korvo::gui::IButton>(frame, "enhanceButton");
     m_undoEnhanceButton = findElement<korvo::gui::IButton>(frame, "undoEnhanceButton");
     m_showOriginalButton = findElement<korvo::gui::IButton>(frame, "showOriginalButton");
