@@ -12,6 +12,8 @@
 #include "korvo/gui/MessageBox.h"
 #include "winapi/kernel32.h"
 
+#include <sys/statvfs.h>
+
 namespace lvx {
 
 using mainwindow::featureOn;
@@ -69,7 +71,13 @@ bool CMainWindow::isOnReadOnlyMedium()
 {
     if (!m_currFile)
         return false;
-    const std::u16string path = unitsOf(korvo::uriToNativePath(m_currFile.get(), false));
+    const korvo::String nativePath = korvo::uriToNativePath(m_currFile.get(), false);
+    // A file system mounted read-only takes no write, whatever the file's
+    // own mode says.
+    struct statvfs fileSystem {};
+    if (::statvfs(utf8Of(nativePath).c_str(), &fileSystem) == 0 && (fileSystem.f_flag & ST_RDONLY))
+        return true;
+    const std::u16string path = unitsOf(nativePath);
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY))
         return false;

@@ -9,6 +9,7 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 
 #include <fstream>
@@ -266,6 +267,79 @@ TEST_F(MainWindowEditing, aPictureThatFailsInTheBatchIsNamedAndYesGoesOnWhileNoS
         EXPECT_TRUE(window->getFrame()->isEnabled());
         EXPECT_EQ(currentFileName(), "a.jpg");
     }
+}
+
+// A small file system of its own, made read-only once filled: a read-only
+// medium. Mounting needs the right to (root in the tests' machines); without
+// it the tests that need one skip.
+class CReadOnlyMedium {
+public:
+    explicit CReadOnlyMedium(fs::path folder) : m_folder(std::move(folder))
+    {
+        fs::create_directories(m_folder);
+        m_mounted = ::mount("tmpfs", m_folder.c_str(), "tmpfs", 0, "size=4m") == 0;
+    }
+    ~CReadOnlyMedium()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.c_str(), MNT_DETACH);
+    }
+    CReadOnlyMedium(const CReadOnlyMedium&) = delete;
+    CReadOnlyMedium& operator=(const CReadOnlyMedium&) = delete;
+
+    bool mounted() const { return m_mounted; }
+    bool makeReadOnly() const
+    {
+        return ::mount("tmpfs", m_folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=4m") == 0;
+    }
+
+private:
+    fs::path m_folder;
+    bool m_mounted = false;
+};
+
+TEST_F(MainWindowEditing, savingOnAReadOnlyMediumAsksAndNoOrCancelWriteNothing)
+{
+    const fs::path medium = workFolder.path() / "medium";
+    CReadOnlyMedium readOnly(medium);
+    if (!readOnly.mounted())
+        GTEST_SKIP() << "no right to mount a file system here";
+    writePicture(medium / "photo.jpg", 70, 120, 80);
+    ASSERT_TRUE(readOnly.makeReadOnly());
+    const std::string original = bytesOf(medium / "photo.jpg");
+    openWindowOn(medium);
+    ASSERT_TRUE(waitForPicture("photo.jpg"));
+    EXPECT_TRUE(window->isOnReadOnlyMedium());
+
+    struct SCase {
+        int32_t answer;
+        bool cancelled;
+    };
+    for (const SCase& c : {SCase{messageBoxAnswerNo, false}, SCase{korvo::gui::messageBoxAnswerCancel, true}}) {
+        window->optimize();
+        messageBoxes->shown.clear();
+        messageBoxes->answers = {c.answer};
+        bool cancelled = !c.cancelled;
+        window->save(&cancelled);
+        EXPECT_EQ(cancelled, c.cancelled);
+        ASSERT_EQ(boxTitles(), std::vector<std::string>{"Cannot save"});
+        EXPECT_EQ(
+            messageBoxes->shown[0].text.rfind("The file 'photo.jpg' cannot be saved because it is on a read-only "
+                                              "medium.",
+                                              0),
+            0u)
+            << messageBoxes->shown[0].text;
+        EXPECT_EQ(bytesOf(medium / "photo.jpg"), original);
+        EXPECT_TRUE(window->getImageProcessor()->getHistory()->isModified());
+    }
+
+    // Cancel in the batch's question stops the batch at its first picture.
+    messageBoxes->shown.clear();
+    messageBoxes->answers = {messageBoxAnswerYes, messageBoxAnswerNo, korvo::gui::messageBoxAnswerCancel};
+    window->dispatchCommand(24);
+    EXPECT_EQ(boxTitles(),
+              (std::vector<std::string>{"Really optimize all?", "Save changes?", "Cannot save", "Finished"}));
+    EXPECT_EQ(bytesOf(medium / "photo.jpg"), original);
 }
 
 // Holds the program's single-instance lock from another process.
