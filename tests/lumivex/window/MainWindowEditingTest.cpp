@@ -88,6 +88,28 @@ TEST_F(MainWindowEditing, noInTheSaveQuestionIsNotAskedAgainUntilTheNextEdit)
     EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Save changes?", "Save changes?"}));
 }
 
+TEST_F(MainWindowEditing, undoAndRedoWalkThePicturesHistoryAndTheUndoButtonFollows)
+{
+    open();
+    const korvo::P<lvx::CImageHistory> history = window->getImageProcessor()->getHistory();
+    auto& undoButton = *window->getFrame()->findChildByID(korvo::String::fromLatin1("undoEnhanceButton"), true);
+    EXPECT_FALSE(undoButton.isEnabled());
+    window->optimize();
+    window->rotateRight();
+    EXPECT_TRUE(undoButton.isEnabled());
+    window->dispatchCommand(37);
+    window->dispatchCommand(37);
+    EXPECT_FALSE(history->canUndo());
+    EXPECT_FALSE(undoButton.isEnabled());
+    window->dispatchCommand(38);
+    EXPECT_TRUE(history->canUndo());
+    EXPECT_TRUE(history->canRedo());
+    EXPECT_TRUE(undoButton.isEnabled());
+    window->dispatchCommand(38);
+    EXPECT_FALSE(history->canRedo());
+    EXPECT_TRUE(history->isModified());
+}
+
 TEST_F(MainWindowEditing, yesInTheSaveQuestionSavesBeforeThePictureChanges)
 {
     open();
