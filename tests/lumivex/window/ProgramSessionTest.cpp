@@ -280,11 +280,26 @@ TEST_F(ProgramSession, fromTheThumbnailsToTheBatchAndASecondStart)
     ASSERT_TRUE(status);
     EXPECT_EQ(programtest::exitCodeOf(*status), 0) << program->errorText();
 
-    // The next start shows the same folder.
+    // The next start shows the same folder with its first picture: the
+    // orange half of a.jpg (no other photo has orange) fills far more than
+    // its thumbnail.
     const std::unique_ptr<CProgramRun> again = startProgram();
     const Window second = m_windows.waitForWindow(again->pid(), mainWindowTitle);
     ASSERT_NE(second, 0u) << again->errorText();
-    m_windows.settledPicture(second);
+    const auto orangePixels = [&] {
+        size_t count = 0;
+        for (const uint32_t pixel : m_windows.settledPicture(second).pixels) {
+            const uint32_t red = pixel >> 16 & 0xFF, green = pixel >> 8 & 0xFF, blue = pixel & 0xFF;
+            if (red > 60 && 2 * red > 3 * green && 2 * green > 3 * blue)
+                ++count;
+        }
+        return count;
+    };
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    size_t orange = orangePixels();
+    while (orange < 10000 && Clock::now() < end)
+        orange = orangePixels();
+    EXPECT_GE(orange, 10000u);
     const std::string log = programtest::fileText(user.userDataFolder() / "log.txt");
     EXPECT_NE(log.find("Current folder has changed: " + testsupport::utf8(folderURI(photos())->getText())),
               std::string::npos)
