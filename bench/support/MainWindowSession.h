@@ -14,6 +14,7 @@
 #include "lumivex/skins/ShippedSkinPackages.h"
 #include "lumivex/tools/ToolManager.h"
 
+#include "CameraShading.h"
 #include "korvo/gui/CGUIBuilder.h"
 #include "korvo/gui/MessageBox.h"
 #include "korvo/gui/RGBAImage.h"
@@ -23,7 +24,6 @@
 
 #include "winapi/user32.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -36,7 +36,7 @@ namespace fs = std::filesystem;
 // The picture tools' number of the JPEG format.
 constexpr int32_t jpegFormat = 2;
 
-// A picture as a camera gives it, roughly: shading, hard edges and grain.
+// A camera-like picture in the program's working format.
 inline korvo::P<korvo::gui::CRGBAImage> cameraPicture(int32_t width, int32_t height)
 {
     const korvo::P<korvo::gui::CRGBAPixelFormat> format =
@@ -47,14 +47,11 @@ inline korvo::P<korvo::gui::CRGBAImage> cameraPicture(int32_t width, int32_t hei
     uint32_t grain = 12345;
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
-            grain = grain * 1664525u + 1013904223u;
-            const int noise = static_cast<int>(grain >> 28) - 8;
-            const bool object = ((x / 700 + y / 500) % 3 == 0) && (x % 700 > 120);
-            const int shade = (x * 160 / width) + (y * 60 / height) + (object ? 40 : 0);
+            const SCameraPixel shade = cameraPixel(x, y, width, height, grain);
             uint8_t* pixel = data + (static_cast<size_t>(y) * width + x) * 4;
-            pixel[0] = static_cast<uint8_t>(std::clamp(shade / 2 + 50 + noise, 0, 255));
-            pixel[1] = static_cast<uint8_t>(std::clamp(shade * 3 / 4 + 30 + noise, 0, 255));
-            pixel[2] = static_cast<uint8_t>(std::clamp(shade + 20 + noise, 0, 255));
+            pixel[0] = shade.blue;
+            pixel[1] = shade.green;
+            pixel[2] = shade.red;
             pixel[3] = 255;
         }
     }

@@ -248,6 +248,11 @@ private:
 
     void runCommandAction(int32_t id);
     void rotate(int32_t quarterTurns);
+    // An editing command: the edit (when there is a picture), then the
+    // steps after every edit.
+    void editPicture(void (CImageProcessor::*edit)());
+    // Undo (back) or redo one step of the picture's history, as a command.
+    void stepHistory(bool back);
     void afterEdit();
     void reportError(const korvo::CException& error, const char* label);
     void selectRow(int32_t row, bool scroll);

@@ -55,37 +55,43 @@ void CMainWindow::afterEdit()
     }
 }
 
-void CMainWindow::optimize(korvo::IBase*)
+void CMainWindow::editPicture(void (CImageProcessor::*edit)())
 {
     m_saveDeclined = false;
     if (m_imageProcessor)
-        m_imageProcessor->optimize();
+        (m_imageProcessor.get()->*edit)();
     updateState();
     afterEdit();
+}
+
+void CMainWindow::stepHistory(bool back)
+{
+    m_saveDeclined = false;
+    if (m_imageProcessor) {
+        CImageHistory& history = *m_imageProcessor->getHistory();
+        if (back && history.canUndo())
+            history.undo();
+        else if (!back && history.canRedo())
+            history.redo();
+        m_imageProcessor->setResultDirty();
+    }
+    updateState();
+    afterEdit();
+}
+
+void CMainWindow::optimize(korvo::IBase*)
+{
+    editPicture(&CImageProcessor::optimize);
 }
 
 void CMainWindow::undo(korvo::IBase*)
 {
-    m_saveDeclined = false;
-    if (m_imageProcessor) {
-        if (m_imageProcessor->getHistory()->canUndo())
-            m_imageProcessor->getHistory()->undo();
-        m_imageProcessor->setResultDirty();
-    }
-    updateState();
-    afterEdit();
+    stepHistory(true);
 }
 
 void CMainWindow::redo()
 {
-    m_saveDeclined = false;
-    if (m_imageProcessor) {
-        if (m_imageProcessor->getHistory()->canRedo())
-            m_imageProcessor->getHistory()->redo();
-        m_imageProcessor->setResultDirty();
-    }
-    updateState();
-    afterEdit();
+    stepHistory(false);
 }
 
 void CMainWindow::rotateLeft(korvo::IBase*)
@@ -112,35 +118,20 @@ void CMainWindow::rotate(int32_t quarterTurns)
 
 void CMainWindow::applySepia()
 {
-    if (!featureOn(3))
-        return;
-    m_saveDeclined = false;
-    if (m_imageProcessor)
-        m_imageProcessor->sepia();
-    updateState();
-    afterEdit();
+    if (featureOn(3))
+        editPicture(&CImageProcessor::sepia);
 }
 
 void CMainWindow::applyInvert()
 {
-    if (!featureOn(3))
-        return;
-    m_saveDeclined = false;
-    if (m_imageProcessor)
-        m_imageProcessor->invert();
-    updateState();
-    afterEdit();
+    if (featureOn(3))
+        editPicture(&CImageProcessor::invert);
 }
 
 void CMainWindow::applyGreyScale()
 {
-    if (!featureOn(3))
-        return;
-    m_saveDeclined = false;
-    if (m_imageProcessor)
-        m_imageProcessor->greyScale();
-    updateState();
-    afterEdit();
+    if (featureOn(3))
+        editPicture(&CImageProcessor::greyScale);
 }
 
 void CMainWindow::showOriginal(korvo::IBase*)
@@ -298,9 +289,9 @@ void CMainWindow::startRedEyeTool(korvo::IBase*)
 void CMainWindow::preparePrintout()
 {
     if (m_printController)
-        m_printController->setImage(m_imageProcessor ? korvo::P<korvo::gui::IImage>(m_imageProcessor->getResultImage())
-                                                     : nullptr,
-                                    m_currFile ? m_currFile->getFileName() : korvo::String());
+        m_printController->setImage(
+            m_imageProcessor ? korvo::P<korvo::gui::IImage>(m_imageProcessor->getResultImage()) : nullptr,
+            m_currFile ? m_currFile->getFileName() : korvo::String());
 }
 
 void CMainWindow::print(korvo::IBase*)

@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 
 #include "lumivex/shell/SingleInstance.h"
+#include "support/FileText.h"
 #include "support/FunctionAction.h"
 #include "winapi/support/NamedObjects.h"
 
@@ -11,9 +12,6 @@
 #include <spawn.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
-
-#include <fstream>
-#include <iterator>
 
 extern char** environ;
 
@@ -25,8 +23,7 @@ using korvo::gui::messageBoxAnswerYes;
 
 std::string bytesOf(const fs::path& file)
 {
-    std::ifstream stream(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), {}};
+    return testsupport::readText(file.string());
 }
 
 class MainWindowEditing : public MainWindowTest {

@@ -27,6 +27,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -110,18 +111,29 @@ protected:
 
     fs::path pictures() const { return workFolder.path() / "pictures"; }
 
-    // A small JPEG of one colour, written by the picture tools.
-    void writePicture(const fs::path& file, uint8_t shade = 128, int32_t width = 64, int32_t height = 48)
+    // A JPEG whose colour (0x00RRGGBB) at each point `colourAt` gives,
+    // written by the picture tools.
+    void writePicture(const fs::path& file, int32_t width, int32_t height,
+                      const std::function<uint32_t(int32_t x, int32_t y)>& colourAt)
     {
         const korvo::P<korvo::gui::CRGBAPixelFormat> format =
             korvo::gui::newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24);
         const korvo::P<korvo::gui::CRGBAImage> image =
             korvo::adopt(new korvo::gui::CRGBAImage(*format, korvo::CSize{width, height}));
-        const uint32_t pixel = 0xFF000000u | uint32_t{shade} << 16 | uint32_t(255 - shade) << 8 | 90u;
         uint8_t* data = image->getData();
-        for (int32_t i = 0; i < width * height; ++i)
-            std::memcpy(data + static_cast<size_t>(i) * 4, &pixel, 4);
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x) {
+                const uint32_t pixel = 0xFF000000u | colourAt(x, y);
+                std::memcpy(data + (static_cast<size_t>(y) * width + x) * 4, &pixel, 4);
+            }
         tools()->imageTools->saveImage(*image, *fileURI(file), jpegFormat);
+    }
+
+    // A small JPEG of one colour.
+    void writePicture(const fs::path& file, uint8_t shade = 128, int32_t width = 64, int32_t height = 48)
+    {
+        const uint32_t colour = uint32_t{shade} << 16 | uint32_t(255 - shade) << 8 | 90u;
+        writePicture(file, width, height, [colour](int32_t, int32_t) { return colour; });
     }
 
     // Makes the window on the folder (null: the start folder rules) and

@@ -85,20 +85,15 @@ protected:
     // A photo of two colours, shaded from dark to light, with an Exif artist.
     void writePhoto(const std::string& name, uint32_t left, uint32_t right)
     {
-        const korvo::P<korvo::gui::CRGBAPixelFormat> format =
-            korvo::gui::newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24);
-        const korvo::P<korvo::gui::CRGBAImage> image = korvo::adopt(new korvo::gui::CRGBAImage(*format, {320, 200}));
-        uint8_t* data = image->getData();
-        for (int32_t y = 0; y < 200; ++y)
-            for (int32_t x = 0; x < 320; ++x) {
-                const uint32_t colour = x < 160 ? left : right;
-                uint8_t* pixel = data + (static_cast<size_t>(y) * 320 + x) * 4;
-                for (int channel = 0; channel < 3; ++channel)
-                    pixel[channel] = static_cast<uint8_t>(((colour >> (8 * channel)) & 0xFF) * (40 + y) / 280);
-                pixel[3] = 255;
-            }
         const fs::path file = photos() / name;
-        tools()->imageTools->saveImage(*image, *fileURI(file), jpegFormat);
+        writePicture(file, 320, 200, [left, right](int32_t x, int32_t y) {
+            const uint32_t colour = x < 160 ? left : right;
+            uint32_t shaded = 0;
+            for (int channel = 0; channel < 3; ++channel)
+                shaded |= (((colour >> (8 * channel)) & 0xFF) * static_cast<uint32_t>(40 + y) / 280)
+                    << (8 * channel);
+            return shaded;
+        });
         const auto photo = Exiv2::ImageFactory::open(file.string());
         photo->readMetadata();
         photo->exifData()["Exif.Image.Artist"] = "Ann Example";
