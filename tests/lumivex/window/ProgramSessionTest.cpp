@@ -160,14 +160,24 @@ protected:
         return {};
     }
 
-    // Answers the program's message box of the title with its default button.
+    // Answers the program's message box of the title with its default
+    // button: Return, again while the box still shows (it may not have the
+    // keyboard yet when it first shows).
     bool answerBox(pid_t pid, const std::string& title)
     {
         if (!m_windows.waitForWindow(pid, title, std::chrono::seconds(60)))
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        m_input.tap(XK_Return);
-        return true;
+        const auto end = Clock::now() + std::chrono::seconds(60);
+        while (Clock::now() < end) {
+            m_input.tap(XK_Return);
+            const auto retry = Clock::now() + std::chrono::seconds(2);
+            while (Clock::now() < retry) {
+                if (!m_windows.waitForWindow(pid, title, std::chrono::seconds(0)))
+                    return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        return false;
     }
 
     // Whether a file below the user's folders holds exactly these bytes.
