@@ -11,7 +11,7 @@
 #include "korvo/gui/ScanLineBlending.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,6 +29,22 @@ CRect intersection(const CRect& a, const CRect& b)
 bool isEmpty(const CRect& rect)
 {
     return rect.width <= 0 || rect.height <= 0;
+}
+
+// The coordinate at step `step` of `steps` from `start` over `delta`,
+// rounded to the nearest pixel with halves upwards whatever the sign, so
+// that a line's pixels do not depend on where it is drawn.
+int32_t pointOnLine(int32_t start, int64_t delta, uint64_t step, uint64_t steps)
+{
+    if (steps == 0)
+        return start;
+    const uint64_t scaled = step * static_cast<uint64_t>(delta < 0 ? -delta : delta);
+    uint64_t whole = scaled / steps;
+    const uint64_t rest = scaled % steps;
+    if (delta < 0 ? rest > steps - rest : rest >= steps - rest)
+        ++whole;
+    const auto offset = static_cast<int64_t>(whole);
+    return static_cast<int32_t>(delta < 0 ? start - offset : start + offset);
 }
 
 }
@@ -135,27 +151,29 @@ CRect CDIBDraw::blendArea() const
 
 void CDIBDraw::blendLine(CPoint start, CPoint end)
 {
-    const int32_t dx = end.x - start.x;
-    const int32_t dy = end.y - start.y;
-    const int32_t steps = std::max(std::abs(dx), std::abs(dy));
-    const double stepX = steps == 0 ? 0.0 : double(dx) / steps;
-    const double stepY = steps == 0 ? 0.0 : double(dy) / steps;
-    double x = start.x;
-    double y = start.y;
-    for (int32_t i = 0; i <= steps; ++i, x += stepX, y += stepY)
-        drawPixel(CPoint{static_cast<int32_t>(x + 0.5), static_cast<int32_t>(y + 0.5)});
+    const int64_t dx = int64_t{end.x} - start.x;
+    const int64_t dy = int64_t{end.y} - start.y;
+    const auto steps = static_cast<uint64_t>(std::max(std::abs(dx), std::abs(dy)));
+    for (uint64_t i = 0; i <= steps; ++i)
+        drawPixel(CPoint{pointOnLine(start.x, dx, i, steps), pointOnLine(start.y, dy, i, steps)});
 }
 
 void CDIBDraw::blendRect(const CRect& rect)
 {
+    if (isEmpty(rect))
+        return;
     const int32_t right = rect.x + rect.width - 1;
     const int32_t bottom = rect.y + rect.height - 1;
+    // Each pixel of the outline once, also when it is one pixel high or wide.
     blendLine(CPoint{rect.x, rect.y}, CPoint{right, rect.y});
+    if (rect.height == 1)
+        return;
     blendLine(CPoint{rect.x, bottom}, CPoint{right, bottom});
-    if (bottom - 1 >= rect.y + 1) {
-        blendLine(CPoint{rect.x, rect.y + 1}, CPoint{rect.x, bottom - 1});
+    if (rect.height == 2)
+        return;
+    blendLine(CPoint{rect.x, rect.y + 1}, CPoint{rect.x, bottom - 1});
+    if (rect.width > 1)
         blendLine(CPoint{right, rect.y + 1}, CPoint{right, bottom - 1});
-    }
 }
 
 void CDIBDraw::blendFillRect(const CRect& rect)

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace korvo;
 using namespace korvo::gui;
@@ -218,4 +221,59 @@ TEST(DIBDraw, scaledImagesAreMadeOnlyWhereTheyShow)
             }
         }
     }
+}
+
+// Guards the faults of blends that rounded towards zero (a line at negative
+// coordinates blended its first pixel twice and lost its end, an outline
+// moved by a pixel) and of thin outlines blended twice. Each shape is drawn
+// white at opacity 0.5 after translate((10, 10)) on black.
+TEST(DIBDraw, blendedLinesAndOutlinesHitEachPixelOnceWhereverTheyAre)
+{
+    using Pixels = std::vector<CPoint>;
+    const auto expectOnly = [](const std::function<void(CDIBDraw&)>& shape, const Pixels& pixels,
+                               const std::string& name) {
+        const P<CDIBDraw> draw = dibDraw(16, 16);
+        draw->setColor(CColor::fromRGB(255, 255, 255));
+        draw->setOpacity(0.5);
+        draw->translate(CPoint{10, 10});
+        shape(*draw);
+        for (int32_t y = 0; y < 16; ++y) {
+            for (int32_t x = 0; x < 16; ++x) {
+                const bool drawn = std::find(pixels.begin(), pixels.end(), CPoint{x, y}) != pixels.end();
+                EXPECT_EQ(pixelOf(*draw, x, y), drawn ? 0xFF7F7F7Fu : 0xFF000000u)
+                    << name << " at " << x << "," << y;
+            }
+        }
+    };
+    struct LineCase {
+        CPoint start;
+        CPoint end;
+        Pixels pixels;
+    };
+    const LineCase lines[] = {
+        {{0, 0}, {-3, 0}, {{7, 10}, {8, 10}, {9, 10}, {10, 10}}},
+        // Halves go upwards whatever the sign.
+        {{0, 0}, {-4, -2}, {{10, 10}, {9, 10}, {8, 9}, {7, 9}, {6, 8}}},
+        {{1, -1}, {3, -5}, {{11, 9}, {12, 8}, {12, 7}, {13, 6}, {13, 5}}},
+    };
+    for (const LineCase& line : lines)
+        expectOnly([&](CDIBDraw& draw) { draw.drawLine(line.start, line.end); }, line.pixels,
+                   "line to " + std::to_string(line.end.x) + "," + std::to_string(line.end.y));
+    struct OutlineCase {
+        CRect rect;
+        Pixels pixels;
+    };
+    const OutlineCase outlines[] = {
+        {{-6, -6, 4, 3}, {{4, 4}, {5, 4}, {6, 4}, {7, 4}, {4, 5}, {7, 5}, {4, 6}, {5, 6}, {6, 6}, {7, 6}}},
+        {{-4, -3, 3, 2}, {{6, 7}, {7, 7}, {8, 7}, {6, 8}, {7, 8}, {8, 8}}},
+        {{-5, -5, 4, 1}, {{5, 5}, {6, 5}, {7, 5}, {8, 5}}},
+        {{-5, -5, 1, 4}, {{5, 5}, {5, 6}, {5, 7}, {5, 8}}},
+        {{1, 2, 3, 1}, {{11, 12}, {12, 12}, {13, 12}}},
+        {{0, 0, 1, 3}, {{10, 10}, {10, 11}, {10, 12}}},
+        {{-5, -5, 0, 3}, {}},
+    };
+    for (const OutlineCase& outline : outlines)
+        expectOnly([&](CDIBDraw& draw) { draw.drawRect(outline.rect); }, outline.pixels,
+                   "outline at " + std::to_string(outline.rect.x) + "," + std::to_string(outline.rect.y) + " of "
+                       + std::to_string(outline.rect.width) + "x" + std::to_string(outline.rect.height));
 }
