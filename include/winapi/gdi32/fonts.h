@@ -3,9 +3,9 @@
 // A font is found by its face name among the fonts installed (the closest
 // family when there is no such face). A negative lfHeight is the em height,
 // a positive one the cell height (ascent + descent), 0 a cell of 16 pixels;
-// lfWidth, escapement and orientation are ignored. Text is drawn in one
-// line (line breaks are not interpreted), grey anti-aliased unless the font
-// asks for NONANTIALIASED_QUALITY.
+// either is limited to 32767 pixels. lfWidth, escapement and orientation
+// are ignored. Text is drawn in one line (line breaks are not interpreted),
+// grey anti-aliased unless the font asks for NONANTIALIASED_QUALITY.
 #pragma once
 
 // Included by winapi/gdi32.h.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <pango/pangocairo.h>
 
 namespace winapi {
@@ -20,6 +22,12 @@ PangoFontMap* fontMap()
 
 // Cell height of a LOGFONTW height 0.
 constexpr int defaultCellHeight = 16;
+// The largest em or cell height in pixels: no text is taller than the
+// largest bitmap.
+constexpr int maxFontHeight = 32767;
+// Pango lays text out in ints of 1/1024 pixel: longer text is measured in
+// parts of at most this width, counting eight ems a character.
+constexpr double maxMeasuredWidth = 1 << 20;
 // Widths cached per font before the cache starts again.
 constexpr size_t widthCacheLimit = 8192;
 
@@ -73,16 +81,25 @@ std::pair<int, int> extentsOf(PangoContext* context, const PangoFontDescription*
     return result;
 }
 
+// The cell height the LOGFONTW's height asks for; none for a negative
+// height, the em height.
+std::optional<int> cellHeightOf(LONG height)
+{
+    if (height < 0)
+        return std::nullopt;
+    return height == 0 ? defaultCellHeight : std::min(height, LONG{maxFontHeight});
+}
+
 // The em size in pixels for the LOGFONTW's height.
 double emSizeOf(PangoContext* context, PangoFontDescription* description, LONG height)
 {
-    if (height < 0)
-        return -static_cast<double>(height);
-    const double cell = height == 0 ? defaultCellHeight : height;
+    const std::optional<int> cell = cellHeightOf(height);
+    if (!cell)
+        return std::min(-static_cast<double>(height), double{maxFontHeight});
     constexpr double reference = 1000;
     pango_font_description_set_absolute_size(description, reference * PANGO_SCALE);
     const auto [ascent, descent] = extentsOf(context, description);
-    return ascent + descent > 0 ? cell * reference * PANGO_SCALE / (ascent + descent) : cell;
+    return ascent + descent > 0 ? *cell * reference * PANGO_SCALE / (ascent + descent) : *cell;
 }
 
 }
@@ -99,6 +116,7 @@ FontFace::FontFace(const LOGFONTW& font)
 
     PangoFontDescription* description = describe(font);
     const double em = emSizeOf(m_context, description, font.lfHeight);
+    m_emSize = em;
     pango_font_description_set_absolute_size(description, em * PANGO_SCALE);
     m_layout = pango_layout_new(m_context);
     pango_layout_set_font_description(m_layout, description);
@@ -128,6 +146,12 @@ FontFace::FontFace(const LOGFONTW& font)
         g_object_unref(loaded);
     }
     pango_font_description_free(description);
+    // Ascent and descent are each rounded up: the descent gives back what
+    // that added to the cell asked for.
+    if (const std::optional<int> cell = cellHeightOf(font.lfHeight)) {
+        m_metrics.tmAscent = std::min(m_metrics.tmAscent, *cell);
+        m_metrics.tmDescent = *cell - m_metrics.tmAscent;
+    }
     m_metrics.tmHeight = m_metrics.tmAscent + m_metrics.tmDescent;
     m_metrics.tmInternalLeading = std::max(0, m_metrics.tmHeight - static_cast<int>(std::lround(em)));
     m_metrics.tmMaxCharWidth = textWidth(u"W");
@@ -161,13 +185,30 @@ int FontFace::textWidth(std::u16string_view text)
     const std::u16string key(text);
     if (const auto found = m_widths.find(key); found != m_widths.end())
         return found->second;
-    setText(text);
-    int width = 0;
-    pango_layout_get_pixel_size(m_layout, &width, nullptr);
+    const int width = measure(text);
     if (m_widths.size() >= widthCacheLimit)
         m_widths.clear();
     m_widths.emplace(key, width);
     return width;
+}
+
+int FontFace::measure(std::u16string_view text)
+{
+    const auto partLength =
+        static_cast<size_t>(std::max(1.0, maxMeasuredWidth / (8 * std::max(m_emSize, 1.0))));
+    int64_t total = 0;
+    while (!text.empty()) {
+        size_t length = std::min(partLength, text.size());
+        // A surrogate pair stays whole.
+        if (length < text.size() && isHighSurrogate(text[length - 1]) && isLowSurrogate(text[length]))
+            length = length > 1 ? length - 1 : length + 1;
+        setText(text.substr(0, length));
+        int width = 0;
+        pango_layout_get_pixel_size(m_layout, &width, nullptr);
+        total += width;
+        text.remove_prefix(length);
+    }
+    return static_cast<int>(std::min<int64_t>(total, INT32_MAX));
 }
 
 void FontFace::draw(cairo_t* cairo, int x, int y, std::u16string_view text)

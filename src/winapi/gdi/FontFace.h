@@ -32,9 +32,12 @@ public:
 
 private:
     void setText(std::u16string_view text);
+    // The width in pixels, up to the largest int.
+    int measure(std::u16string_view text);
 
     _PangoContext* m_context;
     _PangoLayout* m_layout;
+    double m_emSize = 0;
     TEXTMETRICW m_metrics{};
     std::u16string m_family;
     std::unordered_map<std::u16string, int> m_widths;

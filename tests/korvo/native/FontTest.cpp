@@ -86,6 +86,24 @@ TEST(Font, derivedFontKeepsFaceStyleAndQualityWithTheCellHeight)
     EXPECT_NEAR(derived->getHeight(), font->getHeight(), 1);
 }
 
+// Guards the fault of fonts a pixel taller than the cell asked for, which
+// made a font derived with its own height grow with each derivation.
+TEST(Font, fontsDerivedWithTheirOwnHeightKeepIt)
+{
+    for (const int32_t height : {-18, 13, 17, 24}) {
+        const P<IFont> first = makeFont(String::fromLatin1Literal("DejaVu Sans"), height, 0, 1);
+        if (height > 0) {
+            EXPECT_EQ(first->getHeight(), height);
+        }
+        P<IFont> font = first;
+        for (int derivation = 1; derivation <= 5; ++derivation) {
+            font = font->createDerivedFont(-1, -1, 0, 1);
+            EXPECT_EQ(font->getHeight(), first->getHeight()) << height << ", derivation " << derivation;
+            EXPECT_EQ(font->getAscent() + font->getDescent(), font->getHeight());
+        }
+    }
+}
+
 TEST(Font, derivedFontTakesANewHeightAndStyle)
 {
     const P<IFont> font = makeFont(String::fromLatin1Literal("DejaVu Sans"), -12, 0, 1);

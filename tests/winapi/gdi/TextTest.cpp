@@ -96,6 +96,26 @@ TEST(Fonts, metricsFollowTheHeightsSign)
     ReleaseDC(nullptr, dc);
 }
 
+// Guards the fault of cells a pixel taller than asked for: the ascent and
+// the descent were each rounded up.
+TEST(Fonts, aPositiveHeightIsTheCellExactly)
+{
+    HDC dc = GetDC(nullptr);
+    for (const char16_t* face : {u"DejaVu Sans", u"DejaVu Serif", u"DejaVu Sans Mono"}) {
+        for (LONG height = 8; height <= 40; ++height) {
+            LOGFONTW description = logFont(face, height);
+            SelectedFont font(dc, description);
+            TEXTMETRICW metrics{};
+            ASSERT_TRUE(GetTextMetricsW(dc, &metrics));
+            EXPECT_EQ(metrics.tmHeight, height) << "height " << height;
+            EXPECT_EQ(metrics.tmAscent + metrics.tmDescent, height);
+            EXPECT_GT(metrics.tmDescent, 0);
+            EXPECT_EQ(extentOf(dc, u"Ag").cy, height);
+        }
+    }
+    ReleaseDC(nullptr, dc);
+}
+
 TEST(Fonts, textFaceIsTheFamilyFound)
 {
     HDC dc = GetDC(nullptr);
