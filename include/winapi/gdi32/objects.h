@@ -100,12 +100,12 @@ struct XFORM;
 HPEN WINAPI CreatePen(int style, int width, COLORREF colour);
 HBRUSH WINAPI CreateSolidBrush(COLORREF colour);
 HGDIOBJ WINAPI GetStockObject(int index);
-// Only 32-bit, uncompressed (BI_RGB) bitmaps of a positive size; the bits
-// (rows of width × 4 bytes, top-down for a negative biHeight, else
-// bottom-up) stay where `bits` points until the bitmap is deleted. `dc`,
-// `section` and `offset` are ignored (no file mappings).
+// Only 32-bit, uncompressed (BI_RGB) bitmaps of 1 to 32767 pixels a side
+// (else ERROR_INVALID_PARAMETER); the bits (rows of width × 4 bytes,
+// top-down for a negative biHeight, else bottom-up) stay where `bits`
+// points until the bitmap is deleted; `dc`, `section`, `offset` ignored.
 HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
-// A 32-bit bitmap, black.
+// A 32-bit bitmap, black; sizes as for CreateDIBSection.
 HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height);
 // BITMAP for a bitmap (bmBits set for a DIB section), LOGPEN, LOGBRUSH, and
 // LOGFONTW for a font (objects are null: the size it takes). Answers the

@@ -75,9 +75,13 @@ int copyOut(const T& value, int size, LPVOID buffer)
     return static_cast<int>(sizeof(T));
 }
 
+// The widest and tallest image cairo draws on; a larger bitmap could not
+// be drawn on.
+constexpr int maxBitmapSide = 32767;
+
 HBITMAP addBitmap(int width, int height, bool dibSection, void** bits)
 {
-    if (width <= 0 || height <= 0 || width > 0x7FFF'FFFF / 4) {
+    if (width <= 0 || height <= 0 || width > maxBitmapSide || height > maxBitmapSide) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }

@@ -268,6 +268,63 @@ CopiedPixels copyOfPaintedPixels(const DeviceContext& context, int x, int y, int
     return copy;
 }
 
+// A copy between two DCs: a rectangle at (x, y) on one, the same size at
+// (otherX, otherY) on the other, both logical.
+struct Transfer {
+    int x;
+    int y;
+    int width;
+    int height;
+    int otherX;
+    int otherY;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    Transfer swapped() const { return Transfer{otherX, otherY, width, height, x, y}; }
+};
+
+// The transfer cut to a DC's device area (`area` under `origin`) at its
+// first rectangle, the other cut with it; empty when nothing is left, none
+// when a cut coordinate passes the range of int.
+std::optional<Transfer> cutToArea(const RECT& area, POINT origin, const Transfer& whole)
+{
+    const int64_t left = int64_t{whole.x} - origin.x;
+    const int64_t top = int64_t{whole.y} - origin.y;
+    const int64_t cutLeft = std::max<int64_t>(left, area.left);
+    const int64_t cutTop = std::max<int64_t>(top, area.top);
+    const int64_t cutRight = std::min<int64_t>(left + whole.width, area.right);
+    const int64_t cutBottom = std::min<int64_t>(top + whole.height, area.bottom);
+    if (cutRight <= cutLeft || cutBottom <= cutTop)
+        return Transfer{};
+    // Each only moves up from a value in range, by what was cut off.
+    const int64_t x = cutLeft + origin.x;
+    const int64_t y = cutTop + origin.y;
+    const int64_t otherX = whole.otherX + (cutLeft - left);
+    const int64_t otherY = whole.otherY + (cutTop - top);
+    if (std::max({x, y, otherX, otherY}) > INT32_MAX)
+        return std::nullopt;
+    return Transfer{static_cast<int>(x),
+                    static_cast<int>(y),
+                    static_cast<int>(cutRight - cutLeft),
+                    static_cast<int>(cutBottom - cutTop),
+                    static_cast<int>(otherX),
+                    static_cast<int>(otherY)};
+}
+
+// What of a BitBlt exists: the part on the destination's area and, from a
+// bitmap, on the source's (a paint DC shows black beyond its target).
+std::optional<Transfer> partThatExists(GdiTable& table, const DeviceContext& target, const DeviceContext& source,
+                                       const Transfer& whole)
+{
+    std::optional<Transfer> part = whole;
+    if (source.memory()) {
+        part = cutToArea(deviceArea(table, source), source.origin, whole.swapped());
+        if (!part)
+            return std::nullopt;
+        part = part->swapped();
+    }
+    return part->empty() ? part : cutToArea(deviceArea(table, target), target.origin, *part);
+}
+
 }
 
 }
@@ -291,6 +348,21 @@ BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int height, HDC sou
     }
     if (width <= 0 || height <= 0)
         return TRUE;
+    // A huge rectangle costs no more than what it meets.
+    const std::optional<Transfer> part =
+        partThatExists(table, *target, *sourceContext, Transfer{x, y, width, height, sourceX, sourceY});
+    if (!part) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (part->empty())
+        return TRUE;
+    x = part->x;
+    y = part->y;
+    width = part->width;
+    height = part->height;
+    sourceX = part->otherX;
+    sourceY = part->otherY;
     // A bitmap cannot be a paint DC's target: it goes there uncopied.
     if (sourceContext->memory() && !target->memory()) {
         const SourcePixels rows{*memorySource(table, source, sourceX, sourceY, width), width, height};

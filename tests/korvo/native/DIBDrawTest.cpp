@@ -1,5 +1,6 @@
 #include "DrawTestSupport.h"
 
+#include "korvo/Errors.h"
 #include "korvo/native/DIBDraw.h"
 #include "korvo/native/FontFactory.h"
 
@@ -51,6 +52,14 @@ TEST(DIBDraw, aNewDrawingIsOpaqueBlackAndGdiLeavesFullAlpha)
     EXPECT_EQ(pixelOf(*draw, 1, 1), 0xFF112233u);
     EXPECT_EQ(pixelOf(*draw, 3, 2), 0xFF112233u);
     EXPECT_EQ(pixelOf(*draw, 4, 2), 0xFF000000u);
+}
+
+// Guards the fault of drawings too large to draw on that were made anyway
+// and then took every drawing call without drawing.
+TEST(DIBDraw, aDrawingTooLargeToDrawOnFailsToBeMade)
+{
+    EXPECT_THROW(dibDraw(32768, 2), CError);
+    EXPECT_THROW(dibDraw(2, 32768), CError);
 }
 
 TEST(DIBDraw, aPartlyTransparentImageBlendsEvenAtFullOpacityAndDrawsNoIcon)

@@ -94,11 +94,33 @@ TEST(DeviceContext, refusesBitmapsItCannotHold)
         int height;
         WORD bits;
     };
-    for (const Case& entry : {Case{0, 4, 32}, Case{4, 0, 32}, Case{4, 4, 24}, Case{4, -4, 32}}) {
+    // Wider or taller than 32767 pixels no drawing could be made on it.
+    for (const Case& entry : {Case{0, 4, 32}, Case{4, 0, 32}, Case{4, 4, 24}, Case{4, -4, 32}, Case{32768, 1, 32},
+                              Case{1, 32768, 32}}) {
         BITMAPINFO info = topDownInfo(entry.width, entry.height);
         info.bmiHeader.biBitCount = entry.bits;
+        SetLastError(0);
         EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0), nullptr)
             << entry.width << " x " << entry.height << " at " << entry.bits;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+        if (entry.bits == 32 && entry.height > 0) {
+            SetLastError(0);
+            EXPECT_EQ(CreateCompatibleBitmap(nullptr, entry.width, entry.height), nullptr)
+                << entry.width << " x " << entry.height;
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+        }
+    }
+}
+
+TEST(DeviceContext, theLargestBitmapsAreDrawnOnToTheirFarEdge)
+{
+    for (const SIZE size : {SIZE{32767, 1}, SIZE{1, 32767}}) {
+        MemoryDc target(size.cx, size.cy, 0xFF000000u);
+        HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+        const RECT last{size.cx - 1, size.cy - 1, size.cx, size.cy};
+        EXPECT_TRUE(FillRect(target.dc(), &last, white));
+        EXPECT_EQ(target.pixel(size.cx - 1, size.cy - 1) & 0xFFFFFFu, 0xFFFFFFu) << size.cx << " x " << size.cy;
+        DeleteObject(white);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "MemoryDc.h"
 
+#include "winapi/kernel32.h"
+
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -53,6 +56,54 @@ TEST(Transfers, setDiBitsToDeviceReadsBottomUpRowsFromTheBottom)
     SetDIBitsToDevice(target.dc(), 0, 0, 2, 2, 0, 0, 0, 2, rows.data(), &info, DIB_RGB_COLORS);
     EXPECT_EQ(target.pixel(0, 0), 3u);
     EXPECT_EQ(target.pixel(1, 1), 2u);
+}
+
+// Guards the fault of a huge rectangle (a copy of it was made first and
+// threw out of BitBlt) and of a source rectangle reaching past its bitmap
+// (whole rows were left out): what exists is copied, the rest kept.
+TEST(Transfers, bitBltCopiesWhatExistsOfAnyRectangle)
+{
+    struct Case {
+        const char* name;
+        int x;
+        int y;
+        int width;
+        int height;
+        int sourceX;
+        int sourceY;
+        RECT copied;
+    };
+    const Case cases[] = {
+        {"huge", 0, 0, INT32_MAX, INT32_MAX, 0, 0, {0, 0, 4, 4}},
+        {"huge from far away", INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN, {}},
+        {"huge onto the middle", 3, 2, INT32_MAX, INT32_MAX, 1, 0, {3, 2, 6, 6}},
+        {"source reaching past its bitmap", 0, 0, 4, 4, 2, 2, {0, 0, 2, 2}},
+        {"source starting before its bitmap", 0, 0, 4, 4, -3, -1, {3, 1, 4, 4}},
+        {"beyond the destination", 9, 0, 2, 2, 0, 0, {}},
+    };
+    for (const Case& entry : cases) {
+        MemoryDc source(4, 4, 0x80112233u);
+        MemoryDc target(8, 8, 0xFF000000u);
+        EXPECT_TRUE(BitBlt(target.dc(), entry.x, entry.y, entry.width, entry.height, source.dc(), entry.sourceX,
+                           entry.sourceY, SRCCOPY))
+            << entry.name;
+        const RECT& copied = entry.copied;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool inside = x >= copied.left && x < copied.right && y >= copied.top && y < copied.bottom;
+                EXPECT_EQ(target.pixel(x, y), inside ? 0x80112233u : 0xFF000000u)
+                    << entry.name << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(Transfers, bitBltRefusesACopyWhoseCutSourcePassesTheRange)
+{
+    MemoryDc source(4, 4);
+    MemoryDc target(8, 8, 0xFF000000u);
+    SetLastError(0);
+    EXPECT_FALSE(BitBlt(target.dc(), INT32_MAX - 1, 0, 8, 1, source.dc(), -4, 0, SRCCOPY));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 
 struct BlendCase {
