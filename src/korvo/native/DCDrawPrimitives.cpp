@@ -7,15 +7,20 @@
 #include "korvo/windows/WideText.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace korvo::gui::win32 {
 
 namespace {
 
+// A right or bottom edge beyond the range of int stops at its end.
 RECT rectOf(const CRect& rect)
 {
-    return RECT{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
+    const auto farEdge = [](int32_t start, int32_t size) {
+        return static_cast<LONG>(std::min<int64_t>(int64_t{start} + size, INT32_MAX));
+    };
+    return RECT{rect.x, rect.y, farEdge(rect.x, rect.width), farEdge(rect.y, rect.height)};
 }
 
 }
@@ -89,7 +94,8 @@ void CDCDrawBase::drawEllipse(const CRect& bounds, int32_t penWidth)
     }
     selectPen(penWidth);
     HGDIOBJ previousBrush = SelectObject(m_dc, GetStockObject(NULL_BRUSH));
-    Ellipse(m_dc, bounds.x, bounds.y, bounds.x + bounds.width, bounds.y + bounds.height);
+    const RECT box = rectOf(bounds);
+    Ellipse(m_dc, box.left, box.top, box.right, box.bottom);
     SelectObject(m_dc, previousBrush);
     gdiDrawn(bounds);
 }
@@ -104,7 +110,8 @@ void CDCDrawBase::fillEllipse(const CRect& bounds)
     }
     selectPen(1);
     selectBrush();
-    Ellipse(m_dc, bounds.x, bounds.y, bounds.x + bounds.width, bounds.y + bounds.height);
+    const RECT box = rectOf(bounds);
+    Ellipse(m_dc, box.left, box.top, box.right, box.bottom);
     gdiDrawn(bounds);
 }
 

@@ -1,5 +1,7 @@
 #include "winapi/gdi/Canvas.h"
 
+#include <algorithm>
+
 namespace winapi {
 
 cairo_surface_t* bitmapSurface(const Bitmap& bitmap, cairo_format_t format)
@@ -18,7 +20,10 @@ Canvas::Canvas(GdiTable& table, const DeviceContext& context)
         cairo_save(m_cairo);
     }
     cairo_new_path(m_cairo);
-    for (const RECT& part : drawableRegion(table, context).rectangles())
+    const Region drawable = drawableRegion(table, context);
+    m_drawable = drawable.extents();
+    m_origin = context.origin;
+    for (const RECT& part : drawable.rectangles())
         cairo_rectangle(m_cairo, part.left, part.top, part.right - part.left, part.bottom - part.top);
     cairo_clip(m_cairo);
     cairo_translate(m_cairo, -context.origin.x, -context.origin.y);
@@ -39,6 +44,19 @@ Canvas::~Canvas()
 void Canvas::setColour(COLORREF colour) const
 {
     cairo_set_source_rgb(m_cairo, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0, GetBValue(colour) / 255.0);
+}
+
+bool Canvas::addBox(int64_t left, int64_t top, int64_t right, int64_t bottom) const
+{
+    const int64_t cutLeft = std::max(left - m_origin.x, int64_t{m_drawable.left});
+    const int64_t cutTop = std::max(top - m_origin.y, int64_t{m_drawable.top});
+    const int64_t cutRight = std::min(right - m_origin.x, int64_t{m_drawable.right});
+    const int64_t cutBottom = std::min(bottom - m_origin.y, int64_t{m_drawable.bottom});
+    if (cutRight <= cutLeft || cutBottom <= cutTop)
+        return false;
+    cairo_rectangle(m_cairo, static_cast<double>(cutLeft + m_origin.x), static_cast<double>(cutTop + m_origin.y),
+                    static_cast<double>(cutRight - cutLeft), static_cast<double>(cutBottom - cutTop));
+    return true;
 }
 
 }

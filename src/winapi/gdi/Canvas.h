@@ -6,6 +6,7 @@
 #include "winapi/gdi/GdiObjects.h"
 
 #include <cairo.h>
+#include <cstdint>
 
 namespace winapi {
 
@@ -18,10 +19,17 @@ public:
 
     cairo_t* cairo() const { return m_cairo; }
     void setColour(COLORREF colour) const;
+    // Adds the box (logical, right and bottom edges excluded) to the path,
+    // cut to what the canvas may touch: cairo's paths take no coordinates
+    // far beyond the surface. False when nothing of it may be touched.
+    bool addBox(int64_t left, int64_t top, int64_t right, int64_t bottom) const;
 
 private:
     cairo_surface_t* m_surface = nullptr;
     cairo_t* m_cairo = nullptr;
+    // What may be touched, in device coordinates, and the DC's origin.
+    RECT m_drawable{};
+    POINT m_origin{};
 };
 
 // An image surface over a bitmap's bits (RGB24 ignores the alpha byte;

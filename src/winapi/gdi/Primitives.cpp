@@ -5,6 +5,7 @@
 #include "winapi/user32.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <numbers>
 #include <utility>
@@ -77,26 +78,40 @@ std::optional<COLORREF> brushColour(GdiTable& table, HBRUSH handle)
     return std::nullopt;
 }
 
-void fillBox(const Canvas& canvas, COLORREF colour, int left, int top, int right, int bottom)
+void fillBox(const Canvas& canvas, COLORREF colour, int64_t left, int64_t top, int64_t right, int64_t bottom)
 {
-    if (right <= left || bottom <= top)
+    if (!canvas.addBox(left, top, right, bottom))
         return;
     canvas.setColour(colour);
-    cairo_rectangle(canvas.cairo(), left, top, right - left, bottom - top);
     cairo_fill(canvas.cairo());
 }
 
 // A frame `thickness` pixels wide inside the box.
 void frameBox(const Canvas& canvas, COLORREF colour, RECT box, int thickness)
 {
-    if (box.right - box.left <= 2 * thickness || box.bottom - box.top <= 2 * thickness) {
-        fillBox(canvas, colour, box.left, box.top, box.right, box.bottom);
+    const int64_t left = box.left;
+    const int64_t top = box.top;
+    const int64_t right = box.right;
+    const int64_t bottom = box.bottom;
+    const int64_t width = thickness;
+    if (right - left <= 2 * width || bottom - top <= 2 * width) {
+        fillBox(canvas, colour, left, top, right, bottom);
         return;
     }
-    fillBox(canvas, colour, box.left, box.top, box.right, box.top + thickness);
-    fillBox(canvas, colour, box.left, box.bottom - thickness, box.right, box.bottom);
-    fillBox(canvas, colour, box.left, box.top + thickness, box.left + thickness, box.bottom - thickness);
-    fillBox(canvas, colour, box.right - thickness, box.top + thickness, box.right, box.bottom - thickness);
+    fillBox(canvas, colour, left, top, right, top + width);
+    fillBox(canvas, colour, left, bottom - width, right, bottom);
+    fillBox(canvas, colour, left, top + width, left + width, bottom - width);
+    fillBox(canvas, colour, right - width, top + width, right, bottom - width);
+}
+
+// Cairo's paths hold device coordinates of 24 bits: a shape reaching
+// farther out cannot be drawn.
+bool withinPathRange(const DeviceContext& context, int left, int top, int right, int bottom)
+{
+    constexpr int64_t limit = 1 << 22;
+    const auto near = [](int64_t value) { return value >= -limit && value <= limit; };
+    return near(int64_t{left} - context.origin.x) && near(int64_t{right} - context.origin.x)
+        && near(int64_t{top} - context.origin.y) && near(int64_t{bottom} - context.origin.y);
 }
 
 void addEllipse(cairo_t* cairo, double centreX, double centreY, double radiusX, double radiusY)
@@ -122,7 +137,7 @@ COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF colour)
     return withCanvas(dc, COLORREF{CLR_INVALID}, [&](GdiTable& table, DeviceContext& context, Canvas& canvas) {
         if (!drawableRegion(table, context).contains(x - context.origin.x, y - context.origin.y))
             return COLORREF{CLR_INVALID};
-        fillBox(canvas, colour & 0xFFFFFFu, x, y, x + 1, y + 1);
+        fillBox(canvas, colour & 0xFFFFFFu, x, y, int64_t{x} + 1, int64_t{y} + 1);
         return colour & 0xFFFFFFu;
     });
 }
@@ -172,7 +187,7 @@ BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom)
         if (const Brush* brush = visibleBrush(table, context.brush)) {
             // Without a pen the shape is one pixel smaller.
             const int shrink = pen ? 0 : 1;
-            fillBox(canvas, brush->colour, left, top, right - shrink, bottom - shrink);
+            fillBox(canvas, brush->colour, left, top, int64_t{right} - shrink, int64_t{bottom} - shrink);
         }
         if (pen)
             frameBox(canvas, pen->colour, RECT{left, top, right, bottom}, pen->width);
@@ -183,11 +198,15 @@ BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom)
 BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom)
 {
     return withCanvas(dc, FALSE, [&](GdiTable& table, DeviceContext& context, Canvas& canvas) {
+        if (!withinPathRange(context, left, top, right, bottom)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
         cairo_t* cairo = canvas.cairo();
-        const double centreX = (left + right) / 2.0;
-        const double centreY = (top + bottom) / 2.0;
-        const double radiusX = (right - left) / 2.0;
-        const double radiusY = (bottom - top) / 2.0;
+        const double centreX = (static_cast<double>(left) + right) / 2;
+        const double centreY = (static_cast<double>(top) + bottom) / 2;
+        const double radiusX = (static_cast<double>(right) - left) / 2;
+        const double radiusY = (static_cast<double>(bottom) - top) / 2;
         if (const Brush* brush = visibleBrush(table, context.brush)) {
             canvas.setColour(brush->colour);
             addEllipse(cairo, centreX, centreY, radiusX, radiusY);

@@ -1,15 +1,24 @@
 #include "winapi/windowing/Region.h"
 
+#include <algorithm>
 #include <cairo.h>
+#include <cstdint>
 #include <utility>
 
 namespace winapi {
 
 namespace {
 
+// Regions reach half the range of int either way, so that every width and
+// height within them is an int.
+constexpr LONG regionLimit = INT32_MAX / 2;
+
 cairo_rectangle_int_t cairoRect(const RECT& rect)
 {
-    return cairo_rectangle_int_t{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    const auto limited = [](LONG edge) { return std::clamp(edge, -regionLimit, regionLimit); };
+    const LONG left = limited(rect.left);
+    const LONG top = limited(rect.top);
+    return cairo_rectangle_int_t{left, top, limited(rect.right) - left, limited(rect.bottom) - top};
 }
 
 }

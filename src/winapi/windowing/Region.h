@@ -5,6 +5,8 @@
 
 #include "winapi/gdi32.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 struct _cairo_region;
@@ -52,9 +54,13 @@ inline bool containsPoint(const RECT& rect, POINT point)
     return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
 }
 
+// Edges that would pass the range of int stop at its end.
 inline RECT offsetRect(RECT rect, int dx, int dy)
 {
-    return RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+    const auto moved = [](LONG edge, int by) {
+        return static_cast<LONG>(std::clamp<int64_t>(int64_t{edge} + by, INT32_MIN, INT32_MAX));
+    };
+    return RECT{moved(rect.left, dx), moved(rect.top, dy), moved(rect.right, dx), moved(rect.bottom, dy)};
 }
 
 }

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 
 using namespace korvo;
 using namespace korvo::gui;
@@ -144,6 +146,31 @@ TEST(DCDrawBase, linesDrawBothEndPoints)
         EXPECT_EQ(countColour(target, {10, 10}, 0x00FF00u), entry.pixels) << entry.end.x << "," << entry.end.y;
         EXPECT_EQ(target.colour(entry.end.x, entry.end.y), 0x00FF00u);
         EXPECT_EQ(target.colour(entry.start.x, entry.start.y), 0x00FF00u);
+    }
+}
+
+// Guards the fault of shapes whose far edge passed the range of int on the
+// way to GDI: it stops at the end of the range.
+TEST(DCDrawBase, shapesReachingPastTheRangeStopAtItsEnd)
+{
+    const CRect huge{1, 1, INT32_MAX, INT32_MAX};
+    struct Case {
+        const char* name;
+        std::function<void(IDraw&)> draw;
+        int32_t pixels;
+    };
+    const Case cases[] = {
+        {"fillRect", [&](IDraw& draw) { draw.fillRect(huge); }, 9},
+        {"drawRect", [&](IDraw& draw) { draw.drawRect(huge); }, 5},
+        {"fillEllipse", [&](IDraw& draw) { draw.fillEllipse(huge); }, 0},
+        {"drawEllipse", [&](IDraw& draw) { draw.drawEllipse(huge, 1); }, 0},
+    };
+    for (const Case& entry : cases) {
+        DibDc target(4, 4);
+        const P<CRecordingDCDraw> draw = drawingOn(target);
+        draw->setColor(CColor::fromRGB(0, 255, 0));
+        entry.draw(*draw);
+        EXPECT_EQ(countColour(target, {4, 4}, 0x00FF00u), entry.pixels) << entry.name;
     }
 }
 
