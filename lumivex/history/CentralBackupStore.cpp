@@ -1,6 +1,7 @@
 #include "lumivex/history/CentralBackupStore.h"
 
 #include "lumivex/history/BackupNames.h"
+#include "lumivex/history/DatabaseLock.h"
 #include "lumivex/history/DatabaseTextFiles.h"
 #include "lumivex/history/FileSystemAccess.h"
 #include "lumivex/util/ExceptionLog.h"
@@ -24,6 +25,7 @@ using korvo::String;
 namespace {
 
 constexpr uint32_t hiddenAttribute = 1;
+// A symbolic link, in the attributes of a file-system entry.
 constexpr uint32_t linkAttribute = 0x400;
 
 const String& sourceIDFileName()
@@ -194,23 +196,41 @@ P<IURI> CCentralBackupStore::searchBackupFolderBySourceID(const IURI& baseFolder
 
 P<IURI> CCentralBackupStore::getBackupFolder(const IURI& pictureFolder)
 {
-    const P<korvo::ISystem> system = korvo::requireSystem();
     P<IURI> folder = findBackupFolder(pictureFolder);
-    if (!folder) {
-        const P<IURI> base = getBackupBaseFolder(pictureFolder);
-        if (!system->folderExists(base.get())) {
-            log(quoted("Creating backup base folder '", *base, "'."));
-            system->createFolder(base.get(), false);
-            m_createdFolders.push_back(base);
-        }
-        folder = system->createUniqueFolder(base.get(), String::emptyUTF8(), String::emptyUTF8());
-        m_createdFolders.push_back(folder);
-        log(quoted("Created backup folder '", *folder, "'."));
+    if (folder) {
+        writeIDFiles(pictureFolder, *folder);
+        return folder;
     }
-    const P<IURI> base = folder->getFolderURI();
-    writeBackupIDFile(pictureFolder, concat(concatLatin1(base->getName(), "/"), folder->getName()));
-    writeSourceIDFile(*folder, pictureFolder.getText());
+    // Another process may be making the same folder: look again under the
+    // lock and name the folder in the picture folder before letting go.
+    const CDatabaseLock lock(*m_databaseFolder, m_logChannel);
+    folder = findBackupFolder(pictureFolder);
+    if (!folder)
+        folder = createBackupFolder(pictureFolder);
+    writeIDFiles(pictureFolder, *folder);
     return folder;
+}
+
+P<IURI> CCentralBackupStore::createBackupFolder(const IURI& pictureFolder)
+{
+    const P<korvo::ISystem> system = korvo::requireSystem();
+    const P<IURI> base = getBackupBaseFolder(pictureFolder);
+    if (!system->folderExists(base.get())) {
+        log(quoted("Creating backup base folder '", *base, "'."));
+        system->createFolder(base.get(), false);
+        m_createdFolders.push_back(base);
+    }
+    P<IURI> folder = system->createUniqueFolder(base.get(), String::emptyUTF8(), String::emptyUTF8());
+    m_createdFolders.push_back(folder);
+    log(quoted("Created backup folder '", *folder, "'."));
+    return folder;
+}
+
+void CCentralBackupStore::writeIDFiles(const IURI& pictureFolder, const IURI& backupFolder)
+{
+    const P<IURI> base = backupFolder.getFolderURI();
+    writeBackupIDFile(pictureFolder, concat(concatLatin1(base->getName(), "/"), backupFolder.getName()));
+    writeSourceIDFile(backupFolder, pictureFolder.getText());
 }
 
 P<IURI> CCentralBackupStore::findFileOfPicture(const IURI& picture, const String& fileName)

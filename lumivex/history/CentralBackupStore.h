@@ -34,7 +34,9 @@ public:
     korvo::P<korvo::IURI> getBackup(const korvo::IURI& picture);
     korvo::P<korvo::IURI> getHistoryFile(const korvo::IURI& picture);
     // The backup folder of the picture folder, created when missing; writes
-    // the backup-ID file and "_sourceID" again.
+    // the backup-ID file and "_sourceID" again. A folder is created and
+    // named only under the database lock, so that processes sharing the
+    // database agree on one folder per picture folder.
     korvo::P<korvo::IURI> getBackupFolder(const korvo::IURI& pictureFolder);
     // The existing backup, or a copy of the source (the picture when null).
     korvo::P<korvo::IURI> createBackup(const korvo::IURI& picture, const korvo::IURI* source);
@@ -55,6 +57,10 @@ public:
 
 private:
     korvo::P<korvo::IURI> findFileOfPicture(const korvo::IURI& picture, const korvo::String& fileName);
+    // A new backup folder in the picture folder's base folder; the base
+    // folder is made when missing. Both are recorded.
+    korvo::P<korvo::IURI> createBackupFolder(const korvo::IURI& pictureFolder);
+    void writeIDFiles(const korvo::IURI& pictureFolder, const korvo::IURI& backupFolder);
     korvo::P<korvo::IURI> searchBackupFolderBySourceID(const korvo::IURI& baseFolder, const korvo::String& text);
     korvo::String readBackupIDFile(const korvo::IURI& pictureFolder);
     void writeBackupIDFile(const korvo::IURI& pictureFolder, const korvo::String& text);

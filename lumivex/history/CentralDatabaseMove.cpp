@@ -3,6 +3,7 @@
 #include "lumivex/history/BatchedFileCopy.h"
 #include "lumivex/history/FileSystemAccess.h"
 #include "lumivex/image/NativePath.h"
+#include "lumivex/shell/App.h"
 #include "lumivex/shell/ProgressWindow.h"
 #include "lumivex/util/ExceptionLog.h"
 
@@ -27,6 +28,7 @@ using korvo::String;
 
 namespace {
 
+// A symbolic link, in the attributes of a file-system entry.
 constexpr uint32_t linkAttribute = 0x400;
 constexpr const char* databaseFolderName = "lumivexHistoryDataBase";
 
@@ -51,19 +53,22 @@ String decimal(uint64_t value)
     return String::fromLatin1(std::to_string(value).c_str());
 }
 
-// Shows the progress window over its owner and disables the owner while the
-// copy runs; hides the window and enables the owner again however it ends.
+// Shows the progress window (if any) over its owner and disables the owner
+// while the copy runs; hides the window and enables the owner again however
+// it ends.
 class CShownProgress {
 public:
-    CShownProgress(CProgressWindow& progress, korvo::gui::IWindow* owner) : m_progress(progress), m_owner(owner)
+    CShownProgress(CProgressWindow* progress, korvo::gui::IWindow* owner) : m_progress(progress), m_owner(owner)
     {
-        m_progress.setVisible(true);
+        if (m_progress)
+            m_progress->setVisible(true);
         if (m_owner)
             m_owner->setEnabled(false);
     }
     ~CShownProgress()
     {
-        m_progress.setVisible(false);
+        if (m_progress)
+            m_progress->setVisible(false);
         if (m_owner)
             m_owner->setEnabled(true);
     }
@@ -71,9 +76,22 @@ public:
     CShownProgress& operator=(const CShownProgress&) = delete;
 
 private:
-    CProgressWindow& m_progress;
+    CProgressWindow* m_progress;
     korvo::gui::IWindow* m_owner;
 };
+
+// The progress window belongs to the application: without one (a tool or
+// a benchmark) the files are moved without a window.
+P<CProgressWindow> createMoveProgressWindow(korvo::gui::IWindow* owner)
+{
+    if (!IApp::global)
+        return nullptr;
+    return createProgressWindow(
+        owner, korvo::localize(String("lvx.changeCentralDataBaseFolder.progress.title"), String("Moving files...")),
+        korvo::localize(String("lvx.changeCentralDataBaseFolder.progress.text"),
+                        String("Moving backup files to the new destination...")),
+        false);
+}
 
 enum class EBox { information, error };
 
@@ -265,19 +283,14 @@ void CCentralDatabaseMove::createFolder(const IURI& folder)
 void CCentralDatabaseMove::copyFiles(const String& oldPath, const String& newPath)
 {
     const P<korvo::ISystem> system = korvo::requireSystem();
-    const P<CProgressWindow> progress = createProgressWindow(
-        m_owner,
-        korvo::localize(String("lvx.changeCentralDataBaseFolder.progress.title"), String("Moving files...")),
-        korvo::localize(String("lvx.changeCentralDataBaseFolder.progress.text"),
-                        String("Moving backup files to the new destination...")),
-        false);
-    const CShownProgress shown(*progress, m_owner);
+    const P<CProgressWindow> progress = createMoveProgressWindow(m_owner);
+    const CShownProgress shown(progress.get(), m_owner);
     CBatchedFileCopy copies;
     const size_t count = m_files.size();
     for (size_t i = 0; i < count; ++i) {
         const String path = korvo::uriToNativePath(m_files[i].get(), false);
         log(logText("copying file: ", path));
-        if (progress->isCancelled()) {
+        if (progress && progress->isCancelled()) {
             log(String("break by user"));
             m_cancelled = true;
             return;
@@ -292,7 +305,8 @@ void CCentralDatabaseMove::copyFiles(const String& oldPath, const String& newPat
         const P<korvo::IFileSystemManager> fileSystem = requireFileSystem();
         fileSystem->getFileObject(target.get())
             ->setCreationTime(fileSystem->getFileObject(m_files[i].get())->getCreationTime());
-        progress->setProgress(static_cast<double>(i + 1) / static_cast<double>(count));
+        if (progress)
+            progress->setProgress(static_cast<double>(i + 1) / static_cast<double>(count));
         system->work();
     }
     // The old files go only once every copy is on the disk.

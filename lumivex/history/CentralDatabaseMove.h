@@ -1,11 +1,13 @@
 // Moving the central database into another folder. Every file under the
 // database folder is copied under a progress window that the user can
-// cancel; then the store switches to the new folder, its records of
-// created files and folders follow, and the old files and the folders that
-// became empty are deleted. A refused, cancelled or failed move leaves the
-// store where it was and removes only the files it copied and the folders it
-// created, so whatever was at the target before stays. Every outcome but a
-// cancellation is told in a message box over the owner. GUI thread only.
+// cancel (without an application object, without a window); symbolic
+// links in the database are neither followed nor moved. Then the store
+// switches to the new folder, its records of created files and folders
+// follow, and the old files and the folders that became empty are deleted.
+// A refused, cancelled or failed move leaves the store where it was and
+// removes only the files it copied and the folders it created, so whatever
+// was at the target before stays. Every outcome but a cancellation is told
+// in a message box over the owner. GUI thread only.
 //
 // A chosen folder not named "lumivexHistoryDataBase" gets such a folder
 // inside it. The move refuses the database's own folder and a target inside

@@ -7,8 +7,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <random>
+#include <set>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,14 +29,89 @@ constexpr mode_t ownerOnlyMode = 0600;
 constexpr mode_t newFileMode = 0666;
 constexpr mode_t permissionBits = 0777;
 
+constexpr std::string_view temporaryEnd = ".tmp";
+// A writer may hand its temporary file to another one that replaces it
+// (metadata copies do), which leaves it unlocked for a moment: a stale file
+// is also this old.
+constexpr time_t staleSeconds = 10 * 60;
+constexpr size_t numberDigits = 8;
+
+size_t nameStartOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+
 // "<folder>/.<name>.<8 hex digits>.tmp"
 std::string temporaryPathFor(const std::string& targetPath, uint32_t number)
 {
-    const size_t slash = targetPath.find_last_of('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t nameStart = nameStartOf(targetPath);
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".%08X.tmp", number);
     return targetPath.substr(0, nameStart) + "." + targetPath.substr(nameStart) + suffix;
+}
+
+bool isUpperHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
+// A name that temporaryPathFor gives.
+bool isTemporaryName(std::string_view name)
+{
+    const size_t suffixLength = 1 + numberDigits + temporaryEnd.size();
+    if (name.size() < 2 + suffixLength || name.front() != '.' || !name.ends_with(temporaryEnd))
+        return false;
+    const std::string_view number = name.substr(name.size() - suffixLength, 1 + numberDigits);
+    return number.front() == '.' && std::all_of(number.begin() + 1, number.end(), isUpperHexDigit);
+}
+
+// Takes the lock that marks a temporary file as being written, without
+// waiting.
+bool lockTemporary(int descriptor)
+{
+    int result = 0;
+    do {
+        result = ::flock(descriptor, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+// Removes the folder's temporary files that no replacement holds and that
+// nobody wrote for a while: those of writers that were killed before they
+// committed or cleaned up.
+void removeStaleTemporaries(const std::string& folderPath)
+{
+    const time_t staleBefore = ::time(nullptr) - staleSeconds;
+    DIR* folder = ::opendir(folderPath.empty() ? "." : folderPath.c_str());
+    if (!folder)
+        return;
+    while (const dirent* entry = ::readdir(folder)) {
+        if (!isTemporaryName(entry->d_name))
+            continue;
+        const std::string path = folderPath + entry->d_name;
+        const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0)
+            continue;
+        struct stat opened {};
+        struct stat named {};
+        // Only the regular file that is still under the name it was opened by.
+        if (::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_mtime < staleBefore
+            && lockTemporary(descriptor)
+            && ::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+            ::unlink(path.c_str());
+        ::close(descriptor);
+    }
+    ::closedir(folder);
+}
+
+// A folder is looked through once a run: a batch writes many files into one.
+bool isFirstWriteInto(const std::string& folderPath)
+{
+    static std::mutex lock;
+    static std::set<std::string> folders;
+    const std::lock_guard guard(lock);
+    return folders.insert(folderPath).second;
 }
 
 class CFileHandle {
@@ -76,13 +157,25 @@ CFileReplacement::CFileReplacement(std::string targetPath) : m_targetPath(std::m
 
 CFileReplacement::~CFileReplacement()
 {
-    // Removed whatever its permissions (a read-only target's copy is one).
+    // Removed whatever its permissions (a read-only target's copy is one),
+    // before the lock goes.
     if (!m_committed && !m_temporaryPath.empty())
         ::unlink(m_temporaryPath.c_str());
+    releaseLock();
+}
+
+void CFileReplacement::releaseLock()
+{
+    if (m_lock >= 0)
+        ::close(m_lock);
+    m_lock = -1;
 }
 
 bool CFileReplacement::begin()
 {
+    const std::string folderPath = m_targetPath.substr(0, nameStartOf(m_targetPath));
+    if (isFirstWriteInto(folderPath))
+        removeStaleTemporaries(folderPath);
     struct stat old {};
     const bool replacing = ::stat(m_targetPath.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     std::random_device random;
@@ -90,13 +183,21 @@ bool CFileReplacement::begin()
         const std::string path = temporaryPathFor(m_targetPath, random());
         const int descriptor =
             ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? ownerOnlyMode : newFileMode);
-        if (descriptor >= 0) {
-            m_temporaryPath = path;
-            const bool ready = !replacing || takeOwnerAndMode(descriptor, old);
-            return ::close(descriptor) == 0 && ready;
+        if (descriptor < 0) {
+            if (errno != EEXIST)
+                return false;
+            continue;
         }
-        if (errno != EEXIST)
-            return false;
+        // Another writer's clean-up may have taken the file before the lock
+        // did; it removes the file, and another name is tried.
+        struct stat created {};
+        if (!lockTemporary(descriptor) || ::fstat(descriptor, &created) != 0 || created.st_nlink == 0) {
+            ::close(descriptor);
+            continue;
+        }
+        m_temporaryPath = path;
+        m_lock = descriptor;
+        return !replacing || takeOwnerAndMode(descriptor, old);
     }
     return false;
 }
@@ -126,6 +227,8 @@ bool CFileReplacement::commit()
     const std::u16string from = widePathOf(m_temporaryPath);
     const std::u16string to = widePathOf(m_targetPath);
     m_committed = MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (m_committed)
+        releaseLock();
     return m_committed;
 }
 

@@ -12,7 +12,11 @@
 // may, its owner and group; a new file gets 0666 less the umask.
 //
 // The temporary name starts with "." and ends in ".tmp", so folder listings
-// of pictures never show it. One thread uses an object.
+// of pictures never show it. The replacement holds an flock lock on its
+// temporary file while the file is its own; the first begin of a run in a
+// folder removes the folder's temporary files that nobody holds and nobody
+// wrote for ten minutes, which writers that were killed left behind. One
+// thread uses an object.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +43,12 @@ public:
     bool commit();
 
 private:
+    void releaseLock();
+
     std::string m_targetPath;
     std::string m_temporaryPath;
+    // The locked descriptor of the temporary file, -1 when there is none.
+    int m_lock = -1;
     bool m_committed = false;
 };
 

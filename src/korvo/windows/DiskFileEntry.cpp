@@ -84,6 +84,9 @@ uint32_t getAttributes(const WIN32_FIND_DATAW& entry)
         attributes |= IFileObject::attributeHidden;
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
         attributes |= IFileObject::attributeReadOnly;
+    // A symbolic link keeps the Win32 bit, by which walkers pass it over.
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
     return attributes;
 }
 

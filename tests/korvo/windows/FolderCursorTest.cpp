@@ -106,6 +106,27 @@ TEST_F(FolderCursor, listsHiddenEntriesAndFoldersButNoDotEntries)
     EXPECT_EQ(sub.size, 0);
 }
 
+// Walkers skip links by this bit; without it a link to a folder was entered
+// like the folder itself.
+TEST_F(FolderCursor, linksCarryTheLinkBitAndAnswerForTheirTarget)
+{
+    std::filesystem::create_directory_symlink(folder.file("sub"), folder.file("folderLink"));
+    std::filesystem::create_symlink(folder.file("a.jpg"), folder.file("fileLink"));
+    std::filesystem::create_symlink(folder.file("gone"), folder.file("dangling"));
+    const auto entries = listPath(folder.path().string() + "/");
+
+    const SEntry& folderLink = entries.at("folderLink");
+    EXPECT_EQ(folderLink.attributes, FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_TRUE(folderLink.folder);
+    const SEntry& fileLink = entries.at("fileLink");
+    EXPECT_EQ(fileLink.attributes, FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_EQ(fileLink.size, 5);
+    EXPECT_EQ(entries.at("dangling").attributes, FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_EQ(entries.at("sub").attributes, 0u);
+    EXPECT_EQ(adopt(new CFileSystemFileObject(*uriOf(folder.file("folderLink"))))->getAttributes(),
+              FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 TEST_F(FolderCursor, aFolderURIWithoutSlashListsTheSameEntries)
 {
     // Entry URIs must resolve inside the folder even when its URI has no

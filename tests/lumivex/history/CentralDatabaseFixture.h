@@ -292,6 +292,9 @@ protected:
 
     int32_t logEntriesWith(const std::string& text) const { return log->entriesWith(text); }
 
+    // As in a tool or a benchmark: no application object from here on.
+    void withoutApp() { m_app.reset(); }
+
     testsupport::TemporaryFolder temporary;
     testsupport::ScopedEnvironment environment;
     fs::path root;

@@ -88,6 +88,8 @@ TEST_F(CentralDatabaseMove, movesTheFilesIntoADatabaseFolderInsideTheChosenFolde
     EXPECT_EQ(lastCall("progressWindow setVisible"), "progressWindow setVisible false");
 }
 
+// How many work passes a move gets is not told; every one of them must see
+// the owner disabled.
 TEST_F(CentralDatabaseMove, theOwnerIsDisabledWhileTheFilesAreCopied)
 {
     fillDatabase();
@@ -95,15 +97,53 @@ TEST_F(CentralDatabaseMove, theOwnerIsDisabledWhileTheFilesAreCopied)
         testsupport::makeWindow<testsupport::CTestTopLevelWindow>("owner");
     owner->ensureCore();
     owner->setRect({200, 100, 640, 480});
-    std::vector<bool> ownerEnabled;
-    system->onWork = [&] { ownerEnabled.push_back(owner->isEnabled()); };
+    int32_t passes = 0;
+    int32_t passesWithTheOwnerEnabled = 0;
+    system->onWork = [&] {
+        ++passes;
+        passesWithTheOwnerEnabled += owner->isEnabled() ? 1 : 0;
+    };
 
     ASSERT_TRUE(database->changeFolder(folderURI(root / "backups").get(), owner.get()));
 
-    EXPECT_EQ(ownerEnabled, std::vector<bool>(databaseFiles.size(), false));
+    EXPECT_GT(passes, 0);
+    EXPECT_EQ(passesWithTheOwnerEnabled, 0);
     EXPECT_TRUE(owner->isEnabled());
     const std::vector<std::string> calls = windowSystem->log->take("progressWindow setVisible true");
     EXPECT_EQ(calls.size(), 1u);
+}
+
+// The progress window needs the application's icon: without an application
+// the move crashed.
+TEST_F(CentralDatabaseMove, movesWithoutAnApplicationAndWithoutAWindow)
+{
+    fillDatabase();
+    withoutApp();
+
+    ASSERT_TRUE(moveTo(root / "backups"));
+
+    EXPECT_EQ(filesBelow(root / "backups" / "lumivexHistoryDataBase"), databaseFiles);
+    EXPECT_FALSE(fs::exists(databaseFolder));
+    EXPECT_EQ(windowSystem->log->take("progress"), std::vector<std::string>{});
+}
+
+// A link in the database to a folder outside: its files were copied into
+// the new database and then deleted through the link.
+TEST_F(CentralDatabaseMove, linksInTheDatabaseAreNeitherFollowedNorDeletedThrough)
+{
+    fillDatabase();
+    writeFile(root / "outside/keep.jpg", "the user's picture");
+    fs::create_directory_symlink(root / "outside", databaseFolder / "linkedFolder");
+    fs::create_symlink(root / "outside/keep.jpg", databaseFolder / "linkedFile");
+    fs::create_directory_symlink(databaseFolder, databaseFolder / "loop");
+    const fs::path target = root / "backups" / "lumivexHistoryDataBase";
+
+    ASSERT_TRUE(moveTo(root / "backups"));
+
+    EXPECT_EQ(readFile(root / "outside/keep.jpg"), "the user's picture");
+    EXPECT_EQ(filesBelow(target), databaseFiles);
+    EXPECT_FALSE(fs::exists(target / "linkedFolder"));
+    EXPECT_TRUE(fs::is_symlink(databaseFolder / "linkedFolder"));
 }
 
 TEST_F(CentralDatabaseMove, theRecordsFollowSoThatRollbackRemovesTheMovedCopies)
@@ -113,7 +153,7 @@ TEST_F(CentralDatabaseMove, theRecordsFollowSoThatRollbackRemovesTheMovedCopies)
 
     database->rollback();
 
-    EXPECT_TRUE(fs::is_empty(root / "backups" / "lumivexHistoryDataBase"));
+    EXPECT_EQ(filesBelow(root / "backups" / "lumivexHistoryDataBase"), std::vector<std::string>{"_lock"});
     EXPECT_FALSE(fs::exists(idFileOf(root / "pictures/a")));
 }
 
@@ -149,7 +189,7 @@ TEST_F(CentralDatabaseMove, aFolderDifferingOnlyInCaseIsAnotherFolder)
 
     ASSERT_TRUE(lowerDatabase->changeFolder(folderURI(root / "X").get(), nullptr));
 
-    EXPECT_EQ(filesBelow(root / "X" / "lumivexHistoryDataBase").size(), 2u);
+    EXPECT_EQ(filesBelow(root / "X" / "lumivexHistoryDataBase").size(), 3u) << "backup, _sourceID, lock file";
     EXPECT_FALSE(fs::exists(lower));
 }
 

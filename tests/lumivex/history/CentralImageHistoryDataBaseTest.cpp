@@ -81,7 +81,8 @@ TEST_F(CentralImageHistoryDataBase, rollbackTakesBackWhatItMade)
     EXPECT_TRUE(database->hasCreatedFiles());
     database->rollback();
     EXPECT_FALSE(database->hasCreatedFiles());
-    EXPECT_TRUE(std::filesystem::is_empty(databaseFolder));
+    // The lock file stays: other processes may hold it.
+    EXPECT_EQ(testsupport::namesIn(databaseFolder), std::vector<std::string>{"_lock"});
     EXPECT_EQ(testsupport::namesIn(pictures), std::vector<std::string>{"Holiday Pic.jpg"});
 }
 

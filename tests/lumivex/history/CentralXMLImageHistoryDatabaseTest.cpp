@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 using centraltest::CentralDatabaseFixture;
 using centraltest::filesBelow;
 using centraltest::readFile;
@@ -58,7 +60,7 @@ TEST_F(CentralXMLDatabase, twoPicturesOfAFolderShareOneBackupFolder)
     const korvo::P<korvo::IURI> secondBackup = database->createBackup(second.get(), nullptr);
 
     EXPECT_EQ(pathOf(firstBackup.get()).parent_path(), pathOf(secondBackup.get()).parent_path());
-    EXPECT_EQ(filesBelow(databaseFolder).size(), 3u);
+    EXPECT_EQ(filesBelow(databaseFolder).size(), 4u) << "two backups, _sourceID and the lock file";
     EXPECT_EQ(readFile(pathOf(secondBackup.get())), "2");
 }
 
@@ -205,7 +207,7 @@ TEST_F(CentralXMLDatabase, createHistoryFileMakesAnEmptyFileThatRollbackRemoves)
     EXPECT_EQ(readFile(pathOf(fresh.get())), "");
     EXPECT_EQ(textOf(database->getHistoryFile(photo.get()).get()), textOf(fresh.get()));
     database->rollback();
-    EXPECT_EQ(filesBelow(databaseFolder), std::vector<std::string>{});
+    EXPECT_EQ(filesBelow(databaseFolder), std::vector<std::string>{"_lock"});
     EXPECT_FALSE(fs::exists(idFileOf(root / "pictures")));
 }
 
@@ -247,8 +249,8 @@ TEST_F(CentralXMLDatabase, rollbackRemovesWhatAFreshBackupCreated)
 
     database->rollback();
 
-    EXPECT_EQ(filesBelow(databaseFolder), std::vector<std::string>{});
-    EXPECT_TRUE(fs::is_empty(databaseFolder));
+    // The lock file stays: other processes may hold it.
+    EXPECT_EQ(filesBelow(databaseFolder), std::vector<std::string>{"_lock"});
     EXPECT_FALSE(fs::exists(idFileOf(root / "pictures")));
     EXPECT_EQ(readFile(pathOf(photo.get())), "picture");
     EXPECT_FALSE(database->hasCreatedFiles());
@@ -284,7 +286,7 @@ TEST_F(CentralXMLDatabase, addCreatedFileIsRolledBackToo)
     database->rollback();
 
     EXPECT_FALSE(fs::exists(extra));
-    EXPECT_TRUE(fs::is_empty(databaseFolder));
+    EXPECT_EQ(filesBelow(databaseFolder), std::vector<std::string>{"_lock"});
 }
 
 // removeAll deleted every folder of the database folder, whatever it was.
@@ -301,10 +303,11 @@ TEST_F(CentralXMLDatabase, removeAllRemovesOnlyBackupFolders)
 
     database->removeAll();
 
-    EXPECT_EQ(
-        filesBelow(databaseFolder),
-        (std::vector<std::string>{"My Documents/letter.txt",
-                                  (secondFolder.parent_path().filename() / "keep/file.txt").string(), "notes.txt"}));
+    std::vector<std::string> kept = {"My Documents/letter.txt",
+                                     (secondFolder.parent_path().filename() / "keep/file.txt").string(), "_lock",
+                                     "notes.txt"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(filesBelow(databaseFolder), kept);
     EXPECT_FALSE(fs::exists(idFileOf(root / "pictures/a")));
     EXPECT_FALSE(fs::exists(idFileOf(root / "pictures/b")));
     EXPECT_TRUE(fs::exists(pathOf(first.get())));
@@ -319,7 +322,7 @@ TEST_F(CentralXMLDatabase, removeAllRemovesTheBackupsOfEarlierRuns)
 
     restarted->removeAll();
 
-    EXPECT_TRUE(fs::is_empty(databaseFolder));
+    EXPECT_EQ(filesBelow(databaseFolder), std::vector<std::string>{"_lock"});
     EXPECT_FALSE(fs::exists(idFileOf(root / "pictures")));
 }
 

@@ -199,8 +199,9 @@ public:
 };
 
 // An entry of the disk as the platform's file system reports it: a link
-// to a folder is a folder with the reparse-point attribute. Creation times
-// live in the manager's table.
+// answers for its target and carries the link bit 0x400, a dot-name is
+// hidden, a file its owner may not write is read-only. Creation times live
+// in the manager's table.
 class CDiskFileObject : public korvo::CObject, public korvo::IFileObjectCursor {
 public:
     CDiskFileObject(std::map<std::string, int64_t>& creationTimes, std::vector<std::filesystem::path> entries)
@@ -213,7 +214,16 @@ public:
     bool isFolder() override { return std::filesystem::is_directory(current()); }
     bool isFile() override { return std::filesystem::is_regular_file(current()); }
     int64_t getSize() override { return static_cast<int64_t>(std::filesystem::file_size(current())); }
-    uint32_t getAttributes() override { return std::filesystem::is_symlink(current()) ? 0x400u : 0x80u; }
+    uint32_t getAttributes() override
+    {
+        uint32_t attributes = std::filesystem::is_symlink(current()) ? 0x400u : 0;
+        if (current().filename().string().starts_with("."))
+            attributes |= korvo::IFileObject::attributeHidden;
+        const auto permissions = std::filesystem::status(current()).permissions();
+        if ((permissions & std::filesystem::perms::owner_write) == std::filesystem::perms::none)
+            attributes |= korvo::IFileObject::attributeReadOnly;
+        return attributes;
+    }
     korvo::P<korvo::IURI> getURI() override
     {
         std::string path = current().string();

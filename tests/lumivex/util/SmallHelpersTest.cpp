@@ -2,7 +2,9 @@
 #include "lumivex/util/FolderSize.h"
 #include "lumivex/util/RectTools.h"
 
-#include "lumivex/history/HistoryTestSupport.h"
+#include "lumivex/history/PlatformDiskServices.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -47,6 +49,8 @@ TEST(FirstCommandLineToken, takesTheFirstArgument)
         EXPECT_EQ(utf8(lvx::firstCommandLineToken(fromUtf8(c.text))), c.token) << c.text;
 }
 
+// On the platform's own file system: a double that reported links where
+// the platform did not hid that every walker went through them.
 class FolderSize : public testing::Test {
 protected:
     void write(const std::filesystem::path& path, size_t size) const
@@ -54,34 +58,36 @@ protected:
         std::filesystem::create_directories(path.parent_path());
         testsupport::writeText(path.string(), std::string(size, 'x'));
     }
+    uint64_t sizeOf(const std::filesystem::path& path) const { return lvx::folderSize(*services.folderURIOf(path)); }
 
-    testsupport::TemporaryFolder folder;
-    historytest::ScopedDiskServices services;
+    historytest::ScopedPlatformDiskServices services;
+    const std::filesystem::path root = services.folder("sizes");
 };
 
 TEST_F(FolderSize, addsTheFilesOfAllSubfolders)
 {
-    write(folder.path() / "db" / "a.jpg", 100);
-    write(folder.path() / "db" / "sub" / "b.jpg", 20);
-    write(folder.path() / "db" / "sub" / "deeper" / "c.xml", 3);
-    std::filesystem::create_directories(folder.path() / "db" / "empty");
-    EXPECT_EQ(lvx::folderSize(*historytest::uriOfPath((folder.path() / "db").string() + "/")), 123u);
+    write(root / "db" / "a.jpg", 100);
+    write(root / "db" / "sub" / "b.jpg", 20);
+    write(root / "db" / "sub" / "deeper" / "c.xml", 3);
+    std::filesystem::create_directories(root / "db" / "empty");
+    EXPECT_EQ(sizeOf(root / "db"), 123u);
 }
 
 // Guards against counting folders behind symbolic links, which may lie
 // elsewhere or lead back up the tree.
 TEST_F(FolderSize, doesNotFollowLinksToFolders)
 {
-    write(folder.path() / "db" / "a.jpg", 10);
-    write(folder.path() / "elsewhere" / "big.jpg", 5000);
-    std::filesystem::create_directory_symlink(folder.path() / "elsewhere", folder.path() / "db" / "link");
-    std::filesystem::create_directory_symlink(folder.path() / "db", folder.path() / "db" / "loop");
-    EXPECT_EQ(lvx::folderSize(*historytest::uriOfPath((folder.path() / "db").string() + "/")), 10u);
+    write(root / "db" / "a.jpg", 10);
+    write(root / "elsewhere" / "big.jpg", 5000);
+    std::filesystem::create_directory_symlink(root / "elsewhere", root / "db" / "link");
+    std::filesystem::create_directory_symlink(root / "db", root / "db" / "loop");
+    EXPECT_EQ(sizeOf(root / "db"), 10u);
 }
 
-TEST_F(FolderSize, passesListingErrorsOn)
+// The platform's cursor lists nothing where a folder cannot be listed.
+TEST_F(FolderSize, aFolderThatCannotBeListedCountsNothing)
 {
-    EXPECT_ANY_THROW(lvx::folderSize(*historytest::uriOfPath(folder.file("missing") + "/")));
+    EXPECT_EQ(sizeOf(root / "missing"), 0u);
 }
 
 }
