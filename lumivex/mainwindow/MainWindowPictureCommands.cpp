@@ -176,8 +176,7 @@ void CMainWindow::zoomAll()
 {
     if (!featureOn(6))
         return;
-    m_pictureView->setZoom(1.0);
-    m_pictureView->doLayout();
+    m_pictureView->zoomToFit();
     updateState();
     m_imageCanvas->redraw(nullptr, true);
 }
