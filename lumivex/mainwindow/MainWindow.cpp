@@ -94,6 +94,8 @@ CMainWindow::CMainWindow(const korvo::IURI* startURI, SMainWindowParts parts)
     m_frame->addFileDropListener(this);
     m_thumbnailTimer->startRepeating();
 
+    // Without a start folder nothing above has set the enabling.
+    updateState();
     fitLayoutToWindow();
     m_lastLayoutSize = m_frame->getSize();
     m_frame->addRectListener(this);
