@@ -1,6 +1,7 @@
 // The picture area of the main window with each shipped skin, as a user
-// sees it in the real program: the fit after zooming in with real clicks
-// (XTEST) on the skin's buttons. The picture is found on the
+// sees it in the real program: how large a picture is drawn in the room
+// between the panels and above the button bar, and the fit after zooming in
+// with real clicks (XTEST) on the skin's buttons. The picture is found on the
 // screen by its colour; where the area and the buttons are is learnt from
 // the same window laid out in this process with the same skin, placement
 // and screen.
@@ -28,6 +29,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t pictureColour = 0xC03090;
+// The skins keep this much room around the picture for its frame.
+constexpr int32_t frameRoom = 28;
+
 struct SBox {
     int32_t x = 0;
     int32_t y = 0;
@@ -186,6 +190,33 @@ protected:
     std::unique_ptr<programtest::CProgramRun> program;
     Window main = 0;
 };
+
+TEST_P(MainWindowPictureArea, aLargePictureFillsTheAreaAsFarAsItsShapeAllows)
+{
+    showPicture(1605, 1067);
+    const SBox shown = shownPictureBox();
+    saveScreenshot("large-picture");
+    ASSERT_GT(shown.width, 0) << "the picture is not on the screen";
+    EXPECT_NEAR(static_cast<double>(shown.width) / shown.height, 1605.0 / 1067.0, 0.01) << shown;
+    // Inside the area, within the frame's room, and touching it on one side.
+    EXPECT_GE(shown.x, area.x + frameRoom - 2) << shown;
+    EXPECT_GE(shown.y, area.y + frameRoom - 2) << shown;
+    EXPECT_LE(shown.x + shown.width, area.x + area.width - frameRoom + 2) << shown;
+    EXPECT_LE(shown.y + shown.height, area.y + area.height - frameRoom + 2) << shown;
+    EXPECT_TRUE(shown.width >= area.width - 2 * frameRoom - 4 || shown.height >= area.height - 2 * frameRoom - 4)
+        << shown << " in the area " << area;
+}
+
+TEST_P(MainWindowPictureArea, aSmallPictureIsShownAtItsOwnSizeInTheMiddle)
+{
+    showPicture(512, 512);
+    const SBox shown = shownPictureBox();
+    saveScreenshot("small-picture");
+    EXPECT_EQ(shown.width, 512) << shown;
+    EXPECT_EQ(shown.height, 512) << shown;
+    EXPECT_NEAR(shown.x + shown.width / 2, area.x + area.width / 2, 2) << shown << " in the area " << area;
+    EXPECT_NEAR(shown.y + shown.height / 2, area.y + area.height / 2, 2) << shown << " in the area " << area;
+}
 
 TEST_P(MainWindowPictureArea, fittingAfterZoomingInShowsTheWholePictureInItsShapeAgain)
 {
