@@ -232,7 +232,7 @@ TEST_F(MainWindowBrowsing, aThumbnailThatArrivesAfterItsFolderWasLeftIsDropped)
         [&] { return window->getFileList()->getItemImage(0) && window->getFileList()->getItemImage(1); }));
 }
 
-TEST_F(MainWindowBrowsing, aFolderTheTreeCannotSelectChangesNothing)
+TEST_F(MainWindowBrowsing, aFolderTheTreeCannotSelectChangesNothingAndIsReported)
 {
     openOnPictures();
     ASSERT_TRUE(waitForPicture("A.jpg"));
@@ -244,6 +244,9 @@ TEST_F(MainWindowBrowsing, aFolderTheTreeCannotSelectChangesNothing)
     displaytest::pumpPending();
     EXPECT_EQ(currentFileName(), "A.jpg");
     EXPECT_TRUE(window->getCurrFolderURI()->getText().equals(folderURI(pictures())->getText()));
+    ASSERT_EQ(messageBoxes->shown.size(), 1u);
+    EXPECT_EQ(messageBoxes->shown[0].title, "Folder not available");
+    EXPECT_NE(messageBoxes->shown[0].text.find(other.string()), std::string::npos) << messageBoxes->shown[0].text;
 }
 
 TEST_F(MainWindowBrowsing, aStartPictureOpensInItsFolderAndAFailureToOpenItIsLogged)
