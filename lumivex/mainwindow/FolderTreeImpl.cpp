@@ -435,11 +435,18 @@ bool CFolderTreeController::CImpl::selectURI(const korvo::IURI* uri)
         if (!link)
             return false;
         const CItemData* data = dataOf(item);
-        if (data && !data->loaded)
+        const bool readBefore = !data || data->loaded;
+        if (!readBefore)
             fillChildren(item, false);
-        item = findChild(item, link->getText());
-        if (!item.IsOk())
+        wxTreeItemId child = findChild(item, link->getText());
+        // A folder made after its level was read: the level is read again.
+        if (!child.IsOk() && readBefore) {
+            fillChildren(item, true);
+            child = findChild(item, link->getText());
+        }
+        if (!child.IsOk())
             return false;
+        item = child;
         any = true;
     }
     if (!any)

@@ -26,6 +26,25 @@ void paintBordered(IDraw& draw, const CRect& rect, const CImageListInnerWindow::
         CImagePainter().paintBordered(draw, rect, *background.image, background.insets);
 }
 
+// The text as it is when it fits the width, else its longest start that
+// fits with "..." after it.
+korvo::String fittedCaption(IDraw& draw, const korvo::String& text, int32_t width)
+{
+    if (draw.getTextExtent(text).width <= width)
+        return text;
+    const auto cut = [&](int32_t kept) { return korvo::concatLatin1(text.substring(0, kept), "..."); };
+    int32_t fitting = 0;
+    int32_t tooLong = text.length();
+    while (tooLong - fitting > 1) {
+        const int32_t middle = fitting + (tooLong - fitting) / 2;
+        if (draw.getTextExtent(cut(middle)).width <= width)
+            fitting = middle;
+        else
+            tooLong = middle;
+    }
+    return cut(fitting);
+}
+
 }
 
 CImageListInnerWindow::CImageListInnerWindow(CImageListView* owner)
@@ -211,8 +230,10 @@ void CImageListInnerWindow::paintCaption(IDraw& draw, const CImageListItem& item
     if (!selected)
         m_owner->getTextColor(color);
     draw.setColor(color);
-    const double horizontal = draw.getTextExtent(item.text).width > caption.width ? 0.0 : 0.5;
-    draw.drawTextInRect(caption, item.text, horizontal, 0.0, true);
+    const korvo::String text = fittedCaption(draw, item.text, caption.width);
+    // Even the dots alone may be too wide: then the start shows.
+    const double horizontal = draw.getTextExtent(text).width > caption.width ? 0.0 : 0.5;
+    draw.drawTextInRect(caption, text, horizontal, 0.0, true);
 }
 
 void CImageListInnerWindow::mouseButton(IMouseButtonEvent* event)

@@ -67,6 +67,12 @@ void CImageScrollPanel::zoomBy(double factor)
     setScrollPosition(scrollToCentre(centre, after, getViewSizeFor({after.width, after.height}), getScale()));
 }
 
+void CImageScrollPanel::zoomToFit()
+{
+    m_zoom = minimumZoom;
+    layOutParent();
+}
+
 void CImageScrollPanel::zoomToRect(double x1, double y1, double x2, double y2, double factor)
 {
     m_zoom = zoomForSpan(getImageSize().width, x1, x2, factor);

@@ -46,6 +46,9 @@ public:
     // keeps the picture point at the view's centre there.
     void zoomBy(double factor);
     double getZoom() const { return m_zoom; }
+    // Back to zoom 1 (the whole picture fitted) and lays the parent out
+    // again.
+    void zoomToFit();
     // Clamped to 1 .. 20; starts no layout.
     void setZoom(double zoom);
     // Window pixels per picture pixel.

@@ -94,6 +94,8 @@ CMainWindow::CMainWindow(const korvo::IURI* startURI, SMainWindowParts parts)
     m_frame->addFileDropListener(this);
     m_thumbnailTimer->startRepeating();
 
+    // Without a start folder nothing above has set the enabling.
+    updateState();
     fitLayoutToWindow();
     m_lastLayoutSize = m_frame->getSize();
     m_frame->addRectListener(this);
@@ -181,7 +183,8 @@ void CMainWindow::findElements()
     m_imageGroup = findLayoutElement<korvo::gui::ILayoutGroup>(frame, "imageGroup");
     if (m_imageGroup)
         m_imageGroup->setLayout(korvo::adopt(new CCenteringGrowLayout).get());
-    // The picture view hugs its picture: the row around it centres it.
+    // The picture view hugs its picture: the row around it centres it across
+    // (the skin's layout centres it in the row's height).
     if (const auto imageArea = findLayoutElement<korvo::gui::ILayoutGroup>(frame, "imageArea"))
         imageArea->setLayout(korvo::adopt(new CCenteringGrowLayout).get());
     m_maximizeImageButton = findElement<korvo::gui::IButton>(frame, "maximizeImageButton");

@@ -282,6 +282,8 @@ private:
         m_toolAdvanced;
     korvo::P<korvo::gui::ISplitPanel> m_splitPanelLeftRight, m_splitPanelUpDown;
     bool m_saveDeclined = false;
+    // No enabling table has reached the buttons and menu items yet.
+    bool m_enablingUnapplied = true;
     korvo::P<CThumbnailLoader> m_thumbnailLoader;
     korvo::P<korvo::ITimer> m_thumbnailTimer;
     bool m_checkingSelection = false;

@@ -97,8 +97,14 @@ bool CMainWindow::setCurrFolderURI(const korvo::IURI* folder)
         const korvo::CScopedFlag treeChange(m_treeChange);
         selected = m_folderTree->selectURI(folder);
     }
-    if (!selected)
+    if (!selected) {
+        korvo::String text = localized("lvx.folderNotShown.text", "This folder cannot be shown:");
+        text.appendLatin1("\n\n");
+        text.append(folder->hasScheme(latin1("file")) ? korvo::uriToNativePath(folder, false) : folder->getText());
+        korvo::gui::showMessageBox(m_frame.get(), localized("lvx.folderNotShown.title", "Folder not available"), text,
+                                   korvo::gui::messageBoxError, korvo::gui::messageBoxOk);
         return false;
+    }
     m_currFolder = folder ? folder->clone() : nullptr;
     IApp::global->setUserString(latin1("lastFolder"), m_currFolder ? m_currFolder->getText() : korvo::String());
     logLine("mainWindow",

@@ -9,6 +9,8 @@
 #include "korvo/gui/GUIBuilder.h"
 #include "korvo/gui/MessageBox.h"
 
+#include <utility>
+
 namespace lvx {
 
 using mainwindow::featureOn;
@@ -20,12 +22,12 @@ namespace {
 constexpr double zoomInFactor = 1.3;
 constexpr double zoomOutFactor = 0.7;
 
-// Only a change reaches the window: enabling a native control costs a
-// round through the display even when nothing changes.
+// Only a change reaches the window, unless `always`: enabling a native
+// control costs a round through the display even when nothing changes.
 template <class Element>
-void enable(const korvo::P<Element>& element, bool enabled)
+void setEnabled(const korvo::P<Element>& element, bool enabled, bool always)
 {
-    if (element && element->isEnabled() != enabled)
+    if (element && (always || element->isEnabled() != enabled))
         element->setEnabled(enabled);
 }
 
@@ -176,8 +178,7 @@ void CMainWindow::zoomAll()
 {
     if (!featureOn(6))
         return;
-    m_pictureView->setZoom(1.0);
-    m_pictureView->doLayout();
+    m_pictureView->zoomToFit();
     updateState();
     m_imageCanvas->redraw(nullptr, true);
 }
@@ -357,6 +358,10 @@ void CMainWindow::updateState()
     state.toolMode = m_toolMode;
     state.zoom = m_pictureView ? m_pictureView->getZoom() : 1.0;
     const SEnabling on = enablingOf(state);
+    // The first time the whole table is applied: the elements start enabled
+    // whatever the state.
+    const bool always = std::exchange(m_enablingUnapplied, false);
+    const auto enable = [always](const auto& element, bool enabled) { setEnabled(element, enabled, always); };
 
     const auto& item = [this](int32_t id) -> const korvo::P<korvo::gui::IMenuItem>& {
         return m_commandItems[static_cast<size_t>(id)];

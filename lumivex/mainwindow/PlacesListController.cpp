@@ -101,7 +101,9 @@ void CPlacesListController::initList(const VolumeArray* volumes)
     m_model->removeAllRows();
     logInfo(String("Adding \"My Pictures\"."));
     try {
-        addPlace(String(), korvo::requireSystem()->getUserFolder(picturesFolderKind).get());
+        // A user may have no pictures folder: no row for it then.
+        if (const P<korvo::IURI> pictures = korvo::requireSystem()->getUserFolder(picturesFolderKind))
+            addPlace(String(), pictures.get());
     } catch (const korvo::CException& error) {
         logException(error, String("initializing places list"));
     }

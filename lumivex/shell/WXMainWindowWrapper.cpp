@@ -42,6 +42,29 @@ bool CWXMainWindowWrapper::IsShown() const
     return m_shown;
 }
 
+void CWXMainWindowWrapper::DoGetPosition(int* x, int* y) const
+{
+    const korvo::CRect rect = m_window->getRect();
+    if (x)
+        *x = rect.x;
+    if (y)
+        *y = rect.y;
+}
+
+void CWXMainWindowWrapper::DoGetScreenPosition(int* x, int* y) const
+{
+    DoGetPosition(x, y);
+}
+
+void CWXMainWindowWrapper::DoGetSize(int* width, int* height) const
+{
+    const korvo::CRect rect = m_window->getRect();
+    if (width)
+        *width = rect.width;
+    if (height)
+        *height = rect.height;
+}
+
 void CWXMainWindowWrapper::visibilityChanged(korvo::gui::IWindow* window)
 {
     m_shown = window->isVisible();

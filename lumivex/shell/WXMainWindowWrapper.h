@@ -4,7 +4,9 @@
 // window model and go when it goes.
 //
 // The frame never shows a window of its own on the display; it answers the
-// framework window's visibility as its shown state, and the library's
+// framework window's visibility as its shown state and the framework
+// window's place and size as its own (the library centres and sizes the
+// windows made under it by them), and the library's
 // windows made with it as parent are kept above the framework window's
 // native window (the display's stand-in, re-made with each new native
 // window). Its life is its reference count: never Destroy() it. It keeps
@@ -35,6 +37,14 @@ public:
 
     // The framework window's visibility; the frame itself stays hidden.
     bool IsShown() const override;
+
+protected:
+    // The framework window's outer rectangle on the screen.
+    void DoGetPosition(int* x, int* y) const override;
+    void DoGetScreenPosition(int* x, int* y) const override;
+    void DoGetSize(int* width, int* height) const override;
+
+public:
 
     void visibilityChanged(korvo::gui::IWindow* window) override;
     void windowLinked(korvo::gui::IWindow* window) override;

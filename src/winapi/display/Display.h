@@ -51,6 +51,8 @@ void cursorChanged(HCURSOR cursor);
 // The top-level window's menu bar (GetMenu) was set, taken away or changed:
 // shows it again from its menu.
 void menuBarChanged(HWND window);
+// The top-level window was enabled or disabled: its menu bar follows.
+void menuBarEnablingChanged(HWND window);
 // Shows the menu at the screen point as a context menu of the owner and
 // waits until it closes; the chosen command id, 0 for none.
 UINT trackPopupMenu(HMENU menu, POINT screen, HWND owner);

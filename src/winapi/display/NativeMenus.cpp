@@ -292,10 +292,18 @@ void menuBarChanged(HWND window)
         native->menuBar = gtk_menu_bar_new();
         gtk_style_context_add_class(gtk_widget_get_style_context(native->menuBar), "w32-menubar");
         g_signal_connect(native->menuBar, "button-press-event", G_CALLBACK(onBarPressed), window);
+        gtk_widget_set_sensitive(native->menuBar, IsWindowEnabled(window));
         gtk_widget_show(native->menuBar);
     }
     fillBar(native->menuBar, menu, window);
     placeMenuBar(*native);
+}
+
+void menuBarEnablingChanged(HWND window)
+{
+    NativeWindow* native = nativeOf(window);
+    if (native && native->menuBar && isDisplayThread())
+        gtk_widget_set_sensitive(native->menuBar, IsWindowEnabled(window));
 }
 
 void placeMenuBarOf(HWND window)

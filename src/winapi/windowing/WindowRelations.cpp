@@ -164,6 +164,7 @@ BOOL WINAPI EnableWindow(HWND handle, BOOL enable)
     if (!enable && threadInput().capture == handle)
         ReleaseCapture();
     display::hostedWidgetChanged(handle, display::WidgetChange::enabled);
+    display::menuBarEnablingChanged(handle);
     SendMessageW(handle, WM_ENABLE, enable ? TRUE : FALSE, 0);
     return wasDisabled ? TRUE : FALSE;
 }

@@ -271,18 +271,21 @@ TEST_F(ImageListView, anItemWithoutThumbnailShowsItsBackgroundAndCaptionOnly)
                      "drawTextInRect 12,104,90,13 \"a.jpg\" 0.5 0 clip"}));
 }
 
-TEST_F(ImageListView, captionsAreCentredUnlessTooWideAndBlackWhenSelected)
+TEST_F(ImageListView, captionsAreCentredCutWithDotsWhenTooWideAndBlackWhenSelected)
 {
     list->setTextColor(korvo::CColor::fromRGB(0x12, 0x34, 0x56));
     list->addItem(String("short.jpg"), nullptr);
     list->addItem(String("a-caption-much-too-wide.jpg"), nullptr);
+    // Twelve characters of 7 pixels fill the 90 pixels but for 6.
+    list->addItem(String("twelve.x.jpg"), nullptr);
     layOut(400);
     list->setSelectedIndex(1);
     const P<testsupport::CRecordingDraw> draw = korvo::adopt(new testsupport::CRecordingDraw);
     inner()->paint(inner(), draw.get());
     EXPECT_EQ(draw->calls,
               (Lines{"setColor #123456", "drawTextInRect 12,104,90,13 \"short.jpg\" 0.5 0 clip", "setColor #000000",
-                     "drawTextInRect 116,104,90,13 \"a-caption-much-too-wide.jpg\" 0 0 clip"}));
+                     "drawTextInRect 116,104,90,13 \"a-caption...\" 0.5 0 clip", "setColor #123456",
+                     "drawTextInRect 220,104,90,13 \"twelve.x.jpg\" 0.5 0 clip"}));
 }
 
 TEST_F(ImageListView, aPressOnAnItemSelectsItRedrawsBothAndCallsBack)

@@ -312,8 +312,9 @@ private:
     std::vector<std::string> m_entries;
 };
 
-// The test system with a pictures folder, a system folder on C: and a queue
-// of posted actions that the test runs on its own thread.
+// The test system with a pictures folder (or, as for a user who has none,
+// without: null), a system folder on C: and a queue of posted actions that
+// the test runs on its own thread.
 class CPlacesTestSystem : public testsupport::CTestSystem {
 public:
     static constexpr const char* picturesFolder = "file:///home/ann/Pictures/";
@@ -322,7 +323,7 @@ public:
     {
         if (kind != 3)
             throw korvo::CError(korvo::String("Only the pictures folder is known."));
-        return testsupport::uriOf(picturesFolder);
+        return hasPicturesFolder ? testsupport::uriOf(picturesFolder) : nullptr;
     }
     korvo::P<korvo::IURI> getWindowsFolder() override { return testsupport::uriOf("file:///C:/Windows/"); }
     void postAction(korvo::P<korvo::IAction> action) override
@@ -354,6 +355,8 @@ public:
         const std::lock_guard<std::mutex> guard(m_lock);
         return m_posted;
     }
+
+    bool hasPicturesFolder = true;
 
 private:
     mutable std::mutex m_lock;

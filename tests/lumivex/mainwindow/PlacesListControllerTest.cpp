@@ -221,6 +221,17 @@ TEST_F(PlacesList, showsThePicturesFolderAtOnceAndTheVolumesWhenThePassEnds)
     EXPECT_EQ(textOf(mustCast<IURI>(row->getRowObject().get())), "file:///E:/");
 }
 
+TEST_F(PlacesList, aUserWithoutAPicturesFolderGetsTheOtherPlacesAndNoError)
+{
+    system->hasPicturesFolder = false;
+    start(machineVolumes());
+    EXPECT_EQ(rows(), Texts{});
+    runPostedAction();
+    EXPECT_EQ(rows(), Texts(machineRows.begin() + 1, machineRows.end()));
+    EXPECT_EQ(log->count("initializing places list"), 0);
+    EXPECT_EQ(log->count("addPlace"), 0);
+}
+
 TEST_F(PlacesList, aCameraShowsOnceWithItsLabelAndHidesItsPlainVolume)
 {
     std::vector<SVolumeSetup> volumes = machineVolumes();

@@ -299,6 +299,16 @@ TEST_F(FolderTreeOnScreen, selectingADeepFolderReadsEachLevelOpensItAndCallsTheC
     EXPECT_EQ(tree->getSelectedURI(true), nullptr);
 }
 
+TEST_F(FolderTreeOnScreen, aFolderMadeAfterItsLevelsWereReadIsSelected)
+{
+    makeFolder(places / "Zeta" / "old");
+    ASSERT_TRUE(tree->selectURI(folderURI(places / "Zeta" / "old").get()));
+    makeFolder(places / "Zeta" / "new" / "deeper");
+    EXPECT_TRUE(tree->selectURI(folderURI(places / "Zeta" / "new" / "deeper").get()));
+    EXPECT_EQ(selections->selected.back(), fileSystem->uriTextOf(places / "Zeta" / "new" / "deeper"));
+    EXPECT_EQ(labelsOf(childNamed(desktopItem(), "Zeta")), (std::vector<std::string>{"new", "old"}));
+}
+
 TEST_F(FolderTreeOnScreen, aFolderThatIsNotInTheTreeIsNotSelected)
 {
     const std::filesystem::path elsewhere = temporary.path() / "elsewhere";

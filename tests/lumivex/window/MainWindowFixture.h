@@ -1,5 +1,5 @@
 // The main window on the display, in this process: the framework's packages
-// as the program starts them, the shipped "Daylight" skin with its layouts
+// as the program starts them, a shipped skin ("Daylight" unless told) with its layouts
 // and pictures, an application object that records what the window asks of
 // it, scripted message boxes, a backup database and a folder of pictures in
 // a temporary folder.
@@ -71,13 +71,13 @@ private:
 
 class MainWindowTest : public testing::Test {
 protected:
-    MainWindowTest()
+    explicit MainWindowTest(const std::string& skin = "Daylight")
     {
-        lvxskintest::CShippedSkinPackages::useSkin("Daylight");
-        lvxskintest::CShippedSkinPackages::loadLayouts(*builder, "Daylight");
+        lvxskintest::CShippedSkinPackages::useSkin(skin);
+        lvxskintest::CShippedSkinPackages::loadLayouts(*builder, skin);
         lvx::registerProgramIcon();
         app = korvo::adopt(new CMainWindowApp(builder, korvo::win32::getApplicationIconURI(),
-                                              lvxskintest::CShippedSkinPackages::skinFolderURI("Daylight")));
+                                              lvxskintest::CShippedSkinPackages::skinFolderURI(skin)));
         scopedApp.emplace(app);
         m_previousBoxes = std::exchange(korvo::gui::messageBoxFactory, messageBoxes);
         fs::create_directories(pictures());

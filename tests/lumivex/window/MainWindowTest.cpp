@@ -6,9 +6,13 @@
 
 #include "../mainwindow/GatedImageTools.h"
 
+#include "korvo/Cast.h"
 #include "korvo/gui/FileDropEvent.h"
+#include "korvo/gui/MenuItem.h"
+#include "support/ScopedEnvironment.h"
 
 #include <fstream>
+#include <map>
 
 namespace mainwindowtest {
 namespace {
@@ -228,7 +232,7 @@ TEST_F(MainWindowBrowsing, aThumbnailThatArrivesAfterItsFolderWasLeftIsDropped)
         [&] { return window->getFileList()->getItemImage(0) && window->getFileList()->getItemImage(1); }));
 }
 
-TEST_F(MainWindowBrowsing, aFolderTheTreeCannotSelectChangesNothing)
+TEST_F(MainWindowBrowsing, aFolderTheTreeCannotSelectChangesNothingAndIsReported)
 {
     openOnPictures();
     ASSERT_TRUE(waitForPicture("A.jpg"));
@@ -240,6 +244,9 @@ TEST_F(MainWindowBrowsing, aFolderTheTreeCannotSelectChangesNothing)
     displaytest::pumpPending();
     EXPECT_EQ(currentFileName(), "A.jpg");
     EXPECT_TRUE(window->getCurrFolderURI()->getText().equals(folderURI(pictures())->getText()));
+    ASSERT_EQ(messageBoxes->shown.size(), 1u);
+    EXPECT_EQ(messageBoxes->shown[0].title, "Folder not available");
+    EXPECT_NE(messageBoxes->shown[0].text.find(other.string()), std::string::npos) << messageBoxes->shown[0].text;
 }
 
 TEST_F(MainWindowBrowsing, aStartPictureOpensInItsFolderAndAFailureToOpenItIsLogged)
@@ -311,6 +318,45 @@ TEST_F(MainWindowTest, withoutStoredPlacementTheFrameTakesNinetyPercentOfTheWork
     EXPECT_EQ(rect.width, static_cast<int32_t>(0.9 * workArea.width));
     EXPECT_EQ(rect.height, static_cast<int32_t>(0.9 * workArea.height));
     EXPECT_EQ(rect.x, workArea.x + (workArea.width - rect.width) / 2);
+}
+
+// What the menu bar enables, as "Menu" for a menu and "Menu/Item" for its
+// items.
+std::map<std::string, bool> menuEnabling(korvo::gui::IMenu& menuBar)
+{
+    std::map<std::string, bool> enabled;
+    for (int32_t index = 0; index < menuBar.getElementCount(); ++index) {
+        auto* menu = korvo::cast<korvo::gui::IMenu>(menuBar.getElement(index).get());
+        if (!menu)
+            continue;
+        const std::string title = testsupport::utf8(menu->getText());
+        enabled[title] = menu->isEnabled();
+        for (int32_t entry = 0; entry < menu->getElementCount(); ++entry)
+            if (auto* item = korvo::cast<korvo::gui::IMenuItem>(menu->getElement(entry).get()))
+                enabled[title + "/" + testsupport::utf8(item->getText())] = item->isEnabled();
+    }
+    return enabled;
+}
+
+TEST_F(MainWindowTest, withoutAnyStartFolderTheCommandsThatNeedAPictureAreOffFromTheStart)
+{
+    // A fresh home: no stored folder and no pictures folder to start in.
+    const fs::path home = workFolder.path() / "home";
+    fs::create_directories(home / ".config");
+    testsupport::ScopedEnvironment environment("HOME", home.string());
+    environment.set("XDG_CONFIG_HOME", (home / ".config").string());
+    openWindow();
+    ASSERT_EQ(window->getCurrFolderURI(), nullptr);
+    const std::map<std::string, bool> enabled = menuEnabling(*window->getMenuBar());
+    for (const char* off : {"Edit", "Effects", "File/Save File", "File/Save File As...", "File/Next File",
+                            "File/Previous File", "File/Page Setup...", "File/Print Preview...", "File/Print..."}) {
+        ASSERT_EQ(enabled.count(off), 1u) << off;
+        EXPECT_FALSE(enabled.at(off)) << off;
+    }
+    for (const char* on : {"File", "File/Open Folder...", "File/Open File...", "File/Exit"}) {
+        ASSERT_EQ(enabled.count(on), 1u) << on;
+        EXPECT_TRUE(enabled.at(on)) << on;
+    }
 }
 
 }

@@ -1,9 +1,12 @@
 // The main window as a parent in the general GUI library's window model:
-// it answers the framework window's visibility, and the library's windows
-// made under it go when it goes.
+// it answers the framework window's visibility and place, the library's
+// windows made under it (the print preview) are placed by it, and they go
+// when it goes.
 #include "lumivex/shell/WXMainWindowWrapper.h"
 
 #include <gtest/gtest.h>
+
+#include "lumivex/mainwindow/CPrintController.h"
 
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "lumivex/shell/WxHost.h"
@@ -12,12 +15,17 @@
 #include "korvo/PackageManager.h"
 #include "korvo/System.h"
 #include "korvo/gui/CFrameWindow.h"
+#include "korvo/gui/ImageTestSupport.h"
+#include "korvo/gui/RGBAImage.h"
+#include "korvo/gui/RGBAPixelFormat.h"
+#include "support/display/PumpMessages.h"
 
 #include "winapi/linux.h"
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/dialog.h>
+#include <wx/prntbase.h>
 
 namespace {
 
@@ -90,6 +98,41 @@ TEST_F(WXMainWindowWrapperOnScreen, theLibrarysWindowsUnderItGoWithItAndItStopsL
     // Listeners that were not removed would be called on a deleted object.
     frame->setVisible(true);
     frame->setVisible(false);
+}
+
+TEST_F(WXMainWindowWrapperOnScreen, answersTheFrameworkWindowsPlaceAndSize)
+{
+    frame->setRect({100, 80, 900, 700});
+    frame->setVisible(true);
+    const P<lvx::CWXMainWindowWrapper> wrapper = adopt(new lvx::CWXMainWindowWrapper(frame.get()));
+    EXPECT_EQ(wrapper->GetScreenRect(), wxRect(100, 80, 900, 700));
+    EXPECT_EQ(wrapper->GetRect(), wxRect(100, 80, 900, 700));
+    frame->setRect({60, 50, 640, 480});
+    EXPECT_EQ(wrapper->GetScreenRect(), wxRect(60, 50, 640, 480));
+}
+
+TEST_F(WXMainWindowWrapperOnScreen, thePrintPreviewTakesTheMainWindowsSizeLess32PixelsCentredOnIt)
+{
+    const imagetest::ScopedConverterManager converters;
+    frame->setRect({100, 80, 900, 700});
+    frame->setVisible(true);
+    const P<lvx::CWXMainWindowWrapper> wrapper = adopt(new lvx::CWXMainWindowWrapper(frame.get()));
+    const P<korvo::gui::CRGBAPixelFormat> format = korvo::gui::newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24);
+    const P<korvo::gui::CRGBAImage> picture = adopt(new korvo::gui::CRGBAImage(*format, korvo::CSize{400, 300}));
+    picture->fill(korvo::CColor(0x3080C0), 1.0);
+    const P<lvx::CPrintController> controller = adopt(new lvx::CPrintController(wrapper.get()));
+    controller->setImage(picture, "holiday.jpg");
+    controller->showPreview();
+    wxPreviewFrame* preview = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<wxPreviewFrame*>(window))
+            preview = found;
+    ASSERT_NE(preview, nullptr);
+    const wxRect expected(116, 96, 868, 668);
+    EXPECT_TRUE(displaytest::pumpUntil([&] { return preview->GetScreenRect() == expected; }, 5000))
+        << preview->GetScreenRect().x << ", " << preview->GetScreenRect().y << " "
+        << preview->GetScreenRect().width << " x " << preview->GetScreenRect().height;
+    // The preview goes with the wrapper.
 }
 
 }

@@ -184,6 +184,44 @@ TEST_F(MenuBar, openingTheBarSendsInitMenuAndAChoicePostsTheCommand)
     EXPECT_EQ(command.lParam, 0);
 }
 
+// As under a modal dialog: the disabled window's bar takes no click, and
+// takes them again once the window is enabled.
+TEST_F(MenuBar, theBarOfADisabledWindowDoesNotOpen)
+{
+    const HWND window = showFrame();
+    const HWND other = m_class.topLevel(RECT{600, 100, 800, 300}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    m_windows.push_back(other);
+    ASSERT_TRUE(pumpUntil([&] { return testWindows().paints[other] > 0; }));
+    ASSERT_TRUE(SetMenu(window, bar));
+    GtkWidget* shown = menuBarOf(window);
+    ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(shown) != FALSE; }));
+    GtkWidget* fileItem = menuItemsOf(shown)[0];
+    const POINT file = centreOf(fileItem);
+    GtkWidget* fileShown = gtk_menu_item_get_submenu(GTK_MENU_ITEM(fileItem));
+    EnableWindow(window, FALSE);
+    m_x.moveTo(file.x, file.y);
+    m_x.click(1);
+    // The click on the bar has been served once a later one on the other
+    // window arrives.
+    POINT inOther{100, 100};
+    ClientToScreen(other, &inOther);
+    m_x.moveTo(inOther.x, inOther.y);
+    m_x.click(1);
+    ASSERT_TRUE(pumpUntil([&] { return !recordsOf(other, WM_LBUTTONUP).empty(); }));
+    EXPECT_TRUE(recordsOf(window, WM_INITMENU).empty());
+    EXPECT_FALSE(fileShown && gtk_widget_get_mapped(fileShown));
+
+    EnableWindow(window, TRUE);
+    m_x.moveTo(file.x, file.y);
+    m_x.click(1);
+    ASSERT_TRUE(pumpUntil([&] { return !recordsOf(window, WM_INITMENU).empty(); }));
+    fileShown = gtk_menu_item_get_submenu(GTK_MENU_ITEM(fileItem));
+    EXPECT_TRUE(pumpUntil([&] { return fileShown && gtk_widget_get_mapped(fileShown); }));
+    for (KeySym key : {XK_Down, XK_Return})
+        m_x.tap(key);
+    EXPECT_TRUE(pumpUntil([&] { return !recordsOf(window, WM_COMMAND).empty(); }));
+}
+
 // Keys typed into the context menu once it shows, from a timer that our
 // queue serves while the menu runs.
 struct PopupKeys {
