@@ -74,7 +74,7 @@ void BM_LoadOptimizeSaveEach(benchmark::State& state)
             int32_t format = 0;
             const korvo::P<korvo::gui::IImage> picture = tools->imageTools->loadImage(*uri, &format);
             const korvo::P<korvo::gui::IImage> optimized = tools->imageEnhancer->enhance(*picture);
-            tools->imageTools->saveImage(*optimized, *uri, format);
+            tools->imageTools->saveImage(*optimized, *uri, format, uri.get());
         }
     }
 }

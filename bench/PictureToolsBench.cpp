@@ -105,7 +105,7 @@ void saveImage(benchmark::State& state)
     const P<IImage> image = picture().tools->loadImage(*picture().jpegUri, nullptr);
     const P<IURI> target = nativePathToURI(testsupport::fromUtf8(picture().folder.file("tools.jpg")));
     for (auto _ : state)
-        picture().tools->saveImage(*image, *target, FIF_JPEG);
+        picture().tools->saveImage(*image, *target, FIF_JPEG, nullptr);
 }
 BENCHMARK(saveImage)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
 

@@ -124,7 +124,7 @@ public:
         tools()->imageTools->setJpegQuality(0.9);
         for (int32_t i = 0; i < count; ++i)
             tools()->imageTools->saveImage(*photo, *uriOf(pictures() / ("photo" + std::to_string(100 + i) + ".jpg")),
-                                           jpegFormat);
+                                           jpegFormat, nullptr);
         lvxskintest::CShippedSkinPackages::useSkin("Daylight");
         lvxskintest::CShippedSkinPackages::loadLayouts(*m_builder, "Daylight");
         lvx::registerProgramIcon();

@@ -2,11 +2,13 @@
 
 #include "lumivex/image/BitmapConversion.h"
 #include "lumivex/image/BitmapLoading.h"
+#include "lumivex/image/BitmapSaving.h"
 #include "lumivex/image/FileBytes.h"
 #include "lumivex/image/FileReplacement.h"
 #include "lumivex/image/FreeImageStartup.h"
 #include "lumivex/image/JpegCodec.h"
 #include "lumivex/image/NativePath.h"
+#include "lumivex/image/ReadOnlyMark.h"
 
 #include "korvo/Errors.h"
 #include "korvo/StringLocalizer.h"
@@ -25,7 +27,6 @@ using korvo::gui::IImage;
 namespace {
 
 constexpr std::array<FREE_IMAGE_FORMAT, 5> allowedFormats = {FIF_BMP, FIF_JPEG, FIF_PNG, FIF_TARGA, FIF_TIFF};
-constexpr std::array<unsigned, 6> exportDepths = {32, 24, 16, 15, 8, 4};
 // FreeImage's request to decode a JPEG reduced to at least this many
 // pixels a side sits above bit 16 of the flags.
 constexpr int32_t largestThumbnailRequest = 16000;
@@ -40,40 +41,6 @@ String nativePathOf(const korvo::IURI& file)
     throw korvo::CError(korvo::localize(String("lvx.savePictureError"),
                                         String("Error saving the picture.\n\nPlease ensure that you have enough free "
                                                "disk space and that the file is not open in any other application.")));
-}
-
-// The bitmap at the depth; null when FreeImage cannot convert it.
-UBitmap convertToDepth(FIBITMAP* bitmap, unsigned depth)
-{
-    switch (depth) {
-    case 24:
-        return UBitmap(FreeImage_ConvertTo24Bits(bitmap));
-    case 16:
-        return UBitmap(FreeImage_ConvertTo16Bits565(bitmap));
-    case 15:
-        return UBitmap(FreeImage_ConvertTo16Bits555(bitmap));
-    case 8:
-        return UBitmap(FreeImage_ConvertTo8Bits(bitmap));
-    default:
-        return UBitmap(FreeImage_ConvertTo4Bits(bitmap));
-    }
-}
-
-// Saves at the first depth the format exports whose save works.
-bool saveBitmap(IImage& image, FREE_IMAGE_FORMAT format, const std::string& path)
-{
-    const UBitmap bitmap = fromRGBAImage(image);
-    if (!bitmap)
-        return false;
-    for (const unsigned depth : exportDepths) {
-        if (!FreeImage_FIFSupportsExportBPP(format, static_cast<int>(depth)))
-            continue;
-        const UBitmap converted = depth == 32 ? nullptr : convertToDepth(bitmap.get(), depth);
-        FIBITMAP* saved = depth == 32 ? bitmap.get() : converted.get();
-        if (saved && FreeImage_Save(format, saved, path.c_str(), 0))
-            return true;
-    }
-    return false;
 }
 
 std::optional<EQuarterTurn> quarterTurnOf(double angle)
@@ -159,10 +126,10 @@ P<IImage> CFreeImageTools::loadThumbnail(const korvo::IURI& file, int32_t size)
     return thumbnail ? toRGBAImage(thumbnail.get(), pathText) : nullptr;
 }
 
-void CFreeImageTools::saveImage(IImage& image, const korvo::IURI& file, int32_t format)
+void CFreeImageTools::saveImage(IImage& image, const korvo::IURI& file, int32_t format, const korvo::IURI* original)
 {
     const std::string path = utf8PathOf(nativePathOf(file));
-    if (path.empty())
+    if (path.empty() || !clearReadOnlyMark(path))
         throwSaveError();
     CFileReplacement replacement(path);
     if (!replacement.begin())
@@ -172,7 +139,9 @@ void CFreeImageTools::saveImage(IImage& image, const korvo::IURI& file, int32_t 
         const CJpegBytes bytes = encodeJpeg(image, jpegQualityPercent());
         written = !bytes.isEmpty() && replacement.write(bytes.data(), bytes.size());
     } else {
-        written = saveBitmap(image, static_cast<FREE_IMAGE_FORMAT>(format), replacement.temporaryPath());
+        const bool sixteenBits = original && hasSixteenBitSamples(utf8PathOf(nativePathOf(*original)));
+        written = saveInOwnForm(image, static_cast<FREE_IMAGE_FORMAT>(format), replacement.temporaryPath(),
+                                sixteenBits);
     }
     if (!written || !replacement.commit())
         throwSaveError();
@@ -200,7 +169,7 @@ bool CFreeImageTools::rotateJpegLossless(const korvo::IURI& file, double angle)
     if (path.empty() || !readFileBytes(path, bytes))
         return false;
     const CJpegBytes turned = turnJpeg(bytes, *turn);
-    if (turned.isEmpty())
+    if (turned.isEmpty() || !clearReadOnlyMark(path))
         return false;
     CFileReplacement replacement(path);
     return replacement.begin() && replacement.write(turned.data(), turned.size()) && replacement.commit();

@@ -24,7 +24,8 @@ public:
 
     bool isSupportedFile(const korvo::String& fileName) override;
     korvo::P<korvo::gui::IImage> loadImage(const korvo::IURI& file, int32_t* format) override;
-    void saveImage(korvo::gui::IImage& image, const korvo::IURI& file, int32_t format) override;
+    void saveImage(korvo::gui::IImage& image, const korvo::IURI& file, int32_t format,
+                   const korvo::IURI* original) override;
     void setJpegQuality(double quality) override { m_jpegQuality = quality; }
     korvo::P<korvo::gui::IImage> rotateImage(korvo::gui::IImage& image, double angle) override;
     korvo::P<korvo::gui::IImage> loadThumbnail(const korvo::IURI& file, int32_t size) override;

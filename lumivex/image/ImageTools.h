@@ -32,9 +32,13 @@ public:
     // conversion pass through. The format number goes to `format` when the
     // picture loads and `format` is not null.
     virtual korvo::P<korvo::gui::IImage> loadImage(const korvo::IURI& file, int32_t* format) = 0;
-    // Replaces the file only once the new one is complete; korvo::CError
-    // ("lvx.savePictureError") when it cannot, the old file unchanged.
-    virtual void saveImage(korvo::gui::IImage& image, const korvo::IURI& file, int32_t format) = 0;
+    // Replaces the file only once the new one is complete, a file marked
+    // read-only too; korvo::CError ("lvx.savePictureError") when it cannot,
+    // the old file unchanged. The picture keeps its form (BitmapSaving.h):
+    // 16 bits per sample when `original`, the file it was loaded from (may
+    // be null), has them.
+    virtual void saveImage(korvo::gui::IImage& image, const korvo::IURI& file, int32_t format,
+                           const korvo::IURI* original) = 0;
     // A fraction, kept as it is and clamped to 0.1 .. 1 when a JPEG is saved.
     virtual void setJpegQuality(double quality) = 0;
     // A new image turned by the angle in degrees, clockwise; null when it

@@ -51,6 +51,19 @@ bool hasWorkingLayout(const IRGBAPixelFormat& format)
            && format.getBlueShift() == 0;
 }
 
+// Red, green and blue alike in every pixel of the rows.
+bool isGrey(const uint8_t* lowest, int32_t width, int32_t height, int32_t rowBytes)
+{
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* pixel = lowest + int64_t{y} * rowBytes;
+        for (int32_t x = 0; x < width; ++x, pixel += 4) {
+            if (pixel[0] != pixel[1] || pixel[1] != pixel[2])
+                return false;
+        }
+    }
+    return true;
+}
+
 }
 
 CJpegBytes::CJpegBytes(unsigned char* data, unsigned long size)
@@ -103,9 +116,11 @@ CJpegBytes encodeJpeg(IImage& image, int32_t quality)
     const uint8_t* lowest = stride >= 0 ? source->getFirstRow()
                                         : source->getFirstRow() + int64_t{stride} * (size.height - 1);
     const int flags = stride >= 0 ? 0 : TJFLAG_BOTTOMUP;
+    const int32_t rowBytes = stride >= 0 ? stride : -stride;
+    const int subsampling = isGrey(lowest, size.width, size.height, rowBytes) ? TJSAMP_GRAY : TJSAMP_420;
     // Room for the largest result up front: growing the buffer while
     // encoding would copy it and touch fresh memory each time.
-    const unsigned long capacity = tjBufSize(size.width, size.height, TJSAMP_420);
+    const unsigned long capacity = tjBufSize(size.width, size.height, subsampling);
     if (capacity == static_cast<unsigned long>(-1))
         return {};
     ULargeBuffer buffer;
@@ -118,8 +133,8 @@ CJpegBytes encodeJpeg(IImage& image, int32_t quality)
     unsigned char* data = buffer.get();
     unsigned long dataSize = capacity;
     if (!encoder.get()
-        || tjCompress2(encoder.get(), lowest, size.width, stride >= 0 ? stride : -stride, size.height, TJPF_BGRX,
-                       &data, &dataSize, TJSAMP_420, quality, flags | TJFLAG_NOREALLOC)
+        || tjCompress2(encoder.get(), lowest, size.width, rowBytes, size.height, TJPF_BGRX, &data, &dataSize,
+                       subsampling, quality, flags | TJFLAG_NOREALLOC)
                != 0)
         return {};
     return {std::move(buffer), dataSize};

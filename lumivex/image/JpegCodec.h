@@ -43,7 +43,8 @@ enum class EQuarterTurn { clockwise, half, counterClockwise };
 // (a cut file) is kept, as FreeImage keeps it.
 korvo::P<korvo::gui::IImage> decodeJpeg(const std::vector<uint8_t>& bytes, const korvo::String& path);
 // The image's colours at the quality (1 .. 100), chroma halved both ways;
-// alpha is dropped.
+// a grey image (red, green and blue alike in every pixel) as one grey
+// component. Alpha is dropped.
 CJpegBytes encodeJpeg(korvo::gui::IImage& image, int32_t quality);
 // The picture turned without loss, every marker copied; empty when the
 // picture is not made of whole blocks where the turn needs them, or the

@@ -1,6 +1,6 @@
-// A native path in the two forms the picture code hands on: the UTF-8 bytes
-// that FreeImage and libturbojpeg open, and the UTF-16 text of the Win32
-// layer.
+// A native path in the two forms the picture code hands on: the bytes that
+// FreeImage and libturbojpeg open, and the UTF-16 text of the Win32 layer
+// (a name's bytes that are no UTF-8 as FileNameText.h writes them).
 #pragma once
 
 #include "korvo/String.h"

@@ -65,7 +65,7 @@ void CGillportExport::save(IImageTools& tools, const korvo::IURI& file)
 {
     if (!m_prepared)
         throw korvo::CError(korvo::localize(String("lvx.Gillport.InvalidPicture"), String("Invalid Picture File.")));
-    tools.saveImage(*m_prepared, file, jpegFormat);
+    tools.saveImage(*m_prepared, file, jpegFormat, nullptr);
 }
 
 }

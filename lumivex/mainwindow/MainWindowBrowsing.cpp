@@ -1,6 +1,7 @@
 #include "lumivex/mainwindow/MainWindow.h"
 
 #include "lumivex/mainwindow/MainWindowSupport.h"
+#include "lumivex/shell/NarrowCommandLine.h"
 #include "lumivex/tools/ToolManager.h"
 #include "lumivex/util/CommandLineToken.h"
 #include "lumivex/util/FolderDialog.h"
@@ -274,9 +275,8 @@ void CMainWindow::onGlobalMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return;
     if (IApp::global->isFeatureEnabled(handOverFeature) && lParam) {
         const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-        // The sender writes its command line as UTF-8, so any path survives.
-        const korvo::String line = korvo::String::fromUTF8Count(static_cast<const uint8_t*>(data->lpData),
-                                                                static_cast<int32_t>(data->cbData));
+        const korvo::String line =
+            commandLineText(std::string_view(static_cast<const char*>(data->lpData), data->cbData));
         logLine("lvx", "command from other process: ", line);
         const korvo::String argument = firstCommandLineToken(line);
         if (!argument.isEmpty()) {

@@ -2,8 +2,9 @@
 
 #include "lumivex/image/FileReplacement.h"
 #include "lumivex/image/NativePath.h"
+#include "lumivex/image/ReadOnlyMark.h"
 #include "lumivex/mainwindow/MetaDataCopy.h"
-#include "lumivex/shell/WideText.h"
+#include "lumivex/util/FileNameText.h"
 
 #include "korvo/Errors.h"
 #include "korvo/StringLocalizer.h"
@@ -25,7 +26,7 @@ namespace {
 
 korvo::P<korvo::IURI> uriOfUtf8Path(const std::string& path)
 {
-    return korvo::nativePathToURI(stringOfUtf8(path));
+    return korvo::nativePathToURI(stringOfFileName(path));
 }
 
 }
@@ -35,12 +36,13 @@ void writePictureFile(IImageTools& tools, korvo::gui::IImage& picture, const kor
 {
     const String targetName = korvo::uriToNativePath(&target, false);
     const std::string targetPath = utf8PathOf(targetName);
-    if (targetPath.empty())
+    if (targetPath.empty() || !clearReadOnlyMark(targetPath))
         throwSaveError();
     CFileReplacement replacement(targetPath);
     if (!replacement.begin())
         throwSaveError();
-    tools.saveImage(picture, *uriOfUtf8Path(replacement.temporaryPath()), format);
+    tools.saveImage(picture, *uriOfUtf8Path(replacement.temporaryPath()), format,
+                    metaDataSource ? metaDataSource : &target);
     if (metaDataSource) {
         const std::string sourcePath = utf8PathOf(korvo::uriToNativePath(metaDataSource, false));
         copyMetaDataIfSupported(format, replacement.temporaryPath(), sourcePath, targetName);

@@ -2,7 +2,9 @@
 // ever losing the file: the picture goes into a temporary file beside the
 // target, the metadata of the source file is copied into that file, which
 // is then flushed and renamed over the target, keeping the target's
-// permission bits. Whatever fails, the target keeps its old bytes, the
+// permission bits (a target marked read-only gets its owner's write bit).
+// The picture keeps the form of the source file (the target when there is
+// no source). Whatever fails, the target keeps its old bytes, the
 // temporary file is removed and the picture tools' save error
 // ("lvx.savePictureError") reaches the caller. A failed metadata copy only
 // logs (MetaDataCopy.h).

@@ -28,6 +28,9 @@ constexpr const char16_t* openWithValue = u"openWithValue";
 constexpr const char16_t* updateValue = u"updateShellExtension";
 constexpr uint32_t fileTypeFeature = 2;
 constexpr DWORD moduleNameLength = 5000;
+// The longest desktop entry name in bytes, so that its replacement's
+// temporary name (14 bytes more) fits the 255 of the common file systems.
+constexpr size_t longestEntryName = 240;
 
 void logLine(const std::string& text)
 {
@@ -160,7 +163,21 @@ std::string mimePackage(const std::string& type, const std::string& extension)
            "</mime-info>\n";
 }
 
-std::string desktopEntry(const SFileTypeSetup& setup, const std::vector<std::string>& types)
+// The verb as the registry stores it: a stored text ends at its first U+0000,
+// so none may be in it.
+korvo::String storableVerb(const korvo::String& verb)
+{
+    std::u16string units = unitsOf(verb);
+    units.erase(std::remove(units.begin(), units.end(), u'\0'), units.end());
+    return stringOf(units);
+}
+
+bool isUtf8Continuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+std::string desktopEntry(const SFileTypeSetup& setup, const korvo::String& verb, const std::vector<std::string>& types)
 {
     std::string mimeTypes;
     for (const std::string& type : types)
@@ -169,7 +186,7 @@ std::string desktopEntry(const SFileTypeSetup& setup, const std::vector<std::str
            "Type=Application\n"
            "Version=1.0\n"
            "Name=" + escapeValue(appName) + "\n"
-           "Comment=" + escapeValue(utf8Of(setup.verb)) + "\n"
+           "Comment=" + escapeValue(utf8Of(verb)) + "\n"
            "Exec=" + desktopExecArgument(setup.programPath) + " %f\n"
            "NoDisplay=true\n"
            "Terminal=false\n"
@@ -230,12 +247,21 @@ SFileTypeSetup SFileTypeSetup::standard()
 
 std::string desktopEntryNameOf(const korvo::String& verb)
 {
-    std::string name = "lumivex-";
+    const std::string prefix = "lumivex-";
+    const std::string suffix = ".desktop";
+    std::string middle;
     for (const char c : utf8Of(verb)) {
         const auto byte = static_cast<unsigned char>(c);
-        name += (c == '/' || byte < 0x20 || byte == 0x7f) ? '_' : c;
+        middle += (c == '/' || byte < 0x20 || byte == 0x7f) ? '_' : c;
     }
-    return name + ".desktop";
+    const size_t room = longestEntryName - prefix.size() - suffix.size();
+    if (middle.size() > room) {
+        size_t cut = room;
+        while (cut > 0 && isUtf8Continuation(middle[cut]))
+            --cut;
+        middle.resize(cut);
+    }
+    return prefix + middle + suffix;
 }
 
 std::string desktopExecArgument(const std::string& path)
@@ -256,11 +282,12 @@ void registerFileExtensions(const SFileTypeSetup& setup)
 {
     unRegisterFileExtensions(setup);
     logLine("registerFileExtensions");
-    logLine("new openwith-value: " + utf8Of(setup.verb));
-    const std::u16string verb = unitsOf(setup.verb);
+    const korvo::String verb = storableVerb(setup.verb);
+    logLine("new openwith-value: " + utf8Of(verb));
+    const std::u16string verbUnits = unitsOf(verb);
     if (!korvo::win32::writeCurrentUserRegistryValue(settingsKey, openWithValue, REG_SZ,
-                                                     reinterpret_cast<const BYTE*>(verb.c_str()),
-                                                     static_cast<DWORD>((verb.size() + 1) * sizeof(char16_t))))
+                                                     reinterpret_cast<const BYTE*>(verbUnits.c_str()),
+                                                     static_cast<DWORD>((verbUnits.size() + 1) * sizeof(char16_t))))
         throwRegistryError();
 
     std::vector<std::string> types;
@@ -292,7 +319,7 @@ void registerFileExtensions(const SFileTypeSetup& setup)
     const std::string applications = applicationsFolder(setup.folders);
     std::error_code ignored;
     std::filesystem::create_directories(applications, ignored);
-    writeFile(applications + "/" + desktopEntryNameOf(setup.verb), desktopEntry(setup, types));
+    writeFile(applications + "/" + desktopEntryNameOf(verb), desktopEntry(setup, verb, types));
     if (setup.runTool)
         setup.runTool({"update-desktop-database", applications});
 }

@@ -41,8 +41,9 @@ struct SFileTypeSetup {
     static SFileTypeSetup standard();
 };
 
-// Removes an earlier registration, then writes "openWithValue", the user MIME
-// packages of unknown types and the desktop entry. Throws CError at the first
+// Removes an earlier registration, then writes "openWithValue" (the verb
+// without U+0000), the user MIME packages of unknown types and the desktop
+// entry. Throws CError at the first
 // write that fails; what was written before stays.
 void registerFileExtensions(const SFileTypeSetup& setup);
 // Deletes the desktop entry of the stored verb and "openWithValue"; nothing
@@ -56,7 +57,9 @@ void unRegisterFileExtensions();
 void requestShellExtensionUpdate();
 
 // The desktop entry's file name for a verb: "lumivex-" + the verb with "/"
-// and control characters replaced by "_" + ".desktop".
+// and control characters replaced by "_" + ".desktop", the verb's part cut
+// at a character so that the name takes at most 240 bytes (a file name's
+// 255 less room for the temporary name of its replacement).
 std::string desktopEntryNameOf(const korvo::String& verb);
 // The program path as the first argument of an Exec line: quoted, with the
 // quoting and the value escapes of desktop entries and "%" doubled.

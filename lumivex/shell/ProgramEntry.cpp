@@ -17,6 +17,7 @@
 #include "lumivex/shell/App.h"
 #include "lumivex/shell/CApp.h"
 #include "lumivex/shell/FailingStartPackage.h"
+#include "lumivex/shell/NarrowCommandLine.h"
 #include "lumivex/shell/SingleInstance.h"
 #include "lumivex/shell/WideText.h"
 #include "lumivex/shell/WxHost.h"
@@ -39,11 +40,6 @@ void printError(const std::string& text)
     std::fprintf(stderr, "lumivex: %s\n", text.c_str());
 }
 
-korvo::String commandLineString(const std::string& narrowCommandLine)
-{
-    return stringOfUtf8(narrowCommandLine);
-}
-
 int handOverToRunningInstance(const std::string& narrowCommandLine)
 {
     switch (handOverCommandLine(narrowCommandLine, handOverTimeoutMs)) {
@@ -64,7 +60,7 @@ int runApplication(const std::string& narrowCommandLine)
 {
     int exitCode = EXIT_SUCCESS;
     try {
-        korvo::P<CApp> app = korvo::adopt(new CApp(commandLineString(narrowCommandLine)));
+        korvo::P<CApp> app = korvo::adopt(new CApp(commandLineText(narrowCommandLine)));
         try {
             korvo::requireSystem()->run();
         } catch (const korvo::CException& error) {

@@ -6,32 +6,39 @@
 
 namespace lvx {
 
-using korvo::String;
+namespace {
 
-korvo::String firstCommandLineToken(const String& text)
+bool isBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+}
+
+korvo::String firstCommandLineToken(const korvo::String& text)
 {
     const std::u16string characters = unitsOf(text);
-    const auto piece = [&](size_t from, size_t to) {
-        return String::fromWideCount(characters.data() + from, static_cast<int32_t>(to - from));
-    };
+    size_t at = 0;
+    while (at < characters.size() && isBlank(characters[at]))
+        ++at;
+    std::u16string token;
     bool quoted = false;
-    size_t start = 0;
-    for (size_t i = 0; i < characters.size(); ++i) {
-        const char16_t c = characters[i];
-        if (i == 0) {
-            quoted = c == u'"';
-            start = quoted || c == u' ' ? 1 : 0;
-            continue;
-        }
-        if (c == u'"' || (c == u' ' && !quoted)) {
-            if (i > start)
-                return piece(start, i);
+    for (; at < characters.size(); ++at) {
+        const char16_t c = characters[at];
+        if (c == u'"') {
+            if (quoted && at + 1 < characters.size() && characters[at + 1] == u'"') {
+                token += u'"';
+                ++at;
+            } else {
+                quoted = !quoted;
+            }
+        } else if (isBlank(c) && !quoted) {
             break;
+        } else {
+            token += c;
         }
     }
-    if (!characters.empty() && start < characters.size())
-        return piece(start, characters.size());
-    return String::emptyUTF8();
+    return stringOf(token);
 }
 
 }

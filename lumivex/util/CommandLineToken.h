@@ -5,9 +5,10 @@
 
 namespace lvx {
 
-// The first blank-separated argument: one in double quotes may hold blanks
-// and loses its quotes; one leading blank is skipped. With two leading
-// blanks the rest of the text from the second blank on.
+// The first argument: leading blanks and tabs are skipped, and the argument
+// runs to the next blank or tab outside double quotes. Quotes group text
+// with blanks and are dropped; two quotes inside a group give one literal
+// quote. Backslashes are literal.
 korvo::String firstCommandLineToken(const korvo::String& text);
 
 }

@@ -59,7 +59,7 @@ public:
     ~FindObject() override { close(); }
 
     // The next matching entry; false at the end. Entries that vanish while
-    // listed and names that are no UTF-8 text are passed over.
+    // listed are passed over.
     bool next(WIN32_FIND_DATAW& data)
     {
         const std::lock_guard lock(m_mutex);
@@ -70,14 +70,14 @@ public:
                 close();
                 break;
             }
-            const auto name = winapi::decodeUtf8(entry->d_name);
-            if (!name || !winapi::matchesNamePattern(m_pattern, *name))
+            const std::u32string name = winapi::codePointsOfFileName(entry->d_name);
+            if (!winapi::matchesNamePattern(m_pattern, name))
                 continue;
             winapi::FileFacts facts;
             if (!winapi::readFileFacts(m_folderPath + entry->d_name, facts))
                 continue;
             data = WIN32_FIND_DATAW{};
-            if (!copyName(*name, data.cFileName))
+            if (!copyName(name, data.cFileName))
                 continue;
             fill(data, facts);
             return true;
@@ -106,9 +106,8 @@ HANDLE findExactName(const std::string& path, const std::string& name, LPWIN32_F
         winapi::setLastErrorFromErrno(errno, path);
         return INVALID_HANDLE_VALUE;
     }
-    const auto decoded = winapi::decodeUtf8(name);
     WIN32_FIND_DATAW data{};
-    if (!decoded || !copyName(*decoded, data.cFileName)) {
+    if (!copyName(winapi::codePointsOfFileName(name), data.cFileName)) {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return INVALID_HANDLE_VALUE;
     }
@@ -148,7 +147,7 @@ HANDLE WINAPI FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findFileData)
         return INVALID_HANDLE_VALUE;
     }
     auto search = std::make_shared<FindObject>(folder, std::move(folderPath),
-                                               winapi::decodeUtf8(name).value_or(std::u32string()));
+                                               winapi::codePointsOfFileName(name));
     WIN32_FIND_DATAW data{};
     if (!search->next(data)) {
         SetLastError(ERROR_FILE_NOT_FOUND);

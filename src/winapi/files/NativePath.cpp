@@ -32,7 +32,7 @@ std::optional<std::string> nativePathFromWide(LPCWSTR fileName)
         SetLastError(ERROR_INVALID_NAME);
         return std::nullopt;
     }
-    auto path = utf8FromUtf16(fileName);
+    auto path = fileNameFromUtf16(fileName);
     if (!path)
         SetLastError(ERROR_INVALID_NAME);
     return path;

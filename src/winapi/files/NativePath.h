@@ -14,8 +14,8 @@ namespace winapi {
 
 // The POSIX path of a wide file name, or nothing with the last error set:
 // ERROR_PATH_NOT_FOUND for a null or empty name, ERROR_INVALID_NAME for a
-// name that is no valid UTF-16 or that carries a drive letter or a UNC
-// server, which have no meaning here.
+// name that has no file-name bytes (see fileNameFromUtf16) or that carries
+// a drive letter or a UNC server, which have no meaning here.
 std::optional<std::string> nativePathFromWide(LPCWSTR fileName);
 
 // The folder part of a path: "." without any "/", "/" for a name in the root.

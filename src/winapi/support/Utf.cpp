@@ -118,6 +118,54 @@ std::u16string utf16FromUtf8Replacing(std::string_view text)
     return out;
 }
 
+namespace {
+
+constexpr char16_t firstByteUnit = 0xDC80;
+constexpr char16_t lastByteUnit = 0xDCFF;
+
+}
+
+std::u32string codePointsOfFileName(std::string_view name)
+{
+    std::u32string out;
+    char32_t c = 0;
+    for (size_t at = 0; at < name.size();) {
+        if (readUtf8(name, at, c)) {
+            out += c;
+        } else {
+            out += static_cast<char32_t>(0xDC00 + static_cast<unsigned char>(name[at]));
+            ++at;
+        }
+    }
+    return out;
+}
+
+std::u16string utf16FromFileName(std::string_view name)
+{
+    std::u16string out;
+    for (const char32_t c : codePointsOfFileName(name))
+        appendUtf16(out, c);
+    return out;
+}
+
+std::optional<std::string> fileNameFromUtf16(LPCWSTR name)
+{
+    std::string out;
+    for (const char16_t* unit = name; *unit; ++unit) {
+        if (isHighSurrogate(*unit) && isLowSurrogate(unit[1])) {
+            appendUtf8(out, codePointOfPair(unit[0], unit[1]));
+            ++unit;
+        } else if (*unit >= firstByteUnit && *unit <= lastByteUnit) {
+            out += static_cast<char>(*unit - 0xDC00);
+        } else if (isHighSurrogate(*unit) || isLowSurrogate(*unit)) {
+            return std::nullopt;
+        } else {
+            appendUtf8(out, *unit);
+        }
+    }
+    return out;
+}
+
 std::u16string lowerAscii(std::u16string_view text)
 {
     std::u16string lower(text);

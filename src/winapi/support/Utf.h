@@ -37,6 +37,14 @@ std::optional<std::u16string> utf16FromUtf8(std::string_view text);
 // becomes U+FFFD.
 std::u16string utf16FromUtf8Replacing(std::string_view text);
 
+// File names: bytes that are UTF-8 text read as that text; each other byte b
+// becomes the lone unit U+DC00 + b, and back, so that every name the file
+// system allows has a wide form. The wide form of a name gives nothing for
+// any other lone surrogate.
+std::u16string utf16FromFileName(std::string_view name);
+std::u32string codePointsOfFileName(std::string_view name);
+std::optional<std::string> fileNameFromUtf16(LPCWSTR name);
+
 // UTF-16 form of a Latin-1 text (the layer's narrow texts): each byte one unit.
 std::u16string utf16FromLatin1(std::string_view text);
 

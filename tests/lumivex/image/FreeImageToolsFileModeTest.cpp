@@ -74,7 +74,7 @@ TEST_F(FreeImageToolsFileMode, keepsThePermissionsOfTheReplacedPicture)
         writePicture("picture.jpg", c.mode);
         const std::string before = testsupport::readText(path("picture.jpg"));
         if (std::string(c.operation) == "save")
-            tools->saveImage(*picture, *uri("picture.jpg"), FIF_JPEG);
+            tools->saveImage(*picture, *uri("picture.jpg"), FIF_JPEG, nullptr);
         else
             ASSERT_TRUE(tools->rotateJpegLossless(*uri("picture.jpg"), 90));
         EXPECT_NE(testsupport::readText(path("picture.jpg")), before);
@@ -85,7 +85,7 @@ TEST_F(FreeImageToolsFileMode, keepsThePermissionsOfTheReplacedPicture)
 TEST_F(FreeImageToolsFileMode, givesANewPictureTheUsualMode)
 {
     const CScopedUmask umask(0027);
-    tools->saveImage(*picture, *uri("new.jpg"), FIF_JPEG);
+    tools->saveImage(*picture, *uri("new.jpg"), FIF_JPEG, nullptr);
     EXPECT_EQ(permissionsOf(path("new.jpg")), "640");
 }
 
@@ -100,7 +100,7 @@ TEST_F(FreeImageToolsFileMode, keepsTheOwnerAndGroupWhereTheProcessMay)
     writePicture("shared.jpg", 0664);
     if (::chown(path("shared.jpg").c_str(), otherUser, otherGroup) != 0)
         GTEST_SKIP() << "this user namespace has no user " << otherUser;
-    tools->saveImage(*picture, *uri("shared.jpg"), FIF_JPEG);
+    tools->saveImage(*picture, *uri("shared.jpg"), FIF_JPEG, nullptr);
     ASSERT_TRUE(tools->rotateJpegLossless(*uri("shared.jpg"), 180));
     const struct stat status = statusOf(path("shared.jpg"));
     EXPECT_EQ(status.st_uid, otherUser);

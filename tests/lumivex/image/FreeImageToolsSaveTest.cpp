@@ -42,7 +42,7 @@ class FreeImageToolsSave : public PictureToolsTest {
 protected:
     void save(IImage& image, const std::string& name, FREE_IMAGE_FORMAT format)
     {
-        tools->saveImage(image, *uri(name), format);
+        tools->saveImage(image, *uri(name), format, nullptr);
     }
     P<IImage> load(const std::string& name) { return tools->loadImage(*uri(name), nullptr); }
 };
@@ -160,8 +160,6 @@ TEST_F(FreeImageToolsSave, leavesTheOldFileIntactWhenTheSaveFails)
 {
     const Bitmap old = makeBitmap(16, 16, 24, quarters);
     saveWithFreeImage(old.get(), FIF_JPEG, "old.jpg");
-    saveWithFreeImage(old.get(), FIF_PNG, "old.png");
-    ::chmod(path("old.png").c_str(), 0444);
     // Wider than any JPEG can be.
     const P<IImage> tooWide = makeImage(70000, 1, 8, quarters);
     const P<IImage> fine = makeImage(16, 16, 8, quarters);
@@ -171,8 +169,6 @@ TEST_F(FreeImageToolsSave, leavesTheOldFileIntactWhenTheSaveFails)
         FREE_IMAGE_FORMAT format;
     } cases[] = {
         {tooWide.get(), "old.jpg", FIF_JPEG},
-        // A read-only file is never replaced, not even by root.
-        {fine.get(), "old.png", FIF_PNG},
         {fine.get(), "old.jpg", FIF_UNKNOWN},
     };
     for (const auto& c : cases) {
@@ -188,6 +184,203 @@ TEST_F(FreeImageToolsSave, leavesTheOldFileIntactWhenTheSaveFails)
         }
         EXPECT_EQ(testsupport::readText(path(c.name)), before);
         EXPECT_EQ(folderNames(folder.path()), namesBefore);
+    }
+}
+
+// A picture marked read-only on a writable disk is saved as any other: its
+// owner gets the write bit, its other bits stay, and it holds the new
+// picture. The layer refuses to replace a file without the owner's write
+// bit whoever runs it, so this holds for root too.
+TEST_F(FreeImageToolsSave, savesOverAPictureMarkedReadOnly)
+{
+    const Bitmap old = makeBitmap(16, 16, 24, [](int32_t, int32_t) { return SPixel{0, 0, 0, 255}; });
+    const P<IImage> fresh = makeImage(16, 16, 0, [](int32_t, int32_t) { return SPixel{40, 120, 200, 255}; });
+    const struct {
+        const char* name;
+        FREE_IMAGE_FORMAT format;
+        mode_t mode;
+        mode_t savedMode;
+    } cases[] = {
+        {"everyone.png", FIF_PNG, 0444, 0644},
+        {"owner.jpg", FIF_JPEG, 0400, 0600},
+        {"group.tif", FIF_TIFF, 0440, 0640},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        saveWithFreeImage(old.get(), c.format, c.name);
+        ASSERT_EQ(::chmod(path(c.name).c_str(), c.mode), 0);
+        EXPECT_NO_THROW(save(*fresh, c.name, c.format));
+        struct stat status {};
+        ASSERT_EQ(::stat(path(c.name).c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, c.savedMode);
+        const P<IImage> back = load(c.name);
+        ASSERT_TRUE(back);
+        const SPixel got = pixelAt(*back, 8, 8);
+        EXPECT_NEAR(got.blue, 40, 3);
+        EXPECT_NEAR(got.green, 120, 3);
+        EXPECT_NEAR(got.red, 200, 3);
+        EXPECT_EQ(folderNames(folder.path()).size(), static_cast<size_t>(&c - cases + 1));
+    }
+}
+
+TEST_F(FreeImageToolsSave, turnsAJpegMarkedReadOnly)
+{
+    const Bitmap old = makeBitmap(32, 16, 24, quarters);
+    saveWithFreeImage(old.get(), FIF_JPEG, "turn.jpg");
+    ASSERT_EQ(::chmod(path("turn.jpg").c_str(), 0444), 0);
+    EXPECT_TRUE(tools->rotateJpegLossless(*uri("turn.jpg"), 90));
+    const P<IImage> back = load("turn.jpg");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->getSize(), (korvo::CSize{16, 32}));
+    struct stat status {};
+    ASSERT_EQ(::stat(path("turn.jpg").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0644u);
+}
+
+struct SFileForm {
+    FREE_IMAGE_TYPE type = FIT_UNKNOWN;
+    unsigned bitsPerPixel = 0;
+    FREE_IMAGE_COLOR_TYPE colours = FIC_RGB;
+
+    friend bool operator==(const SFileForm&, const SFileForm&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const SFileForm& form)
+    {
+        return out << "type " << form.type << ", " << form.bitsPerPixel << " bits, colours " << form.colours;
+    }
+};
+
+SFileForm formOfFile(const std::string& file)
+{
+    const Bitmap bitmap(FreeImage_Load(FreeImage_GetFileType(file.c_str(), 0), file.c_str(), 0));
+    if (!bitmap)
+        return {};
+    return {FreeImage_GetImageType(bitmap.get()), FreeImage_GetBPP(bitmap.get()), FreeImage_GetColorType(bitmap.get())};
+}
+
+SPixel greyLevels(int32_t x, int32_t y)
+{
+    const auto level = static_cast<uint8_t>(x * 16 + y);
+    return {level, level, level, 255};
+}
+
+SPixel halfTransparent(int32_t x, int32_t y)
+{
+    SPixel pixel = quarters(x, y);
+    pixel.alpha = static_cast<uint8_t>(x < 8 ? 255 : 128);
+    return pixel;
+}
+
+// An opaque picture is written without an alpha channel, a grey one as
+// grey, a transparent one with alpha, in every format.
+TEST_F(FreeImageToolsSave, writesEachPictureInItsOwnForm)
+{
+    const P<IImage> colour = makeImage(16, 8, 8, quarters);
+    const P<IImage> colourWithoutAlphaBits = makeImage(16, 8, 0, quarters);
+    const P<IImage> grey = makeImage(16, 8, 8, greyLevels);
+    const P<IImage> transparent = makeImage(16, 8, 8, halfTransparent);
+    ASSERT_TRUE(colour->isOpaque());
+    const SFileForm rgb{FIT_BITMAP, 24, FIC_RGB};
+    const SFileForm greyForm{FIT_BITMAP, 8, FIC_MINISBLACK};
+    const SFileForm rgba{FIT_BITMAP, 32, FIC_RGBALPHA};
+    const struct {
+        const char* name;
+        IImage* image;
+        FREE_IMAGE_FORMAT format;
+        SFileForm form;
+    } cases[] = {
+        {"colour.tif", colour.get(), FIF_TIFF, rgb},
+        {"colour.png", colour.get(), FIF_PNG, rgb},
+        {"colour.bmp", colour.get(), FIF_BMP, rgb},
+        {"colour.tga", colour.get(), FIF_TARGA, rgb},
+        {"colour.jpg", colour.get(), FIF_JPEG, rgb},
+        {"noAlphaBits.tif", colourWithoutAlphaBits.get(), FIF_TIFF, rgb},
+        {"grey.tif", grey.get(), FIF_TIFF, greyForm},
+        {"grey.png", grey.get(), FIF_PNG, greyForm},
+        {"grey.bmp", grey.get(), FIF_BMP, greyForm},
+        {"grey.jpg", grey.get(), FIF_JPEG, greyForm},
+        {"transparent.tif", transparent.get(), FIF_TIFF, rgba},
+        {"transparent.png", transparent.get(), FIF_PNG, rgba},
+        {"transparent.tga", transparent.get(), FIF_TARGA, rgba},
+    };
+    tools->setJpegQuality(1.0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        save(*c.image, c.name, c.format);
+        EXPECT_EQ(formOfFile(path(c.name)), c.form);
+        const P<IImage> back = load(c.name);
+        ASSERT_TRUE(back);
+        const int tolerance = c.format == FIF_JPEG ? 8 : 0;
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{5, 3}, std::pair{15, 7}}) {
+            const SPixel got = pixelAt(*back, x, y);
+            const SPixel want = pixelAt(*c.image, x, y);
+            EXPECT_NEAR(got.blue, want.blue, tolerance) << x << "," << y;
+            EXPECT_NEAR(got.green, want.green, tolerance) << x << "," << y;
+            EXPECT_NEAR(got.red, want.red, tolerance) << x << "," << y;
+            if (c.form == rgba) {
+                EXPECT_EQ(got.alpha, want.alpha) << x << "," << y;
+            }
+        }
+    }
+}
+
+// A 16-bit file: a 16-bit PNG or TIFF keeps 16 bits per sample, each edited
+// 8-bit value v written as v * 257; other files and formats keep 8 bits.
+TEST_F(FreeImageToolsSave, keepsSixteenBitsPerSampleOfTheOriginal)
+{
+    const auto original = [this](FREE_IMAGE_TYPE type, FREE_IMAGE_FORMAT format, const std::string& name) {
+        const Bitmap bitmap(FreeImage_AllocateT(type, 4, 4));
+        return saveWithFreeImage(bitmap.get(), format, name);
+    };
+    const std::string rgb16Tiff = original(FIT_RGB16, FIF_TIFF, "rgb16.tif");
+    const std::string rgb16Png = original(FIT_RGB16, FIF_PNG, "rgb16.png");
+    const std::string grey16Png = original(FIT_UINT16, FIF_PNG, "grey16.png");
+    const std::string rgba16Tiff = original(FIT_RGBA16, FIF_TIFF, "rgba16.tif");
+    const Bitmap eightBits = makeBitmap(4, 4, 24, quarters);
+    const std::string rgb8Tiff = saveWithFreeImage(eightBits.get(), FIF_TIFF, "rgb8.tif");
+
+    const P<IImage> colour = makeImage(16, 8, 0, quarters);
+    const P<IImage> grey = makeImage(16, 8, 0, greyLevels);
+    const P<IImage> transparent = makeImage(16, 8, 8, halfTransparent);
+    const struct {
+        const char* name;
+        IImage* image;
+        FREE_IMAGE_FORMAT format;
+        const std::string& original;
+        SFileForm form;
+    } cases[] = {
+        {"a.tif", colour.get(), FIF_TIFF, rgb16Tiff, {FIT_RGB16, 48, FIC_RGB}},
+        {"a.png", colour.get(), FIF_PNG, rgb16Png, {FIT_RGB16, 48, FIC_RGB}},
+        {"b.png", grey.get(), FIF_PNG, grey16Png, {FIT_UINT16, 16, FIC_MINISBLACK}},
+        // The picture decides grey or colour and alpha; the original only
+        // the depth of a sample.
+        {"c.png", colour.get(), FIF_PNG, grey16Png, {FIT_RGB16, 48, FIC_RGB}},
+        {"d.tif", transparent.get(), FIF_TIFF, rgba16Tiff, {FIT_RGBA16, 64, FIC_RGBALPHA}},
+        {"e.tif", colour.get(), FIF_TIFF, rgba16Tiff, {FIT_RGB16, 48, FIC_RGB}},
+        {"f.tif", colour.get(), FIF_TIFF, rgb8Tiff, {FIT_BITMAP, 24, FIC_RGB}},
+        {"g.bmp", colour.get(), FIF_BMP, rgb16Tiff, {FIT_BITMAP, 24, FIC_RGB}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tools->saveImage(*c.image, *uri(c.name), c.format, uri(std::filesystem::path(c.original).filename().string()).get());
+        EXPECT_EQ(formOfFile(path(c.name)), c.form);
+        const Bitmap saved(FreeImage_Load(c.format, path(c.name).c_str(), 0));
+        ASSERT_TRUE(saved);
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{5, 3}, std::pair{15, 7}}) {
+            const SPixel want = pixelAt(*c.image, x, y);
+            const BYTE* line = FreeImage_GetScanLine(saved.get(), 7 - y);
+            if (c.form.type == FIT_RGB16) {
+                const FIRGB16 got = reinterpret_cast<const FIRGB16*>(line)[x];
+                EXPECT_EQ(got.red, want.red * 257) << x << "," << y;
+                EXPECT_EQ(got.green, want.green * 257) << x << "," << y;
+                EXPECT_EQ(got.blue, want.blue * 257) << x << "," << y;
+            } else if (c.form.type == FIT_RGBA16) {
+                const FIRGBA16 got = reinterpret_cast<const FIRGBA16*>(line)[x];
+                EXPECT_EQ(got.red, want.red * 257) << x << "," << y;
+                EXPECT_EQ(got.alpha, want.alpha * 257) << x << "," << y;
+            } else if (c.form.type == FIT_UINT16) {
+                EXPECT_EQ(reinterpret_cast<const uint16_t*>(line)[x], want.green * 257) << x << "," << y;
+            }
+        }
     }
 }
 

@@ -32,12 +32,13 @@ public:
     {
         return m_real->loadImage(file, format);
     }
-    void saveImage(korvo::gui::IImage& image, const korvo::IURI& file, int32_t format) override
+    void saveImage(korvo::gui::IImage& image, const korvo::IURI& file, int32_t format,
+                   const korvo::IURI* original) override
     {
         savedFormats.push_back(format);
         if (failSaves)
             throw korvo::CError(korvo::String("disk full"));
-        m_real->saveImage(image, file, format);
+        m_real->saveImage(image, file, format, original);
     }
     void setJpegQuality(double quality) override { m_real->setJpegQuality(quality); }
     korvo::P<korvo::gui::IImage> rotateImage(korvo::gui::IImage& image, double angle) override

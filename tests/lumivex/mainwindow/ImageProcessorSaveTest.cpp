@@ -262,17 +262,21 @@ TEST_F(ImageProcessorSave, keepsTheFileInAFolderThatTakesNoNewFile)
 }
 
 // Regression: the file was deleted and written anew, so it took the mode
-// of a new file instead of its own.
+// of a new file instead of its own. A picture marked read-only on a
+// writable disk is saved too, its owner given the write bit.
 TEST_F(ImageProcessorSave, keepsThePermissionsOfTheFile)
 {
     const struct {
         const char* name;
         void (CImageProcessor::*edit)();
         mode_t mode;
+        mode_t savedMode;
     } cases[] = {
-        {"private.jpg", &CImageProcessor::sepia, 0600},
-        {"group.jpg", &CImageProcessor::invert, 0640},
-        {"shared.png", &CImageProcessor::sepia, 0664},
+        {"private.jpg", &CImageProcessor::sepia, 0600, 0600},
+        {"group.jpg", &CImageProcessor::invert, 0640, 0640},
+        {"shared.png", &CImageProcessor::sepia, 0664, 0664},
+        {"readOnly.jpg", &CImageProcessor::invert, 0444, 0644},
+        {"readOnly.png", &CImageProcessor::sepia, 0440, 0640},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,11 +286,41 @@ TEST_F(ImageProcessorSave, keepsThePermissionsOfTheFile)
         (processor.get()->*c.edit)();
         processor->saveChanges();
         char expected[8];
-        std::snprintf(expected, sizeof expected, "%o", static_cast<unsigned>(c.mode));
+        std::snprintf(expected, sizeof expected, "%o", static_cast<unsigned>(c.savedMode));
         EXPECT_EQ(permissionsOf(c.name), expected);
         processor->rotate(90);
         processor->saveChanges();
         EXPECT_EQ(permissionsOf(c.name), expected);
+    }
+}
+
+// Regression: a 16-bit opaque TIFF was saved as an 8-bit one with an alpha
+// channel.
+TEST_F(ImageProcessorSave, keepsSixteenBitsAndNoAlphaOfATiff)
+{
+    const picturetest::Bitmap original(FreeImage_AllocateT(FIT_RGB16, 32, 16));
+    for (int y = 0; y < 16; ++y) {
+        auto* line = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(original.get(), 15 - y));
+        for (int x = 0; x < 32; ++x) {
+            const SPixel colour = quarterColours(x, y, 32, 16);
+            line[x] = {static_cast<WORD>(colour.red * 257), static_cast<WORD>(colour.green * 257),
+                       static_cast<WORD>(colour.blue * 257)};
+        }
+    }
+    ASSERT_TRUE(FreeImage_Save(FIF_TIFF, original.get(), path("archive.tif").c_str(), 0));
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        const P<CImageProcessor> processor = open("archive.tif");
+        processor->invert();
+        processor->saveChanges();
+        const picturetest::Bitmap saved(FreeImage_Load(FIF_TIFF, path("archive.tif").c_str(), 0));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(FreeImage_GetImageType(saved.get()), FIT_RGB16);
+        EXPECT_EQ(FreeImage_GetBPP(saved.get()), 48u);
+        const SPixel colour = quarterColours(20, 3, 32, 16);
+        const FIRGB16 got = reinterpret_cast<const FIRGB16*>(FreeImage_GetScanLine(saved.get(), 15 - 3))[20];
+        const int inverted = save == 0 ? 255 - colour.red : colour.red;
+        EXPECT_EQ(got.red, inverted * 257);
     }
 }
 

@@ -146,6 +146,46 @@ TEST_F(FileTypeRegistration, reRegisteringAfterALanguageChangeReplacesTheOldEntr
     EXPECT_EQ(storedVerb(), "<none>");
 }
 
+// Whatever a language pack gives as the verb, the registration writes one
+// entry whose name a file system takes, and a removal finds it again.
+TEST_F(FileTypeRegistration, anyVerbIsRegisteredAndRemovedAgain)
+{
+    std::u16string faces;
+    for (int i = 0; i < 300; ++i)
+        faces += u"\U0001F600";
+    const struct {
+        const char* name;
+        std::u16string verb;
+        std::string comment;
+        std::string entry;
+    } cases[] = {
+        {"plain", u"Open with Lumivex", "Open with Lumivex", "lumivex-Open with Lumivex.desktop"},
+        {"nul inside", std::u16string(u"Open\0 with\0", 12), "Open with", "lumivex-Open with.desktop"},
+        {"nul first", std::u16string(u"\0Open", 5), "Open", "lumivex-Open.desktop"},
+        {"300 letters", std::u16string(300, u'a'), std::string(300, 'a'),
+         "lumivex-" + std::string(240 - 16, 'a') + ".desktop"},
+        {"300 two-byte letters", std::u16string(300, u'\u00E4'), "", ""},
+        {"300 four-byte faces", faces, "", ""},
+    };
+    for (const auto& c : cases) {
+        setup.verb = korvo::String::fromWideCount(c.verb.data(), static_cast<int32_t>(c.verb.size()));
+        ASSERT_NO_THROW(lvx::registerFileExtensions(setup)) << c.name;
+        const std::vector<std::string> written = entries();
+        ASSERT_EQ(written.size(), 1u) << c.name;
+        EXPECT_LE(written[0].size(), 240u) << c.name;
+        EXPECT_TRUE(g_utf8_validate(written[0].c_str(), -1, nullptr)) << c.name;
+        if (!c.entry.empty()) {
+            EXPECT_EQ(written[0], c.entry) << c.name;
+            EXPECT_EQ(entryValue(written[0], "Comment"), c.comment) << c.name;
+            EXPECT_EQ(storedVerb(), c.comment) << c.name;
+        }
+
+        lvx::unRegisterFileExtensions(setup);
+        EXPECT_TRUE(entries().empty()) << c.name;
+        EXPECT_EQ(storedVerb(), "<none>") << c.name;
+    }
+}
+
 TEST_F(FileTypeRegistration, removingWithoutARegistrationDeletesNothing)
 {
     fs::create_directories(applications());

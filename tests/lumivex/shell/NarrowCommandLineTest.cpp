@@ -1,7 +1,10 @@
 #include "lumivex/shell/NarrowCommandLine.h"
 
-#include "lumivex/util/CommandLineToken.h"
-#include "support/StringText.h"
+#include "CommandLineNames.h"
+#include "lumivex/history/PlatformDiskServices.h"
+
+#include "korvo/System.h"
+#include "support/FileText.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +18,7 @@ struct SCase {
     std::string commandLine;
 };
 
-TEST(NarrowCommandLine, isTheFirstArgumentQuotedWhenItHoldsABlank)
+TEST(NarrowCommandLine, quotesTheFirstArgumentWhenItHoldsABlankOrAQuote)
 {
     const SCase cases[] = {
         {{"lumivex"}, ""},
@@ -23,7 +26,10 @@ TEST(NarrowCommandLine, isTheFirstArgumentQuotedWhenItHoldsABlank)
         {{"lumivex", "photo.jpg"}, "photo.jpg"},
         {{"lumivex", "-u"}, "-u"},
         {{"lumivex", "/home/me/my photo.jpg"}, "\"/home/me/my photo.jpg\""},
+        {{"lumivex", "/home/me/tab\there.jpg"}, "\"/home/me/tab\there.jpg\""},
+        {{"lumivex", "/home/me/say \"cheese\".jpg"}, "\"/home/me/say \"\"cheese\"\".jpg\""},
         {{"lumivex", "/home/me/\xC3\xA4rger.jpg", "second", "third"}, "/home/me/\xC3\xA4rger.jpg"},
+        {{"lumivex", "/home/me/caf\xE9.jpg"}, "/home/me/caf\xE9.jpg"},
     };
     for (const SCase& item : cases) {
         std::vector<const char*> arguments = item.arguments;
@@ -33,12 +39,23 @@ TEST(NarrowCommandLine, isTheFirstArgumentQuotedWhenItHoldsABlank)
     }
 }
 
-TEST(NarrowCommandLine, givesTheFirstArgumentBackWholeToTheTokenSplitter)
+// A first start: the picture named by the argument exists for the program
+// under the name it was given.
+TEST(NarrowCommandLine, givesEveryFileNameBackWholeAndTheFileIsFound)
 {
-    for (const char* argument : {"photo.jpg", "/home/me/my photo.jpg", "/a b/c d/\xC3\xA4 e.png"}) {
-        const char* arguments[] = {"lumivex", argument, nullptr};
+    const historytest::ScopedPlatformDiskServices services;
+    const std::string folder = services.folder("pictures").string() + "/";
+    for (const std::string& name : commandlinetest::fileNames) {
+        const std::string path = folder + name;
+        testsupport::writeText(path, "picture");
+        const char* arguments[] = {"lumivex", path.c_str(), nullptr};
         const std::string commandLine = lvx::narrowCommandLine(2, arguments);
-        EXPECT_EQ(testsupport::utf8(lvx::firstCommandLineToken(testsupport::fromUtf8(commandLine))), argument);
+        EXPECT_EQ(commandlinetest::argumentOf(commandLine), path) << commandLine;
+
+        const korvo::String argument = lvx::firstCommandLineToken(lvx::commandLineText(commandLine));
+        if (commandlinetest::reachesTheFileThroughAURI(name)) {
+            EXPECT_TRUE(korvo::requireSystem()->fileExists(korvo::nativePathToURI(argument).get())) << name;
+        }
     }
 }
 

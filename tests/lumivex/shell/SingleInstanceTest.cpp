@@ -2,6 +2,8 @@
 // line to the window that the running instance marked with its property.
 #include "lumivex/shell/SingleInstance.h"
 
+#include "CommandLineNames.h"
+
 #include "korvo/Object.h"
 #include "lumivex/shell/GlobalMessageWindow.h"
 #include "support/QueueTestSupport.h"
@@ -130,6 +132,36 @@ TEST_F(SingleInstance, aSecondStartHandsItsCommandLineOverTheChannelOnce)
         ASSERT_EQ(running.recorder->received.size(), 1u);
         EXPECT_EQ(running.recorder->received[0].wParam, 10001u);
         EXPECT_EQ(running.recorder->received[0].bytes, "\"/home/me/my photo.jpg\"");
+        lvx::closeInstanceMutex();
+    });
+}
+
+// What the running instance reads from a hand-over is the argument the
+// second start was given, for every name a file may have.
+TEST_F(SingleInstance, aHandedOverFileNameArrivesWhole)
+{
+    queuetest::onFreshThread([] {
+        ASSERT_EQ(lvx::createInstanceMutex(), lvx::EInstanceMutexResult::first);
+        ASSERT_TRUE(lvx::listenForCommandLines());
+        const SRunningInstance running;
+        for (const std::string& name : commandlinetest::fileNames) {
+            const std::string path = "/home/me/" + name;
+            const char* arguments[] = {"lumivex", path.c_str(), nullptr};
+            const std::string commandLine = lvx::narrowCommandLine(2, arguments);
+            std::atomic<bool> done = false;
+            std::thread secondStart([&] {
+                lvx::handOverCommandLine(commandLine, 30000);
+                done = true;
+                displaytest::wakePump();
+            });
+            const bool finished = displaytest::pumpUntil([&] { return done.load(); });
+            secondStart.join();
+            ASSERT_TRUE(finished);
+        }
+        ASSERT_EQ(running.recorder->received.size(), commandlinetest::fileNames.size());
+        for (size_t i = 0; i < commandlinetest::fileNames.size(); ++i)
+            EXPECT_EQ(commandlinetest::argumentOf(running.recorder->received[i].bytes),
+                      "/home/me/" + commandlinetest::fileNames[i]);
         lvx::closeInstanceMutex();
     });
 }

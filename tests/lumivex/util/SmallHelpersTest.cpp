@@ -39,10 +39,15 @@ TEST(FirstCommandLineToken, takesTheFirstArgument)
         {"", ""},
         {" ", ""},
         {" lead rest", "lead"},
-        {"  two", " two"},
+        {"  two", "two"},
+        {" \t  \"many blanks\" rest", "many blanks"},
         {"single", "single"},
         {"\"unclosed quote", "unclosed quote"},
-        {"\"\"x", "\"x"},
+        {"\"\"x", "x"},
+        {"\"say \"\"cheese\"\".jpg\" rest", "say \"cheese\".jpg"},
+        {"\"\"\"\" rest", "\""},
+        {"half\" quoted\" rest", "half quoted"},
+        {"\"ends\\\" rest", "ends\\"},
         {"caf\u00e9 \U0001F600", "caf\u00e9"},
     };
     for (const auto& c : cases)

@@ -126,7 +126,7 @@ protected:
                 const uint32_t pixel = 0xFF000000u | colourAt(x, y);
                 std::memcpy(data + (static_cast<size_t>(y) * width + x) * 4, &pixel, 4);
             }
-        tools()->imageTools->saveImage(*image, *fileURI(file), jpegFormat);
+        tools()->imageTools->saveImage(*image, *fileURI(file), jpegFormat, nullptr);
     }
 
     // A small JPEG of one colour.

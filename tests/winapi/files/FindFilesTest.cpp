@@ -127,6 +127,40 @@ TEST_F(FindFiles, findsOneNameWithoutWildcards)
     EXPECT_TRUE(FindClose(search));
 }
 
+// Names in a legacy encoding are listed in the layer's wide form of their
+// bytes, and that name opens the file.
+TEST_F(FindFiles, listsNamesThatAreNoUtf8AndOpensThemByTheListedName)
+{
+    const TemporaryFolder other;
+    const std::string names[] = {"caf\xE9.jpg", "\xFF\xFE", "\xED\xA0\x80.png", "cut\xC3"};
+    for (const std::string& name : names)
+        writeText(other.file(name), name);
+
+    std::multiset<std::string> listed;
+    WIN32_FIND_DATAW data{};
+    HANDLE search = FindFirstFileW(utf16(other.file("*")).c_str(), &data);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    do {
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        const std::u16string wide = utf16(other.file("")) + data.cFileName;
+        HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        char bytes[16] = {};
+        DWORD read = 0;
+        EXPECT_TRUE(ReadFile(file, bytes, sizeof bytes, &read, nullptr));
+        EXPECT_TRUE(CloseHandle(file));
+        listed.insert(std::string(bytes, read));
+    } while (FindNextFileW(search, &data));
+    EXPECT_TRUE(FindClose(search));
+    EXPECT_EQ(listed, std::multiset<std::string>(std::begin(names), std::end(names)));
+
+    search = FindFirstFileW((utf16(other.file("caf")) + u"\xDCE9.jpg").c_str(), &data);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(std::u16string(data.cFileName), u"caf\xDCE9.jpg");
+    EXPECT_TRUE(FindClose(search));
+}
+
 TEST_F(FindFiles, fillsAttributesAndSizesOfEntries)
 {
     WIN32_FIND_DATAW data{};

@@ -38,6 +38,37 @@ TEST(Utf16FromUtf8, refusesWhatIsNoValidUtf8)
     EXPECT_FALSE(winapi::utf16FromUtf8("\xF4\x90\x80\x80"));
 }
 
+struct SFileNameCase {
+    const char* name;
+    std::string bytes;
+    std::u16string wide;
+};
+
+class FileNames : public testing::TestWithParam<SFileNameCase> {};
+
+// Every byte string has a wide form that gives the same bytes back.
+TEST_P(FileNames, keepEveryByteOnTheWayThroughTheWideForm)
+{
+    EXPECT_EQ(winapi::utf16FromFileName(GetParam().bytes), GetParam().wide);
+    EXPECT_EQ(winapi::fileNameFromUtf16(GetParam().wide.c_str()), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileNames,
+    testing::Values(SFileNameCase{"utf8", "caf\xC3\xA9 \xF0\x9F\x98\x80.jpg", u"caf\u00E9 \U0001F600.jpg"},
+                    SFileNameCase{"latin1", "caf\xE9.jpg", u"caf\xDCE9.jpg"},
+                    SFileNameCase{"encodedSurrogate", "\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},
+                    SFileNameCase{"overlongSlash", "\xC0\xAF", u"\xDCC0\xDCAF"},
+                    SFileNameCase{"cutAtTheEnd", "ab\xE2\x82", u"ab\xDCE2\xDC82"},
+                    SFileNameCase{"beyondUnicode", "\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"}),
+    [](const testing::TestParamInfo<SFileNameCase>& param) { return std::string(param.param.name); });
+
+TEST(FileNameFromUtf16, refusesLoneSurrogatesThatStandForNoByte)
+{
+    EXPECT_FALSE(winapi::fileNameFromUtf16(u"a\xD800" "b"));
+    EXPECT_FALSE(winapi::fileNameFromUtf16(u"a\xDC41"));
+    EXPECT_FALSE(winapi::fileNameFromUtf16(u"a\xDD00"));
+}
+
 TEST(Utf8FromUtf16, refusesALoneSurrogate)
 {
     EXPECT_EQ(winapi::utf8FromUtf16(u"\U0001F600x"), std::string("\xF0\x9F\x98\x80x"));

@@ -1,0 +1,18 @@
+#include "lumivex/image/ReadOnlyMark.h"
+
+#include "lumivex/image/NativePath.h"
+
+#include "winapi/kernel32.h"
+
+namespace lvx {
+
+bool clearReadOnlyMark(const std::string& path)
+{
+    const std::u16string widePath = widePathOf(path);
+    const DWORD attributes = GetFileAttributesW(widePath.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY))
+        return true;
+    return SetFileAttributesW(widePath.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+}
+
+}

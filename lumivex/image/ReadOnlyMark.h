@@ -1,0 +1,13 @@
+// A picture marked read-only is saved all the same: the mark (on Linux the
+// owner's missing write bit) is taken off before the file is replaced.
+// A file system mounted read-only keeps it.
+#pragma once
+
+#include <string>
+
+namespace lvx {
+
+// True when the file is missing, writable or made writable.
+bool clearReadOnlyMark(const std::string& path);
+
+}
