@@ -7,10 +7,10 @@ JOBS := $(shell nproc)
 
 BENCH_DIR := build-bench
 
-.PHONY: test run deps configure build tsan bench fuzz
+.PHONY: test run deps configure build tsan clang-syntax bench fuzz
 
 # The window tests need a display: ctest runs under a private Xvfb.
-test: build tsan
+test: build tsan clang-syntax
 	scripts/with-xvfb ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS)
 
@@ -28,6 +28,14 @@ deps:
 tsan: deps
 	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVO_TSAN=ON -DKORVO_WERROR=ON
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target tsan_tests
+
+# What `make fuzz` compiles, checked with the Debian clang it uses: every
+# source compiled with -fsyntax-only (no code, no linking), so that a source
+# clang cannot compile fails CI.
+CLANG_DIR := build-clang-syntax
+
+clang-syntax: deps
+	scripts/check-clang-syntax $(CLANG_DIR) $(JOBS)
 
 # `make run`: the program in an optimized build of its own, started on the
 # user's display (it needs an X server, or XWayland, through DISPLAY).

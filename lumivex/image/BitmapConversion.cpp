@@ -36,7 +36,7 @@ P<IImage> toRGBAImage(FIBITMAP* bitmap, const String& path)
         converted.reset(FreeImage_ConvertTo32Bits(bitmap));
         source = converted.get();
     }
-    if (!source || FreeImage_GetBPP(source) != 32) {
+    if (!holdsPixels(source) || FreeImage_GetBPP(source) != 32) {
         logNot32Bits(path);
         return nullptr;
     }

@@ -1,6 +1,9 @@
 #include "lumivex/image/BitmapLoading.h"
 
+#include "lumivex/image/TgaFileHeader.h"
 #include "lumivex/image/ToolsLog.h"
+
+#include <optional>
 
 namespace lvx {
 
@@ -11,14 +14,17 @@ namespace {
 constexpr unsigned largestSide = 16000;
 
 // Logs and answers false for a size outside 1 .. 16000.
-bool hasSaneSize(FIBITMAP* bitmap, const String& pathText)
+bool hasSaneSize(unsigned width, unsigned height, const String& pathText)
 {
-    const unsigned width = FreeImage_GetWidth(bitmap);
-    const unsigned height = FreeImage_GetHeight(bitmap);
     if (width >= 1 && width <= largestSide && height >= 1 && height <= largestSide)
         return true;
     logInsaneSize(pathText, width, height);
     return false;
+}
+
+bool hasSaneSize(FIBITMAP* bitmap, const String& pathText)
+{
+    return hasSaneSize(FreeImage_GetWidth(bitmap), FreeImage_GetHeight(bitmap), pathText);
 }
 
 }
@@ -30,6 +36,11 @@ UBitmap loadBitmap(FREE_IMAGE_FORMAT format, int flags, const std::string& path,
         formatFlags = JPEG_CMYK;
     else if (format == FIF_TIFF)
         formatFlags = TIFF_CMYK;
+    if (format == FIF_TARGA) {
+        const std::optional<korvo::gui::STGAHeader> header = readTgaHeaderInsideFile(path);
+        if (!header || !hasSaneSize(header->width, header->height, pathText))
+            return nullptr;
+    }
     if (FreeImage_FIFSupportsNoPixels(format)) {
         const UBitmap header(FreeImage_Load(format, path.c_str(), formatFlags | FIF_LOAD_NOPIXELS));
         if (!header || !hasSaneSize(header.get(), pathText))
@@ -43,7 +54,7 @@ UBitmap loadBitmap(FREE_IMAGE_FORMAT format, int flags, const std::string& path,
         logCmykPicture(pathText);
         return nullptr;
     }
-    if (!hasSaneSize(bitmap.get(), pathText))
+    if (!hasSaneSize(bitmap.get(), pathText) || !holdsPixels(bitmap.get()))
         return nullptr;
     return bitmap;
 }

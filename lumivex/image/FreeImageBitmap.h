@@ -3,6 +3,7 @@
 #pragma once
 
 #include <FreeImage.h>
+#include <cstdint>
 #include <memory>
 
 namespace lvx {
@@ -11,5 +12,15 @@ struct SBitmapUnloader {
     void operator()(FIBITMAP* bitmap) const { FreeImage_Unload(bitmap); }
 };
 using UBitmap = std::unique_ptr<FIBITMAP, SBitmapUnloader>;
+
+// Whether FreeImage gave a bitmap with pixels to read: a size, a depth, bits,
+// and rows long enough for the width at the depth.
+inline bool holdsPixels(FIBITMAP* bitmap)
+{
+    if (!bitmap || !FreeImage_HasPixels(bitmap) || !FreeImage_GetBits(bitmap))
+        return false;
+    const uint64_t rowBits = uint64_t{FreeImage_GetWidth(bitmap)} * FreeImage_GetBPP(bitmap);
+    return FreeImage_GetHeight(bitmap) > 0 && rowBits > 0 && uint64_t{FreeImage_GetPitch(bitmap)} * 8 >= rowBits;
+}
 
 }

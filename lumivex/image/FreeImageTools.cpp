@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace lvx {
@@ -83,7 +84,7 @@ int32_t CFreeImageTools::allowedFormatOf(const std::string& path, const korvo::I
 
 int32_t CFreeImageTools::jpegQualityPercent() const
 {
-    return static_cast<int32_t>(std::clamp(m_jpegQuality, 0.1, 1.0) * 100);
+    return static_cast<int32_t>(std::lround(std::clamp(m_jpegQuality, 0.1, 1.0) * 100));
 }
 
 bool CFreeImageTools::isSupportedFile(const String& fileName)

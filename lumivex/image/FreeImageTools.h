@@ -37,7 +37,7 @@ private:
     // The file's format from its contents, else from its name; -1 when
     // neither tells or the format is not allowed.
     int32_t allowedFormatOf(const std::string& path, const korvo::IURI& file) const;
-    // The JPEG quality in whole percent, 10 .. 100.
+    // The JPEG quality to the nearest whole percent, 10 .. 100.
     int32_t jpegQualityPercent() const;
 
     bool m_acceptReadOnlyFormats;

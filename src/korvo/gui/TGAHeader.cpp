@@ -1,4 +1,4 @@
-#include "TGAHeader.h"
+#include "korvo/gui/TGAHeader.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 #include "korvo/gui/TGAImageLoader.h"
 
 #include "RequiredArgument.h"
-#include "TGAHeader.h"
 #include "TGAPixelReader.h"
 
 #include "korvo/Errors.h"
 #include "korvo/StreamManager.h"
 #include "korvo/gui/PictureLimits.h"
 #include "korvo/gui/RGBAImage.h"
+#include "korvo/gui/TGAHeader.h"
 
 namespace korvo::gui {
 

@@ -9,7 +9,7 @@
 // CEndOfStreamError.
 #pragma once
 
-#include "TGAHeader.h"
+#include "korvo/gui/TGAHeader.h"
 
 #include "korvo/Streams.h"
 

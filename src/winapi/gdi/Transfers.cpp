@@ -24,6 +24,9 @@ struct SourcePixels {
     int width;
     int height;
 };
+// Clang 14 does not deduce an aggregate's arguments without a guide.
+template <typename RowOf>
+SourcePixels(RowOf, int, int) -> SourcePixels<RowOf>;
 
 // The rows of a memory DC's bitmap from a device point on; a row that
 // leaves the bitmap is not there (the destination keeps its pixels).

@@ -181,6 +181,35 @@ TEST_F(FreeImageToolsLoad, refusesAnInsaneSizeFromTheHeaderAlone)
                                                       + "' because the bitmap has an insane size (40000 x 30000)."}));
 }
 
+// Regression: FreeImage read a TGA file whose ID runs past its end beyond
+// that end and returned a bitmap whose first use crashed the program.
+TEST_F(FreeImageToolsLoad, refusesTgaFilesWhoseHeaderRunsPastTheirEnd)
+{
+    const Bitmap bitmap = makeBitmap(12, 9, 24, quarters);
+    const Bitmap palette(FreeImage_ConvertTo8Bits(bitmap.get()));
+    const std::string colourMapped =
+        testsupport::readText(saveWithFreeImage(palette.get(), FIF_TARGA, "colour-mapped.tga"));
+    const uint8_t idPastEnd[] = {0xfd, 0xff, 0x0a, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                 0x00, 0x0c, 0x00, 0x09, 0x00, 0x18, 0x00, 0x0b, 0x0c, 0xa6};
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool loads;
+    } cases[] = {
+        {"id-past-end.tga", std::string(std::begin(idPastEnd), std::end(idPastEnd)), false},
+        {"colour-map-past-end.tga", colourMapped.substr(0, 18 + 100), false},
+        {"short-header.tga", colourMapped.substr(0, 17), false},
+        {"colour-mapped.tga", colourMapped, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeText(path(c.name), c.bytes);
+        EXPECT_EQ(load(c.name) != nullptr, c.loads);
+        EXPECT_EQ(tools->loadThumbnail(*uri(c.name), 80) != nullptr, c.loads);
+    }
+    EXPECT_TRUE(log->entries.empty());
+}
+
 TEST_F(FreeImageToolsLoad, givesTransparentPicturesEightAlphaBits)
 {
     const Bitmap opaque = makeBitmap(6, 4, 32, [](int32_t, int32_t) { return SPixel{10, 20, 30, 255}; });

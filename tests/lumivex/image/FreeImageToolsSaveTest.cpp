@@ -54,7 +54,8 @@ TEST_F(FreeImageToolsSave, writesJpegsAtTheClampedQuality)
     const struct {
         double quality;
         int expected;
-    } cases[] = {{0.05, 10}, {0.1, 10}, {0.75, 75}, {0.9, 90}, {0.999, 99}, {1.0, 100}, {1.5, 100}};
+    } cases[] = {{0.05, 10}, {0.1, 10},  {0.29, 29},  {0.57, 57}, {0.58, 58},
+                 {0.75, 75}, {0.9, 90},  {0.994, 99}, {1.0, 100}, {1.5, 100}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.quality);
         tools->setJpegQuality(c.quality);
