@@ -159,17 +159,15 @@ std::pair<int64_t, int64_t> channelEnds(const std::array<uint64_t, 256>& histogr
     return {low, high};
 }
 
-// How far an end that lies the distance from black or white is moved there;
-// an end beyond white (raised by a gain) is brought back all the way.
-int64_t movedEnd(int64_t distance, int64_t near, int64_t far)
+// The part (in 1/65536) of its distance from black or white by which an
+// end is moved there.
+int64_t endMove(int64_t distance, int64_t near, int64_t far)
 {
-    if (distance < 0)
-        return distance;
     if (distance <= near)
         return 0;
     if (distance >= far)
-        return distance;
-    return distance * (distance - near) / (far - near);
+        return unitFactor;
+    return (distance - near) * unitFactor / (far - near);
 }
 
 SLevels levelsOf(const SPixelStatistics& statistics, const Gains& gains)
@@ -184,8 +182,14 @@ SLevels levelsOf(const SPixelStatistics& statistics, const Gains& gains)
         black = std::min(black, gained(low, gains[channel]));
         white = std::max(white, gained(high, gains[channel]));
     }
-    black = movedEnd(black, nearBlack, farFromBlack);
-    white = fullScale - movedEnd(fullScale - white, nearWhite, farFromWhite);
+    // An end clearly lifted or lowered shows the picture flattened: then the
+    // other end is moved as far. An end beyond white (raised by a gain) is
+    // brought back all the way.
+    const int64_t move = std::max(endMove(black, nearBlack, farFromBlack),
+                                  endMove(fullScale - white, nearWhite, farFromWhite));
+    black = black * move / unitFactor;
+    if (white < fullScale)
+        white = fullScale - (fullScale - white) * move / unitFactor;
     if (white - black < narrowestRange) {
         black = std::clamp((black + white) / 2 - narrowestRange / 2, int64_t{0}, fullScale - narrowestRange);
         white = black + narrowestRange;

@@ -11,9 +11,11 @@
 //   of each channel, in part while the tint is slight. A scene that is warm
 //   or cool by what it shows, under neutral highlights, keeps its colours.
 // - Levels: one black and one white point for the whole picture, at the
-//   channels' real ends (a few pixels in ten thousand clipped), so that the
-//   colours keep their balance; ends already close to black and white are
-//   left where they are, and the range is stretched at most four times.
+//   channels' real ends (a few pixels in a million clipped), so that the
+//   colours keep their balance. Ends already close to black and white are
+//   left where they are, ends a little further moved a part of the way; an
+//   end clearly lifted or lowered moves both all the way (a flattened
+//   picture). The range is stretched at most four times.
 // - Mid-tones: only a picture that is still clearly too dark (with hardly
 //   any highlights) or too bright (with hardly any shadows) gets a curve
 //   x a / (x (a - 1) + 1) that moves its mean luminance to the edge of the
