@@ -143,17 +143,25 @@ class HDX4Enhancement : public testing::Test {
 protected:
     Pixels enhance(const Pixels& pixels, int32_t processing = hdx4::parameterFullOptimization)
     {
+        return enhanceSized(pixels, width, height, processing);
+    }
+
+    Pixels enhanceSized(const Pixels& pixels, int32_t pictureWidth, int32_t pictureHeight,
+                        int32_t processing = hdx4::parameterFullOptimization)
+    {
         EXPECT_TRUE(objects.isComplete());
         hdx4::IImage& image = *objects.image;
+        const auto rowBytes = static_cast<size_t>(pictureWidth) * 4;
         EXPECT_EQ(image.setPixelFormat(hdx4::formatBGRA32), S_OK);
-        EXPECT_EQ(image.setSize(width, height), S_OK);
-        for (int32_t y = 0; y < height; ++y)
-            EXPECT_EQ(image.writeRow(y, &pixels[static_cast<size_t>(y) * width * 4]), S_OK);
+        EXPECT_EQ(image.setSize(pictureWidth, pictureHeight), S_OK);
+        for (int32_t y = 0; y < pictureHeight; ++y)
+            EXPECT_EQ(image.writeRow(y, &pixels[static_cast<size_t>(y) * rowBytes]), S_OK);
         EXPECT_EQ(objects.enhancer->setParameters(0, processing, 0, 0, 0, 0), S_OK);
         EXPECT_EQ(objects.enhancer->process(&image), S_OK);
         Pixels result(pixels.size());
-        for (int32_t y = 0; y < height; ++y)
-            EXPECT_EQ(image.readRow(y, &result[static_cast<size_t>(y) * width * 4], width * 4, width * 4, 0), S_OK);
+        for (int32_t y = 0; y < pictureHeight; ++y)
+            EXPECT_EQ(image.readRow(y, &result[static_cast<size_t>(y) * rowBytes], pictureWidth * 4, pictureWidth * 4, 0),
+                      S_OK);
         return result;
     }
 
@@ -250,6 +258,33 @@ TEST_F(HDX4Enhancement, changesLittleTheSecondTime)
     }
     const Pixels flat = enhance(flatSurface());
     EXPECT_GT(psnr(flat, enhance(flat)), 35);
+}
+
+// A picture too large to be read whole for its statistics is planned from
+// a sample: tiled from the small scene, it is treated as the scene is.
+TEST_F(HDX4Enhancement, treatsALargePictureAsItsSmallTile)
+{
+    constexpr int32_t tiles = 16;
+    // Levels, a cast, and both.
+    for (const auto& degradation : {degradations[1], degradations[4], degradations[5]}) {
+        SCOPED_TRACE(degradation.name);
+        const Pixels tile = mapped(scene(), degradation.degrade);
+        const size_t tileRow = static_cast<size_t>(width) * 4;
+        Pixels large;
+        large.reserve(tile.size() * tiles * tiles);
+        for (int32_t y = 0; y < height * tiles; ++y) {
+            const auto row = tile.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(y % height) * tileRow);
+            for (int32_t x = 0; x < tiles; ++x)
+                large.insert(large.end(), row, row + static_cast<ptrdiff_t>(tileRow));
+        }
+        const Pixels enhancedTile = enhance(tile);
+        const Pixels enhancedLarge = enhanceSized(large, width * tiles, height * tiles);
+        Pixels enhancedCorner(tile.size());
+        for (int32_t y = 0; y < height; ++y)
+            std::copy_n(&enhancedLarge[static_cast<size_t>(y) * width * tiles * 4], width * 4,
+                        &enhancedCorner[static_cast<size_t>(y) * width * 4]);
+        EXPECT_GT(psnr(enhancedTile, enhancedCorner), 40);
+    }
 }
 
 TEST_F(HDX4Enhancement, givesTheSameBytesForTheSameInput)
