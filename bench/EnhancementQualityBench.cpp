@@ -252,6 +252,10 @@ int main(int argc, char** argv)
             paths.push_back(entry.path());
     }
     std::sort(paths.begin(), paths.end());
+    if (paths.empty()) {
+        std::fprintf(stderr, "no photos in %s\n", folder.string().c_str());
+        return 1;
+    }
     CLibrary library;
     if (!library.isLoaded()) {
         std::fprintf(stderr, "the enhancement library HDX4ImageProcessor.dll could not be loaded\n");
@@ -296,7 +300,7 @@ int main(int argc, char** argv)
     }
     FreeImage_DeInitialise();
     if (undegradedPsnr.empty()) {
-        std::fprintf(stderr, "no photos in %s\n", folder.string().c_str());
+        std::fprintf(stderr, "no photo in %s could be read\n", folder.string().c_str());
         return 1;
     }
     const double copies = degradedCount;
