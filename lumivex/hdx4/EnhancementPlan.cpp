@@ -7,20 +7,43 @@ namespace hdx4 {
 
 namespace {
 
-// Fixed point: channel values and curve positions in 0 .. 65535, gains and
-// the mid-tone factor in 1/65536.
+// Fixed point: channel values and curve positions in 0 .. 65535, gains,
+// shares and the mid-tone factor in 1/65536.
 constexpr int64_t fullScale = 65535;
 constexpr int64_t unitFactor = 65536;
-constexpr int64_t smallestGain = unitFactor * 4 / 5;
-constexpr int64_t largestGain = unitFactor * 5 / 4;
-constexpr uint64_t clippedShare = 200;  // 0.5 %
-constexpr int32_t narrowestRange = 64;
-constexpr int64_t midToneLow = fullScale * 42 / 100;
-constexpr int64_t midToneHigh = fullScale * 58 / 100;
+
+// Colour cast.
+constexpr uint64_t highlightShare = 50;  // the brightest 2 % of the unclipped pixels,
+constexpr uint64_t neutralShare = 4;     // and of those the most neutral quarter
+constexpr int64_t darkestNeutral = 32;   // darker pixels prove nothing
+constexpr int64_t slightestTint = unitFactor * 12 / 100;
+constexpr int64_t fullTint = unitFactor * 20 / 100;
+constexpr int64_t largestGain = unitFactor * 2;
+constexpr int64_t offAxisTolerance = unitFactor * 3 / 100;
+
+// Levels: ends this close to black or white are left alone, ends this far
+// are moved all the way; between, a part of the way.
+constexpr uint64_t clippedShare = 200000;  // 0.0005 % at either end
+constexpr int64_t nearBlack = 10 * 257;
+constexpr int64_t farFromBlack = 32 * 257;
+constexpr int64_t nearWhite = 16 * 257;
+constexpr int64_t farFromWhite = 40 * 257;
+constexpr int64_t narrowestRange = 64 * 257;
+
+// Mid-tones.
+constexpr int64_t darkestMean = fullScale * 12 / 100;
+constexpr int64_t brightestMean = fullScale * 78 / 100;
+constexpr int64_t highlightLevel = fullScale * 60 / 100;
+constexpr int64_t shadowLevel = fullScale * 30 / 100;
+constexpr int64_t fewPixels = unitFactor * 3 / 100;
 constexpr int64_t smallestMidToneFactor = unitFactor / 2;
 constexpr int64_t largestMidToneFactor = unitFactor * 2;
-constexpr int64_t chromaTarget = 40;
-constexpr int64_t largestSaturationBoost = 31;  // 12 % in 1/256
+
+// Saturation, in 1/256.
+constexpr int64_t smallestSaturation = 205;
+constexpr int64_t largestSaturation = 320;
+
+using Gains = std::array<int64_t, 3>;
 
 struct SLevels {
     int64_t black = 0;
@@ -29,63 +52,149 @@ struct SLevels {
     int64_t stretch(int64_t value) const { return std::clamp((value - black) * fullScale / (white - black), int64_t{0}, fullScale); }
 };
 
-std::array<int64_t, 3> castGains(const SPixelStatistics& statistics, EProcessing processing)
+int64_t gained(int64_t value, int64_t gain)
 {
-    std::array<int64_t, 3> gains{unitFactor, unitFactor, unitFactor};
-    if (processing != EProcessing::fullOptimization || statistics.count == 0)
-        return gains;
-    const auto& sum = statistics.channelSum;
-    const uint64_t grey = (29 * sum[blueByte] + 150 * sum[greenByte] + 77 * sum[redByte]) / 256;
-    for (size_t channel = 0; channel < 3; ++channel) {
-        const int64_t gain = sum[channel] == 0 ? largestGain
-                                               : static_cast<int64_t>(grey * unitFactor / sum[channel]);
-        gains[channel] = std::clamp(gain, smallestGain, largestGain);
+    return (value * 257 * gain + unitFactor / 2) / unitFactor;
+}
+
+// The mean colour of the most neutral part of the unclipped pixels from
+// the tone on.
+SColourSum neutralPart(const SPixelStatistics& statistics, size_t firstTone)
+{
+    uint64_t count = 0;
+    for (size_t tone = firstTone; tone < toneCount; ++tone) {
+        for (const SColourSum& sum : statistics.unclipped[tone])
+            count += sum.count;
     }
+    const uint64_t wanted = std::max<uint64_t>(1, count / neutralShare);
+    SColourSum neutral;
+    for (size_t neutrality = neutralityCount; neutrality-- > 0 && neutral.count < wanted;) {
+        for (size_t tone = firstTone; tone < toneCount; ++tone) {
+            const SColourSum& sum = statistics.unclipped[tone][neutrality];
+            neutral.count += sum.count;
+            for (size_t channel = 0; channel < 3; ++channel)
+                neutral.channel[channel] += sum.channel[channel];
+        }
+    }
+    return neutral;
+}
+
+// The first tone of the brightest unclipped pixels.
+size_t highlightTone(const SPixelStatistics& statistics)
+{
+    uint64_t unclipped = 0;
+    for (const auto& tone : statistics.unclipped) {
+        for (const SColourSum& sum : tone)
+            unclipped += sum.count;
+    }
+    const uint64_t wanted = std::max<uint64_t>(1, unclipped / highlightShare);
+    size_t first = toneCount;
+    for (uint64_t taken = 0; first > 0 && taken < wanted;) {
+        --first;
+        for (const SColourSum& sum : statistics.unclipped[first])
+            taken += sum.count;
+    }
+    return first;
+}
+
+// The gains that make the colour grey at the level of its strongest
+// channel; none for a colour too dark to tell.
+Gains neutralisingGains(const SColourSum& colour)
+{
+    Gains gains{unitFactor, unitFactor, unitFactor};
+    const auto& sum = colour.channel;
+    const uint64_t strongest = std::max({sum[0], sum[1], sum[2]});
+    if (strongest < static_cast<uint64_t>(darkestNeutral) * colour.count || std::min({sum[0], sum[1], sum[2]}) == 0)
+        return gains;
+    for (size_t channel = 0; channel < 3; ++channel)
+        gains[channel] = static_cast<int64_t>(strongest * unitFactor / sum[channel]);
     return gains;
 }
 
-SLevels levelsOf(const SPixelStatistics& statistics)
+// The gains that make the light neutral, as far as both the most neutral
+// highlights and the most neutral pixels of all tones show it tinted; none
+// while the tint is too slight to tell, is not one of light or the brightest
+// pixels are white; in part while it is slight.
+Gains castGains(const SPixelStatistics& statistics, EProcessing processing)
 {
-    const uint64_t clipped = statistics.count / clippedShare;
-    int32_t low = 0;
+    Gains gains{unitFactor, unitFactor, unitFactor};
+    if (processing != EProcessing::fullOptimization || statistics.count == 0
+        || statistics.white >= statistics.count / highlightShare)
+        return gains;
+    const Gains byHighlights = neutralisingGains(neutralPart(statistics, highlightTone(statistics)));
+    const Gains byAllTones = neutralisingGains(neutralPart(statistics, darkestNeutral / 8));
+    int64_t largest = unitFactor;
+    for (size_t channel = 0; channel < 3; ++channel) {
+        gains[channel] = std::min({byHighlights[channel], byAllTones[channel], largestGain});
+        largest = std::max(largest, gains[channel]);
+    }
+    // Light is tinted from warm to cool, green between red and blue; a
+    // green or magenta tint is the scene's own (foliage, flowers).
+    const auto [redBlueLeast, redBlueMost] = std::minmax(gains[redByte], gains[blueByte]);
+    if (gains[greenByte] < redBlueLeast - offAxisTolerance || gains[greenByte] > redBlueMost + offAxisTolerance)
+        return {unitFactor, unitFactor, unitFactor};
+    const int64_t tint = (largest - unitFactor) * unitFactor / largest;
+    const int64_t strength = std::clamp((tint - slightestTint) * unitFactor / (fullTint - slightestTint), int64_t{0}, unitFactor);
+    for (int64_t& gain : gains)
+        gain = unitFactor + (gain - unitFactor) * strength / unitFactor;
+    return gains;
+}
+
+// The lowest and highest value of the channel with more than the clipped
+// share of the pixels beyond it.
+std::pair<int64_t, int64_t> channelEnds(const std::array<uint64_t, 256>& histogram, uint64_t clipped)
+{
+    int64_t low = 0;
     for (uint64_t below = 0; low < 255; ++low) {
-        below += statistics.luminance[static_cast<size_t>(low)];
+        below += histogram[static_cast<size_t>(low)];
         if (below > clipped)
             break;
     }
-    int32_t high = 255;
+    int64_t high = 255;
     for (uint64_t above = 0; high > 0; --high) {
-        above += statistics.luminance[static_cast<size_t>(high)];
+        above += histogram[static_cast<size_t>(high)];
         if (above > clipped)
             break;
     }
-    if (statistics.count == 0 || high <= low)
-        return {};
-    if (high - low < narrowestRange) {
-        low = std::clamp((low + high) / 2 - narrowestRange / 2, 0, 255 - narrowestRange);
-        high = low + narrowestRange;
-    }
-    return {low * 257, high * 257};
+    return {low, high};
 }
 
-// The factor of the mid-tone curve that moves the stretched mean luminance
-// into the band; unitFactor when it is there already.
-int64_t midToneFactor(const SPixelStatistics& statistics, const SLevels& levels)
+// The part (in 1/65536) of its distance from black or white by which an
+// end is moved there.
+int64_t endMove(int64_t distance, int64_t near, int64_t far)
+{
+    if (distance <= near)
+        return 0;
+    if (distance >= far)
+        return unitFactor;
+    return (distance - near) * unitFactor / (far - near);
+}
+
+SLevels levelsOf(const SPixelStatistics& statistics, const Gains& gains)
 {
     if (statistics.count == 0)
-        return unitFactor;
-    uint64_t stretchedSum = 0;
-    for (size_t value = 0; value < 256; ++value)
-        stretchedSum += statistics.luminance[value] * static_cast<uint64_t>(levels.stretch(static_cast<int64_t>(value) * 257));
-    const auto mean = static_cast<int64_t>(stretchedSum / statistics.count);
-    if (mean <= 0 || mean >= fullScale)
-        return unitFactor;
-    const int64_t target = std::clamp(mean, midToneLow, midToneHigh);
-    if (target == mean)
-        return unitFactor;
-    // f(mean) = target for f(x) = x a / (x (a - 1) + 1).
-    const int64_t factor = target * (fullScale - mean) * unitFactor / ((fullScale - target) * mean);
-    return std::clamp(factor, smallestMidToneFactor, largestMidToneFactor);
+        return {};
+    const uint64_t clipped = statistics.count / clippedShare;
+    int64_t black = fullScale;
+    int64_t white = 0;
+    for (size_t channel = 0; channel < 3; ++channel) {
+        const auto [low, high] = channelEnds(statistics.channel[channel], clipped);
+        black = std::min(black, gained(low, gains[channel]));
+        white = std::max(white, gained(high, gains[channel]));
+    }
+    // An end clearly lifted or lowered shows the picture flattened: then the
+    // other end is moved as far. An end beyond white (raised by a gain) is
+    // brought back all the way.
+    const int64_t move = std::max(endMove(black, nearBlack, farFromBlack),
+                                  endMove(fullScale - white, nearWhite, farFromWhite));
+    black = black * move / unitFactor;
+    if (white < fullScale)
+        white = fullScale - (fullScale - white) * move / unitFactor;
+    if (white - black < narrowestRange) {
+        black = std::clamp((black + white) / 2 - narrowestRange / 2, int64_t{0}, fullScale - narrowestRange);
+        white = black + narrowestRange;
+    }
+    return {black, white};
 }
 
 int64_t midToneCurve(int64_t position, int64_t factor)
@@ -93,16 +202,71 @@ int64_t midToneCurve(int64_t position, int64_t factor)
     return position * factor / (position * (factor - unitFactor) / fullScale + unitFactor);
 }
 
-int32_t saturationOf(const SPixelStatistics& statistics, const SLevels& levels, EProcessing processing)
+struct SMidTones {
+    int64_t factor = unitFactor;
+    int64_t mean = 0;
+};
+
+// The mid-tone curve that brings a picture that is still clearly too dark or
+// too bright after gains and levels to the edge of the plausible band.
+SMidTones midTonesOf(const SPixelStatistics& statistics, const Gains& gains, const SLevels& levels)
 {
-    if (processing != EProcessing::fullOptimization || statistics.count == 0)
+    if (statistics.count == 0)
+        return {};
+    // Each tone's mean colour through gains and levels; clipped pixels
+    // counted as grey.
+    uint64_t sum = 0;
+    uint64_t highlights = 0;
+    uint64_t shadows = 0;
+    for (size_t tone = 0; tone < toneCount; ++tone) {
+        uint64_t count = 0;
+        uint64_t luminanceSum = 0;
+        for (size_t value = tone * 8; value < tone * 8 + 8; ++value) {
+            count += statistics.luminance[value];
+            luminanceSum += statistics.luminance[value] * value;
+        }
+        if (count == 0)
+            continue;
+        SColourSum unclipped;
+        for (const SColourSum& part : statistics.unclipped[tone]) {
+            unclipped.count += part.count;
+            for (size_t channel = 0; channel < 3; ++channel)
+                unclipped.channel[channel] += part.channel[channel];
+        }
+        std::array<int64_t, 3> colour{};
+        for (size_t channel = 0; channel < 3; ++channel) {
+            const uint64_t mean = unclipped.count == 0 ? luminanceSum * 257 / count
+                                                       : unclipped.channel[channel] * 257 / unclipped.count;
+            colour[channel] = levels.stretch(static_cast<int64_t>(mean) * gains[channel] / unitFactor);
+        }
+        const int64_t luminance = (29 * colour[blueByte] + 150 * colour[greenByte] + 77 * colour[redByte]) >> 8;
+        sum += count * static_cast<uint64_t>(luminance);
+        highlights += luminance >= highlightLevel ? count : 0;
+        shadows += luminance <= shadowLevel ? count : 0;
+    }
+    const auto mean = static_cast<int64_t>(sum / statistics.count);
+    const auto highlightPart = static_cast<int64_t>(highlights * unitFactor / statistics.count);
+    const auto shadowPart = static_cast<int64_t>(shadows * unitFactor / statistics.count);
+    int64_t target = mean;
+    if (mean < darkestMean && highlightPart < fewPixels)
+        target = darkestMean;
+    else if (mean > brightestMean && shadowPart < fewPixels)
+        target = brightestMean;
+    if (target == mean || mean <= 0 || mean >= fullScale)
+        return {unitFactor, mean};
+    // f(mean) = target for f(x) = x a / (x (a - 1) + 1).
+    const int64_t factor = target * (fullScale - mean) * unitFactor / ((fullScale - target) * mean);
+    return {std::clamp(factor, smallestMidToneFactor, largestMidToneFactor), mean};
+}
+
+// Keeps the colourfulness at the mean luminance through the curve: the
+// curve's relative slope there is (a - 1) x + 1.
+int32_t saturationOf(const SMidTones& midTones, EProcessing processing)
+{
+    if (processing != EProcessing::fullOptimization || midTones.factor == unitFactor)
         return 256;
-    // The mean chroma after the levels stretch it.
-    const auto expectedChroma = static_cast<int64_t>(statistics.chromaSum * static_cast<uint64_t>(fullScale)
-                                                     / (statistics.count * static_cast<uint64_t>(levels.white - levels.black)));
-    if (expectedChroma >= chromaTarget)
-        return 256;
-    return static_cast<int32_t>(256 + largestSaturationBoost * (chromaTarget - expectedChroma) / chromaTarget);
+    const int64_t change = (midTones.factor - unitFactor) * midTones.mean / fullScale;
+    return static_cast<int32_t>(std::clamp(256 + change * 256 / unitFactor, smallestSaturation, largestSaturation));
 }
 
 uint8_t clampToByte(int32_t value)
@@ -114,18 +278,17 @@ uint8_t clampToByte(int32_t value)
 
 SEnhancementPlan planEnhancement(const SPixelStatistics& statistics, EProcessing processing)
 {
-    const std::array<int64_t, 3> gains = castGains(statistics, processing);
-    const SLevels levels = levelsOf(statistics);
-    const int64_t midTone = midToneFactor(statistics, levels);
+    const Gains gains = castGains(statistics, processing);
+    const SLevels levels = levelsOf(statistics, gains);
+    const SMidTones midTones = midTonesOf(statistics, gains, levels);
     SEnhancementPlan plan;
     for (size_t channel = 0; channel < 3; ++channel) {
         for (int64_t value = 0; value < 256; ++value) {
-            const int64_t balanced = std::min(fullScale, (value * 257 * gains[channel] + unitFactor / 2) / unitFactor);
-            const int64_t curved = midToneCurve(levels.stretch(balanced), midTone);
+            const int64_t curved = midToneCurve(levels.stretch(gained(value, gains[channel])), midTones.factor);
             plan.channelCurve[channel][static_cast<size_t>(value)] = static_cast<uint8_t>((curved * 255 + fullScale / 2) / fullScale);
         }
     }
-    plan.saturation = saturationOf(statistics, levels, processing);
+    plan.saturation = saturationOf(midTones, processing);
     return plan;
 }
 

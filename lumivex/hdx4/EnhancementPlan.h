@@ -1,21 +1,30 @@
 // The one-click optimization of a picture, planned from its statistics and
-// then applied in one pass:
+// then applied in one pass. Each step measures first and changes only what
+// it finds wrong, so a picture that is already right comes back (almost)
+// unchanged and a second optimization changes very little:
 //
 //   channel --gain--> cast removed --levels--> stretched --curve--> mid-tones
-//   then the saturation boost around each pixel's luminance
+//   then, only with a mid-tone curve, the saturation it took given back
 //
-// - Colour cast: each channel's gain brings its mean to the luminance of
-//   the means (grey world), limited to 0.8 .. 1.25.
-// - Levels: the luminance at 0.5 % from either end becomes black and white;
-//   the range is stretched at most about four times.
-// - Mid-tones: when the stretched mean luminance lies outside 42 .. 58 %, a
-//   curve x a / (x (a - 1) + 1) moves it onto the nearer edge (a in 0.5 .. 2).
-// - Saturation: raised by up to 12 % while the expected mean chroma is
-//   below 40 of 255, less the closer it is.
+// - Colour cast: only on evidence that the light is tinted, that is the
+//   brightest pixels are tinted; their colour is then made neutral by a gain
+//   of each channel, in part while the tint is slight. A scene that is warm
+//   or cool by what it shows, under neutral highlights, keeps its colours.
+// - Levels: one black and one white point for the whole picture, at the
+//   channels' real ends (a few pixels in a million clipped), so that the
+//   colours keep their balance. Ends already close to black and white are
+//   left where they are, ends a little further moved a part of the way; an
+//   end clearly lifted or lowered moves both all the way (a flattened
+//   picture). The range is stretched at most four times.
+// - Mid-tones: only a picture that is still clearly too dark (with hardly
+//   any highlights) or too bright (with hardly any shadows) gets a curve
+//   x a / (x (a - 1) + 1) that moves its mean luminance to the edge of the
+//   plausible band; a low-key or high-key picture keeps its tones.
+// - Saturation: the curve's change of the colourfulness at the mean
+//   luminance is undone, never more.
 //
-// Each step leaves a picture alone that it already finds right, so a second
-// optimization changes very little. Everything is integer arithmetic: the
-// same input gives the same bytes on every machine.
+// Everything is integer arithmetic: the same input gives the same bytes on
+// every machine.
 #pragma once
 
 #include "lumivex/hdx4/PixelStatistics.h"

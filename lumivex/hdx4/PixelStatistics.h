@@ -1,7 +1,10 @@
 // What the optimization needs to know of a picture, gathered in one pass
-// over its visible pixels (alpha above 0): a luminance histogram, the sum of
-// each colour channel and the sum of the pixels' chroma (largest channel
-// less smallest). Integers only, so every machine gets the same numbers.
+// over its visible pixels (alpha above 0): a histogram of each colour
+// channel, a luminance histogram and, for the pixels none of whose channels
+// is clipped (the ones that still show the colour of the light), the count
+// and channel sums by tone and neutrality, and the count of white pixels. A large picture is sampled in
+// evenly spread runs of pixels, enough for every figure the plan reads.
+// Integers only, so every machine gets the same numbers.
 #pragma once
 
 #include <array>
@@ -21,11 +24,27 @@ inline int32_t luminanceOf(int32_t blue, int32_t green, int32_t red)
     return (29 * blue + 150 * green + 77 * red + 128) >> 8;
 }
 
-struct SPixelStatistics {
-    std::array<uint64_t, 256> luminance{};
+// A channel at this value or above may have been cut off.
+inline constexpr int32_t clippedValue = 250;
+// Tones are luminance / 8; neutrality is the smallest channel over the
+// largest in 32 steps, 31 for grey.
+inline constexpr int32_t toneCount = 32;
+inline constexpr int32_t neutralityCount = 32;
+
+struct SColourSum {
+    uint64_t count = 0;
     // By byte index: blue, green, red.
-    std::array<uint64_t, 3> channelSum{};
-    uint64_t chromaSum = 0;
+    std::array<uint64_t, 3> channel{};
+};
+
+struct SPixelStatistics {
+    // By byte index (blue, green, red), then value.
+    std::array<std::array<uint64_t, 256>, 3> channel{};
+    std::array<uint64_t, 256> luminance{};
+    // Of the unclipped pixels, by tone, then neutrality.
+    std::array<std::array<SColourSum, neutralityCount>, toneCount> unclipped{};
+    // The pixels all of whose channels are clipped: white.
+    uint64_t white = 0;
     uint64_t count = 0;
 };
 

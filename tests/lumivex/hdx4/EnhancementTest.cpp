@@ -1,5 +1,6 @@
 #include "HDX4Library.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -8,42 +9,105 @@ namespace {
 
 using hdx4test::HDX4Objects;
 using Pixels = std::vector<uint8_t>;
+using Degradation = std::function<int(int channel, int value)>;
 
 constexpr int32_t width = 96;
 constexpr int32_t height = 64;
 
-// A small scene: a grey ramp from black to white, six colour patches in
-// complementary pairs and a sky-to-ground gradient; its colours balance and
-// its levels span the whole range.
+uint8_t* pixelAt(Pixels& pixels, int32_t x, int32_t y)
+{
+    return &pixels[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4];
+}
+
+void setPixel(Pixels& pixels, int32_t x, int32_t y, int blue, int green, int red)
+{
+    uint8_t* p = pixelAt(pixels, x, y);
+    p[0] = static_cast<uint8_t>(std::clamp(blue, 0, 255));
+    p[1] = static_cast<uint8_t>(std::clamp(green, 0, 255));
+    p[2] = static_cast<uint8_t>(std::clamp(red, 0, 255));
+    p[3] = 255;
+}
+
+// A small well-exposed scene: a grey ramp from black to white, six colour
+// patches in complementary pairs and a sky-to-ground gradient; its colours
+// balance and its levels span the whole range.
 Pixels scene()
 {
     Pixels pixels(static_cast<size_t>(width) * height * 4);
-    const uint8_t patches[6][3] = {{60, 60, 190}, {190, 190, 60}, {60, 190, 60},
-                                   {190, 60, 190}, {190, 60, 60},  {60, 190, 190}};
+    const int patches[6][3] = {{60, 60, 190}, {190, 190, 60}, {60, 190, 60},
+                               {190, 60, 190}, {190, 60, 60},  {60, 190, 190}};
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
-            uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
             if (x < 32) {
-                const auto value = static_cast<uint8_t>((x * 32 + y / 2) * 255 / (32 * 32 - 1));
-                p[0] = p[1] = p[2] = value;
+                const int value = (x * 32 + y / 2) * 255 / (32 * 32 - 1);
+                setPixel(pixels, x, y, value, value, value);
             } else if (x < 64) {
-                const uint8_t* patch = patches[(y / 22) * 2 + (x - 32) / 16];
+                const int* patch = patches[(y / 22) * 2 + (x - 32) / 16];
                 const int shade = (x + y) % 7 - 3;
-                for (int c = 0; c < 3; ++c)
-                    p[c] = static_cast<uint8_t>(patch[c] + shade);
+                setPixel(pixels, x, y, patch[0] + shade, patch[1] + shade, patch[2] + shade);
             } else {
                 const int t = y * 255 / (height - 1);
-                p[0] = static_cast<uint8_t>(230 - t * 3 / 4);
-                p[1] = static_cast<uint8_t>(170 - t / 4);
-                p[2] = static_cast<uint8_t>(90 + t / 4);
+                setPixel(pixels, x, y, 230 - t * 3 / 4, 170 - t / 4, 90 + t / 4);
             }
-            p[3] = 255;
         }
     }
     return pixels;
 }
 
-Pixels mapped(const Pixels& pixels, const std::function<int(int channel, int value)>& map)
+// Warm by what it shows (wood and skin tones in shade and light, deep
+// shadows), under neutral light: a few white highlights.
+Pixels warmScene()
+{
+    Pixels pixels(static_cast<size_t>(width) * height * 4);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const int light = (x * 3 + y * 2) % 160;
+            if (x < 8 && y < 32)
+                setPixel(pixels, x, y, 236 + y % 8, 238 + y % 8, 240 + y % 8);
+            else if (y >= 56)
+                setPixel(pixels, x, y, 4 + x % 6, 6 + x % 6, 10 + x % 6);
+            else
+                setPixel(pixels, x, y, 30 + light * 2 / 5, 50 + light * 3 / 4, 80 + light);
+        }
+    }
+    return pixels;
+}
+
+// Low key: mostly deep, textured shadow, with real highlights.
+Pixels lowKeyScene()
+{
+    Pixels pixels(static_cast<size_t>(width) * height * 4);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const int texture = (x * 7 + y * 13) % 29;
+            if (x >= 80 && y < 24)
+                setPixel(pixels, x, y, 174 + texture * 2, 184 + texture * 2, 194 + texture * 2);
+            else
+                setPixel(pixels, x, y, 6 + texture, 8 + texture, 10 + texture);
+        }
+    }
+    return pixels;
+}
+
+// A flat grey surface of little contrast.
+Pixels flatSurface()
+{
+    Pixels pixels(static_cast<size_t>(width) * height * 4);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const int value = 96 + (x * 17 + y * 31) % 72;
+            setPixel(pixels, x, y, value, value, value);
+        }
+    }
+    return pixels;
+}
+
+int tintedLight(int channel, int value)
+{
+    return value * (channel == 0 ? 6 : channel == 1 ? 9 : 10) / 10;
+}
+
+Pixels mapped(const Pixels& pixels, const Degradation& map)
 {
     Pixels result = pixels;
     for (size_t i = 0; i < result.size(); i += 4) {
@@ -65,60 +129,161 @@ double psnr(const Pixels& a, const Pixels& b)
     return mean == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mean);
 }
 
+// The mean of a channel (byte index), or with -1 of the Rec. 601 luminance.
+double meanOf(const Pixels& pixels, int channel)
+{
+    double sum = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        sum += channel >= 0 ? pixels[i + static_cast<size_t>(channel)]
+                            : 0.114 * pixels[i] + 0.587 * pixels[i + 1] + 0.299 * pixels[i + 2];
+    return sum / static_cast<double>(pixels.size() / 4);
+}
+
 class HDX4Enhancement : public testing::Test {
 protected:
     Pixels enhance(const Pixels& pixels, int32_t processing = hdx4::parameterFullOptimization)
     {
+        return enhanceSized(pixels, width, height, processing);
+    }
+
+    Pixels enhanceSized(const Pixels& pixels, int32_t pictureWidth, int32_t pictureHeight,
+                        int32_t processing = hdx4::parameterFullOptimization)
+    {
         EXPECT_TRUE(objects.isComplete());
         hdx4::IImage& image = *objects.image;
+        const auto rowBytes = static_cast<size_t>(pictureWidth) * 4;
         EXPECT_EQ(image.setPixelFormat(hdx4::formatBGRA32), S_OK);
-        EXPECT_EQ(image.setSize(width, height), S_OK);
-        for (int32_t y = 0; y < height; ++y)
-            EXPECT_EQ(image.writeRow(y, &pixels[static_cast<size_t>(y) * width * 4]), S_OK);
+        EXPECT_EQ(image.setSize(pictureWidth, pictureHeight), S_OK);
+        for (int32_t y = 0; y < pictureHeight; ++y)
+            EXPECT_EQ(image.writeRow(y, &pixels[static_cast<size_t>(y) * rowBytes]), S_OK);
         EXPECT_EQ(objects.enhancer->setParameters(0, processing, 0, 0, 0, 0), S_OK);
         EXPECT_EQ(objects.enhancer->process(&image), S_OK);
         Pixels result(pixels.size());
-        for (int32_t y = 0; y < height; ++y)
-            EXPECT_EQ(image.readRow(y, &result[static_cast<size_t>(y) * width * 4], width * 4, width * 4, 0), S_OK);
+        for (int32_t y = 0; y < pictureHeight; ++y)
+            EXPECT_EQ(image.readRow(y, &result[static_cast<size_t>(y) * rowBytes], pictureWidth * 4, pictureWidth * 4, 0),
+                      S_OK);
         return result;
     }
 
     HDX4Objects objects;
 };
 
-TEST_F(HDX4Enhancement, bringsDegradedScenesCloserToTheOriginal)
+const struct {
+    const char* name;
+    Degradation degrade;
+    // The least PSNR against the original that the optimization gives back.
+    // The casts are taken off in part: under the tinted light the scene's
+    // blue sky looks as grey as its grey ramp, and the light is neutralised
+    // only as far as both agree.
+    double restored;
+} degradations[] = {
+    {"contrast compressed to 25-70 %", [](int, int v) { return 64 + v * 115 / 255; }, 40},
+    {"washed out", [](int, int v) { return 64 + v / 2; }, 40},
+    {"under-exposed x0.4", [](int, int v) { return v * 2 / 5; }, 40},
+    {"dark and flat", [](int, int v) { return v * 3 / 5; }, 40},
+    {"flat with a red loss", [](int c, int v) { return (38 + v * 7 / 10) * (c == 2 ? 8 : 10) / 10; }, 38},
+    {"tinted light R x1 G x0.9 B x0.6", tintedLight, 22},
+    {"warm cast, red clipped", [](int c, int v) { return c == 2 ? v * 115 / 100 + 8 : c == 0 ? v * 85 / 100 : v; }, 23},
+    {"blue cast", [](int c, int v) { return c == 0 ? v * 112 / 100 + 10 : c == 2 ? v * 88 / 100 : v; }, 28},
+};
+
+TEST_F(HDX4Enhancement, restoresDegradedScenes)
 {
     const Pixels original = scene();
-    const struct {
-        const char* name;
-        std::function<int(int, int)> degrade;
-    } cases[] = {
-        {"washed out", [](int, int v) { return 64 + v / 2; }},
-        {"dark and flat", [](int, int v) { return v * 3 / 5; }},
-        {"warm cast", [](int c, int v) { return c == 2 ? v * 115 / 100 + 8 : c == 0 ? v * 85 / 100 : v; }},
-        {"blue cast", [](int c, int v) { return c == 0 ? v * 112 / 100 + 10 : c == 2 ? v * 88 / 100 : v; }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Pixels degraded = mapped(original, c.degrade);
+    for (const auto& degradation : degradations) {
+        SCOPED_TRACE(degradation.name);
+        const Pixels degraded = mapped(original, degradation.degrade);
         const double before = psnr(original, degraded);
         const double after = psnr(original, enhance(degraded));
-        EXPECT_GT(after, before + 3) << before << " dB before, " << after << " dB after";
+        EXPECT_GT(after, degradation.restored) << before << " dB before, " << after << " dB after";
     }
 }
 
-TEST_F(HDX4Enhancement, changesAGoodPictureLittle)
+TEST_F(HDX4Enhancement, brightensAnUnderExposedPictureToItsRange)
 {
-    const Pixels original = scene();
-    EXPECT_GT(psnr(original, enhance(original)), 35);
+    const Pixels result = enhance(mapped(scene(), [](int, int v) { return v * 2 / 5; }));
+    EXPECT_GE(*std::max_element(result.begin(), result.end()), 250);
+    EXPECT_NEAR(meanOf(result, -1), meanOf(scene(), -1), 2.0);
+}
+
+// A picture that is already right: its levels, mid-tones and colours are
+// kept, also where its colours are warm or its tones mostly dark.
+TEST_F(HDX4Enhancement, leavesAGoodPictureAlone)
+{
+    const struct {
+        const char* name;
+        Pixels picture;
+    } cases[] = {{"neutral", scene()}, {"warm with neutral highlights", warmScene()}, {"low key", lowKeyScene()}};
+    for (const auto& good : cases) {
+        SCOPED_TRACE(good.name);
+        const Pixels result = enhance(good.picture);
+        EXPECT_GT(psnr(good.picture, result), 40);
+        for (int channel = -1; channel < 3; ++channel)
+            EXPECT_NEAR(meanOf(result, channel), meanOf(good.picture, channel), 1.5) << "channel " << channel;
+    }
+}
+
+TEST_F(HDX4Enhancement, makesNeutralObjectsUnderTintedLightNeutral)
+{
+    // The scene with grey objects in the sky's place.
+    Pixels greys = scene();
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 64; x < width; ++x)
+            setPixel(greys, x, y, y * 4, y * 4, y * 4);
+    }
+    Pixels result = enhance(mapped(greys, tintedLight));
+    for (const auto& [x, y] : {std::pair{8, 20}, {16, 20}, {24, 20}, {29, 20}, {80, 16}, {80, 40}, {80, 60}}) {
+        const uint8_t* p = pixelAt(result, x, y);
+        EXPECT_LE(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}), 4) << "at " << x << ", " << y;
+    }
+    EXPECT_GT(psnr(greys, result), 35);
+}
+
+TEST_F(HDX4Enhancement, stretchesAFlatSurface)
+{
+    Pixels result = enhance(flatSurface());
+    std::sort(result.begin(), result.end());
+    // Colour bytes and the 255 of every alpha byte: the darkest colour byte
+    // is the first, the brightest sits just below the alpha bytes.
+    EXPECT_LE(result[result.size() / 100], 10);
+    EXPECT_GE(result[result.size() * 3 / 4 - result.size() / 100], 245);
 }
 
 TEST_F(HDX4Enhancement, changesLittleTheSecondTime)
 {
-    for (const auto& degrade : std::vector<std::function<int(int, int)>>{
-             [](int, int v) { return 64 + v / 2; }, [](int c, int v) { return c == 2 ? v * 115 / 100 + 8 : v; }}) {
-        const Pixels once = enhance(mapped(scene(), degrade));
+    for (const auto& degradation : degradations) {
+        SCOPED_TRACE(degradation.name);
+        const Pixels once = enhance(mapped(scene(), degradation.degrade));
         EXPECT_GT(psnr(once, enhance(once)), 35);
+    }
+    const Pixels flat = enhance(flatSurface());
+    EXPECT_GT(psnr(flat, enhance(flat)), 35);
+}
+
+// A picture too large to be read whole for its statistics is planned from
+// a sample: tiled from the small scene, it is treated as the scene is.
+TEST_F(HDX4Enhancement, treatsALargePictureAsItsSmallTile)
+{
+    constexpr int32_t tiles = 16;
+    // Levels, a cast, and both.
+    for (const auto& degradation : {degradations[1], degradations[4], degradations[5]}) {
+        SCOPED_TRACE(degradation.name);
+        const Pixels tile = mapped(scene(), degradation.degrade);
+        const size_t tileRow = static_cast<size_t>(width) * 4;
+        Pixels large;
+        large.reserve(tile.size() * tiles * tiles);
+        for (int32_t y = 0; y < height * tiles; ++y) {
+            const auto row = tile.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(y % height) * tileRow);
+            for (int32_t x = 0; x < tiles; ++x)
+                large.insert(large.end(), row, row + static_cast<ptrdiff_t>(tileRow));
+        }
+        const Pixels enhancedTile = enhance(tile);
+        const Pixels enhancedLarge = enhanceSized(large, width * tiles, height * tiles);
+        Pixels enhancedCorner(tile.size());
+        for (int32_t y = 0; y < height; ++y)
+            std::copy_n(&enhancedLarge[static_cast<size_t>(y) * width * tiles * 4], width * 4,
+                        &enhancedCorner[static_cast<size_t>(y) * width * 4]);
+        EXPECT_GT(psnr(enhancedTile, enhancedCorner), 40);
     }
 }
 
@@ -147,6 +312,7 @@ TEST_F(HDX4Enhancement, keepsAlphaAndIgnoresInvisiblePixels)
     }
     const Pixels result = enhance(input);
     const Pixels glaringResult = enhance(glaring);
+    EXPECT_NE(result, input);
     for (size_t i = 0; i < input.size(); i += 4) {
         ASSERT_EQ(result[i + 3], input[i + 3]) << i;
         if (input[i + 3] != 0) {
