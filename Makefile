@@ -1,6 +1,6 @@
 # `make test`: install what is missing, build with sanitizers (warnings are
-# errors; the benchmarks are compiled too, not run), run every test, then run
-# the threaded tests under ThreadSanitizer.
+# errors), run every test, then run the threaded tests under ThreadSanitizer.
+# The benchmarks are built by `make bench` only, in its optimized build.
 BUILD_DIR := build
 TSAN_DIR := build-tsan
 JOBS := $(shell nproc)
@@ -19,7 +19,7 @@ build: configure
 
 configure: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVO_SANITIZE=ON -DKORVO_WERROR=ON \
-	      -DKORVO_BUILD_BENCH=ON
+	      -DKORVO_BUILD_BENCH=OFF
 
 deps:
 	scripts/install-deps
