@@ -261,4 +261,27 @@ TEST_F(SkinnedCoreWindow, theSkinnedKindsShowTheirSkinsOnTheDisplay)
         each.control->releaseCore();
 }
 
+TEST_F(SkinnedCoreWindow, aDisabledButtonShowsItsDisabledLayer)
+{
+    useSkins("<buttonskin id='button'>"
+             "<animlayer states='normal, hover, down'><file uri='normal.tga'/></animlayer>"
+             "<animlayer states='disabled'><file uri='blue.tga'/></animlayer>"
+             "</buttonskin>");
+    const P<skin::CWindowSystem> skinned = adopt(new skin::CWindowSystem(windowSystem.get()));
+    const P<CCanvasWindow> canvas = makeCanvas(skinned.get());
+    const P<CButton> button = adopt(new CButton(nullptr, nullptr));
+    canvas->addChild(button.get(), nullptr);
+    button->setRect(controlRect);
+    const HWND canvasWindow = windowOf(canvas.get());
+    InvalidateRect(canvasWindow, nullptr, TRUE);
+    const POINT inside{controlRect.x + controlRect.width / 2, controlRect.y + controlRect.height / 2};
+    for (const bool enabled : {true, false, true}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        button->setEnabled(enabled);
+        const uint32_t expected = enabled ? red : blue;
+        EXPECT_EQ(shownAt(canvasWindow, inside, expected), expected);
+    }
+    button->releaseCore();
+}
+
 }
