@@ -17,14 +17,18 @@
 #include "korvo/gui/skinned/SkinManager.h"
 #include "korvo/gui/skinned/SkinPackage.h"
 #include "korvo/gui/skinned/SkinnedWindowSystem.h"
+#include "korvo/native/Dialogs.h"
 #include "korvo/windows/DiskStreamFactory.h"
 
 #include "korvo/gui/TGATestFiles.h"
+#include "support/FakeTimerManager.h"
 #include "support/TemporaryFolder.h"
+#include "support/display/DialogClicks.h"
 #include "support/display/ScreenPixels.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,6 +107,15 @@ protected:
 
 private:
     CPressableCore* m_core = nullptr;
+};
+
+class CPressAction : public CObject, public virtual IButtonListener {
+public:
+    explicit CPressAction(std::function<void()> action) : m_action(std::move(action)) {}
+    void buttonPressed(IButton*) override { m_action(); }
+
+private:
+    std::function<void()> m_action;
 };
 
 class SkinnedCoreWindow : public ControlCoreTest {
@@ -282,6 +295,44 @@ TEST_F(SkinnedCoreWindow, aDisabledButtonShowsItsDisabledLayer)
         EXPECT_EQ(shownAt(canvasWindow, inside, expected), expected);
     }
     button->releaseCore();
+}
+
+// A skinned button is clicked on the release, while its canvas may still
+// hold the mouse (it captures it for a child that takes drags, the slider
+// bar here): a message box opened by the click must take a real click.
+TEST_F(SkinnedCoreWindow, aMessageBoxOpenedByAClickTakesAClick)
+{
+    // The pointer over the button starts the canvas's hover timer.
+    const testsupport::ScopedTimerManager timers;
+    useSkins("<buttonskin id='button'><animlayer states='*'><file uri='normal.tga'/></animlayer></buttonskin>");
+    const P<skin::CWindowSystem> skinned = adopt(new skin::CWindowSystem(windowSystem.get()));
+    const P<CCanvasWindow> canvas = makeCanvas(skinned.get());
+    const P<CButton> button = adopt(new CButton(nullptr, nullptr));
+    const P<CSliderBar> slider = adopt(new CSliderBar(nullptr, nullptr));
+    canvas->addChild(button.get(), nullptr);
+    button->setRect(controlRect);
+    canvas->addChild(slider.get(), nullptr);
+    slider->setRect({100, 20, 100, 30});
+    int32_t answer = -1;
+    const P<CPressAction> opensBox = adopt(new CPressAction([&] {
+        displaytest::DialogAnswers answers({displaytest::clickButton(m_input, IDNO)});
+        answer = korvo::gui::win32::CMessageBoxFactory().showMessageBox(
+            frame.get(), String::fromLatin1Literal("Asked"), String::fromLatin1Literal("Really?"),
+            messageBoxQuestion, messageBoxYesNo);
+    }));
+    button->addButtonListener(opensBox.get());
+    const HWND canvasWindow = windowOf(canvas.get());
+    InvalidateRect(canvasWindow, nullptr, TRUE);
+    const POINT inside{controlRect.x + controlRect.width / 2, controlRect.y + controlRect.height / 2};
+    ASSERT_EQ(shownAt(canvasWindow, inside, red), red);
+
+    const POINT screen = onScreen(canvasWindow, inside);
+    m_input.moveTo(screen.x, screen.y);
+    m_input.click(1);
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return answer != -1; }));
+    EXPECT_EQ(answer, messageBoxAnswerNo);
+    button->releaseCore();
+    slider->releaseCore();
 }
 
 }
