@@ -1,6 +1,7 @@
 #include "korvo/native/CoreImageButton.h"
 
 #include "korvo/Cast.h"
+#include "korvo/gui/FocusFrame.h"
 #include "korvo/gui/WindowSystemTable.h"
 #include "korvo/native/ControlCreation.h"
 #include "korvo/native/ControlMeasures.h"
@@ -164,6 +165,14 @@ bool CCoreImageButton::onDrawItemReflected(LRESULT& result, DRAWITEMSTRUCT* item
             draw->setOpacity(disabledPictureOpacity);
         draw->drawImage(at, m_image.get(), nullptr);
         draw->popClipRect();
+    }
+    if (item->itemState & ODS_FOCUS) {
+        CColor frameColour;
+        if (!getTextColor(frameColour))
+            frameColour = CColor(GetSysColor(COLOR_BTNTEXT));
+        draw->setOpacity(1.0);
+        draw->setColor(frameColour);
+        drawFocusFrame(*draw, bounds);
     }
     draw->flush();
     result = 1;

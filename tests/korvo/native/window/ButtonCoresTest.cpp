@@ -483,6 +483,24 @@ TEST_F(ImageButtonPainting, aDisabledButtonGreysItsTextAndFadesItsPicture)
     EXPECT_GT(faded >> 8 & 0xFF, faded >> 16 & 0xFF) << "still a green picture: " << std::hex << faded;
 }
 
+TEST_F(ImageButtonPainting, aFocusedButtonShowsADottedFrameInItsTextColour)
+{
+    const P<korvo::gui::CImageButton> button = imageButton("", nullptr);
+    button->setTextColor(korvo::CColor(0xFF0000));
+    constexpr uint32_t blue = 0x0000FF;
+    for (const UINT state : {UINT{0}, UINT{ODS_FOCUS}}) {
+        SCOPED_TRACE(state);
+        testsupport::MemoryDc memory(controlRect.width, controlRect.height, white);
+        paint(button.get(), memory, state);
+        const bool focused = state == ODS_FOCUS;
+        // Every other pixel along the frame, three pixels inside the edge.
+        EXPECT_EQ(memory.colour(3, 3) == blue, focused);
+        EXPECT_EQ(memory.colour(5, 3) == blue, focused);
+        EXPECT_NE(memory.colour(4, 3), blue);
+        EXPECT_EQ(memory.colour(3, controlRect.height - 4) == blue, focused);
+    }
+}
+
 TEST_F(ImageButtonPainting, aNewPictureWaitsForTheNextPaint)
 {
     const P<korvo::gui::CImageButton> button = imageButton("", picture({10, 10}, green).get());
