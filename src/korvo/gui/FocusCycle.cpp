@@ -6,9 +6,11 @@ namespace korvo::gui {
 
 namespace {
 
-P<IWindowSequence> nearestSequence(IWindow* window)
+P<IWindowSequence> nearestSequence(IWindow* window, IWindowSequence* own)
 {
-    for (P<IWindow> current(window); current; current = current->getParent()) {
+    if (own)
+        return P<IWindowSequence>(own);
+    for (P<IWindow> current = window->getParent(); current; current = current->getParent()) {
         if (P<IWindowSequence> sequence = current->getWindowSequence())
             return sequence;
     }
@@ -19,9 +21,9 @@ P<IWindowSequence> nearestSequence(IWindow* window)
 
 // A sequence wraps around, so a round in which no window qualifies would
 // never end: every member is visited once at most.
-void cycleFocusFrom(IWindow* window, bool backwards)
+void cycleFocusFrom(IWindow* window, IWindowSequence* own, bool backwards)
 {
-    const P<IWindowSequence> sequence = nearestSequence(window);
+    const P<IWindowSequence> sequence = nearestSequence(window, own);
     if (!sequence)
         return;
     std::unordered_set<const IWindow*> visited;

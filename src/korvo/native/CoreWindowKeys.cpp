@@ -34,7 +34,7 @@ bool CCoreWindow::onKey(LRESULT&, int virtualKey, bool down, int repeatCount)
 
 void CCoreWindow::moveFocus(bool backwards)
 {
-    cycleFocusFrom(m_front, backwards);
+    cycleFocusFrom(m_front, m_windowSequence.get(), backwards);
 }
 
 void CCoreWindow::noteFocus(bool hasFocus)

@@ -267,7 +267,7 @@ void CCoreWindow::keyEvent(IKeyEvent* event)
 
 void CCoreWindow::cycleFocus(bool backwards)
 {
-    cycleFocusFrom(m_outerWindow, backwards);
+    cycleFocusFrom(m_outerWindow, m_windowSequence.get(), backwards);
 }
 
 }

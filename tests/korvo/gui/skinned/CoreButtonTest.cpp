@@ -231,12 +231,9 @@ TEST_F(SkinnedButtonMouse, spaceOrEnterPressTheFocusedButton)
         bool pressed;
     };
     const SCase cases[] = {
-        {"space", true, true, space, keyDown, true},
-        {"enter", true, true, enter, keyDown, true},
-        {"released", true, true, space, keyUp, false},
-        {"other key", true, true, 65, keyDown, false},
-        {"not focused", false, true, enter, keyDown, false},
-        {"disabled", true, false, space, keyDown, false},
+        {"space", true, true, space, keyDown, true},         {"enter", true, true, enter, keyDown, true},
+        {"released", true, true, space, keyUp, false},       {"other key", true, true, 65, keyDown, false},
+        {"not focused", false, true, enter, keyDown, false}, {"disabled", true, false, space, keyDown, false},
     };
     for (const SCase& test : cases) {
         SCOPED_TRACE(test.name);
