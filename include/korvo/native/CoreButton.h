@@ -2,9 +2,10 @@
 // literally (every "&" doubled in the control, halved when read back). A
 // click (BN_CLICKED, or BN_DBLCLK where the control sends it) calls the
 // core's copy of the front's button listeners, newest first, then the
-// front's callbacks; a listener may add or remove listeners meanwhile. Its
-// size is the text's with the push-button frame. The front is not
-// retained. GUI thread only.
+// front's callbacks; a listener may add or remove listeners meanwhile. The
+// control presses itself on Space; Enter going down presses it the same way
+// while it has the focus. Its size is the text's with the push-button
+// frame. The front is not retained. GUI thread only.
 #pragma once
 
 #include "korvo/FrailArray.h"
@@ -33,8 +34,11 @@ public:
 
 protected:
     bool onCommandReflected(LRESULT& result, UINT code, UINT id) override;
+    bool onKey(LRESULT& result, int virtualKey, bool down, int repeatCount) override;
 
 private:
+    void press();
+
     IButton* m_buttonFront;
     TFrailArray<IButtonListener> m_buttonListeners;
 };

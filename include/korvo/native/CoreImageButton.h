@@ -2,10 +2,12 @@
 // core paints on the parent's WM_DRAWITEM: the themed push-button
 // background when the default window system has visual styles, else the
 // classic frame; then the text (left-aligned beside the picture, centred
-// without one) and the picture (centred when there is no text). A themed
-// button shows its hot state while the mouse is over it. Keeps the push
-// button's listeners, presses and literal ampersands. The picture is
-// retained, the front is not. GUI thread only.
+// without one) and the picture (centred when there is no text); a disabled
+// button shows its text in the grey text colour and its picture faded, a
+// focused one a dotted focus frame. A themed button shows its hot state
+// while the mouse is over it. Keeps the push button's listeners, presses
+// and literal ampersands. The picture is retained, the front is not. GUI
+// thread only.
 #pragma once
 
 #include "korvo/gui/Image.h"

@@ -12,6 +12,7 @@
 #include "korvo/gui/CGrowLayoutParams.h"
 #include "korvo/gui/CGrowLayoutSizeLink.h"
 #include "korvo/gui/CLayerLayout.h"
+#include "korvo/gui/FrameWindow.h"
 #include "korvo/gui/GUIComponentKinds.h"
 #include "korvo/gui/LayoutParams.h"
 #include "korvo/gui/SelectField.h"
@@ -22,6 +23,17 @@
 namespace korvo::gui {
 
 namespace {
+
+// The kinds whose controls take the keyboard, in the focus sequence.
+bool takesKeyboard(const std::string& kind)
+{
+    for (const char* focusKind : {"button", "imagebutton", "checkbox", "selectfield", "editfield", "editarea",
+                                  "sliderbar", "droplist", "cellview"}) {
+        if (kind == focusKind)
+            return true;
+    }
+    return false;
+}
 
 bool is(const String& text, const char* value)
 {
@@ -189,6 +201,8 @@ P<IWindow> CGUIBuildRun::buildEntry(const CLayoutElement& entry, IWindow* parent
 {
     P<IWindow> result = buildElement(entry, parent, nullptr, m_properties);
     joinGroups();
+    if (cast<IFrameWindow>(result.get()))
+        makeFocusSequence(result.get());
     return result;
 }
 
@@ -233,6 +247,8 @@ P<IWindow> CGUIBuildRun::buildElement(const CLayoutElement& element, IWindow* pa
         item->setLayoutParams(adopt(new CLayoutParams(horzAlign, vertAlign)).get());
     }
 
+    if (made.window && takesKeyboard(kind))
+        m_focusOrder->add(P<IBase>(made.window.get()));
     if ((made.window && !made.childrenBuilt) || childGroup)
         buildChildren(element, childWindow, childGroup);
     if (parentWindow && made.window)
@@ -262,6 +278,17 @@ void CGUIBuildRun::enterLinks(const CLayoutElement& element, ILayoutItem* item)
         if (const char* name = element.get()->Attribute(attribute))
             groups->add(lowerCaseKey(name), item);
     }
+}
+
+void CGUIBuildRun::makeFocusSequence(IWindow* frame)
+{
+    if (m_focusOrder->getSize() == 0)
+        return;
+    const P<CCycleWindowSequence> sequence = adopt(new CCycleWindowSequence());
+    sequence->addWindows(m_focusOrder->getEnum().get());
+    for (int32_t index = 0; index < m_focusOrder->getSize(); ++index)
+        mustCast<IWindow>(m_focusOrder->getAt(index))->setWindowSequence(sequence.get());
+    frame->setWindowSequence(sequence.get());
 }
 
 void CGUIBuildRun::joinGroups()

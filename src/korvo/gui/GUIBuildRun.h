@@ -1,6 +1,7 @@
 // One build of an entry: makes its elements depth-first, collects the items
-// of the build's size-link groups and the fields of its select groups, and
-// joins them when the whole entry is built. Everything the run holds is let
+// of the build's size-link groups, the fields of its select groups and the
+// controls that take the keyboard, and joins them when the whole entry is
+// built: a frame's controls become its focus sequence, in layout order. Everything the run holds is let
 // go when the run ends, also when an error cuts it short.
 #pragma once
 
@@ -62,6 +63,9 @@ private:
 
     void enterLinks(const CLayoutElement& element, ILayoutItem* item);
     void joinGroups();
+    // Gives the frame and every control the build made for the keyboard one
+    // window sequence, which Tab and Shift+Tab walk.
+    void makeFocusSequence(IWindow* frame);
 
     CGUIBuilder& m_builder;
     const IValueList* m_properties;
@@ -69,6 +73,7 @@ private:
     CNamedGroups m_widthLinks;
     CNamedGroups m_heightLinks;
     CNamedGroups m_selectGroups;
+    P<CArray> m_focusOrder = newArrayObject();
     // How many elements are being built, one inside the other.
     int32_t m_depth = 0;
 };

@@ -58,12 +58,27 @@ CSize CCoreButton::clientToWindowLimitSize(CSize size) const
 
 bool CCoreButton::onCommandReflected(LRESULT&, UINT code, UINT)
 {
-    if (code != BN_CLICKED && code != BN_DBLCLK)
-        return false;
+    if (code == BN_CLICKED || code == BN_DBLCLK)
+        press();
+    return false;
+}
+
+bool CCoreButton::onKey(LRESULT& result, int virtualKey, bool down, int repeatCount)
+{
+    // A listener may close the button.
+    const P<CCoreButton> self(this);
+    const bool handled = CCoreWindow::onKey(result, virtualKey, down, repeatCount);
+    if (virtualKey == VK_RETURN && down && repeatCount == 1 && m_window && GetFocus() == m_window
+        && IsWindowEnabled(m_window))
+        press();
+    return handled;
+}
+
+void CCoreButton::press()
+{
     const P<IButton> front(m_buttonFront);
     m_buttonListeners.notifyNewestFirst([&](IButtonListener* listener) { listener->buttonPressed(front.get()); });
     callCallbacks(front->getCallbacks(), front.get());
-    return false;
 }
 
 }

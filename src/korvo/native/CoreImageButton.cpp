@@ -1,6 +1,7 @@
 #include "korvo/native/CoreImageButton.h"
 
 #include "korvo/Cast.h"
+#include "korvo/gui/FocusFrame.h"
 #include "korvo/gui/WindowSystemTable.h"
 #include "korvo/native/ControlCreation.h"
 #include "korvo/native/ControlMeasures.h"
@@ -26,6 +27,8 @@ constexpr UINT besidePictureFormat = DT_VCENTER;
 constexpr UINT centredFormat = DT_CENTER | DT_VCENTER;
 // The gap between the picture and the text.
 constexpr int pictureGap = 2;
+// A disabled button shows its picture faded into the face.
+constexpr double disabledPictureOpacity = 0.35;
 
 IWin32WindowSystem& themes()
 {
@@ -109,7 +112,10 @@ void CCoreImageButton::drawText(const DRAWITEMSTRUCT& item, const RECT& content,
     const auto font = reinterpret_cast<HFONT>(SendMessageW(m_window, WM_GETFONT, 0, 0));
     const HGDIOBJ previousFont = font ? SelectObject(item.hDC, font) : nullptr;
     CColor textColor;
-    const bool coloured = getTextColor(textColor);
+    const bool disabled = (item.itemState & ODS_DISABLED) != 0;
+    if (disabled)
+        textColor = CColor(GetSysColor(COLOR_GRAYTEXT));
+    const bool coloured = disabled || getTextColor(textColor);
     const COLORREF previousColour = coloured ? SetTextColor(item.hDC, textColor.getValue()) : 0;
     const int previousMode = SetBkMode(item.hDC, TRANSPARENT);
     RECT textRect = content;
@@ -155,8 +161,18 @@ bool CCoreImageButton::onDrawItemReflected(LRESULT& result, DRAWITEMSTRUCT* item
         if (text.isEmpty())
             at.x += (contentRect.width - picture.width) / 2;
         draw->pushClipRect(contentRect);
+        if (item->itemState & ODS_DISABLED)
+            draw->setOpacity(disabledPictureOpacity);
         draw->drawImage(at, m_image.get(), nullptr);
         draw->popClipRect();
+    }
+    if (item->itemState & ODS_FOCUS) {
+        CColor frameColour;
+        if (!getTextColor(frameColour))
+            frameColour = CColor(GetSysColor(COLOR_BTNTEXT));
+        draw->setOpacity(1.0);
+        draw->setColor(frameColour);
+        drawFocusFrame(*draw, bounds);
     }
     draw->flush();
     result = 1;

@@ -3,11 +3,9 @@
 
 #include "korvo/Cast.h"
 #include "korvo/KeyboardManager.h"
+#include "korvo/gui/FocusCycle.h"
 #include "korvo/gui/KeyEvent.h"
 #include "korvo/windows/KeyboardManager.h"
-
-#include <algorithm>
-#include <vector>
 
 namespace korvo::gui::win32 {
 
@@ -36,21 +34,7 @@ bool CCoreWindow::onKey(LRESULT&, int virtualKey, bool down, int repeatCount)
 
 void CCoreWindow::moveFocus(bool backwards)
 {
-    if (!m_windowSequence)
-        return;
-    // The sequence wraps around: the walk ends at the first window it meets
-    // again, so a sequence in which no window qualifies ends it too.
-    std::vector<const IWindow*> visited{m_front};
-    P<IWindow> candidate = backwards ? m_windowSequence->getPrevious(m_front) : m_windowSequence->getNext(m_front);
-    while (candidate && std::find(visited.begin(), visited.end(), candidate.get()) == visited.end()) {
-        if (candidate->isEnabled() && candidate->isShowing()) {
-            candidate->setFocus();
-            return;
-        }
-        visited.push_back(candidate.get());
-        candidate =
-            backwards ? m_windowSequence->getPrevious(candidate.get()) : m_windowSequence->getNext(candidate.get());
-    }
+    cycleFocusFrom(m_front, m_windowSequence.get(), backwards);
 }
 
 void CCoreWindow::noteFocus(bool hasFocus)

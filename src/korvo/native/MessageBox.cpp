@@ -1,8 +1,11 @@
 // The message box over the layer's MessageBoxW: the icon and button set
-// select its style, and its result maps to the answers of IMessageBox.
+// select its style, its buttons read the running language's labels, and its
+// result maps to the answers of IMessageBox.
 #include "korvo/native/Dialogs.h"
 
+#include "korvo/StringLocalizer.h"
 #include "korvo/windows/WideText.h"
+#include "winapi/messageboxlabels.h"
 
 namespace korvo::gui::win32 {
 
@@ -40,6 +43,22 @@ UINT buttonStyleOf(int32_t buttonSet)
     }
 }
 
+std::u16string label(const char* key, const char* english)
+{
+    return korvo::win32::wideTextOf(localize(String::fromLatin1(key), String::fromLatin1(english)));
+}
+
+winapi::MessageBoxLabels buttonLabels()
+{
+    return {label("korvo.gui.win32.CMessageBox.okButton", "_OK"),
+            label("korvo.gui.win32.CMessageBox.cancelButton", "_Cancel"),
+            label("korvo.gui.win32.CMessageBox.abortButton", "_Abort"),
+            label("korvo.gui.win32.CMessageBox.retryButton", "_Retry"),
+            label("korvo.gui.win32.CMessageBox.ignoreButton", "_Ignore"),
+            label("korvo.gui.win32.CMessageBox.yesButton", "_Yes"),
+            label("korvo.gui.win32.CMessageBox.noButton", "_No")};
+}
+
 // Abort and closing count as Cancel; a failed call as OK.
 int32_t answerOf(int result)
 {
@@ -74,8 +93,8 @@ int32_t CMessageBox::show()
 {
     const std::u16string text = korvo::win32::wideTextOf(m_text);
     const std::u16string title = korvo::win32::wideTextOf(m_title);
-    const int result =
-        MessageBoxW(m_owner.handle(), text.c_str(), title.c_str(), iconStyleOf(m_icon) | buttonStyleOf(m_buttons));
+    const int result = winapi::messageBoxWithLabels(m_owner.handle(), text.c_str(), title.c_str(),
+                                                    iconStyleOf(m_icon) | buttonStyleOf(m_buttons), buttonLabels());
     m_result = answerOf(result);
     return m_result;
 }

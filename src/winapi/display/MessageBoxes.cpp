@@ -1,7 +1,9 @@
 // MessageBoxW over GtkMessageDialog. Each button answers its Win32 id;
 // closing the box answers as Win32 does, and the boxes Win32 cannot close
-// ignore a close and keep running.
+// ignore a close and keep running. The buttons read the program's labels,
+// else GTK's own translations.
 #include "winapi/display/ModalDialogs.h"
+#include "winapi/messageboxlabels.h"
 
 #include <vector>
 
@@ -54,6 +56,38 @@ GtkMessageType messageTypeOf(UINT type)
     }
 }
 
+// The program's label of the button, else GTK's translation of its own.
+std::string labelOf(const SButton& button, const winapi::MessageBoxLabels& labels)
+{
+    const std::u16string* own = nullptr;
+    switch (button.answer) {
+    case IDOK:
+        own = &labels.ok;
+        break;
+    case IDCANCEL:
+        own = &labels.cancel;
+        break;
+    case IDABORT:
+        own = &labels.abort;
+        break;
+    case IDRETRY:
+        own = &labels.retry;
+        break;
+    case IDIGNORE:
+        own = &labels.ignore;
+        break;
+    case IDYES:
+        own = &labels.yes;
+        break;
+    default:
+        own = &labels.no;
+        break;
+    }
+    if (!own->empty())
+        return winapi::display::dialogText(own->c_str());
+    return g_dgettext("gtk30", button.label);
+}
+
 int answerOf(const SButtonSet& set, int response)
 {
     for (const SButton& button : set.buttons) {
@@ -67,6 +101,12 @@ int answerOf(const SButtonSet& set, int response)
 
 int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
 {
+    return winapi::messageBoxWithLabels(owner, text, caption, type, {});
+}
+
+int winapi::messageBoxWithLabels(HWND owner, const char16_t* text, const char16_t* caption, UINT type,
+                                 const MessageBoxLabels& labels)
+{
     HWND topLevel = nullptr;
     if (!winapi::display::dialogOwnerOf(owner, topLevel))
         return 0;
@@ -79,9 +119,8 @@ int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
                                             winapi::display::dialogText(text).c_str());
     gtk_window_set_title(GTK_WINDOW(box), caption ? winapi::display::dialogText(caption).c_str() : "Error");
     gtk_window_set_deletable(GTK_WINDOW(box), set.closeAnswer != 0);
-    // GTK's own translations of the labels, where it has them.
     for (const SButton& button : set.buttons)
-        gtk_dialog_add_button(GTK_DIALOG(box), g_dgettext("gtk30", button.label), button.answer);
+        gtk_dialog_add_button(GTK_DIALOG(box), labelOf(button, labels).c_str(), button.answer);
     gtk_dialog_set_default_response(GTK_DIALOG(box), set.buttons.front().answer);
     g_object_ref_sink(box);
     int answer = 0;

@@ -49,6 +49,9 @@ int runModalDialog(GtkDialog* dialog, HWND topLevel)
     const bool disabled = topLevel && IsWindowEnabled(topLevel);
     if (disabled)
         EnableWindow(topLevel, FALSE);
+    // The capture's pointer grab would take the dialog's clicks: a dialog run
+    // from a mouse handler (a click reported on the release) must have them.
+    ReleaseCapture();
     const int response = gtk_dialog_run(dialog);
     if (disabled && IsWindow(topLevel)) {
         EnableWindow(topLevel, TRUE);

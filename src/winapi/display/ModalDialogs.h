@@ -23,7 +23,8 @@ std::string dialogText(LPCWSTR text);
 bool startDialogDisplay();
 
 // Runs the dialog over the top-level window (null: none) and answers what
-// gtk_dialog_run answers. The owner, when it was enabled, is enabled and
+// gtk_dialog_run answers. The thread's mouse capture ends first, so the
+// dialog has the mouse. The owner, when it was enabled, is enabled and
 // brought forward again afterwards. Display thread only.
 int runModalDialog(GtkDialog* dialog, HWND topLevel);
 

@@ -146,6 +146,7 @@ BOOL WINAPI EnableWindow(HWND handle, BOOL enable)
 {
     bool wasDisabled = false;
     bool focusInside = false;
+    bool captureInside = false;
     {
         LockedWindow window(handle);
         if (!window)
@@ -156,12 +157,15 @@ BOOL WINAPI EnableWindow(HWND handle, BOOL enable)
         else
             window->style |= WS_DISABLED;
         focusInside = !enable && isDescendantOrSelf(window.table(), handle, threadInput().focus);
+        // A disabled window's children take no mouse input either, and a
+        // modal loop that disables its owner must have the mouse.
+        captureInside = !enable && isDescendantOrSelf(window.table(), handle, threadInput().capture);
     }
     if (wasDisabled == !enable)
         return wasDisabled ? TRUE : FALSE;
     if (focusInside)
         SetFocus(nullptr);
-    if (!enable && threadInput().capture == handle)
+    if (captureInside)
         ReleaseCapture();
     display::hostedWidgetChanged(handle, display::WidgetChange::enabled);
     display::menuBarEnablingChanged(handle);

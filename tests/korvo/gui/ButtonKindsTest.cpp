@@ -103,6 +103,32 @@ TEST_F(ButtonKinds, selectFieldsOfOneGroupDeselectEachOther)
     EXPECT_TRUE(red->isSelected());
 }
 
+// Tab walks a frame's controls that take the keyboard in layout order, also
+// from the frame itself; labels stay out, and a build that is no frame
+// makes no sequence.
+TEST_F(ButtonKinds, aFramesKeyboardControlsFormItsFocusSequenceInLayoutOrder)
+{
+    loadMain("<root><frame id='main' layout='growvert'>"
+             "<button id='ok'/><textfield id='label'/>"
+             "<layoutgroup layout='growhorz'><checkbox id='box'/><imagebutton id='open'/></layoutgroup>"
+             "<selectfield id='small'/></frame>"
+             "<textfield id='panel'><button id='alone'/></textfield></root>");
+    const P<IWindow> main = build("main");
+    const P<IWindowSequence> sequence = main->getWindowSequence();
+    ASSERT_TRUE(sequence);
+    std::vector<std::string> order;
+    P<IWindow> member = sequence->getFirst();
+    for (int step = 0; step < 5 && member; ++step, member = sequence->getNext(member.get())) {
+        order.push_back(utf8(member->getID()));
+        EXPECT_EQ(member->getWindowSequence().get(), sequence.get()) << order.back();
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"ok", "box", "open", "small", "ok"}));
+    EXPECT_FALSE(sequence->contains(built<IWindow>(main.get(), "label")));
+
+    const P<IWindow> panel = build("panel", frame.get());
+    EXPECT_FALSE(built<IWindow>(panel.get(), "alone")->getWindowSequence());
+}
+
 TEST_F(ButtonKinds, aBuiltButtonCallsTheCallbacksThatConnectButtonByIDAdds)
 {
     loadMain("<root><textfield id='dialog'><button id='ok'/></textfield></root>");

@@ -23,9 +23,11 @@
 #include "korvo/windows/ResourceAddress.h"
 #include "support/display/PumpMessages.h"
 #include "support/display/ScreenPixels.h"
+#include "support/display/XTestInput.h"
 
 #include <gdk/gdkx.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -241,6 +243,57 @@ TEST_P(ShippedDialogs, showTheJpegQualityDialog)
     const std::optional<SShot> shot = shootModal(*dialog->getFrame(), [&] { dialog->showModal(); });
     keep(shot, "jpegQualityDialog");
     EXPECT_EQ(shot->width, 400);
+}
+
+// The keyboard alone answers a dialog: from the frame, Tab walks to the
+// slider, then to OK, which Space presses; real keys, from the modal loop.
+namespace keyedmodal {
+thread_local std::function<void()> step;
+
+void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (step)
+        step();
+}
+}
+
+TEST_P(ShippedDialogs, theKeyboardWalksTheJpegQualityDialogAndPressesOk)
+{
+    const P<lvx::CJPEGQualityDialog> dialog = korvo::adopt(new lvx::CJPEGQualityDialog(nullptr, 0.9));
+    korvo::gui::IModalFrameWindow* frame = dialog->getFrame();
+    const P<korvo::gui::IWindow> slider = frame->findChildByID(korvo::String("qualitySlider"), true);
+    const P<korvo::gui::IWindow> ok = frame->findChildByID(korvo::String("okButton"), true);
+    ASSERT_TRUE(slider && ok);
+    displaytest::XTestInput keys;
+    CPaintedWindowReader reader(*frame);
+    // What each step waits for before it taps its key.
+    const std::vector<std::pair<std::function<bool()>, KeySym>> steps = {
+        {[&] { return reader.next().has_value(); }, XK_Tab},
+        {[&] { return slider->hasFocus(); }, XK_Tab},
+        {[&] { return ok->hasFocus(); }, XK_space},
+    };
+    size_t next = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    keyedmodal::step = [&] {
+        if (std::chrono::steady_clock::now() > end) {
+            ADD_FAILURE() << "the keyboard did not reach OK; step " << next;
+            keyedmodal::step = nullptr;
+            frame->endModal(0);
+            return;
+        }
+        if (next < steps.size() && steps[next].first()) {
+            if (next == 0)
+                frame->setFocus();
+            keys.tap(steps[next].second);
+            ++next;
+        }
+    };
+    const UINT_PTR timer = SetTimer(nullptr, 0, captureTickMs, keyedmodal::tick);
+    const bool accepted = dialog->showModal();
+    KillTimer(nullptr, timer);
+    keyedmodal::step = nullptr;
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(next, steps.size());
 }
 
 TEST_P(ShippedDialogs, showTheProgressWindow)

@@ -17,6 +17,7 @@
 // Xlib's macros last, after the layer's headers.
 #include "ProgramRun.h"
 #include "ProgramWindows.h"
+#include "support/display/DialogClicks.h"
 #include "support/display/XTestInput.h"
 
 #include <X11/keysym.h>
@@ -61,6 +62,13 @@ uint32_t colourAt(const fs::path& file, double x, double y)
     std::memcpy(&pixel, row + static_cast<int32_t>(x * size.width) * 4, 4);
     return pixel & 0xFFFFFFu;
 }
+
+// Where a message box's button is: the share of the box's width left of
+// its centre, and its distance from the box's bottom edge.
+struct SBoxButton {
+    double across = 0;
+    int fromBottom = 0;
+};
 
 class ProgramSession : public MainWindowTest {
 protected:
@@ -134,6 +142,31 @@ protected:
         return places;
     }
 
+    // The place of the button for the response on a box of the buttons,
+    // from such a box shown here (the program's boxes are the same GTK
+    // dialogs, their buttons sharing the width).
+    SBoxButton learnBoxButton(UINT buttons, int response)
+    {
+        SBoxButton place;
+        displaytest::DialogAnswers answers({[&](GtkDialog* dialog) {
+            int x = 0;
+            int y = 0;
+            if (!displaytest::buttonCentreOf(dialog, response, m_input.display(), x, y))
+                return false;
+            GdkWindow* box = gtk_widget_get_window(GTK_WIDGET(dialog));
+            int left = 0;
+            int top = 0;
+            gdk_window_get_origin(box, &left, &top);
+            place.across = static_cast<double>(x - left) / gdk_window_get_width(box);
+            place.fromBottom = gdk_window_get_height(box) - (y - top);
+            gtk_dialog_response(dialog, response);
+            return true;
+        }});
+        MessageBoxW(nullptr, u"Where are the buttons?", u"Learning", buttons | MB_ICONQUESTION);
+        EXPECT_TRUE(answers.finished());
+        return place;
+    }
+
     std::unique_ptr<CProgramRun> startProgram()
     {
         const std::string errorName = "stderr-" + std::to_string(++m_runs) + ".txt";
@@ -170,6 +203,30 @@ protected:
         const auto end = Clock::now() + std::chrono::seconds(60);
         while (Clock::now() < end) {
             m_input.tap(XK_Return);
+            const auto retry = Clock::now() + std::chrono::seconds(2);
+            while (Clock::now() < retry) {
+                if (!m_windows.waitForWindow(pid, title, std::chrono::seconds(0)))
+                    return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        return false;
+    }
+
+    // Answers the program's message box of the title with a click on the
+    // button, again while the box still shows (it may not take input yet
+    // when it first shows).
+    bool clickBox(pid_t pid, const std::string& title, SBoxButton button)
+    {
+        const Window box = m_windows.waitForWindow(pid, title, std::chrono::seconds(60));
+        if (!box)
+            return false;
+        const auto end = Clock::now() + std::chrono::seconds(60);
+        while (Clock::now() < end) {
+            int x = 0, y = 0, width = 0, height = 0;
+            if (!m_windows.screenRect(box, x, y, width, height))
+                return true;
+            clickAt({x + static_cast<int>(button.across * width), y + height - button.fromBottom});
             const auto retry = Clock::now() + std::chrono::seconds(2);
             while (Clock::now() < retry) {
                 if (!m_windows.waitForWindow(pid, title, std::chrono::seconds(0)))
@@ -218,6 +275,8 @@ TEST_F(ProgramSession, fromTheThumbnailsToTheBatchAndASecondStart)
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
         originals[name] = bytesOf(photos() / name);
     const std::map<std::string, POINT> at = learnPlaces();
+    const SBoxButton yes = learnBoxButton(MB_YESNO, IDYES);
+    const SBoxButton ok = learnBoxButton(MB_OK, IDOK);
 
     const std::unique_ptr<CProgramRun> program = startProgram();
     const Window main = m_windows.waitForWindow(program->pid(), mainWindowTitle);
@@ -266,10 +325,11 @@ TEST_F(ProgramSession, fromTheThumbnailsToTheBatchAndASecondStart)
     EXPECT_TRUE(
         fileBecomes(photos() / "b.jpg", [&](const std::string& bytes) { return bytes == originals["b.jpg"]; }));
 
-    // Optimize the whole folder, then take it back.
+    // Optimize the whole folder, answering its boxes with the mouse, then
+    // take it back.
     clickAt(at.at("enhanceAllButton"));
-    ASSERT_TRUE(answerBox(program->pid(), "Really optimize all?")) << program->errorText();
-    ASSERT_TRUE(answerBox(program->pid(), "Finished")) << program->errorText();
+    ASSERT_TRUE(clickBox(program->pid(), "Really optimize all?", yes)) << program->errorText();
+    ASSERT_TRUE(clickBox(program->pid(), "Finished", ok)) << program->errorText();
     for (const auto& [name, bytes] : originals)
         EXPECT_NE(bytesOf(photos() / name), bytes) << name;
     clickAt(at.at("undoEnhanceAllButton"));

@@ -93,6 +93,20 @@ public:
         XFlush(m_display);
     }
 
+    // The window's place on the screen; false when it is gone.
+    bool screenRect(Window window, int& x, int& y, int& width, int& height)
+    {
+        XWindowAttributes attributes{};
+        Window child = 0;
+        const XErrorHandler previous = XSetErrorHandler(ignoreErrors);
+        const bool found = XGetWindowAttributes(m_display, window, &attributes)
+            && XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+        XSetErrorHandler(previous);
+        width = attributes.width;
+        height = attributes.height;
+        return found;
+    }
+
     SWindowPicture picture(Window window)
     {
         SWindowPicture picture;

@@ -9,6 +9,9 @@
 
 #include "winapi/display/NativeWindows.h"
 
+// The X headers last: their macros (None, Bool) would trip on the others.
+#include "support/display/DialogClicks.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -166,6 +169,29 @@ TEST(MessageBoxes, disableTheOwnerAndServeTheQueueWhileTheyRun)
     EXPECT_EQ(parent, GTK_WINDOW(winapi::display::nativeOf(owner)->toplevel));
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_EQ(messagesOf(owner, {posted}).size(), 1u);
+}
+
+// A box opened from a mouse handler while a child window still holds the
+// capture (a button that is clicked on the release) must have the mouse:
+// the capture's pointer grab would take the box's clicks.
+TEST(MessageBoxes, takeAClickWhileAWindowHoldsTheCapture)
+{
+    TestWindowClass windowClass(u"Test.MessageBox.Captor");
+    XTestInput input;
+    for (const bool owned : {true, false}) {
+        SCOPED_TRACE(owned ? "owned" : "without owner");
+        const HWND top = windowClass.topLevel(RECT{40, 40, 240, 190}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        const HWND captor = windowClass.child(top, RECT{10, 10, 60, 60});
+        ASSERT_TRUE(pumpUntil([&] { return testWindows().paints[captor] > 0; }));
+        SetCapture(captor);
+        DialogAnswers answers({clickButton(input, IDNO)});
+        EXPECT_EQ(MessageBoxW(owned ? top : nullptr, u"Click me", u"Captured", MB_YESNO), IDNO);
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_EQ(messagesOf(captor, {WM_CAPTURECHANGED}).size(), 1u);
+        DestroyWindow(top);
+        testWindows().records.clear();
+    }
+    input.moveTo(1200, 1000);
 }
 
 TEST(MessageBoxes, failForAnOwnerThatIsNoWindow)

@@ -6,11 +6,12 @@
 //   2 down      enabled, left button pressed on it
 //   3 disabled  not enabled
 //
-// It always takes mouse buttons and enter/leave. A left release over the
-// button clicks it when enabled: the listeners newest first, then the
-// front's callbacks. Keys never click it. Without a button skin it draws a
-// plain framed button sized by its text. The front is not retained. GUI
-// thread only.
+// It always takes mouse buttons, enter/leave and the focus. A left release
+// over the button clicks it when enabled: the listeners newest first, then
+// the front's callbacks; so does Space or Enter going down while it has the
+// focus, which it shows with a dotted frame inside its edge. Without a
+// button skin it draws a plain framed button sized by its text. The front
+// is not retained. GUI thread only.
 #pragma once
 
 #include "korvo/FrailArray.h"
@@ -46,6 +47,9 @@ public:
     void setText(const String& text) override;
     void mouseButton(IMouseButtonEvent* event) override;
     void mouseCrossed(IMouseCrossEvent* event) override;
+    void keyEvent(IKeyEvent* event) override;
+    void setFocused(bool focused) override;
+    void paint(IDraw* draw) override;
 
     int32_t getCurrentState() const { return m_currentState; }
 
@@ -58,6 +62,8 @@ private:
     };
 
     void moveToState(int32_t target);
+    // In the text colour, black by default.
+    void paintFocusFrame(IDraw* draw);
     // Sets the mouse state and, while enabled, shows the matching state.
     void followMouse(int32_t mouseState);
     void click();

@@ -3,6 +3,8 @@
 #include "korvo/Callbacks.h"
 #include "korvo/Cast.h"
 #include "korvo/gui/Draw.h"
+#include "korvo/gui/FocusFrame.h"
+#include "korvo/gui/KeyEvent.h"
 #include "korvo/gui/MouseEvents.h"
 #include "korvo/gui/VirtualWindowParent.h"
 
@@ -14,6 +16,8 @@ constexpr CColor white{0x00FFFFFF};
 constexpr CColor lightGrey{0x00C0C0C0};
 constexpr CColor grey{0x00808080};
 constexpr CColor black{0x00000000};
+constexpr int32_t spaceKey = 32;
+constexpr int32_t enterKey = -1;
 
 void addLayers(CLayerManager& layers, const P<IConstEnum>& enumeration)
 {
@@ -49,7 +53,7 @@ bool CCoreButton::removeButtonListener(IButtonListener* listener)
 
 uint32_t CCoreButton::computeEventFlags() const
 {
-    return CCoreWindow::computeEventFlags() | virtualEventMouseButton | virtualEventMouseCross;
+    return CCoreWindow::computeEventFlags() | virtualEventMouseButton | virtualEventMouseCross | virtualEventFocus;
 }
 
 void CCoreButton::paintWithoutSkin(IDraw* draw)
@@ -138,6 +142,38 @@ void CCoreButton::mouseCrossed(IMouseCrossEvent* event)
         followMouse(mouseOver);
     else if (event->getKind() == mouseLeft)
         followMouse(mouseAway);
+}
+
+void CCoreButton::keyEvent(IKeyEvent* event)
+{
+    // A listener may close the button.
+    const P<CCoreButton> self(this);
+    CCoreWindow::keyEvent(event);
+    const int32_t key = event->getKey();
+    if (event->getAction() == keyDown && (key == spaceKey || key == enterKey) && isEnabled()
+        && getOuterWindow()->hasFocus())
+        click();
+}
+
+void CCoreButton::setFocused(bool focused)
+{
+    CCoreWindow::setFocused(focused);
+    getOuterWindow()->redraw(nullptr, true);
+}
+
+void CCoreButton::paint(IDraw* draw)
+{
+    CCoreWindow::paint(draw);
+    if (getOuterWindow()->hasFocus())
+        paintFocusFrame(draw);
+}
+
+void CCoreButton::paintFocusFrame(IDraw* draw)
+{
+    CColor colour = black;
+    getTextColor(colour);
+    draw->setColor(colour);
+    drawFocusFrame(*draw, getClientRect());
 }
 
 void CCoreButton::moveToState(int32_t target)

@@ -81,7 +81,8 @@ void CCoreCheckControl::chooseState()
 
 uint32_t CCoreCheckControl::computeEventFlags() const
 {
-    return CCoreWindow::computeEventFlags() | virtualEventMouseButton | virtualEventMouseCross;
+    // The focus too: Tab walks on from the control that has it.
+    return CCoreWindow::computeEventFlags() | virtualEventMouseButton | virtualEventMouseCross | virtualEventFocus;
 }
 
 void CCoreCheckControl::paintWithoutSkin(IDraw* draw)

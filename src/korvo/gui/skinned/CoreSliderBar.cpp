@@ -130,8 +130,9 @@ void CCoreSliderBar::setTickMarkDelta(double delta)
 
 uint32_t CCoreSliderBar::computeEventFlags() const
 {
+    // The focus too: Tab walks on from the control that has it.
     return CCoreWindow::computeEventFlags() | virtualEventMouseMove | virtualEventMouseButton | virtualEventMouseCross
-        | virtualEventMouseDrag;
+        | virtualEventMouseDrag | virtualEventFocus;
 }
 
 CRect CCoreSliderBar::getSliderArea() const

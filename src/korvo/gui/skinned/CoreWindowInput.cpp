@@ -5,8 +5,7 @@
 
 #include "korvo/Callbacks.h"
 #include "korvo/KeyboardManager.h"
-
-#include <unordered_set>
+#include "korvo/gui/FocusCycle.h"
 
 namespace korvo::gui::skin {
 
@@ -266,24 +265,9 @@ void CCoreWindow::keyEvent(IKeyEvent* event)
     callCallbacks(front->getKeyCallbacks(), ownEvent.get());
 }
 
-// A sequence wraps around, so a round in which no window qualifies would
-// never end: every window is visited once at most.
 void CCoreWindow::cycleFocus(bool backwards)
 {
-    const P<IWindowSequence> sequence = m_windowSequence;
-    if (!sequence)
-        return;
-    std::unordered_set<const IWindow*> visited{m_outerWindow};
-    P<IWindow> candidate(m_outerWindow);
-    for (;;) {
-        candidate = backwards ? sequence->getPrevious(candidate.get()) : sequence->getNext(candidate.get());
-        if (!candidate || !visited.insert(candidate.get()).second)
-            return;
-        if (candidate->isEnabled() && candidate->isShowing()) {
-            candidate->setFocus();
-            return;
-        }
-    }
+    cycleFocusFrom(m_outerWindow, m_windowSequence.get(), backwards);
 }
 
 }

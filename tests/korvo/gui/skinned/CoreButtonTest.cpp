@@ -204,33 +204,51 @@ TEST_F(SkinnedButtonMouse, otherButtonsStillReachTheMouseButtonListeners)
     EXPECT_EQ(buttonCore(button).getCurrentState(), 1);
 }
 
-TEST_F(SkinnedButtonMouse, alwaysAsksForMouseButtonsAndEnterAndLeave)
+TEST_F(SkinnedButtonMouse, alwaysAsksForMouseButtonsEnterLeaveAndTheFocus)
 {
     const P<CButton> button = addButton();
     const std::vector<std::string> told = host->take();
-    EXPECT_EQ(std::count(told.begin(), told.end(), "setChildFlags 6"), 1);
+    EXPECT_EQ(std::count(told.begin(), told.end(), "setChildFlags 38"), 1);
     const P<CButtonRecorder> recorder = adopt(new CButtonRecorder("rec", heard));
     button->addMouseButtonListener(recorder.get());
     EXPECT_TRUE(host->take().empty()) << "the mouse-button flag was already told";
-    EXPECT_EQ(buttonCore(button).computeEventFlags(), uint32_t{virtualEventMouseButton | virtualEventMouseCross});
+    EXPECT_EQ(buttonCore(button).computeEventFlags(),
+              uint32_t{virtualEventMouseButton | virtualEventMouseCross | virtualEventFocus});
 }
 
-TEST_F(SkinnedButtonMouse, keysNeitherClickNorChangeTheState)
+// Space and Enter going down press the focused, enabled button; other keys,
+// releases and a button without the focus are not pressed.
+TEST_F(SkinnedButtonMouse, spaceOrEnterPressTheFocusedButton)
 {
-    const P<CButton> button = addButton();
-    skin::CCoreButton& core = buttonCore(button);
-    const P<CButtonRecorder> listener = adopt(new CButtonRecorder("listener", heard));
-    button->addButtonListener(listener.get());
-    play(core, "enter");
-    // Space and Enter.
-    for (const int32_t key : {32, 13}) {
-        for (const int32_t action : {keyDown, keyUp}) {
-            const auto event = adopt(new CKeyEvent(panel.get(), action, key));
-            static_cast<IVirtualWindow&>(core).processKeyEvent(event.get());
-        }
+    constexpr int32_t space = 32;
+    constexpr int32_t enter = -1;
+    struct SCase {
+        const char* name;
+        bool focused;
+        bool enabled;
+        int32_t key;
+        int32_t action;
+        bool pressed;
+    };
+    const SCase cases[] = {
+        {"space", true, true, space, keyDown, true},         {"enter", true, true, enter, keyDown, true},
+        {"released", true, true, space, keyUp, false},       {"other key", true, true, 65, keyDown, false},
+        {"not focused", false, true, enter, keyDown, false}, {"disabled", true, false, space, keyDown, false},
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        const P<CButton> button = addButton();
+        skin::CCoreButton& core = buttonCore(button);
+        const P<CButtonRecorder> listener = adopt(new CButtonRecorder("listener", heard));
+        button->addButtonListener(listener.get());
+        button->setEnabled(test.enabled);
+        core.setFocused(test.focused);
+        heard.clear();
+        const auto event = adopt(new CKeyEvent(panel.get(), test.action, test.key));
+        static_cast<IVirtualWindow&>(core).processKeyEvent(event.get());
+        EXPECT_EQ(heard, test.pressed ? std::vector<std::string>{"listener OK"} : std::vector<std::string>{});
+        panel->removeChild(button.get());
     }
-    EXPECT_TRUE(heard.empty());
-    EXPECT_EQ(core.getCurrentState(), 1);
 }
 
 class SkinnedButtonSkin : public SkinnedButtonTest {

@@ -187,10 +187,10 @@ TEST_F(SkinnedCheckBox, theProgramsValueShowsWithATransitionAndAnEqualOneChanges
     EXPECT_EQ(shownLayers(core), (std::vector<std::string>{"state 4", "0>4"}));
 }
 
-TEST_F(SkinnedCheckBox, asksTheHostForButtonsAndCrossingsAndTakesTheFrontsValue)
+TEST_F(SkinnedCheckBox, asksTheHostForButtonsCrossingsAndTheFocusAndTakesTheFrontsValue)
 {
     const P<CCheckBox> box = addCheckBox(true);
-    EXPECT_EQ(host->take(), (std::vector<std::string>{"setChildFlags 6"}));
+    EXPECT_EQ(host->take(), (std::vector<std::string>{"setChildFlags 38"}));
     CCoreCheckBox& core = *checkBoxFactory->last;
     EXPECT_TRUE(core.isChecked());
     EXPECT_EQ(core.getState(), checkStateCheckedNormal);

@@ -453,6 +453,54 @@ TEST_F(ImageButtonPainting, frameFollowsTheItemStateDisabledFirst)
     }
 }
 
+TEST_F(ImageButtonPainting, aDisabledButtonGreysItsTextAndFadesItsPicture)
+{
+    const P<korvo::gui::CImageButton> button = imageButton("Go", picture({10, 10}, green).get());
+    button->setTextColor(korvo::CColor(0xFF0000));
+    const COLORREF greyText = GetSysColor(COLOR_GRAYTEXT);
+    const uint32_t grey = (GetRValue(greyText) << 16) | (GetGValue(greyText) << 8) | GetBValue(greyText);
+    // Pixels of the colour where the text goes, inside the frame.
+    const auto textInk = [](const testsupport::MemoryDc& memory, uint32_t colour) {
+        int count = 0;
+        for (int y = 3; y < controlRect.height - 3; ++y)
+            for (int x = 3 + 10 + 2; x < controlRect.width - 3; ++x)
+                count += memory.colour(x, y) == colour ? 1 : 0;
+        return count;
+    };
+    const POINT pictureCentre{3 + 5, 3 + 7 + 5};
+    testsupport::MemoryDc enabled(controlRect.width, controlRect.height, white);
+    paint(button.get(), enabled, 0);
+    EXPECT_EQ(enabled.colour(pictureCentre.x, pictureCentre.y), green);
+    EXPECT_GT(textInk(enabled, 0x0000FF), 0);
+    EXPECT_EQ(textInk(enabled, grey), 0);
+
+    testsupport::MemoryDc disabled(controlRect.width, controlRect.height, white);
+    paint(button.get(), disabled, ODS_DISABLED);
+    EXPECT_EQ(textInk(disabled, 0x0000FF), 0);
+    EXPECT_GT(textInk(disabled, grey), 0);
+    const uint32_t faded = disabled.colour(pictureCentre.x, pictureCentre.y);
+    EXPECT_NE(faded, green);
+    EXPECT_GT(faded >> 8 & 0xFF, faded >> 16 & 0xFF) << "still a green picture: " << std::hex << faded;
+}
+
+TEST_F(ImageButtonPainting, aFocusedButtonShowsADottedFrameInItsTextColour)
+{
+    const P<korvo::gui::CImageButton> button = imageButton("", nullptr);
+    button->setTextColor(korvo::CColor(0xFF0000));
+    constexpr uint32_t blue = 0x0000FF;
+    for (const UINT state : {UINT{0}, UINT{ODS_FOCUS}}) {
+        SCOPED_TRACE(state);
+        testsupport::MemoryDc memory(controlRect.width, controlRect.height, white);
+        paint(button.get(), memory, state);
+        const bool focused = state == ODS_FOCUS;
+        // Every other pixel along the frame, three pixels inside the edge.
+        EXPECT_EQ(memory.colour(3, 3) == blue, focused);
+        EXPECT_EQ(memory.colour(5, 3) == blue, focused);
+        EXPECT_NE(memory.colour(4, 3), blue);
+        EXPECT_EQ(memory.colour(3, controlRect.height - 4) == blue, focused);
+    }
+}
+
 TEST_F(ImageButtonPainting, aNewPictureWaitsForTheNextPaint)
 {
     const P<korvo::gui::CImageButton> button = imageButton("", picture({10, 10}, green).get());

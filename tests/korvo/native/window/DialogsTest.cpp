@@ -3,6 +3,7 @@
 // answered from our own queue through DialogAnswers.
 #include "NativeWindowFixture.h"
 
+#include "korvo/CStringLocalizer.h"
 #include "korvo/gui/CFileDialogFilter.h"
 #include "korvo/native/Dialogs.h"
 #include "korvo/windows/System.h"
@@ -355,6 +356,51 @@ TEST_F(NativeDialogs, messageBoxShowsItsIconOverItsOwner)
         EXPECT_EQ(shown, test.shown) << "icon " << test.icon;
         EXPECT_EQ(parent, GTK_WINDOW(winapi::display::nativeOf(windowOf(frame.get()))->toplevel));
     }
+}
+
+// The buttons read the running language's labels (as the German pack gives
+// them), whatever the process's locale; English without a language.
+TEST_F(NativeDialogs, messageBoxButtonsReadTheRunningLanguage)
+{
+    const P<korvo::IStringLocalizer> previous = korvo::IStringLocalizer::global;
+    const P<korvo::CStringLocalizer> german = adopt(new korvo::CStringLocalizer);
+    for (const auto& [key, text] : {std::pair{"yesButton", "_Ja"},
+                                    {"noButton", "_Nein"},
+                                    {"cancelButton", "_Abbrechen"},
+                                    {"okButton", "_OK"},
+                                    {"retryButton", "_Wiederholen"}})
+        german->setText(String::fromLatin1((std::string("korvo.gui.win32.CMessageBox.") + key).c_str()),
+                        String::fromLatin1(text));
+    struct SCase {
+        korvo::P<korvo::IStringLocalizer> localizer;
+        int32_t buttonSet;
+        std::vector<std::string> labels;
+    };
+    const SCase cases[] = {
+        {german, korvo::gui::messageBoxYesNoCancel, {"_Ja", "_Nein", "_Abbrechen"}},
+        {german, korvo::gui::messageBoxRetryCancel, {"_Wiederholen", "_Abbrechen"}},
+        {nullptr, korvo::gui::messageBoxYesNo, {"_Yes", "_No"}},
+    };
+    const P<korvo::gui::IMessageBoxFactory> boxes = adopt(new korvo::gui::win32::CMessageBoxFactory);
+    for (const SCase& test : cases) {
+        korvo::IStringLocalizer::global = test.localizer;
+        std::vector<std::string> labels;
+        DialogAnswers answers({[&](GtkDialog* box) {
+            int shown = IDOK;
+            for (const int answer : {IDOK, IDYES, IDNO, IDRETRY, IDCANCEL}) {
+                if (GtkWidget* button = gtk_dialog_get_widget_for_response(box, answer)) {
+                    labels.emplace_back(gtk_button_get_label(GTK_BUTTON(button)));
+                    shown = answer;
+                }
+            }
+            gtk_dialog_response(box, shown);
+            return true;
+        }});
+        boxes->showMessageBox(nullptr, String("Title"), String("Text"), korvo::gui::messageBoxQuestion,
+                              test.buttonSet);
+        EXPECT_EQ(labels, test.labels) << test.buttonSet;
+    }
+    korvo::IStringLocalizer::global = previous;
 }
 
 }

@@ -8,6 +8,7 @@
 #include "korvo/gui/CButton.h"
 #include "korvo/gui/CCanvasWindow.h"
 #include "korvo/gui/CCheckBox.h"
+#include "korvo/gui/CCycleWindowSequence.h"
 #include "korvo/gui/CSliderBar.h"
 #include "korvo/gui/CTabView.h"
 #include "korvo/gui/CTextField.h"
@@ -17,14 +18,18 @@
 #include "korvo/gui/skinned/SkinManager.h"
 #include "korvo/gui/skinned/SkinPackage.h"
 #include "korvo/gui/skinned/SkinnedWindowSystem.h"
+#include "korvo/native/Dialogs.h"
 #include "korvo/windows/DiskStreamFactory.h"
 
 #include "korvo/gui/TGATestFiles.h"
+#include "support/FakeTimerManager.h"
 #include "support/TemporaryFolder.h"
+#include "support/display/DialogClicks.h"
 #include "support/display/ScreenPixels.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +47,7 @@ constexpr uint32_t green = 0x00FF00u;
 constexpr uint32_t blue = 0x0000FFu;
 constexpr uint32_t yellow = 0xFFFF00u;
 constexpr uint32_t cyan = 0x00FFFFu;
+constexpr uint32_t black = 0x000000u;
 constexpr CRect controlRect{20, 20, 40, 30};
 
 // A kind that shows its "normal" layers until the left button goes down on
@@ -103,6 +109,15 @@ protected:
 
 private:
     CPressableCore* m_core = nullptr;
+};
+
+class CPressAction : public CObject, public virtual IButtonListener {
+public:
+    explicit CPressAction(std::function<void()> action) : m_action(std::move(action)) {}
+    void buttonPressed(IButton*) override { m_action(); }
+
+private:
+    std::function<void()> m_action;
 };
 
 class SkinnedCoreWindow : public ControlCoreTest {
@@ -259,6 +274,134 @@ TEST_F(SkinnedCoreWindow, theSkinnedKindsShowTheirSkinsOnTheDisplay)
     }
     for (const auto& each : controls)
         each.control->releaseCore();
+}
+
+TEST_F(SkinnedCoreWindow, aDisabledButtonShowsItsDisabledLayer)
+{
+    useSkins("<buttonskin id='button'>"
+             "<animlayer states='normal, hover, down'><file uri='normal.tga'/></animlayer>"
+             "<animlayer states='disabled'><file uri='blue.tga'/></animlayer>"
+             "</buttonskin>");
+    const P<skin::CWindowSystem> skinned = adopt(new skin::CWindowSystem(windowSystem.get()));
+    const P<CCanvasWindow> canvas = makeCanvas(skinned.get());
+    const P<CButton> button = adopt(new CButton(nullptr, nullptr));
+    canvas->addChild(button.get(), nullptr);
+    button->setRect(controlRect);
+    const HWND canvasWindow = windowOf(canvas.get());
+    InvalidateRect(canvasWindow, nullptr, TRUE);
+    const POINT inside{controlRect.x + controlRect.width / 2, controlRect.y + controlRect.height / 2};
+    for (const bool enabled : {true, false, true}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        button->setEnabled(enabled);
+        const uint32_t expected = enabled ? red : blue;
+        EXPECT_EQ(shownAt(canvasWindow, inside, expected), expected);
+    }
+    button->releaseCore();
+}
+
+// A skinned button is clicked on the release, while its canvas may still
+// hold the mouse (it captures it for a child that takes drags, the slider
+// bar here): a message box opened by the click must take a real click.
+TEST_F(SkinnedCoreWindow, aMessageBoxOpenedByAClickTakesAClick)
+{
+    // The pointer over the button starts the canvas's hover timer.
+    const testsupport::ScopedTimerManager timers;
+    useSkins("<buttonskin id='button'><animlayer states='*'><file uri='normal.tga'/></animlayer></buttonskin>");
+    const P<skin::CWindowSystem> skinned = adopt(new skin::CWindowSystem(windowSystem.get()));
+    const P<CCanvasWindow> canvas = makeCanvas(skinned.get());
+    const P<CButton> button = adopt(new CButton(nullptr, nullptr));
+    const P<CSliderBar> slider = adopt(new CSliderBar(nullptr, nullptr));
+    canvas->addChild(button.get(), nullptr);
+    button->setRect(controlRect);
+    canvas->addChild(slider.get(), nullptr);
+    slider->setRect({100, 20, 100, 30});
+    int32_t answer = -1;
+    const P<CPressAction> opensBox = adopt(new CPressAction([&] {
+        displaytest::DialogAnswers answers({displaytest::clickButton(m_input, IDNO)});
+        answer = korvo::gui::win32::CMessageBoxFactory().showMessageBox(
+            frame.get(), String::fromLatin1Literal("Asked"), String::fromLatin1Literal("Really?"),
+            messageBoxQuestion, messageBoxYesNo);
+    }));
+    button->addButtonListener(opensBox.get());
+    const HWND canvasWindow = windowOf(canvas.get());
+    InvalidateRect(canvasWindow, nullptr, TRUE);
+    const POINT inside{controlRect.x + controlRect.width / 2, controlRect.y + controlRect.height / 2};
+    ASSERT_EQ(shownAt(canvasWindow, inside, red), red);
+
+    const POINT screen = onScreen(canvasWindow, inside);
+    m_input.moveTo(screen.x, screen.y);
+    m_input.click(1);
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return answer != -1; }));
+    EXPECT_EQ(answer, messageBoxAnswerNo);
+    button->releaseCore();
+    slider->releaseCore();
+}
+
+// Tab and Shift+Tab walk the frame's sequence over skinned and native
+// buttons, the focused skinned button shows a focus frame, and Space or
+// Enter press the focused button: real keys.
+TEST_F(SkinnedCoreWindow, theKeyboardWalksTheButtonsAndPressesTheFocusedOne)
+{
+    useSkins("<buttonskin id='button'><animlayer states='*'><file uri='normal.tga'/></animlayer></buttonskin>");
+    const P<skin::CWindowSystem> skinned = adopt(new skin::CWindowSystem(windowSystem.get()));
+    const P<CCanvasWindow> canvas = makeCanvas(skinned.get());
+    const P<CButton> first = adopt(new CButton(nullptr, nullptr));
+    const P<CButton> native = adopt(new CButton(nullptr, windowSystem.get()));
+    const P<CButton> last = adopt(new CButton(nullptr, nullptr));
+    const std::pair<CButton*, CRect> placed[] = {
+        {first.get(), controlRect}, {native.get(), {100, 20, 80, 30}}, {last.get(), {200, 20, 40, 30}}};
+    std::vector<std::string> pressed;
+    std::vector<P<CPressAction>> actions;
+    const P<IArray> members = newArray();
+    for (const auto& [button, rect] : placed) {
+        canvas->addChild(button, nullptr);
+        button->setRect(rect);
+        const std::string name = button == first.get() ? "first" : button == native.get() ? "native" : "last";
+        actions.push_back(adopt(new CPressAction([&pressed, name] { pressed.push_back(name); })));
+        button->addButtonListener(actions.back().get());
+        members->add(P<IBase>(button));
+    }
+    const P<CCycleWindowSequence> sequence = adopt(new CCycleWindowSequence);
+    sequence->addWindows(members->getEnum().get());
+    for (const auto& [button, rect] : placed)
+        button->setWindowSequence(sequence.get());
+    frame->setWindowSequence(sequence.get());
+    const HWND canvasWindow = windowOf(canvas.get());
+    InvalidateRect(canvasWindow, nullptr, TRUE);
+    const POINT firstCorner{controlRect.x + 3, controlRect.y + 3};
+    ASSERT_EQ(shownAt(canvasWindow, firstCorner, red), red);
+    frame->setFocus();
+    const auto focusMovesTo = [](CButton* button) {
+        return displaytest::pumpUntil([&] { return button->hasFocus(); }, 5000);
+    };
+    const auto shiftTab = [&] {
+        m_input.keyDown(XK_Shift_L);
+        m_input.tap(XK_Tab);
+        m_input.keyUp(XK_Shift_L);
+    };
+
+    m_input.tap(XK_Tab);
+    ASSERT_TRUE(focusMovesTo(first.get()));
+    EXPECT_EQ(shownAt(canvasWindow, firstCorner, black), black) << "the focus frame";
+    m_input.tap(XK_Tab);
+    ASSERT_TRUE(focusMovesTo(native.get()));
+    EXPECT_EQ(GetFocus(), windowOf(native.get()));
+    EXPECT_FALSE(first->hasFocus());
+    EXPECT_EQ(shownAt(canvasWindow, firstCorner, red), red) << "the focus frame is gone";
+    m_input.tap(XK_Tab);
+    ASSERT_TRUE(focusMovesTo(last.get()));
+    shiftTab();
+    ASSERT_TRUE(focusMovesTo(native.get()));
+    m_input.tap(XK_Return);
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return pressed.size() == 1; }, 5000));
+    shiftTab();
+    ASSERT_TRUE(focusMovesTo(first.get()));
+    m_input.tap(XK_space);
+    m_input.tap(XK_Return);
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return pressed.size() == 3; }, 5000));
+    EXPECT_EQ(pressed, (std::vector<std::string>{"native", "first", "first"}));
+    for (const auto& [button, rect] : placed)
+        button->releaseCore();
 }
 
 }
