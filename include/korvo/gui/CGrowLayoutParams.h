@@ -14,6 +14,7 @@ namespace korvo::gui {
 
 class CGrowLayoutParams : public CLayoutParams, public virtual IGrowLayoutParams {
 public:
+    // A grow factor that is not finite or is below 0 throws CInvalidArgError.
     CGrowLayoutParams(double horzGrow, double vertGrow, double horzAlign, double vertAlign);
     // The alignments of the given parameters, no grow and no links.
     explicit CGrowLayoutParams(const ILayoutParams& alignment);

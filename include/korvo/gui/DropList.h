@@ -37,7 +37,9 @@ public:
     virtual P<IBase> getUserObject() const = 0;
     // Null when the entry is in no list.
     virtual P<IDropList> getDropList() const = 0;
-    // For insertItem: an entry still in a list is first removed from there.
+    // For insertItem: an entry still in a list is first removed from there,
+    // and from any list that the removal's listeners put it into, so that
+    // at the end only the new list holds it.
     virtual void setDropList(IDropList* list) = 0;
     // For the removals: forgets the owner when it is that list.
     virtual void clearDropList(IDropList* list) = 0;
@@ -78,7 +80,8 @@ public:
     virtual void addItem(IDropListItem* item) = 0;
     // An index outside 0 to the count is an invalid argument. An entry of
     // another list moves here; an entry of this list moves to the index,
-    // counted after its own removal (an index past the end puts it last).
+    // counted after its own removal (an index past the end puts it last,
+    // also when the old list's listeners took entries from this one).
     virtual void insertItem(int32_t index, IDropListItem* item) = 0;
     // Nothing for an index outside the entries.
     virtual void removeItemAt(int32_t index) = 0;

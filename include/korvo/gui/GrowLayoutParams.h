@@ -31,6 +31,8 @@ public:
     virtual P<ILayoutItem> getTarget() = 0;
 };
 
+// A grow factor is finite and 0 or more; the setters throw
+// korvo::CInvalidArgError for any other and keep the factors they had.
 class IGrowLayoutParams : public virtual ILayoutParams {
 public:
     virtual void setHorzGrow(double grow) = 0;

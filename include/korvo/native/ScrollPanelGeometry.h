@@ -27,8 +27,8 @@ SLayoutSize scrollPanelSizeLimit(int32_t mode, int32_t type, const SLayoutSize& 
 // plus two arrows; the horizontal one the reverse. Other modes keep it.
 CSize scrollPanelLimitRoom(int32_t mode, CSize size, int32_t topHeight);
 
-// A scroll-bar line step: the factor times the view's extent, truncated;
-// 0 becomes 1.
+// A scroll-bar line step: the factor times the view's extent, truncated
+// and held within the integer range; 0 and NaN become 1.
 int32_t scrollLineStep(double factor, int32_t viewExtent);
 
 }

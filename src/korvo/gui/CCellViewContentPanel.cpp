@@ -2,6 +2,7 @@
 
 #include "korvo/KeyboardManager.h"
 #include "korvo/Object.h"
+#include "korvo/SaturatedInt.h"
 #include "korvo/gui/CClipScope.h"
 
 #include <algorithm>
@@ -384,14 +385,20 @@ void CCellViewContentPanel::paintHighlightLine(IDraw* draw)
     if (!m_cellView->getColor(cellViewLineHighlightColor, color))
         color = CColor(0x00000000);
     draw->setColor(color);
-    const int32_t n = m_cellView->getLineHighlightSize();
+    const int64_t n = std::max(m_cellView->getLineHighlightSize(), 0);
     CRect visible;
     m_cellView->getVisibleRect(visible);
-    const int32_t y = m_highlightLineY;
-    for (int32_t k = 0; k < n; ++k) {
-        draw->drawLine(CPoint{visible.x + k, y - n + 1 + k}, CPoint{visible.x + k, y + n - 1 - k});
-        const int32_t right = visible.x + visible.width - 1 - k;
-        draw->drawLine(CPoint{right, y - n + 1 + k}, CPoint{right, y + n - 1 - k});
+    const int64_t y = m_highlightLineY;
+    // Past the middle of the view a triangle's columns fall on the longer
+    // ones of the other triangle.
+    const int64_t columns = std::min<int64_t>(n, (int64_t{visible.width} + 1) / 2);
+    for (int64_t k = 0; k < columns; ++k) {
+        const int32_t top = clampToInt32(y - n + 1 + k);
+        const int32_t bottom = clampToInt32(y + n - 1 - k);
+        const int32_t left = clampToInt32(visible.x + k);
+        draw->drawLine(CPoint{left, top}, CPoint{left, bottom});
+        const int32_t right = clampToInt32(int64_t{visible.x} + visible.width - 1 - k);
+        draw->drawLine(CPoint{right, top}, CPoint{right, bottom});
     }
 }
 
@@ -576,10 +583,12 @@ void CCellViewContentPanel::redrawBand(int32_t y)
 {
     if (y == -1)
         return;
-    const int32_t n = m_cellView->getLineHighlightSize();
+    const int64_t n = std::max(m_cellView->getLineHighlightSize(), 0);
     CRect visible;
     m_cellView->getVisibleRect(visible);
-    const CRect band{visible.x, y - n, visible.width, 2 * n};
+    const int32_t top = clampToInt32(y - n);
+    const int32_t bottom = clampToInt32(y + n);
+    const CRect band{visible.x, top, visible.width, clampToInt32(int64_t{bottom} - top)};
     redraw(&band, false);
 }
 

@@ -40,13 +40,15 @@ bool CCycleWindowSequence::contains(const IWindow* window) const
 void CCycleWindowSequence::objectDestroyed(IBase* object)
 {
     IWindow* const window = cast<IWindow>(object);
-    const int32_t index = indexOf(window);
-    if (index < 0)
+    if (indexOf(window) < 0)
         return;
     // The member may hold the last reference to this sequence.
     const P<CCycleWindowSequence> self(this);
-    m_windows.erase(m_windows.begin() + index);
-    window->removeDestructListener(this);
+    // A window added more than once leaves with every copy, and each copy
+    // registered this sequence once.
+    const auto copies = std::erase(m_windows, window);
+    for (size_t copy = 0; copy < copies; ++copy)
+        window->removeDestructListener(this);
 }
 
 void CCycleWindowSequence::addWindows(IEnum* windows)

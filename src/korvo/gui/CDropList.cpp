@@ -7,6 +7,7 @@
 #include "korvo/gui/GuiKeys.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace korvo::gui {
@@ -49,9 +50,12 @@ void CDropList::insertItem(int32_t index, IDropListItem* item)
 
     if (m_dropListCore)
         m_dropListCore->itemInserting(index, held.get());
+    // The old list's listeners may have changed this list meanwhile.
     held->setDropList(this);
+    index = std::min(index, m_items->getSize());
     m_items->insert(index, P<IBase>(held.get()));
-    if (m_selectedIndex != -1 && m_selectedIndex >= index)
+    // An index past every entry stays past them at the end of the range.
+    if (m_selectedIndex != -1 && m_selectedIndex >= index && m_selectedIndex < std::numeric_limits<int32_t>::max())
         ++m_selectedIndex;
     if (m_dropListCore)
         m_dropListCore->itemInserted(index, held.get());

@@ -43,8 +43,14 @@ P<IDropList> CDropListItem::getDropList() const
 
 void CDropListItem::setDropList(IDropList* list)
 {
-    if (m_list)
-        m_list->removeItem(this);
+    // Leaving a list may run its listeners, which may put the entry into
+    // another list: it leaves that one too, so that one list holds it.
+    while (m_list) {
+        IDropList* const previous = m_list;
+        previous->removeItem(this);
+        if (m_list == previous)
+            m_list = nullptr;
+    }
     m_list = list;
 }
 

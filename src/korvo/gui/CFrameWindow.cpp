@@ -1,6 +1,7 @@
 #include "korvo/gui/CFrameWindow.h"
 
 #include "korvo/Cast.h"
+#include "korvo/SaturatedInt.h"
 #include "korvo/gui/WindowSystemTable.h"
 
 #include <algorithm>
@@ -10,9 +11,10 @@ namespace korvo::gui {
 
 namespace {
 
+// Sizes far past the integer range, from extreme ratios, stop at its end.
 int32_t roundHalfUp(double value)
 {
-    return static_cast<int32_t>(value + 0.5);
+    return truncateToInt32(value + 0.5);
 }
 
 }

@@ -1,6 +1,7 @@
 #include "korvo/gui/CGenericCellViewModel.h"
 
 #include "korvo/Errors.h"
+#include "korvo/SaturatedInt.h"
 #include "korvo/String.h"
 #include "korvo/gui/CellView.h"
 #include "korvo/gui/CellViewColumn.h"
@@ -152,7 +153,7 @@ void CGenericCellViewModel::setVisibleRange(int32_t start, int32_t length)
 {
     m_visibleStart = start;
     m_visibleLength = length;
-    m_visibleIterator->setRange(start, start + length);
+    m_visibleIterator->setRange(start, clampToInt32(int64_t{start} + length));
     m_visibleIterator->reset();
 }
 

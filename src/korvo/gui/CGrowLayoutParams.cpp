@@ -1,13 +1,29 @@
 #include "korvo/gui/CGrowLayoutParams.h"
 
+#include "korvo/Errors.h"
 #include "korvo/gui/LayoutItem.h"
+
+#include <cmath>
 
 namespace korvo::gui {
 
+namespace {
+
+// A factor shares out room: a finite value of 0 or more.
+double checkedGrow(double grow, const char* method)
+{
+    if (!std::isfinite(grow) || grow < 0)
+        throw CInvalidArgError(String::fromLatin1Literal("grow factor not finite or below 0"),
+                               String::fromLatin1(method));
+    return grow;
+}
+
+}
+
 CGrowLayoutParams::CGrowLayoutParams(double horzGrow, double vertGrow, double horzAlign, double vertAlign)
     : CLayoutParams(horzAlign, vertAlign)
-    , m_horzGrow(horzGrow)
-    , m_vertGrow(vertGrow)
+    , m_horzGrow(checkedGrow(horzGrow, "korvo::gui::CGrowLayoutParams::CGrowLayoutParams"))
+    , m_vertGrow(checkedGrow(vertGrow, "korvo::gui::CGrowLayoutParams::CGrowLayoutParams"))
     , m_links(adopt(new Links))
 {
 }
@@ -19,7 +35,7 @@ CGrowLayoutParams::CGrowLayoutParams(const ILayoutParams& alignment)
 
 void CGrowLayoutParams::setHorzGrow(double grow)
 {
-    m_horzGrow = grow;
+    m_horzGrow = checkedGrow(grow, "korvo::gui::CGrowLayoutParams::setHorzGrow");
 }
 
 double CGrowLayoutParams::getHorzGrow() const
@@ -29,7 +45,7 @@ double CGrowLayoutParams::getHorzGrow() const
 
 void CGrowLayoutParams::setVertGrow(double grow)
 {
-    m_vertGrow = grow;
+    m_vertGrow = checkedGrow(grow, "korvo::gui::CGrowLayoutParams::setVertGrow");
 }
 
 double CGrowLayoutParams::getVertGrow() const
@@ -39,8 +55,10 @@ double CGrowLayoutParams::getVertGrow() const
 
 void CGrowLayoutParams::setGrow(double horizontal, double vertical)
 {
-    m_horzGrow = horizontal;
-    m_vertGrow = vertical;
+    // Both are checked before either changes.
+    const double horzGrow = checkedGrow(horizontal, "korvo::gui::CGrowLayoutParams::setGrow");
+    m_vertGrow = checkedGrow(vertical, "korvo::gui::CGrowLayoutParams::setGrow");
+    m_horzGrow = horzGrow;
 }
 
 void CGrowLayoutParams::addSizeLink(IGrowLayoutSizeLink* link)

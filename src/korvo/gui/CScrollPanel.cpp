@@ -1,5 +1,6 @@
 #include "korvo/gui/CScrollPanel.h"
 
+#include "korvo/SaturatedInt.h"
 #include "korvo/gui/GuiKeys.h"
 
 #include <algorithm>
@@ -49,16 +50,22 @@ SSubPanelSizes sizeSubPanels(int32_t mode, const SLayoutSize& own, CSize view, S
 // one axis: the far edge into view, then the near edge, which wins.
 int32_t scrollToShow(int32_t start, int32_t extent, int32_t visibleStart, int32_t visibleExtent)
 {
-    int32_t position = visibleStart;
-    if (start + extent > visibleStart + visibleExtent)
-        position = start + extent - visibleExtent;
-    return std::min(position, start);
+    int64_t position = visibleStart;
+    if (int64_t{start} + extent > int64_t{visibleStart} + visibleExtent)
+        position = int64_t{start} + extent - visibleExtent;
+    return clampToInt32(std::min<int64_t>(position, start));
 }
 
 bool spanInside(int32_t start, int32_t extent, int32_t visibleStart, int32_t visibleExtent)
 {
-    const int32_t last = start + extent - 1;
-    return start >= visibleStart && last <= visibleStart + visibleExtent - 1;
+    const int64_t last = int64_t{start} + extent - 1;
+    return start >= visibleStart && last <= int64_t{visibleStart} + visibleExtent - 1;
+}
+
+// The content's offset that shows the scroll position.
+int32_t negated(int32_t position)
+{
+    return clampToInt32(-int64_t{position});
 }
 
 }
@@ -145,7 +152,7 @@ void CScrollPanel::setScrollPosition(CPoint position)
     // A callback may drop the last outside reference.
     const P<IScrollPanel> self(this);
     m_scrollPosition = position;
-    m_topPanel->setPosition({-position.x, 0});
+    m_topPanel->setPosition({negated(position.x), 0});
     m_contentPanel->setPosition(contentPosition(position));
     if (m_scrollCore)
         m_scrollCore->setScrollPosition(position);
@@ -247,7 +254,7 @@ void CScrollPanel::doSetLayoutPosition(CPoint position)
 
 CPoint CScrollPanel::contentPosition(CPoint scrollPosition) const
 {
-    return {-scrollPosition.x, m_topPanel->getSize().height - scrollPosition.y};
+    return {negated(scrollPosition.x), clampToInt32(int64_t{m_topPanel->getSize().height} - scrollPosition.y)};
 }
 
 }

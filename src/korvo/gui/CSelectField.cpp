@@ -49,12 +49,13 @@ void CSelectField::setSelected(bool selected)
 {
     if (selected == m_bSelected)
         return;
+    // The group's callbacks may drop the last outside reference.
+    const P<ISelectField> self(mustCast<ISelectField>(this));
     if (selected)
         deselectOthers();
     if (m_core)
         m_core->setSelected(selected);
     m_bSelected = selected;
-    const P<ISelectField> self(mustCast<ISelectField>(this));
     callCallbacks(m_callbacks, self.get());
 }
 

@@ -1,24 +1,13 @@
 #include "korvo/gui/CSplitPanel.h"
 
+#include "korvo/SaturatedInt.h"
+
 #include <algorithm>
 #include <cassert>
-#include <cmath>
-#include <limits>
 
 namespace korvo::gui {
 
 namespace {
-
-// Cuts toward zero; NaN gives 0 and values beyond the integer range its
-// ends.
-int32_t truncated(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    constexpr double lowest = std::numeric_limits<int32_t>::min();
-    constexpr double highest = std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(std::clamp(value, lowest, highest));
-}
 
 bool fullyKnown(const SLayoutSize& size)
 {
@@ -28,7 +17,7 @@ bool fullyKnown(const SLayoutSize& size)
 // -1 means no limit: a sum or maximum with it has none either.
 int32_t sumOfLimits(int32_t first, int32_t bar, int32_t second)
 {
-    return first == -1 || second == -1 ? -1 : first + bar + second;
+    return first == -1 || second == -1 ? -1 : clampToInt32(int64_t{first} + bar + second);
 }
 
 int32_t largerLimit(int32_t first, int32_t second)
@@ -168,24 +157,24 @@ bool CSplitPanel::doUpdateLayout(bool force)
     const int32_t extentAcross = across({size.width, size.height});
     // The room left for both panels. Without any, both get none and the
     // position stays as it is: there is no share to measure.
-    const int32_t room = along({size.width, size.height}) - m_barSize;
+    const int32_t room = clampToInt32(int64_t{along({size.width, size.height})} - m_barSize);
     int32_t first = 0;
     int32_t second = 0;
     if (room > 0) {
-        const int32_t position = truncated(m_splitPosition);
+        const int32_t position = truncateToInt32(m_splitPosition);
         if (m_splitType == SplitFixedFirst)
             first = position;
         else if (m_splitType == SplitFixedSecond)
-            first = room - position;
+            first = clampToInt32(int64_t{room} - position);
         else
-            first = truncated(room * m_splitPosition + 0.5);
+            first = truncateToInt32(room * m_splitPosition + 0.5);
         first = std::max(first, along({m_firstMinimumSize.width, m_firstMinimumSize.height}));
-        second = room - first;
+        second = clampToInt32(int64_t{room} - first);
         const int32_t secondMinimum = along({m_secondMinimumSize.width, m_secondMinimumSize.height});
         if (second < secondMinimum) {
             // The second panel's minimum wins; the first never goes below 0.
             second = secondMinimum;
-            first = std::max(room - second, 0);
+            first = std::max(clampToInt32(int64_t{room} - second), 0);
         }
         if (m_splitType == SplitFixedFirst)
             m_splitPosition = first;
@@ -245,7 +234,7 @@ SLayoutSize CSplitPanel::doGetSizeLimit(int32_t type)
     if (fixed) {
         int32_t& extent = vertical ? fixed->height : fixed->width;
         if (extent != -1)
-            extent = std::max(extent, truncated(m_splitPosition));
+            extent = std::max(extent, truncateToInt32(m_splitPosition));
     }
     const int32_t sumAlong = sumOfLimits(along({first.width, first.height}), m_barSize,
                                          along({second.width, second.height}));
@@ -258,12 +247,12 @@ void CSplitPanel::moveBarTo(int32_t coordinate)
 {
     // The same room as the layout's, so that the bar stays under the point
     // where it was grabbed.
-    const int32_t room = along(getSize()) - m_barSize;
+    const int32_t room = clampToInt32(int64_t{along(getSize())} - m_barSize);
     double position = 0;
     if (m_splitType == SplitFixedFirst)
         position = std::min(coordinate, room);
     else if (m_splitType == SplitFixedSecond)
-        position = std::min(room - coordinate, room);
+        position = std::min(clampToInt32(int64_t{room} - coordinate), room);
     else
         position = room > 0 ? std::min(static_cast<double>(coordinate) / room, 1.0) : 0.0;
     position = std::max(position, 0.0);

@@ -18,6 +18,8 @@
 #include "korvo/gui/SelectField.h"
 #include "korvo/gui/WindowSystemTable.h"
 
+#include <algorithm>
+
 #include <strings.h>
 
 namespace korvo::gui {
@@ -240,8 +242,10 @@ P<IWindow> CGUIBuildRun::buildElement(const CLayoutElement& element, IWindow* pa
     item->setID(element.getText("id"));
     if (growParent) {
         enterLinks(element, item.get());
-        item->setLayoutParams(adopt(new CGrowLayoutParams(element.getNumber("horzgrow", 0),
-                                                          element.getNumber("vertgrow", 0), horzAlign, vertAlign))
+        // A layout file's negative factor takes no part in growing, as 0.
+        item->setLayoutParams(adopt(new CGrowLayoutParams(std::max(element.getNumber("horzgrow", 0), 0.0),
+                                                          std::max(element.getNumber("vertgrow", 0), 0.0), horzAlign,
+                                                          vertAlign))
                                   .get());
     } else {
         item->setLayoutParams(adopt(new CLayoutParams(horzAlign, vertAlign)).get());

@@ -281,11 +281,15 @@ void CCoreTableView::fillColumn(LVCOLUMNW& description, ITableViewColumn* column
     description.iSubItem = column->getCellIndex();
 }
 
-void CCoreTableView::insertListItem(int32_t index, ITableViewRow*)
+void CCoreTableView::insertListItem(int32_t index, ITableViewRow* row)
 {
     LVITEMW item{};
     item.iItem = index;
     SendMessageW(m_window, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    // The list view's new item is neither selected nor focused; a row that
+    // is shows so from the start.
+    if (row->getState(rowStateSelected | rowStateFocused) != 0)
+        pushRowState(index, row);
 }
 
 bool CCoreTableView::onEraseBackground(LRESULT&, HDC)

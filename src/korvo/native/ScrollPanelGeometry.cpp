@@ -1,5 +1,6 @@
 #include "korvo/native/ScrollPanelGeometry.h"
 
+#include "korvo/SaturatedInt.h"
 #include "korvo/gui/ScrollPanel.h"
 
 #include "winapi/user32.h"
@@ -69,18 +70,18 @@ SLayoutSize scrollPanelSizeLimit(int32_t mode, int32_t type, const SLayoutSize& 
         return limit;
     }
     limit.width = std::max(content.width, top.width);
-    limit.height = content.height + top.height;
+    limit.height = clampToInt32(int64_t{content.height} + top.height);
     limit.widthSet = content.widthSet && top.widthSet;
     limit.heightSet = content.heightSet;
     if (type != sizeTypeMinimum)
         return limit;
     if (mode == scrollModeVertical) {
-        limit.width += GetSystemMetrics(SM_CXVSCROLL);
-        limit.height = top.height + 2 * GetSystemMetrics(SM_CYVSCROLL);
+        limit.width = clampToInt32(int64_t{limit.width} + GetSystemMetrics(SM_CXVSCROLL));
+        limit.height = clampToInt32(int64_t{top.height} + 2 * GetSystemMetrics(SM_CYVSCROLL));
         limit.heightSet = top.heightSet;
     } else if (mode == scrollModeHorizontal) {
         limit.width = 2 * GetSystemMetrics(SM_CXHSCROLL);
-        limit.height += GetSystemMetrics(SM_CYHSCROLL);
+        limit.height = clampToInt32(int64_t{limit.height} + GetSystemMetrics(SM_CYHSCROLL));
         limit.widthSet = true;
     }
     return limit;
@@ -100,7 +101,7 @@ CSize scrollPanelLimitRoom(int32_t mode, CSize size, int32_t topHeight)
 
 int32_t scrollLineStep(double factor, int32_t viewExtent)
 {
-    const auto step = static_cast<int32_t>(factor * viewExtent);
+    const int32_t step = truncateToInt32(factor * viewExtent);
     return step == 0 ? 1 : step;
 }
 

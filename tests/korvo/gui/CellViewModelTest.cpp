@@ -297,6 +297,15 @@ TEST(CellViewModel, rowsAtAPositionComeFromTheVisibleRange)
     empty->setVisibleRange(0, 100);
     EXPECT_EQ(empty->getNearestRowAt(10), nullptr);
     EXPECT_EQ(empty->getRowAt(10), nullptr);
+
+    // Regression: a range reaching past the integer range's end overflowed.
+    model->setVisibleRange(2147483600, 1000);
+    int32_t start = 0;
+    int32_t length = 0;
+    model->getVisibleRange(start, length);
+    EXPECT_EQ(start, 2147483600);
+    EXPECT_EQ(length, 1000);
+    EXPECT_EQ(model->getRowAt(2147483647), nullptr);
 }
 
 TEST(CellViewModel, rowStateCallbacksSeeExpansionAndSelectability)

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <set>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -581,6 +582,32 @@ TEST_F(CellView, theDropMarkerIsPaintedAsTwoTrianglesAndItsBandRedrawn)
             redraws.push_back(line.substr(line.find(" redraw ") + 1));
     }
     EXPECT_EQ(redraws, (Lines{"redraw 0,95," + std::to_string(visible.width) + ",10 false"}));
+}
+
+// Regression: a marker size near the integer range's end (a layout file
+// can set any) overflowed the marker's lines and its band.
+TEST_F(CellView, aHugeDropMarkerStopsAtTheEndsOfTheIntegerRange)
+{
+    showRows(10);
+    view->setLineHighlightSize(std::numeric_limits<int32_t>::max());
+    view->setHighlightLine(100);
+    CRect visible;
+    view->getVisibleRect(visible);
+    const Lines calls = paint(visible);
+    EXPECT_EQ(countOf(calls, "drawLine 0,-2147483546 0,2147483647"), 1u);
+    const auto markerLines = std::count_if(calls.begin(), calls.end(), [](const std::string& line) {
+        return line.rfind("drawLine ", 0) == 0 && line.find(",-21474") != std::string::npos;
+    });
+    EXPECT_EQ(markerLines, 2 * ((visible.width + 1) / 2)) << "one line for each column of each triangle";
+
+    log().take();
+    view->setHighlightLine(-1);
+    Lines redraws;
+    for (const std::string& line : log().take()) {
+        if (line.find(" redraw ") != std::string::npos)
+            redraws.push_back(line.substr(line.find(" redraw ") + 1));
+    }
+    EXPECT_EQ(redraws, (Lines{"redraw 0,-2147483547," + std::to_string(visible.width) + ",2147483647 false"}));
 }
 
 }

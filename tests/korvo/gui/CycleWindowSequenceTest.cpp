@@ -76,6 +76,21 @@ TEST(CycleWindowSequence, aDestroyedMemberLeavesTheRing)
     EXPECT_EQ(sequence->getPrevious(c.get()).get(), a.get());
 }
 
+// Guards the fault that only the first copy of a window added twice left
+// the ring when the window went, the other one pointing at freed memory.
+TEST(CycleWindowSequence, aMemberAddedTwiceLeavesWithEveryCopy)
+{
+    const P<CCycleWindowSequence> sequence = createCycleWindowSequence();
+    P<CTestWindow> a = makeWindow("a");
+    const P<CTestWindow> c = makeWindow("c");
+    sequence->addWindows(enumOf({base(a.get()), base(c.get()), base(a.get())}).get());
+    EXPECT_EQ(sequence->getNext(c.get()).get(), a.get());
+    a = nullptr;
+    EXPECT_EQ(sequence->getFirst().get(), c.get());
+    EXPECT_EQ(sequence->getNext(c.get()).get(), c.get());
+    EXPECT_EQ(sequence->getPrevious(c.get()).get(), c.get());
+}
+
 TEST(CycleWindowSequence, membersKeepTheSequenceAliveAndItKeepsNoMember)
 {
     P<CTestWindow> a = makeWindow("a");

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,21 @@ public:
 private:
     std::string m_name;
     Lines& m_heard;
+};
+
+// Runs its action when the list it listens to loses its selection.
+class CDeselectionAction : public CObject, public IDropListSelectionListener {
+public:
+    explicit CDeselectionAction(std::function<void()> action) : m_action(std::move(action)) {}
+
+    void dropListSelectionChanged(IDropList* list) override
+    {
+        if (list->getSelectedIndex() == -1)
+            m_action();
+    }
+
+private:
+    std::function<void()> m_action;
 };
 
 class DropList : public FakeWindowSystemTest {
@@ -255,6 +272,66 @@ TEST_F(DropList, reinsertingAnEntryAtTheCountPutsItLast)
     EXPECT_EQ(log().take(), (Lines{"list itemInserting 2 \"a\"", "list itemRemoving \"a\" 0",
                                    "list itemRemoved \"a\" 0", "list itemInserted 2 \"a\""}));
     EXPECT_EQ(listCoreOf(list.get())->shown, (Lines{"b", "c", "a"}));
+}
+
+// Guards the fault that the old list's listener, changing the target list
+// while an entry moved, left the entry in two lists, twice in one, or put
+// at an index past the end.
+TEST_F(DropList, aMoveThatTheOldListsListenerInterruptsEndsWithTheEntryOnlyInTheTarget)
+{
+    struct SCase {
+        const char* name;
+        // What the old list's listener does to the target and a third list.
+        void (*interrupt)(IDropList& target, IDropList& third, IDropListItem& entry);
+        Lines targetAfter;
+    };
+    const SCase cases[] = {
+        {"empties the target", [](IDropList& target, IDropList&, IDropListItem&) { target.removeAllListItems(); },
+         Lines{"b"}},
+        {"puts the entry into the target", [](IDropList& target, IDropList&, IDropListItem& entry) {
+             target.insertItem(0, &entry);
+         },
+         Lines{"x", "y", "b"}},
+        {"puts the entry into a third list", [](IDropList&, IDropList& third, IDropListItem& entry) {
+             third.addItem(&entry);
+         },
+         Lines{"x", "y", "b"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const P<CDropList> from = listOf({"a", "b"}, "from");
+        const P<CDropList> to = listOf({"x", "y"}, "to");
+        const P<CDropList> third = listOf({}, "third");
+        for (const P<CDropList>& list : {from, to, third})
+            frame->addChild(list.get(), nullptr);
+        const P<IDropListItem> entry = from->getListItem(1);
+        from->setSelectedIndex(1);
+        from->addKeptSelectionListener(
+            adopt(new CDeselectionAction([&] { c.interrupt(*to, *third, *entry); })).get());
+
+        to->insertItem(2, entry.get());
+        EXPECT_EQ(textsOf(*from), Lines{"a"});
+        EXPECT_EQ(textsOf(*to), c.targetAfter);
+        EXPECT_EQ(textsOf(*third), Lines{});
+        EXPECT_EQ(entry->getDropList().get(), static_cast<IDropList*>(to.get()));
+        for (const P<CDropList>& list : {from, to, third}) {
+            EXPECT_EQ(listCoreOf(list.get())->shown, textsOf(*list)) << utf8(list->getID());
+            frame->removeChild(list.get());
+        }
+    }
+}
+
+// Regression: a selected index at the end of the integer range overflowed
+// on the next insertion.
+TEST_F(DropList, aSelectedIndexAtTheEndOfTheRangeStaysThereOnInsertion)
+{
+    const P<CDropList> list = listOf({"a"});
+    list->setSelectedIndex(std::numeric_limits<int32_t>::max());
+    heard.clear();
+    list->insertItem(0, list->createItem(String("new")).get());
+    EXPECT_EQ(list->getSelectedIndex(), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(list->getSelectedItem(), nullptr);
+    EXPECT_EQ(heard, Lines{});
 }
 
 TEST_F(DropList, anInsertionIndexOutsideTheListIsAnInvalidArgument)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,22 @@ TEST_F(FrameWindow, fitAspectRatioOfFlatContentEndsWithBothDimensionsSet)
     made->fitAspectRatio(sizeTypeMinimum, 4.0 / 3.0);
     const SLayoutSize size = made->getLayoutSize();
     EXPECT_TRUE(size.widthSet && size.heightSet);
+}
+
+// Regression: ratios far past any size made sizes outside the integer
+// range.
+TEST_F(FrameWindow, fitAspectRatioOfAnExtremeRatioKeepsSizesWithinTheRange)
+{
+    for (const double ratio : {1e300, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(ratio);
+        const P<CTestLayoutItem> content = makeItem("content", 100, 100, 1, 1);
+        const P<CFrameWindow> made = frameAround(content.get());
+        made->fitAspectRatio(sizeTypeMinimum, ratio);
+        const SLayoutSize size = made->getLayoutSize();
+        EXPECT_TRUE(size.widthSet && size.heightSet);
+        EXPECT_EQ(size.width, std::numeric_limits<int32_t>::max()) << "as wide as can be";
+        EXPECT_GE(size.height, 0);
+    }
 }
 
 // Guards the fault that a ratio of 0 or below divided by zero.

@@ -182,7 +182,7 @@ TEST_F(GUIBuilderBuilding, growLayoutsGiveGrowParametersOthersPlainOnes)
 {
     loadMain("<root>"
              "<textfield id='grow' layout='GrowVert'><textfield id='a' horzgrow='2' vertgrow='0.5abc' "
-             "horzalign='0.5'/></textfield>"
+             "horzalign='0.5'/><textfield id='negative' horzgrow='-1' vertgrow='-0.5'/></textfield>"
              "<textfield id='layer' layout='layer'><textfield id='b' horzgrow='2' horzalign='1' "
              "sizelink='x'/></textfield>"
              "<textfield id='top' horzgrow='3'/>"
@@ -195,6 +195,10 @@ TEST_F(GUIBuilderBuilding, growLayoutsGiveGrowParametersOthersPlainOnes)
     EXPECT_EQ(growParams->getHorzGrow(), 2);
     EXPECT_EQ(growParams->getVertGrow(), 0.5);
     EXPECT_EQ(growParams->getHorzAlign(), 0.5);
+    // A negative factor, which the parameters refuse, is read as none.
+    const P<ILayoutParams> negative = itemOf(grow.get(), "negative")->getLayoutParams();
+    EXPECT_EQ(cast<IGrowLayoutParams>(negative.get())->getHorzGrow(), 0);
+    EXPECT_EQ(cast<IGrowLayoutParams>(negative.get())->getVertGrow(), 0);
 
     const P<IWindow> layer = build("layer", frame.get());
     EXPECT_NE(dynamic_cast<const CLayerLayout*>(layer->getLayoutConst().get()), nullptr);

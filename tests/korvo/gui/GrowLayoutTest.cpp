@@ -2,6 +2,7 @@
 
 #include "TestLayoutItem.h"
 #include "korvo/Array.h"
+#include "korvo/Errors.h"
 #include "korvo/gui/CGrowLayoutParams.h"
 #include "korvo/gui/CGrowLayoutSizeLink.h"
 #include "korvo/gui/CGrowLayoutSpace.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 using namespace korvo;
@@ -50,7 +52,6 @@ TEST(GrowLayout, sharesTheFreeRoomByGrowFactors)
         {"three equal factors, remainder to the first", 30, {10, 10, 0}, {1, 1, 1}, {14, 13, 3}},
         {"factors 1 and 2, remainder to the larger", 20, {5, 5}, {1, 2}, {8, 12}},
         {"no grow factors", 100, {10, 20}, {0, 0}, {10, 20}},
-        {"negative factors take no part", 100, {10, 20}, {-1, 1}, {10, 90}},
         {"overflow: nothing shrinks", 20, {15, 15}, {1, 1}, {15, 15}},
         {"exactly full", 30, {10, 20}, {1, 3}, {10, 20}},
         {"only the growing item takes room", 50, {10, 10, 10}, {0, 2, 0}, {10, 30, 10}},
@@ -102,7 +103,7 @@ TEST(GrowLayout, alignsItemsAcrossTheAxisTruncatingTheOffset)
 
 TEST(GrowLayout, anyCrossGrowStretchesToTheOfferedSize)
 {
-    for (const double grow : {1.0, 0.25, -2.0}) {
+    for (const double grow : {1.0, 0.25}) {
         SCOPED_TRACE(grow);
         const P<CLayoutGroup> group = newGroup(growHorizontal);
         const P<CTestLayoutItem> item = makeItem("item", 10, 10, 0, grow, 0, 0.5);
@@ -360,6 +361,36 @@ TEST(GrowLayoutParams, madeFromPlainParametersOrIntegerFactors)
     EXPECT_EQ(made->getHorzGrow(), 2);
     EXPECT_EQ(made->getVertGrow(), 3);
     EXPECT_EQ(made->getHorzAlign(), 0);
+}
+
+// Guards the fault that an infinite factor made the layout turn NaN into
+// sizes and spin; every way of setting a factor refuses such values.
+TEST(GrowLayoutParams, aFactorThatIsNotFiniteOrBelowZeroIsAnInvalidArgument)
+{
+    const double refused[] = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN(), -1, -1e-300};
+    for (const double grow : refused) {
+        SCOPED_TRACE(grow);
+        EXPECT_THROW(CGrowLayoutParams(grow, 0, 0, 0), CInvalidArgError);
+        EXPECT_THROW(CGrowLayoutParams(0, grow, 0, 0), CInvalidArgError);
+        EXPECT_THROW(CGrowLayoutSpace(0, 0, grow, 0), CInvalidArgError);
+        const P<CGrowLayoutParams> params = adopt(new CGrowLayoutParams(1, 2, 0, 0));
+        EXPECT_THROW(params->setHorzGrow(grow), CInvalidArgError);
+        EXPECT_THROW(params->setVertGrow(grow), CInvalidArgError);
+        EXPECT_THROW(params->setGrow(3, grow), CInvalidArgError);
+        EXPECT_THROW(params->setGrow(grow, 3), CInvalidArgError);
+        EXPECT_EQ(params->getHorzGrow(), 1) << "a refused factor changes nothing";
+        EXPECT_EQ(params->getVertGrow(), 2);
+    }
+    // The largest finite factors still share the room out.
+    const P<CLayoutGroup> group = newGroup(growHorizontal);
+    const P<CTestLayoutItem> huge = makeItem("huge", 0, 5, std::numeric_limits<double>::max());
+    const P<CTestLayoutItem> small = makeItem("small", 0, 5, 1);
+    add(*group, huge.get());
+    add(*group, small.get());
+    layOut(*group, CRect{0, 0, 100, 5});
+    EXPECT_EQ(huge->getRect(), (CRect{0, 0, 100, 5}));
+    EXPECT_EQ(small->getRect(), (CRect{100, 0, 0, 5}));
 }
 
 class CFixedGUISize : public CObject, public IGUISize {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,38 @@ TEST_F(ScrollPanel, ensureVisibleScrollsAsLittleAsBringsTheRectangleIntoView)
         panel->setSize({100, 50});
         panel->setScrollPosition({100, 200});
         panel->ensureVisible(c.rect);
+        EXPECT_EQ(panel->getScrollPosition(), c.expected);
+    }
+}
+
+// Regression: positions and rectangles at the ends of the integer range
+// overflowed the sub-panels' offsets and the visibility test.
+TEST_F(ScrollPanel, positionsAtTheEndsOfTheIntegerRangeStopThereInsteadOfWrapping)
+{
+    constexpr int32_t lowest = std::numeric_limits<int32_t>::min();
+    constexpr int32_t highest = std::numeric_limits<int32_t>::max();
+    struct SCase {
+        const char* name;
+        CPoint scrolledTo;
+        // The content panel's offset there.
+        CPoint contentAt;
+        CRect shown;
+        CPoint expected;
+    };
+    const SCase cases[] = {
+        {"the lowest position", {lowest, lowest}, {highest, highest}, {0, 0, 10, 10}, {-90, -40}},
+        {"the highest position", {highest, highest}, {-highest, -highest}, {0, 0, 10, 10}, {0, 0}},
+        {"a rectangle past the highest end", {0, 0}, {0, 0}, {highest - 5, highest - 5, 10, 10},
+         {highest - 95, highest - 45}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const P<CScrollPanel> panel = newPanel();
+        panel->setSize({100, 50});
+        panel->setScrollPosition(c.scrolledTo);
+        EXPECT_EQ(panel->getContentPanel()->getPosition(), c.contentAt);
+        EXPECT_EQ(panel->getTopPanel()->getPosition().x, c.contentAt.x);
+        panel->ensureVisible(c.shown);
         EXPECT_EQ(panel->getScrollPosition(), c.expected);
     }
 }

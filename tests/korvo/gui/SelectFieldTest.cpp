@@ -47,6 +47,14 @@ private:
     const P<CCycleWindowSequence> m_ring = createCycleWindowSequence();
 };
 
+// A callback target that drops the field it holds when called.
+class CReleasingCallback : public CObject {
+public:
+    void called(IBase*) { held = nullptr; }
+
+    P<CSelectField> held;
+};
+
 class SelectField : public ButtonFamilyTest {
 protected:
     // The fields a, b and c in the frame, each with a logging callback, in
@@ -244,6 +252,26 @@ TEST_F(SelectField, aWalkEndsWhereItComesBackEvenWhenTheGroupStartsWithAnotherWi
     a->setSelected(true);
     EXPECT_EQ(log().take("c "), Lines{"c setSelected false"});
     EXPECT_LE(mixed->steps, 3);
+}
+
+// Guards the fault that a field whose last reference a group member's
+// callback dropped went on selecting itself after it was freed.
+TEST_F(SelectField, aFieldReleasedByAGroupMembersCallbackStillFinishesSelecting)
+{
+    P<CSelectField> lone = make<CSelectField>("lone");
+    const P<CCountingSequence> pair = adopt(new CCountingSequence({lone.get(), b.get()}));
+    b->setSelected(true);
+    lone->setSelectGroup(pair.get());
+    const P<CReleasingCallback> releasing = adopt(new CReleasingCallback);
+    addCallback(b->getCallbacks(), makeMethodCallback(releasing.get(), &CReleasingCallback::called));
+    CSelectField* const field = lone.get();
+    releasing->held = std::move(lone);
+    log().take();
+
+    field->setSelected(true);
+    EXPECT_EQ(releasing->held, nullptr);
+    EXPECT_FALSE(b->isSelected());
+    EXPECT_EQ(log().take("b "), Lines{"b setSelected false"});
 }
 
 }

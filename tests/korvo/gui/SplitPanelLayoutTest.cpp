@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace korvo;
 using namespace korvo::gui;
@@ -57,6 +58,9 @@ const SSplitCase splitCases[] = {
     // Regression: more minimum than room made the first panel's extent negative.
     {"minimumsBeyondTheRoomNeverMakeANegativeExtent", horz, proportional, 0.5, {210, 20}, {0, 0}, {300, 0},
      {0, 0, 0, 20}, {0, 0, 10, 20}, {10, 0, 300, 20}, 0},
+    // Regression: the room less a position at the integer range's end overflowed.
+    {"aFixedSecondFarBelowZeroLeavesTheSecondEmpty", horz, fixedSecond, -3e9, {110, 20}, {}, {}, {0, 0, 100, 20},
+     {100, 0, 10, 20}, {110, 0, 0, 20}, 0},
 };
 
 class SplitPanelLayoutTable : public SplitPanelFixture, public testing::WithParamInterface<SSplitCase> {};
@@ -208,6 +212,9 @@ const SLimitCase limitCases[] = {
      {70, 40, true, true}, {130, 40, true, true}},
     {"flagsAreSetWhenBothPanelsSetThem", horz, proportional, 0.5, {50, 30, false, true}, {70, 40, true, false},
      {130, 40, false, false}},
+    // Regression: minimums of 2^30 each overflowed their sum.
+    {"aSumBeyondTheIntegerRangeStopsAtItsEnd", horz, proportional, 0.5, {1 << 30, 30, true, true},
+     {1 << 30, 40, true, true}, {std::numeric_limits<int32_t>::max(), 40, true, true}},
 };
 
 class SplitPanelMinimumTable : public SplitPanelFixture, public testing::WithParamInterface<SLimitCase> {};
@@ -226,6 +233,17 @@ TEST_P(SplitPanelMinimumTable, addsTheMinimumsAlongAndTakesTheLargerAcross)
 
 INSTANTIATE_TEST_SUITE_P(SplitPanelLayout, SplitPanelMinimumTable, testing::ValuesIn(limitCases),
                          testsupport::SCaseName());
+
+// Regression: the extent less a bar of 2^30 overflowed.
+TEST_F(SplitPanelLayout, aHugeBarInANegativeExtentLeavesNoRoom)
+{
+    panel->setBarSize(1 << 30);
+    layOut({-(1 << 30) - 10, 20});
+    EXPECT_EQ(panel->getFirstPanel()->getRect(), (CRect{0, 0, 0, 20}));
+    EXPECT_EQ(bar()->getRect(), (CRect{0, 0, 1 << 30, 20}));
+    EXPECT_EQ(panel->getSecondPanel()->getRect(), (CRect{1 << 30, 0, 0, 20}));
+    EXPECT_DOUBLE_EQ(panel->getSplitPosition(), 0.5);
+}
 
 TEST_F(SplitPanelLayout, preferredAndMaximumComeFromTheSubPanelsOfThatType)
 {

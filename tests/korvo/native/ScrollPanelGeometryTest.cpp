@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using korvo::CSize;
 using korvo::gui::SLayoutSize;
 using namespace korvo::gui;
@@ -18,6 +20,7 @@ const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
 const int barHeight = GetSystemMetrics(SM_CYHSCROLL);
 const int arrowLength = GetSystemMetrics(SM_CYVSCROLL);
 const int arrowWidth = GetSystemMetrics(SM_CXHSCROLL);
+constexpr int32_t highest = std::numeric_limits<int32_t>::max();
 
 TEST(ScrollPanelGeometry, viewLosesTheBarsTheContentNeeds)
 {
@@ -99,6 +102,19 @@ TEST(ScrollPanelGeometry, sizeLimitsPerTypeAndMode)
          {300, -1, true, true},
          {-1, 20, false, true},
          {300, 19, false, true}},
+        // Regression: heights at the integer range's end overflowed their sum.
+        {"preferred, a height at the range's end stays there",
+         scrollModeNone,
+         sizeTypePreferred,
+         {300, highest - 5, true, true},
+         top,
+         {300, highest, true, true}},
+        {"minimum, horizontal, a height at the range's end stays there",
+         scrollModeHorizontal,
+         sizeTypeMinimum,
+         {300, highest, true, true},
+         top,
+         {2 * arrowWidth, highest, true, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,9 +124,28 @@ TEST(ScrollPanelGeometry, sizeLimitsPerTypeAndMode)
 
 TEST(ScrollPanelGeometry, lineStepTruncatesAndNeverIsZero)
 {
-    EXPECT_EQ(scrollLineStep(0.1, 283), 28);
-    EXPECT_EQ(scrollLineStep(0.001, 283), 1);
-    EXPECT_EQ(scrollLineStep(0.5, 0), 1);
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    struct SCase {
+        const char* name;
+        double factor;
+        int32_t viewExtent;
+        int32_t step;
+    };
+    const SCase cases[] = {
+        {"truncated", 0.1, 283, 28},
+        {"below one pixel", 0.001, 283, 1},
+        {"no view", 0.5, 0, 1},
+        // Regression: factors that are not finite turned into integers unchecked.
+        {"an infinite factor", infinity, 283, highest},
+        {"a factor of minus infinity", -infinity, 283, std::numeric_limits<int32_t>::min()},
+        {"a factor that is not a number", std::numeric_limits<double>::quiet_NaN(), 283, 1},
+        {"an infinite factor and no view", infinity, 0, 1},
+        {"a factor beyond the range", 1e300, 283, highest},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(scrollLineStep(c.factor, c.viewExtent), c.step);
+    }
 }
 
 }

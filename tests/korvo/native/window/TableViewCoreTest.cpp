@@ -7,6 +7,7 @@
 #include "support/IconImageFiles.h"
 #include "support/TemporaryFolder.h"
 
+#include <initializer_list>
 #include <string>
 
 using korvo::CSize;
@@ -308,6 +309,83 @@ TEST_F(TableViewCore, selectionTravelsBothWaysWithoutEchoes)
         EXPECT_EQ(SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_SELECTED),
                   view->getRow(index)->getState(korvo::gui::rowStateSelected) ? LVIS_SELECTED : 0)
             << index;
+}
+
+// Guards the fault that a row entering the list view came without its
+// selection and focus: the list showed nothing while the front held the
+// row selected, and a click elsewhere left it selected.
+TEST_F(TableViewCore, aRowEnteringTheListViewBringsItsSelectionAndFocus)
+{
+    using korvo::gui::ITableView;
+    struct SCase {
+        const char* name;
+        // Sets the view up before its core comes.
+        void (*configure)(ITableView& front);
+        // Runs once the core is there.
+        void (*change)(ITableView& front);
+    };
+    static const auto addRows = [](ITableView& front, std::initializer_list<const char*> labels) {
+        addColumn(front, "A", 0, 0);
+        for (const char* label : labels)
+            addRow(front, {label});
+    };
+    const SCase cases[] = {
+        {"selected before the core exists",
+         [](ITableView& front) {
+             addRows(front, {"a", "b", "c", "d"});
+             front.getRow(2)->setState(rowSelectedFocused, -1);
+         },
+         [](ITableView&) {}},
+        {"selected, then inserted",
+         [](ITableView& front) { addRows(front, {"a", "b", "d"}); },
+         [](ITableView& front) {
+             const P<ITableViewRow> row = makeRow(front, {"c"});
+             row->setState(rowSelectedFocused, -1);
+             front.insertRow(2, row.get());
+         }},
+        {"selected, then moved",
+         [](ITableView& front) { addRows(front, {"a", "b", "c", "d"}); },
+         [](ITableView& front) {
+             front.getRow(2)->setState(rowSelectedFocused, -1);
+             front.moveRow(0, front.getRow(2).get());
+         }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const P<CTableView> view = addView([&](CTableView& front) { c.configure(front); });
+        c.change(*view);
+        const HWND list = windowOf(view.get());
+        SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, 200);
+        const auto expectListShowsTheRows = [&] {
+            for (int32_t index = 0; index < view->getRowCount(); ++index) {
+                const int32_t state = view->getRow(index)->getState(rowSelectedFocused);
+                const LRESULT shown = SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(index),
+                                                   LVIS_SELECTED | LVIS_FOCUSED);
+                EXPECT_EQ(shown, ((state & korvo::gui::rowStateSelected) ? LVIS_SELECTED : 0)
+                                     | ((state & korvo::gui::rowStateFocused) ? LVIS_FOCUSED : 0))
+                    << testsupport::utf8(view->getRow(index)->getCellText(0));
+            }
+        };
+        expectListShowsTheRows();
+        int32_t selected = 0;
+        for (int32_t index = 0; index < view->getRowCount(); ++index)
+            selected += view->getRow(index)->getState(korvo::gui::rowStateSelected) ? 1 : 0;
+        EXPECT_EQ(selected, 1);
+
+        // A plain click on d leaves d alone selected, in the front too.
+        show(view);
+        int32_t rowD = -1;
+        for (int32_t index = 0; index < view->getRowCount(); ++index)
+            if (testsupport::utf8(view->getRow(index)->getCellText(0)) == "d")
+                rowD = index;
+        ASSERT_GE(rowD, 0);
+        clickRow(list, rowD, 0);
+        for (int32_t index = 0; index < view->getRowCount(); ++index)
+            EXPECT_EQ(view->getRow(index)->getState(rowSelectedFocused), index == rowD ? rowSelectedFocused : 0)
+                << testsupport::utf8(view->getRow(index)->getCellText(0));
+        expectListShowsTheRows();
+        frame->removeChild(view.get());
+    }
 }
 
 TEST_F(TableViewCore, checkTableClickTogglesTheCheckMarkWithoutSelecting)
