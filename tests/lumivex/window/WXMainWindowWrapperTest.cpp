@@ -132,7 +132,8 @@ TEST_F(WXMainWindowWrapperOnScreen, thePrintPreviewTakesTheMainWindowsSizeLess32
     EXPECT_TRUE(displaytest::pumpUntil([&] { return preview->GetScreenRect() == expected; }, 5000))
         << preview->GetScreenRect().x << ", " << preview->GetScreenRect().y << " "
         << preview->GetScreenRect().width << " x " << preview->GetScreenRect().height;
-    // The preview goes with the wrapper.
+    // Closed as the user closes it, the preview gives up what it disabled.
+    preview->Close(true);
 }
 
 }
