@@ -122,6 +122,19 @@ protected:
         return draw->calls;
     }
 
+    // The areas redrawn when the drop marker is taken away.
+    Lines redrawsWhenTheMarkerGoes()
+    {
+        log().take();
+        view->setHighlightLine(-1);
+        Lines redraws;
+        for (const std::string& line : log().take()) {
+            if (line.find(" redraw ") != std::string::npos)
+                redraws.push_back(line.substr(line.find(" redraw ") + 1));
+        }
+        return redraws;
+    }
+
     P<CHeldKeys> keys = adopt(new CHeldKeys());
     ScopedGlobalKeyboardManager m_keyboard{keys};
     P<CCellView> view = adopt(new CCellView(frame.get(), nullptr));
@@ -574,14 +587,7 @@ TEST_F(CellView, theDropMarkerIsPaintedAsTwoTrianglesAndItsBandRedrawn)
                                     "drawLine " + right + ",96 " + right + ",104"})
         EXPECT_EQ(countOf(calls, line), 1u) << line;
 
-    log().take();
-    view->setHighlightLine(-1);
-    Lines redraws;
-    for (const std::string& line : log().take()) {
-        if (line.find(" redraw ") != std::string::npos)
-            redraws.push_back(line.substr(line.find(" redraw ") + 1));
-    }
-    EXPECT_EQ(redraws, (Lines{"redraw 0,95," + std::to_string(visible.width) + ",10 false"}));
+    EXPECT_EQ(redrawsWhenTheMarkerGoes(), (Lines{"redraw 0,95," + std::to_string(visible.width) + ",10 false"}));
 }
 
 // Regression: a marker size near the integer range's end (a layout file
@@ -600,14 +606,7 @@ TEST_F(CellView, aHugeDropMarkerStopsAtTheEndsOfTheIntegerRange)
     });
     EXPECT_EQ(markerLines, 2 * ((visible.width + 1) / 2)) << "one line for each column of each triangle";
 
-    log().take();
-    view->setHighlightLine(-1);
-    Lines redraws;
-    for (const std::string& line : log().take()) {
-        if (line.find(" redraw ") != std::string::npos)
-            redraws.push_back(line.substr(line.find(" redraw ") + 1));
-    }
-    EXPECT_EQ(redraws, (Lines{"redraw 0,-2147483547," + std::to_string(visible.width) + ",2147483647 false"}));
+    EXPECT_EQ(redrawsWhenTheMarkerGoes(), (Lines{"redraw 0,-2147483547," + std::to_string(visible.width) + ",2147483647 false"}));
 }
 
 }
