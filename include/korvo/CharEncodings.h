@@ -123,7 +123,10 @@ public:
 };
 
 // 16-bit units in machine byte order, surrogate pairs above 0xFFFF; the
-// encoding of wide (char16_t) text. Unpaired surrogates are invalid.
+// encoding of wide (char16_t) text. A low surrogate that follows no high one
+// is a character of its own: written alone it cannot pair with a neighbour,
+// so wide texts that hold one (file names may) keep it. A high surrogate
+// without its low half is invalid.
 class CUTF16CharEncoding final : public CSteppingCharEncoding {
 public:
     static constexpr uint32_t tag = 0x36314655;

@@ -37,6 +37,12 @@ int32_t combineSurrogates(uint32_t high, uint32_t low)
     return static_cast<int32_t>(0x10000 + ((high & 0x3FF) << 10) + (low & 0x3FF));
 }
 
+// Whether the low surrogate at the offset is the second half of a pair.
+bool followsHighSurrogate(const uint8_t* data, int32_t offset)
+{
+    return offset >= unitSize && isHighSurrogate(loadUnit(data, offset - unitSize));
+}
+
 // Decodes the character that starts at the offset; returns the offset after
 // it, or -1.
 int32_t decodeUnits(int32_t& codePoint, const uint8_t* data, int32_t byteLength, int32_t offset)
@@ -44,8 +50,12 @@ int32_t decodeUnits(int32_t& codePoint, const uint8_t* data, int32_t byteLength,
     if (byteLength - int64_t{offset} < unitSize)
         return -1;
     const uint16_t first = loadUnit(data, offset);
-    if (isLowSurrogate(first))
-        return -1;
+    if (isLowSurrogate(first)) {
+        if (followsHighSurrogate(data, offset))
+            return -1;
+        codePoint = first;
+        return offset + unitSize;
+    }
     if (!isHighSurrogate(first)) {
         codePoint = first;
         return offset + unitSize;
@@ -92,7 +102,7 @@ int32_t CUTF16CharEncoding::encode(uint32_t codePoint, uint8_t* buffer, int32_t 
 
 int32_t CUTF16CharEncoding::getEncodedSize(uint32_t codePoint) const
 {
-    if (codePoint >= 0xD800 && codePoint <= 0xDFFF)
+    if (isHighSurrogate(codePoint))
         return 0;
     if (codePoint <= 0xFFFF)
         return unitSize;
@@ -128,35 +138,27 @@ bool CUTF16CharEncoding::canDecodeBackward() const
 // rejects it.
 int32_t CUTF16CharEncoding::findPrevCharStart(const uint8_t* data, int32_t, int32_t offset) const
 {
-    for (int32_t start = offset - unitSize; start >= 0; start -= unitSize) {
-        const uint16_t unit = loadUnit(data, start);
-        if (!isLowSurrogate(unit))
-            return start;
-        if (start >= unitSize && isHighSurrogate(loadUnit(data, start - unitSize)))
-            return start - unitSize;
-    }
-    return -1;
+    const int32_t start = offset - unitSize;
+    if (start < 0)
+        return -1;
+    return isLowSurrogate(loadUnit(data, start)) && followsHighSurrogate(data, start) ? start - unitSize : start;
 }
 
-// Only a low surrogate needs a partner; any other unit, a lone high surrogate
-// included, is delivered as it is.
+// A low surrogate after a high one ends a pair; any other unit, a lone
+// surrogate of either half included, is delivered as it is.
 int32_t CUTF16CharEncoding::decodeEndingAt(int32_t& codePoint, const uint8_t* data, int32_t,
                                            int32_t offset) const
 {
     if (offset < unitSize)
         return -1;
-    const uint16_t last = loadUnit(data, offset - unitSize);
-    if (!isLowSurrogate(last)) {
+    const int32_t start = offset - unitSize;
+    const uint16_t last = loadUnit(data, start);
+    if (!isLowSurrogate(last) || !followsHighSurrogate(data, start)) {
         codePoint = last;
-        return offset - unitSize;
+        return start;
     }
-    if (offset < 2 * unitSize)
-        return -1;
-    const uint16_t high = loadUnit(data, offset - 2 * unitSize);
-    if (!isHighSurrogate(high))
-        return -1;
-    codePoint = combineSurrogates(high, last);
-    return offset - 2 * unitSize;
+    codePoint = combineSurrogates(loadUnit(data, start - unitSize), last);
+    return start - unitSize;
 }
 
 // Each candidate is decoded forward within the whole range, so a pair that

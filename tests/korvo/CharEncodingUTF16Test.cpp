@@ -57,12 +57,17 @@ TEST(CharEncodingUTF16, decode)
         {{0xD83D, 0xDE00}, -1, 0, 4, 0x1F600},
         {{0xDBFF, 0xDFFF}, -1, 0, 4, 0x10FFFF},
         {{0x41, 0xD800, 0xDC00}, -1, 2, 6, 0x10000},
-        // Unpaired surrogates.
+        // A high surrogate without its low half.
         {{0xD800}, -1, 0, -1, 0},
         {{0xD800, 0x41}, -1, 0, -1, 0},
         {{0xD800, 0xD800}, -1, 0, -1, 0},
-        {{0xDC00}, -1, 0, -1, 0},
-        {{0xDFFF, 0x41}, -1, 0, -1, 0},
+        // A low surrogate after no high one stands for itself.
+        {{0xDC00}, -1, 0, 2, 0xDC00},
+        {{0xDFFF, 0x41}, -1, 0, 2, 0xDFFF},
+        {{0x41, 0xDCE9}, -1, 2, 4, 0xDCE9},
+        {{0xDCE9, 0xDCE9}, -1, 2, 4, 0xDCE9},
+        {{0xD800, 0xD800, 0xDC00, 0xDC80}, -1, 6, 8, 0xDC80},
+        // The second half of a pair.
         {{0xD800, 0xDC00}, -1, 2, -1, 0},
         // Cut short by the range.
         {{0xD800, 0xDC00}, 2, 0, -1, 0},
@@ -116,10 +121,11 @@ TEST(CharEncodingUTF16, forwardSkipsInvalidUnits)
 {
     const SForwardCase cases[] = {
         {{0x41, 0x42}, -1, 0, 2, 0x41, 0, 2},
-        {{0xDC00, 0x41}, -1, 0, 4, 0x41, 2, 1},
+        {{0xDC00, 0x41}, -1, 0, 2, 0xDC00, 0, 2},
         {{0xD800, 0xD800, 0xDC00}, -1, 0, 6, 0x10000, 2, 1},
-        {{0x41, 0xDC00, 0xD800}, -1, 0, 2, 0x41, 0, 1},
-        {{0x41, 0xDC00, 0xD800}, -1, 2, -1, 0, -1, 0},
+        {{0x41, 0xDC00, 0xD800}, -1, 0, 2, 0x41, 0, 2},
+        {{0x41, 0xDC00, 0xD800}, -1, 2, 4, 0xDC00, 2, 1},
+        {{0x41, 0xD800, 0xDCE9}, -1, 4, -1, 0, -1, 0},
         // From inside a pair.
         {{0xD800, 0xDC00, 0x42}, -1, 2, 6, 0x42, 4, 1},
         // A trailing odd byte is no unit.
@@ -144,8 +150,8 @@ TEST(CharEncodingUTF16, forwardSkipsInvalidUnits)
 TEST(CharEncodingUTF16, advanceCharsSkipsInvalidUnits)
 {
     const Bytes bytes = bytesOf({0xDC00, 0x41, 0xD800, 0xD800, 0xDC00, 0xD800});
-    const int32_t expected[] = {0, 4, 10, -1, -1};
-    for (int32_t n = 0; n < 5; ++n)
+    const int32_t expected[] = {0, 2, 4, 10, -1, -1};
+    for (int32_t n = 0; n < 6; ++n)
         EXPECT_EQ(utf16().advanceChars(bytes.data(), static_cast<int32_t>(bytes.size()), n), expected[n])
             << "n = " << n;
 }
@@ -162,8 +168,8 @@ struct SBackwardCase {
     int32_t decodedCodePoint;
 };
 
-// findPrevCharStart and decodeEndingAt take a lone high surrogate as a
-// character; decodePrevious wants a character that decode accepts.
+// findPrevCharStart and decodeEndingAt take a lone surrogate of either half
+// as a character; decodePrevious wants a character that decode accepts.
 TEST(CharEncodingUTF16, backward)
 {
     const SBackwardCase cases[] = {
@@ -173,10 +179,12 @@ TEST(CharEncodingUTF16, backward)
         {{0x41, 0xD800}, -1, 4, 2, 2, 0xD800, 0, 0x41},
         {{0x41, 0xD800, 0x42}, -1, 4, 2, 2, 0xD800, 0, 0x41},
         // A lone low surrogate.
-        {{0x41, 0xDC00}, -1, 4, 0, -1, 0, 0, 0x41},
-        {{0xDC00}, -1, 2, -1, -1, 0, -1, 0},
-        {{0xDC00, 0xDC00}, -1, 4, -1, -1, 0, -1, 0},
-        {{0xD800, 0xDC00, 0xDC00}, -1, 6, 0, -1, 0, 0, 0x10000},
+        {{0x41, 0xDC00}, -1, 4, 2, 2, 0xDC00, 2, 0xDC00},
+        {{0xDC00}, -1, 2, 0, 0, 0xDC00, 0, 0xDC00},
+        {{0xDC00, 0xDC00}, -1, 4, 2, 2, 0xDC00, 2, 0xDC00},
+        {{0xD800, 0xDC00, 0xDC00}, -1, 6, 4, 4, 0xDC00, 4, 0xDC00},
+        {{0xD800, 0xDC00, 0xDC00}, -1, 4, 0, 0, 0x10000, 0, 0x10000},
+        {{0xD800, 0xD800, 0xDC00}, -1, 6, 2, 2, 0x10000, 2, 0x10000},
         // The offset between the two halves of a pair: decodePrevious
         // decodes within the byte length, past the offset.
         {{0x41, 0xD800, 0xDC00}, -1, 4, 2, 2, 0xD800, 2, 0x10000},
@@ -219,10 +227,12 @@ TEST(CharEncodingUTF16, encode)
         {0x10000, {0xD800, 0xDC00}},
         {0x1F600, {0xD83D, 0xDE00}},
         {0x10FFFF, {0xDBFF, 0xDFFF}},
+        // A high surrogate could pair with what follows it; a low one cannot.
         {0xD800, {}},
         {0xDBFF, {}},
-        {0xDC00, {}},
-        {0xDFFF, {}},
+        {0xDC00, {0xDC00}},
+        {0xDCE9, {0xDCE9}},
+        {0xDFFF, {0xDFFF}},
         {0x110000, {}},
         {0xFFFFFFFF, {}},
     };

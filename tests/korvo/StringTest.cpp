@@ -269,7 +269,7 @@ TEST_F(Strings, cursorsWalkTextArguments)
         std::vector<int32_t> expected;
     };
     static const char latin1Set[] = "a\xe9z";
-    static const char16_t wideSet[] = u"a\U0001F600\xdc00z";
+    static const char16_t wideSet[] = u"a\U0001F600\xd800z";
     static const uint32_t codePointSet[] = {0x61, 0x110000, 0x7A, 0};
     Case cases[] = {
         {"latin-1 text", SStringCursor(latin1Set), {0x61, 0xE9, 0x7A}},

@@ -162,3 +162,41 @@ TEST_F(UriCoding, roundTrips)
         EXPECT_EQ(utf8Of(parsed->toString()), utf8Of(composed.toString()));
     }
 }
+
+namespace {
+
+std::u16string unitsOf(const String& text)
+{
+    const String wide = text.toUTF16();
+    return {reinterpret_cast<const char16_t*>(wide->getData()), static_cast<size_t>(wide->byteLength()) / 2};
+}
+
+}
+
+// A file name's byte that is no UTF-8 travels as the lone unit U+DC00 + byte;
+// a file URI keeps the unit, written as the escapes of its UTF-8 form.
+TEST_F(UriCoding, loneLowSurrogatesOfAPathSurviveTheText)
+{
+    struct Case {
+        const char* what;
+        std::u16string path;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"at the start", u"/\xDCE9x.jpg", "file:///%ed%b3%a9x.jpg"},
+        {"in the middle", u"/caf\xDCE9.jpg", "file:///caf%ed%b3%a9.jpg"},
+        {"before a blank", u"/\xDCED\xDCA0\xDC80 b.jpg", "file:///%ed%b3%ad%ed%b2%a0%ed%b2%80%20b.jpg"},
+        {"at the end", u"/cut \xDCC3", "file:///cut%20%ed%b3%83"},
+        {"two in a row", u"/\xDCFF\xDCFE.bmp", "file:///%ed%b3%bf%ed%b3%be.bmp"},
+        {"next to pairs", u"/\xD83D\xDE00\xDCE9 \xDCE9\xD83D\xDE00", "file:///%f0%9f%98%80%ed%b3%a9%20%ed%b3%a9%f0%9f%98%80"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const String path = String::fromWideCount(c.path.data(), static_cast<int32_t>(c.path.size()));
+        const CURI composed(String("file"), path, String(""), String(), String(), String(), String());
+        EXPECT_EQ(unitsOf(composed.getPath()), c.path);
+        EXPECT_EQ(utf8Of(composed.getText()), c.text);
+        EXPECT_EQ(unitsOf(createURI(composed.getText())->getPath()), c.path);
+        EXPECT_EQ(unitsOf(CURI::decode(CURI::encode(path))), c.path);
+    }
+}
