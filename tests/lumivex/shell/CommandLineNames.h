@@ -31,13 +31,6 @@ inline const std::vector<std::string> fileNames = {
     "-u",
 };
 
-// The framework's file URIs still lose a byte unit before a blank or at the
-// end of a name ("cut \xC3"); the command line carries such names whole.
-inline bool reachesTheFileThroughAURI(const std::string& name)
-{
-    return name != "\xED\xA0\x80 surrogate bytes.jpg" && name != "cut \xC3";
-}
-
 // The argument a command line of `bytes` gives the program, as the bytes of
 // a file name: what the entry hands to the application object and what the
 // running instance reads from a hand-over are read alike.

@@ -2,8 +2,10 @@
 
 #include "CommandLineNames.h"
 #include "lumivex/history/PlatformDiskServices.h"
+#include "lumivex/util/FileNameText.h"
 
 #include "korvo/System.h"
+#include "korvo/URI.h"
 #include "support/FileText.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +55,11 @@ TEST(NarrowCommandLine, givesEveryFileNameBackWholeAndTheFileIsFound)
         EXPECT_EQ(commandlinetest::argumentOf(commandLine), path) << commandLine;
 
         const korvo::String argument = lvx::firstCommandLineToken(lvx::commandLineText(commandLine));
-        if (commandlinetest::reachesTheFileThroughAURI(name)) {
-            EXPECT_TRUE(korvo::requireSystem()->fileExists(korvo::nativePathToURI(argument).get())) << name;
-        }
+        const korvo::P<korvo::IURI> uri = korvo::nativePathToURI(argument);
+        EXPECT_TRUE(korvo::requireSystem()->fileExists(uri.get())) << name;
+        // The URI's text, as a history file keeps it, names the same file.
+        const korvo::P<korvo::IURI> stored = korvo::createURI(uri->getText());
+        EXPECT_EQ(lvx::fileNameBytesOf(korvo::uriToNativePath(stored.get(), false)), path);
     }
 }
 
