@@ -7,6 +7,7 @@
 #include "lumivex/image/FileReplacement.h"
 #include "lumivex/image/FreeImageStartup.h"
 #include "lumivex/image/JpegCodec.h"
+#include "lumivex/image/JpegThumbnail.h"
 #include "lumivex/image/NativePath.h"
 #include "lumivex/image/ReadOnlyMark.h"
 
@@ -28,9 +29,6 @@ using korvo::gui::IImage;
 namespace {
 
 constexpr std::array<FREE_IMAGE_FORMAT, 5> allowedFormats = {FIF_BMP, FIF_JPEG, FIF_PNG, FIF_TARGA, FIF_TIFF};
-// FreeImage's request to decode a JPEG reduced to at least this many
-// pixels a side sits above bit 16 of the flags.
-constexpr int32_t largestThumbnailRequest = 16000;
 
 String nativePathOf(const korvo::IURI& file)
 {
@@ -119,8 +117,11 @@ P<IImage> CFreeImageTools::loadThumbnail(const korvo::IURI& file, int32_t size)
     const int32_t fileFormat = allowedFormatOf(path, file);
     if (fileFormat == FIF_UNKNOWN || size < 1)
         return nullptr;
-    const int flags = fileFormat == FIF_JPEG ? std::min(size, largestThumbnailRequest) << 16 : 0;
-    const UBitmap bitmap = loadBitmap(static_cast<FREE_IMAGE_FORMAT>(fileFormat), flags, path, pathText);
+    if (fileFormat == FIF_JPEG) {
+        std::vector<uint8_t> bytes;
+        return readFileBytes(path, bytes) ? makeJpegThumbnail(bytes, size, pathText) : nullptr;
+    }
+    const UBitmap bitmap = loadBitmap(static_cast<FREE_IMAGE_FORMAT>(fileFormat), 0, path, pathText);
     if (!bitmap)
         return nullptr;
     const UBitmap thumbnail(FreeImage_MakeThumbnail(bitmap.get(), size, TRUE));
