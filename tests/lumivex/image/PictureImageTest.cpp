@@ -130,4 +130,26 @@ TEST(LargeBuffer, isAlignedToHugePagesWhateverItsSize)
     }
 }
 
+TEST(LargeBuffer, givesTheLastFreedBufferToTheNextOfAboutItsSize)
+{
+    const size_t bytes = 8 * hugePageBytes;
+    uint8_t* freed = nullptr;
+    {
+        const lvx::ULargeBuffer buffer = lvx::allocateLargeBuffer(bytes);
+        std::memset(buffer.get(), 1, bytes);
+        freed = buffer.get();
+    }
+    {
+        // A quarter of it gets a buffer of its own; the freed one stays kept.
+        const lvx::ULargeBuffer quarter = lvx::allocateLargeBuffer(bytes / 4);
+        EXPECT_NE(quarter.get(), freed);
+        const lvx::ULargeBuffer reused = lvx::allocateLargeBuffer(bytes - hugePageBytes);
+        EXPECT_EQ(reused.get(), freed);
+        std::memset(reused.get(), 2, bytes - hugePageBytes);
+        const lvx::ULargeBuffer larger = lvx::allocateLargeBuffer(bytes);
+        EXPECT_NE(larger.get(), freed);
+        std::memset(larger.get(), 3, bytes);
+    }
+}
+
 }
