@@ -229,6 +229,8 @@ void printResults(const CCounterMedianReporter& reporter)
                 median(24, "ours_peak_MiB"), workingMiB, median(24, "ours_faults"), median(24, "ref_faults"));
     std::printf("  CPU seconds per megapixel (ours / djpeg | cjpeg; peak memory per picture size):\n");
     for (const int64_t megapixels : {6, 24, 48}) {
+        if (median(megapixels, "ref_cpu_s") <= 0)
+            continue;
         const auto count = static_cast<double>(megapixels);
         std::printf("  %2lld MP: %.4f / %.4f s per MP = %.2f; peak %.2f x\n", static_cast<long long>(megapixels),
                     median(megapixels, "ours_cpu_s") / count, median(megapixels, "ref_cpu_s") / count,
