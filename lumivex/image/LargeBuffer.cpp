@@ -1,6 +1,7 @@
 #include "lumivex/image/LargeBuffer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
@@ -13,31 +14,35 @@ namespace {
 
 constexpr size_t hugePageBytes = size_t{2} << 20;
 
-// The buffer freed last, kept for reuse; never destroyed, so that pictures
-// freed at exit find it.
-struct SKeptBuffer {
+// The two buffers freed last, newest first, kept for reuse (a picture
+// and what goes with it: its history's copy, the next edit's result);
+// never destroyed, so that pictures freed at exit find them.
+struct SKeptBuffers {
     std::mutex mutex;
-    uint8_t* buffer = nullptr;
-    size_t bytes = 0;
+    std::array<uint8_t*, 2> buffers{};
+    std::array<size_t, 2> sizes{};
 };
 
-SKeptBuffer& keptBuffer()
+SKeptBuffers& keptBuffers()
 {
-    static SKeptBuffer& kept = *new SKeptBuffer;
+    static SKeptBuffers& kept = *new SKeptBuffers;
     return kept;
 }
 
-// The kept buffer when it holds the bytes and is at most twice as large.
+// A kept buffer that holds the bytes and is at most twice as large.
 ULargeBuffer takeKeptBuffer(size_t bytes)
 {
-    SKeptBuffer& kept = keptBuffer();
+    SKeptBuffers& kept = keptBuffers();
     const std::lock_guard<std::mutex> lock(kept.mutex);
-    if (!kept.buffer || kept.bytes < bytes || kept.bytes / 2 > bytes)
-        return nullptr;
-    ULargeBuffer buffer(kept.buffer, SFreeLargeBuffer{kept.bytes});
-    kept.buffer = nullptr;
-    kept.bytes = 0;
-    return buffer;
+    for (size_t slot = 0; slot < kept.buffers.size(); ++slot) {
+        if (kept.buffers[slot] && kept.sizes[slot] >= bytes && kept.sizes[slot] / 2 <= bytes) {
+            ULargeBuffer buffer(kept.buffers[slot], SFreeLargeBuffer{kept.sizes[slot]});
+            kept.buffers[slot] = nullptr;
+            kept.sizes[slot] = 0;
+            return buffer;
+        }
+    }
+    return nullptr;
 }
 
 }
@@ -46,14 +51,19 @@ void SFreeLargeBuffer::operator()(uint8_t* buffer) const
 {
     if (!buffer)
         return;
-    SKeptBuffer& kept = keptBuffer();
-    uint8_t* older = buffer;
+    SKeptBuffers& kept = keptBuffers();
+    uint8_t* oldest = nullptr;
     {
         const std::lock_guard<std::mutex> lock(kept.mutex);
-        std::swap(older, kept.buffer);
-        kept.bytes = bytes;
+        if (kept.buffers[0]) {
+            oldest = kept.buffers[1];
+            kept.buffers[1] = kept.buffers[0];
+            kept.sizes[1] = kept.sizes[0];
+        }
+        kept.buffers[0] = buffer;
+        kept.sizes[0] = bytes;
     }
-    std::free(older);
+    std::free(oldest);
 }
 
 ULargeBuffer allocateLargeBuffer(size_t bytes)

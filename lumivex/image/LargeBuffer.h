@@ -1,9 +1,10 @@
 // Buffers of tens of megabytes (whole pictures, their compressed forms).
 // In 4 KiB pages their first writes cost one page fault per page; these
 // are aligned to 2 MiB and offered to the kernel as huge pages instead.
-// The last one freed is kept for the next one of about its size, whose
-// pages are then already there: the next picture, the result of an edit or
-// a saved file's bytes reuse the memory of the one before.
+// The two freed last are kept for the next ones of about their size, whose
+// pages are then already there: the next picture and its history's copy,
+// the result of an edit or a saved file's bytes reuse the memory of the
+// ones before.
 #pragma once
 
 #include <cstddef>

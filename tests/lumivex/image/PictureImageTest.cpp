@@ -6,6 +6,7 @@
 #include "korvo/Errors.h"
 
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -130,26 +131,27 @@ TEST(LargeBuffer, isAlignedToHugePagesWhateverItsSize)
     }
 }
 
-TEST(LargeBuffer, givesTheLastFreedBufferToTheNextOfAboutItsSize)
+TEST(LargeBuffer, givesTheTwoLastFreedBuffersToTheNextOfAboutTheirSize)
 {
     const size_t bytes = 8 * hugePageBytes;
-    uint8_t* freed = nullptr;
+    std::set<uint8_t*> freed;
     {
-        const lvx::ULargeBuffer buffer = lvx::allocateLargeBuffer(bytes);
-        std::memset(buffer.get(), 1, bytes);
-        freed = buffer.get();
+        const lvx::ULargeBuffer picture = lvx::allocateLargeBuffer(bytes);
+        const lvx::ULargeBuffer copy = lvx::allocateLargeBuffer(bytes);
+        std::memset(picture.get(), 1, bytes);
+        std::memset(copy.get(), 1, bytes);
+        freed = {picture.get(), copy.get()};
     }
-    {
-        // A quarter of it gets a buffer of its own; the freed one stays kept.
-        const lvx::ULargeBuffer quarter = lvx::allocateLargeBuffer(bytes / 4);
-        EXPECT_NE(quarter.get(), freed);
-        const lvx::ULargeBuffer reused = lvx::allocateLargeBuffer(bytes - hugePageBytes);
-        EXPECT_EQ(reused.get(), freed);
-        std::memset(reused.get(), 2, bytes - hugePageBytes);
-        const lvx::ULargeBuffer larger = lvx::allocateLargeBuffer(bytes);
-        EXPECT_NE(larger.get(), freed);
-        std::memset(larger.get(), 3, bytes);
-    }
+    // A quarter of their size gets a buffer of its own; both stay kept.
+    const lvx::ULargeBuffer quarter = lvx::allocateLargeBuffer(bytes / 4);
+    EXPECT_EQ(freed.count(quarter.get()), 0u);
+    const lvx::ULargeBuffer nextPicture = lvx::allocateLargeBuffer(bytes - hugePageBytes);
+    const lvx::ULargeBuffer nextCopy = lvx::allocateLargeBuffer(bytes);
+    EXPECT_EQ((std::set<uint8_t*>{nextPicture.get(), nextCopy.get()}), freed);
+    std::memset(nextPicture.get(), 2, bytes - hugePageBytes);
+    const lvx::ULargeBuffer third = lvx::allocateLargeBuffer(bytes);
+    EXPECT_EQ(freed.count(third.get()), 0u);
+    std::memset(third.get(), 3, bytes);
 }
 
 }
