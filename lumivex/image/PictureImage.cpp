@@ -98,12 +98,15 @@ bool holdsAlphaBits(const IRGBAImage& image, uint32_t alphaBits)
     const korvo::CSize size = image.getSize();
     const uint8_t* row = image.getFirstRow();
     for (int32_t y = 0; y < size.height; ++y, row += image.getStride()) {
+        // A whole row at a time, which the compiler vectorises.
+        uint32_t common = alphaBits;
         for (int32_t x = 0; x < size.width; ++x) {
             uint32_t pixel;
             std::memcpy(&pixel, row + int64_t{x} * 4, 4);
-            if ((pixel & alphaBits) != alphaBits)
-                return false;
+            common &= pixel;
         }
+        if (common != alphaBits)
+            return false;
     }
     return true;
 }
