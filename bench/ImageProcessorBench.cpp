@@ -1,11 +1,14 @@
-// The image processor's whole road for one photo-like 24-megapixel JPEG
-// (6000 x 4000: smooth shading, edges and grain, quality 90): open it, let
-// the enhancer optimize it and save it (backup, JPEG of quality 90 through a
-// temporary file, metadata copy, history file, load again), against djpeg
-// piped into "cjpeg -quality 90" of the same file, run in the same
-// benchmark. The ratio of the medians is printed at the end. The backup
-// database and the settings live in a private home inside the temporary
-// folder.
+// The image processor's whole road for photo-like JPEGs (smooth shading,
+// edges and grain, quality 90, with Exif and XMP): open it, let the enhancer
+// optimize it and save it (backup, JPEG of quality 90 through a temporary
+// file, metadata copy, history file), against djpeg piped into
+// "cjpeg -quality 90" of the same file. Each repetition runs both sides, in
+// turns, on the one core the program started on (choose it with taskset);
+// the medians of wall time, CPU time and page faults are compared at the
+// end, at 6, 24 and 48 megapixels, with our peak resident memory above what
+// the program held before its first picture, against the picture's 32-bit
+// size. The backup database and the settings live in a private home
+// inside the temporary folder.
 #include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/image/FreeImageStartup.h"
 #include "lumivex/image/WorkingImage.h"
@@ -21,20 +24,24 @@
 #include "korvo/windows/PlatformPackage.h"
 
 #include "support/CameraPhoto.h"
-#include "support/MedianReporter.h"
+#include "support/CounterMedianReporter.h"
 #include "support/PrivateHome.h"
+#include "support/ProcessCost.h"
 #include "support/StringText.h"
 
 #include <FreeImage.h>
 #include <benchmark/benchmark.h>
+// Exiv2 0.27 hands its pictures over in std::auto_ptr.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <exiv2/exiv2.hpp>
+#pragma GCC diagnostic pop
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <spawn.h>
+#include <map>
+#include <set>
 #include <string>
-#include <sys/wait.h>
-#include <vector>
 
 using namespace korvo;
 using namespace korvo::gui;
@@ -43,8 +50,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t width = 6000;
-constexpr int32_t height = 4000;
+constexpr double mebibyte = 1024.0 * 1024.0;
 
 // Made before the platform starts, so its settings and the backup database
 // live there.
@@ -54,26 +60,58 @@ testsupport::PrivateHome& home()
     return shared;
 }
 
+// A camera's Exif and XMP: make, model, time, exposure and a title.
+void addCameraMetadata(const fs::path& file)
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    Exiv2::XmpParser::initialize();
+    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file.string());
+    image->readMetadata();
+    Exiv2::ExifData& exif = image->exifData();
+    exif["Exif.Image.Make"] = "Lumivex Bench Camera";
+    exif["Exif.Image.Model"] = "LBC 24";
+    exif["Exif.Image.Orientation"] = uint16_t{1};
+    exif["Exif.Photo.DateTimeOriginal"] = "2026:12:14 09:30:00";
+    exif["Exif.Photo.ExposureTime"] = Exiv2::URational(1, 250);
+    exif["Exif.Photo.FNumber"] = Exiv2::URational(56, 10);
+    exif["Exif.Photo.ISOSpeedRatings"] = uint16_t{200};
+    Exiv2::XmpData& xmp = image->xmpData();
+    xmp["Xmp.dc.title"] = "lang=\"x-default\" A bench photo";
+    xmp["Xmp.xmp.Rating"] = "4";
+    xmp["Xmp.dc.creator"] = "Lumivex";
+    image->writeMetadata();
+#pragma GCC diagnostic pop
+}
+
 struct SPhoto {
     fs::path original;
     fs::path picture;
     P<IURI> pictureURI;
+    int64_t workingBytes = 0;
 };
 
-SPhoto& photo()
+// The photo of the megapixels (6, 24 or 48), 3:2 or 4:3 as cameras give them.
+SPhoto& photo(int64_t megapixels)
 {
-    static SPhoto shared;
-    if (shared.original.empty()) {
+    static std::map<int64_t, SPhoto> shared;
+    SPhoto& photo = shared[megapixels];
+    if (photo.original.empty()) {
+        const int32_t width = megapixels == 6 ? 3000 : megapixels == 24 ? 6000 : 8000;
+        const int32_t height = megapixels == 6 ? 2000 : megapixels == 24 ? 4000 : 6000;
+        const std::string name = "photo" + std::to_string(megapixels);
         const fs::path folder = fs::path(home().home) / "Pictures";
         fs::create_directories(folder);
-        shared.original = fs::path(home().home) / "original.jpg";
-        shared.picture = folder / "photo.jpg";
+        photo.original = fs::path(home().home) / (name + "-original.jpg");
+        photo.picture = folder / (name + ".jpg");
         FIBITMAP* bitmap = makeCameraPhoto(width, height);
-        FreeImage_Save(FIF_JPEG, bitmap, shared.original.c_str(), 90);
+        FreeImage_Save(FIF_JPEG, bitmap, photo.original.c_str(), 90);
         FreeImage_Unload(bitmap);
-        shared.pictureURI = nativePathToURI(testsupport::fromUtf8(shared.picture.string()));
+        addCameraMetadata(photo.original);
+        photo.pictureURI = nativePathToURI(testsupport::fromUtf8(photo.picture.string()));
+        photo.workingBytes = int64_t{width} * height * 4;
     }
-    return shared;
+    return photo;
 }
 
 // The processor paints nowhere here.
@@ -93,65 +131,120 @@ public:
 };
 
 // The untouched photo in place and no backup of it.
-void resetPhoto()
+void resetPhoto(const SPhoto& photo)
 {
     const P<lvx::CImageHistoryManager>& histories = lvx::CToolManager::getInstance()->historyManager;
-    histories->getDataBase()->removeBackup(photo().pictureURI.get());
-    fs::copy_file(photo().original, photo().picture, fs::copy_options::overwrite_existing);
+    histories->getDataBase()->removeBackup(photo.pictureURI.get());
+    fs::copy_file(photo.original, photo.picture, fs::copy_options::overwrite_existing);
 }
 
-void processorOpenOptimizeSave(benchmark::State& state)
+// The memory resident before the first picture.
+int64_t& baselineBytes()
 {
-    const P<CNoPanel> panel = adopt(new CNoPanel);
-    for (auto _ : state) {
-        state.PauseTiming();
-        resetPhoto();
-        state.ResumeTiming();
-        const P<lvx::CImageProcessor> processor =
-            adopt(new lvx::CImageProcessor(*photo().pictureURI, *panel, nullptr, nullptr, nullptr, nullptr));
-        processor->optimize();
-        processor->saveChanges();
-    }
-    resetPhoto();
-}
-BENCHMARK(processorOpenOptimizeSave)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-
-bool runShell(const std::string& command)
-{
-    std::vector<std::string> arguments = {"sh", "-c", command};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawn(&child, "/bin/sh", nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    int status = 0;
-    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    static int64_t bytes = 0;
+    return bytes;
 }
 
-void djpegIntoCjpeg(benchmark::State& state)
+SProcessCost openOptimizeSave(const SPhoto& photo)
 {
-    if (!runShell("command -v djpeg >/dev/null && command -v cjpeg >/dev/null")) {
-        state.SkipWithError("djpeg or cjpeg is missing (libjpeg-turbo-progs)");
-        return;
-    }
+    static const P<CNoPanel> panel = adopt(new CNoPanel);
+    resetPhoto(photo);
+    return measureOwnWork(
+        [&] {
+            const P<lvx::CImageProcessor> processor =
+                adopt(new lvx::CImageProcessor(*photo.pictureURI, *panel, nullptr, nullptr, nullptr, nullptr));
+            processor->optimize();
+            processor->saveChanges();
+        },
+        baselineBytes());
+}
+
+SProcessCost djpegIntoCjpeg(const SPhoto& photo)
+{
     const std::string target = (fs::path(home().home) / "cjpeg.jpg").string();
-    const std::string command =
-        "djpeg '" + photo().original.string() + "' | cjpeg -quality 90 -outfile '" + target + "'";
+    return measurePipeline({"djpeg", photo.original.string()}, {"cjpeg", "-quality", "90", "-outfile", target});
+}
+
+void setCounters(benchmark::State& state, const std::string& side, const SProcessCost& cost)
+{
+    state.counters[side + "_wall_s"] = cost.wallSeconds;
+    state.counters[side + "_cpu_s"] = cost.cpuSeconds;
+    state.counters[side + "_faults"] = static_cast<double>(cost.minorFaults);
+}
+
+// Both sides once a repetition, the reference first in every other one;
+// the time shown is ours.
+void openOptimizeSaveAgainstDjpegCjpeg(benchmark::State& state)
+{
+    const SPhoto& shot = photo(state.range(0));
+    // A first road of each size loads what the program loads once.
+    static std::set<int64_t> warmedUp;
+    if (warmedUp.insert(state.range(0)).second)
+        openOptimizeSave(shot);
+    static int64_t round = 0;
     for (auto _ : state) {
-        if (!runShell(command)) {
-            state.SkipWithError("djpeg | cjpeg failed");
+        SProcessCost ours;
+        SProcessCost theirs;
+        if (round++ % 2 == 0) {
+            theirs = djpegIntoCjpeg(shot);
+            ours = openOptimizeSave(shot);
+        } else {
+            ours = openOptimizeSave(shot);
+            theirs = djpegIntoCjpeg(shot);
+        }
+        if (theirs.wallSeconds == 0) {
+            state.SkipWithError("djpeg | cjpeg failed (libjpeg-turbo-progs missing?)");
             break;
         }
+        state.SetIterationTime(ours.wallSeconds);
+        setCounters(state, "ours", ours);
+        state.counters["ours_peak_MiB"] = static_cast<double>(ours.peakBytes) / mebibyte;
+        setCounters(state, "ref", theirs);
+    }
+    resetPhoto(shot);
+}
+BENCHMARK(openOptimizeSaveAgainstDjpegCjpeg)
+    ->Arg(6)
+    ->Arg(24)
+    ->Arg(48)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5);
+
+void printResults(const CCounterMedianReporter& reporter)
+{
+    const auto median = [&](int64_t megapixels, const char* counter) {
+        return reporter.counterMedian("openOptimizeSaveAgainstDjpegCjpeg/" + std::to_string(megapixels), counter);
+    };
+    if (median(24, "ref_wall_s") <= 0)
+        return;
+    std::printf("\nOpen -> optimize -> save (JPEG q90, Exif + XMP) against djpeg | cjpeg -quality 90, one core, "
+                "medians:\n");
+    printRatio("24 MP wall time", "djpeg | cjpeg", median(24, "ours_wall_s") / median(24, "ref_wall_s"), 1.5);
+    printRatio("24 MP CPU time", "djpeg | cjpeg", median(24, "ours_cpu_s") / median(24, "ref_cpu_s"), 1.5);
+    const double workingMiB = static_cast<double>(photo(24).workingBytes) / mebibyte;
+    printRatio("24 MP peak memory", "32-bit picture size", median(24, "ours_peak_MiB") / workingMiB, 2.5);
+    std::printf("  24 MP: peak %.0f MiB for a picture of %.0f MiB; page faults: ours %.0f, djpeg | cjpeg %.0f\n",
+                median(24, "ours_peak_MiB"), workingMiB, median(24, "ours_faults"), median(24, "ref_faults"));
+    std::printf("  CPU seconds per megapixel (ours / djpeg | cjpeg; peak memory per picture size):\n");
+    for (const int64_t megapixels : {6, 24, 48}) {
+        if (median(megapixels, "ref_cpu_s") <= 0)
+            continue;
+        const auto count = static_cast<double>(megapixels);
+        std::printf("  %2lld MP: %.4f / %.4f s per MP = %.2f; peak %.2f x\n", static_cast<long long>(megapixels),
+                    median(megapixels, "ours_cpu_s") / count, median(megapixels, "ref_cpu_s") / count,
+                    median(megapixels, "ours_cpu_s") / median(megapixels, "ref_cpu_s"),
+                    median(megapixels, "ours_peak_MiB") * mebibyte
+                        / static_cast<double>(photo(megapixels).workingBytes));
     }
 }
-BENCHMARK(djpegIntoCjpeg)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 }
 
 int main(int argc, char** argv)
 {
+    pinToCurrentCore();
     setUpStatics();
     initialize();
     home().environment.set("KORVO_REGISTRY_DIR", home().home + "/registry");
@@ -163,11 +256,11 @@ int main(int argc, char** argv)
     lvx::CWorkingImage::getInstance()->setPixelFormat(newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24).get());
     lvx::CToolManager::getInstance()->imageTools->setJpegQuality(0.9);
 
+    baselineBytes() = residentBytes();
     benchmark::Initialize(&argc, argv);
-    CMedianReporter reporter;
+    CCounterMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios of the medians:\n");
-    printRatio(reporter, "processorOpenOptimizeSave", "djpegIntoCjpeg", 2.0);
+    printResults(reporter);
 
     benchmark::Shutdown();
     lvx::CWorkingImage::getInstance()->setPixelFormat(nullptr);

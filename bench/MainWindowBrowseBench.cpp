@@ -1,13 +1,16 @@
 // Going to the next picture in the main window (run under Xvfb): a folder
 // of 24-megapixel camera JPEGs shown with the shipped skin; the time from
 // the next-picture command until the picture is current and shown, against
-// the picture tools' loadImage of the same file alone.
+// the picture tools' loadImage of the same file alone. Both run in turns in
+// each repetition, the load first in every other one; the medians are
+// compared at the end.
 #include "korvo/StaticSetUp.h"
+#include "support/CounterMedianReporter.h"
 #include "support/MainWindowSession.h"
-#include "support/MedianReporter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -27,26 +30,58 @@ lvx::CMainWindow& window()
     return *session->window;
 }
 
-void BM_MainWindowNextPicture(benchmark::State& state)
+template <class Work>
+double secondsOf(Work work)
 {
-    lvx::CMainWindow& main = window();
-    for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double showNextPicture(lvx::CMainWindow& main)
+{
+    return secondsOf([&] {
         const korvo::P<lvx::CImageProcessor> before = main.getImageProcessor();
         main.selectNextFile();
         benchsupport::pumpUntil([&] { return main.getImageProcessor() && main.getImageProcessor() != before; });
-    }
+    });
 }
-BENCHMARK(BM_MainWindowNextPicture)->Unit(benchmark::kMillisecond)->Iterations(photoCount)->Repetitions(3);
 
-void BM_LoadImageAlone(benchmark::State& state)
+// The picture shown now, one of the same size as the next.
+double loadCurrentPicture(lvx::CMainWindow& main)
 {
-    const korvo::P<korvo::IURI> file = window().getCurrFileURI();
-    for (auto _ : state) {
+    const korvo::P<korvo::IURI> file = main.getCurrFileURI();
+    return secondsOf([&] {
         int32_t format = 0;
         benchmark::DoNotOptimize(benchsupport::CMainWindowSession::tools()->imageTools->loadImage(*file, &format));
+    });
+}
+
+// The time shown is the next picture's.
+void BM_NextPictureAgainstLoadImage(benchmark::State& state)
+{
+    lvx::CMainWindow& main = window();
+    static int64_t round = 0;
+    for (auto _ : state) {
+        double shown = 0;
+        double loaded = 0;
+        if (round++ % 2 == 0) {
+            shown = showNextPicture(main);
+            loaded = loadCurrentPicture(main);
+        } else {
+            loaded = loadCurrentPicture(main);
+            shown = showNextPicture(main);
+        }
+        state.SetIterationTime(shown);
+        state.counters["next_picture_s"] = shown;
+        state.counters["load_image_s"] = loaded;
     }
 }
-BENCHMARK(BM_LoadImageAlone)->Unit(benchmark::kMillisecond)->Iterations(photoCount)->Repetitions(3);
+BENCHMARK(BM_NextPictureAgainstLoadImage)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(9);
 
 }
 
@@ -54,10 +89,13 @@ int main(int argc, char** argv)
 {
     korvo::setUpStatics();
     benchmark::Initialize(&argc, argv);
-    benchsupport::CMedianReporter reporter;
+    benchsupport::CCounterMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     session.reset();
-    benchsupport::printRatio(reporter, "BM_MainWindowNextPicture", "BM_LoadImageAlone", 1.5);
+    const double shown = reporter.counterMedian("BM_NextPictureAgainstLoadImage", "next_picture_s");
+    const double loaded = reporter.counterMedian("BM_NextPictureAgainstLoadImage", "load_image_s");
+    if (shown > 0 && loaded > 0)
+        benchsupport::printRatio("next picture shown", "loadImage of the file", shown / loaded, 1.3);
     benchmark::Shutdown();
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "lumivex/image/FreeImageTools.h"
 #include "lumivex/image/FreeImageStartup.h"
 #include "lumivex/image/HDX4ImageEnhancer.h"
+#include "lumivex/image/LargeBuffer.h"
 
 #include "korvo/StaticSetUp.h"
 #include "korvo/gui/ImageScanConverterManager.h"
@@ -178,6 +179,11 @@ BENCHMARK(enhance)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5)
 void printPeakMemory()
 {
 #ifdef BENCH_COUNTS_HEAP
+    // The freed buffers kept for reuse are taken out first, so that the
+    // picture's own buffer is counted.
+    std::vector<lvx::ULargeBuffer> kept;
+    for (int i = 0; i < 2; ++i)
+        kept.push_back(lvx::allocateLargeBuffer(size_t{width} * height * 4));
     const int64_t before = restartHeapPeak();
     {
         const P<IImage> image = picture().tools->loadImage(*picture().jpegUri, nullptr);

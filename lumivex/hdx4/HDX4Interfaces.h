@@ -30,6 +30,8 @@ inline constexpr IID iidProcessor = {0xFE508F29, 0xC4FC, 0x4F1D, {0xB2, 0x01, 0x
 inline constexpr IID iidEnhancer = {0xB9587F62, 0x4C4C, 0x4F47, {0x82, 0x9B, 0x5C, 0x4A, 0x0B, 0xB0, 0x19, 0x10}};
 // {6D1C2F4A-93B7-4E21-A5C8-3F0E7B2D9A14}
 inline constexpr IID iidImage = {0x6D1C2F4A, 0x93B7, 0x4E21, {0xA5, 0xC8, 0x3F, 0x0E, 0x7B, 0x2D, 0x9A, 0x14}};
+// {6D1C2F4A-93B7-4E21-A5C8-3F0E7B2D9A15}
+inline constexpr IID iidImageBuffer = {0x6D1C2F4A, 0x93B7, 0x4E21, {0xA5, 0xC8, 0x3F, 0x0E, 0x7B, 0x2D, 0x9A, 0x15}};
 
 // The one pixel format: bytes blue, green, red, alpha.
 inline constexpr int32_t formatBGRA32 = 2;
@@ -86,6 +88,20 @@ struct IImage : IObject {
 
 protected:
     ~IImage() = default;
+};
+
+// An image's other face, reached through its QueryInterface (a library
+// without it answers E_NOINTERFACE): the image works on the caller's pixels
+// instead of a buffer of its own.
+struct IImageBuffer : IObject {
+    // Slot 3: the size (as setSize) and the caller's packed rows, width x 4
+    // bytes each, the top row first, taken as they are; rows written,
+    // processed and read are these, until the next setSize or borrowPixels.
+    // The caller keeps them alive and in place until then.
+    virtual HRESULT borrowPixels(void* pixels, int32_t width, int32_t height) = 0;
+
+protected:
+    ~IImageBuffer() = default;
 };
 
 struct IEnhancer : IObject {

@@ -54,6 +54,8 @@ CHDX4ImageEnhancer::CHDX4ImageEnhancer() : m_pixelFormat(newRGBAPixelFormat(32, 
 
 CHDX4ImageEnhancer::~CHDX4ImageEnhancer()
 {
+    if (m_imageBuffer)
+        m_imageBuffer->Release();
     if (m_imageObject)
         m_imageObject->Release();
     if (m_enhancerObject)
@@ -75,6 +77,10 @@ void CHDX4ImageEnhancer::init(hdx4::GetClassObjectFunction getClassObject)
         fail("Error creating image object.");
     m_imageObject = imageObject;
     check(m_imageObject->setPixelFormat(hdx4::formatBGRA32), "Error setting image pixel format.");
+    // A library without the buffer face works in its own buffer.
+    void* imageBuffer = nullptr;
+    if (SUCCEEDED(m_imageObject->QueryInterface(hdx4::iidImageBuffer, &imageBuffer)) && imageBuffer)
+        m_imageBuffer = static_cast<hdx4::IImageBuffer*>(imageBuffer);
 }
 
 HRESULT CHDX4ImageEnhancer::createProcessor(hdx4::GetClassObjectFunction getClassObject)
@@ -104,14 +110,21 @@ P<IImage> CHDX4ImageEnhancer::enhance(IImage& image)
     const korvo::CSize size = image.getSize();
     if (size.width < smallestSide || size.height < smallestSide)
         return newRGBAImageFrom(image, *m_pixelFormat);
-    check(m_imageObject->setSize(size.width, size.height), "Error changing image size.");
+    // The result's rows (packed, running downwards) are the library's
+    // picture where it can borrow them: it is written, processed and read
+    // in place, without a second picture.
+    const P<IRGBAImage> result = newPictureImage(size, *m_pixelFormat);
+    if (m_imageBuffer)
+        check(m_imageBuffer->borrowPixels(result->getFirstRow(), size.width, size.height),
+              "Error changing image size.");
+    else
+        check(m_imageObject->setSize(size.width, size.height), "Error changing image size.");
     const P<IImageScan> scan = image.mustCreateScan(m_pixelFormat.get(), nullptr, nullptr);
     for (int32_t row = 0; row < size.height && scan->nextLine(); ++row)
         check(m_imageObject->writeRow(row, scan->getLine(0)), "Error writing image data.");
     const int32_t processing = m_modeFlag ? hdx4::parameterFullOptimization : hdx4::parameterToneOnly;
     check(m_enhancerObject->setParameters(0, processing, 0, 0, 0, 0), "Error setting processing parameters.");
     check(m_enhancerObject->process(m_imageObject), "Error processing image.");
-    const P<IRGBAImage> result = newPictureImage(size, *m_pixelFormat);
     const int32_t rowBytes = size.width * 4;
     uint8_t* destination = result->getFirstRow();
     for (int32_t row = 0; row < size.height; ++row, destination += result->getStride())

@@ -1,8 +1,10 @@
 // The image enhancer over the enhancement library "HDX4ImageProcessor.dll"
 // (lumivex/hdx4/HDX4Interfaces.h), loaded once from the program's folder.
 // The library's processor, enhancer and image objects are made once; each
-// picture is copied row by row into the image object, processed and copied
-// back into a new image. Pictures under 4 pixels a side are only converted.
+// picture is copied row by row into the image object, processed and read
+// back into a new image. Where the image object can borrow the new image's
+// rows (IImageBuffer), they are its picture and the reading back copies
+// nothing. Pictures under 4 pixels a side are only converted.
 //
 // Failures are korvo::CError with the default title and a fixed English
 // text naming the step. Used on the GUI thread only.
@@ -46,6 +48,8 @@ private:
     hdx4::IProcessor* m_processor = nullptr;
     hdx4::IEnhancer* m_enhancerObject = nullptr;
     hdx4::IImage* m_imageObject = nullptr;
+    // The image object's buffer face; null when the library has none.
+    hdx4::IImageBuffer* m_imageBuffer = nullptr;
     bool m_modeFlag = true;
 };
 

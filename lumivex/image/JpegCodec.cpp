@@ -66,13 +66,16 @@ bool isGrey(const uint8_t* lowest, int32_t width, int32_t height, int32_t rowByt
 
 }
 
-CJpegBytes::CJpegBytes(unsigned char* data, unsigned long size)
-    : m_data(data, [](uint8_t* bytes) { tjFree(bytes); }), m_size(size)
+void CJpegBytes::STurboFree::operator()(uint8_t* bytes) const
+{
+    tjFree(bytes);
+}
+
+CJpegBytes::CJpegBytes(unsigned char* data, unsigned long size) : m_turboBytes(data), m_size(size)
 {
 }
 
-CJpegBytes::CJpegBytes(ULargeBuffer buffer, unsigned long size)
-    : m_data(buffer.release(), [](uint8_t* bytes) { SFreeLargeBuffer()(bytes); }), m_size(size)
+CJpegBytes::CJpegBytes(ULargeBuffer buffer, unsigned long size) : m_largeBytes(std::move(buffer)), m_size(size)
 {
 }
 

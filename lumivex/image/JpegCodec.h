@@ -25,13 +25,16 @@ public:
     // The first bytes of the buffer.
     CJpegBytes(ULargeBuffer buffer, unsigned long size);
 
-    bool isEmpty() const { return !m_data; }
-    const uint8_t* data() const { return m_data.get(); }
+    bool isEmpty() const { return !m_turboBytes && !m_largeBytes; }
+    const uint8_t* data() const { return m_largeBytes ? m_largeBytes.get() : m_turboBytes.get(); }
     size_t size() const { return m_size; }
 
 private:
-    using FreeFunction = void (*)(uint8_t*);
-    std::unique_ptr<uint8_t, FreeFunction> m_data{nullptr, nullptr};
+    struct STurboFree {
+        void operator()(uint8_t* bytes) const;
+    };
+    std::unique_ptr<uint8_t, STurboFree> m_turboBytes;
+    ULargeBuffer m_largeBytes;
     size_t m_size = 0;
 };
 

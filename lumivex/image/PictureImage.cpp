@@ -92,6 +92,42 @@ void copyWithOpaqueAlpha(const IRGBAImage& source, IRGBAImage& target, const SOp
     }
 }
 
+// Every pixel already holds the copy's alpha bits.
+bool holdsAlphaBits(const IRGBAImage& image, uint32_t alphaBits)
+{
+    const korvo::CSize size = image.getSize();
+    const uint8_t* row = image.getFirstRow();
+    for (int32_t y = 0; y < size.height; ++y, row += image.getStride()) {
+        // A whole row at a time, which the compiler vectorises.
+        uint32_t common = alphaBits;
+        for (int32_t x = 0; x < size.width; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, row + int64_t{x} * 4, 4);
+            common &= pixel;
+        }
+        if (common != alphaBits)
+            return false;
+    }
+    return true;
+}
+
+// A base before the view, so that the viewed image outlives it.
+class CViewedImageOwner {
+protected:
+    explicit CViewedImageOwner(P<IRGBAImage> image) : m_viewed(std::move(image)) {}
+
+    P<IRGBAImage> m_viewed;
+};
+
+class CPictureView final : private CViewedImageOwner, public CRGBAImage {
+public:
+    CPictureView(P<IRGBAImage> image, const IRGBAPixelFormat& format)
+        : CViewedImageOwner(std::move(image))
+        , CRGBAImage(format, m_viewed->getSize(), m_viewed->getFirstRow())
+    {
+    }
+};
+
 // A base before the image, so that the buffer outlives it.
 class CPixelBufferOwner {
 protected:
@@ -114,6 +150,20 @@ public:
 P<IRGBAImage> newPictureImage(korvo::CSize size, const IRGBAPixelFormat& format)
 {
     return korvo::adopt<IRGBAImage>(new CPictureImage(format, size));
+}
+
+P<IRGBAImage> viewInFormat(IImage& image, const IRGBAPixelFormat& format)
+{
+    auto* rgbaImage = korvo::cast<IRGBAImage>(&image);
+    if (!rgbaImage)
+        return nullptr;
+    const korvo::CSize size = rgbaImage->getSize();
+    if (size.width <= 0 || size.height <= 0 || rgbaImage->getStride() != size.width * 4)
+        return nullptr;
+    const std::optional<SOpaqueAlphaCopy> alphaCopy = opaqueAlphaCopyOf(*rgbaImage->getRGBAPixelFormat(), format);
+    if (!alphaCopy || !holdsAlphaBits(*rgbaImage, alphaCopy->alphaBits))
+        return nullptr;
+    return korvo::adopt<IRGBAImage>(new CPictureView(P<IRGBAImage>(rgbaImage), format));
 }
 
 P<IRGBAImage> newPictureImageFrom(IImage& image, const IRGBAPixelFormat& format)

@@ -48,6 +48,8 @@ P<IImage> CWorkingImage::convertToWorkingFormat(IImage& image) const
         if (CRGBAPixelFormat(*m_pixelFormat).equals(format.get()))
             return P<IImage>(&image);
     }
+    if (P<IImage> view = viewInFormat(image, *m_pixelFormat))
+        return view;
     return newPictureImageFrom(image, *m_pixelFormat);
 }
 

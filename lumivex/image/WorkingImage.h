@@ -29,8 +29,9 @@ public:
     void setImage(korvo::gui::IImage& image);
     // Null before the first setImage.
     korvo::P<korvo::gui::IImage> getImage() const;
-    // The image itself when it is an RGBA image in the working format,
-    // otherwise a converted copy (CImageConversionError when no converter
+    // The image itself when it is an RGBA image in the working format, its
+    // pixels seen in the working format where a copy would hold the same
+    // bytes (PictureImage.h: viewInFormat), otherwise a converted copy (CImageConversionError when no converter
     // exists, CInvalidObjectStateError before a working format is set).
     korvo::P<korvo::gui::IImage> convertToWorkingFormat(korvo::gui::IImage& image) const;
 

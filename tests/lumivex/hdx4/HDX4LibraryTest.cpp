@@ -1,6 +1,8 @@
 #include "HDX4Library.h"
 
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -144,6 +146,100 @@ TEST(HDX4Library, refusesEveryBadCall)
     EXPECT_EQ(other, nullptr);
     EXPECT_EQ(objects.processor->createEnhancer(hdx4::iidEnhancer, nullptr), E_POINTER);
     EXPECT_EQ(objects.processor->createImage(nullptr), E_POINTER);
+}
+
+// A washed-out ramp, 16 x 4, which the optimization stretches.
+std::vector<uint8_t> washedOutRamp()
+{
+    std::vector<uint8_t> pixels(16 * 4 * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        const auto value = static_cast<uint8_t>(100 + (i / 4) % 16 * 4 + i / 64);
+        pixels[i] = pixels[i + 1] = pixels[i + 2] = value;
+        pixels[i + 3] = 255;
+    }
+    return pixels;
+}
+
+// The ramp optimized in an image's own buffer.
+std::vector<uint8_t> optimizedInItsOwnBuffer(HDX4Objects& objects)
+{
+    std::vector<uint8_t> pixels = washedOutRamp();
+    hdx4::IImage* image = nullptr;
+    EXPECT_EQ(objects.processor->createImage(&image), S_OK);
+    EXPECT_EQ(image->setPixelFormat(hdx4::formatBGRA32), S_OK);
+    EXPECT_EQ(image->setSize(16, 4), S_OK);
+    for (int32_t row = 0; row < 4; ++row)
+        EXPECT_EQ(image->writeRow(row, pixels.data() + row * 64), S_OK);
+    EXPECT_EQ(objects.enhancer->process(image), S_OK);
+    for (int32_t row = 0; row < 4; ++row)
+        EXPECT_EQ(image->readRow(row, pixels.data() + row * 64, 64, 64, 0), S_OK);
+    image->Release();
+    return pixels;
+}
+
+TEST(HDX4Library, optimizesBorrowedRowsInPlace)
+{
+    HDX4Objects objects;
+    ASSERT_TRUE(objects.isComplete());
+    void* face = nullptr;
+    ASSERT_EQ(objects.image->QueryInterface(hdx4::iidImageBuffer, &face), S_OK);
+    auto* buffer = static_cast<hdx4::IImageBuffer*>(face);
+    const std::vector<uint8_t> expected = optimizedInItsOwnBuffer(objects);
+    ASSERT_NE(expected, washedOutRamp());
+
+    std::vector<uint8_t> pixels = washedOutRamp();
+    EXPECT_EQ(objects.image->setPixelFormat(hdx4::formatBGRA32), S_OK);
+    EXPECT_EQ(buffer->borrowPixels(pixels.data(), 16, 4), S_OK);
+    // Rows handed back as they stand, as a caller that copies row by row does.
+    for (int32_t row = 0; row < 4; ++row)
+        EXPECT_EQ(objects.image->writeRow(row, pixels.data() + row * 64), S_OK);
+    EXPECT_EQ(objects.enhancer->process(objects.image), S_OK);
+    EXPECT_EQ(pixels, expected);
+    for (int32_t row = 0; row < 4; ++row)
+        EXPECT_EQ(objects.image->readRow(row, pixels.data() + row * 64, 64, 64, 0), S_OK);
+    EXPECT_EQ(pixels, expected);
+
+    // A new size gives the image its own zero pixels again.
+    EXPECT_EQ(objects.image->setSize(16, 4), S_OK);
+    uint8_t row[64];
+    std::memset(row, 7, sizeof row);
+    EXPECT_EQ(objects.image->readRow(3, row, 64, 64, 0), S_OK);
+    EXPECT_EQ(std::vector<uint8_t>(row, row + 64), std::vector<uint8_t>(64, 0));
+    EXPECT_EQ(pixels, expected);
+
+    EXPECT_EQ(buffer->borrowPixels(nullptr, 16, 4), E_POINTER);
+    EXPECT_EQ(buffer->borrowPixels(pixels.data(), 0, 4), E_INVALIDARG);
+    EXPECT_EQ(buffer->borrowPixels(pixels.data(), 32768, 16384), E_INVALIDARG);
+    buffer->Release();
+}
+
+// Its buffer is kept for pictures of one size, yet every new picture
+// starts with zero pixels.
+TEST(HDX4Library, startsEachPictureOfTheSameSizeWithZeroPixels)
+{
+    HDX4Objects objects;
+    ASSERT_TRUE(objects.isComplete());
+    hdx4::IImage& image = *objects.image;
+    const std::vector<uint8_t> ones(32, 1);
+    std::vector<uint8_t> row(32, 7);
+    EXPECT_EQ(image.setPixelFormat(hdx4::formatBGRA32), S_OK);
+    EXPECT_EQ(image.setSize(8, 2), S_OK);
+    EXPECT_EQ(image.readRow(1, row.data(), 32, 32, 0), S_OK);
+    EXPECT_EQ(row, std::vector<uint8_t>(32, 0));
+    EXPECT_EQ(image.writeRow(0, ones.data()), S_OK);
+    EXPECT_EQ(image.writeRow(1, ones.data()), S_OK);
+    EXPECT_EQ(image.setSize(8, 2), S_OK);
+    EXPECT_EQ(image.writeRow(1, ones.data()), S_OK);
+    EXPECT_EQ(image.readRow(0, row.data(), 32, 32, 0), S_OK);
+    EXPECT_EQ(row, std::vector<uint8_t>(32, 0));
+    EXPECT_EQ(image.readRow(1, row.data(), 32, 32, 0), S_OK);
+    EXPECT_EQ(row, ones);
+    // The row never written reaches the enhancement as zero too: alpha 0,
+    // invisible, so the ones alone decide, and it stays black.
+    EXPECT_EQ(objects.enhancer->process(&image), S_OK);
+    EXPECT_EQ(image.readRow(0, row.data(), 32, 32, 0), S_OK);
+    for (size_t i = 3; i < row.size(); i += 4)
+        EXPECT_EQ(row[i], 0) << i;
 }
 
 }

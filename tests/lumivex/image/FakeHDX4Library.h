@@ -7,6 +7,7 @@
 #include "lumivex/hdx4/HDX4Interfaces.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
     std::string failingWithObject;
     // Hands out no object, yet answers S_OK.
     std::string answeringNull;
+    // The image answers iidImageBuffer and works on the rows it borrows.
+    bool offersImageBuffer = false;
+    uint8_t* borrowed = nullptr;
     // Every call as "<operation> <arguments>".
     std::vector<std::string> calls;
     // The rows written, each width x 4 bytes.
@@ -42,6 +46,7 @@ public:
     int processorReferences = 0;
     int enhancerReferences = 0;
     int imageReferences = 0;
+    int imageBufferReferences = 0;
 
 private:
     template <class Interface>
@@ -97,12 +102,20 @@ private:
     public:
         using TFake::TFake;
         ~SImage() = default;
+        HRESULT QueryInterface(REFIID interfaceId, void** object) override
+        {
+            *object = nullptr;
+            if (interfaceId != hdx4::iidImageBuffer || !library.offersImageBuffer)
+                return E_NOINTERFACE;
+            return library.handOut("QueryInterface", &library.m_imageBuffer, library.imageBufferReferences, object);
+        }
         HRESULT reserved3() override { return E_NOTIMPL; }
         HRESULT reserved4() override { return E_NOTIMPL; }
         HRESULT reserved5() override { return E_NOTIMPL; }
         HRESULT reserved6() override { return E_NOTIMPL; }
         HRESULT setSize(int32_t w, int32_t h) override
         {
+            library.borrowed = nullptr;
             library.width = w;
             library.rows.assign(static_cast<size_t>(h), {});
             return library.record("setSize", std::to_string(w) + " " + std::to_string(h));
@@ -115,6 +128,9 @@ private:
         {
             const auto* bytes = static_cast<const uint8_t*>(pixels);
             library.rows.at(static_cast<size_t>(row)).assign(bytes, bytes + library.width * 4);
+            uint8_t* borrowedRow = library.borrowed ? library.borrowed + int64_t{row} * library.width * 4 : nullptr;
+            if (borrowedRow && borrowedRow != bytes)
+                std::memcpy(borrowedRow, bytes, static_cast<size_t>(library.width) * 4);
             return library.record("writeRow", std::to_string(row));
         }
         HRESULT readRow(int32_t row, void* destination, int32_t byteCount, int32_t capacity, int32_t last) override
@@ -126,6 +142,19 @@ private:
                 bytes[i] = static_cast<uint8_t>(~source[i]);
             return library.record("readRow", std::to_string(row) + " " + std::to_string(byteCount) + " "
                                                  + std::to_string(capacity) + " " + std::to_string(last));
+        }
+    };
+
+    class SImageBuffer final : public TFake<hdx4::IImageBuffer> {
+    public:
+        using TFake::TFake;
+        ~SImageBuffer() = default;
+        HRESULT borrowPixels(void* pixels, int32_t w, int32_t h) override
+        {
+            library.borrowed = static_cast<uint8_t*>(pixels);
+            library.width = w;
+            library.rows.assign(static_cast<size_t>(h), {});
+            return library.record("borrowPixels", std::to_string(w) + " " + std::to_string(h));
         }
     };
 
@@ -179,6 +208,7 @@ private:
     SProcessor m_processor{*this, processorReferences, "processor"};
     SEnhancer m_enhancer{*this, enhancerReferences, "enhancer"};
     SImage m_image{*this, imageReferences, "image"};
+    SImageBuffer m_imageBuffer{*this, imageBufferReferences, "imageBuffer"};
 };
 
 }

@@ -71,6 +71,31 @@ TEST_F(HDX4ImageEnhancerWithFake, passesRowsTopFirstAndReadsThemBack)
     EXPECT_EQ(pixelAt(*image, 1, 1), quarters(1, 1));
 }
 
+TEST_F(HDX4ImageEnhancerWithFake, letsALibraryThatBorrowsWorkInTheResultsOwnRows)
+{
+    library.offersImageBuffer = true;
+    P<IImageEnhancer> enhancer = create();
+    EXPECT_EQ(library.imageBufferReferences, 1);
+    library.calls.clear();
+    const P<IImage> image = makeImage(4, 5, 8, quarters);
+    const P<IImage> result = enhancer->enhance(*image);
+    EXPECT_EQ(library.calls, (std::vector<std::string>{
+                                 "borrowPixels 4 5", "writeRow 0", "writeRow 1", "writeRow 2", "writeRow 3",
+                                 "writeRow 4", "setParameters 0 0x10000000 0 0 0 0", "process image",
+                                 "readRow 0 16 16 0", "readRow 1 16 16 0", "readRow 2 16 16 0", "readRow 3 16 16 0",
+                                 "readRow 4 16 16 0"}));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(library.borrowed, dynamic_cast<korvo::gui::IRGBAImage&>(*result).getFirstRow());
+    const SPixel in = pixelAt(*image, 3, 4);
+    EXPECT_EQ(pixelAt(*result, 3, 4), (SPixel{static_cast<uint8_t>(~in.blue), static_cast<uint8_t>(~in.green),
+                                              static_cast<uint8_t>(~in.red), static_cast<uint8_t>(~in.alpha)}));
+    library.calls.clear();
+    enhancer = nullptr;
+    EXPECT_EQ(library.calls, (std::vector<std::string>{"imageBuffer.Release", "image.Release", "enhancer.Release",
+                                                       "processor.Release"}));
+    EXPECT_EQ(library.imageBufferReferences, 0);
+}
+
 TEST_F(HDX4ImageEnhancerWithFake, convertsOtherFormatsOnTheWayIn)
 {
     const P<IImageEnhancer> enhancer = create();

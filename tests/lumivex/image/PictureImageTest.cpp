@@ -6,6 +6,7 @@
 #include "korvo/Errors.h"
 
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -128,6 +129,29 @@ TEST(LargeBuffer, isAlignedToHugePagesWhateverItsSize)
         if (bytes > 0)
             std::memset(buffer.get(), 1, bytes);
     }
+}
+
+TEST(LargeBuffer, givesTheTwoLastFreedBuffersToTheNextOfAboutTheirSize)
+{
+    const size_t bytes = 8 * hugePageBytes;
+    std::set<uint8_t*> freed;
+    {
+        const lvx::ULargeBuffer picture = lvx::allocateLargeBuffer(bytes);
+        const lvx::ULargeBuffer copy = lvx::allocateLargeBuffer(bytes);
+        std::memset(picture.get(), 1, bytes);
+        std::memset(copy.get(), 1, bytes);
+        freed = {picture.get(), copy.get()};
+    }
+    // A quarter of their size gets a buffer of its own; both stay kept.
+    const lvx::ULargeBuffer quarter = lvx::allocateLargeBuffer(bytes / 4);
+    EXPECT_EQ(freed.count(quarter.get()), 0u);
+    const lvx::ULargeBuffer nextPicture = lvx::allocateLargeBuffer(bytes - hugePageBytes);
+    const lvx::ULargeBuffer nextCopy = lvx::allocateLargeBuffer(bytes);
+    EXPECT_EQ((std::set<uint8_t*>{nextPicture.get(), nextCopy.get()}), freed);
+    std::memset(nextPicture.get(), 2, bytes - hugePageBytes);
+    const lvx::ULargeBuffer third = lvx::allocateLargeBuffer(bytes);
+    EXPECT_EQ(freed.count(third.get()), 0u);
+    std::memset(third.get(), 3, bytes);
 }
 
 }

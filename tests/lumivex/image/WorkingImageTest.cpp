@@ -51,12 +51,54 @@ TEST_F(WorkingImage, convertsImagesOfOtherFormats)
 // Converted pictures were copied into small pages, one page fault per 4 KiB.
 TEST_F(WorkingImage, convertsLargePicturesIntoLargeBuffers)
 {
-    const P<korvo::gui::IRGBAImage> loaded = makeImage(2048, 1024, 0, quarters);
+    // Padding bytes that are not yet opaque need the copy.
+    const P<korvo::gui::IRGBAImage> loaded = makeImage(2048, 1024, 0, [](int32_t x, int32_t y) {
+        SPixel pixel = quarters(x, y);
+        pixel.alpha = static_cast<uint8_t>(x % 2 == 0 ? 255 : 0);
+        return pixel;
+    });
     working->setImage(*loaded);
     const P<IImage> stored = working->getImage();
     ASSERT_NE(stored.get(), loaded.get());
     EXPECT_TRUE(isOnAHugePage(dynamic_cast<korvo::gui::IRGBAImage&>(*stored).getData()));
     EXPECT_EQ(pixelAt(*stored, 2047, 1023), quarters(2047, 1023));
+}
+
+// A picture without alpha whose padding already holds the working format's
+// opaque alpha (a decoded JPEG) would be copied byte for byte.
+TEST_F(WorkingImage, seesAPictureWithOpaquePaddingInTheWorkingFormatWithoutACopy)
+{
+    const P<korvo::gui::IRGBAImage> loaded = makeImage(5, 3, 0, quarters);
+    working->setImage(*loaded);
+    const P<IImage> stored = working->getImage();
+    auto& storedImage = dynamic_cast<korvo::gui::IRGBAImage&>(*stored);
+    EXPECT_EQ(alphaBitsOf(storedImage), 8);
+    EXPECT_EQ(storedImage.getFirstRow(), loaded->getFirstRow());
+    EXPECT_EQ(pixelAt(storedImage, 4, 2), quarters(4, 2));
+
+    // One padding byte short of opaque: a copy, made opaque.
+    loaded->getFirstRow()[4 * 4 + 3] = 0x7F;
+    working->setImage(*loaded);
+    auto& copied = dynamic_cast<korvo::gui::IRGBAImage&>(*working->getImage());
+    EXPECT_NE(copied.getFirstRow(), loaded->getFirstRow());
+    EXPECT_EQ(pixelAt(copied, 4, 0), quarters(4, 0));
+    // The view kept the picture it shows.
+    EXPECT_EQ(pixelAt(storedImage, 4, 2), quarters(4, 2));
+}
+
+// The decoder leaves the padding opaque, so a loaded JPEG is not copied.
+TEST_F(PictureToolsTest, workingImageOfALoadedJpegIsTheDecodedPixels)
+{
+    tools->saveImage(*makeImage(33, 17, 8, quarters), *uri("picture.jpg"), 2, nullptr);
+    const P<IImage> loaded = tools->loadImage(*uri("picture.jpg"), nullptr);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(alphaBitsOf(*loaded), 0);
+    const P<CWorkingImage> working = korvo::adopt(new CWorkingImage);
+    working->setPixelFormat(workingFormat(8).get());
+    working->setImage(*loaded);
+    EXPECT_EQ(dynamic_cast<korvo::gui::IRGBAImage&>(*working->getImage()).getFirstRow(),
+              dynamic_cast<korvo::gui::IRGBAImage&>(*loaded).getFirstRow());
+    EXPECT_EQ(pixelAt(*working->getImage(), 32, 16).alpha, 255);
 }
 
 TEST_F(WorkingImage, keepsItsFormatAndHasNoImageAtFirst)
