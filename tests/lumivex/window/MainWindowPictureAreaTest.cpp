@@ -137,10 +137,26 @@ protected:
     }
 
     // Waits until the picture shows, then until it stops changing.
-    SBox shownPictureBox()
+    SBox shownPictureBox() { return settledPictureBoxOnce([](const SBox& box) { return box.width > 0; }); }
+
+    // Waits (however slow the program is) until the picture differs from
+    // the box it had before a command, then until it stops changing.
+    SBox settledPictureBoxAfterChangeFrom(const SBox& before)
+    {
+        return settledPictureBoxOnce([&](const SBox& box) { return box != before; });
+    }
+
+    // Waits until the picture is drawn in the box, or a minute has passed.
+    SBox pictureBoxOnceItIs(const SBox& expected)
+    {
+        return settledPictureBoxOnce([&](const SBox& box) { return box == expected; });
+    }
+
+    template <typename Condition>
+    SBox settledPictureBoxOnce(Condition reached)
     {
         const auto end = Clock::now() + std::chrono::seconds(60);
-        while (pictureBox().width == 0 && Clock::now() < end)
+        while (!reached(pictureBox()) && Clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         return settledPictureBox();
     }
@@ -225,14 +241,14 @@ TEST_P(MainWindowPictureArea, fittingAfterZoomingInShowsTheWholePictureInItsShap
     ASSERT_GT(fitted.width, 0) << "the picture is not on the screen";
     EXPECT_NEAR(fitted.width, fitted.height, 1) << fitted;
 
-    // Each zoom fills more of the area with the picture.
+    // A zoom fills more of the area with the picture; a second one leaves
+    // it filled, and the fit brings back the first box.
     click("zoomPlusImageButton");
-    const SBox once = settledPictureBox();
+    const SBox once = settledPictureBoxAfterChangeFrom(fitted);
     EXPECT_GT(once.width, fitted.width) << once;
     click("zoomPlusImageButton");
-    settledPictureBox();
     click("zoomAllImageButton");
-    EXPECT_EQ(settledPictureBox(), fitted);
+    EXPECT_EQ(pictureBoxOnceItIs(fitted), fitted);
     saveScreenshot("fitted-after-zoom");
     m_input.moveTo(0, 0);
 }
