@@ -63,6 +63,11 @@ P<CImageHistory> CImageHistoryManager::getHistory(const IURI& picture)
     return korvo::adopt(new CImageHistory(picture.clone(), m_database));
 }
 
+P<CImageHistory> CImageHistoryManager::getHistory(const IURI& picture, P<korvo::gui::IImage> original)
+{
+    return korvo::adopt(new CImageHistory(picture.clone(), m_database, std::move(original)));
+}
+
 bool CImageHistoryManager::isDefaultFolder()
 {
     const P<IURI> folder = m_database->getFolder();

@@ -93,6 +93,13 @@ P<IImage> COperationHistory::apply(IImage& picture)
     return result;
 }
 
+P<IImage> COperationHistory::applyToOriginal()
+{
+    P<IImage> result = replay(originalImage, getOperationCount());
+    currentIndex = getOperationCount();
+    return result;
+}
+
 P<IImage> COperationHistory::revert(IImage&)
 {
     P<IImage> copy = workingCopy(*originalImage);

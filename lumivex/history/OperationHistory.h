@@ -38,6 +38,9 @@ public:
     // The picture becomes the original picture (a copy) and every operation
     // is applied; currentIndex ends at the end of the list.
     korvo::P<korvo::gui::IImage> apply(korvo::gui::IImage& picture) override;
+    // Every operation applied to the original picture as it is, into a
+    // picture of its own; currentIndex ends at the end of the list.
+    korvo::P<korvo::gui::IImage> applyToOriginal();
     // A copy of the original picture; currentIndex becomes 0.
     korvo::P<korvo::gui::IImage> revert(korvo::gui::IImage& picture) override;
     // False: a nested history replays from its own original picture.
