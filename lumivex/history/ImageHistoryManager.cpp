@@ -58,11 +58,6 @@ P<IURI> CImageHistoryManager::getDefaultFolder()
                                     *korvo::requireSystem()->getLocalAppDataFolder());
 }
 
-P<CImageHistory> CImageHistoryManager::getHistory(const IURI& picture)
-{
-    return korvo::adopt(new CImageHistory(picture.clone(), m_database));
-}
-
 P<CImageHistory> CImageHistoryManager::getHistory(const IURI& picture, P<korvo::gui::IImage> original)
 {
     return korvo::adopt(new CImageHistory(picture.clone(), m_database, std::move(original)));

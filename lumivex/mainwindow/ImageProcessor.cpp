@@ -88,7 +88,9 @@ void CImageProcessor::load()
     workingImage()->setImage(*loadPicture(*m_file));
     const P<korvo::IURI> backup = histories.getDataBase()->getBackup(m_file.get());
     if (!backup) {
-        m_history = histories.getHistory(*m_file);
+        // Operations replace the working picture and never change it: the
+        // history's original picture is the working picture itself.
+        m_history = histories.getHistory(*m_file, workingImage()->getImage());
         m_resultDirty = true;
         m_loadedFileOnlyTurned = true;
     } else {
