@@ -6,7 +6,8 @@
 //   select the picture when it has a backup  against loading the file and
 //   and three saved operations (optimize,    applying the three operations
 //   turn 90, sepia)                          to the working image
-// The ratios of the medians are printed at the end. The backup database and
+// The repetitions of all four run interleaved; the ratios of the medians
+// are printed at the end. The backup database and
 // the settings live in a private home inside the temporary folder.
 #include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/history/OperationFactories.h"
@@ -208,7 +209,13 @@ int main(int argc, char** argv)
     lvx::CWorkingImage::getInstance()->setPixelFormat(newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24).get());
     lvx::CToolManager::getInstance()->imageTools->setJpegQuality(0.9);
 
-    benchmark::Initialize(&argc, argv);
+    // Each side's repetitions mixed with the other's, so that a change of
+    // the machine's load falls on both.
+    std::vector<char*> arguments(argv, argv + argc);
+    static char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleaved);
+    int argumentCount = static_cast<int>(arguments.size());
+    benchmark::Initialize(&argumentCount, arguments.data());
     CMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios of the medians:\n");
