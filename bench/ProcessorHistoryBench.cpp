@@ -154,9 +154,8 @@ void jpegtranTurn(benchmark::State& state)
 }
 BENCHMARK(jpegtranTurn)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
-P<lvx::IOperation> (*const threeOperations[])() = {lvx::createOptimizeOperation,
-                                                   [] { return lvx::createRotateOperation(90); },
-                                                   lvx::createSepiaOperation};
+P<lvx::IOperation> (*const threeOperations[])() = {
+    lvx::createOptimizeOperation, [] { return lvx::createRotateOperation(90); }, lvx::createSepiaOperation};
 
 // The edited photo saved with the three operations and its backup.
 void prepareEditedPicture()

@@ -68,8 +68,7 @@ P<IRGBAImage> quarterTurnedCopy(const IRGBAImage& picture, int32_t quarters, uin
         return nullptr;
     const korvo::CSize size = picture.getSize();
     const bool sideways = quarters % 2 != 0;
-    const P<IRGBAImage> target =
-        newPictureImage(sideways ? korvo::CSize{size.height, size.width} : size, *format);
+    const P<IRGBAImage> target = newPictureImage(sideways ? korvo::CSize{size.height, size.width} : size, *format);
     const SPixels source{picture.getFirstRow(), picture.getStride()};
     switch (quarters) {
     case 1:

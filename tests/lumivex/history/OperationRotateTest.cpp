@@ -47,7 +47,7 @@ TEST_F(OperationRotate, quarterTurnsGiveThePictureToolsPixels)
                 const P<IRGBAImage> expected = asWorking(*tools->rotateImage(*source, angle));
                 const P<IRGBAImage> turned = asWorking(*lvx::createRotateOperation(angle)->apply(*source));
                 const std::string where = std::to_string(size.width) + "x" + std::to_string(size.height) + " "
-                                          + std::to_string(angle) + (opaque ? " opaque" : " transparent");
+                    + std::to_string(angle) + (opaque ? " opaque" : " transparent");
                 ASSERT_TRUE(expected && turned) << where;
                 ASSERT_EQ(turned->getSize(), expected->getSize()) << where;
                 EXPECT_EQ(pixelsOf(*turned), pixelsOf(*expected)) << where;
