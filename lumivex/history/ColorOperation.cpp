@@ -6,6 +6,7 @@
 #include "korvo/Cast.h"
 #include "korvo/StringLocalizer.h"
 #include "korvo/gui/RGBAImage.h"
+#include "korvo/gui/RGBAPixelFormat.h"
 
 namespace lvx {
 
@@ -46,6 +47,19 @@ P<IImage> CColorOperation::apply(IImage& picture)
     }
     target->setOpaque(converted->isOpaque());
     return target;
+}
+
+bool CColorOperation::applyInPlace(IImage& picture)
+{
+    auto* pixels = korvo::cast<IRGBAImage>(&picture);
+    const P<korvo::gui::IRGBAPixelFormat> working = CWorkingImage::getInstance()->getPixelFormat();
+    if (!pixels || !working || !korvo::gui::CRGBAPixelFormat(*working).equals(pixels->getRGBAPixelFormat().get()))
+        return false;
+    const korvo::CSize size = picture.getSize();
+    uint8_t* row = pixels->getFirstRow();
+    for (int32_t y = 0; y < size.height; ++y, row += pixels->getStride())
+        mapRow(row, row, size.width);
+    return true;
 }
 
 void CColorOperation::writeXML(wxXmlNode& parent)

@@ -1,8 +1,9 @@
 // The operations that compute each pixel from the same pixel alone (grey
 // scale, sepia, inverted colours): one pass over the picture into one new
-// picture in the working format, alpha copied. A picture in another format
-// is converted to the working format first. They cannot take themselves
-// back: the history replays the earlier operations instead.
+// picture in the working format, alpha copied, or in place over a picture
+// in the working format. A picture in another format is converted to the
+// working format first. They cannot take themselves back: the history
+// replays the earlier operations instead.
 #pragma once
 
 #include "lumivex/history/Operation.h"
@@ -17,13 +18,15 @@ public:
     korvo::String getUndoDescription() override;
     korvo::String getRedoDescription() override;
     korvo::P<korvo::gui::IImage> apply(korvo::gui::IImage& picture) override;
+    bool applyInPlace(korvo::gui::IImage& picture) override;
     void writeXML(wxXmlNode& parent) override;
 
 protected:
     // The XML type, the text key of the descriptions and its default.
     CColorOperation(const char* type, const char* descriptionKey, const char* defaultDescription);
 
-    // Pixels are 4 bytes: blue, green, red, alpha.
+    // Pixels are 4 bytes: blue, green, red, alpha. The source may be the
+    // target: each pixel is read whole before it is written.
     virtual void mapRow(const uint8_t* source, uint8_t* target, int32_t width) const = 0;
 
 private:

@@ -41,9 +41,21 @@ P<korvo::IFileObject> fileObject(const korvo::IURI& file)
 }
 
 CImageHistory::CImageHistory(P<korvo::IURI> picture, P<IImageHistoryDataBase> database)
-    : m_database(std::move(database))
-    , m_imageURI(picture ? picture->clone() : nullptr)
 {
+    open(std::move(picture), std::move(database));
+}
+
+CImageHistory::CImageHistory(P<korvo::IURI> picture, P<IImageHistoryDataBase> database,
+                             P<korvo::gui::IImage> original)
+    : CImageModificationInfo(std::move(original))
+{
+    open(std::move(picture), std::move(database));
+}
+
+void CImageHistory::open(P<korvo::IURI> picture, P<IImageHistoryDataBase> database)
+{
+    m_database = std::move(database);
+    m_imageURI = picture ? picture->clone() : nullptr;
     if (!m_imageURI || !m_database)
         throw korvo::CInvalidArgError(String(m_imageURI ? "database" : "picture"), String("CImageHistory"));
     m_historyFile = m_database->getHistoryFile(m_imageURI.get());

@@ -28,8 +28,12 @@ public:
     static constexpr int32_t maxIniOptimizations = 20;
 
     // The working image must hold the picture just loaded (the original
-    // picture of the history).
+    // picture of the history, which is copied).
     CImageHistory(korvo::P<korvo::IURI> picture, korvo::P<IImageHistoryDataBase> database);
+    // The original picture is the given one itself, in the working format;
+    // no one may change its pixels afterwards.
+    CImageHistory(korvo::P<korvo::IURI> picture, korvo::P<IImageHistoryDataBase> database,
+                  korvo::P<korvo::gui::IImage> original);
 
     // The picture differs from its last saved state: a tune value or the
     // operation in force changed.
@@ -59,6 +63,8 @@ public:
     void readXML(const korvo::IURI* folder, wxXmlNode& imageElement) override;
 
 private:
+    // Takes the picture and the database and reads the history file.
+    void open(korvo::P<korvo::IURI> picture, korvo::P<IImageHistoryDataBase> database);
     void readXMLFile(const korvo::IURI& file);
     void readIniFile(const korvo::IURI& file);
     // The whole document, as the bytes of its UTF-8 text.

@@ -58,9 +58,9 @@ P<IURI> CImageHistoryManager::getDefaultFolder()
                                     *korvo::requireSystem()->getLocalAppDataFolder());
 }
 
-P<CImageHistory> CImageHistoryManager::getHistory(const IURI& picture)
+P<CImageHistory> CImageHistoryManager::getHistory(const IURI& picture, P<korvo::gui::IImage> original)
 {
-    return korvo::adopt(new CImageHistory(picture.clone(), m_database));
+    return korvo::adopt(new CImageHistory(picture.clone(), m_database, std::move(original)));
 }
 
 bool CImageHistoryManager::isDefaultFolder()

@@ -24,8 +24,9 @@ public:
     // Over the given database.
     explicit CImageHistoryManager(korvo::P<IImageHistoryDataBase> database);
 
-    // A new history of the picture on the database; none is kept.
-    korvo::P<CImageHistory> getHistory(const korvo::IURI& picture);
+    // A new history of the picture on the database, over the original
+    // picture itself (ImageHistory.h); none is kept.
+    korvo::P<CImageHistory> getHistory(const korvo::IURI& picture, korvo::P<korvo::gui::IImage> original);
     const korvo::P<IImageHistoryDataBase>& getDataBase() const { return m_database; }
     // The database lives in the default folder (paths compared exactly).
     bool isDefaultFolder();

@@ -5,6 +5,8 @@
 
 #include "lumivex/history/OperationHistory.h"
 
+#include <utility>
+
 namespace lvx {
 
 class CImageModificationInfo : public COperationHistory {
@@ -31,6 +33,10 @@ public:
 
 protected:
     CImageModificationInfo() = default;
+    // Over the given original picture, shared.
+    explicit CImageModificationInfo(korvo::P<korvo::gui::IImage> original) : COperationHistory(std::move(original))
+    {
+    }
     // Keeps the values as saved.
     void markValuesSaved();
 };

@@ -50,6 +50,11 @@ P<IImage> COperationBase::revert(IImage&)
     return nullptr;
 }
 
+bool COperationBase::applyInPlace(IImage&)
+{
+    return false;
+}
+
 void COperationBase::writeXML(wxXmlNode&)
 {
 }

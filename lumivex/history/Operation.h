@@ -39,6 +39,10 @@ public:
     // answers null when the operation cannot take itself back.
     virtual korvo::P<korvo::gui::IImage> apply(korvo::gui::IImage& picture) = 0;
     virtual korvo::P<korvo::gui::IImage> revert(korvo::gui::IImage& picture) = 0;
+    // Changes the picture's own pixels as apply's result would hold them,
+    // for a picture that no one else holds (a replay's own result); false,
+    // the picture untouched, when the operation cannot work in place.
+    virtual bool applyInPlace(korvo::gui::IImage& picture) = 0;
     // Appends the operation's element "operation" to the parent element.
     virtual void writeXML(wxXmlNode& parent) = 0;
     // Reads the settings of the element; file names in it are resolved
@@ -51,7 +55,8 @@ protected:
     ~IOperation() override = default;
 };
 
-// No undo, no redo, empty descriptions, no result, no XML; redo and undo
+// No undo, no redo, empty descriptions, no result, no work in place, no
+// XML; redo and undo
 // hand apply's and revert's result to the working image.
 class COperationBase : public korvo::CObject, public virtual IOperation {
 public:
@@ -63,6 +68,7 @@ public:
     void undo() override;
     korvo::P<korvo::gui::IImage> apply(korvo::gui::IImage& picture) override;
     korvo::P<korvo::gui::IImage> revert(korvo::gui::IImage& picture) override;
+    bool applyInPlace(korvo::gui::IImage& picture) override;
     void writeXML(wxXmlNode& parent) override;
     void readXML(const korvo::IURI* folder, wxXmlNode& element) override;
 

@@ -93,6 +93,13 @@ P<IImage> COperationHistory::apply(IImage& picture)
     return result;
 }
 
+P<IImage> COperationHistory::applyToOriginal()
+{
+    P<IImage> result = replay(originalImage, getOperationCount());
+    currentIndex = getOperationCount();
+    return result;
+}
+
 P<IImage> COperationHistory::revert(IImage&)
 {
     P<IImage> copy = workingCopy(*originalImage);
@@ -100,14 +107,23 @@ P<IImage> COperationHistory::revert(IImage&)
     return copy;
 }
 
+bool COperationHistory::applyInPlace(IImage&)
+{
+    return false;
+}
+
 P<IImage> COperationHistory::replay(const P<IImage>& original, int32_t count)
 {
     // Operations never change their input, so the original picture is read
-    // as it is and each intermediate result is dropped as soon as the next
-    // one exists.
+    // as it is; apply answers a new picture, which only the replay holds.
+    // Each intermediate result is dropped as soon as the next one exists.
     P<IImage> picture = original;
-    for (int32_t index = 0; index < count; ++index)
-        picture = mustHaveResult(operations[static_cast<size_t>(index)]->apply(*picture));
+    for (int32_t index = 0; index < count; ++index) {
+        IOperation& operation = *operations[static_cast<size_t>(index)];
+        if (picture.get() != original.get() && operation.applyInPlace(*picture))
+            continue;
+        picture = mustHaveResult(operation.apply(*picture));
+    }
     if (picture.get() == original.get())
         return workingCopy(*original);
     return CWorkingImage::getInstance()->convertToWorkingFormat(*picture);

@@ -38,8 +38,13 @@ public:
     // The picture becomes the original picture (a copy) and every operation
     // is applied; currentIndex ends at the end of the list.
     korvo::P<korvo::gui::IImage> apply(korvo::gui::IImage& picture) override;
+    // Every operation applied to the original picture as it is, into a
+    // picture of its own; currentIndex ends at the end of the list.
+    korvo::P<korvo::gui::IImage> applyToOriginal();
     // A copy of the original picture; currentIndex becomes 0.
     korvo::P<korvo::gui::IImage> revert(korvo::gui::IImage& picture) override;
+    // False: a nested history replays from its own original picture.
+    bool applyInPlace(korvo::gui::IImage& picture) override;
     // Drops the redo tail; writes a "list" element when an operation is in
     // force.
     void writeXML(wxXmlNode& parent) override;
@@ -80,7 +85,9 @@ protected:
 
 private:
     // The original picture with the first `count` operations applied, a
-    // picture of its own (never the original picture itself).
+    // picture of its own (never the original picture itself): the first
+    // operation reads the original, the later ones work in place on the
+    // replay's own result where they can.
     korvo::P<korvo::gui::IImage> replay(const korvo::P<korvo::gui::IImage>& original, int32_t count);
     int64_t rotationSum();
 };

@@ -1,6 +1,9 @@
 // A turn of the picture by an angle in degrees, clockwise for a positive
-// angle (type "rotate", attribute "angledegrees"): the tool manager's
-// picture tools turn it, and it takes itself back by turning the other way.
+// angle (type "rotate", attribute "angledegrees"), and it takes itself back
+// by turning the other way. Quarter turns of a picture whose bytes are
+// blue, green, red, alpha are one tiled copy with the pixels the picture
+// tools' turn gives; other angles and layouts go to the tool manager's
+// picture tools.
 #pragma once
 
 #include "lumivex/history/Operation.h"

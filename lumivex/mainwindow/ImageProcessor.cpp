@@ -88,16 +88,19 @@ void CImageProcessor::load()
     workingImage()->setImage(*loadPicture(*m_file));
     const P<korvo::IURI> backup = histories.getDataBase()->getBackup(m_file.get());
     if (!backup) {
-        m_history = histories.getHistory(*m_file);
+        // Operations replace the working picture and never change it: the
+        // history's original picture is the working picture itself.
+        m_history = histories.getHistory(*m_file, workingImage()->getImage());
         m_resultDirty = true;
         m_loadedFileOnlyTurned = true;
     } else {
         // The file already shows every saved edit: it is shown as it stands,
         // while the working image is the backup with the edits replayed.
         const P<IImage> asFileStands = workingImage()->getImage();
-        const P<IImage> untouched = loadPicture(*backup);
-        m_history = histories.getHistory(*m_file);
-        workingImage()->setImage(*m_history->apply(*untouched));
+        // Held by the history alone: its original picture without a copy.
+        const P<IImage> untouched = workingImage()->convertToWorkingFormat(*loadPicture(*backup));
+        m_history = histories.getHistory(*m_file, untouched);
+        workingImage()->setImage(*m_history->applyToOriginal());
         m_resultPicture = korvo::cast<IRGBAImage>(asFileStands.get());
         m_resultDirty = !m_resultPicture;
         m_loadedFileOnlyTurned = !m_history->hasNonRotateOperations() && !hasColorTune();

@@ -195,6 +195,42 @@ TEST_F(OperationHistory, appliesEverythingToANewOriginalAndRevertsToIt)
     EXPECT_NE(reverted.get(), history->getOriginalImage().get());
 }
 
+TEST_F(OperationHistory, replayGivesThePixelsOfTheStepByStepRoad)
+{
+    // Colour operations first and in a row (they may work in place on the
+    // replay's own picture), turns between them, an operation that only
+    // answers new pictures, and a picture with alpha of its own.
+    const P<korvo::gui::IRGBAImage> source = samplePicture(67, 131);
+    const ScopedWorkingPicture working{source};
+    const P<COperationHistory> steps = lvx::createOperationHistory();
+    const P<korvo::gui::IImage> original = steps->getOriginalImage();
+    const std::vector<SPixel> originalPixels = pixelsOf(*original);
+    const P<IOperation> operations[] = {
+        lvx::createSepiaOperation(),      lvx::createInverseOperation(),  lvx::createRotateOperation(90),
+        lvx::createGreyScaleOperation(),  stepOperation(3),               lvx::createInverseOperation(),
+        lvx::createRotateOperation(-180), lvx::createSepiaOperation(),
+    };
+    std::vector<std::vector<SPixel>> afterEachStep;
+    std::vector<bool> opaqueAfterEachStep;
+    for (const P<IOperation>& operation : operations) {
+        steps->addOperation(operation);
+        operation->redo();
+        afterEachStep.push_back(pixelsOf(*ScopedWorkingPicture::current()));
+        opaqueAfterEachStep.push_back(ScopedWorkingPicture::current()->isOpaque());
+    }
+    // Undo replays the operations before the one undone from the original.
+    for (size_t count = afterEachStep.size() - 1; count >= 1; --count) {
+        steps->undo();
+        EXPECT_EQ(pixelsOf(*ScopedWorkingPicture::current()), afterEachStep[count - 1]) << count;
+        EXPECT_EQ(ScopedWorkingPicture::current()->isOpaque(), opaqueAfterEachStep[count - 1]) << count;
+    }
+    // A history applied to a new picture replays everything.
+    const P<korvo::gui::IImage> applied = steps->apply(*source);
+    EXPECT_EQ(pixelsOf(*applied), afterEachStep.back());
+    EXPECT_EQ(pixelsOf(*original), originalPixels);
+    EXPECT_EQ(pixelsOf(*steps->getOriginalImage()), originalPixels);
+}
+
 TEST_F(OperationHistory, sumsTheRotationsInForce)
 {
     const struct {

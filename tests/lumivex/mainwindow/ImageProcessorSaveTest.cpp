@@ -128,6 +128,33 @@ TEST_F(ImageProcessorSave, holdsAfterASaveWhatAFreshOpenHolds)
     EXPECT_EQ(fresh->getResultImage()->getSize(), (korvo::CSize{16, 32}));
 }
 
+TEST_F(ImageProcessorSave, replaysTheSavedOperationsToTheStepByStepPixels)
+{
+    using historytest::pixelsOf;
+    using historytest::ScopedWorkingPicture;
+    writePicture("steps.jpg", 67, 45, FIF_JPEG);
+    const P<CImageProcessor> edited = open("steps.jpg");
+    const std::vector<SPixel> untouched = pixelsOf(*edited->getHistory()->getOriginalImage());
+    std::vector<std::vector<SPixel>> afterEachStep;
+    for (void (CImageProcessor::*step)() : {&CImageProcessor::sepia, &CImageProcessor::invert,
+                                            &CImageProcessor::greyScale, &CImageProcessor::invert}) {
+        (edited.get()->*step)();
+        if (afterEachStep.size() == 1)
+            edited->rotate(90);
+        afterEachStep.push_back(pixelsOf(*ScopedWorkingPicture::current()));
+    }
+    edited->saveChanges();
+
+    const P<CImageProcessor> selected = open("steps.jpg");
+    EXPECT_EQ(selected->getHistory()->getOperationCount(), 5);
+    EXPECT_EQ(pixelsOf(*ScopedWorkingPicture::current()), afterEachStep.back());
+    // The replay works on its own picture, never on the untouched one.
+    EXPECT_EQ(pixelsOf(*selected->getHistory()->getOriginalImage()), untouched);
+    selected->getHistory()->undo();
+    EXPECT_EQ(pixelsOf(*ScopedWorkingPicture::current()), afterEachStep[2]);
+    EXPECT_EQ(pixelsOf(*selected->getHistory()->getOriginalImage()), untouched);
+}
+
 TEST_F(ImageProcessorSave, undoingEverythingPutsTheUntouchedFileBack)
 {
     writePicture("undo.jpg", 32, 16, FIF_JPEG);
