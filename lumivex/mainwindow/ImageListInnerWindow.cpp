@@ -198,6 +198,10 @@ CRect CImageListInnerWindow::focusedArea() const
 
 void CImageListInnerWindow::focusChanged(IWindow*)
 {
+    const bool focused = hasFocus();
+    if (focused == m_focusShown)
+        return;
+    m_focusShown = focused;
     const CRect area = focusedArea();
     redraw(&area, false);
 }

@@ -113,6 +113,8 @@ private:
     korvo::CSize m_thumbnailSize{80, 80};
     korvo::CSize m_spacing{10, 10};
     int32_t m_selectedIndex = -1;
+    // The focus as the last focus change found it: a repeated notice redraws nothing.
+    bool m_focusShown = false;
     korvo::CCallbackRecord* m_selectionCallbacks = nullptr;
 };
 
