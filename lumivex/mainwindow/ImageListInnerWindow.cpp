@@ -3,6 +3,7 @@
 #include "lumivex/mainwindow/ImageListView.h"
 
 #include "korvo/Cast.h"
+#include "korvo/gui/FocusFrame.h"
 
 #include <algorithm>
 #include <utility>
@@ -55,10 +56,12 @@ CImageListInnerWindow::CImageListInnerWindow(CImageListView* owner)
     setDoubleBuffered(true);
     setPainter(this);
     addMouseButtonListener(this);
+    addFocusListener(this);
 }
 
 CImageListInnerWindow::~CImageListInnerWindow()
 {
+    removeFocusListener(this);
     removeMouseButtonListener(this);
     setPainter(nullptr);
     korvo::clearCallbacks(m_selectionCallbacks);
@@ -179,6 +182,28 @@ void CImageListInnerWindow::paint(ICanvasWindow*, IDraw* draw)
         if (CRect::overlaps(item.rectangle, clip))
             paintItem(*draw, item, i == m_selectedIndex);
     }
+    if (hasFocus()) {
+        korvo::CColor color = black;
+        m_owner->getTextColor(color);
+        draw->setColor(color);
+        drawFocusFrame(*draw, focusedArea());
+    }
+}
+
+CRect CImageListInnerWindow::focusedArea() const
+{
+    return m_selectedIndex >= 0 && m_selectedIndex < m_items->getSize() ? itemAt(m_selectedIndex).rectangle
+                                                                        : getClientRect();
+}
+
+void CImageListInnerWindow::focusChanged(IWindow*)
+{
+    const bool focused = hasFocus();
+    if (focused == m_focusShown)
+        return;
+    m_focusShown = focused;
+    const CRect area = focusedArea();
+    redraw(&area, false);
 }
 
 void CImageListInnerWindow::paintItem(IDraw& draw, const CImageListItem& item, bool selected) const

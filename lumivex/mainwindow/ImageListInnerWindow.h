@@ -1,7 +1,8 @@
 // The canvas inside the thumbnail list's scroll panel: it holds the items,
 // lays them out in rows that wrap at its width, reports its height for a
 // width to the scroll panel, paints the items that meet the clip and turns
-// mouse presses into a selection.
+// mouse presses into a selection. While it has the focus, a dotted frame
+// runs inside the selected item (inside the window when none is selected).
 //
 // Layout of one item (w x h), items sx apart and sy apart in rows that
 // start sx from the left and sy from the top:
@@ -21,6 +22,7 @@
 #include "korvo/gui/CCanvasWindow.h"
 #include "korvo/gui/ImagePainter.h"
 #include "korvo/gui/MouseListeners.h"
+#include "korvo/gui/WindowListeners.h"
 
 #include <array>
 #include <cstdint>
@@ -31,7 +33,8 @@ class CImageListView;
 
 class CImageListInnerWindow : public korvo::gui::CCanvasWindow,
                               public virtual korvo::gui::ICanvasWindowPainter,
-                              public virtual korvo::gui::IMouseButtonListener {
+                              public virtual korvo::gui::IMouseButtonListener,
+                              public virtual korvo::gui::IWindowFocusListener {
 public:
     // A picture with its scale insets (corners and edges not stretched).
     struct SBorderedImage {
@@ -73,6 +76,7 @@ public:
 
     void paint(korvo::gui::ICanvasWindow* window, korvo::gui::IDraw* draw) override;
     void mouseButton(korvo::gui::IMouseButtonEvent* event) override;
+    void focusChanged(korvo::gui::IWindow* window) override;
 
 protected:
     void doInvalidateLayout() override;
@@ -94,6 +98,8 @@ private:
     void paintCaption(korvo::gui::IDraw& draw, const CImageListItem& item, const korvo::CRect& imageArea,
                       bool selected) const;
     void redrawItem(int32_t index);
+    // Where the focus frame runs: the selected item, else the window.
+    korvo::CRect focusedArea() const;
 
     CImageListView* m_owner;
     std::array<SSizeLimitCache, korvo::gui::sizeTypeCount> m_sizeLimits;
@@ -107,6 +113,8 @@ private:
     korvo::CSize m_thumbnailSize{80, 80};
     korvo::CSize m_spacing{10, 10};
     int32_t m_selectedIndex = -1;
+    // The focus as the last focus change found it: a repeated notice redraws nothing.
+    bool m_focusShown = false;
     korvo::CCallbackRecord* m_selectionCallbacks = nullptr;
 };
 

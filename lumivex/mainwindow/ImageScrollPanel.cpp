@@ -3,6 +3,7 @@
 #include "korvo/Cast.h"
 #include "korvo/gui/CLayerLayout.h"
 #include "korvo/gui/CLayoutGroup.h"
+#include "korvo/gui/FocusFrame.h"
 #include "korvo/gui/LayoutItem.h"
 #include "lumivex/mainwindow/ImageViewGeometry.h"
 #include "lumivex/shell/NativeWindowHandle.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr double horizontalStepFactor = 0.3;
 constexpr uint32_t white = 0xFFFFFF;
+constexpr uint32_t black = 0x000000;
 
 }
 
@@ -184,10 +186,12 @@ CImageScrollPanel::CInnerWindow::CInnerWindow(korvo::gui::IWindow* parent)
     setDoubleBuffered(true);
     setBackColor(korvo::CColor(white));
     setEditListener(nullptr);
+    addFocusListener(this);
 }
 
 CImageScrollPanel::CInnerWindow::~CInnerWindow()
 {
+    removeFocusListener(this);
     setPainter(nullptr);
 }
 
@@ -239,6 +243,10 @@ void CImageScrollPanel::CInnerWindow::paintImage(korvo::gui::IDraw* draw)
     if (!m_image || !draw)
         return;
     draw->drawImageScaled(getClientRect(), m_image.get(), nullptr);
+    if (hasFocus()) {
+        draw->setColor(korvo::CColor(black));
+        drawFocusFrame(*draw, getClientRect());
+    }
 }
 
 void CImageScrollPanel::CInnerWindow::captureMouse(korvo::gui::IMouseButtonEvent* event)
@@ -261,6 +269,11 @@ void CImageScrollPanel::CInnerWindow::captureMouse(korvo::gui::IMouseButtonEvent
 void CImageScrollPanel::CInnerWindow::paint(korvo::gui::ICanvasWindow*, korvo::gui::IDraw* draw)
 {
     paintImage(draw);
+}
+
+void CImageScrollPanel::CInnerWindow::focusChanged(korvo::gui::IWindow*)
+{
+    redraw(nullptr, false);
 }
 
 void CImageScrollPanel::CInnerWindow::mouseButton(korvo::gui::IMouseButtonEvent* event)

@@ -23,6 +23,7 @@
 #include "korvo/gui/CScrollPanel.h"
 #include "korvo/gui/LayoutGroup.h"
 #include "korvo/gui/LayoutSize.h"
+#include "korvo/gui/WindowListeners.h"
 #include "lumivex/mainwindow/ImagePanel.h"
 
 namespace lvx {
@@ -95,7 +96,8 @@ private:
 class CImageScrollPanel::CInnerWindow : public korvo::gui::CCanvasWindow,
                                         public virtual korvo::gui::IMouseButtonListener,
                                         public virtual korvo::gui::IMouseMoveListener,
-                                        public virtual korvo::gui::ICanvasWindowPainter {
+                                        public virtual korvo::gui::ICanvasWindowPainter,
+                                        public virtual korvo::gui::IWindowFocusListener {
 public:
     // A child of the parent, in the parent's own group.
     explicit CInnerWindow(korvo::gui::IWindow* parent);
@@ -114,12 +116,15 @@ public:
     IEditListener* getEditListener() const { return m_editListener; }
     // Client width / picture width; 1.0 while either is 0.
     double getScale() const;
+    // The picture, and a dotted frame inside the edge while the view has
+    // the focus.
     void paintImage(korvo::gui::IDraw* draw);
     void captureMouse(korvo::gui::IMouseButtonEvent* event);
 
     void paint(korvo::gui::ICanvasWindow* window, korvo::gui::IDraw* draw) override;
     void mouseButton(korvo::gui::IMouseButtonEvent* event) override;
     void mouseMoved(korvo::gui::IMouseMoveEvent* event) override;
+    void focusChanged(korvo::gui::IWindow* window) override;
 
 protected:
     // The display size for every size type.

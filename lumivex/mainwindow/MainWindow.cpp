@@ -69,6 +69,7 @@ CMainWindow::CMainWindow(const korvo::IURI* startURI, SMainWindowParts parts)
     setUpPlacesList();
     setUpFolderTree();
     setUpFileList();
+    joinFocusSequence();
     restoreWindowPlacement();
     createPrintController();
     buildMenuBar();

@@ -227,6 +227,7 @@ private:
     void setUpFolderTree();
     void setUpPictureView();
     void setUpFileList();
+    void joinFocusSequence();
     korvo::P<korvo::IURI> chooseStartFolder(const korvo::IURI* startURI);
 
     // Key and button callbacks.

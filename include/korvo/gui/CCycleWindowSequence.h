@@ -28,6 +28,9 @@ public:
     // Appends every enumerated window as a member; an object that is no
     // window throws CCastError and the members added before stay.
     void addWindows(IEnum* windows);
+    // Makes the window a member just before `before`; at the end when
+    // `before` is null or no member.
+    void insertWindow(IWindow* window, const IWindow* before);
 
 private:
     // -1 when the window is no member.

@@ -61,6 +61,13 @@ void CCycleWindowSequence::addWindows(IEnum* windows)
     }
 }
 
+void CCycleWindowSequence::insertWindow(IWindow* window, const IWindow* before)
+{
+    const auto at = std::find(m_windows.begin(), m_windows.end(), before);
+    m_windows.insert(before ? at : m_windows.end(), window);
+    window->addKeptDestructListener(this);
+}
+
 int32_t CCycleWindowSequence::indexOf(const IWindow* window) const
 {
     const auto found = std::find(m_windows.begin(), m_windows.end(), window);

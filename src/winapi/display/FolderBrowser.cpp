@@ -1,6 +1,8 @@
 // SHBrowseForFolderW over GtkFileChooserDialog choosing a folder. The
 // callback gets a hidden window of the dialog, which takes
-// BFFM_SETSELECTIONW and opens the chooser in that folder.
+// BFFM_SETSELECTIONW and opens the chooser in that folder; without one the
+// chooser opens in the home folder, never in its list of recent files,
+// where a typed path is not taken.
 #include "winapi/display/ModalDialogs.h"
 #include "winapi/shell/ItemIdList.h"
 #include "winapi/shell/ShellNamespace.h"
@@ -108,6 +110,7 @@ PIDLIST_ABSOLUTE WINAPI SHBrowseForFolderW(LPBROWSEINFOW info)
     gtk_file_chooser_set_local_only(chooser, TRUE);
     gtk_dialog_set_default_response(GTK_DIALOG(widget), GTK_RESPONSE_ACCEPT);
     addTitle(GTK_DIALOG(widget), info->lpszTitle);
+    openIn(chooser, g_get_home_dir());
     HWND window = newBrowserWindow(chooser);
     if (info->lpfn)
         info->lpfn(window, BFFM_INITIALIZED, 0, info->lParam);

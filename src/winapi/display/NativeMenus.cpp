@@ -189,9 +189,15 @@ HWND windowOfBar(gpointer data)
 }
 
 // The bar opens: the window hears WM_INITMENU, then the menus are made
-// from the table as it is now.
-gboolean onBarPressed(GtkWidget* bar, GdkEventButton*, gpointer data)
+// from the table as it is now. GTK hands the bar the presses in its open
+// menus too: those leave the menus alone, as making them again would take
+// away the item under the press before its release chooses it.
+gboolean onBarPressed(GtkWidget* bar, GdkEventButton* event, gpointer data)
 {
+    GdkWindow* barWindow = gtk_widget_get_window(bar);
+    if (event && event->window && barWindow
+        && gdk_window_get_toplevel(event->window) != gdk_window_get_toplevel(barWindow))
+        return FALSE;
     const HWND window = windowOfBar(data);
     const HMENU menu = GetMenu(window);
     if (!menu)

@@ -64,6 +64,29 @@ TEST(CycleWindowSequence, theEndsWrapAround)
     EXPECT_TRUE(sequence->contains(b.get()));
 }
 
+// A window inserted before a member comes just before it; before nothing
+// or a stranger, at the end. An inserted window leaves the ring when it goes.
+TEST(CycleWindowSequence, anInsertedWindowJoinsTheRingBeforeTheMemberNamed)
+{
+    const P<CCycleWindowSequence> sequence = createCycleWindowSequence();
+    const P<CTestWindow> a = makeWindow("a");
+    const P<CTestWindow> c = makeWindow("c");
+    P<CTestWindow> b = makeWindow("b");
+    const P<CTestWindow> d = makeWindow("d");
+    const P<CTestWindow> e = makeWindow("e");
+    const P<CTestWindow> stranger = makeWindow("stranger");
+    sequence->addWindows(enumOf({base(a.get()), base(c.get())}).get());
+    sequence->insertWindow(b.get(), c.get());
+    sequence->insertWindow(d.get(), nullptr);
+    sequence->insertWindow(e.get(), stranger.get());
+    std::vector<IWindow*> order{sequence->getFirst().get()};
+    while (order.size() < 6)
+        order.push_back(sequence->getNext(order.back()).get());
+    EXPECT_EQ(order, (std::vector<IWindow*>{a.get(), b.get(), c.get(), d.get(), e.get(), a.get()}));
+    b = nullptr;
+    EXPECT_EQ(sequence->getNext(a.get()).get(), c.get());
+}
+
 TEST(CycleWindowSequence, aDestroyedMemberLeavesTheRing)
 {
     const P<CCycleWindowSequence> sequence = createCycleWindowSequence();

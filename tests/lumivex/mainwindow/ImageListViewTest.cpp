@@ -301,7 +301,11 @@ TEST_F(ImageListView, aPressOnAnItemSelectsItRedrawsBothAndCallsBack)
         int32_t selected;
         Lines redrawn;
     } cases[] = {
-        {"the first item's corner", {10, 10}, 0, {"inner redraw 10,10,94,109 false"}},
+        // Selected, then framed as the list takes the focus.
+        {"the first item's corner",
+         {10, 10},
+         0,
+         {"inner redraw 10,10,94,109 false", "inner redraw 10,10,94,109 false"}},
         {"the second item's far corner",
          {207, 118},
          1,

@@ -310,4 +310,22 @@ TEST(FolderBrowser, opensWhereTheCallbackSaysAndAnswersTheChosenFolder)
     EXPECT_EQ(SHBrowseForFolderW(&info), nullptr);
 }
 
+// Without a folder from the callback the browser opens in the home folder,
+// where a typed path is taken, not in the chooser's recent files.
+TEST_F(FileDialogs, openAFolderBrowserWithoutASelectionInTheHomeFolder)
+{
+    BROWSEINFOW info{};
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    std::string shownFolder;
+    DialogAnswers answers({[&](GtkDialog* dialog) {
+        shownFolder = currentFolderOf(dialog);
+        if (shownFolder.empty())
+            return false;
+        gtk_dialog_response(dialog, GTK_RESPONSE_CANCEL);
+        return true;
+    }});
+    EXPECT_EQ(SHBrowseForFolderW(&info), nullptr);
+    EXPECT_EQ(shownFolder, g_get_home_dir());
+}
+
 }

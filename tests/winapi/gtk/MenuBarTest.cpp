@@ -184,6 +184,31 @@ TEST_F(MenuBar, openingTheBarSendsInitMenuAndAChoicePostsTheCommand)
     EXPECT_EQ(command.lParam, 0);
 }
 
+// A click on the bar, then a click on an entry of the menu that opened:
+// the press on the entry reaches the bar too, and must not make the menu
+// again under it.
+TEST_F(MenuBar, aClickOnAnEntryOfTheOpenedMenuPostsTheCommand)
+{
+    const HWND window = showFrame();
+    ASSERT_TRUE(SetMenu(window, bar));
+    GtkWidget* shown = menuBarOf(window);
+    ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(shown) != FALSE; }));
+    GtkWidget* fileItem = menuItemsOf(shown)[0];
+    const POINT file = centreOf(fileItem);
+    m_x.moveTo(file.x, file.y);
+    m_x.click(1);
+    GtkWidget* fileShown = gtk_menu_item_get_submenu(GTK_MENU_ITEM(fileItem));
+    ASSERT_TRUE(pumpUntil([&] { return fileShown && gtk_widget_get_mapped(fileShown); }));
+    GtkWidget* saveAs = menuItemsOf(fileShown).back();
+    ASSERT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(saveAs)), "Save__as");
+    const POINT entry = centreOf(saveAs);
+    m_x.moveTo(entry.x, entry.y);
+    m_x.click(1);
+    ASSERT_TRUE(pumpUntil([&] { return !recordsOf(window, WM_COMMAND).empty(); }));
+    EXPECT_EQ(recordsOf(window, WM_COMMAND).front().wParam, 102u);
+    EXPECT_FALSE(gtk_widget_get_mapped(fileShown));
+}
+
 // As under a modal dialog: the disabled window's bar takes no click, and
 // takes them again once the window is enabled.
 TEST_F(MenuBar, theBarOfADisabledWindowDoesNotOpen)

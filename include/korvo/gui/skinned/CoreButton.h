@@ -48,8 +48,7 @@ public:
     void mouseButton(IMouseButtonEvent* event) override;
     void mouseCrossed(IMouseCrossEvent* event) override;
     void keyEvent(IKeyEvent* event) override;
-    void setFocused(bool focused) override;
-    void paint(IDraw* draw) override;
+    bool showsFocusFrame() const override { return true; }
 
     int32_t getCurrentState() const { return m_currentState; }
 
@@ -62,8 +61,6 @@ private:
     };
 
     void moveToState(int32_t target);
-    // In the text colour, black by default.
-    void paintFocusFrame(IDraw* draw);
     // Sets the mouse state and, while enabled, shows the matching state.
     void followMouse(int32_t mouseState);
     void click();

@@ -1,6 +1,7 @@
 // The common part of the skinned check box and select field: a two-valued
 // control that shows one of eight states of its kind skin and turns a
-// left-button release into a change of its front's value.
+// left-button release into a change of its front's value. It takes the
+// focus and shows it with a dotted frame inside its edge.
 //
 //   state        checked  unchecked
 //   normal          0         4
@@ -48,6 +49,7 @@ public:
     CCoreCheckControl& operator=(const CCoreCheckControl&) = delete;
 
     uint32_t computeEventFlags() const override;
+    bool showsFocusFrame() const override { return true; }
     void paintWithoutSkin(IDraw* draw) override;
     void setEnabled(bool enabled) override;
     SLayoutSize computeDefaultSizeLimit(int32_t type) override;

@@ -2,6 +2,7 @@
 // slider-bar skin (background, fillers up to the thumb, tick marks and the
 // thumb). A press anywhere in the bar or a drag puts the thumb's centre
 // under the pointer, clamped to the ends, and runs the front's callbacks.
+// It takes the focus and shows it with a dotted frame inside its edge.
 // Without a skin object it draws a plain white bar with a line for the
 // position. GUI thread only.
 #pragma once
@@ -45,6 +46,7 @@ public:
     void setTickMarkDelta(double delta) override;
 
     uint32_t computeEventFlags() const override;
+    bool showsFocusFrame() const override { return true; }
     void paintSkin(IDraw* draw) override;
     void paintWithoutSkin(IDraw* draw) override;
     void setEnabled(bool enabled) override;

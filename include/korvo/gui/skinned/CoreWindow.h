@@ -58,7 +58,7 @@ public:
     // Tells the host the computed flags when they differ from the last told.
     virtual void updateEventFlags();
     // lookupSkin, then the skin's layers or the skinless drawing, then the
-    // windowless children.
+    // windowless children, then the focus frame of a kind that shows it.
     void paint(IDraw* draw) override;
     virtual void paintSkin(IDraw* draw);
     virtual void paintWithoutSkin(IDraw* draw);
@@ -122,7 +122,11 @@ public:
     void dragMoved(IMouseDragEvent* event) override;
     void dragEnded(IMouseDragEvent* event, bool cancelled) override;
     void filesDropped(IFileDropEvent* event) override;
+    // Redraws a kind that shows the focus.
     void setFocused(bool focused) override;
+    // Whether the focused control draws a dotted frame inside its edge, in
+    // its text colour (black by default); the base draws none.
+    virtual bool showsFocusFrame() const { return false; }
     // Passes the control's size on to the layer manager.
     virtual void sizeChanged();
     // The topmost text layer's measure, else the host's.

@@ -3,7 +3,6 @@
 #include "korvo/Callbacks.h"
 #include "korvo/Cast.h"
 #include "korvo/gui/Draw.h"
-#include "korvo/gui/FocusFrame.h"
 #include "korvo/gui/KeyEvent.h"
 #include "korvo/gui/MouseEvents.h"
 #include "korvo/gui/VirtualWindowParent.h"
@@ -153,27 +152,6 @@ void CCoreButton::keyEvent(IKeyEvent* event)
     if (event->getAction() == keyDown && (key == spaceKey || key == enterKey) && isEnabled()
         && getOuterWindow()->hasFocus())
         click();
-}
-
-void CCoreButton::setFocused(bool focused)
-{
-    CCoreWindow::setFocused(focused);
-    getOuterWindow()->redraw(nullptr, true);
-}
-
-void CCoreButton::paint(IDraw* draw)
-{
-    CCoreWindow::paint(draw);
-    if (getOuterWindow()->hasFocus())
-        paintFocusFrame(draw);
-}
-
-void CCoreButton::paintFocusFrame(IDraw* draw)
-{
-    CColor colour = black;
-    getTextColor(colour);
-    draw->setColor(colour);
-    drawFocusFrame(*draw, getClientRect());
 }
 
 void CCoreButton::moveToState(int32_t target)

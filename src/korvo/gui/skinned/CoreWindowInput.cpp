@@ -206,6 +206,8 @@ void CCoreWindow::setFocused(bool focused)
     m_focused = focused;
     // The front may let the core go while it is told.
     const P<IWindow> front(m_outerWindow);
+    if (showsFocusFrame())
+        front->redraw(nullptr, true);
     front->setHasFocus(focused);
     m_focusListeners.notifyNewestFirst([&](IWindowFocusListener* listener) { listener->focusChanged(front.get()); });
 }

@@ -6,6 +6,7 @@
 #include "korvo/Cast.h"
 #include "korvo/ConstArray.h"
 #include "korvo/ScopedFlag.h"
+#include "korvo/gui/FocusFrame.h"
 #include "korvo/gui/skinned/SkinManager.h"
 
 namespace korvo::gui::skin {
@@ -71,6 +72,12 @@ void CCoreWindow::paint(IDraw* draw)
     else
         paintWithoutSkin(draw);
     paintChildren(draw);
+    if (m_focused && showsFocusFrame()) {
+        CColor colour{0x00000000};
+        getTextColor(colour);
+        draw->setColor(colour);
+        drawFocusFrame(*draw, getClientRect());
+    }
 }
 
 void CCoreWindow::paintSkin(IDraw* draw)

@@ -136,8 +136,8 @@ protected:
     // Makes the skin set "plain" of the skins given the current package.
     void useSkins(const std::string& skins)
     {
-        writeFile("skin.xml", "<skinpackage><skininfo name='test'/><skinset id='plain'>" + skins
-                                  + "</skinset></skinpackage>");
+        writeFile("skin.xml",
+                  "<skinpackage><skininfo name='test'/><skinset id='plain'>" + skins + "</skinset></skinpackage>");
         const auto info = adopt(new skin::CSkinPackageInfo);
         skin::loadSkinPackageInfo(*info,
                                   *system->nativePathToURI(testsupport::fromUtf8(folder.path().string() + "/")));
@@ -404,4 +404,46 @@ TEST_F(SkinnedCoreWindow, theKeyboardWalksTheButtonsAndPressesTheFocusedOne)
         button->releaseCore();
 }
 
+}
+
+// A focused skinned check box or slider shows a focus frame inside its edge,
+// as a button does, and loses it with the focus.
+TEST_F(SkinnedCoreWindow, aFocusedCheckBoxOrSliderShowsAFocusFrame)
+{
+    useSkins("<checkboxskin id='checkbox'><animlayer states='*'><file uri='blue.tga'/></animlayer></checkboxskin>"
+             "<sliderbarskin id='sliderbar'><background><animlayer states='*'><file uri='yellow.tga'/>"
+             "</animlayer></background></sliderbarskin>");
+    const P<skin::CWindowSystem> skinned = adopt(new skin::CWindowSystem(windowSystem.get()));
+    const P<CCanvasWindow> canvas = makeCanvas(skinned.get());
+    const struct {
+        const char* name;
+        P<IWindow> control;
+        CRect rect;
+        uint32_t colour;
+    } controls[] = {
+        {"check box", adopt<IWindow>(new CCheckBox(nullptr, nullptr)), controlRect, blue},
+        {"slider", adopt<IWindow>(new CSliderBar(nullptr, nullptr)), {100, 20, 60, 40}, yellow},
+    };
+    for (const auto& each : controls) {
+        canvas->addChild(each.control.get(), nullptr);
+        each.control->setRect(each.rect);
+    }
+    const HWND canvasWindow = windowOf(canvas.get());
+    InvalidateRect(canvasWindow, nullptr, TRUE);
+    frame->setFocus();
+    for (const auto& each : controls) {
+        SCOPED_TRACE(each.name);
+        const POINT corner{each.rect.x + 3, each.rect.y + 3};
+        ASSERT_EQ(shownAt(canvasWindow, corner, each.colour), each.colour);
+        each.control->setFocus();
+        ASSERT_TRUE(displaytest::pumpUntil([&] { return each.control->hasFocus(); }, 5000));
+        EXPECT_EQ(shownAt(canvasWindow, corner, black), black) << "the focus frame";
+        const POINT inside{each.rect.x + 5, each.rect.y + 5};
+        EXPECT_EQ(shownAt(canvasWindow, inside, each.colour), each.colour) << "the skin inside the frame";
+        frame->setFocus();
+        ASSERT_TRUE(displaytest::pumpUntil([&] { return !each.control->hasFocus(); }, 5000));
+        EXPECT_EQ(shownAt(canvasWindow, corner, each.colour), each.colour) << "the focus frame is gone";
+    }
+    for (const auto& each : controls)
+        each.control->releaseCore();
 }
