@@ -1,5 +1,6 @@
 #include "korvo/gui/mng/MNGAnimationContext.h"
 
+#include "MNGChunkCheck.h"
 #include "MNGDecoder.h"
 
 #include "korvo/gui/PictureLimits.h"
@@ -151,6 +152,10 @@ void CMNGAnimationContext::start()
     if (holdsOneImage(m_data.get()))
         mng_set_cacheplayback(m_handle, MNG_FALSE);
     const int32_t size = m_data ? m_data->getSize() : 0;
+    // Checksums proven right need no second look; any other file gets
+    // libmng's own handling of a wrong one.
+    if (size > 0 && checksumsHold(m_data->getData(), size))
+        mng_set_crcmode(m_handle, MNG_CRC_INPUT_PRESENT | MNG_CRC_OUTPUT_GENERATE);
     check(mng_read_pushdata(m_handle, size > 0 ? m_data->getData() : nullptr, static_cast<mng_size_t>(size),
                             MNG_TRUE));
     int result = mng_readdisplay(m_handle);
