@@ -4,7 +4,9 @@
 // timed from the start of the process to the map of its first top-level
 // window of at least 300 x 300 pixels. The program runs with a private home
 // (its skin chosen, so no appearance dialog comes first) whose settings a
-// first run made, so every timed run is a usual start.
+// first run made, so every timed run is a usual start. The repetitions of
+// the two sides are interleaved at random, so that both meet the same load
+// of the machine.
 #include "korvo/windows/RegistryFunctions.h"
 #include "support/MedianReporter.h"
 
@@ -221,7 +223,13 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::string(argv[1]) == emptyWindowArgument)
         return showEmptyWindow(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // Flags given on the command line come later and win.
+    static char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.insert(arguments.begin() + 1, interleaved);
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
     benchsupport::CMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double program = reporter.median("BM_ProgramToMainWindow");

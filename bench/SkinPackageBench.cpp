@@ -3,6 +3,8 @@
 // animation manager; both read files served from memory. The description
 // names no fonts, so no window system is needed. The ratio of the
 // medians is printed at the end: the description should add at most half.
+// The parse of the description alone, as the package reader parses it, is
+// printed against the pictures too: a part of the load no reader can skip.
 #include "korvo/StreamManager.h"
 #include "korvo/gui/AnimationManager.h"
 #include "korvo/gui/ImageAnimationLoader.h"
@@ -14,6 +16,7 @@
 #include "support/ScopedMutexFactory.h"
 
 #include <benchmark/benchmark.h>
+#include <tinyxml.h>
 
 #include <cstdio>
 #include <string>
@@ -118,6 +121,18 @@ void loadPicturesAlone(benchmark::State& state)
 }
 BENCHMARK(loadPicturesAlone)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
+void parseDescriptionAlone(benchmark::State& state)
+{
+    const std::string text = description();
+    for (auto _ : state) {
+        TiXmlDocument document;
+        document.SetTabSize(0);
+        document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+        benchmark::DoNotOptimize(document.RootElement());
+    }
+}
+BENCHMARK(parseDescriptionAlone)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
 }
 
 int main(int argc, char** argv)
@@ -129,6 +144,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios of the medians:\n");
     printRatio(reporter, "loadSkinPackage", "loadPicturesAlone", 1.5);
+    const double pictures = reporter.median("loadPicturesAlone");
+    if (pictures > 0)
+        std::printf("%-28s / %-28s = %5.2f (the XML alone)\n", "parseDescriptionAlone", "loadPicturesAlone",
+                    reporter.median("parseDescriptionAlone") / pictures);
     benchmark::Shutdown();
     return 0;
 }

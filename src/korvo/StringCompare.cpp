@@ -2,9 +2,11 @@
 #include "StringSearch.h"
 #include "korvo/CString.h"
 #include "korvo/Cast.h"
+#include "korvo/CharEncodings.h"
 #include "korvo/CharTables.h"
 #include "korvo/Errors.h"
 
+#include <cstring>
 #include <typeinfo>
 #include <vector>
 
@@ -50,10 +52,22 @@ void checkCount(int32_t count, const char* method)
         throw CInvalidArgError(String("negative count"), String(method));
 }
 
+bool isLatin1(const ICharEncoding& encoding)
+{
+    return encoding.getTag() == CLatin1CharEncoding::tag;
+}
+
 bool equalsText(const IString& string, SStringPosition from, SText text, int32_t count, ECase letterCase)
 {
     if (count == -1 && text.length >= 0 && string.length() - from.m_nIndex < text.length)
         return false;
+    // Latin-1 has one byte per code point: the rest of the string equals the
+    // text exactly when their bytes do.
+    if (count == -1 && letterCase == ECase::exact && isLatin1(*text.encoding) && isLatin1(*string.getEncoding())) {
+        const int32_t rest = string.byteLength() - from.m_nByteOffset;
+        return rest == text.byteLength
+            && (rest == 0 || std::memcmp(string.getData() + from.m_nByteOffset, text.data, rest) == 0);
+    }
     return compareText(string, from, text, count, letterCase, EEnd::whole) == 0;
 }
 

@@ -10,11 +10,12 @@ namespace korvo::gui {
 
 void applyTextAlignment(const CLayoutElement& element, IWindow* window)
 {
-    ITextField* const field = cast<ITextField>(window);
-    if (!field)
-        return;
+    // Most elements name no alignment: that is cheaper to see than the type.
     const String alignment = element.getLowerCaseText("textalign");
     if (alignment.isNull())
+        return;
+    ITextField* const field = cast<ITextField>(window);
+    if (!field)
         return;
     const std::pair<const char*, ETextAlignment> names[] = {
         {"left", textAlignLeft}, {"center", textAlignCenter}, {"right", textAlignRight}};

@@ -12,7 +12,8 @@
 // The canvas is an RGBA image of 32 bits per pixel with the bytes red, green,
 // blue, alpha (libmng's RGBA8 style), cleared when it is made. Progressive
 // refreshes are off: the whole file is there, so libmng draws each frame in
-// one go. A canvas side of 0 or above maxPictureSide fails the decoder.
+// one go. A PNG or JNG file is one image with nothing to replay, so libmng
+// keeps no playback copy of it. A canvas side of 0 or above maxPictureSide fails the decoder.
 //
 // The context keeps its own reference to the file's bytes, which libmng reads
 // in place, for as long as the decoder lives. libmng may hold a fixed

@@ -1,5 +1,6 @@
 #include "korvo/gui/mng/MNGAnimationContext.h"
 
+#include "MNGChunkCheck.h"
 #include "MNGDecoder.h"
 
 #include "korvo/gui/PictureLimits.h"
@@ -37,6 +38,16 @@ mng_bool readNothing(mng_handle, mng_ptr, mng_uint32, mng_uint32p read)
 
 // The context keeps the pushed bytes; libmng hands them back here.
 void keepPushedData(mng_ptr, mng_ptr, mng_size_t) {}
+
+// PNG and JNG files are one image: there is no playback to replay, so libmng
+// need not keep a copy of it.
+bool holdsOneImage(const IMemoryBlock* data)
+{
+    static constexpr uint8_t png[] = {0x89, 'P', 'N', 'G'};
+    static constexpr uint8_t jng[] = {0x8B, 'J', 'N', 'G'};
+    return data && data->getSize() >= 4
+        && (std::memcmp(data->getData(), png, 4) == 0 || std::memcmp(data->getData(), jng, 4) == 0);
+}
 
 mng_bool refreshNothing(mng_handle, mng_uint32, mng_uint32, mng_uint32, mng_uint32)
 {
@@ -138,7 +149,13 @@ void CMNGAnimationContext::start()
     if (!m_handle)
         throw std::bad_alloc();
     SDisplayCallbacks::install(m_handle);
+    if (holdsOneImage(m_data.get()))
+        mng_set_cacheplayback(m_handle, MNG_FALSE);
     const int32_t size = m_data ? m_data->getSize() : 0;
+    // Checksums proven right need no second look; any other file gets
+    // libmng's own handling of a wrong one.
+    if (size > 0 && checksumsHold(m_data->getData(), size))
+        mng_set_crcmode(m_handle, MNG_CRC_INPUT_PRESENT | MNG_CRC_OUTPUT_GENERATE);
     check(mng_read_pushdata(m_handle, size > 0 ? m_data->getData() : nullptr, static_cast<mng_size_t>(size),
                             MNG_TRUE));
     int result = mng_readdisplay(m_handle);

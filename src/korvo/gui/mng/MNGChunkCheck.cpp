@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <zlib.h>
+
 namespace korvo::gui::format::mng {
 
 namespace {
@@ -70,6 +72,25 @@ bool picturesFitTheLimit(const uint8_t* bytes, int32_t size)
         offset += chunkFrame + length;
     }
     return true;
+}
+
+bool checksumsHold(const uint8_t* bytes, int32_t size)
+{
+    if (size < signatureSize)
+        return false;
+    int64_t offset = signatureSize;
+    while (offset + chunkFrame <= size) {
+        const uint32_t length = bigEndian32(bytes + offset);
+        if (length > size - offset - chunkFrame)
+            return false;
+        // The checksum covers the type and the data.
+        const uint8_t* typeAndData = bytes + offset + 4;
+        const uLong checksum = crc32(crc32(0, nullptr, 0), typeAndData, static_cast<uInt>(length) + 4);
+        if (checksum != bigEndian32(typeAndData + 4 + length))
+            return false;
+        offset += chunkFrame + length;
+    }
+    return offset == size;
 }
 
 }

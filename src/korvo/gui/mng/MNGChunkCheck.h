@@ -14,4 +14,9 @@ namespace korvo::gui::format::mng {
 
 bool picturesFitTheLimit(const uint8_t* bytes, int32_t size);
 
+// Whether the bytes after the signature are whole chunks up to their end,
+// each with the right checksum. libmng need not check such a file again: its
+// own check goes byte by byte and costs more than the rest of the reading.
+bool checksumsHold(const uint8_t* bytes, int32_t size);
+
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 namespace korvo::gui::skin {
 
@@ -16,11 +17,6 @@ namespace {
 String literal(const char* text)
 {
     return String::fromLatin1Literal(text);
-}
-
-int32_t lineOf(const TiXmlElement& element)
-{
-    return element.Row();
 }
 
 bool isBlank(char c)
@@ -84,14 +80,47 @@ CSkinDescription::CSkinDescription(const IURI& folderURI)
     const P<IURI> uri = createURI(literal(fileName));
     uri->resolve(folderURI);
     m_fileName = uri->getFileName();
-    const std::string text = latin1ToUTF8(readLayoutFile(*uri));
-    const int32_t tooDeep = findTooDeepElement(text, maxNesting);
+    m_text = latin1ToUTF8(readLayoutFile(*uri));
+    const int32_t tooDeep = findTooDeepElement(m_text, maxNesting);
     if (tooDeep != 0)
         throwSyntaxError(tooDeep);
-    m_document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    // The reader gives no row for a document without any element.
-    if (m_document.Error())
-        throwSyntaxError(std::max(m_document.ErrorRow(), 1));
+    // Rows are counted only for a message that needs one (see lineOf).
+    m_document.SetTabSize(0);
+    m_document.Parse(m_text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    if (m_document.Error()) {
+        TiXmlDocument counted;
+        parseCountingRows(counted);
+        // The reader gives no row for a document without any element.
+        throwSyntaxError(std::max(counted.ErrorRow(), 1));
+    }
+}
+
+void CSkinDescription::parseCountingRows(TiXmlDocument& document) const
+{
+    document.Parse(m_text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+}
+
+int32_t CSkinDescription::lineOf(const TiXmlElement& element) const
+{
+    // The element's place in the tree, as the index among its siblings at
+    // each level from the document down; the same text parses to the same
+    // tree, so the place leads to the element in a parse that counts rows.
+    std::vector<int32_t> place;
+    for (const TiXmlNode* node = &element; node->Parent(); node = node->Parent()) {
+        int32_t index = 0;
+        for (const TiXmlNode* sibling = node->PreviousSibling(); sibling; sibling = sibling->PreviousSibling())
+            ++index;
+        place.push_back(index);
+    }
+    TiXmlDocument counted;
+    parseCountingRows(counted);
+    const TiXmlNode* node = &counted;
+    for (auto index = place.rbegin(); index != place.rend() && node; ++index) {
+        node = node->FirstChild();
+        for (int32_t i = 0; i < *index && node; ++i)
+            node = node->NextSibling();
+    }
+    return node ? node->Row() : 0;
 }
 
 const TiXmlElement& CSkinDescription::getPackageElement() const

@@ -58,7 +58,13 @@ public:
     [[noreturn]] void throwLayerMissingStateTrans(const TiXmlElement& layer) const;
 
 private:
+    // Parses the text again into the document, this time counting rows.
+    void parseCountingRows(TiXmlDocument& document) const;
+    // The line the element starts on.
+    int32_t lineOf(const TiXmlElement& element) const;
+
     String m_fileName;
+    std::string m_text;
     TiXmlDocument m_document;
 };
 

@@ -160,6 +160,30 @@ TEST(MNGLoader, reportsDamagedPixelDataWithLibmngsCodeAndText)
     }
 }
 
+// A gAMA chunk of gamma 1.0 changes the pixels; one with a wrong checksum is
+// left out, as libmng leaves out any ancillary chunk that fails its check.
+TEST(MNGLoader, leavesOutAnAncillaryChunkWithAWrongChecksum)
+{
+    const SPicture picture = twoByTwo();
+    auto withGamma = [&](bool damaged) {
+        Bytes file{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+        mngtest::appendChunk(file, "IHDR", mngtest::headerChunkData(picture.width, picture.height));
+        mngtest::appendChunk(file, "gAMA", {0, 1, 0x86, 0xA0});
+        if (damaged)
+            file.back() ^= 0xFF;
+        mngtest::appendChunk(file, "IDAT", mngtest::compressedRows(picture, 6));
+        mngtest::appendChunk(file, "IEND", {});
+        return file;
+    };
+    const P<CMNGLoader> loader = adopt(new CMNGLoader);
+    auto load = [&](const Bytes& file) {
+        return pixelsOf(*loader->mustLoadImage(streamOf(file, "file:///a.png").get(), nullptr, false));
+    };
+
+    EXPECT_NE(load(withGamma(false)), picture.rgba);
+    EXPECT_EQ(load(withGamma(true)), picture.rgba);
+}
+
 TEST(MNGLoader, keepsTheCodeAndTextInACopyOfItsError)
 {
     const CMNGError error(1027, String("The CRC for this chunk is invalid"));

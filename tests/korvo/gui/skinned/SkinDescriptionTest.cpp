@@ -93,6 +93,10 @@ TEST_F(SkinDescription, reportsBrokenFilesWithFileAndLine)
          "XML error in skin.xml, line 2: element skininfo not defined"},
         {"no name", "<skinpackage>\n\n<skininfo version=\"1\"/></skinpackage>",
          "Missing XML attribute in skin.xml, line 3, element skininfo: name"},
+        {"after comments and siblings",
+         "<?xml version=\"1.0\"?>\n<!-- a\ncomment -->\n<skinpackage>\n<!-- info -->\n<skinset id=\"a\"/>\n\n"
+         "<skininfo\n version=\"1\"/></skinpackage>",
+         "Missing XML attribute in skin.xml, line 8, element skininfo: name"},
     };
     for (const SCase& c : cases) {
         writeSkin(c.text);
