@@ -1,5 +1,7 @@
 # `make test`: install what is missing, build with sanitizers (warnings are
 # errors), run every test, then run the threaded tests under ThreadSanitizer.
+# Its builds are unity builds (KORVO_UNITY: the sources of a target compiled
+# in batches), which parse the common headers once a batch, not once a file.
 # The benchmarks are built by `make bench` only, in its optimized build.
 BUILD_DIR := build
 TSAN_DIR := build-tsan
@@ -19,19 +21,19 @@ build: configure
 
 configure: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVO_SANITIZE=ON -DKORVO_WERROR=ON \
-	      -DKORVO_BUILD_BENCH=OFF
+	      -DKORVO_BUILD_BENCH=OFF -DKORVO_UNITY=ON
 
 deps:
 	scripts/install-deps
 
 # The threaded tests again under ThreadSanitizer, in a build of their own.
 tsan: deps
-	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVO_TSAN=ON -DKORVO_WERROR=ON
+	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVO_TSAN=ON -DKORVO_WERROR=ON -DKORVO_UNITY=ON
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target tsan_tests
 
 # What `make fuzz` compiles, checked with the Debian clang it uses: every
-# source compiled with -fsyntax-only (no code, no linking), so that a source
-# clang cannot compile fails CI.
+# source compiled with -fsyntax-only (no code, no linking), in the batches of
+# a unity build, so that a source clang cannot compile fails CI.
 CLANG_DIR := build-clang-syntax
 
 clang-syntax: deps

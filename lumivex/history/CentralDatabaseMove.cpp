@@ -29,7 +29,7 @@ using korvo::String;
 namespace {
 
 // A symbolic link, in the attributes of a file-system entry.
-constexpr uint32_t linkAttribute = 0x400;
+constexpr uint32_t reparseLinkAttribute = 0x400;
 constexpr const char* databaseFolderName = "lumivexHistoryDataBase";
 
 const String& channel()
@@ -119,7 +119,7 @@ String withSeparator(String path)
     return path;
 }
 
-String nativeFolderPath(const IURI& folder)
+String nativeMoveFolderPath(const IURI& folder)
 {
     return withSeparator(korvo::uriToNativePath(&folder, false));
 }
@@ -192,11 +192,11 @@ bool CCentralDatabaseMove::run(const IURI& chosenFolder)
     const P<IURI> oldFolder = m_store.getFolder()->clone();
     bool failed = false;
     try {
-        const String oldPath = nativeFolderPath(*oldFolder);
-        const String chosenPath = nativeFolderPath(chosenFolder);
+        const String oldPath = nativeMoveFolderPath(*oldFolder);
+        const String chosenPath = nativeMoveFolderPath(chosenFolder);
         log(concat(concat(logText("move Database from ", oldPath), String(" to ")), chosenPath));
         const P<IURI> newFolder = system->nativePathToURI(databasePathIn(chosenPath));
-        const String newPath = nativeFolderPath(*newFolder);
+        const String newPath = nativeMoveFolderPath(*newFolder);
         const std::string oldCanonical = canonicalFolder(oldPath);
         const std::string newCanonical = canonicalFolder(newPath);
         if (newCanonical == oldCanonical) {
@@ -254,7 +254,7 @@ uint64_t CCentralDatabaseMove::collectFiles(const IURI& folder)
     uint64_t total = 0;
     const P<korvo::IFileObjectCursor> cursor = requireFileSystem()->getFolderCursor(&folder);
     while (cursor->next()) {
-        if ((cursor->getAttributes() & linkAttribute) != 0)
+        if ((cursor->getAttributes() & reparseLinkAttribute) != 0)
             continue;
         if (cursor->isFolder()) {
             const P<IURI> subFolder = cursor->getURI();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lumivex/shell/App.h"
+#include "lumivex/shell/Latin1Text.h"
 
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"
@@ -12,10 +13,7 @@
 
 namespace lvx::mainwindow {
 
-inline korvo::String latin1(const char* text)
-{
-    return korvo::String::fromLatin1(text);
-}
+using lvx::latin1;
 
 inline korvo::String localized(const char* key, const char* defaultText)
 {

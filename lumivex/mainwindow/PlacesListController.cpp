@@ -29,7 +29,7 @@ constexpr int32_t textColumnID = 1;
 // korvo::ISystem::getUserFolder: the personal pictures folder.
 constexpr int32_t picturesFolderKind = 3;
 
-void logInfo(const String& text)
+void logPlacesInfo(const String& text)
 {
     if (const P<korvo::ILogManager> log = korvo::ILogManager::global)
         log->info(String("places list"), text);
@@ -51,7 +51,7 @@ void CPlacesListController::CInitListAction::run()
     const P<CPlacesListController> controller(m_link->get());
     if (!controller)
         return;
-    logInfo(String("Performing 'initList' action..."));
+    logPlacesInfo(String("Performing 'initList' action..."));
     controller->initList(&m_volumes);
 }
 
@@ -97,9 +97,9 @@ CPlacesListController::~CPlacesListController()
 
 void CPlacesListController::initList(const VolumeArray* volumes)
 {
-    logInfo(String("Initializing..."));
+    logPlacesInfo(String("Initializing..."));
     m_model->removeAllRows();
-    logInfo(String("Adding \"My Pictures\"."));
+    logPlacesInfo(String("Adding \"My Pictures\"."));
     try {
         // A user may have no pictures folder: no row for it then.
         if (const P<korvo::IURI> pictures = korvo::requireSystem()->getUserFolder(picturesFolderKind))
@@ -108,13 +108,13 @@ void CPlacesListController::initList(const VolumeArray* volumes)
         logException(error, String("initializing places list"));
     }
     if (volumes) {
-        logInfo(String("Adding volumes to list..."));
+        logPlacesInfo(String("Adding volumes to list..."));
         addVolumes(*volumes);
     } else {
-        logInfo(String("Waking up enum volume thread..."));
+        logPlacesInfo(String("Waking up enum volume thread..."));
         m_worker->wake();
     }
-    logInfo(String("Finished initialization."));
+    logPlacesInfo(String("Finished initialization."));
     m_cellView->doLayout();
     updateSelection();
     m_cellView->redraw(nullptr, true);
@@ -146,7 +146,7 @@ void CPlacesListController::addPlace(const String& label, const korvo::IURI* uri
     String line("Adding list item '");
     line.append(text);
     line.appendLatin1("'.");
-    logInfo(line);
+    logPlacesInfo(line);
 
     const P<korvo::IURI> place = uri->clone();
     const int32_t row = m_model->getRowCount();

@@ -21,7 +21,7 @@ using korvo::String;
 
 namespace {
 
-void logInfo(const String& text)
+void logVolumeInfo(const String& text)
 {
     if (const P<korvo::ILogManager> log = korvo::ILogManager::global)
         log->info(String("places list (volume enum thread)"), text);
@@ -114,12 +114,12 @@ void CPlacesVolumeWorker::enumerateVolumes(korvo::IBase*)
         if (!endPass())
             break;
     }
-    logInfo(String("Thread stopped."));
+    logVolumeInfo(String("Thread stopped."));
 }
 
 void CPlacesVolumeWorker::runPass()
 {
-    logInfo(String("Enumerating volumes..."));
+    logVolumeInfo(String("Enumerating volumes..."));
     const String mainID = getMainSystemVolumeID();
     PlacesVolumeArray volumes(10);
     const P<korvo::IConstEnum> ids = m_fileSystems->getVolumes(String());
@@ -128,19 +128,19 @@ void CPlacesVolumeWorker::runPass()
         if (!idObject)
             continue;
         const String id(idObject);
-        logInfo(quotedID("Checking volume '", id, "'."));
+        logVolumeInfo(quotedID("Checking volume '", id, "'."));
         if (mainID.isNotNull() && id.equals(mainID)) {
-            logInfo(String("Volume is the main operating system volume. Ignoring it."));
+            logVolumeInfo(String("Volume is the main operating system volume. Ignoring it."));
             continue;
         }
         SPlacesVolumeAnswer answer = m_probe.probe(m_fileSystems, id);
         switch (answer.outcome) {
         case SPlacesVolumeAnswer::EOutcome::suitable:
-            logInfo(String("Volume is suitable."));
+            logVolumeInfo(String("Volume is suitable."));
             volumes.add(std::move(answer.info));
             break;
         case SPlacesVolumeAnswer::EOutcome::notMounted:
-            logInfo(String("Skipping volume because it is not mounted."));
+            logVolumeInfo(String("Skipping volume because it is not mounted."));
             break;
         case SPlacesVolumeAnswer::EOutcome::failed:
             logException(*answer.error, quotedID("checking volume '", id, "'."));
@@ -153,9 +153,9 @@ void CPlacesVolumeWorker::runPass()
     }
     if (isStopping())
         return;
-    logInfo(String("Done enumerating volumes. Sorting volumes..."));
+    logVolumeInfo(String("Done enumerating volumes. Sorting volumes..."));
     sortVolumes(volumes);
-    logInfo(String("Removing normal volumes for cameras from list..."));
+    logVolumeInfo(String("Removing normal volumes for cameras from list..."));
     removeCameraDrives(volumes);
     if (!isStopping())
         postVolumes(volumes);
@@ -196,10 +196,10 @@ void CPlacesVolumeWorker::removeCameraDrives(PlacesVolumeArray& volumes) const
 
 void CPlacesVolumeWorker::postVolumes(PlacesVolumeArray& volumes)
 {
-    logInfo(String("Posting update action..."));
+    logVolumeInfo(String("Posting update action..."));
     m_system->postAction(korvo::adopt<korvo::IAction>(
         new CPlacesListController::CInitListAction(m_link, volumes)));
-    logInfo(String("Done. Going back to sleep."));
+    logVolumeInfo(String("Done. Going back to sleep."));
 }
 
 }

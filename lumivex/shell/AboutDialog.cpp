@@ -3,17 +3,13 @@
 #include "korvo/StringLocalizer.h"
 #include "lumivex/shell/App.h"
 #include "lumivex/shell/DialogFrame.h"
+#include "lumivex/shell/Latin1Text.h"
 
 namespace lvx {
 
 namespace {
 
 constexpr int32_t minimumSizeType = 0;
-
-korvo::String latin1(const char* text)
-{
-    return korvo::String::fromLatin1(text);
-}
 
 void setChildText(korvo::gui::IWindow& frame, const char* id, const korvo::String& text)
 {

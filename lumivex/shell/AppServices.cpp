@@ -21,6 +21,7 @@
 #include "lumivex/shell/SkinDialog.h"
 #include "lumivex/shell/SkinInfoList.h"
 #include "lumivex/shell/WideText.h"
+#include "lumivex/shell/Latin1Text.h"
 #include "winapi/htmlhelp.h"
 #include "winapi/kernel32.h"
 #include "winapi/shell32.h"
@@ -33,11 +34,6 @@ constexpr int32_t readMode = 1;
 constexpr int32_t writeMode = 2;
 constexpr uint32_t lastFeature = 10;
 constexpr uintptr_t shellSuccess = 32;
-
-korvo::String latin1(const char* text)
-{
-    return korvo::String::fromLatin1(text);
-}
 
 // "." and "/" become "_"; ".htm" goes before the first "#", else at the end.
 std::u16string helpPageOf(std::u16string topic)

@@ -21,6 +21,7 @@
 #include "lumivex/shell/SkinInfoList.h"
 #include "lumivex/shell/StartSkin.h"
 #include "lumivex/util/CommandLineToken.h"
+#include "lumivex/shell/Latin1Text.h"
 #include "winapi/kernel32.h"
 
 namespace lvx {
@@ -30,11 +31,6 @@ namespace {
 constexpr const char* storeKey = "Software/Quillomar/Quillomar Lumivex 3";
 constexpr uint32_t commandLineFeature = 9;
 constexpr DWORD moduleNameLength = 5000;
-
-korvo::String latin1(const char* text)
-{
-    return korvo::String::fromLatin1(text);
-}
 
 korvo::P<korvo::IURI> registryURI(const char* root)
 {

@@ -5,6 +5,7 @@
 #include "korvo/StringLocalizer.h"
 #include "korvo/gui/MessageBox.h"
 #include "lumivex/shell/DialogFrame.h"
+#include "lumivex/shell/Latin1Text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,11 +19,6 @@ constexpr int32_t dialogWidth = 400;
 // Absorbs the rounding error of a fraction times 100 (0.29 * 100 is
 // 28.999...), far below one step of the shown number.
 constexpr double percentTolerance = 1e-9;
-
-korvo::String latin1(const char* text)
-{
-    return korvo::String::fromLatin1(text);
-}
 
 korvo::P<korvo::gui::IWindow> requireChild(korvo::gui::IWindow& frame, const char* id)
 {

@@ -6,6 +6,7 @@
 #include "korvo/gui/TableViewColumn.h"
 #include "lumivex/shell/DialogFrame.h"
 #include "lumivex/shell/LanguageTables.h"
+#include "lumivex/shell/Latin1Text.h"
 
 namespace lvx {
 
@@ -16,11 +17,6 @@ constexpr int32_t checkMark = 4;
 constexpr int32_t languageCell = 0;
 constexpr int32_t nativeNameCell = 1;
 constexpr int32_t commentCell = 2;
-
-korvo::String latin1(const char* text)
-{
-    return korvo::String::fromLatin1(text);
-}
 
 korvo::String nativeNamesOf(const CLangDesc& pack)
 {

@@ -10,6 +10,7 @@
 #include "lumivex/shell/LanguageManager.h"
 #include "lumivex/shell/OnlineServices.h"
 #include "lumivex/shell/WideText.h"
+#include "lumivex/shell/Latin1Text.h"
 #include "winapi/shell32.h"
 
 #include <cstdint>
@@ -21,11 +22,6 @@ namespace {
 
 constexpr const char* formAction = "https://www.quillomar.com/support/problemreport";
 constexpr uintptr_t shellSuccess = 32;
-
-korvo::String latin1(const char* text)
-{
-    return korvo::String::fromLatin1(text);
-}
 
 std::string localized(const char* key, const char* defaultText)
 {

@@ -12,6 +12,7 @@
 #include "korvo/gui/CWindow.h"
 #include "korvo/gui/LayoutGroup.h"
 #include "lumivex/shell/App.h"
+#include "lumivex/shell/Latin1Text.h"
 
 namespace lvx {
 
@@ -23,11 +24,6 @@ constexpr int32_t margin = 10;
 constexpr int32_t gap = 20;
 constexpr double barHeightFactor = 1.5;
 constexpr double buttonGrow = 0.2;
-
-korvo::String latin1(const char* text)
-{
-    return korvo::String::fromLatin1(text);
-}
 
 korvo::P<korvo::gui::IGrowLayoutParams> growParams(double horizontal, double vertical)
 {

@@ -8,6 +8,7 @@
 #include "korvo/gui/LayoutGroup.h"
 #include "korvo/gui/MessageBox.h"
 #include "lumivex/shell/DialogFrame.h"
+#include "lumivex/shell/Latin1Text.h"
 
 namespace lvx {
 
@@ -15,11 +16,6 @@ namespace {
 
 constexpr int32_t dialogWidth = 600;
 constexpr const char* selectFieldSkin = "skinDialog.skinSelectField";
-
-korvo::String latin1(const char* text)
-{
-    return korvo::String::fromLatin1(text);
-}
 
 void setWindowValue(korvo::gui::IWindow& window, const char* name, const korvo::String& value)
 {

@@ -6,17 +6,13 @@
 #include "korvo/Log.h"
 #include "korvo/System.h"
 #include "lumivex/shell/App.h"
+#include "lumivex/shell/Latin1Text.h"
 
 #include <algorithm>
 
 namespace lvx {
 
 namespace {
-
-korvo::String latin1(const char* text)
-{
-    return korvo::String::fromLatin1(text);
-}
 
 korvo::P<korvo::IURI> thumbnailOf(const korvo::IURI& skinFolder)
 {

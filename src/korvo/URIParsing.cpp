@@ -9,8 +9,8 @@ namespace korvo {
 
 namespace {
 
-constexpr SStringPosition start = SStringPosition::START;
-constexpr SStringPosition end = SStringPosition::END;
+constexpr SStringPosition textStart = SStringPosition::START;
+constexpr SStringPosition textEnd = SStringPosition::END;
 
 // Undefined members always hold the shared null string, whichever null
 // string a caller passed.
@@ -109,7 +109,7 @@ CURI::CURI(const String& scheme, const String& path, const String& host, const S
         m_rawAuthority = authority.toString();
     }
     if (path.isNotNull()) {
-        const bool needsSlash = host.isNotNull() && path.charAt(start) != '/';
+        const bool needsSlash = host.isNotNull() && path.charAt(textStart) != '/';
         m_rawPath = removeDotSegments(encodeKeeping(needsSlash ? prependLatin1("/", path) : path, pathKeepSet));
         splitPath();
     }
@@ -153,12 +153,12 @@ void CURI::copyFrom(const IURI& source)
 void CURI::parse(const String& text, EEscapes escapes)
 {
     int32_t which = -1;
-    const SStringPosition found = text->findAnyChar(TCharSet<char>(":/?#"), start, &which);
+    const SStringPosition found = text->findAnyChar(TCharSet<char>(":/?#"), textStart, &which);
     if (found.isEnd() || which != 0) {
         m_rawSchemeSpecificPart = text;
     } else {
-        m_scheme = text.substringBetween(start, found);
-        m_rawSchemeSpecificPart = text.substringBetween(text.positionAt(found, 1), end);
+        m_scheme = text.substringBetween(textStart, found);
+        m_rawSchemeSpecificPart = text.substringBetween(text.positionAt(found, 1), textEnd);
     }
     parseSchemeSpecificPart();
     splitPath();
@@ -171,7 +171,7 @@ void CURI::parse(const String& text, EEscapes escapes)
 void CURI::parseSchemeSpecificPart()
 {
     const String& part = m_rawSchemeSpecificPart;
-    const bool startsWithSlash = part.charAt(start) == '/';
+    const bool startsWithSlash = part.charAt(textStart) == '/';
     if (!startsWithSlash && m_scheme.isNotNull()) {
         // Opaque: the rest is all path, "?" and "#" included.
         m_hierarchical = false;
@@ -179,10 +179,10 @@ void CURI::parseSchemeSpecificPart()
         return;
     }
     m_hierarchical = true;
-    SStringPosition at = start;
+    SStringPosition at = textStart;
     bool pathWithoutSlash = false;
-    if (part->regionMatchesLatin1("//", start)) {
-        const SStringPosition authorityStart = part.positionAt(start, 2);
+    if (part->regionMatchesLatin1("//", textStart)) {
+        const SStringPosition authorityStart = part.positionAt(textStart, 2);
         at = part->findAnyChar(TCharSet<char>("/?#"), authorityStart, nullptr);
         m_rawAuthority = part.substringBetween(authorityStart, at);
         parseAuthority();
@@ -212,7 +212,7 @@ void CURI::parseSchemeSpecificPart()
         c = '#';
     }
     if (c == '#')
-        m_rawFragment = part.substringBetween(part.positionAt(at, 1), end);
+        m_rawFragment = part.substringBetween(part.positionAt(at, 1), textEnd);
 }
 
 void CURI::parseAuthority()
@@ -223,18 +223,18 @@ void CURI::parseAuthority()
     clear(m_host);
     clear(m_portText);
     m_port = -1;
-    SStringPosition hostStart = start;
-    const SStringPosition at = authority.findCharFromPosition('@', start);
+    SStringPosition hostStart = textStart;
+    const SStringPosition at = authority.findCharFromPosition('@', textStart);
     if (!at.isEnd()) {
-        m_rawUserInfo = authority.substringBetween(start, at);
+        m_rawUserInfo = authority.substringBetween(textStart, at);
         hostStart = authority.positionAt(at, 1);
     }
     // A host in brackets ends with "]" and keeps its colons.
     int32_t which = -1;
-    const SStringPosition colon = authority->findLastAnyChar(TCharSet<char>(":]"), end, &which);
+    const SStringPosition colon = authority->findLastAnyChar(TCharSet<char>(":]"), textEnd, &which);
     if (!colon.isEnd() && which == 0 && colon.m_nIndex >= hostStart.m_nIndex) {
         m_host = authority.substringBetween(hostStart, colon);
-        m_portText = authority.substringBetween(authority.positionAt(colon, 1), end);
+        m_portText = authority.substringBetween(authority.positionAt(colon, 1), textEnd);
         if (!readPort(m_portText, m_port)) {
             clear(m_rawUserInfo);
             clear(m_host);
@@ -242,7 +242,7 @@ void CURI::parseAuthority()
             m_port = -1;
         }
     } else {
-        m_host = authority.substringBetween(hostStart, end);
+        m_host = authority.substringBetween(hostStart, textEnd);
     }
 }
 
@@ -256,18 +256,18 @@ void CURI::splitPath()
     if (path.isNull())
         return;
     if (!path->endsWithLatin1("/")) {
-        const SStringPosition slash = path->findLastChar('/', end);
+        const SStringPosition slash = path->findLastChar('/', textEnd);
         if (slash.isEnd()) {
             m_rawFileName = path;
         } else {
             const SStringPosition afterSlash = path.positionAt(slash, 1);
-            m_rawFileName = path.substringBetween(afterSlash, end);
-            m_rawFolderPath = path.substringBetween(start, afterSlash);
+            m_rawFileName = path.substringBetween(afterSlash, textEnd);
+            m_rawFolderPath = path.substringBetween(textStart, afterSlash);
         }
         m_rawName = m_rawFileName;
-        const SStringPosition dot = m_rawFileName->findLastChar('.', end);
+        const SStringPosition dot = m_rawFileName->findLastChar('.', textEnd);
         if (!dot.isEnd())
-            m_rawExtension = m_rawFileName.substringBetween(dot, end);
+            m_rawExtension = m_rawFileName.substringBetween(dot, textEnd);
         return;
     }
     const int32_t length = path.length();
@@ -280,7 +280,7 @@ void CURI::splitPath()
         return;
     const SStringPosition afterSlash = path.positionAt(slash, 1);
     m_rawName = path.substringBetween(afterSlash, path->positionOf(length - 1));
-    m_rawFolderPath = path.substringBetween(start, afterSlash);
+    m_rawFolderPath = path.substringBetween(textStart, afterSlash);
 }
 
 void CURI::updateDecoded(EEscapes escapes)

@@ -6,20 +6,20 @@ namespace korvo {
 
 namespace {
 
-constexpr int32_t unitSize = 2;
+constexpr int32_t utf16UnitSize = 2;
 
 // Units need not be aligned in the caller's bytes.
 uint16_t loadUnit(const uint8_t* data, int32_t offset)
 {
     uint16_t unit;
-    std::memcpy(&unit, data + offset, unitSize);
+    std::memcpy(&unit, data + offset, utf16UnitSize);
     return unit;
 }
 
 void storeUnit(uint8_t* buffer, int32_t offset, uint32_t unit)
 {
     const auto value = static_cast<uint16_t>(unit);
-    std::memcpy(buffer + offset, &value, unitSize);
+    std::memcpy(buffer + offset, &value, utf16UnitSize);
 }
 
 bool isHighSurrogate(uint32_t unit)
@@ -40,33 +40,33 @@ int32_t combineSurrogates(uint32_t high, uint32_t low)
 // Whether the low surrogate at the offset is the second half of a pair.
 bool followsHighSurrogate(const uint8_t* data, int32_t offset)
 {
-    return offset >= unitSize && isHighSurrogate(loadUnit(data, offset - unitSize));
+    return offset >= utf16UnitSize && isHighSurrogate(loadUnit(data, offset - utf16UnitSize));
 }
 
 // Decodes the character that starts at the offset; returns the offset after
 // it, or -1.
 int32_t decodeUnits(int32_t& codePoint, const uint8_t* data, int32_t byteLength, int32_t offset)
 {
-    if (byteLength - int64_t{offset} < unitSize)
+    if (byteLength - int64_t{offset} < utf16UnitSize)
         return -1;
     const uint16_t first = loadUnit(data, offset);
     if (isLowSurrogate(first)) {
         if (followsHighSurrogate(data, offset))
             return -1;
         codePoint = first;
-        return offset + unitSize;
+        return offset + utf16UnitSize;
     }
     if (!isHighSurrogate(first)) {
         codePoint = first;
-        return offset + unitSize;
+        return offset + utf16UnitSize;
     }
-    if (byteLength - int64_t{offset} < 2 * unitSize)
+    if (byteLength - int64_t{offset} < 2 * utf16UnitSize)
         return -1;
-    const uint16_t second = loadUnit(data, offset + unitSize);
+    const uint16_t second = loadUnit(data, offset + utf16UnitSize);
     if (!isLowSurrogate(second))
         return -1;
     codePoint = combineSurrogates(first, second);
-    return offset + 2 * unitSize;
+    return offset + 2 * utf16UnitSize;
 }
 
 }
@@ -91,11 +91,11 @@ int32_t CUTF16CharEncoding::encode(uint32_t codePoint, uint8_t* buffer, int32_t 
     const int32_t size = getEncodedSize(codePoint);
     if (size == 0 || capacity - int64_t{offset} < size)
         return offset;
-    if (size == unitSize) {
+    if (size == utf16UnitSize) {
         storeUnit(buffer, offset, codePoint);
     } else {
         storeUnit(buffer, offset, 0xD800 | ((codePoint - 0x10000) >> 10));
-        storeUnit(buffer, offset + unitSize, 0xDC00 | (codePoint & 0x3FF));
+        storeUnit(buffer, offset + utf16UnitSize, 0xDC00 | (codePoint & 0x3FF));
     }
     return offset + size;
 }
@@ -105,9 +105,9 @@ int32_t CUTF16CharEncoding::getEncodedSize(uint32_t codePoint) const
     if (isHighSurrogate(codePoint))
         return 0;
     if (codePoint <= 0xFFFF)
-        return unitSize;
+        return utf16UnitSize;
     if (codePoint <= 0x10FFFF)
-        return 2 * unitSize;
+        return 2 * utf16UnitSize;
     return 0;
 }
 
@@ -116,7 +116,7 @@ int32_t CUTF16CharEncoding::terminatedByteLength(const uint8_t* data) const
 {
     int32_t length = 0;
     while (loadUnit(data, length) != 0)
-        length += unitSize;
+        length += utf16UnitSize;
     return length;
 }
 
@@ -138,10 +138,10 @@ bool CUTF16CharEncoding::canDecodeBackward() const
 // rejects it.
 int32_t CUTF16CharEncoding::findPrevCharStart(const uint8_t* data, int32_t, int32_t offset) const
 {
-    const int32_t start = offset - unitSize;
+    const int32_t start = offset - utf16UnitSize;
     if (start < 0)
         return -1;
-    return isLowSurrogate(loadUnit(data, start)) && followsHighSurrogate(data, start) ? start - unitSize : start;
+    return isLowSurrogate(loadUnit(data, start)) && followsHighSurrogate(data, start) ? start - utf16UnitSize : start;
 }
 
 // A low surrogate after a high one ends a pair; any other unit, a lone
@@ -149,16 +149,16 @@ int32_t CUTF16CharEncoding::findPrevCharStart(const uint8_t* data, int32_t, int3
 int32_t CUTF16CharEncoding::decodeEndingAt(int32_t& codePoint, const uint8_t* data, int32_t,
                                            int32_t offset) const
 {
-    if (offset < unitSize)
+    if (offset < utf16UnitSize)
         return -1;
-    const int32_t start = offset - unitSize;
+    const int32_t start = offset - utf16UnitSize;
     const uint16_t last = loadUnit(data, start);
     if (!isLowSurrogate(last) || !followsHighSurrogate(data, start)) {
         codePoint = last;
         return start;
     }
-    codePoint = combineSurrogates(loadUnit(data, start - unitSize), last);
-    return start - unitSize;
+    codePoint = combineSurrogates(loadUnit(data, start - utf16UnitSize), last);
+    return start - utf16UnitSize;
 }
 
 // Each candidate is decoded forward within the whole range, so a pair that
@@ -166,7 +166,7 @@ int32_t CUTF16CharEncoding::decodeEndingAt(int32_t& codePoint, const uint8_t* da
 int32_t CUTF16CharEncoding::decodePrevious(int32_t& codePoint, const uint8_t* data, int32_t byteLength,
                                            int32_t offset) const
 {
-    for (int32_t start = offset - unitSize; start >= 0; start -= unitSize) {
+    for (int32_t start = offset - utf16UnitSize; start >= 0; start -= utf16UnitSize) {
         if (decodeUnits(codePoint, data, byteLength, start) >= 0)
             return start;
     }
@@ -175,7 +175,7 @@ int32_t CUTF16CharEncoding::decodePrevious(int32_t& codePoint, const uint8_t* da
 
 int32_t CUTF16CharEncoding::searchStep() const
 {
-    return unitSize;
+    return utf16UnitSize;
 }
 
 }

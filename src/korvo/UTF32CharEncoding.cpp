@@ -6,13 +6,13 @@ namespace korvo {
 
 namespace {
 
-constexpr int32_t unitSize = 4;
+constexpr int32_t utf32UnitSize = 4;
 
 // Units need not be aligned in the caller's bytes.
-int32_t loadUnit(const uint8_t* data, int32_t offset)
+int32_t loadUtf32Unit(const uint8_t* data, int32_t offset)
 {
     int32_t unit;
-    std::memcpy(&unit, data + offset, unitSize);
+    std::memcpy(&unit, data + offset, utf32UnitSize);
     return unit;
 }
 
@@ -30,58 +30,58 @@ const char* CUTF32CharEncoding::getName() const
 
 int32_t CUTF32CharEncoding::getMaxCharSize() const
 {
-    return unitSize;
+    return utf32UnitSize;
 }
 
 int32_t CUTF32CharEncoding::encode(uint32_t codePoint, uint8_t* buffer, int32_t capacity, int32_t offset) const
 {
-    if (capacity - int64_t{offset} < unitSize)
+    if (capacity - int64_t{offset} < utf32UnitSize)
         return offset;
-    std::memcpy(buffer + offset, &codePoint, unitSize);
-    return offset + unitSize;
+    std::memcpy(buffer + offset, &codePoint, utf32UnitSize);
+    return offset + utf32UnitSize;
 }
 
 int32_t CUTF32CharEncoding::getEncodedSize(uint32_t) const
 {
-    return unitSize;
+    return utf32UnitSize;
 }
 
 int32_t CUTF32CharEncoding::getCharSize(const uint8_t*, int32_t byteLength, int32_t offset) const
 {
-    return byteLength - int64_t{offset} >= unitSize ? unitSize : -1;
+    return byteLength - int64_t{offset} >= utf32UnitSize ? utf32UnitSize : -1;
 }
 
 int32_t CUTF32CharEncoding::countChars(const uint8_t*, int32_t byteLength, int32_t offset) const
 {
-    return (byteLength - offset) / unitSize;
+    return (byteLength - offset) / utf32UnitSize;
 }
 
 int32_t CUTF32CharEncoding::terminatedByteLength(const uint8_t* data) const
 {
     int32_t length = 0;
-    while (loadUnit(data, length) != 0)
-        length += unitSize;
+    while (loadUtf32Unit(data, length) != 0)
+        length += utf32UnitSize;
     return length;
 }
 
 int32_t CUTF32CharEncoding::advanceChars(const uint8_t*, int32_t byteLength, int32_t n) const
 {
-    const int64_t end = int64_t{n} * unitSize;
+    const int64_t end = int64_t{n} * utf32UnitSize;
     return end <= byteLength ? static_cast<int32_t>(end) : -1;
 }
 
 int32_t CUTF32CharEncoding::findNextCharStart(const uint8_t*, int32_t byteLength, int32_t offset) const
 {
-    return byteLength - int64_t{offset} >= unitSize ? offset : -1;
+    return byteLength - int64_t{offset} >= utf32UnitSize ? offset : -1;
 }
 
 int32_t CUTF32CharEncoding::decode(int32_t& codePoint, const uint8_t* data, int32_t byteLength,
                                    int32_t offset) const
 {
-    if (byteLength - int64_t{offset} < unitSize)
+    if (byteLength - int64_t{offset} < utf32UnitSize)
         return -1;
-    codePoint = loadUnit(data, offset);
-    return offset + unitSize;
+    codePoint = loadUtf32Unit(data, offset);
+    return offset + utf32UnitSize;
 }
 
 // Every unit is valid, so there is nothing to skip.
@@ -98,16 +98,16 @@ bool CUTF32CharEncoding::canDecodeBackward() const
 
 int32_t CUTF32CharEncoding::findPrevCharStart(const uint8_t*, int32_t, int32_t offset) const
 {
-    return offset >= unitSize ? offset - unitSize : -1;
+    return offset >= utf32UnitSize ? offset - utf32UnitSize : -1;
 }
 
 int32_t CUTF32CharEncoding::decodeEndingAt(int32_t& codePoint, const uint8_t* data, int32_t,
                                            int32_t offset) const
 {
-    if (offset < unitSize)
+    if (offset < utf32UnitSize)
         return -1;
-    codePoint = loadUnit(data, offset - unitSize);
-    return offset - unitSize;
+    codePoint = loadUtf32Unit(data, offset - utf32UnitSize);
+    return offset - utf32UnitSize;
 }
 
 int32_t CUTF32CharEncoding::decodePrevious(int32_t& codePoint, const uint8_t* data, int32_t byteLength,

@@ -7,7 +7,7 @@ namespace imgu {
 
 namespace {
 
-constexpr int64_t pixelsPerStep = 1000;
+constexpr int64_t pixelsPerCollectorStep = 1000;
 
 // One search: a flag per pixel for the pixels already in an area.
 class CAreaGrower {
@@ -74,7 +74,7 @@ void CBaseRedPixelCollector::findAllPixelAreas(const uint8_t* buffer, int32_t wi
     CAreaGrower grower(buffer, width, height);
     const int64_t pixelCount = int64_t{width} * height;
     for (int64_t index = 0; index < pixelCount; ++index) {
-        if (reactor && index % pixelsPerStep == 0) {
+        if (reactor && index % pixelsPerCollectorStep == 0) {
             reactor->step();
             if (reactor->isAborted())
                 throw korvo::CError(korvo::String("CBaseRedPixelCollector::findAllPixelAreas - abort by User"));

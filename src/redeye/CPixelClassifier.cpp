@@ -10,9 +10,9 @@ namespace imgu {
 
 namespace {
 
-constexpr int64_t pixelsPerStep = 1000;
+constexpr int64_t pixelsPerClassifierStep = 1000;
 
-void setOpaque(uint8_t* pixel, int32_t channelByte)
+void setClassifiedOpaque(uint8_t* pixel, int32_t channelByte)
 {
     pixel[channelByte] = 255;
     pixel[alphaByte] = 255;
@@ -42,9 +42,9 @@ SSkinBox CPixelClassifier::classify(IProgressReactor* reactor)
         const bool white = isWhitePixel(pixel);
         const bool skin = isSkinPixel(pixel);
         if (white)
-            setOpaque(whiteMask + at, blueByte);
+            setClassifiedOpaque(whiteMask + at, blueByte);
         if (skin) {
-            setOpaque(skinMask + at, greenByte);
+            setClassifiedOpaque(skinMask + at, greenByte);
             const auto x = static_cast<int32_t>(i % width);
             const auto y = static_cast<int32_t>(i / width);
             skinMinX = std::min(skinMinX, x);
@@ -60,7 +60,7 @@ SSkinBox CPixelClassifier::classify(IProgressReactor* reactor)
         else if (red)
             classImage[at + redByte] = 255;
 
-        if (reactor && i % pixelsPerStep == 0) {
+        if (reactor && i % pixelsPerClassifierStep == 0) {
             reactor->step();
             if (reactor->isAborted())
                 throw korvo::CError(korvo::String("CPixelClassifier::classify - abort by User"));

@@ -12,7 +12,7 @@ namespace {
 
 // payload: STMP { data "abc", cmnt "xyz" }, apid "zz"
 const std::string tablePayload = chunk("data", "abc") + chunk("cmnt", "xyz");
-const std::string filePayload = chunk("STMP", tablePayload) + chunk("apid", "zz");
+const std::string openedFilePayload = chunk("STMP", tablePayload) + chunk("apid", "zz");
 const std::string newChunk = chunk("ntry", "12");
 
 // A chunk file on disk, opened for changes.
@@ -46,7 +46,7 @@ TEST(ChunkOpenChild, chunkAppendedAtTheParentsEndFollowsTheOpenLastChild)
     };
     const std::string appendedToTable =
         chunkFile("URESFILE", chunk("STMP", tablePayload + newChunk) + chunk("apid", "zz"));
-    const std::string appendedToFile = chunkFile("URESFILE", filePayload + newChunk);
+    const std::string appendedToFile = chunkFile("URESFILE", openedFilePayload + newChunk);
     const Case cases[] = {
         {"table inserts", Appender::table, Way::insertThenWrite, appendedToTable},
         {"table writes", Appender::table, Way::writePastTheEnd, appendedToTable},
@@ -55,7 +55,7 @@ TEST(ChunkOpenChild, chunkAppendedAtTheParentsEndFollowsTheOpenLastChild)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OpenFile disk(chunkFile("URESFILE", filePayload));
+        OpenFile disk(chunkFile("URESFILE", openedFilePayload));
         {
             CChunkFile& file = *disk.file;
             ASSERT_TRUE(file.next());
@@ -108,7 +108,7 @@ TEST(ChunkOpenChild, changeCuttingIntoAnOpenChildIsRefusedAndChangesNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OpenFile disk(chunkFile("URESFILE", filePayload));
+        OpenFile disk(chunkFile("URESFILE", openedFilePayload));
         {
             CChunkFile& file = *disk.file;
             ASSERT_TRUE(file.next());
@@ -152,7 +152,7 @@ TEST(ChunkOpenChild, eraseBesideOrAroundOpenChildrenIsAllowed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OpenFile disk(chunkFile("URESFILE", filePayload));
+        OpenFile disk(chunkFile("URESFILE", openedFilePayload));
         {
             CChunkFile& file = *disk.file;
             ASSERT_TRUE(file.next());

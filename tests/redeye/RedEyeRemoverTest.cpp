@@ -42,20 +42,20 @@ public:
     P<korvo::IBase> getAttachment() const override { return nullptr; }
 };
 
-struct SCircle {
+struct SEyeCircle {
     double centreX = -1.0;
     double centreY = -1.0;
     double radius = -1.0;
 };
 
-SCircle eyeCircle(IRedEyeRemover& remover, int32_t index)
+SEyeCircle eyeCircle(IRedEyeRemover& remover, int32_t index)
 {
-    SCircle circle;
+    SEyeCircle circle;
     remover.getRedEyeInfo(index, circle.centreX, circle.centreY, circle.radius);
     return circle;
 }
 
-void expectCircleNear(const SCircle& circle, korvo::CPoint centre, double radius, double tolerance)
+void expectCircleNear(const SEyeCircle& circle, korvo::CPoint centre, double radius, double tolerance)
 {
     EXPECT_NEAR(circle.centreX, centre.x, tolerance);
     EXPECT_NEAR(circle.centreY, centre.y, tolerance);
@@ -95,9 +95,9 @@ TEST_F(RedEyeRemover, scansARectangleDraggedFromEitherCorner)
 {
     m_remover->init(m_picture.get());
     ASSERT_EQ(m_remover->doRedEyeScan(200, 60, 100, 100, nullptr), 1);
-    const SCircle normal = eyeCircle(*m_remover, 0);
+    const SEyeCircle normal = eyeCircle(*m_remover, 0);
     ASSERT_EQ(m_remover->doRedEyeScan(300, 160, -100, -100, nullptr), 1);
-    const SCircle dragged = eyeCircle(*m_remover, 0);
+    const SEyeCircle dragged = eyeCircle(*m_remover, 0);
     EXPECT_EQ(dragged.centreX, normal.centreX);
     EXPECT_EQ(dragged.centreY, normal.centreY);
     EXPECT_EQ(dragged.radius, normal.radius);
@@ -152,7 +152,7 @@ TEST_F(RedEyeRemover, correctsNothingForAnEyeIndexOutOfRange)
     EXPECT_EQ(m_remover->writeRedEyeUndoRedo(2, m_services.uri("redo").get(), m_services.uri("undo").get()), -1);
     EXPECT_FALSE(m_services.files->getFile("redo"));
 
-    SCircle unchanged;
+    SEyeCircle unchanged;
     m_remover->getRedEyeInfo(2, unchanged.centreX, unchanged.centreY, unchanged.radius);
     EXPECT_EQ(unchanged.centreX, -1.0);
     EXPECT_EQ(unchanged.centreY, -1.0);

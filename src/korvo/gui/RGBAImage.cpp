@@ -17,7 +17,7 @@ namespace korvo::gui {
 
 namespace {
 
-constexpr const char* constructorName = "korvo::gui::CRGBAImage::CRGBAImage";
+constexpr const char* rgbaImageConstructor = "korvo::gui::CRGBAImage::CRGBAImage";
 
 CSize scanSize(const IImageScan& scan)
 {
@@ -150,9 +150,9 @@ CRGBAImage::~CRGBAImage() = default;
 void CRGBAImage::setUp(const IRGBAPixelFormat& format, CSize size, uint8_t* externalBuffer)
 {
     m_format = adopt(new CRGBAPixelFormat(format));
-    m_bytesPerPixel = checkedBytesPerPixel(m_format->getBitsPerPixel(), constructorName);
-    m_stride = checkedLineSize(m_bytesPerPixel, size.width, constructorName);
-    m_dataSize = checkedDataSize(m_stride, size.height, constructorName);
+    m_bytesPerPixel = checkedBytesPerPixel(m_format->getBitsPerPixel(), rgbaImageConstructor);
+    m_stride = checkedLineSize(m_bytesPerPixel, size.width, rgbaImageConstructor);
+    m_dataSize = checkedDataSize(m_stride, size.height, rgbaImageConstructor);
     m_width = size.width;
     m_height = size.height;
     if (m_dataSize > 0) {

@@ -17,7 +17,7 @@ using namespace pixelbits;
 
 constexpr int32_t maximumSourceChannelBits = 16;
 constexpr int32_t maximumDestinationChannelBits = 32;
-constexpr const char* constructorName = "korvo::gui::CRGBAImageScanConverter::CRGBAImageScanConverter";
+constexpr const char* scanConverterConstructor = "korvo::gui::CRGBAImageScanConverter::CRGBAImageScanConverter";
 
 bool channelsWithin(const IRGBAPixelFormat& format, int32_t maximumBits)
 {
@@ -86,14 +86,14 @@ CRGBAImageScanConverter::CRGBAImageScanConverter(P<IImageScan> source, const IRG
     const P<IPixelFormat> sourceFormat = m_source->getPixelFormat();
     const IRGBAPixelFormat* rgbaSource = asRGBAPixelFormat(sourceFormat.get());
     if (!rgbaSource || !canConvert(*rgbaSource, destination))
-        throw CInvalidArgError(String("formats that cannot be converted"), String(constructorName));
+        throw CInvalidArgError(String("formats that cannot be converted"), String(scanConverterConstructor));
     m_width = m_source->getRect().width;
     m_sourceBytesPerPixel = bytesPerPixel(rgbaSource->getBitsPerPixel());
     m_destinationBytesPerPixel = bytesPerPixel(destination.getBitsPerPixel());
-    m_lineSize = checkedLineSize(m_destinationBytesPerPixel, m_width, constructorName);
+    m_lineSize = checkedLineSize(m_destinationBytesPerPixel, m_width, scanConverterConstructor);
     // The source's lines must hold the area's pixels.
     if (m_source->getLineSize(0) < int64_t{m_width} * m_sourceBytesPerPixel)
-        throw CInvalidArgError(String("source lines shorter than the source's area"), String(constructorName));
+        throw CInvalidArgError(String("source lines shorter than the source's area"), String(scanConverterConstructor));
     if (m_lineSize > 0)
         m_line.reset(new uint8_t[static_cast<size_t>(m_lineSize)]);
     if (m_format->equals(rgbaSource))

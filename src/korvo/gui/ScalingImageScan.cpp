@@ -16,7 +16,7 @@ namespace korvo::gui {
 
 namespace {
 
-constexpr const char* constructorName = "korvo::gui::CScalingImageScan::CScalingImageScan";
+constexpr const char* scalingScanConstructor = "korvo::gui::CScalingImageScan::CScalingImageScan";
 
 // Weights are 11-bit fractions: 2048 is 1.
 constexpr uint32_t weightBits = 11;
@@ -56,10 +56,10 @@ CScalingImageScan::CScalingImageScan(P<IImageScan> source, CSize targetSize, con
     , m_window(window)
 {
     if (m_targetWidth < 0 || m_targetHeight < 0)
-        throw CInvalidArgError(String("target size below 0"), String(constructorName));
+        throw CInvalidArgError(String("target size below 0"), String(scalingScanConstructor));
     if (window.x < 0 || window.y < 0 || window.width < 0 || window.height < 0
         || window.width > m_targetWidth - window.x || window.height > m_targetHeight - window.y)
-        throw CInvalidArgError(String("window outside the target"), String(constructorName));
+        throw CInvalidArgError(String("window outside the target"), String(scalingScanConstructor));
     const CRect sourceArea = m_source->getRect();
     m_sourceWidth = sourceArea.width;
     m_sourceHeight = sourceArea.height;
@@ -75,9 +75,9 @@ CScalingImageScan::CScalingImageScan(P<IImageScan> source, CSize targetSize, con
         m_source = getImageScanConverterManager()->mustCreateConverter(std::move(m_source), m_format.get());
     }
     m_bytesPerPixel = bytesPerPixel(asRGBAPixelFormat(m_format.get())->getBitsPerPixel());
-    if (m_source->getLineSize(0) < checkedLineSize(m_bytesPerPixel, m_sourceWidth, constructorName))
-        throw CInvalidArgError(String("source lines shorter than the source's area"), String(constructorName));
-    m_outputLine.resize(static_cast<size_t>(checkedLineSize(m_bytesPerPixel, m_window.width, constructorName)));
+    if (m_source->getLineSize(0) < checkedLineSize(m_bytesPerPixel, m_sourceWidth, scalingScanConstructor))
+        throw CInvalidArgError(String("source lines shorter than the source's area"), String(scalingScanConstructor));
+    m_outputLine.resize(static_cast<size_t>(checkedLineSize(m_bytesPerPixel, m_window.width, scalingScanConstructor)));
     computeColumns();
     const auto columnBytes = static_cast<size_t>(m_lastColumn - m_firstColumn + 1) * static_cast<size_t>(m_bytesPerPixel);
     m_upperLine.resize(columnBytes);

@@ -48,7 +48,7 @@ std::u16string windowText(HWND window)
     return text;
 }
 
-void showText(HWND window, GtkWidget* widget)
+void showButtonText(HWND window, GtkWidget* widget)
 {
     gtk_button_set_label(GTK_BUTTON(widget), mnemonicLabel(windowText(window)).c_str());
     // A text wider than the button's window is cut short, not the window
@@ -107,7 +107,7 @@ public:
             break;
         }
         gtk_button_set_use_underline(GTK_BUTTON(widget), TRUE);
-        showText(window, widget);
+        showButtonText(window, widget);
         showState(window, widget);
         return widget;
     }
@@ -115,7 +115,7 @@ public:
     void update(HWND window, GtkWidget* widget, WidgetChange change) const override
     {
         if (change == WidgetChange::text)
-            showText(window, widget);
+            showButtonText(window, widget);
         else if (change == WidgetChange::state)
             showState(window, widget);
     }

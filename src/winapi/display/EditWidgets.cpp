@@ -133,7 +133,7 @@ void adjustmentChanged(GtkAdjustment* adjustment, gpointer scrolled)
     SetScrollInfo(window, SB_VERT, &info, TRUE);
 }
 
-void showText(HWND window, GtkWidget* widget)
+void showEditText(HWND window, GtkWidget* widget)
 {
     const std::string text = windowTextUtf8(window);
     if (isMultiLine(window)) {
@@ -216,7 +216,7 @@ public:
     void update(HWND window, GtkWidget* widget, WidgetChange change) const override
     {
         if (change == WidgetChange::text && window != storingUserText)
-            showText(window, widget);
+            showEditText(window, widget);
         else if (change == WidgetChange::state)
             showReadOnly(window, widget);
         else if (change == WidgetChange::style)

@@ -19,7 +19,7 @@ namespace {
 
 thread_local DWORD lastDialogError = 0;
 
-BOOL fail(DWORD error)
+BOOL failDialog(DWORD error)
 {
     lastDialogError = error;
     return FALSE;
@@ -199,12 +199,12 @@ BOOL runFileDialog(OPENFILENAMEW* dialog, bool save)
     lastDialogError = 0;
     if (!dialog
         || (dialog->lStructSize != sizeof(OPENFILENAMEW) && dialog->lStructSize != OPENFILENAME_SIZE_VERSION_400W))
-        return fail(CDERR_STRUCTSIZE);
+        return failDialog(CDERR_STRUCTSIZE);
     if (!dialog->lpstrFile || dialog->nMaxFile == 0)
-        return fail(FNERR_INVALIDFILENAME);
+        return failDialog(FNERR_INVALIDFILENAME);
     HWND topLevel = nullptr;
     if (!winapi::display::dialogOwnerOf(dialog->hwndOwner, topLevel) || !winapi::display::startDialogDisplay())
-        return fail(CDERR_INITIALIZATION);
+        return failDialog(CDERR_INITIALIZATION);
     const std::string title = dialog->lpstrTitle ? winapi::display::dialogText(dialog->lpstrTitle)
                                                  : std::string(save ? "Save As" : "Open");
     const GtkFileChooserAction action = save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN;
@@ -230,7 +230,7 @@ BOOL runFileDialog(OPENFILENAMEW* dialog, bool save)
     gtk_widget_destroy(widget);
     g_object_unref(widget);
     if (!result)
-        return fail(error);
+        return failDialog(error);
     return TRUE;
 }
 

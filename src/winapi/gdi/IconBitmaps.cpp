@@ -9,8 +9,8 @@ namespace winapi {
 
 namespace {
 
-constexpr uint32_t white = 0x00FFFFFFu;
-constexpr uint32_t black = 0;
+constexpr uint32_t whitePixel = 0x00FFFFFFu;
+constexpr uint32_t blackPixel = 0;
 
 // A new top-down 32-bit bitmap with its bits, or null.
 HBITMAP newBitmap(int width, int height, uint32_t*& bits)
@@ -32,7 +32,7 @@ HBITMAP newBitmap(int width, int height, uint32_t*& bits)
 void writeMask(uint32_t* out, const std::vector<uint8_t>& mask)
 {
     for (size_t at = 0; at < mask.size(); ++at)
-        out[at] = mask[at] ? white : black;
+        out[at] = mask[at] ? whitePixel : blackPixel;
 }
 
 }

@@ -30,7 +30,7 @@ namespace {
 using winapi::ProcessObject;
 using winapi::ThreadObject;
 
-BOOL fail(DWORD code)
+BOOL failProcessCall(DWORD code)
 {
     SetLastError(code);
     return FALSE;
@@ -129,7 +129,7 @@ BOOL abandon(pid_t pid, DWORD error)
 {
     ::kill(pid, SIGKILL);
     waitForExit(pid);
-    return fail(error);
+    return failProcessCall(error);
 }
 
 class SpawnSettings {
@@ -190,7 +190,7 @@ BOOL WINAPI CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURI
 {
     if ((!applicationName && !commandLine) || !startupInfo || !processInformation || creationFlags != 0
         || environment)
-        return fail(ERROR_INVALID_PARAMETER);
+        return failProcessCall(ERROR_INVALID_PARAMETER);
 
     std::vector<std::u16string> arguments;
     if (commandLine)
@@ -207,7 +207,7 @@ BOOL WINAPI CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURI
     for (const std::u16string& argument : arguments) {
         auto text = winapi::utf8FromUtf16(argument.c_str());
         if (!text)
-            return fail(ERROR_INVALID_PARAMETER);
+            return failProcessCall(ERROR_INVALID_PARAMETER);
         argumentTexts.push_back(std::move(*text));
     }
     std::vector<char*> argv;
@@ -222,17 +222,17 @@ BOOL WINAPI CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURI
         const auto folder = winapi::nativePathFromWide(currentDirectory);
         struct stat info {};
         if (!folder || ::stat(folder->c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-            return fail(ERROR_DIRECTORY);
+            return failProcessCall(ERROR_DIRECTORY);
         if (const int error = settings.changeFolder(*folder))
-            return fail(spawnErrorCode(error, {}));
+            return failProcessCall(spawnErrorCode(error, {}));
     }
     if (!inheritHandles) {
         if (const int error = settings.closeInheritedDescriptors())
-            return fail(spawnErrorCode(error, {}));
+            return failProcessCall(spawnErrorCode(error, {}));
     }
     pid_t pid = 0;
     if (const int error = settings.spawn(pid, *path, argv))
-        return fail(spawnErrorCode(error, *path));
+        return failProcessCall(spawnErrorCode(error, *path));
 
     HANDLE processHandle = nullptr;
     HANDLE threadHandle = nullptr;
@@ -273,7 +273,7 @@ BOOL WINAPI GetExitCodeProcess(HANDLE process, LPDWORD exitCode)
     if (!object)
         return FALSE;
     if (!exitCode)
-        return fail(ERROR_INVALID_PARAMETER);
+        return failProcessCall(ERROR_INVALID_PARAMETER);
     *exitCode = object->exitCode();
     return TRUE;
 }

@@ -17,7 +17,7 @@ constexpr int64_t lastYear = 30827;
 static_assert(winapi::calendar::daysFromCivil(1601, 1, 1) * millisecondsPerDay == -millisecondsFrom1601To1970);
 static_assert(winapi::calendar::civilFromDays(-millisecondsFrom1601To1970 / millisecondsPerDay).year == 1601);
 
-BOOL fail(DWORD error)
+BOOL failTimeCall(DWORD error)
 {
     SetLastError(error);
     return FALSE;
@@ -62,17 +62,17 @@ std::optional<int64_t> unixMillisecondsOf(const SYSTEMTIME& fields)
 BOOL WINAPI FileTimeToSystemTime(const FILETIME* fileTime, LPSYSTEMTIME systemTime)
 {
     if (!fileTime || !systemTime)
-        return fail(ERROR_INVALID_PARAMETER);
+        return failTimeCall(ERROR_INVALID_PARAMETER);
     const uint64_t ticks = winapi::fileTimeUnits(*fileTime);
     if (ticks > static_cast<uint64_t>(INT64_MAX))
-        return fail(ERROR_INVALID_PARAMETER);
+        return failTimeCall(ERROR_INVALID_PARAMETER);
     const int64_t milliseconds = static_cast<int64_t>(ticks) / ticksPerMillisecond;
     const std::optional<SYSTEMTIME> fields =
         winapi::systemTimeFromUnixMilliseconds(milliseconds - millisecondsFrom1601To1970);
     // The last months of 30828 fit a FILETIME, but SystemTimeToFileTime
     // refuses that year, so it is refused here too.
     if (!fields)
-        return fail(ERROR_INVALID_PARAMETER);
+        return failTimeCall(ERROR_INVALID_PARAMETER);
     *systemTime = *fields;
     return TRUE;
 }
@@ -80,10 +80,10 @@ BOOL WINAPI FileTimeToSystemTime(const FILETIME* fileTime, LPSYSTEMTIME systemTi
 BOOL WINAPI SystemTimeToFileTime(const SYSTEMTIME* systemTime, LPFILETIME fileTime)
 {
     if (!systemTime || !fileTime)
-        return fail(ERROR_INVALID_PARAMETER);
+        return failTimeCall(ERROR_INVALID_PARAMETER);
     const std::optional<int64_t> milliseconds = winapi::unixMillisecondsOf(*systemTime);
     if (!milliseconds)
-        return fail(ERROR_INVALID_PARAMETER);
+        return failTimeCall(ERROR_INVALID_PARAMETER);
     *fileTime = winapi::fileTimeFromUnits(
         static_cast<uint64_t>((*milliseconds + millisecondsFrom1601To1970) * ticksPerMillisecond));
     return TRUE;

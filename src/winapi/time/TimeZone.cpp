@@ -181,7 +181,7 @@ bool isCurrentZone(const TIME_ZONE_INFORMATION* zone)
            sameDate(zone->DaylightDate, current.DaylightDate);
 }
 
-BOOL fail(DWORD error)
+BOOL failTimeZoneCall(DWORD error)
 {
     SetLastError(error);
     return FALSE;
@@ -206,17 +206,17 @@ BOOL WINAPI SystemTimeToTzSpecificLocalTime(const TIME_ZONE_INFORMATION* timeZon
                                             LPSYSTEMTIME localTime)
 {
     if (!universalTime || !localTime)
-        return fail(ERROR_INVALID_PARAMETER);
+        return failTimeZoneCall(ERROR_INVALID_PARAMETER);
     if (!isCurrentZone(timeZone))
-        return fail(ERROR_NOT_SUPPORTED);
+        return failTimeZoneCall(ERROR_NOT_SUPPORTED);
     const std::optional<int64_t> universal = unixMillisecondsOf(*universalTime);
     if (!universal)
-        return fail(ERROR_INVALID_PARAMETER);
+        return failTimeZoneCall(ERROR_INVALID_PARAMETER);
     tzset();
     const int64_t offset = zoneStateAt(floorDivide(*universal, 1000)).offset;
     const std::optional<SYSTEMTIME> local = systemTimeFromUnixMilliseconds(*universal + offset * 1000);
     if (!local)
-        return fail(ERROR_INVALID_PARAMETER);
+        return failTimeZoneCall(ERROR_INVALID_PARAMETER);
     *localTime = *local;
     return TRUE;
 }
@@ -225,12 +225,12 @@ BOOL WINAPI TzSpecificLocalTimeToSystemTime(const TIME_ZONE_INFORMATION* timeZon
                                             LPSYSTEMTIME universalTime)
 {
     if (!localTime || !universalTime)
-        return fail(ERROR_INVALID_PARAMETER);
+        return failTimeZoneCall(ERROR_INVALID_PARAMETER);
     if (!isCurrentZone(timeZone))
-        return fail(ERROR_NOT_SUPPORTED);
+        return failTimeZoneCall(ERROR_NOT_SUPPORTED);
     const std::optional<int64_t> localMilliseconds = unixMillisecondsOf(*localTime);
     if (!localMilliseconds)
-        return fail(ERROR_INVALID_PARAMETER);
+        return failTimeZoneCall(ERROR_INVALID_PARAMETER);
     tzset();
     const int64_t local = floorDivide(*localMilliseconds, 1000);
     // The offsets a day either side; a wall-clock time matches an offset
@@ -246,7 +246,7 @@ BOOL WINAPI TzSpecificLocalTimeToSystemTime(const TIME_ZONE_INFORMATION* timeZon
         offset = offsetBefore;
     const std::optional<SYSTEMTIME> universal = systemTimeFromUnixMilliseconds(*localMilliseconds - offset * 1000);
     if (!universal)
-        return fail(ERROR_INVALID_PARAMETER);
+        return failTimeZoneCall(ERROR_INVALID_PARAMETER);
     *universalTime = *universal;
     return TRUE;
 }

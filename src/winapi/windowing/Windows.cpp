@@ -24,7 +24,7 @@ HandleCounter& handleCounter()
     return counter;
 }
 
-bool isAtom(LPCWSTR name)
+bool isClassAtom(LPCWSTR name)
 {
     return reinterpret_cast<uintptr_t>(name) <= 0xFFFF;
 }
@@ -33,7 +33,7 @@ template <typename ClassDescription>
 ATOM registerClass(const ClassDescription& description)
 {
     const LPCWSTR name = description.lpszClassName;
-    if (!name || isAtom(name) || !*name || !description.lpfnWndProc) {
+    if (!name || isClassAtom(name) || !*name || !description.lpfnWndProc) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }

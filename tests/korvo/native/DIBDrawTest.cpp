@@ -32,7 +32,7 @@ Pixel pixelOf(CDIBDraw& draw, int32_t x, int32_t y)
     return imagePixel(*draw.getImage(), x, y);
 }
 
-P<IFont> sansFont()
+P<IFont> dibSansFont()
 {
     return adopt(new CFontFactory)->createFont(String::fromLatin1Literal("DejaVu Sans"), -20, 0, 1, 0, 1);
 }
@@ -166,7 +166,7 @@ TEST(DIBDraw, semiTransparentTextKeepsItsAntiAliasedEdges)
         const P<CDIBDraw> opaque = dibDraw(120, 30);
         const P<CDIBDraw> blended = dibDraw(120, 30);
         for (CDIBDraw* draw : {opaque.get(), blended.get()}) {
-            draw->setFont(sansFont());
+            draw->setFont(dibSansFont());
             draw->setColor(color);
         }
         blended->setOpacity(0.5);

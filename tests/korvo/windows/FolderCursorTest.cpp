@@ -40,11 +40,11 @@ struct SEntry {
     bool folder;
 };
 
-int lookups = 0;
+int folderLookups = 0;
 
-P<IURI> countingLookup(const IURI& uri, bool)
+P<IURI> countingFolderLookup(const IURI& uri, bool)
 {
-    ++lookups;
+    ++folderLookups;
     return uri.clone();
 }
 
@@ -262,9 +262,9 @@ TEST_F(FolderCursor, writesAttributesOfTheCurrentEntry)
 
 TEST_F(FolderCursor, forgetsIconsWhenItMovesOn)
 {
-    korvo::win32::setDiskFileIconLookup(countingLookup);
+    korvo::win32::setDiskFileIconLookup(countingFolderLookup);
     P<CFileSystemFolderCursor> cursor = adopt(new CFileSystemFolderCursor(*uriOf(folder.path().string())));
-    lookups = 0;
+    folderLookups = 0;
     int entries = 0;
     while (cursor->next()) {
         P<IURI> icon = cursor->getIcon(false);
@@ -273,5 +273,5 @@ TEST_F(FolderCursor, forgetsIconsWhenItMovesOn)
         cursor->getIcon(false);
         ++entries;
     }
-    EXPECT_EQ(lookups, entries) << "one lookup per entry and form";
+    EXPECT_EQ(folderLookups, entries) << "one lookup per entry and form";
 }

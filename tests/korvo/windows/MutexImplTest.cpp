@@ -16,25 +16,24 @@ using korvo::CMutexLock;
 using korvo::CMutexUnlock;
 using korvo::IMutex;
 using korvo::P;
-using korvo::win32::createMutex;
 
 namespace {
 
 using testsupport::endsInTime;
 
 // Starts a thread that locks `mutex`, notes that it got in, and unlocks again.
-class CLockingThread {
+class CImplLockingThread {
 public:
-    explicit CLockingThread(const P<IMutex>& mutex)
+    explicit CImplLockingThread(const P<IMutex>& mutex)
         : m_thread([this, mutex] {
               CMutexLock lock(mutex);
               m_gotIn = true;
           })
     {
     }
-    ~CLockingThread() { join(); }
-    CLockingThread(const CLockingThread&) = delete;
-    CLockingThread& operator=(const CLockingThread&) = delete;
+    ~CImplLockingThread() { join(); }
+    CImplLockingThread(const CImplLockingThread&) = delete;
+    CImplLockingThread& operator=(const CImplLockingThread&) = delete;
 
     // Gives the thread time to get in if it could; a thread that cannot get
     // in stays out however long this is.
@@ -71,10 +70,10 @@ private:
 
 TEST(MutexImpl, isFreedForOthersOnlyByTheLastUnlock)
 {
-    P<IMutex> mutex = createMutex();
+    P<IMutex> mutex = korvo::win32::createMutex();
     mutex->lock();
     mutex->lock();
-    CLockingThread other(mutex);
+    CImplLockingThread other(mutex);
     mutex->unlock();
     EXPECT_FALSE(other.gotInMeanwhile()) << "one unlock of two keeps the mutex owned";
     mutex->unlock();
@@ -83,20 +82,20 @@ TEST(MutexImpl, isFreedForOthersOnlyByTheLastUnlock)
 
 TEST(MutexImpl, excludesOtherThreads)
 {
-    P<IMutex> mutex = createMutex();
+    P<IMutex> mutex = korvo::win32::createMutex();
     const long counted = testsupport::countUnderContention([&] { mutex->lock(); }, [&] { mutex->unlock(); });
     EXPECT_EQ(counted, long{testsupport::contendingThreads} * testsupport::contendingRounds);
 }
 
 TEST(MutexImpl, unlockGuardLetsOthersInForItsLifetime)
 {
-    P<IMutex> mutex = createMutex();
+    P<IMutex> mutex = korvo::win32::createMutex();
     auto lock = std::make_unique<CMutexLock>(mutex);
     {
         CMutexUnlock unlock(mutex);
         EXPECT_TRUE(endsInTime([mutex] { CMutexLock otherLock(mutex); }));
     }
-    CLockingThread other(mutex);
+    CImplLockingThread other(mutex);
     EXPECT_FALSE(other.gotInMeanwhile()) << "the mutex is locked again after the unlock guard";
     lock.reset();
     EXPECT_TRUE(other.join());

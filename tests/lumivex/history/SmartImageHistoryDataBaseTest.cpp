@@ -20,7 +20,7 @@ using korvo::String;
 using testsupport::readText;
 using testsupport::writeText;
 
-std::string textOf(const IURI* uri)
+std::string loggedUriText(const IURI* uri)
 {
     return uri ? testsupport::utf8(uri->getText()) : std::string("null");
 }
@@ -43,7 +43,7 @@ public:
     P<IURI> getBackupFolder(const IURI* folder) override { return call("getBackupFolder", folder); }
     P<IURI> createBackup(const IURI* picture, const IURI* source) override
     {
-        m_log.push_back(m_name + ".createBackup " + textOf(picture) + " from " + textOf(source));
+        m_log.push_back(m_name + ".createBackup " + loggedUriText(picture) + " from " + loggedUriText(source));
         return answer("createBackup");
     }
     P<IURI> createHistoryFile(const IURI* picture) override { return call("createHistoryFile", picture); }
@@ -59,7 +59,7 @@ public:
 private:
     P<IURI> call(const std::string& operation, const IURI* argument)
     {
-        m_log.push_back(m_name + "." + operation + (argument ? " " + textOf(argument) : std::string()));
+        m_log.push_back(m_name + "." + operation + (argument ? " " + loggedUriText(argument) : std::string()));
         return answer(operation);
     }
     P<IURI> answer(const std::string& operation)
@@ -107,7 +107,7 @@ TEST_P(SmartImageHistoryDataBaseRouting, asksTheMembersInTurn)
 
 std::string uriResult(const P<IURI>& uri)
 {
-    return textOf(uri.get());
+    return loggedUriText(uri.get());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -181,7 +181,7 @@ TEST_F(ImageEditRedEyeModule, aSmallSelectionIsScannedWithoutQuestionOrProgress)
 {
     start(redeyetest::pictureOf(faceSize.width, faceSize.height));
     drag({10, 10}, {31, 31});
-    EXPECT_EQ(panel->zooms, (std::vector<CFakePanel::SZoom>{{10, 10, 31, 31, 0.95}}));
+    EXPECT_EQ(panel->zooms, (std::vector<redeyemoduletest::CFakePanel::SZoom>{{10, 10, 31, 31, 0.95}}));
     EXPECT_TRUE(messageBoxes->shown.empty());
     EXPECT_EQ(system->workPasses, 0);
     EXPECT_EQ(module->getState(), CImageEditRedEyeModule::stateNoEyesFound);
@@ -235,7 +235,7 @@ TEST_F(ImageEditRedEyeModule, cancellingTheProgressWindowEndsTheScanWithNothingC
     drag({0, 0}, {1000, 641});
 
     EXPECT_EQ(messageBoxes->shown.size(), 1u);
-    EXPECT_EQ(panel->zooms, (std::vector<CFakePanel::SZoom>{{0, 0, 1000, 641, 0.95}}));
+    EXPECT_EQ(panel->zooms, (std::vector<redeyemoduletest::CFakePanel::SZoom>{{0, 0, 1000, 641, 0.95}}));
     EXPECT_EQ(system->workPasses, 1);
     EXPECT_TRUE(progressShown);
     // The scan has 641000 / 500 steps; the first moves the bar to 2 of them.

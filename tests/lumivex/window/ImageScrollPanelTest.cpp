@@ -29,7 +29,7 @@ using korvo::CPoint;
 using korvo::CSize;
 using korvo::P;
 
-constexpr int blankFrame = 1;
+constexpr int blankScrollFrame = 1;
 constexpr CSize pictureSize{800, 600};
 constexpr CSize areaSize{400, 300};
 
@@ -86,7 +86,7 @@ protected:
     {
         windowtest::startNativeWindowPackages();
 
-        frame = adopt(new korvo::gui::CFrameWindow(blankFrame, korvo::String::fromLatin1Literal("view"), nullptr,
+        frame = adopt(new korvo::gui::CFrameWindow(blankScrollFrame, korvo::String::fromLatin1Literal("view"), nullptr,
                                                    nullptr, nullptr));
         frame->setLayout(korvo::gui::createGrowLayout(korvo::gui::growVertical).get());
         panel = adopt(new lvx::CImageScrollPanel(frame.get()));

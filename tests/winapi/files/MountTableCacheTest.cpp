@@ -25,7 +25,7 @@ const char rootOnly[] = "21 1 8:1 / / rw - ext4 /dev/sda1 rw\n";
 const char withStick[] = "21 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
                          "40 21 8:17 / /media/stick rw,nosuid - vfat /dev/sdb1 rw\n";
 
-std::vector<std::string> volumeMountPoints(const std::vector<MountEntry>& table)
+std::vector<std::string> mountPointsOfVolumes(const std::vector<MountEntry>& table)
 {
     std::vector<std::string> points;
     for (const MountEntry& entry : table) {
@@ -54,7 +54,7 @@ TEST_F(MountTableCache, callsWithoutAChangeShareOneSnapshot)
     EXPECT_EQ(winapi::mountTableSnapshot().get(), first.get());
     GetLogicalDriveStringsW(0, nullptr);
     EXPECT_EQ(winapi::mountTableSnapshot().get(), first.get());
-    EXPECT_EQ(volumeMountPoints(*first), (std::vector<std::string>{"/", "/media/stick"}));
+    EXPECT_EQ(mountPointsOfVolumes(*first), (std::vector<std::string>{"/", "/media/stick"}));
 }
 
 // Guards against a cached table outliving a change of the test hook.
@@ -68,8 +68,8 @@ TEST_F(MountTableCache, theTestHookTakesEffectAtTheNextCall)
     EXPECT_EQ(GetDriveTypeW(u"/media/stick/"), DRIVE_NO_ROOT_DIR);
     const auto rootAlone = winapi::mountTableSnapshot();
     EXPECT_NE(rootAlone.get(), withTheStick.get());
-    EXPECT_EQ(volumeMountPoints(*rootAlone), std::vector<std::string>{"/"});
-    EXPECT_EQ(volumeMountPoints(*withTheStick), (std::vector<std::string>{"/", "/media/stick"}))
+    EXPECT_EQ(mountPointsOfVolumes(*rootAlone), std::vector<std::string>{"/"});
+    EXPECT_EQ(mountPointsOfVolumes(*withTheStick), (std::vector<std::string>{"/", "/media/stick"}))
         << "a snapshot handed out stays as it was";
 
     // Back to the process's table, which has no such mount.
@@ -140,7 +140,7 @@ TEST_F(MountTableCache, threadsReadWhileTheTableChanges)
     for (int reader = 0; reader < 4; ++reader) {
         readers.emplace_back([&] {
             for (int call = 0; call < 5000; ++call) {
-                const std::vector<std::string> volumes = volumeMountPoints(*winapi::mountTableSnapshot());
+                const std::vector<std::string> volumes = mountPointsOfVolumes(*winapi::mountTableSnapshot());
                 if (volumes != stickVolumes && volumes != rootVolumes)
                     ++torn;
                 GetLogicalDriveStringsW(0, nullptr);

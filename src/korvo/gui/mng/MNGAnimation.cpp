@@ -19,7 +19,7 @@ namespace {
 constexpr int32_t readPieceSize = 64 * 1024;
 constexpr int32_t maxFileSize = std::numeric_limits<int32_t>::max();
 
-mng_bool answerTrue(mng_handle)
+mng_bool answerTrueToMng(mng_handle)
 {
     return MNG_TRUE;
 }
@@ -84,8 +84,8 @@ struct SHeaderCallbacks {
 
     static void install(mng_handle handle)
     {
-        mng_setcb_openstream(handle, &answerTrue);
-        mng_setcb_closestream(handle, &answerTrue);
+        mng_setcb_openstream(handle, &answerTrueToMng);
+        mng_setcb_closestream(handle, &answerTrueToMng);
         mng_setcb_readdata(handle, &readData);
         mng_setcb_errorproc(handle, &keepError);
         mng_setcb_processheader(handle, &keepSize);

@@ -24,7 +24,7 @@ P<CRGBAPixelFormat> canvasFormat()
     return newRGBAPixelFormat(32, 8, 0, 8, 8, 8, 16, 8, 24);
 }
 
-mng_bool answerTrue(mng_handle)
+mng_bool answerTrueToContext(mng_handle)
 {
     return MNG_TRUE;
 }
@@ -110,8 +110,8 @@ struct SDisplayCallbacks {
 
     static void install(mng_handle handle)
     {
-        mng_setcb_openstream(handle, &answerTrue);
-        mng_setcb_closestream(handle, &answerTrue);
+        mng_setcb_openstream(handle, &answerTrueToContext);
+        mng_setcb_closestream(handle, &answerTrueToContext);
         mng_setcb_readdata(handle, &readNothing);
         mng_setcb_releasedata(handle, &keepPushedData);
         mng_setcb_errorproc(handle, &keepError);

@@ -6,23 +6,15 @@
 #include "korvo/gui/KeyEvent.h"
 #include "korvo/gui/MouseEvents.h"
 #include "korvo/gui/VirtualWindowParent.h"
+#include "korvo/gui/skinned/LayerList.h"
+#include "korvo/gui/skinned/PlainColors.h"
 
 namespace korvo::gui::skin {
 
 namespace {
 
-constexpr CColor white{0x00FFFFFF};
-constexpr CColor lightGrey{0x00C0C0C0};
-constexpr CColor grey{0x00808080};
-constexpr CColor black{0x00000000};
 constexpr int32_t spaceKey = 32;
 constexpr int32_t enterKey = -1;
-
-void addLayers(CLayerManager& layers, const P<IConstEnum>& enumeration)
-{
-    while (enumeration->hasMoreElements())
-        layers.addLayer(nextAs<ILayer>(enumeration));
-}
 
 }
 
@@ -58,9 +50,9 @@ uint32_t CCoreButton::computeEventFlags() const
 void CCoreButton::paintWithoutSkin(IDraw* draw)
 {
     const CSize size = getSize();
-    draw->setColor(m_currentState == buttonStateDown ? lightGrey : white);
+    draw->setColor(m_currentState == buttonStateDown ? plain::lightGrey : plain::white);
     draw->fillRect({0, 0, size.width, size.height});
-    draw->setColor(m_currentState == buttonStateDisabled ? lightGrey : black);
+    draw->setColor(m_currentState == buttonStateDisabled ? plain::lightGrey : plain::black);
     if (const P<IFont> font = getFont())
         draw->setFont(font);
     const String text = getText();
@@ -69,13 +61,13 @@ void CCoreButton::paintWithoutSkin(IDraw* draw)
     switch (m_currentState) {
     case buttonStateHover:
     case buttonStateDown:
-        draw->setColor(white);
+        draw->setColor(plain::white);
         break;
     case buttonStateDisabled:
-        draw->setColor(grey);
+        draw->setColor(plain::grey);
         break;
     default:
-        draw->setColor(black);
+        draw->setColor(plain::black);
         break;
     }
     draw->drawRect({0, 0, size.width, size.height});

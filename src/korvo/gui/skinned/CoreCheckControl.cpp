@@ -3,6 +3,8 @@
 #include "korvo/Enumerations.h"
 #include "korvo/gui/MouseEvents.h"
 #include "korvo/gui/VirtualWindowParent.h"
+#include "korvo/gui/skinned/LayerList.h"
+#include "korvo/gui/skinned/PlainColors.h"
 
 #include <algorithm>
 
@@ -17,16 +19,6 @@ constexpr int32_t textLeft = 12;
 constexpr int32_t extraWidth = 15;
 constexpr int32_t extraHeight = 4;
 
-constexpr CColor white = CColor::fromRGB(255, 255, 255);
-constexpr CColor lightGrey = CColor::fromRGB(192, 192, 192);
-constexpr CColor black = CColor::fromRGB(0, 0, 0);
-constexpr CColor red = CColor::fromRGB(255, 0, 0);
-
-void addLayers(CLayerManager& layers, const P<IConstEnum>& enumeration)
-{
-    while (enumeration->hasMoreElements())
-        layers.addLayer(nextAs<ILayer>(enumeration));
-}
 
 }
 
@@ -89,15 +81,15 @@ void CCoreCheckControl::paintWithoutSkin(IDraw* draw)
 {
     const CSize size = getSize();
     const bool enabled = isEnabled();
-    draw->setColor(m_hover && enabled ? lightGrey : white);
+    draw->setColor(m_hover && enabled ? plain::lightGrey : plain::white);
     draw->fillRect({0, 0, size.width, size.height});
-    draw->setColor(enabled ? black : lightGrey);
+    draw->setColor(enabled ? plain::black : plain::lightGrey);
     const int32_t top = (size.height - boxSize) / 2;
     const CRect box{boxLeft, top, boxSize, boxSize};
     if (m_shape == EBoxShape::round) {
         draw->drawEllipse(box, 1);
         if (m_pressed)
-            draw->setColor(red);
+            draw->setColor(plain::red);
     } else {
         draw->drawRect(box);
     }

@@ -10,6 +10,7 @@
 #include "korvo/gui/skinned/LayerState.h"
 #include "korvo/gui/skinned/Margins.h"
 #include "korvo/gui/skinned/SliderScale.h"
+#include "korvo/gui/skinned/LayerList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,12 +20,6 @@ namespace korvo::gui::skin {
 namespace {
 
 constexpr int32_t partStateCount = 4;
-
-void addLayers(CLayerManager& layers, const P<IConstEnum>& enumeration)
-{
-    while (enumeration->hasMoreElements())
-        layers.addLayer(nextAs<ILayer>(enumeration));
-}
 
 void addSkinLayers(CLayerManager& layers, const P<IButtonSkin>& partSkin)
 {

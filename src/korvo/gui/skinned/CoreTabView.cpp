@@ -8,6 +8,7 @@
 #include "korvo/gui/MouseEvents.h"
 #include "korvo/gui/VirtualWindowParent.h"
 #include "korvo/gui/skinned/LayerState.h"
+#include "korvo/gui/skinned/LayerList.h"
 
 #include <utility>
 
@@ -18,12 +19,6 @@ namespace {
 constexpr int32_t tabStateCount = 5;
 constexpr int32_t areaStateCount = 3;
 constexpr int32_t viewStateDisabled = 2;
-
-void addLayers(CLayerManager& layers, const P<IConstEnum>& enumeration)
-{
-    while (enumeration->hasMoreElements())
-        layers.addLayer(nextAs<ILayer>(enumeration));
-}
 
 // Every layer the skin uses in its states and transitions.
 void addSkinLayers(CLayerManager& layers, const IStateSkin* skin, int32_t stateCount)

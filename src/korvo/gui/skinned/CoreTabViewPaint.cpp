@@ -1,15 +1,11 @@
 // The skinned tab view core's drawing: the backgrounds and tabs from the
 // skin, and plain tabs for tabs or views without one.
 #include "korvo/gui/skinned/CoreTabView.h"
+#include "korvo/gui/skinned/PlainColors.h"
 
 namespace korvo::gui::skin {
 
 namespace {
-
-constexpr CColor white = CColor::fromRGB(255, 255, 255);
-constexpr CColor lightGrey = CColor::fromRGB(192, 192, 192);
-constexpr CColor blue = CColor::fromRGB(0, 0, 255);
-constexpr CColor black = CColor::fromRGB(0, 0, 0);
 
 CPoint cornerOf(const CRect& rect)
 {
@@ -52,7 +48,7 @@ void CCoreTabView::paintTab(IDraw* draw, Tab& tab)
 
 void CCoreTabView::paintWithoutSkin(IDraw* draw)
 {
-    draw->setColor(white);
+    draw->setColor(plain::white);
     draw->fillRect(getClientRect());
     for (const auto& tab : m_tabs)
         paintTabWithoutSkin(draw, *tab);
@@ -66,9 +62,9 @@ void CCoreTabView::paintTabWithoutSkin(IDraw* draw, const Tab& tab)
     draw->setFont(font);
     const bool active = tab.state == 0 || tab.state == 1;
     const bool hovered = tab.state == 1 || tab.state == 3;
-    draw->setColor(hovered ? lightGrey : white);
+    draw->setColor(hovered ? plain::lightGrey : plain::white);
     draw->fillRect(tab.rect);
-    const CColor outline = active ? blue : black;
+    const CColor outline = active ? plain::blue : plain::black;
     draw->setColor(outline);
     draw->drawRect(tab.rect);
     draw->drawTextInRect(tab.rect, tab.page->getText(), 0.5, 0.5, false);

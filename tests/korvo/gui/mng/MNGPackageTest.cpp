@@ -54,7 +54,7 @@ protected:
 
 TEST_F(MNGPackage, startsTheGuiPackageAndAddsItsLoaderToBothManagers)
 {
-    IPackageManager::global->addPackage(adopt(new CPackage));
+    IPackageManager::global->addPackage(adopt(new gui::CPackage));
     IPackageManager::global->addPackage(adopt(new format::mng::CPackage));
     ASSERT_TRUE(IPackageManager::global->startPackage(String("korvo")));
 
@@ -72,7 +72,7 @@ TEST_F(MNGPackage, startsTheGuiPackageAndAddsItsLoaderToBothManagers)
 
 TEST_F(MNGPackage, leavesTgaFilesToTheBuiltInLoader)
 {
-    IPackageManager::global->addPackage(adopt(new CPackage));
+    IPackageManager::global->addPackage(adopt(new gui::CPackage));
     IPackageManager::global->addPackage(adopt(new format::mng::CPackage));
     IPackageManager::global->startAllPackages();
 

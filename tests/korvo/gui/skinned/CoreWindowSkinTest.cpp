@@ -2,6 +2,7 @@
 // painting with and without a skin, the state switch, and text measured
 // through the text layers or the host.
 #include "CoreWindowTestSupport.h"
+#include "TextCoreTestSupport.h"
 
 #include "korvo/gui/RecordingVirtualWindow.h"
 
@@ -17,11 +18,7 @@ using testsupport::utf8;
 
 namespace {
 
-void setValue(IWindow& window, const char* name, const char* value)
-{
-    const String text = String::fromLatin1Literal(value);
-    window.getValueList()->set(String::fromLatin1Literal(name), P<IBase>(text.get()));
-}
+using skintest::setValue;
 
 std::string quoted(const String& string)
 {

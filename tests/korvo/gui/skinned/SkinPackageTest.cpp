@@ -15,7 +15,7 @@ using testsupport::utf8;
 
 namespace {
 
-String text(const char* latin1)
+String packageText(const char* latin1)
 {
     return String::fromLatin1Literal(latin1);
 }
@@ -29,7 +29,7 @@ std::string setWith(const std::string& body)
 template <class T>
 P<T> skinOf(const ISkinPackage& package, const char* id)
 {
-    return cast<T>(package.getSkinSet(text("s"))->getSkin(text(id)).get());
+    return cast<T>(package.getSkinSet(packageText("s"))->getSkin(packageText(id)).get());
 }
 
 // The layers of an enumeration as the class that made them.
@@ -52,20 +52,20 @@ TEST_F(SkinPackage, readsSetsSkinsAndPositions)
               "</skinpackage>");
 
     const P<ISkinPackage> package = loadPackage();
-    const PC<ISkinSet> set = package->getSkinSet(text("s"));
+    const PC<ISkinSet> set = package->getSkinSet(packageText("s"));
     CPoint position;
 
     ASSERT_TRUE(set);
     EXPECT_EQ(utf8(set->getID()), "s");
     EXPECT_TRUE(skinOf<IButtonSkin>(*package, "x"));
     EXPECT_TRUE(set->getSkin(String()));
-    EXPECT_FALSE(set->getSkin(text("missing")));
-    ASSERT_TRUE(set->getObjectPosition(text("close"), position));
+    EXPECT_FALSE(set->getSkin(packageText("missing")));
+    ASSERT_TRUE(set->getObjectPosition(packageText("close"), position));
     EXPECT_EQ(position, (CPoint{12, -3}));
-    EXPECT_FALSE(set->getObjectPosition(text("open"), position));
-    EXPECT_TRUE(cast<ICheckBoxSkin>(package->getSkinSet(text("other"))->getSkin(text("x")).get()));
-    EXPECT_FALSE(package->getSkinSet(text("none")));
-    EXPECT_EQ(package->getInfo()->getName(), text("t"));
+    EXPECT_FALSE(set->getObjectPosition(packageText("open"), position));
+    EXPECT_TRUE(cast<ICheckBoxSkin>(package->getSkinSet(packageText("other"))->getSkin(packageText("x")).get()));
+    EXPECT_FALSE(package->getSkinSet(packageText("none")));
+    EXPECT_EQ(package->getInfo()->getName(), packageText("t"));
 }
 
 TEST_F(SkinPackage, eachLoadGivesAnIndependentPackage)
@@ -76,14 +76,14 @@ TEST_F(SkinPackage, eachLoadGivesAnIndependentPackage)
     const P<ISkinPackage> first = info->loadPackage();
     const P<ISkinPackage> second = info->loadPackage();
 
-    EXPECT_NE(first->getSkinSet(text("s")).get(), second->getSkinSet(text("s")).get());
+    EXPECT_NE(first->getSkinSet(packageText("s")).get(), second->getSkinSet(packageText("s")).get());
 }
 
 TEST_F(SkinPackage, aPackageWithoutSetsHasNone)
 {
     writeSkin("<skinpackage><skininfo name='t'/></skinpackage>");
 
-    EXPECT_FALSE(loadPackage()->getSkinSet(text("s")));
+    EXPECT_FALSE(loadPackage()->getSkinSet(packageText("s")));
 }
 
 TEST_F(SkinPackage, reportsObjectsDefinedTwice)
@@ -115,7 +115,7 @@ TEST_F(SkinPackage, skinIDsAreUniquePerSetOnly)
     writeSkin("<skinpackage><skininfo name='t'/><skinset id='a'><buttonskin id='x'/></skinset>"
               "<skinset id='b'><buttonskin id='x'/></skinset></skinpackage>");
 
-    EXPECT_TRUE(loadPackage()->getSkinSet(text("b")));
+    EXPECT_TRUE(loadPackage()->getSkinSet(packageText("b")));
 }
 
 TEST_F(SkinPackage, reportsMissingElementsAndAttributesAtTheirLines)
@@ -220,13 +220,13 @@ TEST_F(SkinPackage, readsTabViewAreasAndTabs)
     EXPECT_EQ(skin->getTabAreaMargins(), (SMargins{1, 0, 0, 4}));
     EXPECT_EQ(skin->getContentAreaMargins(), (SMargins{0, 2, 0, 0}));
     EXPECT_EQ(layersOf<ILayer>(skin->getTabAreaBackground()->getStateLayers(1)).size(), 1u);
-    const PC<ITabSkin> first = skin->getTabSkin(text("first"));
+    const PC<ITabSkin> first = skin->getTabSkin(packageText("first"));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->getCoreMargins().topFactor, 0.25);
     EXPECT_EQ(layersOf<ILayer>(first->getStateLayers(4)).size(), 1u);
-    EXPECT_EQ(utf8(skin->getTabSkin(text("second"))->getID()), "again");
+    EXPECT_EQ(utf8(skin->getTabSkin(packageText("second"))->getID()), "again");
     EXPECT_EQ(utf8(skin->getTabSkin(String::emptyUTF8())->getID()), "default");
-    EXPECT_FALSE(skin->getTabSkin(text("third")));
+    EXPECT_FALSE(skin->getTabSkin(packageText("third")));
 }
 
 TEST_F(SkinPackage, readsTextLayersWithTheirDefaults)
@@ -331,7 +331,7 @@ TEST_F(SkinPackage, aPictureThatCannotLoadGivesTheLoadersError)
     for (const char* name : names) {
         std::string loaderError;
         try {
-            P<IURI> uri = createURI(text(name));
+            P<IURI> uri = createURI(packageText(name));
             uri->resolve(*folderURI());
             mustLoadAnimation(uri.get(), nullptr, true);
         } catch (const CException& error) {

@@ -22,14 +22,14 @@ using namespace korvo::gui;
 
 namespace {
 
-String text(const char* latin1)
+String skinnedText(const char* latin1)
 {
     return String::fromLatin1(latin1);
 }
 
 String windowSystemGlobal()
 {
-    return text(skin::CPackage::windowSystemGlobalName);
+    return skinnedText(skin::CPackage::windowSystemGlobalName);
 }
 
 // Provides the window-system global as the native package does: a fake
@@ -43,7 +43,7 @@ public:
         fail,
     };
 
-    CNativeStandInPackage() : CPackageBase(text("test.native")) {}
+    CNativeStandInPackage() : CPackageBase(skinnedText("test.native")) {}
 
     EAnswer answer = EAnswer::provide;
     int releases = 0;
@@ -54,7 +54,7 @@ protected:
         if (!name.equals(windowSystemGlobal()))
             return false;
         if (answer == EAnswer::fail)
-            throw CError(text("The window system cannot start."));
+            throw CError(skinnedText("The window system cannot start."));
         if (answer == EAnswer::provide)
             setDefaultWindowSystem(adopt(new testsupport::CFakeWindowSystem("native")).get());
         return true;
@@ -76,7 +76,7 @@ protected:
         ASSERT_EQ(testsupport::setGlobalPointers(), "");
         initialize();
         manager()->addPackage(adopt(new testsupport::CTestPlatformPackage));
-        manager()->addPackage(adopt(new CPackage));
+        manager()->addPackage(adopt(new gui::CPackage));
         manager()->addPackage(native);
         manager()->addPackage(adopt(new skin::CPackage));
     }
@@ -86,12 +86,12 @@ protected:
         IPackageManager::global = nullptr;
         EXPECT_EQ(testsupport::setGlobalPointers(), "");
         EXPECT_FALSE(skin::ISkinManager::global);
-        EXPECT_FALSE(getWindowSystem(text("skin")));
+        EXPECT_FALSE(getWindowSystem(skinnedText("skin")));
         EXPECT_FALSE(defaultWindowSystem);
     }
 
     static const P<IPackageManager>& manager() { return IPackageManager::global; }
-    static P<IPackage> skinPackage() { return manager()->findPackage(text("korvo::gui::skin")); }
+    static P<IPackage> skinPackage() { return manager()->findPackage(skinnedText("korvo::gui::skin")); }
 
     P<CNativeStandInPackage> native = adopt(new CNativeStandInPackage);
 };
@@ -102,25 +102,25 @@ TEST_F(SkinnedPackage, startEntersASkinnedSystemOverTheDefaultAndMakesTheManager
 
     const P<IWindowSystem> nativeSystem = defaultWindowSystem;
     ASSERT_TRUE(nativeSystem);
-    const P<IWindowSystem> entered = getWindowSystem(text("skin"));
+    const P<IWindowSystem> entered = getWindowSystem(skinnedText("skin"));
     const auto* skinned = dynamic_cast<skin::CWindowSystem*>(entered.get());
     ASSERT_TRUE(skinned);
     EXPECT_EQ(skinned->getFallback().get(), nativeSystem.get());
-    EXPECT_EQ(getWindowSystem(text("default")).get(), nativeSystem.get());
-    EXPECT_EQ(entered->findCoreWindowFactory(text(coreDropListFactoryKey)).get(),
-              nativeSystem->findCoreWindowFactory(text(coreDropListFactoryKey)).get());
+    EXPECT_EQ(getWindowSystem(skinnedText("default")).get(), nativeSystem.get());
+    EXPECT_EQ(entered->findCoreWindowFactory(skinnedText(coreDropListFactoryKey)).get(),
+              nativeSystem->findCoreWindowFactory(skinnedText(coreDropListFactoryKey)).get());
     EXPECT_TRUE(skin::ISkinManager::global);
     EXPECT_TRUE(skinPackage()->isStarted());
 }
 
 TEST_F(SkinnedPackage, startStartsTheGuiPackage)
 {
-    ASSERT_TRUE(manager()->startPackage(text("korvo")));
+    ASSERT_TRUE(manager()->startPackage(skinnedText("korvo")));
 
-    ASSERT_TRUE(manager()->startPackage(text("korvo::gui::skin")));
+    ASSERT_TRUE(manager()->startPackage(skinnedText("korvo::gui::skin")));
 
-    EXPECT_TRUE(manager()->findPackage(text("korvo::gui"))->isStarted());
-    EXPECT_TRUE(getWindowSystem(text("skin")));
+    EXPECT_TRUE(manager()->findPackage(skinnedText("korvo::gui"))->isStarted());
+    EXPECT_TRUE(getWindowSystem(skinnedText("skin")));
 }
 
 TEST_F(SkinnedPackage, stopRemovesTheSystemAndTheManagerAndGivesTheGlobalBack)
@@ -128,13 +128,13 @@ TEST_F(SkinnedPackage, stopRemovesTheSystemAndTheManagerAndGivesTheGlobalBack)
     manager()->startAllPackages();
     const P<skin::ISkinManager> skinManager = skin::ISkinManager::global;
 
-    ASSERT_TRUE(manager()->stopPackage(text("korvo::gui::skin")));
+    ASSERT_TRUE(manager()->stopPackage(skinnedText("korvo::gui::skin")));
 
-    EXPECT_FALSE(getWindowSystem(text("skin")));
+    EXPECT_FALSE(getWindowSystem(skinnedText("skin")));
     EXPECT_FALSE(skin::ISkinManager::global);
     EXPECT_EQ(native->releases, 1);
     EXPECT_FALSE(defaultWindowSystem);
-    EXPECT_TRUE(manager()->findPackage(text("korvo::gui"))->isStarted());
+    EXPECT_TRUE(manager()->findPackage(skinnedText("korvo::gui"))->isStarted());
     EXPECT_FALSE(skinPackage()->isStarted());
 }
 
@@ -147,8 +147,8 @@ TEST_F(SkinnedPackage, stoppingAgainGivesNothingBack)
     ASSERT_TRUE(manager()->requireGlobal(windowSystemGlobal()));
     const P<IWindowSystem> nativeSystem = defaultWindowSystem;
 
-    ASSERT_TRUE(manager()->stopPackage(text("korvo::gui::skin")));
-    ASSERT_TRUE(manager()->stopPackage(text("korvo::gui::skin")));
+    ASSERT_TRUE(manager()->stopPackage(skinnedText("korvo::gui::skin")));
+    ASSERT_TRUE(manager()->stopPackage(skinnedText("korvo::gui::skin")));
 
     EXPECT_EQ(native->releases, 0);
     EXPECT_EQ(defaultWindowSystem.get(), nativeSystem.get());
@@ -171,17 +171,17 @@ const SFailureCase failureCases[] = {
 // window-system global held.
 TEST_F(SkinnedPackage, aFailedStartPassesTheErrorOnAndLeavesNothingBehind)
 {
-    ASSERT_TRUE(manager()->startPackage(text("korvo")));
+    ASSERT_TRUE(manager()->startPackage(skinnedText("korvo")));
     for (const SFailureCase& failureCase : failureCases) {
         SCOPED_TRACE(failureCase.name);
         native->answer = failureCase.answer;
         native->releases = 0;
 
-        EXPECT_THROW(manager()->startPackage(text("korvo::gui::skin")), CError);
+        EXPECT_THROW(manager()->startPackage(skinnedText("korvo::gui::skin")), CError);
 
         EXPECT_FALSE(skinPackage()->isStarted());
         EXPECT_FALSE(skin::ISkinManager::global);
-        EXPECT_FALSE(getWindowSystem(text("skin")));
+        EXPECT_FALSE(getWindowSystem(skinnedText("skin")));
         EXPECT_EQ(native->releases, failureCase.releases);
     }
 }
