@@ -3,6 +3,7 @@
 #include "winapi/ole32.h"
 #include "winapi/winmm.h"
 
+#include <chrono>
 #include <ctime>
 #include <gtest/gtest.h>
 
@@ -31,16 +32,21 @@ TEST(CoFileTimeNow, countsHundredNanosecondsFrom1601)
 {
     EXPECT_EQ(CoFileTimeNow(nullptr), E_INVALIDARG);
 
-    // 1970-01-01 as a FILETIME.
+    // 1970-01-01 as a FILETIME. The clock read around the call is the real
+    // time's fine clock: time() reads a coarse one that may lag behind it.
     constexpr uint64_t unixEpoch = 116444736000000000ull;
-    const time_t before = time(nullptr);
+    const auto microsecondsSince1970 = [] {
+        return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                         std::chrono::system_clock::now().time_since_epoch())
+                                         .count());
+    };
+    const uint64_t before = microsecondsSince1970() * 10u;
     FILETIME now{};
     ASSERT_EQ(CoFileTimeNow(&now), S_OK);
-    const time_t after = time(nullptr);
+    const uint64_t after = (microsecondsSince1970() + 1u) * 10u;
     const uint64_t ticks = (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
-    const auto seconds = static_cast<time_t>((ticks - unixEpoch) / 10000000u);
-    EXPECT_GE(seconds, before);
-    EXPECT_LE(seconds, after);
+    EXPECT_GE(ticks - unixEpoch, before);
+    EXPECT_LE(ticks - unixEpoch, after);
 }
 
 }
