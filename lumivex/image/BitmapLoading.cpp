@@ -1,5 +1,6 @@
 #include "lumivex/image/BitmapLoading.h"
 
+#include "lumivex/image/PictureSides.h"
 #include "lumivex/image/TgaFileHeader.h"
 #include "lumivex/image/ToolsLog.h"
 
@@ -11,7 +12,7 @@ using korvo::String;
 
 namespace {
 
-constexpr unsigned largestSide = 16000;
+constexpr auto largestSide = static_cast<unsigned>(largestPictureSide);
 
 // Logs and answers false for a size outside 1 .. 16000.
 bool hasSaneSize(unsigned width, unsigned height, const String& pathText)

@@ -1,6 +1,7 @@
 #include "lumivex/image/JpegCodec.h"
 
 #include "lumivex/image/PictureImage.h"
+#include "lumivex/image/PictureSides.h"
 #include "lumivex/image/ToolsLog.h"
 
 #include "korvo/Cast.h"
@@ -17,8 +18,6 @@ using korvo::String;
 using namespace korvo::gui;
 
 namespace {
-
-constexpr int32_t largestSide = 16000;
 
 class CTurboJpeg {
 public:
@@ -47,8 +46,8 @@ unsigned long sizeOf(const std::vector<uint8_t>& bytes)
 bool hasWorkingLayout(const IRGBAPixelFormat& format)
 {
     return format.getBitsPerPixel() == 32 && format.getRedBits() == 8 && format.getRedShift() == 16
-           && format.getGreenBits() == 8 && format.getGreenShift() == 8 && format.getBlueBits() == 8
-           && format.getBlueShift() == 0;
+        && format.getGreenBits() == 8 && format.getGreenShift() == 8 && format.getBlueBits() == 8
+        && format.getBlueShift() == 0;
 }
 
 // Red, green and blue alike in every pixel of the rows.
@@ -87,14 +86,15 @@ P<IImage> decodeJpeg(const std::vector<uint8_t>& bytes, const String& path)
     int subsampling = 0;
     int colorspace = 0;
     if (!decoder.get()
-        || tjDecompressHeader3(decoder.get(), bytes.data(), sizeOf(bytes), &width, &height, &subsampling, &colorspace)
-               != 0)
+        || tjDecompressHeader3(decoder.get(), bytes.data(), sizeOf(bytes), &width, &height, &subsampling,
+                               &colorspace)
+            != 0)
         return nullptr;
     if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK) {
         logCmykPicture(path);
         return nullptr;
     }
-    if (width < 1 || width > largestSide || height < 1 || height > largestSide) {
+    if (width < 1 || width > largestPictureSide || height < 1 || height > largestPictureSide) {
         logInsaneSize(path, width, height);
         return nullptr;
     }
@@ -116,8 +116,8 @@ CJpegBytes encodeJpeg(IImage& image, int32_t quality)
     const korvo::CSize size = source->getSize();
     // Rows that run upwards in memory are handed over from the lowest.
     const int32_t stride = source->getStride();
-    const uint8_t* lowest = stride >= 0 ? source->getFirstRow()
-                                        : source->getFirstRow() + int64_t{stride} * (size.height - 1);
+    const uint8_t* lowest =
+        stride >= 0 ? source->getFirstRow() : source->getFirstRow() + int64_t{stride} * (size.height - 1);
     const int flags = stride >= 0 ? 0 : TJFLAG_BOTTOMUP;
     const int32_t rowBytes = stride >= 0 ? stride : -stride;
     const int subsampling = isGrey(lowest, size.width, size.height, rowBytes) ? TJSAMP_GRAY : TJSAMP_420;
@@ -138,7 +138,7 @@ CJpegBytes encodeJpeg(IImage& image, int32_t quality)
     if (!encoder.get()
         || tjCompress2(encoder.get(), lowest, size.width, rowBytes, size.height, TJPF_BGRX, &data, &dataSize,
                        subsampling, quality, flags | TJFLAG_NOREALLOC)
-               != 0)
+            != 0)
         return {};
     return {std::move(buffer), dataSize};
 }
@@ -148,7 +148,7 @@ CJpegBytes turnJpeg(const std::vector<uint8_t>& bytes, EQuarterTurn turn)
     CTurboJpeg transformer(tjInitTransform());
     tjtransform transform{};
     transform.op = turn == EQuarterTurn::clockwise ? TJXOP_ROT90
-                   : turn == EQuarterTurn::half    ? TJXOP_ROT180
+        : turn == EQuarterTurn::half               ? TJXOP_ROT180
                                                    : TJXOP_ROT270;
     // Edge blocks that are not whole would be left unturned or cut off.
     transform.options = TJXOPT_PERFECT;

@@ -48,7 +48,8 @@ std::ostream& operator<<(std::ostream& out, const SBox& box)
 bool nearPictureColour(uint32_t pixel)
 {
     for (int shift : {0, 8, 16}) {
-        if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((pictureColour >> shift) & 0xFF)) > 16)
+        if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((pictureColour >> shift) & 0xFF))
+            > 16)
             return false;
     }
     return true;
@@ -92,7 +93,8 @@ protected:
 
     korvo::gui::IWindow& element(const char* id)
     {
-        const korvo::P<korvo::gui::IWindow> found = window->getFrame()->findChildByID(korvo::String::fromLatin1(id), true);
+        const korvo::P<korvo::gui::IWindow> found =
+            window->getFrame()->findChildByID(korvo::String::fromLatin1(id), true);
         EXPECT_NE(found, nullptr) << id;
         return *found;
     }
@@ -137,7 +139,10 @@ protected:
     }
 
     // Waits until the picture shows, then until it stops changing.
-    SBox shownPictureBox() { return settledPictureBoxOnce([](const SBox& box) { return box.width > 0; }); }
+    SBox shownPictureBox()
+    {
+        return settledPictureBoxOnce([](const SBox& box) { return box.width > 0; });
+    }
 
     // Waits (however slow the program is) until the picture differs from
     // the box it had before a command, then until it stops changing.
@@ -164,9 +169,9 @@ protected:
     SBox pictureBox()
     {
         Display* display = m_input.display();
-        XImage* image = XGetImage(display, DefaultRootWindow(display), area.x, area.y,
-                                  static_cast<unsigned>(area.width), static_cast<unsigned>(area.height), AllPlanes,
-                                  ZPixmap);
+        XImage* image =
+            XGetImage(display, DefaultRootWindow(display), area.x, area.y, static_cast<unsigned>(area.width),
+                      static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
         if (!image)
             return {};
         int32_t left = area.width, top = area.height, right = -1, bottom = -1;
@@ -193,9 +198,9 @@ protected:
 
     void saveScreenshot(const std::string& name)
     {
-        programtest::savePicture(m_windows.settledPicture(main), fs::path(LUMIVEX_PROGRAM).parent_path() /
-                                                                     "program-screenshots" /
-                                                                     (name + "-" + GetParam() + ".ppm"));
+        programtest::savePicture(m_windows.settledPicture(main),
+                                 fs::path(LUMIVEX_PROGRAM).parent_path() / "program-screenshots"
+                                     / (name + "-" + GetParam() + ".ppm"));
     }
 
     programtest::SUserFolders user{workFolder.path() / "user"};
