@@ -105,7 +105,8 @@ public:
     CInnerWindow(const CInnerWindow&) = delete;
     CInnerWindow& operator=(const CInnerWindow&) = delete;
 
-    // Takes the picture and forgets the display size.
+    // Takes the picture (also the same one, whose pixels may have changed)
+    // and forgets the display size and the scaled picture.
     void setImage(korvo::gui::IImage* image);
     // {0, 0, false, false}: computed again at the next layout.
     void forgetDisplaySize();
@@ -117,7 +118,8 @@ public:
     // Client width / picture width; 1.0 while either is 0.
     double getScale() const;
     // The picture, and a dotted frame inside the edge while the view has
-    // the focus.
+    // the focus. A picture shrunk to the client size is scaled once and
+    // kept until the picture or the size changes.
     void paintImage(korvo::gui::IDraw* draw);
     void captureMouse(korvo::gui::IMouseButtonEvent* event);
 
@@ -131,7 +133,11 @@ protected:
     korvo::gui::SLayoutSize doGetSizeLimit(int32_t type) override;
 
 private:
+    // The picture at the size when it is kept scaled, else null.
+    korvo::gui::IImage* scaledImage(korvo::CSize size);
+
     korvo::P<korvo::gui::IImage> m_image;
+    korvo::P<korvo::gui::IRGBAImage> m_scaledImage;
     korvo::gui::SLayoutSize m_displaySize{0, 0, true, true};
     IEditListener* m_editListener = nullptr;
 };
