@@ -5,14 +5,9 @@
 #include "korvo/gui/CLayoutGroup.h"
 #include "korvo/gui/FocusFrame.h"
 #include "korvo/gui/LayoutItem.h"
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAPixelFormat.h"
-#include "korvo/gui/ScalingImageScan.h"
 #include "lumivex/mainwindow/ImageViewGeometry.h"
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "winapi/user32.h"
-
-#include <cstring>
 
 namespace lvx {
 
@@ -24,14 +19,6 @@ constexpr uint32_t black = 0x000000;
 // The largest picture kept scaled (16 MB); a larger zoomed one is scaled
 // in the part that is painted.
 constexpr int64_t largestScaledPixels = int64_t{4} << 20;
-
-// The format the drawing contexts scale pictures in.
-const korvo::P<korvo::gui::CRGBAPixelFormat>& scalingFormat()
-{
-    static const korvo::P<korvo::gui::CRGBAPixelFormat> format =
-        korvo::gui::newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24);
-    return format;
-}
 
 }
 
@@ -214,7 +201,7 @@ CImageScrollPanel::CInnerWindow::~CInnerWindow()
 void CImageScrollPanel::CInnerWindow::setImage(korvo::gui::IImage* image)
 {
     m_image = image;
-    m_scaledImage = nullptr;
+    m_scaledImage.forget();
     forgetDisplaySize();
 }
 
@@ -276,21 +263,10 @@ korvo::gui::IImage* CImageScrollPanel::CInnerWindow::scaledImage(korvo::CSize si
     const bool shrunk = size.width > 0 && size.height > 0 && size.width <= full.width &&
                         size.height <= full.height && (size.width < full.width || size.height < full.height);
     if (!shrunk || int64_t{size.width} * size.height > largestScaledPixels) {
-        m_scaledImage = nullptr;
+        m_scaledImage.forget();
         return nullptr;
     }
-    if (m_scaledImage && m_scaledImage->getSize() == size)
-        return m_scaledImage.get();
-    // The very lines a drawing context makes when it scales the picture.
-    const korvo::P<korvo::gui::IImageScan> scan =
-        korvo::gui::createScalingScan(m_image->mustCreateScan(scalingFormat().get(), nullptr, nullptr), size);
-    const korvo::P<korvo::gui::IRGBAImage> scaled = korvo::gui::newRGBAImage(size, *scalingFormat());
-    const auto lineBytes = static_cast<size_t>(size.width) * 4;
-    for (int32_t y = 0; y < size.height && scan->nextLine(); ++y)
-        std::memcpy(scaled->getFirstRow() + int64_t{y} * scaled->getStride(), scan->getLine(0), lineBytes);
-    scaled->setOpaque(m_image->isOpaque());
-    m_scaledImage = scaled;
-    return m_scaledImage.get();
+    return &m_scaledImage.of(*m_image, size);
 }
 
 void CImageScrollPanel::CInnerWindow::captureMouse(korvo::gui::IMouseButtonEvent* event)

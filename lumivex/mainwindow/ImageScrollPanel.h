@@ -25,6 +25,7 @@
 #include "korvo/gui/LayoutSize.h"
 #include "korvo/gui/WindowListeners.h"
 #include "lumivex/mainwindow/ImagePanel.h"
+#include "lumivex/mainwindow/ScaledPicture.h"
 
 namespace lvx {
 
@@ -137,7 +138,7 @@ private:
     korvo::gui::IImage* scaledImage(korvo::CSize size);
 
     korvo::P<korvo::gui::IImage> m_image;
-    korvo::P<korvo::gui::IRGBAImage> m_scaledImage;
+    CScaledPicture m_scaledImage;
     korvo::gui::SLayoutSize m_displaySize{0, 0, true, true};
     IEditListener* m_editListener = nullptr;
 };
