@@ -16,6 +16,9 @@ namespace {
 constexpr double horizontalStepFactor = 0.3;
 constexpr uint32_t white = 0xFFFFFF;
 constexpr uint32_t black = 0x000000;
+// The largest picture kept scaled (16 MB); a larger zoomed one is scaled
+// in the part that is painted.
+constexpr int64_t largestScaledPixels = int64_t{4} << 20;
 
 }
 
@@ -198,6 +201,7 @@ CImageScrollPanel::CInnerWindow::~CInnerWindow()
 void CImageScrollPanel::CInnerWindow::setImage(korvo::gui::IImage* image)
 {
     m_image = image;
+    m_scaledImage.forget();
     forgetDisplaySize();
 }
 
@@ -242,11 +246,27 @@ void CImageScrollPanel::CInnerWindow::paintImage(korvo::gui::IDraw* draw)
 {
     if (!m_image || !draw)
         return;
-    draw->drawImageScaled(getClientRect(), m_image.get(), nullptr);
+    const korvo::CRect client = getClientRect();
+    if (korvo::gui::IImage* scaled = scaledImage({client.width, client.height}))
+        draw->drawImage({client.x, client.y}, scaled, nullptr);
+    else
+        draw->drawImageScaled(client, m_image.get(), nullptr);
     if (hasFocus()) {
         draw->setColor(korvo::CColor(black));
         drawFocusFrame(*draw, getClientRect());
     }
+}
+
+korvo::gui::IImage* CImageScrollPanel::CInnerWindow::scaledImage(korvo::CSize size)
+{
+    const korvo::CSize full = m_image->getSize();
+    const bool shrunk = size.width > 0 && size.height > 0 && size.width <= full.width &&
+                        size.height <= full.height && (size.width < full.width || size.height < full.height);
+    if (!shrunk || int64_t{size.width} * size.height > largestScaledPixels) {
+        m_scaledImage.forget();
+        return nullptr;
+    }
+    return &m_scaledImage.of(*m_image, size);
 }
 
 void CImageScrollPanel::CInnerWindow::captureMouse(korvo::gui::IMouseButtonEvent* event)

@@ -25,6 +25,7 @@
 #include "korvo/gui/LayoutSize.h"
 #include "korvo/gui/WindowListeners.h"
 #include "lumivex/mainwindow/ImagePanel.h"
+#include "lumivex/mainwindow/ScaledPicture.h"
 
 namespace lvx {
 
@@ -105,7 +106,8 @@ public:
     CInnerWindow(const CInnerWindow&) = delete;
     CInnerWindow& operator=(const CInnerWindow&) = delete;
 
-    // Takes the picture and forgets the display size.
+    // Takes the picture (also the same one, whose pixels may have changed)
+    // and forgets the display size and the scaled picture.
     void setImage(korvo::gui::IImage* image);
     // {0, 0, false, false}: computed again at the next layout.
     void forgetDisplaySize();
@@ -117,7 +119,8 @@ public:
     // Client width / picture width; 1.0 while either is 0.
     double getScale() const;
     // The picture, and a dotted frame inside the edge while the view has
-    // the focus.
+    // the focus. A picture shrunk to the client size is scaled once and
+    // kept until the picture or the size changes.
     void paintImage(korvo::gui::IDraw* draw);
     void captureMouse(korvo::gui::IMouseButtonEvent* event);
 
@@ -131,7 +134,11 @@ protected:
     korvo::gui::SLayoutSize doGetSizeLimit(int32_t type) override;
 
 private:
+    // The picture at the size when it is kept scaled, else null.
+    korvo::gui::IImage* scaledImage(korvo::CSize size);
+
     korvo::P<korvo::gui::IImage> m_image;
+    CScaledPicture m_scaledImage;
     korvo::gui::SLayoutSize m_displaySize{0, 0, true, true};
     IEditListener* m_editListener = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "lumivex/mainwindow/MainWindowRelays.h"
 #include "lumivex/mainwindow/PlacesListController.h"
 #include "lumivex/mainwindow/PrintController.h"
+#include "lumivex/mainwindow/ScaledPicture.h"
 #include "lumivex/mainwindow/ThumbnailLoader.h"
 #include "lumivex/mainwindow/ToolReactorSides.h"
 #include "lumivex/shell/GlobalMessageWindow.h"
@@ -292,6 +293,7 @@ private:
     // The items updateState changes, by command id (null: none).
     std::array<korvo::P<korvo::gui::IMenuItem>, 47> m_commandItems;
     korvo::P<korvo::gui::IImage> m_borderImage, m_areaBackgroundImage;
+    CScaledPicture m_scaledAreaBackground;
     korvo::P<CImageListView> m_fileList;
     korvo::TSimpleHashTable<korvo::String, int32_t> m_rowIndex;
     bool m_maximized = false;

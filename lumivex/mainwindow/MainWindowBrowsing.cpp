@@ -381,7 +381,14 @@ void CMainWindow::paintImageCanvas(korvo::gui::ICanvasWindow* window, korvo::gui
 {
     if (!m_imageCanvas || window != m_imageCanvas.get())
         return;
-    draw->drawImageScaled(m_imageCanvas->getClientRect(), m_areaBackgroundImage.get(), nullptr);
+    const korvo::CRect area = m_imageCanvas->getClientRect();
+    const korvo::CSize areaSize{area.width, area.height};
+    // Stretched over the canvas once per canvas size.
+    if (m_areaBackgroundImage && areaSize.width > 0 && areaSize.height > 0 &&
+        areaSize != m_areaBackgroundImage->getSize())
+        draw->drawImage({area.x, area.y}, &m_scaledAreaBackground.of(*m_areaBackgroundImage, areaSize), nullptr);
+    else
+        draw->drawImageScaled(area, m_areaBackgroundImage.get(), nullptr);
     if (!m_pictureView)
         return;
     const korvo::P<korvo::gui::IWindow> viewParent = m_pictureView->getParent();

@@ -48,7 +48,8 @@ public:
     void rewind() override;
 
 private:
-    // The source columns and weights of one target column.
+    // The source columns and weights of one target column; the columns
+    // are indices into the columns read.
     struct Column {
         int32_t left;
         int32_t right;
@@ -58,6 +59,8 @@ private:
 
     void computeColumns();
     void computeLine();
+    // The pixels of the columns read, from a source line.
+    void gatherColumns(const uint8_t* sourcePixels, uint8_t* out) const;
     void interpolateLine(const uint8_t* upper, const uint8_t* lower, uint32_t upperWeight, uint32_t lowerWeight);
     // Moves the source onto the line and answers it.
     const uint8_t* sourceLine(int32_t line);
@@ -72,12 +75,14 @@ private:
     int32_t m_bytesPerPixel = 0;
     int32_t m_lineIndex = -1;
     int32_t m_cachedSourceIndex = -1;
-    // The source columns the window reads: [m_firstColumn, m_lastColumn].
-    int32_t m_firstColumn = 0;
-    int32_t m_lastColumn = -1;
     std::vector<Column> m_columns;
-    // The cached upper line's columns, and the vertical sums of a line.
+    // The byte offsets in a source line of the columns the window reads, in
+    // ascending order (a shrinking scan skips the columns between).
+    std::vector<size_t> m_readOffsets;
+    // The columns read of the cached upper line and of the lower line, and
+    // their vertical sums.
     std::vector<uint8_t> m_upperLine;
+    std::vector<uint8_t> m_lowerLine;
     std::vector<uint32_t> m_verticalSums;
     std::vector<uint8_t> m_outputLine;
     bool m_lineReady = false;

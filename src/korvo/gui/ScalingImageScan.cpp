@@ -79,8 +79,9 @@ CScalingImageScan::CScalingImageScan(P<IImageScan> source, CSize targetSize, con
         throw CInvalidArgError(String("source lines shorter than the source's area"), String(scalingScanConstructor));
     m_outputLine.resize(static_cast<size_t>(checkedLineSize(m_bytesPerPixel, m_window.width, scalingScanConstructor)));
     computeColumns();
-    const auto columnBytes = static_cast<size_t>(m_lastColumn - m_firstColumn + 1) * static_cast<size_t>(m_bytesPerPixel);
+    const size_t columnBytes = m_readOffsets.size() * static_cast<size_t>(m_bytesPerPixel);
     m_upperLine.resize(columnBytes);
+    m_lowerLine.resize(columnBytes);
     m_verticalSums.resize(columnBytes);
 }
 
@@ -93,16 +94,26 @@ void CScalingImageScan::computeColumns()
     const uint64_t step =
         m_targetWidth > 1 ? (uint64_t(m_sourceWidth - 1) << positionBits) / uint64_t(m_targetWidth - 1) : 0;
     m_columns.resize(static_cast<size_t>(m_window.width));
-    m_firstColumn = m_sourceWidth;
+    // Target columns read source columns that never go left of those read
+    // before: a source column new to the scan is right of every other.
+    std::vector<int32_t> read;
+    const auto readIndex = [&](int32_t column) {
+        const auto found = std::lower_bound(read.begin(), read.end(), column);
+        if (found != read.end() && *found == column)
+            return static_cast<int32_t>(found - read.begin());
+        read.push_back(column);
+        m_readOffsets.push_back(static_cast<size_t>(column) * static_cast<size_t>(m_bytesPerPixel));
+        return static_cast<int32_t>(read.size()) - 1;
+    };
     for (int32_t j = 0; j < m_window.width; ++j) {
         const int32_t x = m_window.x + j;
         const uint64_t position = uint64_t(x) * step;
         const auto left = static_cast<int32_t>(position >> positionBits);
         const int32_t right = x == m_targetWidth - 1 ? m_sourceWidth - 1 : std::min(left + 1, m_sourceWidth - 1);
         const auto rightWeight = static_cast<uint32_t>((position & positionFraction) >> (positionBits - weightBits));
-        m_columns[static_cast<size_t>(j)] = Column{left, right, weightOne - rightWeight, rightWeight};
-        m_firstColumn = std::min(m_firstColumn, left);
-        m_lastColumn = std::max(m_lastColumn, right);
+        const int32_t leftIndex = readIndex(left);
+        const int32_t rightIndex = readIndex(right);
+        m_columns[static_cast<size_t>(j)] = Column{leftIndex, rightIndex, weightOne - rightWeight, rightWeight};
     }
 }
 
@@ -193,16 +204,16 @@ void CScalingImageScan::computeLine()
                                  : double(line) / (m_targetHeight - 1) * (m_sourceHeight - 1);
     const int32_t upperIndex = static_cast<int32_t>(position);
     assert(upperIndex < m_sourceHeight);
-    const size_t firstByte = static_cast<size_t>(m_firstColumn) * static_cast<size_t>(m_bytesPerPixel);
     if (upperIndex != m_cachedSourceIndex) {
-        std::memcpy(m_upperLine.data(), sourceLine(upperIndex) + firstByte, m_upperLine.size());
+        gatherColumns(sourceLine(upperIndex), m_upperLine.data());
         m_cachedSourceIndex = upperIndex;
     }
     const double fraction = position - upperIndex;
     const uint8_t* lower = m_upperLine.data();
     if (fraction > 0.001) {
         assert(upperIndex + 1 < m_sourceHeight);
-        lower = sourceLine(upperIndex + 1) + firstByte;
+        gatherColumns(sourceLine(upperIndex + 1), m_lowerLine.data());
+        lower = m_lowerLine.data();
     }
     const auto lowerWeight = static_cast<uint32_t>(fraction * weightOne);
     interpolateLine(m_upperLine.data(), lower, weightOne - lowerWeight, lowerWeight);
@@ -210,14 +221,23 @@ void CScalingImageScan::computeLine()
 
 namespace {
 
+template <int N>
+void gatherPixels(const std::vector<size_t>& offsets, const uint8_t* source, uint8_t* out)
+{
+    for (const size_t offset : offsets) {
+        std::memcpy(out, source + offset, N);
+        out += N;
+    }
+}
+
 // Every target column of the window from the vertical sums of the source
-// columns it reads (indices relative to the first column read).
+// columns it reads (indices into the columns read).
 template <int N, typename Column>
-void interpolateColumns(const std::vector<Column>& columns, int32_t firstColumn, const uint32_t* sums, uint8_t* out)
+void interpolateColumns(const std::vector<Column>& columns, const uint32_t* sums, uint8_t* out)
 {
     for (const Column& column : columns) {
-        const uint32_t* left = sums + (column.left - firstColumn) * N;
-        const uint32_t* right = sums + (column.right - firstColumn) * N;
+        const uint32_t* left = sums + column.left * N;
+        const uint32_t* right = sums + column.right * N;
         for (int k = 0; k < N; ++k)
             out[k] = static_cast<uint8_t>((left[k] * column.leftWeight + right[k] * column.rightWeight)
                                           >> (2 * weightBits));
@@ -229,14 +249,14 @@ void interpolateColumns(const std::vector<Column>& columns, int32_t firstColumn,
 
 // Four bytes per pixel: the four sums of a column at once.
 template <typename Column>
-void interpolateColumns4(const std::vector<Column>& columns, int32_t firstColumn, const uint32_t* sums, uint8_t* out)
+void interpolateColumns4(const std::vector<Column>& columns, const uint32_t* sums, uint8_t* out)
 {
     using Lanes = uint32_t __attribute__((vector_size(16)));
     for (const Column& column : columns) {
         Lanes left;
         Lanes right;
-        std::memcpy(&left, sums + (column.left - firstColumn) * 4, sizeof left);
-        std::memcpy(&right, sums + (column.right - firstColumn) * 4, sizeof right);
+        std::memcpy(&left, sums + column.left * 4, sizeof left);
+        std::memcpy(&right, sums + column.right * 4, sizeof right);
         const Lanes pixel = (left * column.leftWeight + right * column.rightWeight) >> (2 * weightBits);
         out[0] = static_cast<uint8_t>(pixel[0]);
         out[1] = static_cast<uint8_t>(pixel[1]);
@@ -246,6 +266,14 @@ void interpolateColumns4(const std::vector<Column>& columns, int32_t firstColumn
     }
 }
 
+void CScalingImageScan::gatherColumns(const uint8_t* sourcePixels, uint8_t* out) const
+{
+    if (m_bytesPerPixel == 3)
+        gatherPixels<3>(m_readOffsets, sourcePixels, out);
+    else
+        gatherPixels<4>(m_readOffsets, sourcePixels, out);
+}
+
 void CScalingImageScan::interpolateLine(const uint8_t* upper, const uint8_t* lower, uint32_t upperWeight,
                                         uint32_t lowerWeight)
 {
@@ -253,10 +281,10 @@ void CScalingImageScan::interpolateLine(const uint8_t* upper, const uint8_t* low
     for (size_t i = 0; i < m_verticalSums.size(); ++i)
         sums[i] = upper[i] * upperWeight + lower[i] * lowerWeight;
     if (m_bytesPerPixel == 3) {
-        interpolateColumns<3>(m_columns, m_firstColumn, sums, m_outputLine.data());
+        interpolateColumns<3>(m_columns, sums, m_outputLine.data());
     } else {
         assert(m_bytesPerPixel == 4);
-        interpolateColumns4(m_columns, m_firstColumn, sums, m_outputLine.data());
+        interpolateColumns4(m_columns, sums, m_outputLine.data());
     }
 }
 

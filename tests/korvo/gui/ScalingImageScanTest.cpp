@@ -280,3 +280,15 @@ TEST_F(ScalingImageScanTest, refusesAWindowOutsideTheTarget)
             << window.x << "," << window.y << "," << window.width << "," << window.height;
     }
 }
+
+// Shrinking 9 columns to 3 puts the target columns exactly on source
+// columns 0, 4 and 8: the columns between are never weighted.
+TEST_F(ScalingImageScanTest, shrinkingTakesTheColumnsItFallsOnWhateverLiesBetween)
+{
+    for (const P<CRGBAPixelFormat>& format : {workingFormat(), rgbFormat()}) {
+        const int32_t bytesPerPixel = format->getBitsPerPixel() / 8;
+        const Bytes line = grays(bytesPerPixel, {10, 255, 0, 255, 40, 0, 255, 0, 70});
+        EXPECT_EQ(scaled(format, {9, 1}, line, {3, 1}), (std::vector<Bytes>{grays(bytesPerPixel, {10, 40, 70})}))
+            << format->getBitsPerPixel() << " bits";
+    }
+}

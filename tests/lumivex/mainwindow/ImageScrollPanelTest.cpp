@@ -7,6 +7,9 @@
 #include "korvo/gui/CGrowLayout.h"
 #include "korvo/gui/CGrowLayoutParams.h"
 #include "korvo/gui/CLayoutGroup.h"
+#include "korvo/gui/RGBAImage.h"
+#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/ScalingImageScan.h"
 #include "lumivex/mainwindow/ImageViewGeometry.h"
 #include "support/RecordingDraw.h"
 #include "support/ScopedMutexFactory.h"
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -77,6 +81,62 @@ size_t countOf(const std::vector<korvo::IBase*>& listeners, korvo::IBase* listen
     return static_cast<size_t>(std::count(listeners.begin(), listeners.end(), listener));
 }
 
+// A recording draw that keeps the images it is given to draw unscaled.
+class CKeepingDraw : public testsupport::CRecordingDraw {
+public:
+    void drawImage(CPoint topLeft, korvo::gui::IImage* image, const CRect* source) override
+    {
+        CRecordingDraw::drawImage(topLeft, image, source);
+        images.emplace_back(image);
+    }
+
+    std::vector<P<korvo::gui::IImage>> images;
+};
+
+const P<korvo::gui::CRGBAPixelFormat>& drawingFormat()
+{
+    static const P<korvo::gui::CRGBAPixelFormat> format = korvo::gui::newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24);
+    return format;
+}
+
+P<korvo::gui::IRGBAImage> noisePicture(CSize size)
+{
+    const P<korvo::gui::IRGBAImage> picture = korvo::gui::newRGBAImage(size, *drawingFormat());
+    uint32_t state = 12345;
+    uint8_t* bytes = picture->getFirstRow();
+    for (size_t i = 0; i < static_cast<size_t>(picture->getStride()) * static_cast<size_t>(size.height); ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>(state >> 24);
+    }
+    picture->setOpaque(true);
+    return picture;
+}
+
+std::vector<uint8_t> linesOfScan(korvo::gui::IImageScan& scan, CSize size)
+{
+    std::vector<uint8_t> bytes;
+    const auto lineBytes = static_cast<size_t>(size.width) * 4;
+    while (scan.nextLine()) {
+        const uint8_t* line = scan.getLine(0);
+        bytes.insert(bytes.end(), line, line + lineBytes);
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> pixelsOf(korvo::gui::IImage& image)
+{
+    const P<korvo::gui::IImageScan> scan = image.mustCreateScan(drawingFormat().get(), nullptr, nullptr);
+    return linesOfScan(*scan, image.getSize());
+}
+
+// What a drawing context's scaling makes of the picture.
+std::vector<uint8_t> scaledPixels(korvo::gui::IImage& picture, CSize size)
+{
+    const P<korvo::gui::IImageScan> scan =
+        korvo::gui::createScalingScan(picture.mustCreateScan(drawingFormat().get(), nullptr, nullptr), size);
+    return linesOfScan(*scan, size);
+}
+
 class ImageScrollPanel : public testing::Test {
 protected:
     ImageScrollPanel()
@@ -91,6 +151,13 @@ protected:
     {
         image = adopt(new CSizedImage(picture));
         panel->setImage(image.get(), true);
+        area->setRect({0, 0, areaSize.width, areaSize.height});
+        area->doLayout();
+    }
+    // The same with a picture that has pixels.
+    void showPictureInArea(korvo::gui::IImage& picture, CSize areaSize)
+    {
+        panel->setImage(&picture, true);
         area->setRect({0, 0, areaSize.width, areaSize.height});
         area->doLayout();
     }
@@ -236,16 +303,52 @@ TEST_F(ImageScrollPanel, theFitCommandsZoom1BringsTheFittedViewBack)
     EXPECT_EQ(panel->getZoom(), 20.0);
 }
 
-TEST_F(ImageScrollPanel, paintsThePictureScaledOverTheWholeCanvas)
+// A picture shrunk into the canvas is scaled once, with the bytes the
+// drawing context's own scaling makes, and drawn as it is at every paint.
+TEST_F(ImageScrollPanel, paintsThePictureShrunkOverTheWholeCanvasScaledOnce)
 {
-    showInArea({4000, 3000}, {800, 500});
+    const P<korvo::gui::IRGBAImage> picture = noisePicture({1600, 1200});
+    showPictureInArea(*picture, {800, 500});
+    CKeepingDraw draw;
+    inner().paint(&inner(), &draw);
+    panel->paintImage(&draw);
+    EXPECT_EQ(draw.calls, (std::vector<std::string>{"drawImage 0,0 image#1", "drawImage 0,0 image#1"}));
+    ASSERT_EQ(draw.images.size(), 2u);
+    EXPECT_EQ(pixelsOf(*draw.images[0]), scaledPixels(*picture, {667, 500}));
+    EXPECT_EQ(draw.images[0]->isOpaque(), picture->isOpaque());
+}
+
+// The kept picture is scaled again when the picture is set again (its
+// pixels may have changed where it lies) and when the canvas size changes.
+TEST_F(ImageScrollPanel, scalesThePictureAgainWhenItIsSetAgainOrTheCanvasSizeChanges)
+{
+    const P<korvo::gui::IRGBAImage> picture = noisePicture({1600, 1200});
+    showPictureInArea(*picture, {800, 500});
+    CKeepingDraw draw;
+    inner().paint(&inner(), &draw);
+    std::memset(picture->getFirstRow(), 0x5A, static_cast<size_t>(picture->getStride()) * 1200);
+    panel->setImage(picture.get(), false);
+    area->doLayout();
+    inner().paint(&inner(), &draw);
+    area->setRect({0, 0, 400, 300});
+    area->doLayout();
+    inner().paint(&inner(), &draw);
+    ASSERT_EQ(draw.images.size(), 3u);
+    EXPECT_NE(draw.images[1].get(), draw.images[0].get());
+    EXPECT_EQ(pixelsOf(*draw.images[1]), scaledPixels(*picture, {667, 500}));
+    EXPECT_EQ(draw.images[2]->getSize(), (CSize{400, 300}));
+    EXPECT_EQ(pixelsOf(*draw.images[2]), scaledPixels(*picture, {400, 300}));
+}
+
+// Enlarged, the picture is scaled in the part that is painted.
+TEST_F(ImageScrollPanel, paintsAnEnlargedPictureScaledByTheDrawing)
+{
+    showInArea({300, 200}, {1000, 1000});
+    panel->zoomBy(2.0);
     testsupport::CRecordingDraw draw;
     draw.name(image.get(), "picture");
     inner().paint(&inner(), &draw);
-    panel->paintImage(&draw);
-    EXPECT_EQ(
-        draw.calls,
-        (std::vector<std::string>{"drawImageScaled 0,0,667,500 picture", "drawImageScaled 0,0,667,500 picture"}));
+    EXPECT_EQ(draw.calls, (std::vector<std::string>{"drawImageScaled 0,0,600,400 picture"}));
 }
 
 TEST_F(ImageScrollPanel, paintsNothingWithoutAPicture)

@@ -1,0 +1,24 @@
+// A picture scaled to a size once, with the very bytes a drawing context's
+// own scaling makes of it, and kept: drawn unscaled, it paints what drawing
+// the picture scaled paints. Scaled again for another picture or size; a
+// picture whose pixels changed in place must be forgotten. GUI thread only.
+#pragma once
+
+#include "korvo/Geometry.h"
+#include "korvo/P.h"
+#include "korvo/gui/Image.h"
+
+namespace lvx {
+
+class CScaledPicture {
+public:
+    // The picture at the size (positive), opaque when the picture is.
+    korvo::gui::IImage& of(korvo::gui::IImage& picture, korvo::CSize size);
+    void forget();
+
+private:
+    korvo::P<korvo::gui::IImage> m_picture;
+    korvo::P<korvo::gui::IRGBAImage> m_scaled;
+};
+
+}
