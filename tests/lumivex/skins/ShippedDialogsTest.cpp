@@ -60,6 +60,38 @@ HWND nativeWindowOf(korvo::gui::IWindow& window)
     return native ? native->getHWND() : nullptr;
 }
 
+// Whether the X server sends the keyboard to the window: the focus is its
+// top-level X window or a window inside it (GTK's focus proxy).
+bool keyboardGoesTo(HWND native)
+{
+    Display* display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    const ::Window root = DefaultRootWindow(display);
+    if (focus == None || focus == PointerRoot || focus == root)
+        return false;
+    for (;;) {
+        ::Window focusRoot = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, focus, &focusRoot, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            break;
+        focus = parent;
+    }
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, focus, &attributes))
+        return false;
+    RECT rect{};
+    GetWindowRect(native, &rect);
+    const int centreX = (rect.left + rect.right) / 2, centreY = (rect.top + rect.bottom) / 2;
+    return centreX >= attributes.x && centreX < attributes.x + attributes.width && centreY >= attributes.y
+        && centreY < attributes.y + attributes.height;
+}
+
 size_t colourCount(const displaytest::ScreenArea& area)
 {
     return std::set<uint32_t>(area.pixels.begin(), area.pixels.end()).size();
@@ -150,12 +182,14 @@ std::optional<SShot> shootModal(korvo::gui::IModalFrameWindow& frame, const std:
 
 void save(const SShot& shot, const std::string& name)
 {
-    const std::filesystem::path folder = std::filesystem::path(LUMIVEX_SKINS_FOLDER).parent_path() / "dialog-screenshots";
+    const std::filesystem::path folder =
+        std::filesystem::path(LUMIVEX_SKINS_FOLDER).parent_path() / "dialog-screenshots";
     std::filesystem::create_directories(folder);
     std::ofstream out(folder / (name + ".ppm"), std::ios::binary);
     out << "P6\n" << shot.area.width << " " << shot.area.height << "\n255\n";
     for (const uint32_t pixel : shot.area.pixels) {
-        const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8), static_cast<char>(pixel)};
+        const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8),
+                             static_cast<char>(pixel)};
         out.write(rgb, 3);
     }
 }
@@ -201,7 +235,6 @@ protected:
     const shelltest::ScopedApp installed{app};
 };
 
-
 TEST_P(ShippedDialogs, showTheAboutBox)
 {
     const P<lvx::CAboutDialog> dialog = korvo::adopt(new lvx::CAboutDialog(nullptr));
@@ -228,10 +261,11 @@ TEST_P(ShippedDialogs, showTheLanguageDialogWithTheShippedPacks)
 
 TEST_P(ShippedDialogs, showTheSkinDialogWithBothShippedSkins)
 {
-    const P<lvx::CSkinInfoList> skins =
-        korvo::adopt(new lvx::CSkinInfoList(*korvo::nativePathToURI(testsupport::fromUtf8(std::string(LUMIVEX_SKINS_FOLDER) + "/"))));
+    const P<lvx::CSkinInfoList> skins = korvo::adopt(new lvx::CSkinInfoList(
+        *korvo::nativePathToURI(testsupport::fromUtf8(std::string(LUMIVEX_SKINS_FOLDER) + "/"))));
     ASSERT_EQ(skins->getCount(), 2);
-    const P<lvx::CSkinDialog> dialog = korvo::adopt(new lvx::CSkinDialog(*skins, korvo::String(GetParam()), nullptr));
+    const P<lvx::CSkinDialog> dialog =
+        korvo::adopt(new lvx::CSkinDialog(*skins, korvo::String(GetParam()), nullptr));
     const std::optional<SShot> shot = shootModal(*dialog->getFrame(), [&] { dialog->showModal(); });
     keep(shot, "skinDialog");
     EXPECT_EQ(shot->width, 600);
@@ -252,8 +286,9 @@ thread_local std::function<void()> step;
 
 void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD)
 {
-    if (step)
-        step();
+    // A copy runs, as the step may drop itself.
+    if (const std::function<void()> current = step)
+        current();
 }
 }
 
@@ -266,9 +301,16 @@ TEST_P(ShippedDialogs, theKeyboardWalksTheJpegQualityDialogAndPressesOk)
     ASSERT_TRUE(slider && ok);
     displaytest::XTestInput keys;
     CPaintedWindowReader reader(*frame);
-    // What each step waits for before it taps its key.
+    // What each step waits for before it taps its key: the first, the
+    // dialog painted and holding the X server's keyboard.
     const std::vector<std::pair<std::function<bool()>, KeySym>> steps = {
-        {[&] { return reader.next().has_value(); }, XK_Tab},
+        {[&] {
+             if (!reader.next().has_value())
+                 return false;
+             frame->setFocus();
+             return keyboardGoesTo(nativeWindowOf(*frame));
+         },
+         XK_Tab},
         {[&] { return slider->hasFocus(); }, XK_Tab},
         {[&] { return ok->hasFocus(); }, XK_space},
     };
@@ -282,8 +324,6 @@ TEST_P(ShippedDialogs, theKeyboardWalksTheJpegQualityDialogAndPressesOk)
             return;
         }
         if (next < steps.size() && steps[next].first()) {
-            if (next == 0)
-                frame->setFocus();
             keys.tap(steps[next].second);
             ++next;
         }
