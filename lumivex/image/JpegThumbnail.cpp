@@ -24,7 +24,7 @@ using namespace korvo::gui;
 
 namespace {
 
-constexpr int32_t largestSide = 16000;
+constexpr int32_t largestPictureSide = 16000;
 constexpr std::array<tjscalingfactor, 4> scales = {{{1, 8}, {1, 4}, {1, 2}, {1, 1}}};
 
 class CDecoder {
@@ -148,7 +148,8 @@ P<IImage> makeJpegThumbnail(const std::vector<uint8_t>& bytes, int32_t size, con
         logCmykPicture(path);
         return nullptr;
     }
-    if (picture.width < 1 || picture.width > largestSide || picture.height < 1 || picture.height > largestSide) {
+    if (picture.width < 1 || picture.width > largestPictureSide || picture.height < 1
+        || picture.height > largestPictureSide) {
         logInsaneSize(path, picture.width, picture.height);
         return nullptr;
     }
