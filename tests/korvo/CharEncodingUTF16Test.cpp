@@ -19,7 +19,7 @@ const ICharEncoding& utf16()
 }
 
 // The units' bytes in machine order, behind `padding` bytes of 0xEE.
-Bytes bytesOf(const Units& units, size_t padding = 0)
+Bytes utf16BytesOf(const Units& units, size_t padding = 0)
 {
     Bytes bytes(padding + units.size() * 2, 0xEE);
     if (!units.empty())
@@ -36,7 +36,7 @@ testing::Message unitsTrace(const Units& units, int32_t offset)
     return message << "at " << std::dec << offset;
 }
 
-struct SDecodeCase {
+struct SUtf16DecodeCase {
     Units units;
     // In bytes; -1: all units.
     int32_t byteLength;
@@ -47,7 +47,7 @@ struct SDecodeCase {
 
 TEST(CharEncodingUTF16, decode)
 {
-    const SDecodeCase cases[] = {
+    const SUtf16DecodeCase cases[] = {
         {{0x41}, -1, 0, 2, 0x41},
         {{0x0}, -1, 0, 2, 0},
         {{0xD7FF}, -1, 0, 2, 0xD7FF},
@@ -75,9 +75,9 @@ TEST(CharEncodingUTF16, decode)
         {{0x41}, 1, 0, -1, 0},
         {{0x41}, -1, 2, -1, 0},
     };
-    for (const SDecodeCase& c : cases) {
+    for (const SUtf16DecodeCase& c : cases) {
         SCOPED_TRACE(unitsTrace(c.units, c.offset));
-        const Bytes bytes = bytesOf(c.units);
+        const Bytes bytes = utf16BytesOf(c.units);
         const int32_t byteLength = c.byteLength < 0 ? static_cast<int32_t>(bytes.size()) : c.byteLength;
         int32_t codePoint = -2;
         EXPECT_EQ(utf16().decode(codePoint, bytes.data(), byteLength, c.offset), c.end);
@@ -90,7 +90,7 @@ TEST(CharEncodingUTF16, decode)
 
 TEST(CharEncodingUTF16, unitsNeedNoAlignment)
 {
-    const Bytes bytes = bytesOf({0x41, 0xD800, 0xDC00, 0}, 1);
+    const Bytes bytes = utf16BytesOf({0x41, 0xD800, 0xDC00, 0}, 1);
     const int32_t length = static_cast<int32_t>(bytes.size());
     int32_t codePoint = -2;
     EXPECT_EQ(utf16().decode(codePoint, bytes.data(), length, 3), 7);
@@ -104,7 +104,7 @@ TEST(CharEncodingUTF16, unitsNeedNoAlignment)
     EXPECT_EQ(Bytes(buffer.begin() + 3, buffer.end()), Bytes(bytes.begin() + 3, bytes.begin() + 7));
 }
 
-struct SForwardCase {
+struct SUtf16ForwardCase {
     Units units;
     // In bytes; -1: all units.
     int32_t byteLength;
@@ -119,7 +119,7 @@ struct SForwardCase {
 // unit at a time.
 TEST(CharEncodingUTF16, forwardSkipsInvalidUnits)
 {
-    const SForwardCase cases[] = {
+    const SUtf16ForwardCase cases[] = {
         {{0x41, 0x42}, -1, 0, 2, 0x41, 0, 2},
         {{0xDC00, 0x41}, -1, 0, 2, 0xDC00, 0, 2},
         {{0xD800, 0xD800, 0xDC00}, -1, 0, 6, 0x10000, 2, 1},
@@ -133,9 +133,9 @@ TEST(CharEncodingUTF16, forwardSkipsInvalidUnits)
         {{0x41, 0x42}, 3, 2, -1, 0, -1, 0},
         {{}, -1, 0, -1, 0, -1, 0},
     };
-    for (const SForwardCase& c : cases) {
+    for (const SUtf16ForwardCase& c : cases) {
         SCOPED_TRACE(unitsTrace(c.units, c.offset));
-        const Bytes bytes = bytesOf(c.units);
+        const Bytes bytes = utf16BytesOf(c.units);
         const int32_t length = c.byteLength < 0 ? static_cast<int32_t>(bytes.size()) : c.byteLength;
         int32_t codePoint = -2;
         EXPECT_EQ(utf16().decodeNext(codePoint, bytes.data(), length, c.offset), c.nextEnd);
@@ -149,14 +149,14 @@ TEST(CharEncodingUTF16, forwardSkipsInvalidUnits)
 
 TEST(CharEncodingUTF16, advanceCharsSkipsInvalidUnits)
 {
-    const Bytes bytes = bytesOf({0xDC00, 0x41, 0xD800, 0xD800, 0xDC00, 0xD800});
+    const Bytes bytes = utf16BytesOf({0xDC00, 0x41, 0xD800, 0xD800, 0xDC00, 0xD800});
     const int32_t expected[] = {0, 2, 4, 10, -1, -1};
     for (int32_t n = 0; n < 6; ++n)
         EXPECT_EQ(utf16().advanceChars(bytes.data(), static_cast<int32_t>(bytes.size()), n), expected[n])
             << "n = " << n;
 }
 
-struct SBackwardCase {
+struct SUtf16BackwardCase {
     Units units;
     // In bytes; -1: all units.
     int32_t byteLength;
@@ -172,7 +172,7 @@ struct SBackwardCase {
 // as a character; decodePrevious wants a character that decode accepts.
 TEST(CharEncodingUTF16, backward)
 {
-    const SBackwardCase cases[] = {
+    const SUtf16BackwardCase cases[] = {
         {{0x41, 0x42}, -1, 4, 2, 2, 0x42, 2, 0x42},
         {{0x41, 0xD800, 0xDC00}, -1, 6, 2, 2, 0x10000, 2, 0x10000},
         // A lone high surrogate just before the offset.
@@ -192,9 +192,9 @@ TEST(CharEncodingUTF16, backward)
         {{0x41}, -1, 0, -1, -1, 0, -1, 0},
         {{0x41}, -1, 1, -1, -1, 0, -1, 0},
     };
-    for (const SBackwardCase& c : cases) {
+    for (const SUtf16BackwardCase& c : cases) {
         SCOPED_TRACE(unitsTrace(c.units, c.offset));
-        const Bytes bytes = bytesOf(c.units);
+        const Bytes bytes = utf16BytesOf(c.units);
         const int32_t length = c.byteLength < 0 ? static_cast<int32_t>(bytes.size()) : c.byteLength;
         EXPECT_EQ(utf16().findPrevCharStart(bytes.data(), length, c.offset), c.previousStart);
         int32_t codePoint = -2;
@@ -210,7 +210,7 @@ TEST(CharEncodingUTF16, backward)
     }
 }
 
-struct SEncodeCase {
+struct SUtf16EncodeCase {
     uint32_t codePoint;
     // Empty: the encoding cannot hold the code point.
     Units units;
@@ -218,7 +218,7 @@ struct SEncodeCase {
 
 TEST(CharEncodingUTF16, encode)
 {
-    const SEncodeCase cases[] = {
+    const SUtf16EncodeCase cases[] = {
         {0x0, {0x0}},
         {0x41, {0x41}},
         {0xD7FF, {0xD7FF}},
@@ -237,9 +237,9 @@ TEST(CharEncodingUTF16, encode)
         {0xFFFFFFFF, {}},
     };
     constexpr int32_t offset = 2;
-    for (const SEncodeCase& c : cases) {
+    for (const SUtf16EncodeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "code point 0x" << std::hex << c.codePoint);
-        const Bytes encoded = bytesOf(c.units);
+        const Bytes encoded = utf16BytesOf(c.units);
         const int32_t size = static_cast<int32_t>(encoded.size());
         EXPECT_EQ(utf16().getEncodedSize(c.codePoint), size);
 
@@ -260,7 +260,7 @@ TEST(CharEncodingUTF16, encode)
 // A unit with a zero byte does not end the text; only a zero unit does.
 TEST(CharEncodingUTF16, terminatedByteLength)
 {
-    const Bytes bytes = bytesOf({0x0100, 0x4100, 0x41, 0x0, 0x42, 0x0});
+    const Bytes bytes = utf16BytesOf({0x0100, 0x4100, 0x41, 0x0, 0x42, 0x0});
     EXPECT_EQ(utf16().terminatedByteLength(bytes.data()), 6);
     EXPECT_EQ(utf16().terminatedByteLength(bytes.data() + 6), 0);
 }

@@ -16,7 +16,7 @@ const ICharEncoding& utf32()
     return *utf32Encoding();
 }
 
-Bytes bytesOf(const std::vector<uint32_t>& units)
+Bytes utf32BytesOf(const std::vector<uint32_t>& units)
 {
     Bytes bytes(units.size() * 4);
     if (!units.empty())
@@ -34,7 +34,7 @@ TEST(CharEncodingUTF32, encodeStoresEveryValue)
         Bytes buffer(7, 0xEE);
         EXPECT_EQ(utf32().encode(codePoint, buffer.data(), 7, 3), 7);
         Bytes expected = {0xEE, 0xEE, 0xEE};
-        const Bytes unit = bytesOf({codePoint});
+        const Bytes unit = utf32BytesOf({codePoint});
         expected.insert(expected.end(), unit.begin(), unit.end());
         EXPECT_EQ(buffer, expected);
 
@@ -54,7 +54,7 @@ struct SRangeCase {
 
 TEST(CharEncodingUTF32, wholeUnitsOnly)
 {
-    const Bytes bytes = bytesOf({0x41, 0x110000, 0xFFFFFFFF});
+    const Bytes bytes = utf32BytesOf({0x41, 0x110000, 0xFFFFFFFF});
     const SRangeCase cases[] = {
         {12, 0, 4, 3, 0},
         {7, 0, 4, 1, 0},
@@ -83,7 +83,7 @@ TEST(CharEncodingUTF32, wholeUnitsOnly)
 TEST(CharEncodingUTF32, decodeGivesTheUnitUnchanged)
 {
     const std::vector<uint32_t> units = {0x41, 0xD800, 0x110000, 0xFFFFFFFF};
-    const Bytes bytes = bytesOf(units);
+    const Bytes bytes = utf32BytesOf(units);
     const int32_t length = static_cast<int32_t>(bytes.size());
     for (int32_t i = 0; i < static_cast<int32_t>(units.size()); ++i) {
         SCOPED_TRACE(testing::Message() << "unit " << i);
@@ -103,7 +103,7 @@ TEST(CharEncodingUTF32, decodeGivesTheUnitUnchanged)
 
 TEST(CharEncodingUTF32, backwardNeedsAWholeUnit)
 {
-    const Bytes bytes = bytesOf({0x41, 0x42});
+    const Bytes bytes = utf32BytesOf({0x41, 0x42});
     int32_t codePoint = -2;
     for (int32_t offset = 0; offset < 4; ++offset) {
         SCOPED_TRACE(testing::Message() << "offset " << offset);
@@ -121,7 +121,7 @@ TEST(CharEncodingUTF32, backwardNeedsAWholeUnit)
 // A unit with zero bytes does not end the text; only a zero unit does.
 TEST(CharEncodingUTF32, terminatedByteLength)
 {
-    const Bytes bytes = bytesOf({0x4100, 0x10000, 0x41, 0x0, 0x42, 0x0});
+    const Bytes bytes = utf32BytesOf({0x4100, 0x10000, 0x41, 0x0, 0x42, 0x0});
     EXPECT_EQ(utf32().terminatedByteLength(bytes.data()), 12);
     EXPECT_EQ(utf32().terminatedByteLength(bytes.data() + 12), 0);
 }

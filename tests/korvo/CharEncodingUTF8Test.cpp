@@ -30,7 +30,7 @@ testing::Message bytesTrace(const Bytes& bytes, int32_t offset)
     return message << "at " << std::dec << offset;
 }
 
-struct SDecodeCase {
+struct SUtf8DecodeCase {
     Bytes bytes;
     // -1: the whole vector.
     int32_t byteLength;
@@ -41,7 +41,7 @@ struct SDecodeCase {
 
 TEST(CharEncodingUTF8, decode)
 {
-    const SDecodeCase cases[] = {
+    const SUtf8DecodeCase cases[] = {
         {{0x41}, -1, 0, 1, 0x41},
         {{0x00}, -1, 0, 1, 0},
         {{0x7F}, -1, 0, 1, 0x7F},
@@ -83,7 +83,7 @@ TEST(CharEncodingUTF8, decode)
         {{0x41}, -1, 1, -1, 0},
         {{0x41}, 0, 0, -1, 0},
     };
-    for (const SDecodeCase& c : cases) {
+    for (const SUtf8DecodeCase& c : cases) {
         SCOPED_TRACE(bytesTrace(c.bytes, c.offset));
         const int32_t byteLength = c.byteLength < 0 ? sizeOf(c.bytes) : c.byteLength;
         int32_t codePoint = -2;
@@ -96,7 +96,7 @@ TEST(CharEncodingUTF8, decode)
     }
 }
 
-struct SForwardCase {
+struct SUtf8ForwardCase {
     Bytes bytes;
     int32_t offset;
     int32_t nextEnd;
@@ -108,7 +108,7 @@ struct SForwardCase {
 // decodeNext, findNextCharStart and countChars skip what decode rejects.
 TEST(CharEncodingUTF8, forwardSkipsInvalidBytes)
 {
-    const SForwardCase cases[] = {
+    const SUtf8ForwardCase cases[] = {
         {{0x41, 0xFF, 0x42}, 0, 1, 0x41, 0, 2},
         {{0x41, 0xFF, 0x42}, 1, 3, 0x42, 2, 1},
         {{0x41, 0xFF, 0x42}, 3, -1, 0, -1, 0},
@@ -123,7 +123,7 @@ TEST(CharEncodingUTF8, forwardSkipsInvalidBytes)
         {{0xC0, 0x80, 0xC3, 0xA9, 0xFF}, 0, 4, 0xE9, 2, 1},
         {{0xC3}, 0, -1, 0, -1, 0},
     };
-    for (const SForwardCase& c : cases) {
+    for (const SUtf8ForwardCase& c : cases) {
         SCOPED_TRACE(bytesTrace(c.bytes, c.offset));
         const int32_t length = sizeOf(c.bytes);
         int32_t codePoint = -2;
@@ -144,7 +144,7 @@ TEST(CharEncodingUTF8, advanceCharsSkipsInvalidBytes)
         EXPECT_EQ(utf8().advanceChars(bytes.data(), sizeOf(bytes), n), expected[n]) << "n = " << n;
 }
 
-struct SBackwardCase {
+struct SUtf8BackwardCase {
     Bytes bytes;
     int32_t offset;
     int32_t previousStart;
@@ -158,7 +158,7 @@ struct SBackwardCase {
 // sequence does not end exactly there.
 TEST(CharEncodingUTF8, backward)
 {
-    const SBackwardCase cases[] = {
+    const SUtf8BackwardCase cases[] = {
         {{0x41, 0x42}, 2, 1, 0x42, 1, 0x42},
         {{0x41, 0xC3, 0xA9}, 3, 1, 0xE9, 1, 0xE9},
         {{0xE2, 0x82, 0xAC}, 3, 0, 0x20AC, 0, 0x20AC},
@@ -181,7 +181,7 @@ TEST(CharEncodingUTF8, backward)
         // The offset bounds the search, not the byte length.
         {{0x41, 0xC3, 0xA9, 0x42}, 3, 1, 0xE9, 1, 0xE9},
     };
-    for (const SBackwardCase& c : cases) {
+    for (const SUtf8BackwardCase& c : cases) {
         SCOPED_TRACE(bytesTrace(c.bytes, c.offset));
         const int32_t length = sizeOf(c.bytes);
         EXPECT_EQ(utf8().findPrevCharStart(c.bytes.data(), length, c.offset), c.previousStart);
@@ -198,7 +198,7 @@ TEST(CharEncodingUTF8, backward)
     }
 }
 
-struct SEncodeCase {
+struct SUtf8EncodeCase {
     uint32_t codePoint;
     // Empty: the encoding cannot hold the code point.
     Bytes bytes;
@@ -206,7 +206,7 @@ struct SEncodeCase {
 
 TEST(CharEncodingUTF8, encode)
 {
-    const SEncodeCase cases[] = {
+    const SUtf8EncodeCase cases[] = {
         {0x0, {0x00}},
         {0x41, {0x41}},
         {0x7F, {0x7F}},
@@ -226,7 +226,7 @@ TEST(CharEncodingUTF8, encode)
         {0xFFFFFFFF, {}},
     };
     constexpr int32_t offset = 2;
-    for (const SEncodeCase& c : cases) {
+    for (const SUtf8EncodeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "code point 0x" << std::hex << c.codePoint);
         const int32_t size = sizeOf(c.bytes);
         EXPECT_EQ(utf8().getEncodedSize(c.codePoint), size);

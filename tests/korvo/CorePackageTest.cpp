@@ -33,7 +33,7 @@ namespace {
 using testsupport::setGlobalPointers;
 
 using Calls = std::vector<std::string>;
-using EAnswer = CTestPlatformPackage::EAnswer;
+using EPackageAnswer = CTestPlatformPackage::EAnswer;
 
 const std::string mutexFactoryName = CTestPlatformPackage::mutexFactoryName;
 const std::string systemName = CTestPlatformPackage::systemName;
@@ -145,17 +145,17 @@ TEST_F(CorePackage, aMissingPlatformGlobalFailsTheStartAndLeavesNothingBehind)
     const struct {
         const char* name;
         std::string global;
-        EAnswer answer;
+        EPackageAnswer answer;
         const char* error;  // the CError's text; null for the platform's own error
         int mutexFactoryReleases;
         int systemReleases;
     } cases[] = {
-        {"mutex factory refused", mutexFactoryName, EAnswer::refuse, "The mutex factory is not available.", 0, 0},
-        {"mutex factory not set", mutexFactoryName, EAnswer::answerWithoutService,
+        {"mutex factory refused", mutexFactoryName, EPackageAnswer::refuse, "The mutex factory is not available.", 0, 0},
+        {"mutex factory not set", mutexFactoryName, EPackageAnswer::answerWithoutService,
          "The mutex factory is not available.", 1, 0},
-        {"system refused", systemName, EAnswer::refuse, "The system service is not available.", 1, 0},
-        {"system not set", systemName, EAnswer::answerWithoutService, "The system service is not available.", 1, 1},
-        {"timer manager fails", timerManagerName, EAnswer::fail, nullptr, 1, 1},
+        {"system refused", systemName, EPackageAnswer::refuse, "The system service is not available.", 1, 0},
+        {"system not set", systemName, EPackageAnswer::answerWithoutService, "The system service is not available.", 1, 1},
+        {"timer manager fails", timerManagerName, EPackageAnswer::fail, nullptr, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,7 +185,7 @@ TEST_F(CorePackage, aMissingPlatformGlobalFailsTheStartAndLeavesNothingBehind)
         EXPECT_EQ(platform->calls(), callsBeforeStop);
 
         // Once the platform provides everything, the same packages start.
-        platform->setAnswer(c.global, EAnswer::provide);
+        platform->setAnswer(c.global, EPackageAnswer::provide);
         IPackageManager::global->startAllPackages();
         EXPECT_TRUE(core()->isStarted());
         EXPECT_TRUE(platform->isStarted());
@@ -225,7 +225,7 @@ TEST_F(CorePackage, theStopReleasesOnlyWhatTheStartAcquired)
     ILogManager::global = nullptr;
 
     // A platform without a timer manager: the name is not given back.
-    platform->setAnswer(timerManagerName, EAnswer::refuse);
+    platform->setAnswer(timerManagerName, EPackageAnswer::refuse);
     IPackageManager::global->startPackage("korvo");
     EXPECT_TRUE(core()->isStarted());
     IPackageManager::global->stopPackage("korvo");

@@ -25,9 +25,9 @@ public:
 };
 
 // Writes its name to a shared log when pinged, then runs its action.
-class CListener : public CCounted, public IOther, public IPing {
+class CPingListener : public CCounted, public IOther, public IPing {
 public:
-    CListener(char name, std::string& log) : m_name(name), m_log(log) {}
+    CPingListener(char name, std::string& log) : m_name(name), m_log(log) {}
 
     void ping() override
     {
@@ -54,7 +54,7 @@ protected:
     {
         CCounted::alive = 0;
         for (char name = 'A'; name <= 'E'; ++name)
-            m_listeners.push_back(adopt(new CListener(name, m_log)));
+            m_listeners.push_back(adopt(new CPingListener(name, m_log)));
     }
     void TearDown() override
     {
@@ -63,7 +63,7 @@ protected:
         EXPECT_EQ(CCounted::alive, 0) << "every listener is released exactly once";
     }
 
-    CListener* listener(char name) const { return m_listeners[static_cast<size_t>(name - 'A')].get(); }
+    CPingListener* listener(char name) const { return m_listeners[static_cast<size_t>(name - 'A')].get(); }
 
     // Adds the named listeners, frail, in order.
     void addAll(const char* names)
@@ -86,7 +86,7 @@ protected:
         const P<IFrailEnum> enumeration = m_list->getEnum();
         while (enumeration->hasMoreElements()) {
             const PFrail<IBase> entry = enumeration->next();
-            const auto* target = dynamic_cast<const CListener*>(entry.get());
+            const auto* target = dynamic_cast<const CPingListener*>(entry.get());
             names += target ? target->name() : '-';
             if (entry.holdsReference())
                 names += '+';
@@ -107,7 +107,7 @@ protected:
     }
 
     std::string m_log;
-    std::vector<P<CListener>> m_listeners;
+    std::vector<P<CPingListener>> m_listeners;
     P<TFrailArray<IPing>> m_list = adopt(new TFrailArray<IPing>);
 };
 
@@ -115,17 +115,17 @@ protected:
 
 TEST_F(FrailArray, frailPointerHoldsAReferenceOnlyWithItsFlag)
 {
-    CListener* target = listener('A');
-    const PFrail<CListener> empty;
+    CPingListener* target = listener('A');
+    const PFrail<CPingListener> empty;
     EXPECT_EQ(empty.get(), nullptr);
     EXPECT_TRUE(empty.holdsReference()) << "the default state is null with the flag set";
 
-    PFrail<CListener> held = PFrail<CListener>::fromP(target);
+    PFrail<CPingListener> held = PFrail<CPingListener>::fromP(target);
     EXPECT_EQ(target->getReferenceCount(), 2);
-    EXPECT_TRUE(PFrail<CListener>::fromP(nullptr).holdsReference());
+    EXPECT_TRUE(PFrail<CPingListener>::fromP(nullptr).holdsReference());
 
-    PFrail<CListener> frail(target, false);
-    PFrail<CListener> copy = frail;
+    PFrail<CPingListener> frail(target, false);
+    PFrail<CPingListener> copy = frail;
     EXPECT_EQ(target->getReferenceCount(), 2) << "copying a frail pointer takes no reference";
     copy = held;
     EXPECT_EQ(target->getReferenceCount(), 3);
@@ -138,7 +138,7 @@ TEST_F(FrailArray, frailPointerHoldsAReferenceOnlyWithItsFlag)
     held = held;
     EXPECT_EQ(held.get(), target) << "self-assignment";
     EXPECT_EQ(target->getReferenceCount(), 2) << "self-assignment";
-    PFrail<CListener> moved = std::move(held);
+    PFrail<CPingListener> moved = std::move(held);
     EXPECT_EQ(target->getReferenceCount(), 2) << "moving passes the reference on";
     EXPECT_EQ(held.get(), nullptr);
     EXPECT_TRUE(moved == frail) << "equal pointers compare equal whatever their flags";
@@ -200,8 +200,8 @@ TEST_F(FrailArray, nestedWalksFollowRemovalsToo)
 
 TEST_F(FrailArray, aKeptListenerThatRemovesItselfLivesUntilItsCallEnds)
 {
-    P<CListener> only = adopt(new CListener('X', m_log));
-    CListener* raw = only.get();
+    P<CPingListener> only = adopt(new CPingListener('X', m_log));
+    CPingListener* raw = only.get();
     m_list->addKept(raw);
     only = nullptr;
     EXPECT_EQ(CCounted::alive, 6) << "the list keeps it";
@@ -233,7 +233,7 @@ TEST_F(FrailArray, removeTakesTheOldestEntryOfTheListener)
 
 TEST_F(FrailArray, entriesCompareByTheObjectNotTheInterface)
 {
-    CListener* target = listener('B');
+    CPingListener* target = listener('B');
     IPing* asPing = target;
     ASSERT_NE(static_cast<void*>(asPing), static_cast<void*>(static_cast<IBase*>(target)));
     TFrailArray<IOther> others;
@@ -246,8 +246,8 @@ TEST_F(FrailArray, entriesCompareByTheObjectNotTheInterface)
 
 TEST_F(FrailArray, keptEntriesKeepTheirListenerAlive)
 {
-    P<CListener> kept = adopt(new CListener('X', m_log));
-    CListener* raw = kept.get();
+    P<CPingListener> kept = adopt(new CPingListener('X', m_log));
+    CPingListener* raw = kept.get();
     m_list->addKept(raw);
     kept = nullptr;
     EXPECT_EQ(CCounted::alive, 6);

@@ -1,3 +1,4 @@
+#include "KeyTestSupport.h"
 #include "korvo/CharTables.h"
 #include "korvo/Errors.h"
 #include "korvo/KeyCombination.h"
@@ -9,6 +10,8 @@
 #include <vector>
 
 using namespace korvo;
+using korvotest::asciiOf;
+using korvotest::keysOf;
 using testsupport::CTestKeyboardManager;
 
 namespace {
@@ -16,28 +19,6 @@ namespace {
 const char* const emptyKeyError = "Error parsing key combination: empty key id.";
 const char* const invalidEscapeError = "Error parsing key combination: invalid escape sequence.";
 const char* const invalidKeyError = "Error parsing key combination: invalid key id.";
-
-constexpr int32_t control = CTestKeyboardManager::control;
-constexpr int32_t shift = CTestKeyboardManager::shift;
-
-// The text as ASCII; other characters become '?'.
-std::string asciiOf(const String& text)
-{
-    std::string ascii;
-    for (int32_t i = 0; i < text.length(); ++i) {
-        const int32_t c = text->charAt(i);
-        ascii += c < 128 ? static_cast<char>(c) : '?';
-    }
-    return ascii;
-}
-
-std::vector<int32_t> keysOf(const IKeyCombination& combination)
-{
-    std::vector<int32_t> keys;
-    for (int32_t i = 0; i < combination.getKeyCount(); ++i)
-        keys.push_back(combination.getKey(i));
-    return keys;
-}
 
 // The description of the CParseError the text throws; "" when it parses.
 std::string parseErrorOf(const String& text)
@@ -65,23 +46,23 @@ TEST_F(KeyCombination, parsesKeyNamesAndEscapes)
     };
     const Case cases[] = {
         {"F1", {CTestKeyboardManager::f1}},
-        {"Control+s", {control, 's'}},
-        {"Shift + Tab", {shift, CTestKeyboardManager::tab}},
-        {"   Control   +   s   ", {control, 's'}},
+        {"Control+s", {CTestKeyboardManager::control, 's'}},
+        {"Shift + Tab", {CTestKeyboardManager::shift, CTestKeyboardManager::tab}},
+        {"   Control   +   s   ", {CTestKeyboardManager::control, 's'}},
         // Names ignore case; a one-character name keeps its own code.
-        {"CONTROL+f10", {control, CTestKeyboardManager::f10}},
-        {"control+S", {control, 'S'}},
+        {"CONTROL+f10", {CTestKeyboardManager::control, CTestKeyboardManager::f10}},
+        {"control+S", {CTestKeyboardManager::control, 'S'}},
         {"s+s", {'s', 's'}},
         {"1+Space", {'1', CTestKeyboardManager::space}},
         {"&#43;", {'+'}},
-        {"Control+&#43;", {control, '+'}},
+        {"Control+&#43;", {CTestKeyboardManager::control, '+'}},
         {"&#38;", {'&'}},
         {"&#44;", {','}},
-        {"&#67;ontrol", {control}},
+        {"&#67;ontrol", {CTestKeyboardManager::control}},
         {"Sp&#97;ce", {CTestKeyboardManager::space}},
         {"&#0000000000000000043;", {'+'}},
-        {"Control&#0;", {control}},
-        {"Control&#;", {control}},
+        {"Control&#0;", {CTestKeyboardManager::control}},
+        {"Control&#;", {CTestKeyboardManager::control}},
         // Blanks are stripped before the escapes are read.
         {"a+&#32;", {'a', ' '}},
         // Only the blank is stripped, not a tab.

@@ -1,3 +1,4 @@
+#include "KeyTestSupport.h"
 #include "LiveObjectCounter.h"
 #include "korvo/Cast.h"
 #include "korvo/CharTables.h"
@@ -16,30 +17,22 @@
 #include <vector>
 
 using namespace korvo;
+using korvotest::asciiOf;
+using korvotest::keysOf;
 using testsupport::CTestKeyboardManager;
 using testsupport::CTestSystem;
 
 namespace {
 
-constexpr int32_t control = CTestKeyboardManager::control;
-constexpr int32_t shift = CTestKeyboardManager::shift;
-constexpr int32_t f1 = CTestKeyboardManager::f1;
-
-std::string asciiOf(const String& text)
-{
-    std::string ascii;
-    for (int32_t i = 0; i < text.length(); ++i) {
-        const int32_t c = text->charAt(i);
-        ascii += c < 128 ? static_cast<char>(c) : '?';
-    }
-    return ascii;
-}
+constexpr int32_t controlKey = CTestKeyboardManager::control;
+constexpr int32_t shiftKey = CTestKeyboardManager::shift;
+constexpr int32_t f1Key = CTestKeyboardManager::f1;
 
 // Logs the names of the triggers that call it, separated by blanks, then
 // runs its action.
-class CListener : public korvotest::CCounted {
+class CFiringListener : public korvotest::CCounted {
 public:
-    explicit CListener(std::string& log) : m_log(log) {}
+    explicit CFiringListener(std::string& log) : m_log(log) {}
 
     void onFired(IBase* sender)
     {
@@ -63,7 +56,7 @@ protected:
 
     P<CKeyTrigger> makeTrigger(const char* name, const char* text)
     {
-        return adopt(new CKeyTrigger(makeMethodCallback(m_listener.get(), &CListener::onFired), name, text));
+        return adopt(new CKeyTrigger(makeMethodCallback(m_listener.get(), &CFiringListener::onFired), name, text));
     }
 
     testsupport::ScopedMutexFactory m_mutexes;
@@ -71,16 +64,8 @@ protected:
     testsupport::ScopedGlobalSystem m_systemScope{m_system};
     testsupport::ScopedGlobalKeyboardManager m_keyboard{adopt<IKeyboardManager>(new CTestKeyboardManager)};
     std::string m_log;
-    P<CListener> m_listener = adopt(new CListener(m_log));
+    P<CFiringListener> m_listener = adopt(new CFiringListener(m_log));
 };
-
-std::vector<int32_t> keysOf(const IKeyCombination& combination)
-{
-    std::vector<int32_t> keys;
-    for (int32_t i = 0; i < combination.getKeyCount(); ++i)
-        keys.push_back(combination.getKey(i));
-    return keys;
-}
 
 TEST_F(KeyTrigger, triggerSplitsItsTextIntoCombinations)
 {
@@ -90,10 +75,10 @@ TEST_F(KeyTrigger, triggerSplitsItsTextIntoCombinations)
     };
     const Case cases[] = {
         {"", {}},
-        {"F1", {{f1}}},
-        {"Control+k,Control+c", {{control, 'k'}, {control, 'c'}}},
-        {"Control+k, Shift + c ,s", {{control, 'k'}, {shift, 'c'}, {'s'}}},
-        {"&#44;+Control", {{',', control}}},
+        {"F1", {{f1Key}}},
+        {"Control+k,Control+c", {{controlKey, 'k'}, {controlKey, 'c'}}},
+        {"Control+k, Shift + c ,s", {{controlKey, 'k'}, {shiftKey, 'c'}, {'s'}}},
+        {"&#44;+Control", {{',', controlKey}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -148,8 +133,8 @@ TEST_F(KeyTrigger, triggerReleasesItsCallbackTargets)
 {
     const int alive = korvotest::CCounted::alive;
     std::string log;
-    P<CListener> listener = adopt(new CListener(log));
-    CCallbackRecord record = makeMethodCallback(listener.get(), &CListener::onFired);
+    P<CFiringListener> listener = adopt(new CFiringListener(log));
+    CCallbackRecord record = makeMethodCallback(listener.get(), &CFiringListener::onFired);
     record.bHoldsReference = true;
     P<CKeyTrigger> trigger = adopt(new CKeyTrigger(record, "t", "F1"));
     listener = nullptr;
@@ -199,79 +184,82 @@ TEST_F(KeyTrigger, managerMatchesKeysOverTime)
     const ScriptCase cases[] = {
         {"fires once while the keys stay down",
          {save},
-         {down(control), down('s'), down('s'), work(), down('s')},
+         {down(controlKey), down('s'), down('s'), work(), down('s')},
          "save"},
-        {"fires again when s is pressed anew", {save}, {down(control), down('s'), up('s'), down('s')}, "save save"},
+        {"fires again when s is pressed anew",
+         {save},
+         {down(controlKey), down('s'), up('s'), down('s')},
+         "save save"},
         {"fires again when Control is pressed anew",
          {save},
-         {down(control), down('s'), up(control), down(control)},
+         {down(controlKey), down('s'), up(controlKey), down(controlKey)},
          "save save"},
-        {"other held keys do not matter", {save}, {down(shift), down(control), down('s')}, "save"},
-        {"the order of the presses does not matter", {save}, {down('s'), down(control)}, "save"},
+        {"other held keys do not matter", {save}, {down(shiftKey), down(controlKey), down('s')}, "save"},
+        {"the order of the presses does not matter", {save}, {down('s'), down(controlKey)}, "save"},
         {"a key that is no part of the combination does not re-arm it",
          {save},
-         {down(control), down(shift), down('s'), up(shift), work()},
+         {down(controlKey), down(shiftKey), down('s'), up(shiftKey), work()},
          "save"},
         {"a sequence fires on its last combination",
          {sequence},
-         {down(control), down('k'), up('k'), down('c')},
+         {down(controlKey), down('k'), up('k'), down('c')},
          "sequence"},
         {"the first combination alone does not fire a sequence",
          {sequence},
-         {down(control), down('k'), up('k'), up(control), work()},
+         {down(controlKey), down('k'), up('k'), up(controlKey), work()},
          ""},
         {"a sequence may release every key between the steps",
          {sequence},
-         {down(control), down('k'), up('k'), up(control), at(2000), down(control), down('c')},
+         {down(controlKey), down('k'), up('k'), up(controlKey), at(2000), down(controlKey), down('c')},
          "sequence"},
         {"a pause of exactly the time-out still counts",
          {sequence},
-         {down(control), down('k'), up('k'), up(control), at(2500), down(control), down('c')},
+         {down(controlKey), down('k'), up('k'), up(controlKey), at(2500), down(controlKey), down('c')},
          "sequence"},
         {"a pause beyond the time-out starts the sequence over",
          {sequence},
-         {down(control), down('k'), up('k'), up(control), at(2501), down(control), down('c')},
+         {down(controlKey), down('k'), up('k'), up(controlKey), at(2501), down(controlKey), down('c')},
          ""},
         {"the time-out runs from the last evaluation that saw the previous combination held",
          {sequence},
-         {down(control), down('k'), at(2000), work(), at(4000), work(), up('k'), at(6000), down('c')},
+         {down(controlKey), down('k'), at(2000), work(), at(4000), work(), up('k'), at(6000), down('c')},
          "sequence"},
         {"without evaluations the time-out runs from the match",
          {sequence},
-         {down(control), down('k'), at(4000), up('k'), at(6000), down('c')},
+         {down(controlKey), down('k'), at(4000), up('k'), at(6000), down('c')},
          ""},
-        {"a held combination counts for the next step at once", {twice}, {down(control), down('k')}, "twice"},
+        {"a held combination counts for the next step at once", {twice}, {down(controlKey), down('k')}, "twice"},
         {"other keys between the steps do not break a sequence",
          {sequence},
-         {down(control), down('k'), up('k'), down('x'), up('x'), down('c')},
+         {down(controlKey), down('k'), up('k'), down('x'), up('x'), down('c')},
          "sequence"},
         {"releasing all keys starts a sequence over",
          {sequence},
-         {down(control), down('k'), releaseAll(), down(control), down('c')},
+         {down(controlKey), down('k'), releaseAll(), down(controlKey), down('c')},
          ""},
-        {"releasing all keys forgets the held keys", {save}, {down(control), releaseAll(), down('s')}, ""},
+        {"releasing all keys forgets the held keys", {save}, {down(controlKey), releaseAll(), down('s')}, ""},
         {"releasing all keys re-arms a fired trigger",
          {save},
-         {down(control), down('s'), releaseAll(), down(control), down('s')},
+         {down(controlKey), down('s'), releaseAll(), down(controlKey), down('s')},
          "save save"},
-        {"a disabled trigger never fires", {help}, {disable(0), down(f1), up(f1), down(f1), work()}, ""},
+        {"a disabled trigger never fires", {help}, {disable(0), down(f1Key), up(f1Key), down(f1Key), work()}, ""},
         {"enabling a trigger while its keys are held fires at the next evaluation",
          {help},
-         {disable(0), down(f1), enable(0), work()},
+         {disable(0), down(f1Key), enable(0), work()},
          "help"},
         {"disabling re-arms a fired trigger",
          {help},
-         {down(f1), disable(0), work(), enable(0), work()},
+         {down(f1Key), disable(0), work(), enable(0), work()},
          "help help"},
         {"disabling starts a sequence over",
          {sequence},
-         {down(control), down('k'), up('k'), disable(0), work(), enable(0), down('c')},
+         {down(controlKey), down('k'), up('k'), disable(0), work(), enable(0), down('c')},
          ""},
         {"triggers that fire together are called the last fired first",
          {save, letter},
-         {down(control), down('s')},
+         {down(controlKey), down('s')},
          "letter save"},
-        {"a trigger without combinations never fires", {none}, {down(control), down('s'), work()}, ""},
+        {"a trigger without combinations never fires", {none}, {down(controlKey), down('s'), work()}, ""},
     };
     for (const ScriptCase& c : cases) {
         SCOPED_TRACE(c.title);
@@ -320,8 +308,8 @@ TEST_F(KeyTrigger, managerRegistersATriggerAsOftenAsItIsAdded)
     manager->removeTrigger(other.get());
     const auto press = [&] {
         m_log.clear();
-        manager->keyDown(f1);
-        manager->keyUp(f1);
+        manager->keyDown(f1Key);
+        manager->keyUp(f1Key);
         return m_log;
     };
     EXPECT_EQ(press(), "help help");
@@ -336,7 +324,7 @@ TEST_F(KeyTrigger, managerRemovesTheLastRegistration)
     const P<CKeyTriggerManager> manager = CKeyTriggerManager::create();
     const P<CKeyTrigger> trigger = makeTrigger("sequence", "Control+k,Control+c");
     manager->addTrigger(trigger);
-    manager->keyDown(control);
+    manager->keyDown(controlKey);
     manager->keyDown('k');
     // The second registration waits for Control+k; the first already saw it.
     manager->addTrigger(trigger);
@@ -351,13 +339,13 @@ TEST_F(KeyTrigger, callbacksMayRemoveTriggersThatFiredWithThem)
     const P<CKeyTriggerManager> manager = CKeyTriggerManager::create();
     const int alive = korvotest::CCounted::alive;
     std::string log;
-    const P<CListener> remover = adopt(new CListener(log));
+    const P<CFiringListener> remover = adopt(new CFiringListener(log));
     // Only the manager holds these triggers.
     IKeyTrigger* first = nullptr;
     IKeyTrigger* second = nullptr;
     {
         const P<CKeyTrigger> a = makeTrigger("first", "Control+s");
-        const P<CKeyTrigger> b = adopt(new CKeyTrigger(makeMethodCallback(remover.get(), &CListener::onFired),
+        const P<CKeyTrigger> b = adopt(new CKeyTrigger(makeMethodCallback(remover.get(), &CFiringListener::onFired),
                                                        "second", "s"));
         manager->addTrigger(a);
         manager->addTrigger(b);
@@ -368,7 +356,7 @@ TEST_F(KeyTrigger, callbacksMayRemoveTriggersThatFiredWithThem)
         manager->removeTrigger(first);
         manager->removeTrigger(second);
     };
-    manager->keyDown(control);
+    manager->keyDown(controlKey);
     manager->keyDown('s');
     EXPECT_EQ(log, "second");
     EXPECT_EQ(m_log, "first");
@@ -389,9 +377,9 @@ TEST_F(KeyTrigger, callbacksMayReportKeys)
     manager->addTrigger(helpTrigger);
     m_listener->action = [&](IKeyTrigger* trigger) {
         if (trigger == saveTrigger.get())
-            manager->keyDown(f1);
+            manager->keyDown(f1Key);
     };
-    manager->keyDown(control);
+    manager->keyDown(controlKey);
     manager->keyDown('s');
     EXPECT_EQ(m_log, "save help");
 }

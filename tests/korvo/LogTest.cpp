@@ -27,7 +27,7 @@ using testsupport::fromUtf8;
 
 // UTF-8 bytes of a string; a null one reads as empty (the log manager hands
 // a null channel on as it is).
-std::string utf8(const String& text)
+std::string utf8OrEmpty(const String& text)
 {
     const String bytes = text.toUTF8();
     return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
@@ -177,8 +177,8 @@ public:
     int32_t getMinLevel() override { return levelDebug; }
     void log(int32_t level, const String& channel, const String& text, int64_t time) override
     {
-        m_journal->push_back(m_name + " " + std::to_string(level) + " " + utf8(channel) + " " + utf8(text) + " "
-                             + std::to_string(time));
+        m_journal->push_back(m_name + " " + std::to_string(level) + " " + utf8OrEmpty(channel) + " "
+                             + utf8OrEmpty(text) + " " + std::to_string(time));
     }
     void debug(const String& channel, const String& text) override { log(levelDebug, channel, text, timeNow); }
     void info(const String& channel, const String& text) override { log(levelInfo, channel, text, timeNow); }
@@ -315,7 +315,8 @@ TEST(GlobalServices, conveniencesThrowWhileTheirServiceIsMissing)
     } cases[] = {
         {"logInfo", [](const IURI*) { logInfo("c", "t"); }, "The log manager is not available."},
         {"logError", [](const IURI*) { logError("c", "t"); }, "The log manager is not available."},
-        {"uriToNativePath", [](const IURI* u) { uriToNativePath(u, false); }, "The system service is not available."},
+        {"uriToNativePath", [](const IURI* u) { uriToNativePath(u, false); },
+         "The system service is not available."},
         {"nativePathToURI", [](const IURI*) { nativePathToURI("/a.txt"); }, "The system service is not available."},
     };
     for (const auto& c : cases) {
@@ -324,7 +325,7 @@ TEST(GlobalServices, conveniencesThrowWhileTheirServiceIsMissing)
             c.call(uri.get());
             ADD_FAILURE() << "no error";
         } catch (const CError& error) {
-            EXPECT_EQ(utf8(error.getDescription()), c.message);
+            EXPECT_EQ(utf8OrEmpty(error.getDescription()), c.message);
         }
     }
 
@@ -347,7 +348,7 @@ TEST(GlobalServices, conveniencesForwardToTheGlobalServices)
     ILogManager::global = savedLogManager;
     EXPECT_EQ(journal, (std::vector<std::string>{"all 1 c fine -1", "all 3 c broken -1"}));
     EXPECT_TRUE(uri->hasScheme("file"));
-    EXPECT_EQ(utf8(path), "/pictures/a b.jpg");
+    EXPECT_EQ(utf8OrEmpty(path), "/pictures/a b.jpg");
 }
 
 TEST_F(TextFileLog, theLogManagerWritesThroughARegisteredFileLog)

@@ -39,9 +39,9 @@ struct SRequest {
 
 // Serves the URIs of one scheme (any scheme when null) and records each
 // request.
-class CTestFactory : public CCounted, public IProcessFactory {
+class CTestProcessFactory : public CCounted, public IProcessFactory {
 public:
-    CTestFactory(char name, const char* scheme, std::vector<SRequest>& requests)
+    CTestProcessFactory(char name, const char* scheme, std::vector<SRequest>& requests)
         : m_name(name)
         , m_scheme(scheme)
         , m_requests(requests)
@@ -93,9 +93,9 @@ protected:
         CharTablesFixture::TearDown();
     }
 
-    CTestFactory* addFactory(char name, const char* scheme)
+    CTestProcessFactory* addFactory(char name, const char* scheme)
     {
-        m_factories.push_back(adopt(new CTestFactory(name, scheme, m_requests)));
+        m_factories.push_back(adopt(new CTestProcessFactory(name, scheme, m_requests)));
         m_manager->addProcessFactory(m_factories.back().get());
         return m_factories.back().get();
     }
@@ -115,7 +115,7 @@ protected:
 
     testsupport::ScopedMutexFactory m_mutexes;
     P<IProcessManager> m_manager = adopt<IProcessManager>(new CProcessManager());
-    std::vector<P<CTestFactory>> m_factories;
+    std::vector<P<CTestProcessFactory>> m_factories;
     std::vector<SRequest> m_requests;
 };
 
@@ -197,10 +197,10 @@ TEST_F(ProcessManager, startOfAnUnservedURIThrowsTypeNotSupported)
 
 TEST_F(ProcessManager, aFactoryRegisteredTwiceIsAskedTwiceUntilRemovedOnce)
 {
-    CTestFactory* twice = addFactory('A', "shell");
+    CTestProcessFactory* twice = addFactory('A', "shell");
     addFactory('B', "shell");
     m_manager->addProcessFactory(twice);
-    const P<CTestFactory> stranger = adopt(new CTestFactory('X', nullptr, m_requests));
+    const P<CTestProcessFactory> stranger = adopt(new CTestProcessFactory('X', nullptr, m_requests));
     const P<IURI> uri = createURI(String("file:///usr/bin/viewer"));
 
     m_manager->removeProcessFactory(stranger.get());
@@ -244,10 +244,10 @@ TEST_F(ProcessManager, aFactorysErrorEndsThePassAndPassesThrough)
 
 TEST_F(ProcessManager, holdsEachRegistrationUntilRemovedOrGone)
 {
-    CTestFactory* removed = nullptr;
+    CTestProcessFactory* removed = nullptr;
     {
-        const P<CTestFactory> first = adopt(new CTestFactory('A', nullptr, m_requests));
-        const P<CTestFactory> second = adopt(new CTestFactory('B', nullptr, m_requests));
+        const P<CTestProcessFactory> first = adopt(new CTestProcessFactory('A', nullptr, m_requests));
+        const P<CTestProcessFactory> second = adopt(new CTestProcessFactory('B', nullptr, m_requests));
         removed = first.get();
         m_manager->addProcessFactory(removed);
         m_manager->addProcessFactory(removed);

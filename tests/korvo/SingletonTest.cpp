@@ -30,36 +30,36 @@ using testsupport::endsInTime;
 
 // Counts how many were made and how many are alive; the constructor fails
 // when told to.
-class CCounted : public korvo::CObject {
+class CBuiltObject : public korvo::CObject {
 public:
     enum class Outcome { succeed, fail };
 
-    explicit CCounted(Outcome outcome = Outcome::succeed)
+    explicit CBuiltObject(Outcome outcome = Outcome::succeed)
     {
         if (outcome == Outcome::fail)
             throw std::runtime_error("constructor failed");
         ++made;
         ++alive;
     }
-    ~CCounted() override { --alive; }
-    CCounted(const CCounted&) = delete;
-    CCounted& operator=(const CCounted&) = delete;
+    ~CBuiltObject() override { --alive; }
+    CBuiltObject(const CBuiltObject&) = delete;
+    CBuiltObject& operator=(const CBuiltObject&) = delete;
 
     static inline std::atomic<int> made{0};
     static inline std::atomic<int> alive{0};
 };
 
-P<CCounted> makeCounted()
+P<CBuiltObject> makeCounted()
 {
-    return adopt(new CCounted);
+    return adopt(new CBuiltObject);
 }
 
 class Singleton : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(CCounted::alive.load(), 0);
-        CCounted::made = 0;
+        ASSERT_EQ(CBuiltObject::alive.load(), 0);
+        CBuiltObject::made = 0;
     }
 };
 
@@ -67,10 +67,10 @@ protected:
 
 TEST_F(Singleton, racingCallersShareOneObjectBuiltOnce)
 {
-    static TSingletonHolder<CCounted> holder;
+    static TSingletonHolder<CBuiltObject> holder;
     constexpr int threadCount = 8;
     std::latch start(threadCount);
-    std::vector<CCounted*> seen(threadCount);
+    std::vector<CBuiltObject*> seen(threadCount);
     std::vector<std::thread> threads;
     for (int t = 0; t < threadCount; ++t) {
         threads.emplace_back([&, t] {
@@ -85,7 +85,7 @@ TEST_F(Singleton, racingCallersShareOneObjectBuiltOnce)
     for (std::thread& thread : threads)
         thread.join();
 
-    EXPECT_EQ(CCounted::made.load(), 1);
+    EXPECT_EQ(CBuiltObject::made.load(), 1);
     ASSERT_NE(seen[0], nullptr);
     for (int t = 0; t < threadCount; ++t)
         EXPECT_EQ(seen[t], seen[0]) << "thread " << t;
@@ -93,7 +93,7 @@ TEST_F(Singleton, racingCallersShareOneObjectBuiltOnce)
     EXPECT_EQ(holder.readyWord2.load(), 0x73DF5089u);
 
     holder.release();
-    EXPECT_EQ(CCounted::alive.load(), 0);
+    EXPECT_EQ(CBuiltObject::alive.load(), 0);
     EXPECT_EQ(holder.readyWord1.load(), 0u);
     EXPECT_EQ(holder.readyWord2.load(), 0u);
 }
@@ -102,26 +102,26 @@ TEST_F(Singleton, racingCallersShareOneObjectBuiltOnce)
 // flag set, so every later caller waited for ready words that never came.
 TEST_F(Singleton, aFailedBuildIsRetriedByTheNextCaller)
 {
-    static TSingletonHolder<CCounted> holder;
-    EXPECT_THROW(getSingleton(holder, [] { return adopt(new CCounted(CCounted::Outcome::fail)); }),
+    static TSingletonHolder<CBuiltObject> holder;
+    EXPECT_THROW(getSingleton(holder, [] { return adopt(new CBuiltObject(CBuiltObject::Outcome::fail)); }),
                  std::runtime_error);
     EXPECT_FALSE(holder.isReady());
     EXPECT_EQ(holder.object, nullptr);
 
-    CCounted* built = nullptr;
+    CBuiltObject* built = nullptr;
     ASSERT_TRUE(endsInTime([&] { built = getSingleton(holder, makeCounted).get(); }));
     EXPECT_NE(built, nullptr);
-    EXPECT_EQ(CCounted::made.load(), 1);
+    EXPECT_EQ(CBuiltObject::made.load(), 1);
 
     holder.release();
-    EXPECT_EQ(CCounted::alive.load(), 0);
+    EXPECT_EQ(CBuiltObject::alive.load(), 0);
 }
 
 // Fault: a caller already waiting for the ready words when the build failed
 // waited forever; it must build the object itself.
 TEST_F(Singleton, aCallerWaitingOnAFailedBuildBuildsItself)
 {
-    static TSingletonHolder<CCounted> holder;
+    static TSingletonHolder<CBuiltObject> holder;
     std::atomic<int> attempts{0};
     std::promise<void> firstBuildBegun;
     std::promise<void> waiterCalling;
@@ -132,7 +132,7 @@ TEST_F(Singleton, aCallerWaitingOnAFailedBuildBuildsItself)
             waiterCallingFuture.wait();
             // Let the waiter reach its wait; it must end up building either way.
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            return adopt(new CCounted(CCounted::Outcome::fail));
+            return adopt(new CBuiltObject(CBuiltObject::Outcome::fail));
         }
         return makeCounted();
     };
@@ -147,7 +147,7 @@ TEST_F(Singleton, aCallerWaitingOnAFailedBuildBuildsItself)
     });
     firstBuildBegun.get_future().wait();
 
-    CCounted* built = nullptr;
+    CBuiltObject* built = nullptr;
     const bool waiterEnded = endsInTime([&] {
         waiterCalling.set_value();
         built = getSingleton(holder, create).get();
@@ -161,13 +161,13 @@ TEST_F(Singleton, aCallerWaitingOnAFailedBuildBuildsItself)
     EXPECT_EQ(holder.object.get(), built);
 
     holder.release();
-    EXPECT_EQ(CCounted::alive.load(), 0);
+    EXPECT_EQ(CBuiltObject::alive.load(), 0);
 }
 
 TEST_F(Singleton, aBuilderMayBuildAnotherSingletonItNeeds)
 {
-    static TSingletonHolder<CCounted> inner;
-    static TSingletonHolder<CCounted> outer;
+    static TSingletonHolder<CBuiltObject> inner;
+    static TSingletonHolder<CBuiltObject> outer;
     // The global lock is taken again on the same thread.
     ASSERT_TRUE(endsInTime([] {
         getSingleton(outer, [] {
@@ -177,21 +177,21 @@ TEST_F(Singleton, aBuilderMayBuildAnotherSingletonItNeeds)
     }));
     EXPECT_TRUE(inner.isReady());
     EXPECT_TRUE(outer.isReady());
-    EXPECT_EQ(CCounted::made.load(), 2);
+    EXPECT_EQ(CBuiltObject::made.load(), 2);
 
     outer.release();
     inner.release();
-    EXPECT_EQ(CCounted::alive.load(), 0);
+    EXPECT_EQ(CBuiltObject::alive.load(), 0);
 }
 
 TEST_F(Singleton, aReleasedHolderBuildsAgain)
 {
-    static TSingletonHolder<CCounted> holder;
-    const P<CCounted> first = getSingleton(holder, makeCounted);
+    static TSingletonHolder<CBuiltObject> holder;
+    const P<CBuiltObject> first = getSingleton(holder, makeCounted);
     holder.release();
-    EXPECT_EQ(CCounted::alive.load(), 1) << "a caller's own reference keeps the old object";
+    EXPECT_EQ(CBuiltObject::alive.load(), 1) << "a caller's own reference keeps the old object";
     EXPECT_NE(getSingleton(holder, makeCounted).get(), first.get());
-    EXPECT_EQ(CCounted::made.load(), 2);
+    EXPECT_EQ(CBuiltObject::made.load(), 2);
     holder.release();
 }
 
@@ -212,7 +212,7 @@ char secondText[] = "[second]";
 char cancelledText[] = "[cancelled]";
 char thirdText[] = "[third]";
 
-TSingletonHolder<CCounted> exitInner;
+TSingletonHolder<CBuiltObject> exitInner;
 
 class COuter : public korvo::CObject {
 public:
@@ -228,7 +228,7 @@ public:
     static inline TSingletonHolder<COuter> outer;
 };
 
-class CAnnounced : public CCounted {
+class CAnnounced : public CBuiltObject {
 public:
     ~CAnnounced() override { say("[inner]"); }
 };

@@ -49,9 +49,9 @@ public:
 
 // Serves the URIs of one scheme (any scheme when null) and logs each request
 // as its name followed by the access mode.
-class CTestFactory : public CCounted, public IValueStoreFactory {
+class CTestStoreFactory : public CCounted, public IValueStoreFactory {
 public:
-    CTestFactory(char name, const char* scheme, std::string& log) : m_name(name), m_scheme(scheme), m_log(log) {}
+    CTestStoreFactory(char name, const char* scheme, std::string& log) : m_name(name), m_scheme(scheme), m_log(log) {}
 
     P<IValueStore> openValueStore(const IURI* uri, int32_t accessMode) override
     {
@@ -88,9 +88,9 @@ protected:
         CharTablesFixture::TearDown();
     }
 
-    CTestFactory* addFactory(char name, const char* scheme)
+    CTestStoreFactory* addFactory(char name, const char* scheme)
     {
-        m_factories.push_back(adopt(new CTestFactory(name, scheme, m_log)));
+        m_factories.push_back(adopt(new CTestStoreFactory(name, scheme, m_log)));
         m_manager->addValueStoreFactory(m_factories.back().get());
         return m_factories.back().get();
     }
@@ -101,7 +101,7 @@ protected:
     }
 
     P<IValueStoreManager> m_manager = adopt<IValueStoreManager>(new CValueStoreManager());
-    std::vector<P<CTestFactory>> m_factories;
+    std::vector<P<CTestStoreFactory>> m_factories;
     std::string m_log;
 };
 
@@ -139,10 +139,10 @@ TEST_F(ValueStoreManager, withoutFactoriesNothingOpens)
 
 TEST_F(ValueStoreManager, removeTakesTheFirstRegistrationAndIgnoresStrangers)
 {
-    CTestFactory* a = addFactory('A', "settings");
+    CTestStoreFactory* a = addFactory('A', "settings");
     addFactory('B', "registry");
     m_manager->addValueStoreFactory(a);
-    const P<CTestFactory> stranger = adopt(new CTestFactory('X', nullptr, m_log));
+    const P<CTestStoreFactory> stranger = adopt(new CTestStoreFactory('X', nullptr, m_log));
     const P<IURI> uri = createURI(String("file:///x"));
 
     m_manager->removeValueStoreFactory(stranger.get());
@@ -177,10 +177,10 @@ TEST_F(ValueStoreManager, aFactorysErrorEndsThePassAndPassesThrough)
 
 TEST_F(ValueStoreManager, holdsEachRegistrationUntilRemovedOrGone)
 {
-    CTestFactory* removed = nullptr;
+    CTestStoreFactory* removed = nullptr;
     {
-        const P<CTestFactory> first = adopt(new CTestFactory('A', nullptr, m_log));
-        const P<CTestFactory> second = adopt(new CTestFactory('B', nullptr, m_log));
+        const P<CTestStoreFactory> first = adopt(new CTestStoreFactory('A', nullptr, m_log));
+        const P<CTestStoreFactory> second = adopt(new CTestStoreFactory('B', nullptr, m_log));
         removed = first.get();
         m_manager->addValueStoreFactory(removed);
         m_manager->addValueStoreFactory(removed);

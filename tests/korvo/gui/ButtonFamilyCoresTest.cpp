@@ -24,7 +24,7 @@ using namespace testsupport;
 
 namespace {
 
-struct SKind {
+struct SButtonKind {
     const char* name;
     const char* factoryKey;
     std::function<P<IWindow>(IWindowSystem*)> make;
@@ -37,9 +37,9 @@ bool isA(ICoreWindow* core)
     return dynamic_cast<TCore*>(core) != nullptr;
 }
 
-const std::vector<SKind>& kinds()
+const std::vector<SButtonKind>& buttonKinds()
 {
-    static const std::vector<SKind> table{
+    static const std::vector<SButtonKind> table{
         {"button", coreButtonFactoryKey,
          [](IWindowSystem* system) { return P<IWindow>(adopt(new CButton(nullptr, system)).get()); },
          // The image button's core is a button core too.
@@ -64,7 +64,7 @@ using ButtonFamilyCores = ButtonFamilyTest;
 
 TEST_F(ButtonFamilyCores, eachKindGetsItsCoreFromTheFactoryUnderItsKey)
 {
-    for (const SKind& kind : kinds()) {
+    for (const SButtonKind& kind : buttonKinds()) {
         const P<IWindow> front = kind.make(nullptr);
         EXPECT_FALSE(front->hasCore()) << kind.name;
         frame->addChild(front.get(), nullptr);
@@ -74,7 +74,7 @@ TEST_F(ButtonFamilyCores, eachKindGetsItsCoreFromTheFactoryUnderItsKey)
 
 TEST_F(ButtonFamilyCores, theTextTypedIntoTheCoreOutlivesIt)
 {
-    for (const SKind& kind : kinds()) {
+    for (const SButtonKind& kind : buttonKinds()) {
         const P<IWindow> front = kind.make(nullptr);
         front->setText(String("Before"));
         frame->addChild(front.get(), nullptr);
@@ -88,7 +88,7 @@ TEST_F(ButtonFamilyCores, theTextTypedIntoTheCoreOutlivesIt)
 
 TEST_F(ButtonFamilyCores, aCoreIsMadeAgainAfterItWasReleased)
 {
-    for (const SKind& kind : kinds()) {
+    for (const SButtonKind& kind : buttonKinds()) {
         const P<IWindow> front = kind.make(nullptr);
         frame->addChild(front.get(), nullptr);
         front->releaseCore();
@@ -99,9 +99,9 @@ TEST_F(ButtonFamilyCores, aCoreIsMadeAgainAfterItWasReleased)
 
 TEST_F(ButtonFamilyCores, aFactoryOfAnotherKindIsACastErrorAndLeavesNoCore)
 {
-    for (size_t index = 0; index < kinds().size(); ++index) {
-        const SKind& kind = kinds()[index];
-        const SKind& other = kinds()[(index + 1) % kinds().size()];
+    for (size_t index = 0; index < buttonKinds().size(); ++index) {
+        const SButtonKind& kind = buttonKinds()[index];
+        const SButtonKind& other = buttonKinds()[(index + 1) % buttonKinds().size()];
         const P<CFakeWindowSystem> odd = adopt(new CFakeWindowSystem("odd"));
         const String key = String::fromLatin1(kind.factoryKey);
         odd->removeCoreWindowFactory(key, odd->findCoreWindowFactory(key).get());
@@ -116,7 +116,7 @@ TEST_F(ButtonFamilyCores, aFactoryOfAnotherKindIsACastErrorAndLeavesNoCore)
 
 TEST_F(ButtonFamilyCores, aMissingFactoryIsNoSuchObjectAndLeavesNoCore)
 {
-    for (const SKind& kind : kinds()) {
+    for (const SButtonKind& kind : buttonKinds()) {
         const P<CFakeWindowSystem> bare = adopt(new CFakeWindowSystem("bare"));
         const String key = String::fromLatin1(kind.factoryKey);
         bare->removeCoreWindowFactory(key, bare->findCoreWindowFactory(key).get());

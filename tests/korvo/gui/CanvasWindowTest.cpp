@@ -3,6 +3,7 @@
 #include "korvo/Errors.h"
 #include "korvo/gui/GuiKeys.h"
 #include "support/FakeWindowSystemTest.h"
+#include "support/PlainObject.h"
 #include "support/RecordingCanvasCore.h"
 #include "support/RecordingDraw.h"
 
@@ -35,8 +36,6 @@ public:
         draw->fillRect({1, 2, 3, 4});
     }
 };
-
-class CForeignFactory : public CObject {};
 
 class CanvasWindow : public FakeWindowSystemTest {
 protected:

@@ -8,6 +8,7 @@
 #include "korvo/Object.h"
 #include "korvo/String.h"
 #include "korvo/gui/CGenericCellViewModel.h"
+#include "support/PlainObject.h"
 #include "support/StringText.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@
 namespace celltest {
 
 // A plain object to hand in as a cell or a row object.
-class CPlainObject : public korvo::CObject {};
+using testsupport::CPlainObject;
 
 inline korvo::String text(const std::string& utf8) { return testsupport::fromUtf8(utf8); }
 

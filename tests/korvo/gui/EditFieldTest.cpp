@@ -34,16 +34,16 @@ private:
 };
 
 // The edit field and the edit area, made by their first constructor form.
-struct SKind {
+struct SEditFieldKind {
     const char* name;
     std::function<P<CEditField>()> make;
     // Whether the window's core is the kind's own.
     std::function<bool(IWindow*)> hasOwnCore;
 };
 
-const std::vector<SKind>& kinds()
+const std::vector<SEditFieldKind>& editFieldKinds()
 {
-    static const std::vector<SKind> all{
+    static const std::vector<SEditFieldKind> all{
         {"edit field", [] { return adopt(new CEditField(nullptr, nullptr)); },
          [](IWindow* window) {
              return dynamic_cast<CRecordingEditFieldCore*>(window->getPlatformCore().get()) != nullptr;
@@ -62,14 +62,14 @@ protected:
     {
         return dynamic_cast<CRecordingEditFieldCore*>(window->getPlatformCore().get());
     }
-    static P<CEditField> named(const SKind& kind)
+    static P<CEditField> named(const SEditFieldKind& kind)
     {
         const P<CEditField> field = kind.make();
         field->setID(String::fromLatin1Literal("field"));
         return field;
     }
     // The field in the frame, with its core; the log starts empty.
-    P<CEditField> shown(const SKind& kind)
+    P<CEditField> shown(const SEditFieldKind& kind)
     {
         const P<CEditField> field = named(kind);
         frame->addChild(field.get(), nullptr);
@@ -83,7 +83,7 @@ protected:
 
 TEST_F(EditField, aNewFieldIsWritableWithoutListenersOrCore)
 {
-    for (const SKind& kind : kinds()) {
+    for (const SEditFieldKind& kind : editFieldKinds()) {
         SCOPED_TRACE(kind.name);
         const P<CEditField> field = kind.make();
         EXPECT_FALSE(field->isReadOnly());
@@ -103,7 +103,7 @@ TEST_F(EditField, theSetUpFormSetsTheTextAndJoinsTheParent)
 
 TEST_F(EditField, aNewCoreTakesTheStateSetBeforeIt)
 {
-    for (const SKind& kind : kinds()) {
+    for (const SEditFieldKind& kind : editFieldKinds()) {
         SCOPED_TRACE(kind.name);
         const P<CEditField> field = named(kind);
         const P<CTextChangeRecorder> frail = recorder("frail");
@@ -127,7 +127,7 @@ TEST_F(EditField, aNewCoreTakesTheStateSetBeforeIt)
 
 TEST_F(EditField, theReadOnlySetterPassesEveryValueToTheCoreAndKeepsIt)
 {
-    for (const SKind& kind : kinds()) {
+    for (const SEditFieldKind& kind : editFieldKinds()) {
         SCOPED_TRACE(kind.name);
         const P<CEditField> field = shown(kind);
         field->setReadOnly(true);
@@ -144,7 +144,7 @@ TEST_F(EditField, theReadOnlySetterPassesEveryValueToTheCoreAndKeepsIt)
 
 TEST_F(EditField, addsReachTheFrontBeforeTheCoreAndRemovalsTheCoreFirst)
 {
-    for (const SKind& kind : kinds()) {
+    for (const SEditFieldKind& kind : editFieldKinds()) {
         SCOPED_TRACE(kind.name);
         const P<CEditField> field = shown(kind);
         const P<CTextChangeRecorder> listener = recorder("listener");
@@ -167,7 +167,7 @@ TEST_F(EditField, addsReachTheFrontBeforeTheCoreAndRemovalsTheCoreFirst)
 
 TEST_F(EditField, theRemovalAnswersFromTheFrontsList)
 {
-    const P<CEditField> field = shown(kinds().front());
+    const P<CEditField> field = shown(editFieldKinds().front());
     const P<CTextChangeRecorder> listener = recorder("listener");
     // Only the core knows it: the front's answer counts.
     editCoreOf(field.get())->addTextChangeListener(listener.get());
@@ -177,7 +177,7 @@ TEST_F(EditField, theRemovalAnswersFromTheFrontsList)
 
 TEST_F(EditField, aRemovedListenerIsNoLongerCalledByTheCore)
 {
-    for (const SKind& kind : kinds()) {
+    for (const SEditFieldKind& kind : editFieldKinds()) {
         SCOPED_TRACE(kind.name);
         const P<CEditField> field = shown(kind);
         const P<CTextChangeRecorder> first = recorder("first");
@@ -194,7 +194,7 @@ TEST_F(EditField, aRemovedListenerIsNoLongerCalledByTheCore)
 
 TEST_F(EditField, theTypedTextAndTheStateOutliveTheCore)
 {
-    for (const SKind& kind : kinds()) {
+    for (const SEditFieldKind& kind : editFieldKinds()) {
         SCOPED_TRACE(kind.name);
         const P<CEditField> field = shown(kind);
         const P<CTextChangeRecorder> listener = recorder("listener");

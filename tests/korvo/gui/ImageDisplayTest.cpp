@@ -5,6 +5,7 @@
 #include "korvo/gui/RGBAImage.h"
 #include "korvo/gui/RGBAPixelFormat.h"
 #include "support/FakeWindowSystemTest.h"
+#include "support/PlainObject.h"
 #include "support/RecordingImageDisplayCore.h"
 #include "support/StringText.h"
 
@@ -20,8 +21,6 @@ using namespace testsupport;
 namespace {
 
 using Lines = std::vector<std::string>;
-
-class CForeignFactory : public CObject {};
 
 class ImageDisplay : public FakeWindowSystemTest {
 protected:

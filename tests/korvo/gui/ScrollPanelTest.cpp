@@ -3,6 +3,7 @@
 #include "korvo/Errors.h"
 #include "korvo/gui/GuiKeys.h"
 #include "support/FakeWindowSystemTest.h"
+#include "support/PlainObject.h"
 #include "support/RecordingScrollCores.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +39,6 @@ private:
     std::string m_name;
     Lines& m_heard;
 };
-
-class CForeignFactory : public CObject {};
 
 class ScrollPanel : public FakeWindowSystemTest {
 protected:

@@ -3,6 +3,7 @@
 #include "korvo/Errors.h"
 #include "korvo/gui/GuiKeys.h"
 #include "support/FakeWindowSystemTest.h"
+#include "support/PlainObject.h"
 #include "support/RecordingSliderBarCore.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,6 @@ using namespace korvo::gui;
 using namespace testsupport;
 
 namespace {
-
-// An object of no interface: a stand-in for user objects and factories of
-// another kind.
-class CPlainObject : public CObject {};
 
 using Lines = std::vector<std::string>;
 

@@ -159,18 +159,20 @@ TEST_P(TGAImageLoaderRunLength, decodesPacketsAndReadsNoFurther)
     EXPECT_EQ(stream->offset(), STGAFile().bytes().size() + packets.bytesRead);
 }
 
-const Bytes a{1, 2, 3};
-const Bytes b{4, 5, 6};
-const Bytes c{7, 8, 9};
+const Bytes pixA{1, 2, 3};
+const Bytes pixB{4, 5, 6};
+const Bytes pixC{7, 8, 9};
 const Bytes unread{0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TGAImageLoaderRunLength,
-    testing::Values(SPacketCase{"runOfFour", 4, 1, join({{0x83}, a, unread}), join({a, a, a, a}), 4},
-                    SPacketCase{"rawOfThree", 3, 1, join({{0x02}, a, b, c, unread}), join({a, b, c}), 10},
-                    SPacketCase{"acrossRowEnds", 2, 2, join({{0x82}, a, {0x00}, b, unread}), join({a, a, a, b}), 8},
-                    SPacketCase{"runCutAtTheLastPixel", 2, 1, join({{0x85}, a, unread}), join({a, a}), 4},
-                    SPacketCase{"rawCutAtTheLastPixel", 2, 1, join({{0x04}, a, b, unread}), join({a, b}), 7}),
+    testing::Values(
+        SPacketCase{"runOfFour", 4, 1, join({{0x83}, pixA, unread}), join({pixA, pixA, pixA, pixA}), 4},
+        SPacketCase{"rawOfThree", 3, 1, join({{0x02}, pixA, pixB, pixC, unread}), join({pixA, pixB, pixC}), 10},
+        SPacketCase{"acrossRowEnds", 2, 2, join({{0x82}, pixA, {0x00}, pixB, unread}),
+                    join({pixA, pixA, pixA, pixB}), 8},
+        SPacketCase{"runCutAtTheLastPixel", 2, 1, join({{0x85}, pixA, unread}), join({pixA, pixA}), 4},
+        SPacketCase{"rawCutAtTheLastPixel", 2, 1, join({{0x04}, pixA, pixB, unread}), join({pixA, pixB}), 7}),
     testsupport::SCaseName());
 
 TEST(TGAImageLoader, readsNoPixelsForAWidthOfZero)
@@ -196,13 +198,13 @@ TEST(TGAImageLoader, skipsTheIdAndTheColorMap)
     file.colorMapLength = 256;
     file.colorMapEntryBits = 24;
     file.id = {'s', 'k', 'i', 'n'};
-    file.pixelData = a;
+    file.pixelData = pixA;
     ASSERT_EQ(file.bytes().size(), 18u + 4 + 768 + 3);
 
     const P<IRGBAImage> image = load(file);
 
     ASSERT_TRUE(image);
-    EXPECT_EQ(imagetest::bytesOf(*image), a);
+    EXPECT_EQ(imagetest::bytesOf(*image), pixA);
 }
 
 struct SFormatCase {

@@ -6,6 +6,7 @@
 #include "korvo/gui/CTabViewPage.h"
 #include "korvo/gui/GuiKeys.h"
 #include "support/FakeWindowSystemTest.h"
+#include "support/PlainObject.h"
 #include "support/RecordingTabViewCore.h"
 #include "support/StringText.h"
 
@@ -20,10 +21,6 @@ using namespace korvo::gui;
 using namespace testsupport;
 
 namespace {
-
-// An object of no interface: a stand-in for attached objects and factories
-// of another kind.
-class CPlainObject : public CObject {};
 
 using Lines = std::vector<std::string>;
 

@@ -2,6 +2,8 @@
 
 #include "TableViewFixture.h"
 #include "korvo/gui/CTableView.h"
+#include "support/Latin1Text.h"
+#include "support/PlainObject.h"
 #include "support/StringText.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +18,6 @@ using korvotest::Lines;
 
 namespace {
 
-class CPlainObject : public CObject {};
-
-String text(const char* latin1)
-{
-    return String::fromLatin1Literal(latin1);
-}
-
 P<IGUISizeLimits> limits()
 {
     return adopt<IGUISizeLimits>(new CGUISizeLimits({}, {}, {}, {}));
@@ -30,7 +25,7 @@ P<IGUISizeLimits> limits()
 
 TEST(TableViewColumn, holdsWhatItWasMadeWith)
 {
-    const P<CTableViewColumn> column = adopt(new CTableViewColumn(text("Name"), 2, columnWidthFitContent));
+    const P<CTableViewColumn> column = adopt(new CTableViewColumn(fromLatin1("Name"), 2, columnWidthFitContent));
     EXPECT_EQ(utf8(column->getCaption()), "Name");
     EXPECT_EQ(column->getCellIndex(), 2);
     EXPECT_EQ(column->getWidthMode(), columnWidthFitContent);
@@ -42,11 +37,11 @@ TEST(TableViewColumn, holdsWhatItWasMadeWith)
 
 TEST(TableViewColumn, keepsEveryChangeOutsideAView)
 {
-    const P<CTableViewColumn> column = adopt(new CTableViewColumn(text("Name"), 0, 0));
+    const P<CTableViewColumn> column = adopt(new CTableViewColumn(fromLatin1("Name"), 0, 0));
     const P<IGUISizeLimits> widths = limits();
     const auto attached = adopt(new CPlainObject);
     const auto user = adopt(new CPlainObject);
-    column->setCaption(text("Comment"));
+    column->setCaption(fromLatin1("Comment"));
     column->setCellIndex(3);
     column->setWidthMode(columnWidthFitContent);
     column->setSizeLimits(widths.get());
@@ -68,8 +63,8 @@ TEST_F(TableViewColumnInView, reportsEverySetterEvenWithAnUnchangedValue)
     const P<ITableViewColumn> column = addColumns(*view, {"Name"}).front();
     const P<IGUISizeLimits> widths = limits();
     log().take();
-    column->setCaption(text("Name"));
-    column->setCaption(text("Name"));
+    column->setCaption(fromLatin1("Name"));
+    column->setCaption(fromLatin1("Name"));
     column->setWidthMode(1);
     column->setWidthMode(0);
     column->setSizeLimits(widths.get());
@@ -96,7 +91,7 @@ TEST_F(TableViewColumnInView, aColumnOutOfItsViewReportsNothing)
     const P<ITableViewColumn> column = addColumns(*view, {"Name"}).front();
     EXPECT_EQ(view->removeColumn(column.get()), 0);
     log().take();
-    column->setCaption(text("Other"));
+    column->setCaption(fromLatin1("Other"));
     column->setWidthMode(1);
     column->setCellIndex(1);
     EXPECT_EQ(log().take(), Lines{});
@@ -107,7 +102,7 @@ TEST_F(TableViewColumnInView, aColumnInsertedIntoASecondViewLeavesTheFirst)
 {
     const P<CTableView> first = newShownView();
     const P<CTableView> second = newView();
-    second->setID(text("second"));
+    second->setID(fromLatin1("second"));
     show(second.get());
     const P<ITableViewColumn> column = addColumns(*first, {"Name"}).front();
     log().take();

@@ -2,6 +2,8 @@
 
 #include "TableViewFixture.h"
 #include "korvo/gui/CTableView.h"
+#include "support/Latin1Text.h"
+#include "support/PlainObject.h"
 #include "support/StringText.h"
 
 #include <gtest/gtest.h>
@@ -16,17 +18,10 @@ using korvotest::Lines;
 
 namespace {
 
-class CPlainObject : public CObject {};
-
 class CIconStub : public CObject, public IIcon {
 public:
     CSize getSize() const override { return {16, 16}; }
 };
-
-String text(const char* latin1)
-{
-    return String::fromLatin1Literal(latin1);
-}
 
 std::string cellsOf(const ITableViewRow& row, int32_t count)
 {
@@ -51,7 +46,7 @@ TEST(TableViewRow, aNewRowHasNullCellsAndAnswersNullOutsideThem)
 TEST(TableViewRow, aNegativeCellCountMakesNoCells)
 {
     const P<CTableViewRow> row = adopt(new CTableViewRow(-2));
-    row->setCellText(0, text("lost"));
+    row->setCellText(0, fromLatin1("lost"));
     EXPECT_TRUE(row->getCellText(0).isNull());
 }
 
@@ -61,7 +56,7 @@ TEST(TableViewRow, keepsItsTextsIconAndObjectsOutsideAView)
     const auto icon = adopt(new CIconStub);
     const auto attached = adopt(new CPlainObject);
     const auto user = adopt(new CPlainObject);
-    row->setCellText(1, text("B"));
+    row->setCellText(1, fromLatin1("B"));
     row->setImage(icon.get());
     row->setState(5, 7);
     row->setAttachedObject(attached.get());
@@ -80,7 +75,7 @@ TEST(TableViewRow, setCellTextOutsideTheCellsChangesNothing)
     row->setCellCount(4);
     row->setCellCount(2);
     for (const int32_t index : {-1, 2, 3, 50})
-        row->setCellText(index, text("X"));
+        row->setCellText(index, fromLatin1("X"));
     row->setCellCount(4);
     EXPECT_EQ(cellsOf(*row, 4), "<null> <null> <null> <null>");
 }
@@ -89,9 +84,9 @@ TEST(TableViewRow, setCellTextOutsideTheCellsChangesNothing)
 TEST(TableViewRow, cellsDroppedByASmallerCountComeBackNull)
 {
     const P<CTableViewRow> row = adopt(new CTableViewRow(3));
-    row->setCellText(0, text("A"));
-    row->setCellText(1, text("B"));
-    row->setCellText(2, text("C"));
+    row->setCellText(0, fromLatin1("A"));
+    row->setCellText(1, fromLatin1("B"));
+    row->setCellText(2, fromLatin1("C"));
     row->setCellCount(1);
     EXPECT_TRUE(row->getCellText(1).isNull());
     row->setCellCount(3);
@@ -101,10 +96,10 @@ TEST(TableViewRow, cellsDroppedByASmallerCountComeBackNull)
 TEST(TableViewRow, growingBeyondTheCapacityKeepsTheTextsInOrder)
 {
     const P<CTableViewRow> row = adopt(new CTableViewRow(2));
-    row->setCellText(0, text("A"));
-    row->setCellText(1, text("B"));
+    row->setCellText(0, fromLatin1("A"));
+    row->setCellText(1, fromLatin1("B"));
     row->setCellCount(5);
-    row->setCellText(4, text("E"));
+    row->setCellText(4, fromLatin1("E"));
     EXPECT_EQ(cellsOf(*row, 5), "\"A\" \"B\" <null> <null> \"E\"");
 }
 
@@ -165,8 +160,8 @@ TEST_F(TableViewRowInView, reportsEachChangeTheViewShows)
     view->addRow(row.get());
     log().take();
     const auto icon = adopt(new CIconStub);
-    row->setCellText(1, text("B"));
-    row->setCellText(1, text("B"));
+    row->setCellText(1, fromLatin1("B"));
+    row->setCellText(1, fromLatin1("B"));
     row->setImage(icon.get());
     row->setImage(nullptr);
     row->setCellCount(3);
@@ -188,8 +183,8 @@ TEST_F(TableViewRowInView, aCellTextOutsideTheCellsIsNotReported)
     const P<ITableViewRow> row = newRow(*view, "A");
     view->addRow(row.get());
     log().take();
-    row->setCellText(2, text("X"));
-    row->setCellText(-1, text("X"));
+    row->setCellText(2, fromLatin1("X"));
+    row->setCellText(-1, fromLatin1("X"));
     row->setCellCount(-1);
     EXPECT_EQ(log().take(), Lines{});
 }
@@ -201,7 +196,7 @@ TEST_F(TableViewRowInView, aRowOutOfItsViewReportsNothing)
     view->addRow(row.get());
     view->removeRow(row.get());
     log().take();
-    row->setCellText(1, text("B"));
+    row->setCellText(1, fromLatin1("B"));
     row->setState(1, 1);
     row->setCellCount(4);
     EXPECT_EQ(log().take(), Lines{});

@@ -6,6 +6,7 @@
 #include "korvo/gui/CTextField.h"
 #include "korvo/gui/GuiKeys.h"
 #include "support/FakeWindowSystemTest.h"
+#include "support/PlainObject.h"
 #include "support/StringText.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,6 @@ using namespace korvo::gui;
 using namespace testsupport;
 
 namespace {
-
-class CForeignFactory : public CObject {};
 
 // A factory of the kind whose create fails.
 template <class TFactory, class TFront, class TCore>
@@ -38,16 +37,16 @@ P<IBase> failingFactory()
     return adopt<IBase>(static_cast<TFactory*>(new TFailingFactory<TFactory, TFront, TCore>));
 }
 
-struct SKind {
+struct SCoreKind {
     const char* name;
     const char* key;
     std::function<P<IWindow>()> make;
     std::function<P<IBase>()> failing;
 };
 
-const std::vector<SKind>& kinds()
+const std::vector<SCoreKind>& coreKinds()
 {
-    static const std::vector<SKind> all{
+    static const std::vector<SCoreKind> all{
         {"text field", coreTextFieldFactoryKey, [] { return P<IWindow>(adopt(new CTextField(nullptr, nullptr))); },
          failingFactory<ICoreTextFieldFactory, ITextField, ICoreTextField>},
         {"text area", coreTextAreaFactoryKey, [] { return P<IWindow>(adopt(new CTextArea(nullptr, nullptr))); },
@@ -89,7 +88,7 @@ protected:
 
 TEST_F(TextAndProgressCoreFactory, eachKindGetsItsCoreFromItsOwnKey)
 {
-    for (const SKind& kind : kinds()) {
+    for (const SCoreKind& kind : coreKinds()) {
         SCOPED_TRACE(kind.name);
         const P<IWindow> window = kind.make();
         frame->addChild(window.get(), nullptr);
@@ -99,7 +98,7 @@ TEST_F(TextAndProgressCoreFactory, eachKindGetsItsCoreFromItsOwnKey)
 
 TEST_F(TextAndProgressCoreFactory, aFactoryOfAnotherInterfaceIsACastErrorAndLeavesNoCore)
 {
-    for (const SKind& kind : kinds()) {
+    for (const SCoreKind& kind : coreKinds()) {
         SCOPED_TRACE(kind.name);
         replaceFactory(kind.key, adopt<IBase>(new CForeignFactory));
         const P<IWindow> window = kind.make();
@@ -121,7 +120,7 @@ TEST_F(TextAndProgressCoreFactory, theCastErrorNamesTheObjectAndTheFactoryInterf
 
 TEST_F(TextAndProgressCoreFactory, aMissingFactoryLeavesNoCore)
 {
-    for (const SKind& kind : kinds()) {
+    for (const SCoreKind& kind : coreKinds()) {
         SCOPED_TRACE(kind.name);
         replaceFactory(kind.key, nullptr);
         const P<IWindow> window = kind.make();
@@ -132,7 +131,7 @@ TEST_F(TextAndProgressCoreFactory, aMissingFactoryLeavesNoCore)
 
 TEST_F(TextAndProgressCoreFactory, aFailingCreatePassesThroughAndLeavesNoCore)
 {
-    for (const SKind& kind : kinds()) {
+    for (const SCoreKind& kind : coreKinds()) {
         SCOPED_TRACE(kind.name);
         replaceFactory(kind.key, kind.failing());
         const P<IWindow> window = kind.make();

@@ -21,16 +21,16 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // The text field and the text area, made by their first constructor form.
-struct SKind {
+struct STextFieldKind {
     const char* name;
     std::function<P<CTextField>()> make;
     // Whether the window's core is the kind's own.
     std::function<bool(IWindow*)> hasOwnCore;
 };
 
-const std::vector<SKind>& kinds()
+const std::vector<STextFieldKind>& textFieldKinds()
 {
-    static const std::vector<SKind> all{
+    static const std::vector<STextFieldKind> all{
         {"text field", [] { return adopt(new CTextField(nullptr, nullptr)); },
          [](IWindow* window) {
              return dynamic_cast<CRecordingTextFieldCore*>(window->getPlatformCore().get()) != nullptr;
@@ -57,7 +57,7 @@ protected:
         return dynamic_cast<CRecordingTextFieldCore*>(window->getPlatformCore().get());
     }
     // The field in the frame, with its core; the log starts empty.
-    P<CTextField> shown(const SKind& kind)
+    P<CTextField> shown(const STextFieldKind& kind)
     {
         const P<CTextField> field = kind.make();
         field->setID(String::fromLatin1Literal("field"));
@@ -69,7 +69,7 @@ protected:
 
 TEST_F(TextField, aNewFieldIsLeftAlignedWithoutACore)
 {
-    for (const SKind& kind : kinds()) {
+    for (const STextFieldKind& kind : textFieldKinds()) {
         SCOPED_TRACE(kind.name);
         const P<CTextField> field = kind.make();
         EXPECT_EQ(field->getTextAlignment(), textAlignLeft);
@@ -118,7 +118,7 @@ TEST_F(TextField, theSetUpFormJoinsTheParentWithItsAlignment)
 
 TEST_F(TextField, aNewCoreShowsTheAlignmentSetBeforeIt)
 {
-    for (const SKind& kind : kinds()) {
+    for (const STextFieldKind& kind : textFieldKinds()) {
         SCOPED_TRACE(kind.name);
         const P<CTextField> field = kind.make();
         field->setID(String::fromLatin1Literal("field"));
@@ -133,7 +133,7 @@ TEST_F(TextField, aNewCoreShowsTheAlignmentSetBeforeIt)
 
 TEST_F(TextField, theSetterPassesEveryValueToTheCoreAndKeepsIt)
 {
-    for (const SKind& kind : kinds()) {
+    for (const STextFieldKind& kind : textFieldKinds()) {
         SCOPED_TRACE(kind.name);
         const P<CTextField> field = shown(kind);
         field->setTextAlignment(textAlignRight);
@@ -148,7 +148,7 @@ TEST_F(TextField, theSetterPassesEveryValueToTheCoreAndKeepsIt)
 
 TEST_F(TextField, theGetterAnswersFromTheFront)
 {
-    for (const SKind& kind : kinds()) {
+    for (const STextFieldKind& kind : textFieldKinds()) {
         SCOPED_TRACE(kind.name);
         const P<CTextField> field = shown(kind);
         field->setTextAlignment(textAlignCenter);
@@ -161,7 +161,7 @@ TEST_F(TextField, theGetterAnswersFromTheFront)
 
 TEST_F(TextField, theAlignmentAndTheTypedTextOutliveTheCore)
 {
-    for (const SKind& kind : kinds()) {
+    for (const STextFieldKind& kind : textFieldKinds()) {
         SCOPED_TRACE(kind.name);
         const P<CTextField> field = shown(kind);
         field->setTextAlignment(textAlignRight);

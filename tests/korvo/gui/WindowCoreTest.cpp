@@ -4,6 +4,7 @@
 #include "korvo/CValueList.h"
 #include "support/ErrorText.h"
 #include "support/FakeWindowSystemTest.h"
+#include "support/PlainObject.h"
 #include "support/StringText.h"
 
 #include <gtest/gtest.h>
@@ -48,9 +49,6 @@ private:
     P<CCallLog> m_log;
     std::string m_label;
 };
-
-// A factory under the test windows' key that is not a test-window factory.
-class CForeignFactory : public CObject {};
 
 }
 

@@ -1,9 +1,10 @@
 #include "korvo/StaticSetUp.h"
-#include "korvo/gui/ImageScanConverterManager.h"
 #include "korvo/gui/MessageBox.h"
 #include "korvo/gui/WindowSystemTable.h"
 
 #include "korvo/gui/TestWindowSystem.h"
+
+#include "LoudConverterManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,15 +45,6 @@ TEST(GuiStaticSetUpDeathTest, releasesTheToolkitsStateAtExit)
         testing::ExitedWithCode(0), "^window system released\nmessage-box factory released\n$");
 }
 
-namespace {
-
-class CLoudConverterManager : public CImageScanConverterManager {
-public:
-    ~CLoudConverterManager() override { std::fputs("converter manager released\n", stderr); }
-};
-
-}
-
 // The scan-converter manager left set at exit is released, before the
 // message-box factory whose release was registered earlier.
 TEST(GuiStaticSetUpDeathTest, releasesTheScanConverterManagerAtExit)
@@ -62,7 +54,7 @@ TEST(GuiStaticSetUpDeathTest, releasesTheScanConverterManagerAtExit)
         {
             setUpStatics();
             messageBoxFactory = adopt<IMessageBoxFactory>(new CLoudMessageBoxFactory);
-            imageScanConverterManager = adopt<IImageScanConverterManager>(new CLoudConverterManager);
+            imageScanConverterManager = adopt<IImageScanConverterManager>(new korvotest::CLoudConverterManager);
             std::exit(0);
         },
         testing::ExitedWithCode(0), "^converter manager released\nmessage-box factory released\n$");

@@ -1,7 +1,8 @@
 #include "korvo/StaticSetUp.h"
 #include "korvo/gui/AnimationManager.h"
 #include "korvo/gui/ImageManager.h"
-#include "korvo/gui/ImageScanConverterManager.h"
+
+#include "LoudConverterManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,11 +12,6 @@ using namespace korvo;
 using namespace korvo::gui;
 
 namespace {
-
-class CLoudConverterManager : public CImageScanConverterManager {
-public:
-    ~CLoudConverterManager() override { std::fputs("converter manager released\n", stderr); }
-};
 
 class CLoudImageManager : public CImageManager {
 public:
@@ -38,7 +34,7 @@ TEST(ImageRegistriesStaticSetUpDeathTest, releasesTheRegistriesAtExitInReverseOr
     EXPECT_EXIT(
         {
             setUpStatics();
-            imageScanConverterManager = adopt<IImageScanConverterManager>(new CLoudConverterManager);
+            imageScanConverterManager = adopt<IImageScanConverterManager>(new korvotest::CLoudConverterManager);
             imageManager = adopt<IImageManager>(new CLoudImageManager);
             animationManager = adopt<IAnimationManager>(new CLoudAnimationManager);
             std::exit(0);

@@ -46,7 +46,7 @@ public:
     int timerMessages = 0;
 };
 
-void dispatchAll(HWND window)
+void dispatchQueued(HWND window)
 {
     MSG message{};
     while (PeekMessageW(&message, window, 0, 0, PM_REMOVE))
@@ -91,7 +91,7 @@ TEST_P(WindowTimerIds, ticksOnlyForItsOwnTimerMessages)
 
         const WPARAM id = testCase.wParam != 0 ? testCase.wParam : timer->timerID;
         PostMessageW(timer->hwnd, WM_TIMER, id, 0);
-        dispatchAll(timer->hwnd);
+        dispatchQueued(timer->hwnd);
         EXPECT_EQ(static_cast<int>(log.size()), testCase.ticks);
         EXPECT_EQ(counter->timerMessages, 1) << "message listeners hear every WM_TIMER";
     });
@@ -115,7 +115,7 @@ TEST(WindowTimer, ticksQueuedMeanwhileAreDroppedBeforeTheListenersRun)
         timer->timerListeners.addKept(listener.get());
         for (int i = 0; i < 3; ++i)
             PostMessageW(timer->hwnd, WM_TIMER, timer->timerID, 0);
-        dispatchAll(timer->hwnd);
+        dispatchQueued(timer->hwnd);
         EXPECT_EQ(log.size(), 1u);
     });
 }
@@ -137,12 +137,12 @@ TEST(WindowTimer, tickListenersAreToldNewestFirstAndMayRemoveOthers)
         };
 
         PostMessageW(timer->hwnd, WM_TIMER, timer->timerID, 0);
-        dispatchAll(timer->hwnd);
+        dispatchQueued(timer->hwnd);
         EXPECT_EQ(log, (std::vector<std::string>{"newer", "older"}));
 
         log.clear();
         PostMessageW(timer->hwnd, WM_TIMER, timer->timerID, 0);
-        dispatchAll(timer->hwnd);
+        dispatchQueued(timer->hwnd);
         EXPECT_EQ(log, (std::vector<std::string>{"older"}));
         timer->timerListeners.remove(older.get());
     });

@@ -30,7 +30,7 @@ namespace placestest {
 inline constexpr std::chrono::seconds waitBound{30};
 
 // Holds the callers of pass() until it is opened; tells when one arrived.
-class CGate {
+class CHoldingGate {
 public:
     void pass()
     {
@@ -105,7 +105,7 @@ struct SVolumeSetup {
     // getFreeSpace throws, as for a drive without media.
     bool noMedia = false;
     // getRootObjects waits at the gate first.
-    std::shared_ptr<CGate> rootsGate;
+    std::shared_ptr<CHoldingGate> rootsGate;
 };
 
 class CFakeVolume : public korvo::CObject, public korvo::IFileSystemVolume {
@@ -175,7 +175,7 @@ private:
 class CFakeDiskFiles : public korvo::CObject, public korvo::IFileSystem {
 public:
     CFakeDiskFiles(std::vector<SVolumeSetup> volumes, std::shared_ptr<CGoneFlag> gone,
-                   std::shared_ptr<CGate> listingGate)
+                   std::shared_ptr<CHoldingGate> listingGate)
         : m_gone(std::move(gone))
         , m_listingGate(std::move(listingGate))
     {
@@ -258,7 +258,7 @@ private:
 
     std::vector<korvo::P<CFakeVolume>> m_volumes;
     std::shared_ptr<CGoneFlag> m_gone;
-    std::shared_ptr<CGate> m_listingGate;
+    std::shared_ptr<CHoldingGate> m_listingGate;
 };
 
 class CFakeIcon : public korvo::CObject, public korvo::gui::IIcon {

@@ -23,7 +23,7 @@
 using namespace korvo;
 using lvx::CPlacesListController;
 using placestest::CFakeDiskFiles;
-using placestest::CGate;
+using placestest::CHoldingGate;
 using placestest::CPlacesTestSystem;
 using placestest::SVolumeSetup;
 using testsupport::textOf;
@@ -180,7 +180,7 @@ protected:
     // What start sets up.
     bool withCameras = false;
     std::chrono::milliseconds volumeTimeLimit = placestest::waitBound;
-    std::shared_ptr<CGate> listingGate;
+    std::shared_ptr<CHoldingGate> listingGate;
 
 private:
     ScopedLog m_log{log};
@@ -297,7 +297,7 @@ TEST_F(PlacesList, theUserSelectingAPlaceTellsItsURINewestListenerFirst)
 
 TEST_F(PlacesList, aRefreshDuringAPassGivesASecondPass)
 {
-    const auto gate = std::make_shared<CGate>();
+    const auto gate = std::make_shared<CHoldingGate>();
     std::vector<SVolumeSetup> volumes = machineVolumes();
     volumes[2].rootsGate = gate;
     start(std::move(volumes));
@@ -329,7 +329,7 @@ TEST_F(PlacesList, destroyingTheControllerEndsAWaitingWorker)
 // listing the volumes.
 TEST_F(PlacesList, destroyingTheControllerDoesNotWaitForAWorkerStuckInTheListing)
 {
-    const auto gate = std::make_shared<CGate>();
+    const auto gate = std::make_shared<CHoldingGate>();
     listingGate = gate;
     start(machineVolumes());
     ASSERT_TRUE(gate->waitUntilReached());
@@ -346,7 +346,7 @@ TEST_F(PlacesList, destroyingTheControllerDoesNotWaitForAWorkerStuckInTheListing
 
 TEST_F(PlacesList, aVolumeThatDoesNotAnswerInTimeIsLeftOut)
 {
-    const auto gate = std::make_shared<CGate>();
+    const auto gate = std::make_shared<CHoldingGate>();
     std::vector<SVolumeSetup> volumes = machineVolumes();
     volumes[1].rootsGate = gate;
     volumeTimeLimit = std::chrono::milliseconds(1000);

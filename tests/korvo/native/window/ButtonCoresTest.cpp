@@ -35,8 +35,8 @@ namespace {
 
 // Where the controls go in the frame's client area, which is at (100, 100)
 // on the screen.
-constexpr CRect controlRect{20, 30, 100, 30};
-constexpr POINT controlCentre{100 + 20 + 50, 100 + 30 + 15};
+constexpr CRect buttonRect{20, 30, 100, 30};
+constexpr POINT buttonCentre{100 + 20 + 50, 100 + 30 + 15};
 
 // Records calls into a shared log.
 class CPressLog : public korvo::CObject, public virtual korvo::gui::IButtonListener {
@@ -78,7 +78,7 @@ protected:
     P<TFront> placed(const char* text)
     {
         P<TFront> front = addControl<TFront>(text);
-        front->setRect(controlRect);
+        front->setRect(buttonRect);
         UpdateWindow(windowOf(frame.get()));
         return front;
     }
@@ -88,7 +88,7 @@ protected:
             testsupport::fromUtf8(text), image, nullptr, nullptr, nullptr, nullptr, nullptr));
         frame->addChild(front.get(), nullptr);
         front->ensureCore();
-        front->setRect(controlRect);
+        front->setRect(buttonRect);
         return front;
     }
 
@@ -96,7 +96,7 @@ protected:
     // core has handled the control's notification.
     void click()
     {
-        m_x.moveTo(controlCentre.x, controlCentre.y);
+        m_x.moveTo(buttonCentre.x, buttonCentre.y);
         m_x.click(1);
     }
 
@@ -219,7 +219,7 @@ TEST_F(ButtonCores, listenersRegisteredBeforeTheCoreAreCalled)
     button->addButtonListener(early.get());
     frame->addChild(button.get(), nullptr);
     button->ensureCore();
-    button->setRect(controlRect);
+    button->setRect(buttonRect);
     click();
     ASSERT_TRUE(displaytest::pumpUntil([&] { return !log.empty(); }));
     EXPECT_EQ(log, std::vector<std::string>{"early"});
@@ -254,7 +254,7 @@ TEST_F(ButtonCores, checkBoxShowsTheFrontsStateAndClicksToggleItOnce)
     box->setChecked(true);
     frame->addChild(box.get(), nullptr);
     box->ensureCore();
-    box->setRect(controlRect);
+    box->setRect(buttonRect);
     const HWND control = windowOf(box.get());
     EXPECT_EQ(SendMessageW(control, BM_GETCHECK, 0, 0), BST_CHECKED);
     GtkWidget* widget = winapi::display::hostedWidgetOf(control);
@@ -346,22 +346,22 @@ protected:
         item.itemState = state;
         item.hwndItem = control;
         item.hDC = memory.dc();
-        item.rcItem = RECT{0, 0, controlRect.width, controlRect.height};
+        item.rcItem = RECT{0, 0, buttonRect.width, buttonRect.height};
         m_handled = SendMessageW(GetParent(control), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
     }
 
     LRESULT m_handled = 0;
 };
 
-constexpr uint32_t green = 0x00FF00;
-constexpr uint32_t white = 0xFFFFFF;
+constexpr uint32_t greenPixel = 0x00FF00;
+constexpr uint32_t whitePixel = 0xFFFFFF;
 
 // The columns and rows that hold a pixel of the colour.
 RECT extentOf(const testsupport::MemoryDc& memory, uint32_t colour)
 {
-    RECT found{controlRect.width, controlRect.height, -1, -1};
-    for (int y = 0; y < controlRect.height; ++y) {
-        for (int x = 0; x < controlRect.width; ++x) {
+    RECT found{buttonRect.width, buttonRect.height, -1, -1};
+    for (int y = 0; y < buttonRect.height; ++y) {
+        for (int x = 0; x < buttonRect.width; ++x) {
             if (memory.colour(x, y) != colour)
                 continue;
             found.left = std::min<LONG>(found.left, x);
@@ -386,12 +386,12 @@ TEST_F(ImageButtonPainting, placesThePictureAndTheText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const P<korvo::gui::CImageButton> button = imageButton(c.text, picture({10, 10}, green).get());
+        const P<korvo::gui::CImageButton> button = imageButton(c.text, picture({10, 10}, greenPixel).get());
         button->setTextColor(korvo::CColor(0xFF0000));
-        testsupport::MemoryDc memory(controlRect.width, controlRect.height, white);
+        testsupport::MemoryDc memory(buttonRect.width, buttonRect.height, whitePixel);
         paint(button.get(), memory, 0);
         EXPECT_EQ(m_handled, 1);
-        const RECT shown = extentOf(memory, green);
+        const RECT shown = extentOf(memory, greenPixel);
         EXPECT_EQ(shown.left, c.picture.left);
         EXPECT_EQ(shown.top, c.picture.top);
         EXPECT_EQ(shown.right, c.picture.right);
@@ -415,7 +415,7 @@ TEST_F(ImageButtonPainting, textWithoutPictureIsCentred)
 {
     const P<korvo::gui::CImageButton> button = imageButton("Centre", nullptr);
     button->setTextColor(korvo::CColor(0xFF0000));
-    testsupport::MemoryDc memory(controlRect.width, controlRect.height, white);
+    testsupport::MemoryDc memory(buttonRect.width, buttonRect.height, whitePixel);
     paint(button.get(), memory, 0);
     const RECT ink = extentOf(memory, 0x0000FF);
     const int width = textWidth(windowOf(button.get()), u"Centre");
@@ -442,7 +442,7 @@ TEST_F(ImageButtonPainting, frameFollowsTheItemStateDisabledFirst)
     const P<korvo::gui::CImageButton> button = imageButton("", nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::MemoryDc memory(controlRect.width, controlRect.height, white);
+        testsupport::MemoryDc memory(buttonRect.width, buttonRect.height, whitePixel);
         paint(button.get(), memory, c.state);
         const auto pixel = [](int colourIndex) {
             const COLORREF colour = GetSysColor(colourIndex);
@@ -455,31 +455,31 @@ TEST_F(ImageButtonPainting, frameFollowsTheItemStateDisabledFirst)
 
 TEST_F(ImageButtonPainting, aDisabledButtonGreysItsTextAndFadesItsPicture)
 {
-    const P<korvo::gui::CImageButton> button = imageButton("Go", picture({10, 10}, green).get());
+    const P<korvo::gui::CImageButton> button = imageButton("Go", picture({10, 10}, greenPixel).get());
     button->setTextColor(korvo::CColor(0xFF0000));
     const COLORREF greyText = GetSysColor(COLOR_GRAYTEXT);
     const uint32_t grey = (GetRValue(greyText) << 16) | (GetGValue(greyText) << 8) | GetBValue(greyText);
     // Pixels of the colour where the text goes, inside the frame.
     const auto textInk = [](const testsupport::MemoryDc& memory, uint32_t colour) {
         int count = 0;
-        for (int y = 3; y < controlRect.height - 3; ++y)
-            for (int x = 3 + 10 + 2; x < controlRect.width - 3; ++x)
+        for (int y = 3; y < buttonRect.height - 3; ++y)
+            for (int x = 3 + 10 + 2; x < buttonRect.width - 3; ++x)
                 count += memory.colour(x, y) == colour ? 1 : 0;
         return count;
     };
     const POINT pictureCentre{3 + 5, 3 + 7 + 5};
-    testsupport::MemoryDc enabled(controlRect.width, controlRect.height, white);
+    testsupport::MemoryDc enabled(buttonRect.width, buttonRect.height, whitePixel);
     paint(button.get(), enabled, 0);
-    EXPECT_EQ(enabled.colour(pictureCentre.x, pictureCentre.y), green);
+    EXPECT_EQ(enabled.colour(pictureCentre.x, pictureCentre.y), greenPixel);
     EXPECT_GT(textInk(enabled, 0x0000FF), 0);
     EXPECT_EQ(textInk(enabled, grey), 0);
 
-    testsupport::MemoryDc disabled(controlRect.width, controlRect.height, white);
+    testsupport::MemoryDc disabled(buttonRect.width, buttonRect.height, whitePixel);
     paint(button.get(), disabled, ODS_DISABLED);
     EXPECT_EQ(textInk(disabled, 0x0000FF), 0);
     EXPECT_GT(textInk(disabled, grey), 0);
     const uint32_t faded = disabled.colour(pictureCentre.x, pictureCentre.y);
-    EXPECT_NE(faded, green);
+    EXPECT_NE(faded, greenPixel);
     EXPECT_GT(faded >> 8 & 0xFF, faded >> 16 & 0xFF) << "still a green picture: " << std::hex << faded;
 }
 
@@ -490,28 +490,28 @@ TEST_F(ImageButtonPainting, aFocusedButtonShowsADottedFrameInItsTextColour)
     constexpr uint32_t blue = 0x0000FF;
     for (const UINT state : {UINT{0}, UINT{ODS_FOCUS}}) {
         SCOPED_TRACE(state);
-        testsupport::MemoryDc memory(controlRect.width, controlRect.height, white);
+        testsupport::MemoryDc memory(buttonRect.width, buttonRect.height, whitePixel);
         paint(button.get(), memory, state);
         const bool focused = state == ODS_FOCUS;
         // Every other pixel along the frame, three pixels inside the edge.
         EXPECT_EQ(memory.colour(3, 3) == blue, focused);
         EXPECT_EQ(memory.colour(5, 3) == blue, focused);
         EXPECT_NE(memory.colour(4, 3), blue);
-        EXPECT_EQ(memory.colour(3, controlRect.height - 4) == blue, focused);
+        EXPECT_EQ(memory.colour(3, buttonRect.height - 4) == blue, focused);
     }
 }
 
 TEST_F(ImageButtonPainting, aNewPictureWaitsForTheNextPaint)
 {
-    const P<korvo::gui::CImageButton> button = imageButton("", picture({10, 10}, green).get());
+    const P<korvo::gui::CImageButton> button = imageButton("", picture({10, 10}, greenPixel).get());
     const HWND control = windowOf(button.get());
     UpdateWindow(control);
     button->setImage(picture({10, 10}, 0x0000FF).get());
     RECT update{};
     EXPECT_FALSE(GetUpdateRect(control, &update, FALSE));
-    testsupport::MemoryDc memory(controlRect.width, controlRect.height, white);
+    testsupport::MemoryDc memory(buttonRect.width, buttonRect.height, whitePixel);
     paint(button.get(), memory, 0);
-    EXPECT_EQ(extentOf(memory, green).right, -1);
+    EXPECT_EQ(extentOf(memory, greenPixel).right, -1);
     EXPECT_EQ(extentOf(memory, 0x0000FF).right, 3 + 42 + 10);
 }
 

@@ -20,7 +20,7 @@ using namespace nativetest;
 namespace {
 
 constexpr CSize panelSize{400, 300};
-const int bar = GetSystemMetrics(SM_CXVSCROLL);
+const int scrollBarWidth = GetSystemMetrics(SM_CXVSCROLL);
 
 class ScrollPanelCore : public NativeWindowTest {
 protected:
@@ -87,22 +87,22 @@ TEST_F(ScrollPanelCore, barsAndViewFollowTheContent)
          {1000, 300},
          0,
          WS_HSCROLL | WS_VSCROLL,
-         {400 - bar, 300 - bar}},
-        {"too wide only", korvo::gui::scrollModeBoth, {1000, 200}, 0, WS_HSCROLL, {400, 300 - bar}},
+         {400 - scrollBarWidth, 300 - scrollBarWidth}},
+        {"too wide only", korvo::gui::scrollModeBoth, {1000, 200}, 0, WS_HSCROLL, {400, 300 - scrollBarWidth}},
         {"too high, which makes it too wide",
          korvo::gui::scrollModeBoth,
          {390, 1000},
          0,
          WS_HSCROLL | WS_VSCROLL,
-         {400 - bar, 300 - bar}},
-        {"too high only", korvo::gui::scrollModeBoth, {300, 1000}, 0, WS_VSCROLL, {400 - bar, 300}},
-        {"the header takes height", korvo::gui::scrollModeBoth, {300, 260}, 50, WS_VSCROLL, {400 - bar, 250}},
+         {400 - scrollBarWidth, 300 - scrollBarWidth}},
+        {"too high only", korvo::gui::scrollModeBoth, {300, 1000}, 0, WS_VSCROLL, {400 - scrollBarWidth, 300}},
+        {"the header takes height", korvo::gui::scrollModeBoth, {300, 260}, 50, WS_VSCROLL, {400 - scrollBarWidth, 250}},
         {"vertical mode counts no horizontal bar",
          korvo::gui::scrollModeVertical,
          {383, 1000},
          0,
          WS_VSCROLL,
-         {400 - bar, 300}},
+         {400 - scrollBarWidth, 300}},
         {"no bars in the mode", korvo::gui::scrollModeNone, {1000, 1000}, 0, WS_HSCROLL | WS_VSCROLL, {400, 300}},
     };
     for (const Case& c : cases) {
@@ -119,7 +119,7 @@ TEST_F(ScrollPanelCore, barsAndViewFollowTheContent)
 TEST_F(ScrollPanelCore, barRangesAndStepsComeFromTheView)
 {
     const P<CScrollPanel> panel = addPanel(korvo::gui::scrollModeBoth, {1000, 2000});
-    const CSize view{400 - bar, 300 - bar};
+    const CSize view{400 - scrollBarWidth, 300 - scrollBarWidth};
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_RANGE | SIF_PAGE;
@@ -170,7 +170,7 @@ TEST_F(ScrollPanelCore, barRequestsMoveWithinTheContent)
 {
     const P<CScrollPanel> panel = addPanel(korvo::gui::scrollModeBoth, {1000, 1000});
     const HWND window = windowOf(panel.get());
-    const CSize view{400 - bar, 300 - bar};
+    const CSize view{400 - scrollBarWidth, 300 - scrollBarWidth};
     const CPoint largest{1000 - view.width, 1000 - view.height};
     struct Case {
         UINT message;
@@ -220,10 +220,10 @@ TEST_F(ScrollPanelCore, limitsLeaveRoomForTheBars)
 {
     const P<CScrollPanel> panel = addPanel(korvo::gui::scrollModeVertical, {100, 100}, 20);
     CCoreScrollPanel* panelCore = core(panel.get());
-    EXPECT_EQ(panelCore->clientToWindowLimitSize({100, 10}), (CSize{100 + bar, 20 + 2 * bar}));
-    EXPECT_EQ(panelCore->clientToWindowLimitSize({100, 200}), (CSize{100 + bar, 200}));
+    EXPECT_EQ(panelCore->clientToWindowLimitSize({100, 10}), (CSize{100 + scrollBarWidth, 20 + 2 * scrollBarWidth}));
+    EXPECT_EQ(panelCore->clientToWindowLimitSize({100, 200}), (CSize{100 + scrollBarWidth, 200}));
     panel->setScrollMode(korvo::gui::scrollModeHorizontal);
-    EXPECT_EQ(panelCore->clientToWindowLimitSize({10, 100}), (CSize{2 * bar, 100 + bar}));
+    EXPECT_EQ(panelCore->clientToWindowLimitSize({10, 100}), (CSize{2 * scrollBarWidth, 100 + scrollBarWidth}));
     panel->setScrollMode(korvo::gui::scrollModeBoth);
     EXPECT_EQ(panelCore->clientToWindowLimitSize({10, 100}), (CSize{10, 100}));
 }

@@ -42,13 +42,13 @@ namespace {
 
 constexpr int32_t stateNormal = 0;
 constexpr int32_t stateDown = 2;
-constexpr uint32_t red = 0xFF0000u;
-constexpr uint32_t green = 0x00FF00u;
-constexpr uint32_t blue = 0x0000FFu;
-constexpr uint32_t yellow = 0xFFFF00u;
-constexpr uint32_t cyan = 0x00FFFFu;
-constexpr uint32_t black = 0x000000u;
-constexpr CRect controlRect{20, 20, 40, 30};
+constexpr uint32_t redPixel = 0xFF0000u;
+constexpr uint32_t greenPixel = 0x00FF00u;
+constexpr uint32_t bluePixel = 0x0000FFu;
+constexpr uint32_t yellowPixel = 0xFFFF00u;
+constexpr uint32_t cyanPixel = 0x00FFFFu;
+constexpr uint32_t blackPixel = 0x000000u;
+constexpr CRect skinnedControlRect{20, 20, 40, 30};
 
 // A kind that shows its "normal" layers until the left button goes down on
 // it, then its "down" layers.
@@ -198,7 +198,7 @@ protected:
 
     testsupport::TemporaryFolder folder;
     const std::vector<std::pair<std::string, uint32_t>> pictures = {
-        {"normal.tga", red}, {"down.tga", green}, {"blue.tga", blue}, {"yellow.tga", yellow}, {"cyan.tga", cyan}};
+        {"normal.tga", redPixel}, {"down.tga", greenPixel}, {"blue.tga", bluePixel}, {"yellow.tga", yellowPixel}, {"cyan.tga", cyanPixel}};
 };
 
 TEST_F(SkinnedCoreWindow, paintsItsSkinOnTheCanvasAndTakesAClick)
@@ -209,24 +209,24 @@ TEST_F(SkinnedCoreWindow, paintsItsSkinOnTheCanvasAndTakesAClick)
              "</buttonskin>");
     const P<CCanvasWindow> canvas = makeCanvas();
     const P<CPressableWindow> control = adopt(new CPressableWindow);
-    control->setRect(controlRect);
+    control->setRect(skinnedControlRect);
     canvas->addChild(control.get(), nullptr);
     ASSERT_TRUE(control->core());
     const HWND canvasWindow = windowOf(canvas.get());
     InvalidateRect(canvasWindow, nullptr, TRUE);
 
-    const POINT inside{controlRect.x + controlRect.width / 2, controlRect.y + controlRect.height / 2};
-    EXPECT_EQ(shownAt(canvasWindow, inside, red), red);
-    EXPECT_EQ(shownAt(canvasWindow, {controlRect.x + controlRect.width - 1, controlRect.y}, red), red);
-    const POINT outside = onScreen(canvasWindow, {controlRect.x + controlRect.width, controlRect.y});
-    EXPECT_NE(displaytest::screenPixel(m_input.display(), outside.x, outside.y), red)
+    const POINT inside{skinnedControlRect.x + skinnedControlRect.width / 2, skinnedControlRect.y + skinnedControlRect.height / 2};
+    EXPECT_EQ(shownAt(canvasWindow, inside, redPixel), redPixel);
+    EXPECT_EQ(shownAt(canvasWindow, {skinnedControlRect.x + skinnedControlRect.width - 1, skinnedControlRect.y}, redPixel), redPixel);
+    const POINT outside = onScreen(canvasWindow, {skinnedControlRect.x + skinnedControlRect.width, skinnedControlRect.y});
+    EXPECT_NE(displaytest::screenPixel(m_input.display(), outside.x, outside.y), redPixel)
         << "the skin stays inside the control";
 
     const POINT screen = onScreen(canvasWindow, inside);
     m_input.moveTo(screen.x, screen.y);
     m_input.click(1);
     ASSERT_TRUE(displaytest::pumpUntil([&] { return control->core()->presses > 0; }, 5000));
-    EXPECT_EQ(shownAt(canvasWindow, inside, green), green);
+    EXPECT_EQ(shownAt(canvasWindow, inside, greenPixel), greenPixel);
     control->releaseCore();
 }
 
@@ -247,11 +247,11 @@ TEST_F(SkinnedCoreWindow, theSkinnedKindsShowTheirSkinsOnTheDisplay)
         P<IWindow> control;
         uint32_t colour;
     } controls[] = {
-        {adopt<IWindow>(new CButton(nullptr, nullptr)), red},
-        {adopt<IWindow>(new CTextField(nullptr, nullptr)), green},
-        {adopt<IWindow>(new CCheckBox(nullptr, nullptr)), blue},
-        {adopt<IWindow>(new CSliderBar(nullptr, nullptr)), yellow},
-        {adopt<IWindow>(new CTabView(nullptr, nullptr)), cyan},
+        {adopt<IWindow>(new CButton(nullptr, nullptr)), redPixel},
+        {adopt<IWindow>(new CTextField(nullptr, nullptr)), greenPixel},
+        {adopt<IWindow>(new CCheckBox(nullptr, nullptr)), bluePixel},
+        {adopt<IWindow>(new CSliderBar(nullptr, nullptr)), yellowPixel},
+        {adopt<IWindow>(new CTabView(nullptr, nullptr)), cyanPixel},
     };
     int32_t x = 10;
     for (const auto& each : controls) {
@@ -286,14 +286,14 @@ TEST_F(SkinnedCoreWindow, aDisabledButtonShowsItsDisabledLayer)
     const P<CCanvasWindow> canvas = makeCanvas(skinned.get());
     const P<CButton> button = adopt(new CButton(nullptr, nullptr));
     canvas->addChild(button.get(), nullptr);
-    button->setRect(controlRect);
+    button->setRect(skinnedControlRect);
     const HWND canvasWindow = windowOf(canvas.get());
     InvalidateRect(canvasWindow, nullptr, TRUE);
-    const POINT inside{controlRect.x + controlRect.width / 2, controlRect.y + controlRect.height / 2};
+    const POINT inside{skinnedControlRect.x + skinnedControlRect.width / 2, skinnedControlRect.y + skinnedControlRect.height / 2};
     for (const bool enabled : {true, false, true}) {
         SCOPED_TRACE(enabled ? "enabled" : "disabled");
         button->setEnabled(enabled);
-        const uint32_t expected = enabled ? red : blue;
+        const uint32_t expected = enabled ? redPixel : bluePixel;
         EXPECT_EQ(shownAt(canvasWindow, inside, expected), expected);
     }
     button->releaseCore();
@@ -312,7 +312,7 @@ TEST_F(SkinnedCoreWindow, aMessageBoxOpenedByAClickTakesAClick)
     const P<CButton> button = adopt(new CButton(nullptr, nullptr));
     const P<CSliderBar> slider = adopt(new CSliderBar(nullptr, nullptr));
     canvas->addChild(button.get(), nullptr);
-    button->setRect(controlRect);
+    button->setRect(skinnedControlRect);
     canvas->addChild(slider.get(), nullptr);
     slider->setRect({100, 20, 100, 30});
     int32_t answer = -1;
@@ -325,8 +325,8 @@ TEST_F(SkinnedCoreWindow, aMessageBoxOpenedByAClickTakesAClick)
     button->addButtonListener(opensBox.get());
     const HWND canvasWindow = windowOf(canvas.get());
     InvalidateRect(canvasWindow, nullptr, TRUE);
-    const POINT inside{controlRect.x + controlRect.width / 2, controlRect.y + controlRect.height / 2};
-    ASSERT_EQ(shownAt(canvasWindow, inside, red), red);
+    const POINT inside{skinnedControlRect.x + skinnedControlRect.width / 2, skinnedControlRect.y + skinnedControlRect.height / 2};
+    ASSERT_EQ(shownAt(canvasWindow, inside, redPixel), redPixel);
 
     const POINT screen = onScreen(canvasWindow, inside);
     m_input.moveTo(screen.x, screen.y);
@@ -349,7 +349,7 @@ TEST_F(SkinnedCoreWindow, theKeyboardWalksTheButtonsAndPressesTheFocusedOne)
     const P<CButton> native = adopt(new CButton(nullptr, windowSystem.get()));
     const P<CButton> last = adopt(new CButton(nullptr, nullptr));
     const std::pair<CButton*, CRect> placed[] = {
-        {first.get(), controlRect}, {native.get(), {100, 20, 80, 30}}, {last.get(), {200, 20, 40, 30}}};
+        {first.get(), skinnedControlRect}, {native.get(), {100, 20, 80, 30}}, {last.get(), {200, 20, 40, 30}}};
     std::vector<std::string> pressed;
     std::vector<P<CPressAction>> actions;
     const P<IArray> members = newArray();
@@ -368,8 +368,8 @@ TEST_F(SkinnedCoreWindow, theKeyboardWalksTheButtonsAndPressesTheFocusedOne)
     frame->setWindowSequence(sequence.get());
     const HWND canvasWindow = windowOf(canvas.get());
     InvalidateRect(canvasWindow, nullptr, TRUE);
-    const POINT firstCorner{controlRect.x + 3, controlRect.y + 3};
-    ASSERT_EQ(shownAt(canvasWindow, firstCorner, red), red);
+    const POINT firstCorner{skinnedControlRect.x + 3, skinnedControlRect.y + 3};
+    ASSERT_EQ(shownAt(canvasWindow, firstCorner, redPixel), redPixel);
     frame->setFocus();
     const auto focusMovesTo = [](CButton* button) {
         return displaytest::pumpUntil([&] { return button->hasFocus(); }, 5000);
@@ -382,12 +382,12 @@ TEST_F(SkinnedCoreWindow, theKeyboardWalksTheButtonsAndPressesTheFocusedOne)
 
     m_input.tap(XK_Tab);
     ASSERT_TRUE(focusMovesTo(first.get()));
-    EXPECT_EQ(shownAt(canvasWindow, firstCorner, black), black) << "the focus frame";
+    EXPECT_EQ(shownAt(canvasWindow, firstCorner, blackPixel), blackPixel) << "the focus frame";
     m_input.tap(XK_Tab);
     ASSERT_TRUE(focusMovesTo(native.get()));
     EXPECT_EQ(GetFocus(), windowOf(native.get()));
     EXPECT_FALSE(first->hasFocus());
-    EXPECT_EQ(shownAt(canvasWindow, firstCorner, red), red) << "the focus frame is gone";
+    EXPECT_EQ(shownAt(canvasWindow, firstCorner, redPixel), redPixel) << "the focus frame is gone";
     m_input.tap(XK_Tab);
     ASSERT_TRUE(focusMovesTo(last.get()));
     shiftTab();
@@ -421,8 +421,8 @@ TEST_F(SkinnedCoreWindow, aFocusedCheckBoxOrSliderShowsAFocusFrame)
         CRect rect;
         uint32_t colour;
     } controls[] = {
-        {"check box", adopt<IWindow>(new CCheckBox(nullptr, nullptr)), controlRect, blue},
-        {"slider", adopt<IWindow>(new CSliderBar(nullptr, nullptr)), {100, 20, 60, 40}, yellow},
+        {"check box", adopt<IWindow>(new CCheckBox(nullptr, nullptr)), skinnedControlRect, bluePixel},
+        {"slider", adopt<IWindow>(new CSliderBar(nullptr, nullptr)), {100, 20, 60, 40}, yellowPixel},
     };
     for (const auto& each : controls) {
         canvas->addChild(each.control.get(), nullptr);
@@ -437,7 +437,7 @@ TEST_F(SkinnedCoreWindow, aFocusedCheckBoxOrSliderShowsAFocusFrame)
         ASSERT_EQ(shownAt(canvasWindow, corner, each.colour), each.colour);
         each.control->setFocus();
         ASSERT_TRUE(displaytest::pumpUntil([&] { return each.control->hasFocus(); }, 5000));
-        EXPECT_EQ(shownAt(canvasWindow, corner, black), black) << "the focus frame";
+        EXPECT_EQ(shownAt(canvasWindow, corner, blackPixel), blackPixel) << "the focus frame";
         const POINT inside{each.rect.x + 5, each.rect.y + 5};
         EXPECT_EQ(shownAt(canvasWindow, inside, each.colour), each.colour) << "the skin inside the frame";
         frame->setFocus();
