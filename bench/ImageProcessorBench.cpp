@@ -25,6 +25,7 @@
 
 #include "support/CameraPhoto.h"
 #include "support/CounterMedianReporter.h"
+#include "support/NoImagePanel.h"
 #include "support/PrivateHome.h"
 #include "support/ProcessCost.h"
 #include "support/StringText.h"
@@ -113,22 +114,6 @@ SPhoto& photo(int64_t megapixels)
     }
     return photo;
 }
-
-// The processor paints nowhere here.
-class CNoPanel : public CObject, public lvx::IImagePanel {
-public:
-    void setEditListener(lvx::IEditListener*) override {}
-    void repaint() override {}
-    void zoomToRect(double, double, double, double, double) override {}
-    lvx::CImagePoint windowToImage(int32_t, int32_t) override { return {}; }
-    CPoint imageToWindow(double, double) override { return {}; }
-    P<IImage> getImage() override { return nullptr; }
-    void paintImage(IDraw*) override {}
-    void captureMouse(IMouseButtonEvent*) override {}
-    void mouseMoveHook(IMouseMoveEvent*) override {}
-    CRect getVisibleRect() const override { return {}; }
-    CSize getImageSize() override { return {}; }
-};
 
 // The untouched photo in place and no backup of it.
 void resetPhoto(const SPhoto& photo)

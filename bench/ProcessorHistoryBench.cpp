@@ -26,6 +26,7 @@
 
 #include "support/CameraPhoto.h"
 #include "support/MedianReporter.h"
+#include "support/NoImagePanel.h"
 #include "support/PrivateHome.h"
 #include "support/StringText.h"
 
@@ -84,22 +85,6 @@ SPhotos& photos()
     }
     return shared;
 }
-
-// The processor paints nowhere here.
-class CNoPanel : public CObject, public lvx::IImagePanel {
-public:
-    void setEditListener(lvx::IEditListener*) override {}
-    void repaint() override {}
-    void zoomToRect(double, double, double, double, double) override {}
-    lvx::CImagePoint windowToImage(int32_t, int32_t) override { return {}; }
-    CPoint imageToWindow(double, double) override { return {}; }
-    P<IImage> getImage() override { return nullptr; }
-    void paintImage(IDraw*) override {}
-    void captureMouse(IMouseButtonEvent*) override {}
-    void mouseMoveHook(IMouseMoveEvent*) override {}
-    CRect getVisibleRect() const override { return {}; }
-    CSize getImageSize() override { return {}; }
-};
 
 P<lvx::CImageProcessor> openProcessor(const IURI& file)
 {
