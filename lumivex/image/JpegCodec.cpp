@@ -36,7 +36,7 @@ private:
     tjhandle m_handle;
 };
 
-unsigned long sizeOf(const std::vector<uint8_t>& bytes)
+unsigned long sizeOf(std::span<const uint8_t> bytes)
 {
     return static_cast<unsigned long>(bytes.size());
 }
@@ -78,7 +78,7 @@ CJpegBytes::CJpegBytes(ULargeBuffer buffer, unsigned long size) : m_largeBytes(s
 {
 }
 
-P<IImage> decodeJpeg(const std::vector<uint8_t>& bytes, const String& path)
+P<IImage> decodeJpeg(std::span<const uint8_t> bytes, const String& path)
 {
     CTurboJpeg decoder(tjInitDecompress());
     int width = 0;
@@ -98,7 +98,9 @@ P<IImage> decodeJpeg(const std::vector<uint8_t>& bytes, const String& path)
         logInsaneSize(path, width, height);
         return nullptr;
     }
-    const P<IRGBAImage> image = newPictureImage({width, height}, *newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 0, 24));
+    // libturbojpeg writes every X byte as 0xFF.
+    const P<IRGBAImage> image =
+        newPictureImageForSetPadding({width, height}, *newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 0, 24));
     if (tjDecompress2(decoder.get(), bytes.data(), sizeOf(bytes), image->getFirstRow(), width, image->getStride(),
                       height, TJPF_BGRX, 0)
             != 0
@@ -143,7 +145,7 @@ CJpegBytes encodeJpeg(IImage& image, int32_t quality)
     return {std::move(buffer), dataSize};
 }
 
-CJpegBytes turnJpeg(const std::vector<uint8_t>& bytes, EQuarterTurn turn)
+CJpegBytes turnJpeg(std::span<const uint8_t> bytes, EQuarterTurn turn)
 {
     CTurboJpeg transformer(tjInitTransform());
     tjtransform transform{};

@@ -138,18 +138,39 @@ protected:
 
 class CPictureImage final : private CPixelBufferOwner, public CRGBAImage {
 public:
-    CPictureImage(const IRGBAPixelFormat& format, korvo::CSize size)
+    CPictureImage(const IRGBAPixelFormat& format, korvo::CSize size, bool paddingSet)
         : CPixelBufferOwner(allocatePixels(size, format))
         , CRGBAImage(format, size, m_buffer.get())
+        , m_paddingSet(paddingSet)
     {
     }
+
+    bool isPaddingSet() const { return m_paddingSet; }
+
+private:
+    const bool m_paddingSet;
 };
+
+// Every pixel holds the copy's alpha bits, as promised by the image that
+// made them or as read.
+bool holdsAlphaBitsOrPromises(const IRGBAImage& image, const SOpaqueAlphaCopy& copy)
+{
+    const auto* picture = dynamic_cast<const CPictureImage*>(&image);
+    if (picture && picture->isPaddingSet() && (copy.alphaBits & copy.colourBits) == 0)
+        return true;
+    return holdsAlphaBits(image, copy.alphaBits);
+}
 
 }
 
 P<IRGBAImage> newPictureImage(korvo::CSize size, const IRGBAPixelFormat& format)
 {
-    return korvo::adopt<IRGBAImage>(new CPictureImage(format, size));
+    return korvo::adopt<IRGBAImage>(new CPictureImage(format, size, false));
+}
+
+P<IRGBAImage> newPictureImageForSetPadding(korvo::CSize size, const IRGBAPixelFormat& format)
+{
+    return korvo::adopt<IRGBAImage>(new CPictureImage(format, size, true));
 }
 
 P<IRGBAImage> viewInFormat(IImage& image, const IRGBAPixelFormat& format)
@@ -161,7 +182,7 @@ P<IRGBAImage> viewInFormat(IImage& image, const IRGBAPixelFormat& format)
     if (size.width <= 0 || size.height <= 0 || rgbaImage->getStride() != size.width * 4)
         return nullptr;
     const std::optional<SOpaqueAlphaCopy> alphaCopy = opaqueAlphaCopyOf(*rgbaImage->getRGBAPixelFormat(), format);
-    if (!alphaCopy || !holdsAlphaBits(*rgbaImage, alphaCopy->alphaBits))
+    if (!alphaCopy || !holdsAlphaBitsOrPromises(*rgbaImage, *alphaCopy))
         return nullptr;
     return korvo::adopt<IRGBAImage>(new CPictureView(P<IRGBAImage>(rgbaImage), format));
 }

@@ -9,10 +9,16 @@ namespace lvx {
 
 // Uninitialised pixels, as korvo::gui::newRGBAImage.
 korvo::P<korvo::gui::IRGBAImage> newPictureImage(korvo::CSize size, const korvo::gui::IRGBAPixelFormat& format);
+// As newPictureImage, for a decoder that sets every bit of every pixel
+// outside the format's colour channels (libturbojpeg's X byte): viewInFormat
+// takes that promise without reading the pixels. As the opaque flag,
+// writing pixels afterwards does not undo it.
+korvo::P<korvo::gui::IRGBAImage> newPictureImageForSetPadding(korvo::CSize size,
+                                                              const korvo::gui::IRGBAPixelFormat& format);
 // The image's own pixels seen in the format, where a copy into it would
 // hold the same bytes: both 32 bits a pixel with the same colour channels,
 // the image without alpha bits and every pixel already holding the
-// format's (as a decoded JPEG's padding does), its rows packed and running
+// format's (read, or promised as above), its rows packed and running
 // downwards. The view shares the pixels and keeps the image; null for any
 // other image. Not marked opaque, as a copy.
 korvo::P<korvo::gui::IRGBAImage> viewInFormat(korvo::gui::IImage& image, const korvo::gui::IRGBAPixelFormat& format);

@@ -86,19 +86,38 @@ TEST_F(WorkingImage, seesAPictureWithOpaquePaddingInTheWorkingFormatWithoutACopy
     EXPECT_EQ(pixelAt(storedImage, 4, 2), quarters(4, 2));
 }
 
-// The decoder leaves the padding opaque, so a loaded JPEG is not copied.
+// The decoder leaves the padding opaque, so a loaded JPEG is not copied;
+// the working picture is opaque in every pixel, also where a cut file's
+// data ran out.
 TEST_F(PictureToolsTest, workingImageOfALoadedJpegIsTheDecodedPixels)
 {
-    tools->saveImage(*makeImage(33, 17, 8, quarters), *uri("picture.jpg"), 2, nullptr);
-    const P<IImage> loaded = tools->loadImage(*uri("picture.jpg"), nullptr);
-    ASSERT_TRUE(loaded);
-    ASSERT_EQ(alphaBitsOf(*loaded), 0);
-    const P<CWorkingImage> working = korvo::adopt(new CWorkingImage);
-    working->setPixelFormat(workingFormat(8).get());
-    working->setImage(*loaded);
-    EXPECT_EQ(dynamic_cast<korvo::gui::IRGBAImage&>(*working->getImage()).getFirstRow(),
-              dynamic_cast<korvo::gui::IRGBAImage&>(*loaded).getFirstRow());
-    EXPECT_EQ(pixelAt(*working->getImage(), 32, 16).alpha, 255);
+    tools->saveImage(*makeImage(64, 64, 8, quarters), *uri("colour.jpg"), 2, nullptr);
+    tools->saveImage(*makeImage(40, 24, 8, [](int32_t x, int32_t) {
+        const auto level = static_cast<uint8_t>(x * 6);
+        return SPixel{level, level, level, 255};
+    }),
+                     *uri("grey.jpg"), 2, nullptr);
+    const std::string colour = testsupport::readText(path("colour.jpg"));
+    testsupport::writeText(path("cut.jpg"), colour.substr(0, colour.size() * 2 / 3));
+    for (const char* name : {"colour.jpg", "grey.jpg", "cut.jpg"}) {
+        SCOPED_TRACE(name);
+        const P<IImage> loaded = tools->loadImage(*uri(name), nullptr);
+        ASSERT_TRUE(loaded);
+        ASSERT_EQ(alphaBitsOf(*loaded), 0);
+        const P<CWorkingImage> working = korvo::adopt(new CWorkingImage);
+        working->setPixelFormat(workingFormat(8).get());
+        working->setImage(*loaded);
+        IImage& picture = *working->getImage();
+        EXPECT_EQ(dynamic_cast<korvo::gui::IRGBAImage&>(picture).getFirstRow(),
+                  dynamic_cast<korvo::gui::IRGBAImage&>(*loaded).getFirstRow());
+        const korvo::CSize size = picture.getSize();
+        int32_t notOpaque = 0;
+        for (int32_t y = 0; y < size.height; ++y) {
+            for (int32_t x = 0; x < size.width; ++x)
+                notOpaque += pixelAt(picture, x, y).alpha != 255 ? 1 : 0;
+        }
+        EXPECT_EQ(notOpaque, 0);
+    }
 }
 
 TEST_F(WorkingImage, keepsItsFormatAndHasNoImageAtFirst)
