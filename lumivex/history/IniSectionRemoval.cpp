@@ -125,7 +125,7 @@ std::string withoutIniSection(std::string_view bytes, std::string_view section)
 
 bool removeIniSection(const std::string& utf8Path, std::string_view section)
 {
-    std::vector<uint8_t> bytes;
+    FileBytes bytes;
     if (!readFileBytes(utf8Path, bytes))
         return false;
     const std::string_view old(reinterpret_cast<const char*>(bytes.data()), bytes.size());

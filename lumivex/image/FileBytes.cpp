@@ -12,7 +12,7 @@ namespace lvx {
 namespace {
 
 // Reads the file's size and then at most `count` bytes from its start.
-bool readStart(const std::string& utf8Path, std::optional<size_t> count, std::vector<uint8_t>& bytes,
+bool readStart(const std::string& utf8Path, std::optional<size_t> count, FileBytes& bytes,
                uint64_t& fileSize)
 {
     const std::u16string path = widePathOf(utf8Path);
@@ -39,13 +39,13 @@ bool readStart(const std::string& utf8Path, std::optional<size_t> count, std::ve
 
 }
 
-bool readFileBytes(const std::string& utf8Path, std::vector<uint8_t>& bytes)
+bool readFileBytes(const std::string& utf8Path, FileBytes& bytes)
 {
     uint64_t fileSize = 0;
     return readStart(utf8Path, std::nullopt, bytes, fileSize);
 }
 
-bool readFileStart(const std::string& utf8Path, size_t count, std::vector<uint8_t>& bytes, uint64_t& fileSize)
+bool readFileStart(const std::string& utf8Path, size_t count, FileBytes& bytes, uint64_t& fileSize)
 {
     return readStart(utf8Path, count, bytes, fileSize);
 }

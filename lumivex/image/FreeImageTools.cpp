@@ -99,7 +99,7 @@ P<IImage> CFreeImageTools::loadImage(const korvo::IURI& file, int32_t* format)
         return nullptr;
     P<IImage> image;
     if (fileFormat == FIF_JPEG) {
-        std::vector<uint8_t> bytes;
+        FileBytes bytes;
         if (readFileBytes(path, bytes))
             image = decodeJpeg(bytes, pathText);
     } else if (const UBitmap bitmap = loadBitmap(static_cast<FREE_IMAGE_FORMAT>(fileFormat), 0, path, pathText)) {
@@ -118,7 +118,7 @@ P<IImage> CFreeImageTools::loadThumbnail(const korvo::IURI& file, int32_t size)
     if (fileFormat == FIF_UNKNOWN || size < 1)
         return nullptr;
     if (fileFormat == FIF_JPEG) {
-        std::vector<uint8_t> bytes;
+        FileBytes bytes;
         return readFileBytes(path, bytes) ? makeJpegThumbnail(bytes, size, pathText) : nullptr;
     }
     const UBitmap bitmap = loadBitmap(static_cast<FREE_IMAGE_FORMAT>(fileFormat), 0, path, pathText);
@@ -167,7 +167,7 @@ bool CFreeImageTools::rotateJpegLossless(const korvo::IURI& file, double angle)
     if (!turn)
         return false;
     const std::string path = utf8PathOf(nativePathOf(file));
-    std::vector<uint8_t> bytes;
+    FileBytes bytes;
     if (path.empty() || !readFileBytes(path, bytes))
         return false;
     const CJpegBytes turned = turnJpeg(bytes, *turn);

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <span>
 
 namespace lvx {
 
@@ -44,7 +44,7 @@ enum class EQuarterTurn { clockwise, half, counterClockwise };
 // CMYK picture or a side outside 1 .. 16000 (both logged with the path) and
 // for data that cannot be decoded. A picture that decodes with warnings
 // (a cut file) is kept, as FreeImage keeps it.
-korvo::P<korvo::gui::IImage> decodeJpeg(const std::vector<uint8_t>& bytes, const korvo::String& path);
+korvo::P<korvo::gui::IImage> decodeJpeg(std::span<const uint8_t> bytes, const korvo::String& path);
 // The image's colours at the quality (1 .. 100), chroma halved both ways;
 // a grey image (red, green and blue alike in every pixel) as one grey
 // component. Alpha is dropped.
@@ -52,6 +52,6 @@ CJpegBytes encodeJpeg(korvo::gui::IImage& image, int32_t quality);
 // The picture turned without loss, every marker copied; empty when the
 // picture is not made of whole blocks where the turn needs them, or the
 // data cannot be transformed.
-CJpegBytes turnJpeg(const std::vector<uint8_t>& bytes, EQuarterTurn turn);
+CJpegBytes turnJpeg(std::span<const uint8_t> bytes, EQuarterTurn turn);
 
 }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <turbojpeg.h>
+#include <vector>
 
 namespace lvx {
 
@@ -135,7 +136,7 @@ P<IImage> fromExifThumbnail(std::span<const uint8_t> bytes, CSize picture, CSize
 
 }
 
-P<IImage> makeJpegThumbnail(const std::vector<uint8_t>& bytes, int32_t size, const String& path)
+P<IImage> makeJpegThumbnail(std::span<const uint8_t> bytes, int32_t size, const String& path)
 {
     const CDecoder decoder;
     if (!decoder.get() || size < 1)

@@ -11,7 +11,7 @@
 #include "korvo/gui/Image.h"
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 namespace lvx {
 
@@ -21,7 +21,7 @@ namespace lvx {
 // 8, blue at 0, no alpha bits. Null, as decodeJpeg, for a CMYK picture or a side outside
 // 1 .. 16000 (both logged with the path) and for data that cannot be
 // decoded; a picture that decodes with warnings (a cut file) is kept.
-korvo::P<korvo::gui::IImage> makeJpegThumbnail(const std::vector<uint8_t>& bytes, int32_t size,
+korvo::P<korvo::gui::IImage> makeJpegThumbnail(std::span<const uint8_t> bytes, int32_t size,
                                                const korvo::String& path);
 
 }

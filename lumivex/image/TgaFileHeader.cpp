@@ -11,7 +11,7 @@ using korvo::gui::STGAHeader;
 
 std::optional<STGAHeader> readTgaHeaderInsideFile(const std::string& utf8Path)
 {
-    std::vector<uint8_t> bytes;
+    FileBytes bytes;
     uint64_t fileSize = 0;
     if (!readFileStart(utf8Path, STGAHeader::byteCount, bytes, fileSize) || bytes.size() < STGAHeader::byteCount)
         return std::nullopt;
