@@ -19,6 +19,7 @@
 #include "lumivex/mainwindow/MainWindowRelays.h"
 #include "lumivex/mainwindow/PlacesListController.h"
 #include "lumivex/mainwindow/PrintController.h"
+#include "lumivex/mainwindow/ScaledBorder.h"
 #include "lumivex/mainwindow/ScaledPicture.h"
 #include "lumivex/mainwindow/ThumbnailLoader.h"
 #include "lumivex/mainwindow/ToolReactorSides.h"
@@ -294,6 +295,7 @@ private:
     std::array<korvo::P<korvo::gui::IMenuItem>, 47> m_commandItems;
     korvo::P<korvo::gui::IImage> m_borderImage, m_areaBackgroundImage;
     CScaledPicture m_scaledAreaBackground;
+    CScaledBorder m_scaledBorder;
     korvo::P<CImageListView> m_fileList;
     korvo::TSimpleHashTable<korvo::String, int32_t> m_rowIndex;
     bool m_maximized = false;

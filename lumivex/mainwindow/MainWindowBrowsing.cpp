@@ -400,7 +400,7 @@ void CMainWindow::paintImageCanvas(korvo::gui::ICanvasWindow* window, korvo::gui
     frame.width += 2 * canvasBorder;
     frame.height += 2 * canvasBorder;
     const korvo::gui::SInsets insets{canvasBorder, canvasBorder, canvasBorder, canvasBorder};
-    korvo::adopt(new korvo::gui::CImagePainter)->paintBordered(*draw, frame, *m_borderImage, insets);
+    m_scaledBorder.paint(*draw, frame, *m_borderImage, insets);
     if (!m_currFile)
         return;
     if (m_captionFont)

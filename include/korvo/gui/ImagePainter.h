@@ -20,6 +20,8 @@
 #include "korvo/gui/Draw.h"
 #include "korvo/gui/Image.h"
 
+#include <vector>
+
 namespace korvo::gui {
 
 struct SInsets {
@@ -27,7 +29,21 @@ struct SInsets {
     int32_t top = 0;
     int32_t right = 0;
     int32_t bottom = 0;
+
+    friend bool operator==(const SInsets&, const SInsets&) = default;
 };
+
+// A piece of the image and where it goes: at its own size, or stretched
+// over the target.
+struct SBorderPiece {
+    CRect source;
+    CRect target;
+    bool stretched = false;
+};
+
+// The pieces paintBordered draws, in its order; the whole image alone
+// when it fits the destination.
+std::vector<SBorderPiece> borderPieces(CSize imageSize, const CRect& destination, const SInsets& insets);
 
 class CImagePainter : public CObject {
 public:

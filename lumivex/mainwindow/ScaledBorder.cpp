@@ -1,0 +1,69 @@
+#include "lumivex/mainwindow/ScaledBorder.h"
+
+#include "korvo/gui/RGBAImage.h"
+#include "korvo/gui/RGBAPixelFormat.h"
+
+#include <cstring>
+
+namespace lvx {
+
+namespace {
+
+// The format the drawing contexts read pictures in.
+const korvo::P<korvo::gui::CRGBAPixelFormat>& pieceFormat()
+{
+    static const korvo::P<korvo::gui::CRGBAPixelFormat> format =
+        korvo::gui::newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24);
+    return format;
+}
+
+// The image's part as an image of its own, as opaque as the image.
+korvo::P<korvo::gui::IImage> cutOut(korvo::gui::IImage& image, const korvo::CRect& part)
+{
+    const korvo::P<korvo::gui::IImageScan> scan = image.mustCreateScan(pieceFormat().get(), &part, nullptr);
+    const korvo::P<korvo::gui::IRGBAImage> piece =
+        korvo::gui::newRGBAImage({part.width, part.height}, *pieceFormat());
+    const auto lineBytes = static_cast<size_t>(part.width) * 4;
+    for (int32_t y = 0; y < part.height && scan->nextLine(); ++y)
+        std::memcpy(piece->getFirstRow() + int64_t{y} * piece->getStride(), scan->getLine(0), lineBytes);
+    piece->setOpaque(image.isOpaque());
+    return piece;
+}
+
+}
+
+void CScaledBorder::paint(korvo::gui::IDraw& draw, const korvo::CRect& destination, korvo::gui::IImage& image,
+                          const korvo::gui::SInsets& insets)
+{
+    if (m_image.get() != &image || m_insets != insets) {
+        m_pieces.clear();
+        m_image = &image;
+        m_insets = insets;
+    }
+    const korvo::CSize size = image.getSize();
+    if (destination.width == size.width && destination.height == size.height) {
+        draw.drawImage({destination.x, destination.y}, &image, nullptr);
+        return;
+    }
+    for (const korvo::gui::SBorderPiece& piece : korvo::gui::borderPieces(size, destination, insets)) {
+        const korvo::CPoint at{piece.target.x, piece.target.y};
+        if (!piece.stretched) {
+            draw.drawImage(at, &image, &piece.source);
+            continue;
+        }
+        SStretchedPiece& stretched = stretchedPiece(image, piece.source);
+        draw.drawImage(at, &stretched.scaled.of(*stretched.piece, {piece.target.width, piece.target.height}), nullptr);
+    }
+}
+
+CScaledBorder::SStretchedPiece& CScaledBorder::stretchedPiece(korvo::gui::IImage& image, const korvo::CRect& source)
+{
+    for (SStretchedPiece& piece : m_pieces) {
+        if (piece.source == source)
+            return piece;
+    }
+    m_pieces.push_back({source, cutOut(image, source), {}});
+    return m_pieces.back();
+}
+
+}
