@@ -1,7 +1,6 @@
 #include "lumivex/mainwindow/ScaledBorder.h"
 
 #include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAPixelFormat.h"
 
 #include <cstring>
 
@@ -9,20 +8,12 @@ namespace lvx {
 
 namespace {
 
-// The format the drawing contexts read pictures in.
-const korvo::P<korvo::gui::CRGBAPixelFormat>& pieceFormat()
-{
-    static const korvo::P<korvo::gui::CRGBAPixelFormat> format =
-        korvo::gui::newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24);
-    return format;
-}
-
 // The image's part as an image of its own, as opaque as the image.
 korvo::P<korvo::gui::IImage> cutOut(korvo::gui::IImage& image, const korvo::CRect& part)
 {
-    const korvo::P<korvo::gui::IImageScan> scan = image.mustCreateScan(pieceFormat().get(), &part, nullptr);
+    const korvo::P<korvo::gui::IImageScan> scan = image.mustCreateScan(scalingFormat().get(), &part, nullptr);
     const korvo::P<korvo::gui::IRGBAImage> piece =
-        korvo::gui::newRGBAImage({part.width, part.height}, *pieceFormat());
+        korvo::gui::newRGBAImage({part.width, part.height}, *scalingFormat());
     const auto lineBytes = static_cast<size_t>(part.width) * 4;
     for (int32_t y = 0; y < part.height && scan->nextLine(); ++y)
         std::memcpy(piece->getFirstRow() + int64_t{y} * piece->getStride(), scan->getLine(0), lineBytes);

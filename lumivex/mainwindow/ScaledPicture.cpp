@@ -8,16 +8,11 @@
 
 namespace lvx {
 
-namespace {
-
-// The format the drawing contexts scale pictures in.
 const korvo::P<korvo::gui::CRGBAPixelFormat>& scalingFormat()
 {
     static const korvo::P<korvo::gui::CRGBAPixelFormat> format =
         korvo::gui::newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24);
     return format;
-}
-
 }
 
 korvo::gui::IImage& CScaledPicture::of(korvo::gui::IImage& picture, korvo::CSize size)

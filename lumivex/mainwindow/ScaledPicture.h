@@ -7,8 +7,12 @@
 #include "korvo/Geometry.h"
 #include "korvo/P.h"
 #include "korvo/gui/Image.h"
+#include "korvo/gui/RGBAPixelFormat.h"
 
 namespace lvx {
+
+// The format the drawing contexts scale pictures in.
+const korvo::P<korvo::gui::CRGBAPixelFormat>& scalingFormat();
 
 class CScaledPicture {
 public:
