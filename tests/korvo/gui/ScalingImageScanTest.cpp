@@ -301,7 +301,9 @@ std::vector<Bytes> referenceScale(const Bytes& pixels, CSize size, size_t bytesP
 
 }
 
-// Random pixels, so that any change of a single byte shows.
+// Random pixels, so that any change of a single byte shows; source lines
+// of their pixels alone, so that a read past a line's end shows under the
+// address sanitizer.
 TEST_F(ScalingImageScanTest, everyByteIsTheDocumentedWeightedSum)
 {
     const WindowCase cases[] = {
@@ -323,11 +325,14 @@ TEST_F(ScalingImageScanTest, everyByteIsTheDocumentedWeightedSum)
     for (const P<CRGBAPixelFormat>& format : {workingFormat(), rgbFormat()}) {
         const auto bytesPerPixel = static_cast<size_t>(format->getBitsPerPixel() / 8);
         for (const WindowCase& entry : cases) {
-            const Bytes pixels =
-                randomBytes(static_cast<size_t>(entry.source.width * entry.source.height) * bytesPerPixel, 11);
+            const auto lineSize = static_cast<ptrdiff_t>(static_cast<size_t>(entry.source.width) * bytesPerPixel);
+            const Bytes pixels = randomBytes(static_cast<size_t>(lineSize * entry.source.height), 11);
+            std::vector<Bytes> lines;
+            for (auto line = pixels.begin(); line != pixels.end(); line += lineSize)
+                lines.emplace_back(line, line + lineSize);
             const P<IImageScan> scan = createScalingScan(
-                imageOf(*format, entry.source, pixels)->mustCreateScan(format.get(), nullptr, nullptr), entry.target,
-                entry.window);
+                adopt<IImageScan>(new CListScan(format, {0, 0, entry.source.width, entry.source.height}, lines)),
+                entry.target, entry.window);
             EXPECT_EQ(linesOf(*scan),
                       windowOf(referenceScale(pixels, entry.source, bytesPerPixel, entry.target), entry.window,
                                bytesPerPixel))
