@@ -48,20 +48,10 @@ public:
     void rewind() override;
 
 private:
-    // The source columns and weights of one target column; the columns
-    // are indices into the columns read.
-    struct Column {
-        int32_t left;
-        int32_t right;
-        uint32_t leftWeight;
-        uint32_t rightWeight;
-    };
-
     void computeColumns();
     void computeLine();
-    // The pixels of the columns read, from a source line.
-    void gatherColumns(const uint8_t* sourcePixels, uint8_t* out) const;
-    void interpolateLine(const uint8_t* upper, const uint8_t* lower, uint32_t upperWeight, uint32_t lowerWeight);
+    // The source line interpolated across into the row of the line.
+    void interpolateAcross(int32_t line, std::vector<uint32_t>& row);
     // Moves the source onto the line and answers it.
     const uint8_t* sourceLine(int32_t line);
 
@@ -74,16 +64,22 @@ private:
     P<IPixelFormat> m_format;
     int32_t m_bytesPerPixel = 0;
     int32_t m_lineIndex = -1;
-    int32_t m_cachedSourceIndex = -1;
-    std::vector<Column> m_columns;
-    // The byte offsets in a source line of the columns the window reads, in
-    // ascending order (a shrinking scan skips the columns between).
-    std::vector<size_t> m_readOffsets;
-    // The columns read of the cached upper line and of the lower line, and
-    // their vertical sums.
-    std::vector<uint8_t> m_upperLine;
-    std::vector<uint8_t> m_lowerLine;
-    std::vector<uint32_t> m_verticalSums;
+    // The window's columns: the byte offsets in a source line of each one's
+    // left and right pixels, and their weights, the left one in the low 16
+    // bits and the right one in the high 16 bits. The first
+    // m_fourByteColumns can read their pixels as four bytes inside the line.
+    std::vector<int32_t> m_leftOffsets;
+    std::vector<int32_t> m_rightOffsets;
+    std::vector<uint32_t> m_weights;
+    size_t m_fourByteColumns = 0;
+    // The upper and lower source lines of the last target line interpolated
+    // across: every byte of the window's columns as the weighted sum of its
+    // two source bytes, not yet shifted down; a target line weights the two
+    // rows. Their source lines, -1 for none.
+    std::vector<uint32_t> m_upperRow;
+    std::vector<uint32_t> m_lowerRow;
+    int32_t m_upperRowLine = -1;
+    int32_t m_lowerRowLine = -1;
     std::vector<uint8_t> m_outputLine;
     bool m_lineReady = false;
     bool m_scaling;

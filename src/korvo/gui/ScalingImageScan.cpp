@@ -2,6 +2,7 @@
 
 #include "ConversionErrors.h"
 #include "ImageByteCounts.h"
+#include "PixelLoop.h"
 #include "ScanPlane.h"
 
 #include "korvo/Errors.h"
@@ -11,6 +12,11 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korvo::gui {
 
@@ -79,10 +85,9 @@ CScalingImageScan::CScalingImageScan(P<IImageScan> source, CSize targetSize, con
         throw CInvalidArgError(String("source lines shorter than the source's area"), String(scalingScanConstructor));
     m_outputLine.resize(static_cast<size_t>(checkedLineSize(m_bytesPerPixel, m_window.width, scalingScanConstructor)));
     computeColumns();
-    const size_t columnBytes = m_readOffsets.size() * static_cast<size_t>(m_bytesPerPixel);
-    m_upperLine.resize(columnBytes);
-    m_lowerLine.resize(columnBytes);
-    m_verticalSums.resize(columnBytes);
+    // One spare element for the four-byte loops on three-byte pixels.
+    m_upperRow.resize(m_outputLine.size() + 1);
+    m_lowerRow.resize(m_outputLine.size() + 1);
 }
 
 void CScalingImageScan::computeColumns()
@@ -93,28 +98,24 @@ void CScalingImageScan::computeColumns()
     // point; its fraction becomes the 11-bit weight of the right column.
     const uint64_t step =
         m_targetWidth > 1 ? (uint64_t(m_sourceWidth - 1) << positionBits) / uint64_t(m_targetWidth - 1) : 0;
-    m_columns.resize(static_cast<size_t>(m_window.width));
-    // Target columns read source columns that never go left of those read
-    // before: a source column new to the scan is right of every other.
-    std::vector<int32_t> read;
-    const auto readIndex = [&](int32_t column) {
-        const auto found = std::lower_bound(read.begin(), read.end(), column);
-        if (found != read.end() && *found == column)
-            return static_cast<int32_t>(found - read.begin());
-        read.push_back(column);
-        m_readOffsets.push_back(static_cast<size_t>(column) * static_cast<size_t>(m_bytesPerPixel));
-        return static_cast<int32_t>(read.size()) - 1;
-    };
+    m_leftOffsets.resize(static_cast<size_t>(m_window.width));
+    m_rightOffsets.resize(static_cast<size_t>(m_window.width));
+    m_weights.resize(static_cast<size_t>(m_window.width));
     for (int32_t j = 0; j < m_window.width; ++j) {
         const int32_t x = m_window.x + j;
         const uint64_t position = uint64_t(x) * step;
         const auto left = static_cast<int32_t>(position >> positionBits);
         const int32_t right = x == m_targetWidth - 1 ? m_sourceWidth - 1 : std::min(left + 1, m_sourceWidth - 1);
         const auto rightWeight = static_cast<uint32_t>((position & positionFraction) >> (positionBits - weightBits));
-        const int32_t leftIndex = readIndex(left);
-        const int32_t rightIndex = readIndex(right);
-        m_columns[static_cast<size_t>(j)] = Column{leftIndex, rightIndex, weightOne - rightWeight, rightWeight};
+        m_leftOffsets[static_cast<size_t>(j)] = left * m_bytesPerPixel;
+        m_rightOffsets[static_cast<size_t>(j)] = right * m_bytesPerPixel;
+        m_weights[static_cast<size_t>(j)] = (weightOne - rightWeight) | rightWeight << 16;
     }
+    // Right pixels go right from column to column, and a left pixel is never
+    // right of its right one: only the last columns may read past the line.
+    const int32_t lineSize = m_source->getLineSize(0);
+    while (m_fourByteColumns < m_rightOffsets.size() && m_rightOffsets[m_fourByteColumns] <= lineSize - 4)
+        ++m_fourByteColumns;
 }
 
 P<IPixelFormat> CScalingImageScan::getPixelFormat() const
@@ -177,7 +178,8 @@ void CScalingImageScan::rewind()
         return;
     }
     m_lineIndex = -1;
-    m_cachedSourceIndex = -1;
+    m_upperRowLine = -1;
+    m_lowerRowLine = -1;
     m_lineReady = false;
 }
 
@@ -194,6 +196,119 @@ const uint8_t* CScalingImageScan::sourceLine(int32_t line)
     return pixels;
 }
 
+namespace {
+
+// How far ahead of the columns being read the row loops ask for the source:
+// the loads of a large source otherwise wait on memory (measured fastest
+// between 2 and 8 KB).
+constexpr int32_t prefetchDistance = 4096;
+
+// The window's columns as the row loops read them.
+struct Columns {
+    const int32_t* leftOffsets;
+    const int32_t* rightOffsets;
+    const uint32_t* weights;
+};
+
+// Columns first to end of the row of a source line with N bytes per pixel:
+// each byte of a column's left pixel times the left weight plus the byte of
+// its right pixel times the right weight.
+template <int N>
+inline void interpolateColumns(Columns columns, size_t first, size_t end, const uint8_t* source, uint32_t* row)
+{
+    for (size_t j = first; j < end; ++j) {
+        const int32_t left = columns.leftOffsets[j];
+        const int32_t right = columns.rightOffsets[j];
+        const uint32_t leftWeight = columns.weights[j] & 0xFFFF;
+        const uint32_t rightWeight = columns.weights[j] >> 16;
+        __builtin_prefetch(source + right + prefetchDistance);
+        for (int k = 0; k < N; ++k)
+            row[N * j + k] = source[left + k] * leftWeight + source[right + k] * rightWeight;
+    }
+}
+
+KORVO_PIXEL_LOOP void interpolateColumns3(Columns columns, size_t first, size_t end, const uint8_t* source,
+                                          uint32_t* row)
+{
+    interpolateColumns<3>(columns, first, end, source, row);
+}
+
+KORVO_PIXEL_LOOP void interpolateColumns4(Columns columns, size_t first, size_t end, const uint8_t* source,
+                                          uint32_t* row)
+{
+    interpolateColumns<4>(columns, first, end, source, row);
+}
+
+#if defined(__SSE2__)
+// Columns 0 to end of the row with the bytes weighted four at a time: the
+// first four bytes of the left and right pixels interleaved in 16-bit
+// lanes, each pair multiplied by the two weights and added (the weights fit
+// 16 bits signed, the sums 32). With three bytes per pixel the fourth sum
+// lands where the next column's sums start, or in the row's spare element.
+template <int N>
+inline void interpolateFourBytes(Columns columns, size_t end, const uint8_t* source, uint32_t* row)
+{
+    const __m128i zero = _mm_setzero_si128();
+    for (size_t j = 0; j < end; ++j) {
+        int32_t left;
+        int32_t right;
+        std::memcpy(&left, source + columns.leftOffsets[j], sizeof left);
+        std::memcpy(&right, source + columns.rightOffsets[j], sizeof right);
+        __builtin_prefetch(source + columns.rightOffsets[j] + prefetchDistance);
+        const __m128i pairs =
+            _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(left), _mm_cvtsi32_si128(right)), zero);
+        const __m128i weights = _mm_set1_epi32(static_cast<int32_t>(columns.weights[j]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + N * j), _mm_madd_epi16(pairs, weights));
+    }
+}
+
+KORVO_PIXEL_LOOP void interpolateFourBytes3(Columns columns, size_t end, const uint8_t* source, uint32_t* row)
+{
+    interpolateFourBytes<3>(columns, end, source, row);
+}
+
+KORVO_PIXEL_LOOP void interpolateFourBytes4(Columns columns, size_t end, const uint8_t* source, uint32_t* row)
+{
+    interpolateFourBytes<4>(columns, end, source, row);
+}
+#endif
+
+// The bytes of a target line between two rows: (upper x upperWeight + lower
+// x lowerWeight) >> 22, the two weights adding to 2048.
+KORVO_PIXEL_LOOP void interpolateRows(const uint32_t* upper, const uint32_t* lower, uint32_t upperWeight,
+                                      uint32_t lowerWeight, size_t count, uint8_t* out)
+{
+    for (size_t i = 0; i < count; ++i)
+        out[i] = static_cast<uint8_t>((upper[i] * upperWeight + lower[i] * lowerWeight) >> (2 * weightBits));
+}
+
+// The bytes of a target line on the row alone: row x 2048 >> 22.
+KORVO_PIXEL_LOOP void shiftRow(const uint32_t* row, size_t count, uint8_t* out)
+{
+    for (size_t i = 0; i < count; ++i)
+        out[i] = static_cast<uint8_t>(row[i] >> weightBits);
+}
+
+}
+
+void CScalingImageScan::interpolateAcross(int32_t line, std::vector<uint32_t>& row)
+{
+    const uint8_t* source = sourceLine(line);
+    const Columns columns{m_leftOffsets.data(), m_rightOffsets.data(), m_weights.data()};
+    const bool threeBytes = m_bytesPerPixel == 3;
+    assert(threeBytes || m_bytesPerPixel == 4);
+    size_t first = 0;
+#if defined(__SSE2__)
+    (threeBytes ? interpolateFourBytes3 : interpolateFourBytes4)(columns, m_fourByteColumns, source, row.data());
+    first = m_fourByteColumns;
+#endif
+    (threeBytes ? interpolateColumns3 : interpolateColumns4)(columns, first, m_weights.size(), source, row.data());
+}
+
+// Across first, then down: every sum is exact in 32 bits (at most 255 x
+// 2048 x 2048), so the order gives the same bytes as down first, while a
+// source line is interpolated across once for all the target lines
+// between it and the next.
 void CScalingImageScan::computeLine()
 {
     if (m_window.width < 1 || m_sourceWidth < 1 || m_sourceHeight < 1)
@@ -204,88 +319,30 @@ void CScalingImageScan::computeLine()
                                  : double(line) / (m_targetHeight - 1) * (m_sourceHeight - 1);
     const int32_t upperIndex = static_cast<int32_t>(position);
     assert(upperIndex < m_sourceHeight);
-    if (upperIndex != m_cachedSourceIndex) {
-        gatherColumns(sourceLine(upperIndex), m_upperLine.data());
-        m_cachedSourceIndex = upperIndex;
+    // Target lines go down: the last lower line may be this upper line.
+    if (upperIndex == m_lowerRowLine) {
+        std::swap(m_upperRow, m_lowerRow);
+        std::swap(m_upperRowLine, m_lowerRowLine);
+    }
+    if (upperIndex != m_upperRowLine) {
+        interpolateAcross(upperIndex, m_upperRow);
+        m_upperRowLine = upperIndex;
     }
     const double fraction = position - upperIndex;
-    const uint8_t* lower = m_upperLine.data();
-    if (fraction > 0.001) {
-        assert(upperIndex + 1 < m_sourceHeight);
-        gatherColumns(sourceLine(upperIndex + 1), m_lowerLine.data());
-        lower = m_lowerLine.data();
+    // At most a thousandth below the upper line, the upper line alone: its
+    // weight and that of the lower line add to 2048.
+    if (fraction <= 0.001) {
+        shiftRow(m_upperRow.data(), m_outputLine.size(), m_outputLine.data());
+        return;
+    }
+    assert(upperIndex + 1 < m_sourceHeight);
+    if (upperIndex + 1 != m_lowerRowLine) {
+        interpolateAcross(upperIndex + 1, m_lowerRow);
+        m_lowerRowLine = upperIndex + 1;
     }
     const auto lowerWeight = static_cast<uint32_t>(fraction * weightOne);
-    interpolateLine(m_upperLine.data(), lower, weightOne - lowerWeight, lowerWeight);
-}
-
-namespace {
-
-template <int N>
-void gatherPixels(const std::vector<size_t>& offsets, const uint8_t* source, uint8_t* out)
-{
-    for (const size_t offset : offsets) {
-        std::memcpy(out, source + offset, N);
-        out += N;
-    }
-}
-
-// Every target column of the window from the vertical sums of the source
-// columns it reads (indices into the columns read).
-template <int N, typename Column>
-void interpolateColumns(const std::vector<Column>& columns, const uint32_t* sums, uint8_t* out)
-{
-    for (const Column& column : columns) {
-        const uint32_t* left = sums + column.left * N;
-        const uint32_t* right = sums + column.right * N;
-        for (int k = 0; k < N; ++k)
-            out[k] = static_cast<uint8_t>((left[k] * column.leftWeight + right[k] * column.rightWeight)
-                                          >> (2 * weightBits));
-        out += N;
-    }
-}
-
-}
-
-// Four bytes per pixel: the four sums of a column at once.
-template <typename Column>
-void interpolateColumns4(const std::vector<Column>& columns, const uint32_t* sums, uint8_t* out)
-{
-    using Lanes = uint32_t __attribute__((vector_size(16)));
-    for (const Column& column : columns) {
-        Lanes left;
-        Lanes right;
-        std::memcpy(&left, sums + column.left * 4, sizeof left);
-        std::memcpy(&right, sums + column.right * 4, sizeof right);
-        const Lanes pixel = (left * column.leftWeight + right * column.rightWeight) >> (2 * weightBits);
-        out[0] = static_cast<uint8_t>(pixel[0]);
-        out[1] = static_cast<uint8_t>(pixel[1]);
-        out[2] = static_cast<uint8_t>(pixel[2]);
-        out[3] = static_cast<uint8_t>(pixel[3]);
-        out += 4;
-    }
-}
-
-void CScalingImageScan::gatherColumns(const uint8_t* sourcePixels, uint8_t* out) const
-{
-    if (m_bytesPerPixel == 3)
-        gatherPixels<3>(m_readOffsets, sourcePixels, out);
-    else
-        gatherPixels<4>(m_readOffsets, sourcePixels, out);
-}
-
-void CScalingImageScan::interpolateLine(const uint8_t* upper, const uint8_t* lower, uint32_t upperWeight,
-                                        uint32_t lowerWeight)
-{
-    uint32_t* sums = m_verticalSums.data();
-    for (size_t i = 0; i < m_verticalSums.size(); ++i)
-        sums[i] = upper[i] * upperWeight + lower[i] * lowerWeight;
-    if (m_bytesPerPixel == 3) {
-        interpolateColumns<3>(m_columns, sums, m_outputLine.data());
-    } else {
-        assert(m_bytesPerPixel == 4);
-        interpolateColumns4(m_columns, sums, m_outputLine.data());
-    }
+    interpolateRows(m_upperRow.data(), m_lowerRow.data(), weightOne - lowerWeight, lowerWeight, m_outputLine.size(),
+                    m_outputLine.data());
 }
 
 P<IImageScan> createScalingScan(P<IImageScan> source, CSize targetSize)

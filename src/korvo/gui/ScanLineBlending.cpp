@@ -1,5 +1,7 @@
 #include "korvo/gui/ScanLineBlending.h"
 
+#include "PixelLoop.h"
+
 #include "korvo/Errors.h"
 
 #include <algorithm>
@@ -110,17 +112,8 @@ inline void blendRowOpaque(uint8_t* to, const uint8_t* from, int32_t width, doub
     }
 }
 
-// The pixel loops, each a function of its own compiled for the base
-// instruction set, AVX2 and AVX-512 (x86-64-v4); the loader picks the widest
-// the processor has. Not under ThreadSanitizer: the loader runs the picker
-// before the sanitizer's runtime has started, and its instrumented picker
-// crashes.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
-#define KORVO_PIXEL_LOOP __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#else
-#define KORVO_PIXEL_LOOP
-#endif
-
+// The pixel loops, each a function of its own compiled for the widest
+// instruction set.
 KORVO_PIXEL_LOOP void blendRowFull(uint8_t* to, const uint8_t* from, int32_t width, double opacity)
 {
     blendRow<false>(to, from, width, opacity);

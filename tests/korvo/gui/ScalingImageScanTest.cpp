@@ -6,6 +6,8 @@
 
 #include "korvo/gui/ImageTestSupport.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace korvo;
@@ -250,6 +252,93 @@ TEST_F(ScalingImageScanTest, aWindowGivesTheSamePixelsAsTheFullScan)
                 << format->getBitsPerPixel() << " bits, target " << entry.target.width << "x" << entry.target.height
                 << ", window " << entry.window.x << "," << entry.window.y << "," << entry.window.width << ","
                 << entry.window.height;
+        }
+    }
+}
+
+namespace {
+
+// The lines of the whole target computed pixel by pixel with the documented
+// arithmetic: a target line's source position in floating point, its upper
+// line and the 11-bit weight of the next (not read at a fraction of at most
+// a thousandth); a target column's position in 20-bit fixed point, its left
+// column and the 11-bit weight of the right one (the source's last for the
+// last target column); each byte the four bytes weighted in both directions,
+// shifted down by 22.
+std::vector<Bytes> referenceScale(const Bytes& pixels, CSize size, size_t bytesPerPixel, CSize target)
+{
+    const uint64_t step = target.width > 1 ? (uint64_t(size.width - 1) << 20) / uint64_t(target.width - 1) : 0;
+    std::vector<Bytes> lines;
+    for (int32_t y = 0; y < target.height; ++y) {
+        const double position = target.height == size.height ? double(y)
+                                : target.height == 1          ? 0.0
+                                                              : double(y) / (target.height - 1) * (size.height - 1);
+        const auto upper = static_cast<int32_t>(position);
+        const double fraction = position - upper;
+        const int32_t lower = fraction > 0.001 ? upper + 1 : upper;
+        const auto lowerWeight = static_cast<uint32_t>(fraction * 2048);
+        Bytes line;
+        for (int32_t x = 0; x < target.width; ++x) {
+            const uint64_t columnPosition = uint64_t(x) * step;
+            const auto left = static_cast<int32_t>(columnPosition >> 20);
+            const int32_t right = x == target.width - 1 ? size.width - 1 : std::min(left + 1, size.width - 1);
+            const auto rightWeight = static_cast<uint32_t>((columnPosition & 0xFFFFF) >> 9);
+            for (size_t k = 0; k < bytesPerPixel; ++k) {
+                const auto byteAt = [&](int32_t row, int32_t column) -> uint32_t {
+                    return pixels[(size_t(row) * size_t(size.width) + size_t(column)) * bytesPerPixel + k];
+                };
+                const auto vertical = [&](int32_t column) {
+                    return byteAt(upper, column) * (2048 - lowerWeight) + byteAt(lower, column) * lowerWeight;
+                };
+                line.push_back(static_cast<uint8_t>(
+                    (vertical(left) * (2048 - rightWeight) + vertical(right) * rightWeight) >> 22));
+            }
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+}
+
+// Random pixels, so that any change of a single byte shows; source lines
+// of their pixels alone, so that a read past a line's end shows under the
+// address sanitizer.
+TEST_F(ScalingImageScanTest, everyByteIsTheDocumentedWeightedSum)
+{
+    const WindowCase cases[] = {
+        {{61, 41}, {12, 8}, {0, 0, 12, 8}}, // shrinking
+        {{301, 7}, {7, 3}, {0, 0, 7, 3}}, // shrinking by 50 across
+        {{5, 4}, {97, 61}, {0, 0, 97, 61}}, // enlarging
+        {{33, 7}, {17, 13}, {0, 0, 17, 13}}, // odd widths, shrinking across, enlarging down
+        {{9, 50}, {40, 11}, {0, 0, 40, 11}}, // enlarging across, shrinking down
+        {{30, 30}, {101, 70}, {0, 0, 101, 70}}, // a skin piece stretched
+        {{3, 3}, {5, 2001}, {0, 0, 5, 2001}}, // lines at most a thousandth below a source line
+        {{1, 9}, {7, 3}, {0, 0, 7, 3}}, // one source column
+        {{9, 1}, {4, 5}, {0, 0, 4, 5}}, // one source line
+        {{13, 9}, {1, 1}, {0, 0, 1, 1}}, // one target pixel
+        {{13, 9}, {13, 9}, {0, 0, 13, 9}}, // the source's size
+        {{31, 23}, {97, 71}, {13, 9, 50, 40}}, // a window of an enlarged target
+        {{200, 150}, {37, 29}, {5, 3, 17, 21}}, // a window of a shrunk target
+        {{7, 5}, {56, 40}, {55, 0, 1, 40}}, // the last column alone
+    };
+    for (const P<CRGBAPixelFormat>& format : {workingFormat(), rgbFormat()}) {
+        const auto bytesPerPixel = static_cast<size_t>(format->getBitsPerPixel() / 8);
+        for (const WindowCase& entry : cases) {
+            const auto lineSize = static_cast<ptrdiff_t>(static_cast<size_t>(entry.source.width) * bytesPerPixel);
+            const Bytes pixels = randomBytes(static_cast<size_t>(lineSize * entry.source.height), 11);
+            std::vector<Bytes> lines;
+            for (auto line = pixels.begin(); line != pixels.end(); line += lineSize)
+                lines.emplace_back(line, line + lineSize);
+            const P<IImageScan> scan = createScalingScan(
+                adopt<IImageScan>(new CListScan(format, {0, 0, entry.source.width, entry.source.height}, lines)),
+                entry.target, entry.window);
+            EXPECT_EQ(linesOf(*scan),
+                      windowOf(referenceScale(pixels, entry.source, bytesPerPixel, entry.target), entry.window,
+                               bytesPerPixel))
+                << format->getBitsPerPixel() << " bits, " << entry.source.width << "x" << entry.source.height
+                << " to " << entry.target.width << "x" << entry.target.height << ", window " << entry.window.x << ","
+                << entry.window.y << "," << entry.window.width << "," << entry.window.height;
         }
     }
 }
