@@ -122,6 +122,10 @@ struct SDisplayCallbacks {
         mng_setcb_settimer(handle, &setTimer);
         mng_set_canvasstyle(handle, MNG_CANVAS_RGBA8);
         mng_set_doprogressive(handle, MNG_FALSE);
+        // Pictures without gamma or sRGB taken as they are: libmng's default
+        // (an image gamma of 1/2.2 on a display of 2.2) maps every value to
+        // itself, row by row, while a gamma of 0 skips the rows.
+        mng_set_dfltimggamma(handle, 0);
     }
 };
 
