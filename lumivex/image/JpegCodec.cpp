@@ -3,6 +3,7 @@
 #include "lumivex/image/PictureImage.h"
 #include "lumivex/image/PictureSides.h"
 #include "lumivex/image/ToolsLog.h"
+#include "lumivex/image/TurboJpegHandle.h"
 
 #include "korvo/Cast.h"
 #include "korvo/gui/RGBAImage.h"
@@ -18,23 +19,6 @@ using korvo::String;
 using namespace korvo::gui;
 
 namespace {
-
-class CTurboJpeg {
-public:
-    explicit CTurboJpeg(tjhandle handle) : m_handle(handle) {}
-    ~CTurboJpeg()
-    {
-        if (m_handle)
-            tjDestroy(m_handle);
-    }
-    CTurboJpeg(const CTurboJpeg&) = delete;
-    CTurboJpeg& operator=(const CTurboJpeg&) = delete;
-
-    tjhandle get() const { return m_handle; }
-
-private:
-    tjhandle m_handle;
-};
 
 unsigned long sizeOf(std::span<const uint8_t> bytes)
 {

@@ -4,6 +4,7 @@
 #include "lumivex/image/PictureSides.h"
 #include "lumivex/image/ThumbnailResampling.h"
 #include "lumivex/image/ToolsLog.h"
+#include "lumivex/image/TurboJpegHandle.h"
 
 #include "korvo/gui/RGBAImage.h"
 #include "korvo/gui/RGBAPixelFormat.h"
@@ -28,29 +29,12 @@ namespace {
 
 constexpr std::array<tjscalingfactor, 4> scales = {{{1, 8}, {1, 4}, {1, 2}, {1, 1}}};
 
-class CDecoder {
-public:
-    CDecoder() : m_handle(tjInitDecompress()) {}
-    ~CDecoder()
-    {
-        if (m_handle)
-            tjDestroy(m_handle);
-    }
-    CDecoder(const CDecoder&) = delete;
-    CDecoder& operator=(const CDecoder&) = delete;
-
-    tjhandle get() const { return m_handle; }
-
-private:
-    tjhandle m_handle;
-};
-
 struct SHeader {
     CSize size;
     bool cmyk = false;
 };
 
-std::optional<SHeader> readHeader(const CDecoder& decoder, std::span<const uint8_t> bytes)
+std::optional<SHeader> readHeader(const CTurboJpeg& decoder, std::span<const uint8_t> bytes)
 {
     int width = 0;
     int height = 0;
@@ -88,7 +72,7 @@ tjscalingfactor scaleFor(CSize picture, CSize wanted)
 
 // The picture decoded at the smallest scale that gives at least `wanted`,
 // then resampled to it. With `strict`, a decoding warning fails it too.
-P<IImage> decodeToSize(const CDecoder& decoder, std::span<const uint8_t> bytes, CSize picture, CSize wanted,
+P<IImage> decodeToSize(const CTurboJpeg& decoder, std::span<const uint8_t> bytes, CSize picture, CSize wanted,
                        bool strict)
 {
     const tjscalingfactor scale = scaleFor(picture, wanted);
@@ -116,7 +100,7 @@ P<IImage> fromExifThumbnail(std::span<const uint8_t> bytes, CSize picture, CSize
     if (embedded.empty())
         return nullptr;
     // A decoder of its own: one that failed may fail the picture's decoding.
-    const CDecoder decoder;
+    const CTurboJpeg decoder(tjInitDecompress());
     if (!decoder.get())
         return nullptr;
     const std::optional<SHeader> header = readHeader(decoder, embedded);
@@ -138,7 +122,7 @@ P<IImage> fromExifThumbnail(std::span<const uint8_t> bytes, CSize picture, CSize
 
 P<IImage> makeJpegThumbnail(std::span<const uint8_t> bytes, int32_t size, const String& path)
 {
-    const CDecoder decoder;
+    const CTurboJpeg decoder(tjInitDecompress());
     if (!decoder.get() || size < 1)
         return nullptr;
     const std::optional<SHeader> header = readHeader(decoder, bytes);
