@@ -10,22 +10,16 @@
 // size. The backup database and the settings live in a private home
 // inside the temporary folder.
 #include "lumivex/history/ImageHistoryManager.h"
-#include "lumivex/image/FreeImageStartup.h"
-#include "lumivex/image/WorkingImage.h"
 #include "lumivex/mainwindow/ImageProcessor.h"
 #include "lumivex/tools/ToolManager.h"
 
-#include "korvo/PackageManager.h"
 #include "korvo/StaticSetUp.h"
 #include "korvo/System.h"
-#include "korvo/gui/ImageScanConverterManager.h"
-#include "korvo/gui/RGBAImageScanConverterFactory.h"
-#include "korvo/gui/RGBAPixelFormat.h"
-#include "korvo/windows/PlatformPackage.h"
 
 #include "support/CameraPhoto.h"
 #include "support/CounterMedianReporter.h"
 #include "support/NoImagePanel.h"
+#include "support/PictureProcessingSetUp.h"
 #include "support/PrivateHome.h"
 #include "support/ProcessCost.h"
 #include "support/StringText.h"
@@ -232,14 +226,7 @@ int main(int argc, char** argv)
     pinToCurrentCore();
     setUpStatics();
     initialize();
-    home().environment.set("KORVO_REGISTRY_DIR", home().home + "/registry");
-    IPackageManager::global->addPackage(adopt<IPackage>(new win32::CPackage));
-    IPackageManager::global->startAllPackages();
-    lvx::initialiseFreeImage();
-    imageScanConverterManager = adopt<IImageScanConverterManager>(new CImageScanConverterManager);
-    imageScanConverterManager->addFactory(adopt<IImageScanConverterFactory>(new CRGBAImageScanConverterFactory));
-    lvx::CWorkingImage::getInstance()->setPixelFormat(newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24).get());
-    lvx::CToolManager::getInstance()->imageTools->setJpegQuality(0.9);
+    const CPictureProcessingSetUp tools(home());
 
     baselineBytes() = residentBytes();
     benchmark::Initialize(&argc, argv);
@@ -248,8 +235,5 @@ int main(int argc, char** argv)
     printResults(reporter);
 
     benchmark::Shutdown();
-    lvx::CWorkingImage::getInstance()->setPixelFormat(nullptr);
-    IPackageManager::global->stopAllPackages();
-    imageScanConverterManager = nullptr;
     return 0;
 }

@@ -11,22 +11,17 @@
 // the settings live in a private home inside the temporary folder.
 #include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/history/OperationFactories.h"
-#include "lumivex/image/FreeImageStartup.h"
 #include "lumivex/image/WorkingImage.h"
 #include "lumivex/mainwindow/ImageProcessor.h"
 #include "lumivex/tools/ToolManager.h"
 
-#include "korvo/PackageManager.h"
 #include "korvo/StaticSetUp.h"
 #include "korvo/System.h"
-#include "korvo/gui/ImageScanConverterManager.h"
-#include "korvo/gui/RGBAImageScanConverterFactory.h"
-#include "korvo/gui/RGBAPixelFormat.h"
-#include "korvo/windows/PlatformPackage.h"
 
 #include "support/CameraPhoto.h"
 #include "support/MedianReporter.h"
 #include "support/NoImagePanel.h"
+#include "support/PictureProcessingSetUp.h"
 #include "support/PrivateHome.h"
 #include "support/StringText.h"
 
@@ -184,14 +179,7 @@ int main(int argc, char** argv)
 {
     setUpStatics();
     initialize();
-    home().environment.set("KORVO_REGISTRY_DIR", home().home + "/registry");
-    IPackageManager::global->addPackage(adopt<IPackage>(new win32::CPackage));
-    IPackageManager::global->startAllPackages();
-    lvx::initialiseFreeImage();
-    imageScanConverterManager = adopt<IImageScanConverterManager>(new CImageScanConverterManager);
-    imageScanConverterManager->addFactory(adopt<IImageScanConverterFactory>(new CRGBAImageScanConverterFactory));
-    lvx::CWorkingImage::getInstance()->setPixelFormat(newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24).get());
-    lvx::CToolManager::getInstance()->imageTools->setJpegQuality(0.9);
+    const CPictureProcessingSetUp tools(home());
 
     // Each side's repetitions mixed with the other's, so that a change of
     // the machine's load falls on both.
@@ -207,8 +195,5 @@ int main(int argc, char** argv)
     printRatio(reporter, "selectWithHistory", "loadAndApplyThree", 1.5);
 
     benchmark::Shutdown();
-    lvx::CWorkingImage::getInstance()->setPixelFormat(nullptr);
-    IPackageManager::global->stopAllPackages();
-    imageScanConverterManager = nullptr;
     return 0;
 }
