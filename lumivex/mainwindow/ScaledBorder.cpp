@@ -1,9 +1,5 @@
 #include "lumivex/mainwindow/ScaledBorder.h"
 
-#include "korvo/gui/RGBAImage.h"
-
-#include <cstring>
-
 namespace lvx {
 
 namespace {
@@ -12,13 +8,7 @@ namespace {
 korvo::P<korvo::gui::IImage> cutOut(korvo::gui::IImage& image, const korvo::CRect& part)
 {
     const korvo::P<korvo::gui::IImageScan> scan = image.mustCreateScan(scalingFormat().get(), &part, nullptr);
-    const korvo::P<korvo::gui::IRGBAImage> piece =
-        korvo::gui::newRGBAImage({part.width, part.height}, *scalingFormat());
-    const auto lineBytes = static_cast<size_t>(part.width) * 4;
-    for (int32_t y = 0; y < part.height && scan->nextLine(); ++y)
-        std::memcpy(piece->getFirstRow() + int64_t{y} * piece->getStride(), scan->getLine(0), lineBytes);
-    piece->setOpaque(image.isOpaque());
-    return piece;
+    return imageOfScan(*scan, {part.width, part.height}, image.isOpaque());
 }
 
 }

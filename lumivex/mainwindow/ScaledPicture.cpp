@@ -15,19 +15,24 @@ const korvo::P<korvo::gui::CRGBAPixelFormat>& scalingFormat()
     return format;
 }
 
+korvo::P<korvo::gui::IRGBAImage> imageOfScan(korvo::gui::IImageScan& scan, korvo::CSize size, bool opaque)
+{
+    const korvo::P<korvo::gui::IRGBAImage> image = korvo::gui::newRGBAImage(size, *scalingFormat());
+    const auto lineBytes = static_cast<size_t>(size.width) * 4;
+    for (int32_t y = 0; y < size.height && scan.nextLine(); ++y)
+        std::memcpy(image->getFirstRow() + int64_t{y} * image->getStride(), scan.getLine(0), lineBytes);
+    image->setOpaque(opaque);
+    return image;
+}
+
 korvo::gui::IImage& CScaledPicture::of(korvo::gui::IImage& picture, korvo::CSize size)
 {
     if (m_scaled && m_picture.get() == &picture && m_scaled->getSize() == size)
         return *m_scaled;
     const korvo::P<korvo::gui::IImageScan> scan =
         korvo::gui::createScalingScan(picture.mustCreateScan(scalingFormat().get(), nullptr, nullptr), size);
-    const korvo::P<korvo::gui::IRGBAImage> scaled = korvo::gui::newRGBAImage(size, *scalingFormat());
-    const auto lineBytes = static_cast<size_t>(size.width) * 4;
-    for (int32_t y = 0; y < size.height && scan->nextLine(); ++y)
-        std::memcpy(scaled->getFirstRow() + int64_t{y} * scaled->getStride(), scan->getLine(0), lineBytes);
-    scaled->setOpaque(picture.isOpaque());
+    m_scaled = imageOfScan(*scan, size, picture.isOpaque());
     m_picture = &picture;
-    m_scaled = scaled;
     return *m_scaled;
 }
 

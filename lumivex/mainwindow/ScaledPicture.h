@@ -7,12 +7,17 @@
 #include "korvo/Geometry.h"
 #include "korvo/P.h"
 #include "korvo/gui/Image.h"
+#include "korvo/gui/ImageScan.h"
+#include "korvo/gui/RGBAImage.h"
 #include "korvo/gui/RGBAPixelFormat.h"
 
 namespace lvx {
 
 // The format the drawing contexts scale pictures in.
 const korvo::P<korvo::gui::CRGBAPixelFormat>& scalingFormat();
+// An image of the size holding the scan's lines (in the scaling format),
+// flagged opaque as asked.
+korvo::P<korvo::gui::IRGBAImage> imageOfScan(korvo::gui::IImageScan& scan, korvo::CSize size, bool opaque);
 
 class CScaledPicture {
 public:
