@@ -18,6 +18,7 @@
 
 #include "support/CameraPhoto.h"
 #include "support/CounterMedianReporter.h"
+#include "support/InTurns.h"
 #include "support/NoImagePanel.h"
 #include "support/PictureProcessingSetUp.h"
 #include "support/PrivateHome.h"
@@ -164,13 +165,8 @@ void openOptimizeSaveAgainstDjpegCjpeg(benchmark::State& state)
     for (auto _ : state) {
         SProcessCost ours;
         SProcessCost theirs;
-        if (round++ % 2 == 0) {
-            theirs = djpegIntoCjpeg(shot);
-            ours = openOptimizeSave(shot);
-        } else {
-            ours = openOptimizeSave(shot);
-            theirs = djpegIntoCjpeg(shot);
-        }
+        runInTurns(
+            round, [&] { theirs = djpegIntoCjpeg(shot); }, [&] { ours = openOptimizeSave(shot); });
         if (theirs.wallSeconds == 0) {
             state.SkipWithError("djpeg | cjpeg failed (libjpeg-turbo-progs missing?)");
             break;

@@ -6,6 +6,7 @@
 // compared at the end.
 #include "korvo/StaticSetUp.h"
 #include "support/CounterMedianReporter.h"
+#include "support/InTurns.h"
 #include "support/MainWindowSession.h"
 
 #include <benchmark/benchmark.h>
@@ -65,13 +66,8 @@ void BM_NextPictureAgainstLoadImage(benchmark::State& state)
     for (auto _ : state) {
         double shown = 0;
         double loaded = 0;
-        if (round++ % 2 == 0) {
-            shown = showNextPicture(main);
-            loaded = loadCurrentPicture(main);
-        } else {
-            loaded = loadCurrentPicture(main);
-            shown = showNextPicture(main);
-        }
+        benchsupport::runInTurns(
+            round, [&] { shown = showNextPicture(main); }, [&] { loaded = loadCurrentPicture(main); });
         state.SetIterationTime(shown);
         state.counters["next_picture_s"] = shown;
         state.counters["load_image_s"] = loaded;
