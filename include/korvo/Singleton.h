@@ -15,6 +15,10 @@
 // caller that was building, and the next caller, or one that was waiting,
 // builds again. A constructor must not ask for its own singleton.
 //
+// A builder that needs another singleton whose build another thread has
+// claimed builds it itself instead of waiting: the claimer may be waiting
+// for the global lock the builder holds.
+//
 // The object is released at exit, in the reverse order of completion (so an
 // object goes before the singletons it was built from): the ready words are
 // cleared first, then the object is released.
@@ -84,12 +88,25 @@ namespace detail {
 // One 1 ms sleep of a caller that waits for another thread's build.
 void waitForSingleton();
 
+// Whether this thread is inside a builder, and so holds the global lock.
+bool isBuildingSingleton();
+
+// Marks this thread as inside a builder while it lives.
+class CSingletonBuildScope {
+public:
+    CSingletonBuildScope();
+    ~CSingletonBuildScope();
+    CSingletonBuildScope(const CSingletonBuildScope&) = delete;
+    CSingletonBuildScope& operator=(const CSingletonBuildScope&) = delete;
+};
+
 template <class T, class Create>
 void buildSingleton(TSingletonHolder<T>& holder, Create& create)
 {
     CMutexLock lock(getGlobalLock());
     if (holder.built)
         return;
+    const CSingletonBuildScope scope;
     holder.built = true;
     holder.readyWord1.store(0, std::memory_order_relaxed);
     holder.readyWord2.store(0, std::memory_order_relaxed);
@@ -120,8 +137,9 @@ const P<T>& getSingleton(TSingletonHolder<T>& holder, Create create)
     while (!holder.isReady()) {
         // A caller that finds the flag clear builds: the first one, or a
         // waiting one after a build failed.
-        if (!holder.buildStarted.load(std::memory_order_acquire)
-            && !holder.buildStarted.exchange(true, std::memory_order_acq_rel))
+        if ((!holder.buildStarted.load(std::memory_order_acquire)
+             && !holder.buildStarted.exchange(true, std::memory_order_acq_rel))
+            || detail::isBuildingSingleton())
             detail::buildSingleton(holder, create);
         else
             detail::waitForSingleton();

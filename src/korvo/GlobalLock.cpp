@@ -27,9 +27,30 @@ const P<IMutex>& getGlobalLock()
 
 namespace detail {
 
+namespace {
+
+thread_local int singletonBuildDepth = 0;
+
+}
+
 void waitForSingleton()
 {
     Sleep(1);
+}
+
+bool isBuildingSingleton()
+{
+    return singletonBuildDepth > 0;
+}
+
+CSingletonBuildScope::CSingletonBuildScope()
+{
+    ++singletonBuildDepth;
+}
+
+CSingletonBuildScope::~CSingletonBuildScope()
+{
+    --singletonBuildDepth;
 }
 
 }

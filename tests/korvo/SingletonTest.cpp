@@ -184,6 +184,39 @@ TEST_F(Singleton, aBuilderMayBuildAnotherSingletonItNeeds)
     EXPECT_EQ(CBuiltObject::alive.load(), 0);
 }
 
+// Fault: a thread that had claimed a singleton's build then waited for the
+// global lock, held by a builder on another thread that needed the same
+// singleton and waited for the claimer's build: both waited for ever.
+TEST_F(Singleton, aBuilderNeedingASingletonAnotherThreadClaimedBuildsItItself)
+{
+    static TSingletonHolder<CBuiltObject> inner;
+    static TSingletonHolder<CBuiltObject> outer;
+    std::thread claimer;
+    std::atomic<CBuiltObject*> claimed{nullptr};
+    const bool built = endsInTime([&] {
+        getSingleton(outer, [&] {
+            // Claimed on another thread while this one holds the global lock.
+            claimer = std::thread([&] { claimed = getSingleton(inner, makeCounted).get(); });
+            while (!inner.buildStarted.load())
+                std::this_thread::yield();
+            getSingleton(inner, makeCounted);
+            return makeCounted();
+        });
+    });
+    if (!built) {
+        claimer.detach();
+        FAIL() << "the builder and the claimer wait for each other";
+    }
+    claimer.join();
+    EXPECT_TRUE(outer.isReady());
+    EXPECT_EQ(claimed.load(), inner.object.get());
+    EXPECT_EQ(CBuiltObject::made.load(), 2);
+
+    outer.release();
+    inner.release();
+    EXPECT_EQ(CBuiltObject::alive.load(), 0);
+}
+
 TEST_F(Singleton, aReleasedHolderBuildsAgain)
 {
     static TSingletonHolder<CBuiltObject> holder;
