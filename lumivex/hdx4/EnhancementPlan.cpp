@@ -1,5 +1,7 @@
 #include "lumivex/hdx4/EnhancementPlan.h"
 
+#include "lumivex/hdx4/LightCast.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -12,22 +14,20 @@ namespace {
 constexpr int64_t fullScale = 65535;
 constexpr int64_t unitFactor = 65536;
 
-// Colour cast.
-constexpr uint64_t highlightShare = 50;  // the brightest 2 % of the unclipped pixels,
-constexpr uint64_t neutralShare = 4;     // and of those the most neutral quarter
-constexpr int64_t darkestNeutral = 32;   // darker pixels prove nothing
-constexpr int64_t slightestTint = unitFactor * 12 / 100;
-constexpr int64_t fullTint = unitFactor * 20 / 100;
-constexpr int64_t largestGain = unitFactor * 2;
-constexpr int64_t offAxisTolerance = unitFactor * 3 / 100;
-
-// Levels: ends this close to black or white are left alone, ends this far
-// are moved all the way; between, a part of the way.
+// Levels: an end this close to black or white is left alone, one this far
+// moved all the way, between a part of the way; so only where the channel
+// values pile up at the end, a tonal range cut off by a loss of contrast or
+// exposure. An end that thins out is the scene's own (mist, high or low
+// key) and is moved only from the soft limit on.
 constexpr uint64_t clippedShare = 200000;  // 0.0005 % at either end
 constexpr int64_t nearBlack = 10 * 257;
 constexpr int64_t farFromBlack = 32 * 257;
+constexpr int64_t softBlackLimit = 64 * 257;
 constexpr int64_t nearWhite = 16 * 257;
 constexpr int64_t farFromWhite = 40 * 257;
+constexpr int64_t softWhiteLimit = 80 * 257;
+constexpr int64_t pileBand = 8 * 257;
+constexpr uint64_t pileShare = 400;  // 0.25 % of the channel values
 constexpr int64_t narrowestRange = 64 * 257;
 
 // Mid-tones.
@@ -43,8 +43,6 @@ constexpr int64_t largestMidToneFactor = unitFactor * 2;
 constexpr int64_t smallestSaturation = 205;
 constexpr int64_t largestSaturation = 320;
 
-using Gains = std::array<int64_t, 3>;
-
 struct SLevels {
     int64_t black = 0;
     int64_t white = fullScale;
@@ -57,87 +55,11 @@ int64_t gained(int64_t value, int64_t gain)
     return (value * 257 * gain + unitFactor / 2) / unitFactor;
 }
 
-// The mean colour of the most neutral part of the unclipped pixels from
-// the tone on.
-SColourSum neutralPart(const SPixelStatistics& statistics, size_t firstTone)
+ChannelGains castGains(const SPixelStatistics& statistics, EProcessing processing)
 {
-    uint64_t count = 0;
-    for (size_t tone = firstTone; tone < toneCount; ++tone) {
-        for (const SColourSum& sum : statistics.unclipped[tone])
-            count += sum.count;
-    }
-    const uint64_t wanted = std::max<uint64_t>(1, count / neutralShare);
-    SColourSum neutral;
-    for (size_t neutrality = neutralityCount; neutrality-- > 0 && neutral.count < wanted;) {
-        for (size_t tone = firstTone; tone < toneCount; ++tone) {
-            const SColourSum& sum = statistics.unclipped[tone][neutrality];
-            neutral.count += sum.count;
-            for (size_t channel = 0; channel < 3; ++channel)
-                neutral.channel[channel] += sum.channel[channel];
-        }
-    }
-    return neutral;
-}
-
-// The first tone of the brightest unclipped pixels.
-size_t highlightTone(const SPixelStatistics& statistics)
-{
-    uint64_t unclipped = 0;
-    for (const auto& tone : statistics.unclipped) {
-        for (const SColourSum& sum : tone)
-            unclipped += sum.count;
-    }
-    const uint64_t wanted = std::max<uint64_t>(1, unclipped / highlightShare);
-    size_t first = toneCount;
-    for (uint64_t taken = 0; first > 0 && taken < wanted;) {
-        --first;
-        for (const SColourSum& sum : statistics.unclipped[first])
-            taken += sum.count;
-    }
-    return first;
-}
-
-// The gains that make the colour grey at the level of its strongest
-// channel; none for a colour too dark to tell.
-Gains neutralisingGains(const SColourSum& colour)
-{
-    Gains gains{unitFactor, unitFactor, unitFactor};
-    const auto& sum = colour.channel;
-    const uint64_t strongest = std::max({sum[0], sum[1], sum[2]});
-    if (strongest < static_cast<uint64_t>(darkestNeutral) * colour.count || std::min({sum[0], sum[1], sum[2]}) == 0)
-        return gains;
-    for (size_t channel = 0; channel < 3; ++channel)
-        gains[channel] = static_cast<int64_t>(strongest * unitFactor / sum[channel]);
-    return gains;
-}
-
-// The gains that make the light neutral, as far as both the most neutral
-// highlights and the most neutral pixels of all tones show it tinted; none
-// while the tint is too slight to tell, is not one of light or the brightest
-// pixels are white; in part while it is slight.
-Gains castGains(const SPixelStatistics& statistics, EProcessing processing)
-{
-    Gains gains{unitFactor, unitFactor, unitFactor};
-    if (processing != EProcessing::fullOptimization || statistics.count == 0
-        || statistics.white >= statistics.count / highlightShare)
-        return gains;
-    const Gains byHighlights = neutralisingGains(neutralPart(statistics, highlightTone(statistics)));
-    const Gains byAllTones = neutralisingGains(neutralPart(statistics, darkestNeutral / 8));
-    int64_t largest = unitFactor;
-    for (size_t channel = 0; channel < 3; ++channel) {
-        gains[channel] = std::min({byHighlights[channel], byAllTones[channel], largestGain});
-        largest = std::max(largest, gains[channel]);
-    }
-    // Light is tinted from warm to cool, green between red and blue; a
-    // green or magenta tint is the scene's own (foliage, flowers).
-    const auto [redBlueLeast, redBlueMost] = std::minmax(gains[redByte], gains[blueByte]);
-    if (gains[greenByte] < redBlueLeast - offAxisTolerance || gains[greenByte] > redBlueMost + offAxisTolerance)
+    if (processing != EProcessing::fullOptimization)
         return {unitFactor, unitFactor, unitFactor};
-    const int64_t tint = (largest - unitFactor) * unitFactor / largest;
-    const int64_t strength = std::clamp((tint - slightestTint) * unitFactor / (fullTint - slightestTint), int64_t{0}, unitFactor);
-    for (int64_t& gain : gains)
-        gain = unitFactor + (gain - unitFactor) * strength / unitFactor;
-    return gains;
+    return lightCastGains(statistics);
 }
 
 // The lowest and highest value of the channel with more than the clipped
@@ -161,16 +83,32 @@ std::pair<int64_t, int64_t> channelEnds(const std::array<uint64_t, 256>& histogr
 
 // The part (in 1/65536) of its distance from black or white by which an
 // end is moved there.
-int64_t endMove(int64_t distance, int64_t near, int64_t far)
+int64_t endMove(int64_t distance, int64_t near, int64_t far, int64_t softLimit, bool piled)
 {
-    if (distance <= near)
+    const int64_t shift = piled ? 0 : softLimit - far;
+    if (distance <= near + shift)
         return 0;
-    if (distance >= far)
+    if (distance >= far + shift)
         return unitFactor;
-    return (distance - near) * unitFactor / (far - near);
+    return (distance - near - shift) * unitFactor / (far - near);
 }
 
-SLevels levelsOf(const SPixelStatistics& statistics, const Gains& gains)
+// Whether the channel values through the gains pile up within the band
+// above the level (toward white: below it).
+bool pilesUpAt(const SPixelStatistics& statistics, const ChannelGains& gains, int64_t level, bool towardWhite)
+{
+    uint64_t piled = 0;
+    for (size_t channel = 0; channel < 3; ++channel) {
+        for (int64_t value = 0; value < 256; ++value) {
+            const int64_t distance = towardWhite ? level - gained(value, gains[channel]) : gained(value, gains[channel]) - level;
+            if (distance <= pileBand)
+                piled += statistics.channel[channel][static_cast<size_t>(value)];
+        }
+    }
+    return piled * pileShare >= statistics.count * 3;
+}
+
+SLevels levelsOf(const SPixelStatistics& statistics, const ChannelGains& gains)
 {
     if (statistics.count == 0)
         return {};
@@ -182,14 +120,17 @@ SLevels levelsOf(const SPixelStatistics& statistics, const Gains& gains)
         black = std::min(black, gained(low, gains[channel]));
         white = std::max(white, gained(high, gains[channel]));
     }
-    // An end clearly lifted or lowered shows the picture flattened: then the
-    // other end is moved as far. An end beyond white (raised by a gain) is
-    // brought back all the way.
-    const int64_t move = std::max(endMove(black, nearBlack, farFromBlack),
-                                  endMove(fullScale - white, nearWhite, farFromWhite));
-    black = black * move / unitFactor;
-    if (white < fullScale)
+    // An end moved while the other is off too shows the picture flattened:
+    // then both are moved as far.
+    const int64_t move = std::max(
+        endMove(black, nearBlack, farFromBlack, softBlackLimit, pilesUpAt(statistics, gains, black, false)),
+        endMove(fullScale - white, nearWhite, farFromWhite, softWhiteLimit, pilesUpAt(statistics, gains, white, true)));
+    black = black > nearBlack ? black * move / unitFactor : 0;
+    // An end beyond white (raised by a gain) is brought back all the way.
+    if (white < fullScale - nearWhite)
         white = fullScale - (fullScale - white) * move / unitFactor;
+    else if (white < fullScale)
+        white = fullScale;
     if (white - black < narrowestRange) {
         black = std::clamp((black + white) / 2 - narrowestRange / 2, int64_t{0}, fullScale - narrowestRange);
         white = black + narrowestRange;
@@ -209,7 +150,7 @@ struct SMidTones {
 
 // The mid-tone curve that brings a picture that is still clearly too dark or
 // too bright after gains and levels to the edge of the plausible band.
-SMidTones midTonesOf(const SPixelStatistics& statistics, const Gains& gains, const SLevels& levels)
+SMidTones midTonesOf(const SPixelStatistics& statistics, const ChannelGains& gains, const SLevels& levels)
 {
     if (statistics.count == 0)
         return {};
@@ -278,7 +219,7 @@ uint8_t clampToByte(int32_t value)
 
 SEnhancementPlan planEnhancement(const SPixelStatistics& statistics, EProcessing processing)
 {
-    const Gains gains = castGains(statistics, processing);
+    const ChannelGains gains = castGains(statistics, processing);
     const SLevels levels = levelsOf(statistics, gains);
     const SMidTones midTones = midTonesOf(statistics, gains, levels);
     SEnhancementPlan plan;

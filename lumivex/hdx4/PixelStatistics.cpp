@@ -21,6 +21,41 @@ constexpr std::array<uint32_t, 256> neutralityFactors = [] {
     return factors;
 }();
 
+// log2(value) in 1/chromaStepsPerStop stops, rounded; 0 taken as 1/2.
+constexpr std::array<int32_t, 256> logSteps = [] {
+    std::array<int32_t, 256> steps{};
+    for (int32_t value = 0; value < 256; ++value) {
+        // The value as 2^exponent * mantissa / 2^24, mantissa in [1, 2); the
+        // fraction's bits by squaring the mantissa.
+        uint64_t mantissa = static_cast<uint64_t>(std::max(value * 2, 1)) << 24;
+        int32_t exponent = -1;
+        while (mantissa >= (uint64_t{2} << 24)) {
+            mantissa >>= 1;
+            ++exponent;
+        }
+        int32_t fraction = 0;
+        for (int32_t bit = chromaStepsPerStop * 2; bit > 1; bit /= 2) {
+            mantissa = mantissa * mantissa >> 24;
+            fraction *= 2;
+            if (mantissa >= (uint64_t{2} << 24)) {
+                mantissa >>= 1;
+                ++fraction;
+            }
+        }
+        // fraction in 1/(2 chromaStepsPerStop) stops: round to steps.
+        steps[static_cast<size_t>(value)] = exponent * chromaStepsPerStop + (fraction + 1) / 2;
+    }
+    return steps;
+}();
+
+void addTo(SColourSum& sum, int32_t blue, int32_t green, int32_t red)
+{
+    ++sum.count;
+    sum.channel[blueByte] += static_cast<uint32_t>(blue);
+    sum.channel[greenByte] += static_cast<uint32_t>(green);
+    sum.channel[redByte] += static_cast<uint32_t>(red);
+}
+
 void gatherRun(SPixelStatistics& statistics, const uint8_t* pixels, int64_t pixelCount)
 {
     for (const uint8_t* pixel = pixels; pixel != pixels + pixelCount * 4; pixel += 4) {
@@ -41,14 +76,22 @@ void gatherRun(SPixelStatistics& statistics, const uint8_t* pixels, int64_t pixe
             continue;
         }
         const uint32_t neutrality = (static_cast<uint32_t>(smallest) * neutralityFactors[static_cast<size_t>(largest)]) >> 16;
-        SColourSum& sum = statistics.unclipped[static_cast<size_t>(luminance >> 3)][neutrality];
-        ++sum.count;
-        sum.channel[blueByte] += static_cast<uint32_t>(blue);
-        sum.channel[greenByte] += static_cast<uint32_t>(green);
-        sum.channel[redByte] += static_cast<uint32_t>(red);
+        addTo(statistics.unclipped[static_cast<size_t>(luminance >> 3)][neutrality], blue, green, red);
+        if (luminance < darkestChromaLuminance)
+            continue;
+        const int32_t greenSteps = logSteps[static_cast<size_t>(green)];
+        const auto blueOverGreen = static_cast<uint32_t>(logSteps[static_cast<size_t>(blue)] - greenSteps + chromaSteps / 2);
+        const auto redOverGreen = static_cast<uint32_t>(logSteps[static_cast<size_t>(red)] - greenSteps + chromaSteps / 2);
+        if (blueOverGreen < chromaSteps && redOverGreen < chromaSteps)
+            addTo(statistics.chroma[blueOverGreen][redOverGreen], blue, green, red);
     }
 }
 
+}
+
+int32_t stopSteps(int32_t value)
+{
+    return logSteps[static_cast<size_t>(std::clamp(value, 0, 255))];
 }
 
 SPixelStatistics gatherPixelStatistics(const uint8_t* pixels, int64_t pixelCount)
