@@ -1,6 +1,7 @@
 #include "lumivex/hdx4/LightCast.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace hdx4 {
 
@@ -8,10 +9,10 @@ namespace {
 
 constexpr int64_t unitGain = 65536;
 
-// White pixels in this share (1/5000) show a neutral light.
+// White pixels in this share (1/5000) show a neutral light; so many pixels
+// at the white point (1/2500) show a white surface.
 constexpr uint64_t whitePixelShare = 5000;
-// The white point: each channel's value with 1/20000 of the pixels above.
-constexpr uint64_t whitePointShare = 20000;
+constexpr uint64_t whitePatchShare = 2500;
 // The neutral surfaces: the densest box of chromaticities within this many
 // steps of the white point's, holding at least 1/25 of the pixels counted.
 constexpr int32_t searchRadius = 6;
@@ -36,16 +37,9 @@ struct SWhitePoint {
 SWhitePoint whitePointOf(const SPixelStatistics& statistics)
 {
     SWhitePoint point;
-    const uint64_t above = statistics.count / whitePointShare;
     for (size_t channel = 0; channel < 3; ++channel) {
-        int32_t value = 255;
-        for (uint64_t counted = 0; value > 0; --value) {
-            counted += statistics.channel[channel][static_cast<size_t>(value)];
-            if (counted > above)
-                break;
-        }
-        point.top[channel] = std::max(value, 1);
-        point.clipped[channel] = value >= clippedValue;
+        point.top[channel] = std::max(statistics.whitePoint[channel], 1);
+        point.clipped[channel] = statistics.whitePoint[channel] >= clippedValue;
     }
     return point;
 }
@@ -113,6 +107,31 @@ bool agreesWithWhitePoint(const ChannelGains& gains, const SWhitePoint& white, i
     return true;
 }
 
+// The neutral surfaces' gains, when they agree with the white point.
+std::optional<ChannelGains> surfaceGains(const SPixelStatistics& statistics, const SWhitePoint& white)
+{
+    const SColourSum surfaces = neutralSurfaces(statistics, white);
+    uint64_t counted = 0;
+    for (const auto& row : statistics.chroma) {
+        for (const SColourSum& bin : row)
+            counted += bin.count;
+    }
+    if (surfaces.count == 0 || surfaces.count * clusterShare < counted)
+        return std::nullopt;
+    const auto& sum = surfaces.channel;
+    const uint64_t strongest = std::max({sum[0], sum[1], sum[2]});
+    const uint64_t weakest = std::min({sum[0], sum[1], sum[2]});
+    if (weakest == 0)
+        return std::nullopt;
+    ChannelGains gains{};
+    for (size_t channel = 0; channel < 3; ++channel)
+        gains[channel] = static_cast<int64_t>(sum[greenByte] * unitGain / sum[channel]);
+    const auto tint = static_cast<int64_t>((strongest - weakest) * unitGain / strongest);
+    if (!agreesWithWhitePoint(gains, white, tint))
+        return std::nullopt;
+    return gains;
+}
+
 }
 
 ChannelGains lightCastGains(const SPixelStatistics& statistics)
@@ -121,34 +140,44 @@ ChannelGains lightCastGains(const SPixelStatistics& statistics)
     if (statistics.count == 0 || statistics.white * whitePixelShare >= statistics.count)
         return none;
     const SWhitePoint white = whitePointOf(statistics);
-    const SColourSum surfaces = neutralSurfaces(statistics, white);
-    uint64_t counted = 0;
-    for (const auto& row : statistics.chroma) {
-        for (const SColourSum& bin : row)
-            counted += bin.count;
+    const bool whitePatch = statistics.atWhitePoint * whitePatchShare >= statistics.count;
+    const std::optional<ChannelGains> bySurfaces = surfaceGains(statistics, white);
+    if (!whitePatch && !bySurfaces)
+        return none;
+    // The light's colour: the white point where a channel is not clipped,
+    // else as far as the neutral surfaces show it brighter.
+    std::array<int64_t, 3> light = white.top;
+    if (bySurfaces) {
+        size_t reference = 3;
+        for (size_t channel = 0; channel < 3; ++channel) {
+            if (!white.clipped[channel] && (reference == 3 || white.top[channel] > white.top[reference]))
+                reference = channel;
+        }
+        for (size_t channel = 0; channel < 3; ++channel) {
+            // light[c] / light[reference] = gains[reference] / gains[c].
+            const int64_t shown = reference == 3 ? unitGain * 255 / (*bySurfaces)[channel]
+                                                 : white.top[reference] * (*bySurfaces)[reference] / (*bySurfaces)[channel];
+            if (white.clipped[channel] || reference == 3)
+                light[channel] = std::max(light[channel], shown);
+        }
     }
-    if (surfaces.count == 0 || surfaces.count * clusterShare < counted)
+    const int64_t strongest = std::max({light[0], light[1], light[2]});
+    const int64_t weakest = std::min({light[0], light[1], light[2]});
+    if (strongest * unitGain > weakest * strongestRatio)
         return none;
-    const auto& sum = surfaces.channel;
-    const uint64_t strongest = std::max({sum[0], sum[1], sum[2]});
-    const uint64_t weakest = std::min({sum[0], sum[1], sum[2]});
-    if (weakest == 0 || static_cast<int64_t>(strongest * unitGain / weakest) > strongestRatio)
-        return none;
+    // Gains that make the light grey, with the white point's brightest
+    // channel keeping its value.
     ChannelGains gains{};
-    for (size_t channel = 0; channel < 3; ++channel)
-        gains[channel] = static_cast<int64_t>(sum[greenByte] * unitGain / sum[channel]);
-    const int64_t tint = static_cast<int64_t>((strongest - weakest) * unitGain / strongest);
-    if (!agreesWithWhitePoint(gains, white, tint))
-        return none;
-    // The white point's brightest channel keeps its value.
     int64_t brightest = 0;
     int64_t brightestGained = 0;
     for (size_t channel = 0; channel < 3; ++channel) {
+        gains[channel] = strongest * unitGain / light[channel];
         brightest = std::max(brightest, white.top[channel]);
         brightestGained = std::max(brightestGained, white.top[channel] * gains[channel]);
     }
     for (int64_t& gain : gains)
         gain = gain * brightest * unitGain / brightestGained;
+    const int64_t tint = (strongest - weakest) * unitGain / strongest;
     const int64_t strength = std::clamp((tint - slightestTint) * unitGain / (fullTint - slightestTint), int64_t{0}, unitGain);
     for (int64_t& gain : gains)
         gain = unitGain + (gain - unitGain) * strength / unitGain;

@@ -87,6 +87,33 @@ void gatherRun(SPixelStatistics& statistics, const uint8_t* pixels, int64_t pixe
     }
 }
 
+// Pictures up to wholePictureLimit pixels whole, larger ones in spread runs.
+template <class RunFunction>
+void forEachSampledRun(const uint8_t* pixels, int64_t pixelCount, RunFunction function)
+{
+    if (pixelCount <= wholePictureLimit) {
+        function(pixels, pixelCount);
+        return;
+    }
+    const int64_t runsApart = (pixelCount + wholePictureLimit - 1) / wholePictureLimit;
+    for (int64_t start = 0; start < pixelCount; start += runLength * runsApart)
+        function(pixels + start * 4, std::min(runLength, pixelCount - start));
+}
+
+void countAtWhitePoint(SPixelStatistics& statistics, const uint8_t* pixels, int64_t pixelCount)
+{
+    const auto& point = statistics.whitePoint;
+    const int32_t blueFrom = point[blueByte] - whitePointBand;
+    const int32_t greenFrom = point[greenByte] - whitePointBand;
+    const int32_t redFrom = point[redByte] - whitePointBand;
+    uint64_t counted = 0;
+    for (const uint8_t* pixel = pixels; pixel != pixels + pixelCount * 4; pixel += 4) {
+        counted += pixel[alphaByte] != 0 && pixel[blueByte] >= blueFrom && pixel[greenByte] >= greenFrom
+                   && pixel[redByte] >= redFrom;
+    }
+    statistics.atWhitePoint += counted;
+}
+
 }
 
 int32_t stopSteps(int32_t value)
@@ -97,15 +124,25 @@ int32_t stopSteps(int32_t value)
 SPixelStatistics gatherPixelStatistics(const uint8_t* pixels, int64_t pixelCount)
 {
     SPixelStatistics statistics;
-    if (pixelCount <= wholePictureLimit) {
-        gatherRun(statistics, pixels, pixelCount);
-    } else {
-        const int64_t runsApart = (pixelCount + wholePictureLimit - 1) / wholePictureLimit;
-        for (int64_t start = 0; start < pixelCount; start += runLength * runsApart)
-            gatherRun(statistics, pixels + start * 4, std::min(runLength, pixelCount - start));
-    }
+    forEachSampledRun(pixels, pixelCount, [&statistics](const uint8_t* run, int64_t runCount) {
+        gatherRun(statistics, run, runCount);
+    });
     for (const uint64_t count : statistics.luminance)
         statistics.count += count;
+    // Each channel's top, then the pixels at all three.
+    const uint64_t above = statistics.count / whitePointShare;
+    for (size_t channel = 0; channel < 3; ++channel) {
+        int32_t value = 255;
+        for (uint64_t counted = 0; value > 0; --value) {
+            counted += statistics.channel[channel][static_cast<size_t>(value)];
+            if (counted > above)
+                break;
+        }
+        statistics.whitePoint[channel] = value;
+    }
+    forEachSampledRun(pixels, pixelCount, [&statistics](const uint8_t* run, int64_t runCount) {
+        countAtWhitePoint(statistics, run, runCount);
+    });
     return statistics;
 }
 
