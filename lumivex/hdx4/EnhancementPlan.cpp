@@ -55,11 +55,34 @@ int64_t gained(int64_t value, int64_t gain)
     return (value * 257 * gain + unitFactor / 2) / unitFactor;
 }
 
-ChannelGains castGains(const SPixelStatistics& statistics, EProcessing processing)
+// The channels through their gains. A channel lowered whose white point is
+// clipped keeps white white: its top values blend into white, so that a
+// clipped white does not turn tinted.
+constexpr int64_t kneeStart = 255 - 32;
+
+struct SChannelMap {
+    ChannelGains gains{unitFactor, unitFactor, unitFactor};
+    std::array<bool, 3> kneed{};
+
+    int64_t operator()(size_t channel, int64_t value) const
+    {
+        const int64_t gain = gains[channel];
+        if (!kneed[channel] || value <= kneeStart)
+            return gained(value, gain);
+        const int64_t knee = gained(kneeStart, gain);
+        return knee + (fullScale - knee) * (value - kneeStart) / (255 - kneeStart);
+    }
+};
+
+SChannelMap castMap(const SPixelStatistics& statistics, EProcessing processing)
 {
+    SChannelMap map;
     if (processing != EProcessing::fullOptimization)
-        return {unitFactor, unitFactor, unitFactor};
-    return lightCastGains(statistics);
+        return map;
+    map.gains = lightCastGains(statistics);
+    for (size_t channel = 0; channel < 3; ++channel)
+        map.kneed[channel] = map.gains[channel] < unitFactor && statistics.whitePoint[channel] >= clippedValue;
+    return map;
 }
 
 // The lowest and highest value of the channel with more than the clipped
@@ -95,12 +118,12 @@ int64_t endMove(int64_t distance, int64_t near, int64_t far, int64_t softLimit, 
 
 // Whether the channel values through the gains pile up within the band
 // above the level (toward white: below it).
-bool pilesUpAt(const SPixelStatistics& statistics, const ChannelGains& gains, int64_t level, bool towardWhite)
+bool pilesUpAt(const SPixelStatistics& statistics, const SChannelMap& map, int64_t level, bool towardWhite)
 {
     uint64_t piled = 0;
     for (size_t channel = 0; channel < 3; ++channel) {
         for (int64_t value = 0; value < 256; ++value) {
-            const int64_t distance = towardWhite ? level - gained(value, gains[channel]) : gained(value, gains[channel]) - level;
+            const int64_t distance = towardWhite ? level - map(channel, value) : map(channel, value) - level;
             if (distance <= pileBand)
                 piled += statistics.channel[channel][static_cast<size_t>(value)];
         }
@@ -108,7 +131,7 @@ bool pilesUpAt(const SPixelStatistics& statistics, const ChannelGains& gains, in
     return piled * pileShare >= statistics.count * 3;
 }
 
-SLevels levelsOf(const SPixelStatistics& statistics, const ChannelGains& gains)
+SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
 {
     if (statistics.count == 0)
         return {};
@@ -117,20 +140,17 @@ SLevels levelsOf(const SPixelStatistics& statistics, const ChannelGains& gains)
     int64_t white = 0;
     for (size_t channel = 0; channel < 3; ++channel) {
         const auto [low, high] = channelEnds(statistics.channel[channel], clipped);
-        black = std::min(black, gained(low, gains[channel]));
-        white = std::max(white, gained(high, gains[channel]));
+        black = std::min(black, map(channel, low));
+        white = std::max(white, map(channel, high));
     }
     // An end moved while the other is off too shows the picture flattened:
     // then both are moved as far.
     const int64_t move = std::max(
-        endMove(black, nearBlack, farFromBlack, softBlackLimit, pilesUpAt(statistics, gains, black, false)),
-        endMove(fullScale - white, nearWhite, farFromWhite, softWhiteLimit, pilesUpAt(statistics, gains, white, true)));
+        endMove(black, nearBlack, farFromBlack, softBlackLimit, pilesUpAt(statistics, map, black, false)),
+        endMove(fullScale - white, nearWhite, farFromWhite, softWhiteLimit, pilesUpAt(statistics, map, white, true)));
     black = black > nearBlack ? black * move / unitFactor : 0;
-    // An end beyond white (raised by a gain) is brought back all the way.
-    if (white < fullScale - nearWhite)
-        white = fullScale - (fullScale - white) * move / unitFactor;
-    else if (white < fullScale)
-        white = fullScale;
+    // The few values a gain raises beyond white are clipped.
+    white = white < fullScale - nearWhite ? fullScale - (fullScale - white) * move / unitFactor : fullScale;
     if (white - black < narrowestRange) {
         black = std::clamp((black + white) / 2 - narrowestRange / 2, int64_t{0}, fullScale - narrowestRange);
         white = black + narrowestRange;
@@ -219,13 +239,13 @@ uint8_t clampToByte(int32_t value)
 
 SEnhancementPlan planEnhancement(const SPixelStatistics& statistics, EProcessing processing)
 {
-    const ChannelGains gains = castGains(statistics, processing);
-    const SLevels levels = levelsOf(statistics, gains);
-    const SMidTones midTones = midTonesOf(statistics, gains, levels);
+    const SChannelMap map = castMap(statistics, processing);
+    const SLevels levels = levelsOf(statistics, map);
+    const SMidTones midTones = midTonesOf(statistics, map.gains, levels);
     SEnhancementPlan plan;
     for (size_t channel = 0; channel < 3; ++channel) {
         for (int64_t value = 0; value < 256; ++value) {
-            const int64_t curved = midToneCurve(levels.stretch(gained(value, gains[channel])), midTones.factor);
+            const int64_t curved = midToneCurve(levels.stretch(map(channel, value)), midTones.factor);
             plan.channelCurve[channel][static_cast<size_t>(value)] = static_cast<uint8_t>((curved * 255 + fullScale / 2) / fullScale);
         }
     }

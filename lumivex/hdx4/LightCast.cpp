@@ -18,10 +18,10 @@ constexpr uint64_t whitePatchShare = 2500;
 constexpr int32_t searchRadius = 6;
 constexpr int32_t boxRadius = 2;
 constexpr uint64_t clusterShare = 25;
-// The two agree within a third of the tint, at least 3 % and at most 10 %;
+// The two agree within a third of the tint, at least 3 % and at most 5 %;
 // a clipped top only bounds its channel.
 constexpr int64_t closestAgreement = unitGain * 3 / 100;
-constexpr int64_t widestAgreement = unitGain * 10 / 100;
+constexpr int64_t widestAgreement = unitGain * 5 / 100;
 // Light tints no stronger than this ratio of channels (about 1.25 stops).
 constexpr int64_t strongestRatio = unitGain * 238 / 100;
 // Tints below the first are the scene's own; from the second on corrected
@@ -140,9 +140,14 @@ ChannelGains lightCastGains(const SPixelStatistics& statistics)
     if (statistics.count == 0 || statistics.white * whitePixelShare >= statistics.count)
         return none;
     const SWhitePoint white = whitePointOf(statistics);
+    // Without a white surface, the neutral surfaces must agree with a white
+    // point none of whose channels is clipped.
     const bool whitePatch = statistics.atWhitePoint * whitePatchShare >= statistics.count;
+    const bool unclipped = !white.clipped[0] && !white.clipped[1] && !white.clipped[2];
     const std::optional<ChannelGains> bySurfaces = surfaceGains(statistics, white);
-    if (!whitePatch && !bySurfaces)
+    if (!bySurfaces && !whitePatch)
+        return none;
+    if (!whitePatch && !unclipped)
         return none;
     // The light's colour: the white point where a channel is not clipped,
     // else as far as the neutral surfaces show it brighter.
