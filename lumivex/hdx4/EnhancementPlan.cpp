@@ -31,7 +31,7 @@ constexpr uint64_t pileShare = 400;  // 0.25 % of the channel values
 constexpr int64_t narrowestRange = 64 * 257;
 
 // Mid-tones.
-constexpr int64_t darkestMean = fullScale * 12 / 100;
+constexpr int64_t darkestMean = fullScale * 8 / 100;
 constexpr int64_t brightestMean = fullScale * 78 / 100;
 constexpr int64_t highlightLevel = fullScale * 60 / 100;
 constexpr int64_t shadowLevel = fullScale * 30 / 100;
