@@ -18,7 +18,8 @@ constexpr int64_t unitFactor = 65536;
 // moved all the way, between a part of the way; so only where the channel
 // values pile up at the end, a tonal range cut off by a loss of contrast or
 // exposure. An end that thins out is the scene's own (mist, high or low
-// key) and is moved only from the soft limit on.
+// key) and is moved only from the soft limit on; a black end (haze lifts
+// it) only while the white end is off too.
 constexpr uint64_t clippedShare = 200000;  // 0.0005 % at either end
 constexpr int64_t nearBlack = 10 * 257;
 constexpr int64_t farFromBlack = 32 * 257;
@@ -106,8 +107,10 @@ std::pair<int64_t, int64_t> channelEnds(const std::array<uint64_t, 256>& histogr
 
 // The part (in 1/65536) of its distance from black or white by which an
 // end is moved there.
-int64_t endMove(int64_t distance, int64_t near, int64_t far, int64_t softLimit, bool piled)
+int64_t endMove(int64_t distance, int64_t near, int64_t far, int64_t softLimit, bool piled, bool softMoves)
 {
+    if (!piled && !softMoves)
+        return 0;
     const int64_t shift = piled ? 0 : softLimit - far;
     if (distance <= near + shift)
         return 0;
@@ -145,12 +148,14 @@ SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
     }
     // An end moved while the other is off too shows the picture flattened:
     // then both are moved as far.
+    const bool blackOff = black > nearBlack;
+    const bool whiteOff = fullScale - white > nearWhite;
     const int64_t move = std::max(
-        endMove(black, nearBlack, farFromBlack, softBlackLimit, pilesUpAt(statistics, map, black, false)),
-        endMove(fullScale - white, nearWhite, farFromWhite, softWhiteLimit, pilesUpAt(statistics, map, white, true)));
-    black = black > nearBlack ? black * move / unitFactor : 0;
+        endMove(black, nearBlack, farFromBlack, softBlackLimit, pilesUpAt(statistics, map, black, false), whiteOff),
+        endMove(fullScale - white, nearWhite, farFromWhite, softWhiteLimit, pilesUpAt(statistics, map, white, true), true));
+    black = blackOff ? black * move / unitFactor : 0;
     // The few values a gain raises beyond white are clipped.
-    white = white < fullScale - nearWhite ? fullScale - (fullScale - white) * move / unitFactor : fullScale;
+    white = whiteOff ? fullScale - (fullScale - white) * move / unitFactor : fullScale;
     if (white - black < narrowestRange) {
         black = std::clamp((black + white) / 2 - narrowestRange / 2, int64_t{0}, fullScale - narrowestRange);
         white = black + narrowestRange;
