@@ -33,9 +33,7 @@ constexpr int64_t narrowestRange = 64 * 257;
 
 // Mid-tones.
 constexpr int64_t darkestMean = fullScale * 8 / 100;
-constexpr int64_t brightestMean = fullScale * 78 / 100;
 constexpr int64_t highlightLevel = fullScale * 60 / 100;
-constexpr int64_t shadowLevel = fullScale * 30 / 100;
 constexpr int64_t fewPixels = unitFactor * 3 / 100;
 constexpr int64_t smallestMidToneFactor = unitFactor / 2;
 constexpr int64_t largestMidToneFactor = unitFactor * 2;
@@ -173,8 +171,9 @@ struct SMidTones {
     int64_t mean = 0;
 };
 
-// The mid-tone curve that brings a picture that is still clearly too dark or
-// too bright after gains and levels to the edge of the plausible band.
+// The mid-tone curve that brings a picture that is still clearly too dark
+// after gains and levels to the edge of the plausible band. A bright picture
+// without shadows is high key; an over-exposed one shows its lifted black.
 SMidTones midTonesOf(const SPixelStatistics& statistics, const ChannelGains& gains, const SLevels& levels)
 {
     if (statistics.count == 0)
@@ -183,7 +182,6 @@ SMidTones midTonesOf(const SPixelStatistics& statistics, const ChannelGains& gai
     // counted as grey.
     uint64_t sum = 0;
     uint64_t highlights = 0;
-    uint64_t shadows = 0;
     for (size_t tone = 0; tone < toneCount; ++tone) {
         uint64_t count = 0;
         uint64_t luminanceSum = 0;
@@ -208,16 +206,12 @@ SMidTones midTonesOf(const SPixelStatistics& statistics, const ChannelGains& gai
         const int64_t luminance = (29 * colour[blueByte] + 150 * colour[greenByte] + 77 * colour[redByte]) >> 8;
         sum += count * static_cast<uint64_t>(luminance);
         highlights += luminance >= highlightLevel ? count : 0;
-        shadows += luminance <= shadowLevel ? count : 0;
     }
     const auto mean = static_cast<int64_t>(sum / statistics.count);
     const auto highlightPart = static_cast<int64_t>(highlights * unitFactor / statistics.count);
-    const auto shadowPart = static_cast<int64_t>(shadows * unitFactor / statistics.count);
     int64_t target = mean;
     if (mean < darkestMean && highlightPart < fewPixels)
         target = darkestMean;
-    else if (mean > brightestMean && shadowPart < fewPixels)
-        target = brightestMean;
     if (target == mean || mean <= 0 || mean >= fullScale)
         return {unitFactor, mean};
     // f(mean) = target for f(x) = x a / (x (a - 1) + 1).

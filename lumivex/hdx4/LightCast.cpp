@@ -22,8 +22,10 @@ constexpr uint64_t clusterShare = 25;
 // a clipped top only bounds its channel.
 constexpr int64_t closestAgreement = unitGain * 3 / 100;
 constexpr int64_t widestAgreement = unitGain * 5 / 100;
-// Light tints no stronger than this ratio of channels (about 1.25 stops).
+// Light tints no stronger than this ratio of channels: about 1.25 stops
+// between warm and cool, 0.6 stops off that axis (green or magenta).
 constexpr int64_t strongestRatio = unitGain * 238 / 100;
+constexpr int64_t strongestOffAxisRatio = unitGain * 150 / 100;
 // Tints below the first are the scene's own; from the second on corrected
 // all the way.
 constexpr int64_t slightestTint = unitGain * 7 / 100;
@@ -168,7 +170,8 @@ ChannelGains lightCastGains(const SPixelStatistics& statistics)
     }
     const int64_t strongest = std::max({light[0], light[1], light[2]});
     const int64_t weakest = std::min({light[0], light[1], light[2]});
-    if (strongest * unitGain > weakest * strongestRatio)
+    const bool offAxis = light[greenByte] == strongest || light[greenByte] == weakest;
+    if (strongest * unitGain > weakest * (offAxis ? strongestOffAxisRatio : strongestRatio))
         return none;
     // Gains that make the light grey, with the white point's brightest
     // channel keeping its value.
