@@ -1,36 +1,52 @@
 // Judges the one-click optimization on real photos. Each photo of a folder,
-// scaled to at most 800 pixels, is taken as the good original; it is
-// optimized as it is and after seven degradations, and each result is
-// compared with the original (PSNR, SSIM) beside the degraded input and two
-// plain references: a min/max level stretch of the whole picture and a
-// stretch that clips 2 % at black and 1 % at white.
+// scaled to at most 1024 pixels a side (about 1 megapixel), is taken as the
+// good original; it is optimized as it is and after 12 kinds of degradation
+// at 3 strengths (support/PhotoDegradations.h), and each result is compared
+// with the original (PSNR, SSIM) beside the degraded input and four plain
+// references (support/LevelReferences.h): auto-level, normalize, a stretch
+// of each channel and grey world. Printed: the good photos' changes, the
+// copies made worse than their input, the means per method and per kind,
+// the worst cases of ours, and the targets met or not.
 //
-//   EnhancementQualityBench [folder]      (default ../shared/data/photos)
+//   EnhancementQualityBench [--half a|b] [folder]   (default ../shared/data/photos)
 //
-// A table row per photo and degradation, then one summary line. Not a
-// timing: the optimization's cost is PictureToolsBench's.
+// --half keeps every other photo in name order (a: the first, third, ...;
+// b: the second, fourth, ...), to develop on one half and check on the other.
+// Not a timing: the optimization's cost is PictureToolsBench's.
 #include "lumivex/hdx4/HDX4Interfaces.h"
 
 #include "winapi/kernel32.h"
 
+#include "support/LevelReferences.h"
+#include "support/PhotoDegradations.h"
 #include "support/PictureQuality.h"
 
 #include <FreeImage.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using benchsupport::Pixels;
 
 namespace {
 
-constexpr int32_t largestSide = 800;
+constexpr int32_t largestSide = 1024;
+constexpr int workerCount = 3;
+// A copy counts as made worse when it loses more than this against its input.
+constexpr double worseMargin = 0.5;
+
+enum EMethod { ours, autoLevel, normalize, perChannel, greyWorld, methodCount };
+constexpr const char* methodNames[methodCount] = {"ours", "auto-level", "normalize", "per-channel", "grey world"};
 
 struct SPhoto {
     std::string name;
@@ -39,96 +55,23 @@ struct SPhoto {
     Pixels pixels;
 };
 
-struct SDegradation {
-    const char* name;
-    // Byte index (0 blue, 1 green, 2 red) and value to the degraded value.
-    std::function<double(int, double)> map;
+struct SScore {
+    double psnr = 0;
+    double ssim = 0;
 };
 
-double gamma(double value, double exponent)
-{
-    return 255 * std::pow(value / 255, exponent);
-}
+struct SPhotoResult {
+    std::array<SScore, methodCount> good{};
+    std::array<bool, methodCount> changed{};
+};
 
-const std::vector<SDegradation>& degradations()
-{
-    static const std::vector<SDegradation> all = {
-        {"contrast 25-70%", [](int, double v) { return 0.25 * 255 + v * 0.45; }},
-        {"under x0.4", [](int, double v) { return v * 0.4; }},
-        {"over +64", [](int, double v) { return v + 64; }},
-        {"cast R1 G.9 B.6", [](int c, double v) { return v * (c == 0 ? 0.6 : c == 1 ? 0.9 : 1.0); }},
-        {"gamma 0.6", [](int, double v) { return gamma(v, 0.6); }},
-        {"gamma 1.6", [](int, double v) { return gamma(v, 1.6); }},
-        {"flat, red loss", [](int c, double v) { return (0.15 * 255 + v * 0.7) * (c == 2 ? 0.8 : 1.0); }},
-    };
-    return all;
-}
-
-Pixels degraded(const Pixels& original, const SDegradation& degradation)
-{
-    Pixels result = original;
-    for (size_t i = 0; i < result.size(); ++i) {
-        if (i % 4 != 3)
-            result[i] = static_cast<uint8_t>(std::clamp(std::lround(degradation.map(static_cast<int>(i % 4), result[i])), 0L, 255L));
-    }
-    return result;
-}
-
-// Maps black to 0 and white to 255 in every colour byte.
-Pixels stretched(const Pixels& pixels, int black, int white)
-{
-    Pixels result = pixels;
-    if (white <= black)
-        return result;
-    for (size_t i = 0; i < result.size(); ++i) {
-        if (i % 4 != 3)
-            result[i] = static_cast<uint8_t>(std::clamp(std::lround((result[i] - black) * 255.0 / (white - black)), 0L, 255L));
-    }
-    return result;
-}
-
-std::array<uint64_t, 256> colourHistogram(const Pixels& pixels)
-{
-    std::array<uint64_t, 256> histogram{};
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        if (i % 4 != 3)
-            ++histogram[pixels[i]];
-    }
-    return histogram;
-}
-
-// The values at which more than the given shares of the colour bytes lie
-// below and above.
-std::pair<int, int> ends(const Pixels& pixels, double blackShare, double whiteShare)
-{
-    const std::array<uint64_t, 256> histogram = colourHistogram(pixels);
-    const double count = static_cast<double>(pixels.size()) * 3 / 4;
-    int black = 0;
-    for (double below = 0; black < 255; ++black) {
-        below += static_cast<double>(histogram[static_cast<size_t>(black)]);
-        if (below > blackShare * count)
-            break;
-    }
-    int white = 255;
-    for (double above = 0; white > 0; --white) {
-        above += static_cast<double>(histogram[static_cast<size_t>(white)]);
-        if (above > whiteShare * count)
-            break;
-    }
-    return {black, white};
-}
-
-Pixels minMaxStretched(const Pixels& pixels)
-{
-    const auto [black, white] = ends(pixels, 0, 0);
-    return stretched(pixels, black, white);
-}
-
-Pixels clippedStretched(const Pixels& pixels)
-{
-    const auto [black, white] = ends(pixels, 0.02, 0.01);
-    return stretched(pixels, black, white);
-}
+struct SCopyResult {
+    size_t photo = 0;
+    size_t kind = 0;
+    int strength = 0;
+    SScore input;
+    std::array<SScore, methodCount> methods{};
+};
 
 // The enhancement library as the program loads it, beside this program.
 class CLibrary {
@@ -222,92 +165,315 @@ SPhoto loadPhoto(const std::filesystem::path& path)
     return photo;
 }
 
-struct SScore {
-    double psnr = 0;
-    double ssim = 0;
-};
-
 SScore score(const SPhoto& original, const Pixels& pixels)
 {
     return {benchsupport::psnr(original.pixels, pixels),
             benchsupport::ssim(original.pixels, pixels, original.width, original.height)};
 }
 
-double median(std::vector<double> values)
+// Every method's result for the picture.
+std::array<Pixels, methodCount> corrected(CLibrary& library, const SPhoto& photo, const Pixels& input)
 {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    return {library.optimized(input, photo.width, photo.height), benchsupport::autoLevel(input),
+            benchsupport::normalize(input), benchsupport::perChannel(input), benchsupport::greyWorld(input)};
+}
+
+void judgePhoto(CLibrary& library, const SPhoto& photo, size_t index, SPhotoResult& photoResult,
+                std::vector<SCopyResult>& copies)
+{
+    const std::array<Pixels, methodCount> good = corrected(library, photo, photo.pixels);
+    for (size_t method = 0; method < methodCount; ++method) {
+        photoResult.good[method] = score(photo, good[method]);
+        photoResult.changed[method] = good[method] != photo.pixels;
+    }
+    const auto& kinds = benchsupport::degradationKinds();
+    for (size_t kind = 0; kind < kinds.size(); ++kind) {
+        for (int strength = 0; strength < 3; ++strength) {
+            const Pixels input = benchsupport::degraded(photo.pixels, kinds[kind].strengths[static_cast<size_t>(strength)]);
+            SCopyResult copy{index, kind, strength, score(photo, input), {}};
+            const std::array<Pixels, methodCount> results = corrected(library, photo, input);
+            for (size_t method = 0; method < methodCount; ++method)
+                copy.methods[method] = score(photo, results[method]);
+            copies.push_back(copy);
+        }
+    }
+}
+
+bool isWorse(const SCopyResult& copy, size_t method, double margin)
+{
+    return copy.methods[method].psnr < copy.input.psnr - margin;
+}
+
+double mean(const std::vector<double>& values)
+{
+    double sum = 0;
+    for (const double value : values)
+        sum += value;
+    return values.empty() ? 0 : sum / static_cast<double>(values.size());
+}
+
+const char* metOrNot(bool met)
+{
+    return met ? "met" : "NOT MET";
+}
+
+struct SKindMeans {
+    double input = 0;
+    std::array<double, methodCount> methods{};
+    size_t bestReference = autoLevel;
+};
+
+std::vector<SKindMeans> meansByKind(const std::vector<SCopyResult>& copies)
+{
+    const auto& kinds = benchsupport::degradationKinds();
+    std::vector<SKindMeans> means(kinds.size());
+    std::vector<size_t> counts(kinds.size());
+    for (const SCopyResult& copy : copies) {
+        ++counts[copy.kind];
+        means[copy.kind].input += copy.input.psnr;
+        for (size_t method = 0; method < methodCount; ++method)
+            means[copy.kind].methods[method] += copy.methods[method].psnr;
+    }
+    for (size_t kind = 0; kind < kinds.size(); ++kind) {
+        const auto count = static_cast<double>(std::max<size_t>(1, counts[kind]));
+        means[kind].input /= count;
+        for (double& method : means[kind].methods)
+            method /= count;
+        for (size_t method = autoLevel; method < methodCount; ++method) {
+            if (means[kind].methods[method] > means[kind].methods[means[kind].bestReference])
+                means[kind].bestReference = method;
+        }
+    }
+    return means;
+}
+
+void printGoodPhotos(const std::vector<SPhoto>& photos, const std::vector<SPhotoResult>& results)
+{
+    std::printf("\n%-40s", "good photos (as they are)");
+    for (const char* name : methodNames)
+        std::printf(" %11s", name);
+    std::printf("\n%-40s", "  changed at all");
+    for (size_t method = 0; method < methodCount; ++method)
+        std::printf(" %11zu", static_cast<size_t>(std::count_if(results.begin(), results.end(),
+                                                                [method](const SPhotoResult& r) { return r.changed[method]; })));
+    std::printf("\n%-40s", "  below 40 dB");
+    for (size_t method = 0; method < methodCount; ++method)
+        std::printf(" %11zu", static_cast<size_t>(std::count_if(results.begin(), results.end(), [method](const SPhotoResult& r) {
+                        return r.good[method].psnr < 40;
+                    })));
+    std::printf("\n%-40s", "  worst PSNR (dB)");
+    for (size_t method = 0; method < methodCount; ++method) {
+        double worst = 99;
+        for (const SPhotoResult& result : results)
+            worst = std::min(worst, result.good[method].psnr);
+        std::printf(" %11.2f", worst);
+    }
+    std::printf("\n  ours below 40 dB:");
+    for (size_t photo = 0; photo < photos.size(); ++photo) {
+        if (results[photo].good[ours].psnr < 40)
+            std::printf(" %s %.1f dB;", photos[photo].name.c_str(), results[photo].good[ours].psnr);
+    }
+    std::printf("\n");
+}
+
+void printDegradedCopies(const std::vector<SCopyResult>& copies)
+{
+    std::printf("\n%-40s", "degraded copies");
+    for (const char* name : methodNames)
+        std::printf(" %11s", name);
+    std::printf("\n%-40s", "  worse than input by more than 0.5 dB");
+    for (size_t method = 0; method < methodCount; ++method)
+        std::printf(" %11zu", static_cast<size_t>(std::count_if(copies.begin(), copies.end(), [method](const SCopyResult& c) {
+                        return isWorse(c, method, worseMargin);
+                    })));
+    std::printf("\n%-40s", "  worse than input by more than 3 dB");
+    for (size_t method = 0; method < methodCount; ++method)
+        std::printf(" %11zu", static_cast<size_t>(std::count_if(copies.begin(), copies.end(),
+                                                                [method](const SCopyResult& c) { return isWorse(c, method, 3); })));
+    for (const bool ssim : {false, true}) {
+        std::printf("\n%-40s", ssim ? "  mean SSIM" : "  mean PSNR (dB)");
+        for (size_t method = 0; method < methodCount; ++method) {
+            std::vector<double> values;
+            for (const SCopyResult& copy : copies)
+                values.push_back(ssim ? copy.methods[method].ssim : copy.methods[method].psnr);
+            std::printf(ssim ? " %11.4f" : " %11.2f", mean(values));
+        }
+    }
+    std::printf("\n");
+}
+
+void printKinds(const std::vector<SCopyResult>& copies, const std::vector<SKindMeans>& means)
+{
+    const auto& kinds = benchsupport::degradationKinds();
+    std::printf("\n%-20s %7s", "mean PSNR by kind", "input");
+    for (const char* name : methodNames)
+        std::printf(" %11s", name);
+    std::printf("  %-11s %9s %8s\n", "best ref.", "ours-best", "improved");
+    for (size_t kind = 0; kind < kinds.size(); ++kind) {
+        const SKindMeans& m = means[kind];
+        size_t improved = 0;
+        size_t count = 0;
+        for (const SCopyResult& copy : copies) {
+            if (copy.kind == kind) {
+                ++count;
+                improved += copy.methods[ours].psnr > copy.input.psnr + worseMargin ? 1 : 0;
+            }
+        }
+        std::printf("%-20s %7.2f", kinds[kind].name, m.input);
+        for (const double method : m.methods)
+            std::printf(" %11.2f", method);
+        std::printf("  %-11s %+9.2f %4zu/%zu\n", methodNames[m.bestReference], m.methods[ours] - m.methods[m.bestReference],
+                    improved, count);
+    }
+}
+
+void printWorstCases(const std::vector<SPhoto>& photos, const std::vector<SPhotoResult>& results,
+                     std::vector<SCopyResult> copies)
+{
+    std::vector<size_t> order(photos.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&results](size_t a, size_t b) { return results[a].good[ours].psnr < results[b].good[ours].psnr; });
+    std::printf("\nfive worst good photos of ours:");
+    for (size_t i = 0; i < std::min<size_t>(5, order.size()); ++i)
+        std::printf(" %s %.1f dB;", photos[order[i]].name.c_str(), results[order[i]].good[ours].psnr);
+    std::sort(copies.begin(), copies.end(), [](const SCopyResult& a, const SCopyResult& b) {
+        return a.methods[ours].psnr - a.input.psnr < b.methods[ours].psnr - b.input.psnr;
+    });
+    std::printf("\nfive worst degraded copies of ours (against their input):\n");
+    for (size_t i = 0; i < std::min<size_t>(5, copies.size()); ++i) {
+        const SCopyResult& copy = copies[i];
+        std::printf("  %-22s %-20s strength %d: input %.2f dB, ours %.2f dB (%+.2f), best reference %.2f dB\n",
+                    photos[copy.photo].name.c_str(), benchsupport::degradationKinds()[copy.kind].name, copy.strength + 1,
+                    copy.input.psnr, copy.methods[ours].psnr, copy.methods[ours].psnr - copy.input.psnr,
+                    std::max_element(copy.methods.begin() + 1, copy.methods.end(),
+                                     [](const SScore& a, const SScore& b) { return a.psnr < b.psnr; })
+                        ->psnr);
+    }
+}
+
+// Returns whether every target is met.
+bool printTargets(const std::vector<SPhotoResult>& results, const std::vector<SCopyResult>& copies,
+                  const std::vector<SKindMeans>& means)
+{
+    bool all = true;
+    auto target = [&all](bool met, const char* format, auto... values) {
+        std::printf("  %-8s", metOrNot(met));
+        std::printf(format, values...);
+        std::printf("\n");
+        all = all && met;
+    };
+    std::printf("\ntargets\n");
+    const size_t photoCount = results.size();
+    const auto wanted = static_cast<size_t>(std::ceil(static_cast<double>(photoCount) * 47 / 50));
+    const auto kept = static_cast<size_t>(
+        std::count_if(results.begin(), results.end(), [](const SPhotoResult& r) { return r.good[ours].psnr >= 40; }));
+    target(kept >= wanted, "good photos at 40 dB or more: %zu of %zu (at least %zu, 47 of 50)", kept, photoCount, wanted);
+    double worstGood = 99;
+    for (const SPhotoResult& result : results)
+        worstGood = std::min(worstGood, result.good[ours].psnr);
+    target(worstGood >= 30, "no good photo below 30 dB: worst %.2f dB", worstGood);
+    const auto worse = static_cast<size_t>(
+        std::count_if(copies.begin(), copies.end(), [](const SCopyResult& c) { return isWorse(c, ours, worseMargin); }));
+    const double worseShare = 100.0 * static_cast<double>(worse) / static_cast<double>(std::max<size_t>(1, copies.size()));
+    target(worseShare <= 1, "degraded copies worse than input: %zu of %zu, %.2f %% (at most 1 %%)", worse, copies.size(), worseShare);
+    double largestLoss = 0;
+    for (const SCopyResult& copy : copies)
+        largestLoss = std::max(largestLoss, copy.input.psnr - copy.methods[ours].psnr);
+    target(largestLoss <= 3, "none worse than input by more than 3 dB: largest loss %.2f dB", largestLoss);
+    std::vector<double> oursPsnr;
+    std::vector<double> autoLevelPsnr;
+    for (const SCopyResult& copy : copies) {
+        oursPsnr.push_back(copy.methods[ours].psnr);
+        autoLevelPsnr.push_back(copy.methods[autoLevel].psnr);
+    }
+    target(mean(oursPsnr) >= mean(autoLevelPsnr) + 1, "mean PSNR over degraded copies %.2f dB, auto-level %.2f dB (%+.2f, at least +1)",
+           mean(oursPsnr), mean(autoLevelPsnr), mean(oursPsnr) - mean(autoLevelPsnr));
+    const auto& kinds = benchsupport::degradationKinds();
+    for (size_t kind = 0; kind < kinds.size(); ++kind) {
+        const SKindMeans& m = means[kind];
+        if (kinds[kind].group == benchsupport::EKindGroup::tone) {
+            const double best = m.methods[m.bestReference];
+            target(m.methods[ours] >= best - 1, "%-20s within 1 dB of the best reference: %.2f dB, %s %.2f dB", kinds[kind].name,
+                   m.methods[ours], methodNames[m.bestReference], best);
+        } else if (kinds[kind].group == benchsupport::EKindGroup::cast) {
+            target(m.methods[ours] >= m.methods[perChannel], "%-20s at or above per-channel: %.2f dB, per-channel %.2f dB",
+                   kinds[kind].name, m.methods[ours], m.methods[perChannel]);
+        }
+    }
+    return all;
 }
 
 }
 
 int main(int argc, char** argv)
 {
-    const std::filesystem::path folder = argc > 1 ? argv[1] : "../shared/data/photos";
+    std::filesystem::path folder = "../shared/data/photos";
+    int half = -1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--half") == 0 && i + 1 < argc && (argv[i + 1] == std::string("a") || argv[i + 1] == std::string("b")))
+            half = argv[++i][0] - 'a';
+        else
+            folder = argv[i];
+    }
     std::vector<std::filesystem::path> paths;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (entry.is_regular_file())
+        if (entry.is_regular_file() && entry.path().extension() != ".md")
             paths.push_back(entry.path());
     }
     std::sort(paths.begin(), paths.end());
-    if (paths.empty()) {
+    FreeImage_Initialise(FALSE);
+    std::vector<SPhoto> photos;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (half >= 0 && static_cast<int>(i % 2) != half)
+            continue;
+        SPhoto photo = loadPhoto(paths[i]);
+        if (photo.pixels.empty())
+            std::fprintf(stderr, "%s could not be read\n", paths[i].string().c_str());
+        else
+            photos.push_back(std::move(photo));
+    }
+    FreeImage_DeInitialise();
+    if (photos.empty()) {
         std::fprintf(stderr, "no photos in %s\n", folder.string().c_str());
         return 1;
     }
-    CLibrary library;
-    if (!library.isLoaded()) {
-        std::fprintf(stderr, "the enhancement library HDX4ImageProcessor.dll could not be loaded\n");
-        return 1;
-    }
-    FreeImage_Initialise(FALSE);
-    std::printf("%-18s %-16s %15s %15s %15s %15s\n", "photo", "degradation", "input", "ours", "min/max", "2%/1%");
-    std::printf("%-18s %-16s %15s %15s %15s %15s\n", "", "", "dB    SSIM", "dB    SSIM", "dB    SSIM", "dB    SSIM");
-    std::vector<double> undegradedPsnr;
-    SScore ours, minMax, clipped;
-    int degradedCount = 0;
-    int worsePsnr = 0;
-    int worseSsim = 0;
-    int worseEither = 0;
-    for (const auto& path : paths) {
-        const SPhoto photo = loadPhoto(path);
-        if (photo.pixels.empty())
-            continue;
-        const SScore unchanged = score(photo, library.optimized(photo.pixels, photo.width, photo.height));
-        undegradedPsnr.push_back(unchanged.psnr);
-        std::printf("%-18s %-16s %15s %7.2f %.4f\n", photo.name.c_str(), "none", "", unchanged.psnr, unchanged.ssim);
-        for (const SDegradation& degradation : degradations()) {
-            const Pixels input = degraded(photo.pixels, degradation);
-            const SScore before = score(photo, input);
-            const SScore after = score(photo, library.optimized(input, photo.width, photo.height));
-            const SScore plain = score(photo, minMaxStretched(input));
-            const SScore clip = score(photo, clippedStretched(input));
-            const bool lowerPsnr = after.psnr < before.psnr;
-            const bool lowerSsim = after.ssim < before.ssim;
-            std::printf("%-18s %-16s %7.2f %.4f %7.2f %.4f %7.2f %.4f %7.2f %.4f%s\n", "", degradation.name, before.psnr,
-                        before.ssim, after.psnr, after.ssim, plain.psnr, plain.ssim, clip.psnr, clip.ssim,
-                        lowerPsnr || lowerSsim ? "  worse than input" : "");
-            ++degradedCount;
-            worsePsnr += lowerPsnr;
-            worseSsim += lowerSsim;
-            worseEither += lowerPsnr || lowerSsim;
-            for (auto [sum, one] : {std::pair{&ours, after}, std::pair{&minMax, plain}, std::pair{&clipped, clip}}) {
-                sum->psnr += one.psnr;
-                sum->ssim += one.ssim;
-            }
+    std::vector<std::unique_ptr<CLibrary>> libraries;
+    for (int i = 0; i < workerCount; ++i) {
+        libraries.push_back(std::make_unique<CLibrary>());
+        if (!libraries.back()->isLoaded()) {
+            std::fprintf(stderr, "the enhancement library HDX4ImageProcessor.dll could not be loaded\n");
+            return 1;
         }
     }
-    FreeImage_DeInitialise();
-    if (undegradedPsnr.empty()) {
-        std::fprintf(stderr, "no photo in %s could be read\n", folder.string().c_str());
-        return 1;
+    const size_t kindCount = benchsupport::degradationKinds().size();
+    std::printf("%zu photos of %s%s, scaled to at most %d pixels a side; %zu kinds of degradation at 3 strengths: "
+                "%zu degraded copies\n",
+                photos.size(), folder.string().c_str(), half < 0 ? "" : half == 0 ? " (half a)" : " (half b)", largestSide,
+                kindCount, photos.size() * kindCount * 3);
+    std::vector<SPhotoResult> results(photos.size());
+    std::vector<std::vector<SCopyResult>> copiesByPhoto(photos.size());
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> workers;
+    for (int i = 0; i < workerCount; ++i) {
+        workers.emplace_back([&, i] {
+            for (size_t photo = next++; photo < photos.size(); photo = next++)
+                judgePhoto(*libraries[static_cast<size_t>(i)], photos[photo], photo, results[photo], copiesByPhoto[photo]);
+        });
     }
-    const double copies = degradedCount;
-    std::printf("\nundegraded (%zu): median %.2f dB, worst %.2f dB; degraded worse than input: %d of %d "
-                "(PSNR %d, SSIM %d); mean over degraded: ours %.2f dB %.4f, min/max %.2f dB %.4f, 2%%/1%% %.2f dB %.4f\n",
-                undegradedPsnr.size(), median(undegradedPsnr), *std::min_element(undegradedPsnr.begin(), undegradedPsnr.end()),
-                worseEither, degradedCount, worsePsnr, worseSsim, ours.psnr / copies, ours.ssim / copies,
-                minMax.psnr / copies, minMax.ssim / copies, clipped.psnr / copies, clipped.ssim / copies);
+    for (std::thread& worker : workers)
+        worker.join();
+    std::vector<SCopyResult> copies;
+    for (const auto& photoCopies : copiesByPhoto)
+        copies.insert(copies.end(), photoCopies.begin(), photoCopies.end());
+    const std::vector<SKindMeans> means = meansByKind(copies);
+    printGoodPhotos(photos, results);
+    printDegradedCopies(copies);
+    printKinds(copies, means);
+    printWorstCases(photos, results, copies);
+    const bool met = printTargets(results, copies, means);
+    std::printf("\n%s\n", met ? "every target met" : "some targets not met");
     return 0;
 }

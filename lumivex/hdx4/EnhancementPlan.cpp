@@ -1,5 +1,7 @@
 #include "lumivex/hdx4/EnhancementPlan.h"
 
+#include "lumivex/hdx4/LightCast.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -12,29 +14,26 @@ namespace {
 constexpr int64_t fullScale = 65535;
 constexpr int64_t unitFactor = 65536;
 
-// Colour cast.
-constexpr uint64_t highlightShare = 50;  // the brightest 2 % of the unclipped pixels,
-constexpr uint64_t neutralShare = 4;     // and of those the most neutral quarter
-constexpr int64_t darkestNeutral = 32;   // darker pixels prove nothing
-constexpr int64_t slightestTint = unitFactor * 12 / 100;
-constexpr int64_t fullTint = unitFactor * 20 / 100;
-constexpr int64_t largestGain = unitFactor * 2;
-constexpr int64_t offAxisTolerance = unitFactor * 3 / 100;
-
-// Levels: ends this close to black or white are left alone, ends this far
-// are moved all the way; between, a part of the way.
+// Levels: an end this close to black or white is left alone, one this far
+// moved all the way, between a part of the way; so only where the channel
+// values pile up at the end, a tonal range cut off by a loss of contrast or
+// exposure. An end that thins out is the scene's own (mist, high or low
+// key) and is moved only from the soft limit on; a black end (haze lifts
+// it) only while the white end is off too.
 constexpr uint64_t clippedShare = 200000;  // 0.0005 % at either end
 constexpr int64_t nearBlack = 10 * 257;
 constexpr int64_t farFromBlack = 32 * 257;
+constexpr int64_t softBlackLimit = 64 * 257;
 constexpr int64_t nearWhite = 16 * 257;
 constexpr int64_t farFromWhite = 40 * 257;
+constexpr int64_t softWhiteLimit = 80 * 257;
+constexpr int64_t pileBand = 8 * 257;
+constexpr uint64_t pileShare = 400;  // 0.25 % of the channel values
 constexpr int64_t narrowestRange = 64 * 257;
 
 // Mid-tones.
-constexpr int64_t darkestMean = fullScale * 12 / 100;
-constexpr int64_t brightestMean = fullScale * 78 / 100;
+constexpr int64_t darkestMean = fullScale * 8 / 100;
 constexpr int64_t highlightLevel = fullScale * 60 / 100;
-constexpr int64_t shadowLevel = fullScale * 30 / 100;
 constexpr int64_t fewPixels = unitFactor * 3 / 100;
 constexpr int64_t smallestMidToneFactor = unitFactor / 2;
 constexpr int64_t largestMidToneFactor = unitFactor * 2;
@@ -42,8 +41,6 @@ constexpr int64_t largestMidToneFactor = unitFactor * 2;
 // Saturation, in 1/256.
 constexpr int64_t smallestSaturation = 205;
 constexpr int64_t largestSaturation = 320;
-
-using Gains = std::array<int64_t, 3>;
 
 struct SLevels {
     int64_t black = 0;
@@ -57,87 +54,34 @@ int64_t gained(int64_t value, int64_t gain)
     return (value * 257 * gain + unitFactor / 2) / unitFactor;
 }
 
-// The mean colour of the most neutral part of the unclipped pixels from
-// the tone on.
-SColourSum neutralPart(const SPixelStatistics& statistics, size_t firstTone)
-{
-    uint64_t count = 0;
-    for (size_t tone = firstTone; tone < toneCount; ++tone) {
-        for (const SColourSum& sum : statistics.unclipped[tone])
-            count += sum.count;
-    }
-    const uint64_t wanted = std::max<uint64_t>(1, count / neutralShare);
-    SColourSum neutral;
-    for (size_t neutrality = neutralityCount; neutrality-- > 0 && neutral.count < wanted;) {
-        for (size_t tone = firstTone; tone < toneCount; ++tone) {
-            const SColourSum& sum = statistics.unclipped[tone][neutrality];
-            neutral.count += sum.count;
-            for (size_t channel = 0; channel < 3; ++channel)
-                neutral.channel[channel] += sum.channel[channel];
-        }
-    }
-    return neutral;
-}
+// The channels through their gains. A channel lowered whose white point is
+// clipped keeps white white: its top values blend into white, so that a
+// clipped white does not turn tinted.
+constexpr int64_t kneeStart = 255 - 32;
 
-// The first tone of the brightest unclipped pixels.
-size_t highlightTone(const SPixelStatistics& statistics)
-{
-    uint64_t unclipped = 0;
-    for (const auto& tone : statistics.unclipped) {
-        for (const SColourSum& sum : tone)
-            unclipped += sum.count;
-    }
-    const uint64_t wanted = std::max<uint64_t>(1, unclipped / highlightShare);
-    size_t first = toneCount;
-    for (uint64_t taken = 0; first > 0 && taken < wanted;) {
-        --first;
-        for (const SColourSum& sum : statistics.unclipped[first])
-            taken += sum.count;
-    }
-    return first;
-}
+struct SChannelMap {
+    ChannelGains gains{unitFactor, unitFactor, unitFactor};
+    std::array<bool, 3> kneed{};
 
-// The gains that make the colour grey at the level of its strongest
-// channel; none for a colour too dark to tell.
-Gains neutralisingGains(const SColourSum& colour)
+    int64_t operator()(size_t channel, int64_t value) const
+    {
+        const int64_t gain = gains[channel];
+        if (!kneed[channel] || value <= kneeStart)
+            return gained(value, gain);
+        const int64_t knee = gained(kneeStart, gain);
+        return knee + (fullScale - knee) * (value - kneeStart) / (255 - kneeStart);
+    }
+};
+
+SChannelMap castMap(const SPixelStatistics& statistics, EProcessing processing)
 {
-    Gains gains{unitFactor, unitFactor, unitFactor};
-    const auto& sum = colour.channel;
-    const uint64_t strongest = std::max({sum[0], sum[1], sum[2]});
-    if (strongest < static_cast<uint64_t>(darkestNeutral) * colour.count || std::min({sum[0], sum[1], sum[2]}) == 0)
-        return gains;
+    SChannelMap map;
+    if (processing != EProcessing::fullOptimization)
+        return map;
+    map.gains = lightCastGains(statistics);
     for (size_t channel = 0; channel < 3; ++channel)
-        gains[channel] = static_cast<int64_t>(strongest * unitFactor / sum[channel]);
-    return gains;
-}
-
-// The gains that make the light neutral, as far as both the most neutral
-// highlights and the most neutral pixels of all tones show it tinted; none
-// while the tint is too slight to tell, is not one of light or the brightest
-// pixels are white; in part while it is slight.
-Gains castGains(const SPixelStatistics& statistics, EProcessing processing)
-{
-    Gains gains{unitFactor, unitFactor, unitFactor};
-    if (processing != EProcessing::fullOptimization || statistics.count == 0
-        || statistics.white >= statistics.count / highlightShare)
-        return gains;
-    const Gains byHighlights = neutralisingGains(neutralPart(statistics, highlightTone(statistics)));
-    const Gains byAllTones = neutralisingGains(neutralPart(statistics, darkestNeutral / 8));
-    int64_t largest = unitFactor;
-    for (size_t channel = 0; channel < 3; ++channel) {
-        gains[channel] = std::min({byHighlights[channel], byAllTones[channel], largestGain});
-        largest = std::max(largest, gains[channel]);
-    }
-    // Light is tinted from warm to cool, green between red and blue; a
-    // green or magenta tint is the scene's own (foliage, flowers).
-    const auto [redBlueLeast, redBlueMost] = std::minmax(gains[redByte], gains[blueByte]);
-    if (gains[greenByte] < redBlueLeast - offAxisTolerance || gains[greenByte] > redBlueMost + offAxisTolerance)
-        return {unitFactor, unitFactor, unitFactor};
-    const int64_t tint = (largest - unitFactor) * unitFactor / largest;
-    const int64_t strength = std::clamp((tint - slightestTint) * unitFactor / (fullTint - slightestTint), int64_t{0}, unitFactor);
-    for (int64_t& gain : gains)
-        gain = unitFactor + (gain - unitFactor) * strength / unitFactor;
-    return gains;
+        map.kneed[channel] = map.gains[channel] < unitFactor && statistics.whitePoint[channel] >= clippedValue;
+    return map;
 }
 
 // The lowest and highest value of the channel with more than the clipped
@@ -161,16 +105,34 @@ std::pair<int64_t, int64_t> channelEnds(const std::array<uint64_t, 256>& histogr
 
 // The part (in 1/65536) of its distance from black or white by which an
 // end is moved there.
-int64_t endMove(int64_t distance, int64_t near, int64_t far)
+int64_t endMove(int64_t distance, int64_t near, int64_t far, int64_t softLimit, bool piled, bool softMoves)
 {
-    if (distance <= near)
+    if (!piled && !softMoves)
         return 0;
-    if (distance >= far)
+    const int64_t shift = piled ? 0 : softLimit - far;
+    if (distance <= near + shift)
+        return 0;
+    if (distance >= far + shift)
         return unitFactor;
-    return (distance - near) * unitFactor / (far - near);
+    return (distance - near - shift) * unitFactor / (far - near);
 }
 
-SLevels levelsOf(const SPixelStatistics& statistics, const Gains& gains)
+// Whether the channel values through the gains pile up within the band
+// above the level (toward white: below it).
+bool pilesUpAt(const SPixelStatistics& statistics, const SChannelMap& map, int64_t level, bool towardWhite)
+{
+    uint64_t piled = 0;
+    for (size_t channel = 0; channel < 3; ++channel) {
+        for (int64_t value = 0; value < 256; ++value) {
+            const int64_t distance = towardWhite ? level - map(channel, value) : map(channel, value) - level;
+            if (distance <= pileBand)
+                piled += statistics.channel[channel][static_cast<size_t>(value)];
+        }
+    }
+    return piled * pileShare >= statistics.count * 3;
+}
+
+SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
 {
     if (statistics.count == 0)
         return {};
@@ -179,17 +141,19 @@ SLevels levelsOf(const SPixelStatistics& statistics, const Gains& gains)
     int64_t white = 0;
     for (size_t channel = 0; channel < 3; ++channel) {
         const auto [low, high] = channelEnds(statistics.channel[channel], clipped);
-        black = std::min(black, gained(low, gains[channel]));
-        white = std::max(white, gained(high, gains[channel]));
+        black = std::min(black, map(channel, low));
+        white = std::max(white, map(channel, high));
     }
-    // An end clearly lifted or lowered shows the picture flattened: then the
-    // other end is moved as far. An end beyond white (raised by a gain) is
-    // brought back all the way.
-    const int64_t move = std::max(endMove(black, nearBlack, farFromBlack),
-                                  endMove(fullScale - white, nearWhite, farFromWhite));
-    black = black * move / unitFactor;
-    if (white < fullScale)
-        white = fullScale - (fullScale - white) * move / unitFactor;
+    // An end moved while the other is off too shows the picture flattened:
+    // then both are moved as far.
+    const bool blackOff = black > nearBlack;
+    const bool whiteOff = fullScale - white > nearWhite;
+    const int64_t move = std::max(
+        endMove(black, nearBlack, farFromBlack, softBlackLimit, pilesUpAt(statistics, map, black, false), whiteOff),
+        endMove(fullScale - white, nearWhite, farFromWhite, softWhiteLimit, pilesUpAt(statistics, map, white, true), true));
+    black = blackOff ? black * move / unitFactor : 0;
+    // The few values a gain raises beyond white are clipped.
+    white = whiteOff ? fullScale - (fullScale - white) * move / unitFactor : fullScale;
     if (white - black < narrowestRange) {
         black = std::clamp((black + white) / 2 - narrowestRange / 2, int64_t{0}, fullScale - narrowestRange);
         white = black + narrowestRange;
@@ -207,9 +171,10 @@ struct SMidTones {
     int64_t mean = 0;
 };
 
-// The mid-tone curve that brings a picture that is still clearly too dark or
-// too bright after gains and levels to the edge of the plausible band.
-SMidTones midTonesOf(const SPixelStatistics& statistics, const Gains& gains, const SLevels& levels)
+// The mid-tone curve that brings a picture that is still clearly too dark
+// after gains and levels to the edge of the plausible band. A bright picture
+// without shadows is high key; an over-exposed one shows its lifted black.
+SMidTones midTonesOf(const SPixelStatistics& statistics, const ChannelGains& gains, const SLevels& levels)
 {
     if (statistics.count == 0)
         return {};
@@ -217,7 +182,6 @@ SMidTones midTonesOf(const SPixelStatistics& statistics, const Gains& gains, con
     // counted as grey.
     uint64_t sum = 0;
     uint64_t highlights = 0;
-    uint64_t shadows = 0;
     for (size_t tone = 0; tone < toneCount; ++tone) {
         uint64_t count = 0;
         uint64_t luminanceSum = 0;
@@ -242,16 +206,12 @@ SMidTones midTonesOf(const SPixelStatistics& statistics, const Gains& gains, con
         const int64_t luminance = (29 * colour[blueByte] + 150 * colour[greenByte] + 77 * colour[redByte]) >> 8;
         sum += count * static_cast<uint64_t>(luminance);
         highlights += luminance >= highlightLevel ? count : 0;
-        shadows += luminance <= shadowLevel ? count : 0;
     }
     const auto mean = static_cast<int64_t>(sum / statistics.count);
     const auto highlightPart = static_cast<int64_t>(highlights * unitFactor / statistics.count);
-    const auto shadowPart = static_cast<int64_t>(shadows * unitFactor / statistics.count);
     int64_t target = mean;
     if (mean < darkestMean && highlightPart < fewPixels)
         target = darkestMean;
-    else if (mean > brightestMean && shadowPart < fewPixels)
-        target = brightestMean;
     if (target == mean || mean <= 0 || mean >= fullScale)
         return {unitFactor, mean};
     // f(mean) = target for f(x) = x a / (x (a - 1) + 1).
@@ -278,13 +238,13 @@ uint8_t clampToByte(int32_t value)
 
 SEnhancementPlan planEnhancement(const SPixelStatistics& statistics, EProcessing processing)
 {
-    const Gains gains = castGains(statistics, processing);
-    const SLevels levels = levelsOf(statistics, gains);
-    const SMidTones midTones = midTonesOf(statistics, gains, levels);
+    const SChannelMap map = castMap(statistics, processing);
+    const SLevels levels = levelsOf(statistics, map);
+    const SMidTones midTones = midTonesOf(statistics, map.gains, levels);
     SEnhancementPlan plan;
     for (size_t channel = 0; channel < 3; ++channel) {
         for (int64_t value = 0; value < 256; ++value) {
-            const int64_t curved = midToneCurve(levels.stretch(gained(value, gains[channel])), midTones.factor);
+            const int64_t curved = midToneCurve(levels.stretch(map(channel, value)), midTones.factor);
             plan.channelCurve[channel][static_cast<size_t>(value)] = static_cast<uint8_t>((curved * 255 + fullScale / 2) / fullScale);
         }
     }

@@ -6,20 +6,23 @@
 //   channel --gain--> cast removed --levels--> stretched --curve--> mid-tones
 //   then, only with a mid-tone curve, the saturation it took given back
 //
-// - Colour cast: only on evidence that the light is tinted, that is the
-//   brightest pixels are tinted; their colour is then made neutral by a gain
-//   of each channel, in part while the tint is slight. A scene that is warm
-//   or cool by what it shows, under neutral highlights, keeps its colours.
+// - Colour cast: only on evidence that the light is tinted (LightCast.h):
+//   a white surface at a tinted white point, or neutral surfaces that agree
+//   with the white point; of any hue. A scene colourful by what it shows
+//   (a flower, dusk, water) keeps its colours.
 // - Levels: one black and one white point for the whole picture, at the
 //   channels' real ends (a few pixels in a million clipped), so that the
 //   colours keep their balance. Ends already close to black and white are
-//   left where they are, ends a little further moved a part of the way; an
-//   end clearly lifted or lowered moves both all the way (a flattened
-//   picture). The range is stretched at most four times.
+//   left where they are. An end further away is taken as moved where the
+//   values pile up at it (a cut-off range); one that thins out is the
+//   scene's own (mist, high or low key) unless very far away, a black end
+//   only while the white end is off too. An end moved while the other is
+//   off shows the picture flattened: both are moved as far. The range is
+//   stretched at most four times.
 // - Mid-tones: only a picture that is still clearly too dark (with hardly
-//   any highlights) or too bright (with hardly any shadows) gets a curve
-//   x a / (x (a - 1) + 1) that moves its mean luminance to the edge of the
-//   plausible band; a low-key or high-key picture keeps its tones.
+//   any highlights) gets a curve x a / (x (a - 1) + 1) that moves its mean
+//   luminance to the edge of the plausible band; a low-key or high-key
+//   picture keeps its tones.
 // - Saturation: the curve's change of the colourfulness at the mean
 //   luminance is undone, never more.
 //

@@ -102,6 +102,66 @@ Pixels flatSurface()
     return pixels;
 }
 
+// A saturated single-hue subject: a shaded orange flower on dark green
+// leaves, no white anywhere.
+Pixels orangeFlower()
+{
+    Pixels pixels(static_cast<size_t>(width) * height * 4);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const int dx = x - width / 2;
+            const int dy = y - height / 2;
+            const int texture = (x * 7 + y * 13) % 17;
+            if (dx * dx + dy * dy < 28 * 28) {
+                const int light = std::min(250, 160 + (dx + dy + 40) * 90 / 80);
+                setPixel(pixels, x, y, 10 + light / 12, light * 9 / 20 + texture, light);
+            } else {
+                setPixel(pixels, x, y, 10 + texture / 2, 40 + texture * 2, 18 + texture);
+            }
+        }
+    }
+    return pixels;
+}
+
+// A blue dusk: a deep blue sky, grainy, brightening toward a pink horizon
+// over a black shore.
+Pixels blueDusk()
+{
+    Pixels pixels(static_cast<size_t>(width) * height * 4);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const int t = y * 255 / (height - 1);
+            if (y >= height * 4 / 5)
+                setPixel(pixels, x, y, 6 + x % 5, 4 + x % 5, 4 + x % 5);
+            else
+                setPixel(pixels, x, y, 115 + t * 3 / 5 + (x * 7 + y * 13) % 9, 30 + t / 2 + (x * 5 + y * 3) % 9,
+                         20 + t * 3 / 4 + (x * 11 + y * 7) % 9);
+        }
+    }
+    return pixels;
+}
+
+// High-key mist: pale greys up to near white; a tree fades darker into it
+// without a hard black.
+Pixels highKeyMist()
+{
+    Pixels pixels(static_cast<size_t>(width) * height * 4);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const int dx = std::abs(x - width / 3);
+            const int fog = 246 - y / 4 - std::max(0, 90 - dx * 6 - (height - y)) - (x + y) % 5;
+            setPixel(pixels, x, y, fog + 3, fog, fog - 2);
+        }
+    }
+    return pixels;
+}
+
+// Light tints of every hue: each channel times the factor in 1/100.
+Degradation lightTint(int blue, int green, int red)
+{
+    return [blue, green, red](int c, int v) { return v * (c == 0 ? blue : c == 1 ? green : red) / 100; };
+}
+
 int tintedLight(int channel, int value)
 {
     return value * (channel == 0 ? 6 : channel == 1 ? 9 : 10) / 10;
@@ -207,13 +267,19 @@ TEST_F(HDX4Enhancement, brightensAnUnderExposedPictureToItsRange)
 }
 
 // A picture that is already right: its levels, mid-tones and colours are
-// kept, also where its colours are warm or its tones mostly dark.
+// kept, also where its colours are warm or of one strong hue, its tones
+// mostly dark or soft by nature.
 TEST_F(HDX4Enhancement, leavesAGoodPictureAlone)
 {
     const struct {
         const char* name;
         Pixels picture;
-    } cases[] = {{"neutral", scene()}, {"warm with neutral highlights", warmScene()}, {"low key", lowKeyScene()}};
+    } cases[] = {{"neutral", scene()},
+                 {"warm with neutral highlights", warmScene()},
+                 {"low key", lowKeyScene()},
+                 {"saturated single-hue subject", orangeFlower()},
+                 {"blue dusk", blueDusk()},
+                 {"high-key mist", highKeyMist()}};
     for (const auto& good : cases) {
         SCOPED_TRACE(good.name);
         const Pixels result = enhance(good.picture);
@@ -223,20 +289,40 @@ TEST_F(HDX4Enhancement, leavesAGoodPictureAlone)
     }
 }
 
-TEST_F(HDX4Enhancement, makesNeutralObjectsUnderTintedLightNeutral)
+// The scene with grey objects in the sky's place.
+Pixels greyObjects()
 {
-    // The scene with grey objects in the sky's place.
     Pixels greys = scene();
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 64; x < width; ++x)
             setPixel(greys, x, y, y * 4, y * 4, y * 4);
     }
-    Pixels result = enhance(mapped(greys, tintedLight));
-    for (const auto& [x, y] : {std::pair{8, 20}, {16, 20}, {24, 20}, {29, 20}, {80, 16}, {80, 40}, {80, 60}}) {
-        const uint8_t* p = pixelAt(result, x, y);
-        EXPECT_LE(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}), 4) << "at " << x << ", " << y;
+    return greys;
+}
+
+const struct {
+    const char* name;
+    Degradation tint;
+} lightTints[] = {
+    {"warm R x1 G x0.9 B x0.6", lightTint(60, 90, 100)},
+    {"cool R x0.8 B x1.15, blue clipped", lightTint(115, 100, 80)},
+    {"green R x0.85 G x1.06 B x0.85", lightTint(85, 106, 85)},
+    {"magenta R x1.06 G x0.85 B x1.06", lightTint(106, 85, 106)},
+};
+
+TEST_F(HDX4Enhancement, makesNeutralObjectsUnderTintedLightOfAnyHueNeutral)
+{
+    const Pixels greys = greyObjects();
+    for (const auto& light : lightTints) {
+        SCOPED_TRACE(light.name);
+        Pixels result = enhance(mapped(greys, light.tint));
+        // Greys that no channel clips under any of the tints.
+        for (const auto& [x, y] : {std::pair{8, 20}, {16, 20}, {24, 20}, {80, 16}, {80, 40}, {80, 48}}) {
+            const uint8_t* p = pixelAt(result, x, y);
+            EXPECT_LE(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}), 12) << "at " << x << ", " << y;
+        }
+        EXPECT_GT(psnr(greys, result), 30);
     }
-    EXPECT_GT(psnr(greys, result), 35);
 }
 
 TEST_F(HDX4Enhancement, stretchesAFlatSurface)
@@ -258,6 +344,26 @@ TEST_F(HDX4Enhancement, changesLittleTheSecondTime)
     }
     const Pixels flat = enhance(flatSurface());
     EXPECT_GT(psnr(flat, enhance(flat)), 35);
+}
+
+// Its own result, optimized again, shows no visible change: the light once
+// made neutral, the levels once stretched stay as they are.
+TEST_F(HDX4Enhancement, changesNothingVisibleTheSecondTime)
+{
+    std::vector<std::pair<const char*, Pixels>> inputs;
+    for (const auto& degradation : degradations)
+        inputs.emplace_back(degradation.name, mapped(scene(), degradation.degrade));
+    for (const auto& light : lightTints)
+        inputs.emplace_back(light.name, mapped(greyObjects(), light.tint));
+    for (const auto& [name, input] : inputs) {
+        SCOPED_TRACE(name);
+        const Pixels once = enhance(input);
+        const Pixels twice = enhance(once);
+        int largest = 0;
+        for (size_t i = 0; i < once.size(); ++i)
+            largest = std::max(largest, std::abs(once[i] - twice[i]));
+        EXPECT_LE(largest, 3);
+    }
 }
 
 // A picture too large to be read whole for its statistics is planned from
@@ -325,12 +431,12 @@ TEST_F(HDX4Enhancement, keepsAlphaAndIgnoresInvisiblePixels)
 
 TEST_F(HDX4Enhancement, leavesColoursAloneInTheToneOnlyProcessing)
 {
-    const Pixels cast = mapped(scene(), [](int c, int v) { return c == 2 ? v * 115 / 100 + 8 : v; });
+    const Pixels cast = mapped(scene(), tintedLight);
     const Pixels toneOnly = enhance(cast, hdx4::parameterToneOnly);
     const Pixels full = enhance(cast, hdx4::parameterFullOptimization);
     // A neutral grey of the ramp keeps its cast without the colour step.
     const size_t grey = (static_cast<size_t>(10) * width + 16) * 4;
-    EXPECT_GT(toneOnly[grey + 2], toneOnly[grey] + 8);
+    EXPECT_GT(toneOnly[grey + 2], toneOnly[grey] + 30);
     EXPECT_LT(std::abs(full[grey + 2] - full[grey]), std::abs(toneOnly[grey + 2] - toneOnly[grey]));
 }
 

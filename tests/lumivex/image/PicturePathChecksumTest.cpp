@@ -73,14 +73,14 @@ struct SRoad {
 
 // 1100 x 1000 is above the pixel count whose statistics the library samples.
 const SRoad roads[] = {
-    {"washed warm", 64, 48, washedWarm, true, "e75efc217f8b0301", "07bb4285b68dcfb4", "71ecdd05a4b204ca"},
-    {"dark colourful, odd size", 97, 61, darkColourful, true, "a08adcff77ed10fe", "ce39b412aa5d217b",
-     "df048a3a39eb1673"},
+    {"washed warm", 64, 48, washedWarm, true, "e75efc217f8b0301", "359e31cdca0aa4ba", "c7e5fbe424c077a6"},
+    {"dark colourful, odd size", 97, 61, darkColourful, true, "a08adcff77ed10fe", "11340eac50f620e6",
+     "885575fe087da357"},
     {"dark colourful, tones only", 97, 61, darkColourful, false, "a08adcff77ed10fe", "11340eac50f620e6",
      "885575fe087da357"},
-    {"large washed warm", 1100, 1000, washedWarm, true, "d9d7c920846e7b17", "044e20a8605dc7da", "38e33b8ae107e798"},
-    {"large dark colourful", 1100, 1000, darkColourful, true, "f278ef4595410e9f", "ae478e097a60a87b",
-     "b69a31088ceb5c96"},
+    {"large washed warm", 1100, 1000, washedWarm, true, "d9d7c920846e7b17", "196396a2e206a819", "45f4d6a98dcf33bc"},
+    {"large dark colourful", 1100, 1000, darkColourful, true, "f278ef4595410e9f", "3f1f13b51570558b",
+     "b9ad1eff08c57bac"},
 };
 
 class PicturePathChecksum : public PictureToolsTest {
