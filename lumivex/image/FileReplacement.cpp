@@ -1,5 +1,6 @@
 #include "lumivex/image/FileReplacement.h"
 
+#include "lumivex/image/LinkedFile.h"
 #include "lumivex/image/NativePath.h"
 
 #include "winapi/kernel32.h"
@@ -173,6 +174,12 @@ void CFileReplacement::releaseLock()
 
 bool CFileReplacement::begin()
 {
+    // Beside the file a link leads to: the rename then stays on its file
+    // system and replaces that file, not the link.
+    const std::optional<std::string> linkedPath = linkedFilePath(m_targetPath);
+    if (!linkedPath)
+        return false;
+    m_targetPath = *linkedPath;
     const std::string folderPath = m_targetPath.substr(0, nameStartOf(m_targetPath));
     if (isFirstWriteInto(folderPath))
         removeStaleTemporaries(folderPath);

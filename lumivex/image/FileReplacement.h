@@ -9,7 +9,9 @@
 //         ... the file holds the new contents
 //
 // A replacement keeps the old file's permission bits and, where the process
-// may, its owner and group; a new file gets 0666 less the umask.
+// may, its owner and group; a new file gets 0666 less the umask. A target
+// that is a symbolic link is written through: the file at the end of the
+// link's chain is replaced (LinkedFile.h), the link stays.
 //
 // The temporary name starts with "." and ends in ".tmp", so folder listings
 // of pictures never show it. The replacement holds an flock lock on its

@@ -113,6 +113,59 @@ TEST_F(FileReplacement, onlyFilesOfItsOwnTemporaryNamingAreRemoved)
     EXPECT_EQ(namesIn(elsewhere.path()), std::vector<std::string>{".a.jpg.0123ABCD.tmp"});
 }
 
+// Saving through a symbolic link replaced the link by a regular file and
+// left the link's target as it was.
+TEST_F(FileReplacement, writesThroughALinkIntoItsTargetAndKeepsTheLink)
+{
+    struct SLink {
+        std::string path;
+        std::string text;
+    };
+    const std::string root = folder.path().string();
+    const struct {
+        const char* name;
+        std::vector<SLink> links;
+        std::string written;
+        std::string target;
+    } cases[] = {
+        {"absolute, beside its target", {{"same/link.jpg", root + "/same/picture.jpg"}}, "same/link.jpg",
+         "same/picture.jpg"},
+        {"relative, into another folder", {{"links/link.jpg", "../pictures/picture.jpg"}}, "links/link.jpg",
+         "pictures/picture.jpg"},
+        {"a chain across folders",
+         {{"links/first.jpg", "../middle/second.jpg"}, {"middle/second.jpg", "../pictures/picture.jpg"}},
+         "links/first.jpg",
+         "pictures/picture.jpg"},
+        {"relative, in a folder reached through a link",
+         {{"deep/real/link.jpg", "../pictures/picture.jpg"}, {"alias", root + "/deep/real"}},
+         "alias/link.jpg",
+         "deep/pictures/picture.jpg"},
+        {"to a file not there yet", {{"links/new.jpg", "../pictures/new.jpg"}}, "links/new.jpg", "pictures/new.jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : namesIn(folder.path()))
+            std::filesystem::remove_all(folder.path() / name);
+        for (const char* made : {"same", "links", "middle", "pictures", "deep/real", "deep/pictures"})
+            std::filesystem::create_directories(folder.path() / made);
+        if (!c.target.ends_with("new.jpg"))
+            writeText(folder.file(c.target), "old");
+        for (const SLink& link : c.links)
+            std::filesystem::create_symlink(link.text, folder.path() / link.path);
+
+        ASSERT_TRUE(replace(folder.file(c.written), "new"));
+
+        EXPECT_EQ(readText(folder.file(c.target)), "new");
+        EXPECT_FALSE(std::filesystem::is_symlink(folder.path() / c.target));
+        for (const SLink& link : c.links) {
+            ASSERT_TRUE(std::filesystem::is_symlink(folder.path() / link.path)) << link.path;
+            EXPECT_EQ(std::filesystem::read_symlink(folder.path() / link.path).string(), link.text);
+        }
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+            EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
+    }
+}
+
 // A temporary that a live writer holds is no stale one, whichever process
 // looks through the folder.
 TEST_F(FileReplacement, aTemporaryBeingWrittenStays)
