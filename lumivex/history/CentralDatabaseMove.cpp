@@ -19,6 +19,7 @@
 #include <charconv>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace lvx {
 
@@ -162,6 +163,20 @@ String replacedPrefix(const String& path, const String& oldPrefix, const String&
     return concat(newPrefix, path.substring(oldPrefix.length(), path.length()));
 }
 
+// A record of created files or folders as it reads after the move.
+std::vector<P<IURI>> movedRecords(const std::vector<P<IURI>>& records, const String& oldPath, const String& newPath)
+{
+    const P<korvo::ISystem> system = korvo::requireSystem();
+    std::vector<P<IURI>> moved;
+    for (const P<IURI>& record : records) {
+        const String path = korvo::uriToNativePath(record.get(), false);
+        moved.push_back(path->regionMatches(oldPath, 0)
+                            ? system->nativePathToURI(replacedPrefix(path, oldPath, newPath))
+                            : record);
+    }
+    return moved;
+}
+
 String fixedTwoDecimals(double value)
 {
     char buffer[64] = {};
@@ -180,9 +195,11 @@ String neededSpaceText(uint64_t bytes)
     return concatLatin1(fixedTwoDecimals(kilobytes), " kB");
 }
 
-CCentralDatabaseMove::CCentralDatabaseMove(CCentralBackupStore& store, korvo::gui::IWindow* owner)
+CCentralDatabaseMove::CCentralDatabaseMove(CCentralBackupStore& store, korvo::gui::IWindow* owner,
+                                           DatabaseFolderKeeper keepFolder)
     : m_store(store)
     , m_owner(owner)
+    , m_keepFolder(std::move(keepFolder))
 {
 }
 
@@ -229,7 +246,16 @@ bool CCentralDatabaseMove::run(const IURI& chosenFolder)
 
         copyFiles(oldPath, newPath);
         if (!m_cancelled) {
-            rewriteRecords(oldPath, newPath);
+            const String listChannel("changeCentralDataBaseFolderchangeCentralDataBaseFolder");
+            korvo::logInfo(listChannel, String("updating Created File List"));
+            std::vector<P<IURI>> createdFiles = movedRecords(m_store.createdFiles(), oldPath, newPath);
+            korvo::logInfo(listChannel, String("updating Created Folder List"));
+            std::vector<P<IURI>> createdFolders = movedRecords(m_store.createdFolders(), oldPath, newPath);
+            // Kept before anything old goes, and nothing after can fail.
+            if (!m_keepFolder(*newFolder))
+                throw korvo::CError(concat(String("The new database folder cannot be stored: "), newPath));
+            m_store.createdFiles() = std::move(createdFiles);
+            m_store.createdFolders() = std::move(createdFolders);
             m_store.setFolder(*newFolder);
             deleteOldDatabase(*oldFolder);
         }
@@ -311,23 +337,6 @@ void CCentralDatabaseMove::copyFiles(const String& oldPath, const String& newPat
     }
     // The old files go only once every copy is on the disk.
     copies.flush();
-}
-
-void CCentralDatabaseMove::rewriteRecords(const String& oldPath, const String& newPath)
-{
-    const P<korvo::ISystem> system = korvo::requireSystem();
-    const auto rewrite = [&](std::vector<P<IURI>>& records) {
-        for (P<IURI>& record : records) {
-            const String path = korvo::uriToNativePath(record.get(), false);
-            if (path->regionMatches(oldPath, 0))
-                record = system->nativePathToURI(replacedPrefix(path, oldPath, newPath));
-        }
-    };
-    const String listChannel("changeCentralDataBaseFolderchangeCentralDataBaseFolder");
-    korvo::logInfo(listChannel, String("updating Created File List"));
-    rewrite(m_store.createdFiles());
-    korvo::logInfo(listChannel, String("updating Created Folder List"));
-    rewrite(m_store.createdFolders());
 }
 
 void CCentralDatabaseMove::deleteOldDatabase(const IURI& oldFolder)

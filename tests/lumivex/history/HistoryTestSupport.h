@@ -389,7 +389,10 @@ public:
         return uriOfPath(newHistoryPath(picture));
     }
     korvo::P<korvo::IURI> getFolder() override { return uriOfPath(m_backupFolder.parent_path()); }
-    bool changeFolder(const korvo::IURI*, korvo::gui::IWindow*) override { return false; }
+    bool changeFolder(const korvo::IURI*, korvo::gui::IWindow*, const lvx::DatabaseFolderKeeper&) override
+    {
+        return false;
+    }
 
     std::filesystem::path backupPath(const korvo::IURI* picture) const { return m_backupFolder / nameOf(picture); }
     std::filesystem::path historyPath(const korvo::IURI* picture) const
