@@ -1,6 +1,7 @@
 #include "lumivex/history/CentralDatabaseMove.h"
 
 #include "lumivex/history/BatchedFileCopy.h"
+#include "lumivex/history/DatabaseLock.h"
 #include "lumivex/history/FileSystemAccess.h"
 #include "lumivex/image/NativePath.h"
 #include "lumivex/shell/App.h"
@@ -230,6 +231,10 @@ bool CCentralDatabaseMove::run(const IURI& chosenFolder)
         }
         createFolder(*newFolder);
 
+        // No other process finds a backup folder to fill while its files are
+        // copied and deleted. The lock file itself stays.
+        const CDatabaseLock lock(*oldFolder, channel());
+        m_lockFilePath = korvo::uriToNativePath(databaseLockFile(*oldFolder).get(), false);
         const uint64_t needed = collectFiles(*oldFolder);
         const uint64_t available = requireFileSystem()->getFreeSpace(newFolder.get());
         if (!(needed < available)) {
@@ -287,8 +292,11 @@ uint64_t CCentralDatabaseMove::collectFiles(const IURI& folder)
             total += collectFiles(*subFolder);
             m_folders.push_back(subFolder);
         } else if (cursor->isFile()) {
+            P<IURI> file = cursor->getURI();
+            if (korvo::uriToNativePath(file.get(), false).equals(m_lockFilePath))
+                continue;
             total += static_cast<uint64_t>(cursor->getSize());
-            m_files.push_back(cursor->getURI());
+            m_files.push_back(std::move(file));
         }
     }
     return total;

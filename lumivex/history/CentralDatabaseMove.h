@@ -1,7 +1,9 @@
 // Moving the central database into another folder. Every file under the
 // database folder is copied under a progress window that the user can
 // cancel (without an application object, without a window); symbolic
-// links in the database are neither followed nor moved. Once every copy is
+// links in the database are neither followed nor moved, nor is the lock
+// file, under whose lock the whole move runs and which stays in the old
+// folder (DatabaseLock.h). Once every copy is
 // on the disk, the caller keeps the new folder for the next start, before
 // anything is deleted: at every moment the kept folder holds every backup.
 // Then the store switches to the new folder, its records of created files
@@ -46,8 +48,9 @@ public:
     bool run(const korvo::IURI& chosenFolder);
 
 private:
-    // Appends the files under the folder (links left out) and, after each
-    // folder's contents, the folder; answers their total size.
+    // Appends the files under the folder (links and the lock file left out)
+    // and, after each folder's contents, the folder; answers their total
+    // size.
     uint64_t collectFiles(const korvo::IURI& folder);
     // Creates the folder and its missing parents, recording those made.
     void createFolder(const korvo::IURI& folder);
@@ -62,6 +65,7 @@ private:
     std::vector<korvo::P<korvo::IURI>> m_folders;
     std::vector<korvo::P<korvo::IURI>> m_copiedFiles;
     std::vector<korvo::P<korvo::IURI>> m_createdFolders;
+    korvo::String m_lockFilePath;
     bool m_cancelled = false;
 };
 

@@ -8,6 +8,7 @@
 #include "support/TestWindows.h"
 
 #include <map>
+#include <sys/stat.h>
 
 using centraltest::CentralDatabaseFixture;
 using centraltest::filesBelow;
@@ -67,7 +68,8 @@ protected:
     korvo::P<korvo::IURI> first;
     korvo::P<korvo::IURI> second;
     korvo::P<korvo::IURI> firstBackup;
-    // Every file of the database folder, and all of them but the lock file.
+    // Every file of the database folder, and those a move takes along: all
+    // but the lock file, which stays.
     std::vector<std::string> databaseFiles;
     std::vector<std::string> movedFiles;
     // The folders the moves had kept for the next start.
@@ -82,13 +84,13 @@ TEST_F(CentralDatabaseMove, movesTheFilesIntoADatabaseFolderInsideTheChosenFolde
 {
     fillDatabase();
     writeFile(databaseFolder / "readme.txt", "lies in the database folder");
-    databaseFiles = filesBelow(databaseFolder);
+    movedFiles = withoutLockFile(filesBelow(databaseFolder));
     const fs::path target = root / "backups" / "lumivexHistoryDataBase";
 
     ASSERT_TRUE(moveTo(root / "backups"));
 
-    EXPECT_EQ(filesBelow(target), databaseFiles);
-    EXPECT_FALSE(fs::exists(databaseFolder));
+    EXPECT_EQ(filesBelow(target), movedFiles);
+    EXPECT_EQ(filesBelow(databaseFolder), std::vector<std::string>{"_lock"});
     EXPECT_EQ(folderPathOf(database->getFolder().get()), target);
     EXPECT_EQ(keptFolders, std::vector<fs::path>{target});
     // The ID files name the backup folders relative to the database.
@@ -146,8 +148,8 @@ TEST_F(CentralDatabaseMove, movesWithoutAnApplicationAndWithoutAWindow)
 
     ASSERT_TRUE(moveTo(root / "backups"));
 
-    EXPECT_EQ(filesBelow(root / "backups" / "lumivexHistoryDataBase"), databaseFiles);
-    EXPECT_FALSE(fs::exists(databaseFolder));
+    EXPECT_EQ(filesBelow(root / "backups" / "lumivexHistoryDataBase"), movedFiles);
+    EXPECT_EQ(filesBelow(databaseFolder), std::vector<std::string>{"_lock"});
     EXPECT_EQ(windowSystem->log->take("progress"), std::vector<std::string>{});
 }
 
@@ -165,7 +167,7 @@ TEST_F(CentralDatabaseMove, linksInTheDatabaseAreNeitherFollowedNorDeletedThroug
     ASSERT_TRUE(moveTo(root / "backups"));
 
     EXPECT_EQ(readFile(root / "outside/keep.jpg"), "the user's picture");
-    EXPECT_EQ(filesBelow(target), databaseFiles);
+    EXPECT_EQ(filesBelow(target), movedFiles);
     EXPECT_FALSE(fs::exists(target / "linkedFolder"));
     EXPECT_TRUE(fs::is_symlink(databaseFolder / "linkedFolder"));
 }
@@ -187,7 +189,7 @@ TEST_F(CentralDatabaseMove, aChosenFolderNamedLikeTheDatabaseIsUsedItself)
 
     ASSERT_TRUE(moveTo(root / "backups" / "LUMIVEXhistoryDATABASE"));
 
-    EXPECT_EQ(filesBelow(root / "backups" / "LUMIVEXhistoryDATABASE"), databaseFiles);
+    EXPECT_EQ(filesBelow(root / "backups" / "LUMIVEXhistoryDATABASE"), movedFiles);
 }
 
 TEST_F(CentralDatabaseMove, theCurrentFolderIsRefused)
@@ -213,8 +215,8 @@ TEST_F(CentralDatabaseMove, aFolderDifferingOnlyInCaseIsAnotherFolder)
 
     ASSERT_TRUE(lowerDatabase->changeFolder(folderURI(root / "X").get(), nullptr, keepFolder));
 
-    EXPECT_EQ(filesBelow(root / "X" / "lumivexHistoryDataBase").size(), 3u) << "backup, _sourceID, lock file";
-    EXPECT_FALSE(fs::exists(lower));
+    EXPECT_EQ(filesBelow(root / "X" / "lumivexHistoryDataBase").size(), 2u) << "backup, _sourceID";
+    EXPECT_EQ(filesBelow(lower), std::vector<std::string>{"_lock"});
 }
 
 TEST_F(CentralDatabaseMove, aTargetInsideTheDatabaseIsRefused)
@@ -300,12 +302,12 @@ TEST_F(CentralDatabaseMove, aFileAlreadyAtTheTargetFailsTheMoveAndStays)
 {
     fillDatabase();
     const fs::path target = root / "backups" / "lumivexHistoryDataBase";
-    writeFile(target / databaseFiles.back(), "someone else's file");
+    writeFile(target / movedFiles.back(), "someone else's file");
 
     EXPECT_FALSE(moveTo(root / "backups"));
 
-    EXPECT_EQ(filesBelow(target), std::vector<std::string>{databaseFiles.back()});
-    EXPECT_EQ(readFile(target / databaseFiles.back()), "someone else's file");
+    EXPECT_EQ(filesBelow(target), std::vector<std::string>{movedFiles.back()});
+    EXPECT_EQ(readFile(target / movedFiles.back()), "someone else's file");
     EXPECT_EQ(filesBelow(databaseFolder), databaseFiles);
     EXPECT_EQ(messageBoxes->boxes,
               std::vector<std::string>{"Error: An error occurred while moving the database. The "
@@ -323,6 +325,34 @@ TEST_F(CentralDatabaseMove, onlyTheLeadingPathIsReplaced)
     ASSERT_TRUE(moveTo(root / "backups"));
 
     EXPECT_EQ(readFile(target / fs::relative(databaseFolder, "/") / "deep.txt"), "deep");
+}
+
+// A backup asked for from a work pass of the move (the progress window's
+// events) waits for no lock: the move holds it, and the wait would be for
+// ever. It fails, and is made in the new folder once the move is done.
+TEST_F(CentralDatabaseMove, aBackupAskedForDuringTheMoveFailsInsteadOfWaitingForIt)
+{
+    fillDatabase();
+    const korvo::P<korvo::IURI> third = picture("pictures/c/three.jpg", "three");
+    size_t refused = 0;
+    system->onWork = [&] {
+        try {
+            database->createBackup(third.get(), nullptr);
+        } catch (const korvo::CException&) {
+            ++refused;
+        }
+    };
+
+    ASSERT_TRUE(moveTo(root / "backups"));
+
+    EXPECT_EQ(refused, movedFiles.size());
+    EXPECT_FALSE(database->getBackup(third.get()));
+    system->onWork = nullptr;
+    const korvo::P<korvo::IURI> made = database->createBackup(third.get(), nullptr);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(readFile(pathOf(made.get())), "three");
+    EXPECT_EQ(pathOf(made.get()).parent_path().parent_path().parent_path(),
+              root / "backups" / "lumivexHistoryDataBase");
 }
 
 // The moves the user starts: through the history manager, which keeps the
@@ -401,6 +431,22 @@ TEST_F(CentralDatabaseMoveByTheManager, aFolderThatCannotBeStoredLeavesTheDataba
                                        "application continues with the old database."});
     environment.set("KORVO_REGISTRY_DIR", (root / "registry").string());
     EXPECT_EQ(storedFolder(), databaseFolder.string() + "/");
+}
+
+// The move deleted the lock file of the old folder, so that a process
+// waiting on it and one arriving later each held a lock of their own.
+TEST_F(CentralDatabaseMove, theLockFileOfTheOldFolderStaysTheSameFile)
+{
+    fillDatabase();
+    struct stat before {};
+    ASSERT_EQ(::stat((databaseFolder / "_lock").c_str(), &before), 0);
+
+    ASSERT_TRUE(moveTo(root / "backups"));
+
+    struct stat after {};
+    ASSERT_EQ(::stat((databaseFolder / "_lock").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(filesBelow(databaseFolder), std::vector<std::string>{"_lock"});
 }
 
 }
