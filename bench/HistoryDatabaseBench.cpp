@@ -190,9 +190,10 @@ void changeFolder1000Files(benchmark::State& state)
     for (int32_t i = 0; i < movedFileCount; ++i)
         writeBytes(first / ("base" + std::to_string(i / 100)) / ("file" + std::to_string(i)), movedFileBytes, 'm');
     const auto database = lvx::CCentralXMLImageHistoryDatabase::create(*folderURI(first));
+    const lvx::DatabaseFolderKeeper keepNothing = [](const korvo::IURI&) { return true; };
     bool atFirst = true;
     for (auto _ : state) {
-        if (!database->changeFolder(folderURI(atFirst ? second : first).get(), nullptr))
+        if (!database->changeFolder(folderURI(atFirst ? second : first).get(), nullptr, keepNothing))
             state.SkipWithError("move failed");
         atFirst = !atFirst;
     }

@@ -46,7 +46,10 @@ public:
         return uriOf((m_folder / "picture.jpg.xml").string());
     }
     korvo::P<korvo::IURI> getFolder() override { return uriOf(m_folder.string() + "/"); }
-    bool changeFolder(const korvo::IURI*, korvo::gui::IWindow*) override { return false; }
+    bool changeFolder(const korvo::IURI*, korvo::gui::IWindow*, const lvx::DatabaseFolderKeeper&) override
+    {
+        return false;
+    }
 
     // Where the targets write the input; the XML history is written back
     // to "picture.jpg.xml".

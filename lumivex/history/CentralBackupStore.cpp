@@ -14,6 +14,7 @@
 #include "korvo/System.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace lvx {
@@ -196,15 +197,13 @@ P<IURI> CCentralBackupStore::searchBackupFolderBySourceID(const IURI& baseFolder
 
 P<IURI> CCentralBackupStore::getBackupFolder(const IURI& pictureFolder)
 {
-    P<IURI> folder = findBackupFolder(pictureFolder);
-    if (folder) {
-        writeIDFiles(pictureFolder, *folder);
-        return folder;
-    }
-    // Another process may be making the same folder: look again under the
-    // lock and name the folder in the picture folder before letting go.
     const CDatabaseLock lock(*m_databaseFolder, m_logChannel);
-    folder = findBackupFolder(pictureFolder);
+    return findOrCreateBackupFolder(pictureFolder);
+}
+
+P<IURI> CCentralBackupStore::findOrCreateBackupFolder(const IURI& pictureFolder)
+{
+    P<IURI> folder = findBackupFolder(pictureFolder);
     if (!folder)
         folder = createBackupFolder(pictureFolder);
     writeIDFiles(pictureFolder, *folder);
@@ -257,13 +256,16 @@ P<IURI> CCentralBackupStore::getHistoryFile(const IURI& picture)
 
 P<IURI> CCentralBackupStore::createBackup(const IURI& picture, const IURI* source)
 {
+    // Held until the copy is in the folder: until then another process
+    // could roll the folder back as empty.
+    const CDatabaseLock lock(*m_databaseFolder, m_logChannel);
     if (P<IURI> existing = getBackup(picture))
         return existing;
     log(quoted("Creating backup of '", picture, "'."));
     try {
         const P<korvo::ISystem> system = korvo::requireSystem();
         const P<IURI> pictureFolder = picture.getFolderURI();
-        const P<IURI> folder = getBackupFolder(*pictureFolder);
+        const P<IURI> folder = findOrCreateBackupFolder(*pictureFolder);
         const IURI& from = source ? *source : picture;
         P<IURI> target = resolveName(picture.getFileName(), *folder);
         log(concat(quoted("Copying '", from, "' to '"), quoted("", *target, "'.")));
@@ -284,9 +286,10 @@ P<IURI> CCentralBackupStore::createBackup(const IURI& picture, const IURI* sourc
 
 P<IURI> CCentralBackupStore::createHistoryFile(const IURI& picture)
 {
+    const CDatabaseLock lock(*m_databaseFolder, m_logChannel);
     const bool existed = getHistoryFile(picture) != nullptr;
     const P<IURI> pictureFolder = picture.getFolderURI();
-    const P<IURI> folder = getBackupFolder(*pictureFolder);
+    const P<IURI> folder = findOrCreateBackupFolder(*pictureFolder);
     P<IURI> file = resolveName(concat(picture.getFileName(), m_historyExtension), *folder);
     if (existed)
         return file;
@@ -324,6 +327,13 @@ void CCentralBackupStore::removeBackupFolder(const IURI& backupFolder)
         system->deleteFile(idFile.get());
 }
 
+std::optional<CDatabaseLock> CCentralBackupStore::lockOfExistingDatabase() const
+{
+    if (!korvo::requireSystem()->folderExists(m_databaseFolder.get()))
+        return std::nullopt;
+    return std::optional<CDatabaseLock>(std::in_place, *m_databaseFolder, m_logChannel);
+}
+
 bool CCentralBackupStore::isBackupFolder(const IURI& folder)
 {
     const P<IURI> sourceID = resolveName(sourceIDFileName(), folder);
@@ -333,6 +343,7 @@ bool CCentralBackupStore::isBackupFolder(const IURI& folder)
 void CCentralBackupStore::removeAll()
 {
     const P<korvo::ISystem> system = korvo::requireSystem();
+    const std::optional<CDatabaseLock> lock = lockOfExistingDatabase();
     for (const P<IURI>& base : subFoldersOf(*m_databaseFolder)) {
         if (!isBackupBaseFolderName(base->getName()))
             continue;
@@ -350,6 +361,7 @@ void CCentralBackupStore::removeAll()
 void CCentralBackupStore::rollback()
 {
     const P<korvo::ISystem> system = korvo::requireSystem();
+    const std::optional<CDatabaseLock> lock = lockOfExistingDatabase();
     // One file or folder that cannot go does not keep the others.
     for (const P<IURI>& file : m_createdFiles) {
         try {

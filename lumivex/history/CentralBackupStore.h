@@ -4,14 +4,20 @@
 // created while the program runs. The history files are the picture's file
 // name followed by the extension given at construction (".xml", or ".ini"
 // for older installations). Writes throw korvo::CException; reads give null.
-// GUI thread only.
+// What finds a backup folder to fill it, and what deletes backup folders,
+// does so under the database lock (DatabaseLock.h), so that processes
+// sharing the database never delete a folder another is filling. GUI
+// thread only.
 #pragma once
+
+#include "lumivex/history/DatabaseLock.h"
 
 #include "korvo/P.h"
 #include "korvo/String.h"
 #include "korvo/URI.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace lvx {
@@ -34,8 +40,8 @@ public:
     korvo::P<korvo::IURI> getBackup(const korvo::IURI& picture);
     korvo::P<korvo::IURI> getHistoryFile(const korvo::IURI& picture);
     // The backup folder of the picture folder, created when missing; writes
-    // the backup-ID file and "_sourceID" again. A folder is created and
-    // named only under the database lock, so that processes sharing the
+    // the backup-ID file and "_sourceID" again. A folder is found, created
+    // and named under the database lock, so that processes sharing the
     // database agree on one folder per picture folder.
     korvo::P<korvo::IURI> getBackupFolder(const korvo::IURI& pictureFolder);
     // The existing backup, or a copy of the source (the picture when null).
@@ -57,6 +63,11 @@ public:
 
 private:
     korvo::P<korvo::IURI> findFileOfPicture(const korvo::IURI& picture, const korvo::String& fileName);
+    // getBackupFolder for a caller that holds the database lock.
+    korvo::P<korvo::IURI> findOrCreateBackupFolder(const korvo::IURI& pictureFolder);
+    // The database lock; none when the database folder is gone, where
+    // nothing is left to delete.
+    std::optional<CDatabaseLock> lockOfExistingDatabase() const;
     // A new backup folder in the picture folder's base folder; the base
     // folder is made when missing. Both are recorded.
     korvo::P<korvo::IURI> createBackupFolder(const korvo::IURI& pictureFolder);

@@ -1,6 +1,7 @@
 #include "lumivex/history/CentralDatabaseMove.h"
 
 #include "lumivex/history/BatchedFileCopy.h"
+#include "lumivex/history/DatabaseLock.h"
 #include "lumivex/history/FileSystemAccess.h"
 #include "lumivex/image/NativePath.h"
 #include "lumivex/shell/App.h"
@@ -19,6 +20,7 @@
 #include <charconv>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace lvx {
 
@@ -162,6 +164,20 @@ String replacedPrefix(const String& path, const String& oldPrefix, const String&
     return concat(newPrefix, path.substring(oldPrefix.length(), path.length()));
 }
 
+// A record of created files or folders as it reads after the move.
+std::vector<P<IURI>> movedRecords(const std::vector<P<IURI>>& records, const String& oldPath, const String& newPath)
+{
+    const P<korvo::ISystem> system = korvo::requireSystem();
+    std::vector<P<IURI>> moved;
+    for (const P<IURI>& record : records) {
+        const String path = korvo::uriToNativePath(record.get(), false);
+        moved.push_back(path->regionMatches(oldPath, 0)
+                            ? system->nativePathToURI(replacedPrefix(path, oldPath, newPath))
+                            : record);
+    }
+    return moved;
+}
+
 String fixedTwoDecimals(double value)
 {
     char buffer[64] = {};
@@ -180,9 +196,11 @@ String neededSpaceText(uint64_t bytes)
     return concatLatin1(fixedTwoDecimals(kilobytes), " kB");
 }
 
-CCentralDatabaseMove::CCentralDatabaseMove(CCentralBackupStore& store, korvo::gui::IWindow* owner)
+CCentralDatabaseMove::CCentralDatabaseMove(CCentralBackupStore& store, korvo::gui::IWindow* owner,
+                                           DatabaseFolderKeeper keepFolder)
     : m_store(store)
     , m_owner(owner)
+    , m_keepFolder(std::move(keepFolder))
 {
 }
 
@@ -213,6 +231,10 @@ bool CCentralDatabaseMove::run(const IURI& chosenFolder)
         }
         createFolder(*newFolder);
 
+        // No other process finds a backup folder to fill while its files are
+        // copied and deleted. The lock file itself stays.
+        const CDatabaseLock lock(*oldFolder, channel());
+        m_lockFilePath = korvo::uriToNativePath(databaseLockFile(*oldFolder).get(), false);
         const uint64_t needed = collectFiles(*oldFolder);
         const uint64_t available = requireFileSystem()->getFreeSpace(newFolder.get());
         if (!(needed < available)) {
@@ -229,7 +251,16 @@ bool CCentralDatabaseMove::run(const IURI& chosenFolder)
 
         copyFiles(oldPath, newPath);
         if (!m_cancelled) {
-            rewriteRecords(oldPath, newPath);
+            const String listChannel("changeCentralDataBaseFolderchangeCentralDataBaseFolder");
+            korvo::logInfo(listChannel, String("updating Created File List"));
+            std::vector<P<IURI>> createdFiles = movedRecords(m_store.createdFiles(), oldPath, newPath);
+            korvo::logInfo(listChannel, String("updating Created Folder List"));
+            std::vector<P<IURI>> createdFolders = movedRecords(m_store.createdFolders(), oldPath, newPath);
+            // Kept before anything old goes, and nothing after can fail.
+            if (!m_keepFolder(*newFolder))
+                throw korvo::CError(concat(String("The new database folder cannot be stored: "), newPath));
+            m_store.createdFiles() = std::move(createdFiles);
+            m_store.createdFolders() = std::move(createdFolders);
             m_store.setFolder(*newFolder);
             deleteOldDatabase(*oldFolder);
         }
@@ -261,8 +292,11 @@ uint64_t CCentralDatabaseMove::collectFiles(const IURI& folder)
             total += collectFiles(*subFolder);
             m_folders.push_back(subFolder);
         } else if (cursor->isFile()) {
+            P<IURI> file = cursor->getURI();
+            if (korvo::uriToNativePath(file.get(), false).equals(m_lockFilePath))
+                continue;
             total += static_cast<uint64_t>(cursor->getSize());
-            m_files.push_back(cursor->getURI());
+            m_files.push_back(std::move(file));
         }
     }
     return total;
@@ -311,23 +345,6 @@ void CCentralDatabaseMove::copyFiles(const String& oldPath, const String& newPat
     }
     // The old files go only once every copy is on the disk.
     copies.flush();
-}
-
-void CCentralDatabaseMove::rewriteRecords(const String& oldPath, const String& newPath)
-{
-    const P<korvo::ISystem> system = korvo::requireSystem();
-    const auto rewrite = [&](std::vector<P<IURI>>& records) {
-        for (P<IURI>& record : records) {
-            const String path = korvo::uriToNativePath(record.get(), false);
-            if (path->regionMatches(oldPath, 0))
-                record = system->nativePathToURI(replacedPrefix(path, oldPath, newPath));
-        }
-    };
-    const String listChannel("changeCentralDataBaseFolderchangeCentralDataBaseFolder");
-    korvo::logInfo(listChannel, String("updating Created File List"));
-    rewrite(m_store.createdFiles());
-    korvo::logInfo(listChannel, String("updating Created Folder List"));
-    rewrite(m_store.createdFolders());
 }
 
 void CCentralDatabaseMove::deleteOldDatabase(const IURI& oldFolder)

@@ -1,13 +1,18 @@
 // Moving the central database into another folder. Every file under the
 // database folder is copied under a progress window that the user can
 // cancel (without an application object, without a window); symbolic
-// links in the database are neither followed nor moved. Then the store
-// switches to the new folder, its records of created files and folders
-// follow, and the old files and the folders that became empty are deleted.
-// A refused, cancelled or failed move leaves the store where it was and
-// removes only the files it copied and the folders it created, so whatever
-// was at the target before stays. Every outcome but a cancellation is told
-// in a message box over the owner. GUI thread only.
+// links in the database are neither followed nor moved, nor is the lock
+// file, under whose lock the whole move runs and which stays in the old
+// folder (DatabaseLock.h). Once every copy is
+// on the disk, the caller keeps the new folder for the next start, before
+// anything is deleted: at every moment the kept folder holds every backup.
+// Then the store switches to the new folder, its records of created files
+// and folders follow, and the old files and the folders that became empty
+// are deleted. A refused, cancelled or failed move (a folder that cannot be
+// kept fails it) leaves the store where it was and removes only the files
+// it copied and the folders it created, so whatever was at the target
+// before stays. Every outcome but a cancellation is told in a message box
+// over the owner. GUI thread only.
 //
 // A chosen folder not named "lumivexHistoryDataBase" gets such a folder
 // inside it. The move refuses the database's own folder and a target inside
@@ -15,6 +20,7 @@
 #pragma once
 
 #include "lumivex/history/CentralBackupStore.h"
+#include "lumivex/history/ImageHistoryDataBase.h"
 
 #include "korvo/P.h"
 #include "korvo/String.h"
@@ -36,28 +42,30 @@ korvo::String neededSpaceText(uint64_t bytes);
 class CCentralDatabaseMove {
 public:
     // The owner may be null.
-    CCentralDatabaseMove(CCentralBackupStore& store, korvo::gui::IWindow* owner);
+    CCentralDatabaseMove(CCentralBackupStore& store, korvo::gui::IWindow* owner, DatabaseFolderKeeper keepFolder);
 
     // True when the store now lives in the new folder.
     bool run(const korvo::IURI& chosenFolder);
 
 private:
-    // Appends the files under the folder (links left out) and, after each
-    // folder's contents, the folder; answers their total size.
+    // Appends the files under the folder (links and the lock file left out)
+    // and, after each folder's contents, the folder; answers their total
+    // size.
     uint64_t collectFiles(const korvo::IURI& folder);
     // Creates the folder and its missing parents, recording those made.
     void createFolder(const korvo::IURI& folder);
     void copyFiles(const korvo::String& oldPath, const korvo::String& newPath);
-    void rewriteRecords(const korvo::String& oldPath, const korvo::String& newPath);
     void deleteOldDatabase(const korvo::IURI& oldFolder);
     void removeCopies();
 
     CCentralBackupStore& m_store;
     korvo::gui::IWindow* m_owner;
+    DatabaseFolderKeeper m_keepFolder;
     std::vector<korvo::P<korvo::IURI>> m_files;
     std::vector<korvo::P<korvo::IURI>> m_folders;
     std::vector<korvo::P<korvo::IURI>> m_copiedFiles;
     std::vector<korvo::P<korvo::IURI>> m_createdFolders;
+    korvo::String m_lockFilePath;
     bool m_cancelled = false;
 };
 

@@ -18,7 +18,7 @@ CCentralImageHistoryDataBase::CCentralImageHistoryDataBase(const IURI& databaseF
 {
 }
 
-bool CCentralImageHistoryDataBase::changeFolder(const IURI*, korvo::gui::IWindow*)
+bool CCentralImageHistoryDataBase::changeFolder(const IURI*, korvo::gui::IWindow*, const DatabaseFolderKeeper&)
 {
     return false;
 }

@@ -15,7 +15,8 @@ public:
     static korvo::P<CCentralImageHistoryDataBase> create(const korvo::IURI& databaseFolder);
 
     // Stays in the folder it was made on: false, nothing moves.
-    bool changeFolder(const korvo::IURI* folder, korvo::gui::IWindow* owner) override;
+    bool changeFolder(const korvo::IURI* folder, korvo::gui::IWindow* owner,
+                      const DatabaseFolderKeeper& keepFolder) override;
 
 private:
     explicit CCentralImageHistoryDataBase(const korvo::IURI& databaseFolder);

@@ -2,6 +2,8 @@
 
 #include "lumivex/history/CentralDatabaseMove.h"
 
+#include "korvo/Errors.h"
+
 namespace lvx {
 
 using korvo::IURI;
@@ -18,9 +20,12 @@ CCentralXMLImageHistoryDatabase::CCentralXMLImageHistoryDatabase(const IURI& dat
 {
 }
 
-bool CCentralXMLImageHistoryDatabase::changeFolder(const IURI* folder, korvo::gui::IWindow* owner)
+bool CCentralXMLImageHistoryDatabase::changeFolder(const IURI* folder, korvo::gui::IWindow* owner,
+                                                   const DatabaseFolderKeeper& keepFolder)
 {
-    CCentralDatabaseMove move(m_store, owner);
+    if (!keepFolder)
+        throw korvo::CInvalidArgError(String("keepFolder"), String("changeFolder"));
+    CCentralDatabaseMove move(m_store, owner, keepFolder);
     return move.run(required(folder, "folder", "changeFolder"));
 }
 

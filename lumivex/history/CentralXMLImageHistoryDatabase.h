@@ -19,9 +19,11 @@ public:
     // Touches no file; the folder URI is cloned.
     static korvo::P<CCentralXMLImageHistoryDatabase> create(const korvo::IURI& databaseFolder);
 
-    // Copies the database under a progress window, switches to the new
-    // folder and removes the old files; messages appear over the owner.
-    bool changeFolder(const korvo::IURI* folder, korvo::gui::IWindow* owner) override;
+    // Copies the database under a progress window, has the new folder kept,
+    // switches to it and removes the old files; messages appear over the
+    // owner.
+    bool changeFolder(const korvo::IURI* folder, korvo::gui::IWindow* owner,
+                      const DatabaseFolderKeeper& keepFolder) override;
 
 private:
     explicit CCentralXMLImageHistoryDatabase(const korvo::IURI& databaseFolder);

@@ -1,6 +1,9 @@
 #include "lumivex/history/ImageHistory.h"
 
+#include "lumivex/image/LinkedFile.h"
+#include "lumivex/image/NativePath.h"
 #include "lumivex/util/ExceptionLog.h"
+#include "lumivex/util/FileNameText.h"
 
 #include "korvo/Errors.h"
 #include "korvo/FileSystem.h"
@@ -36,6 +39,19 @@ P<korvo::IFileObject> fileObject(const korvo::IURI& file)
     if (!object)
         throw korvo::CError(quoted("The file '", file, "' is not available."));
     return object;
+}
+
+// Where the picture's file lies: a picture opened through a symbolic link
+// is restored into the link's target, and the link stays.
+P<korvo::IURI> linkedFileOf(const korvo::IURI& picture)
+{
+    const std::string path = utf8PathOf(korvo::uriToNativePath(&picture, false));
+    if (path.empty())
+        return picture.clone();
+    const std::optional<std::string> linkedPath = linkedFilePath(path);
+    if (!linkedPath)
+        throw korvo::CError(quoted("The links of '", picture, "' lead round in a circle."));
+    return *linkedPath == path ? picture.clone() : korvo::nativePathToURI(stringOfFileName(*linkedPath));
 }
 
 }
@@ -106,16 +122,17 @@ void CImageHistory::restoreBackup()
     logStep(quoted("Found backup: '", *backup, "'."));
     const int64_t creationTime = fileObject(*backup)->getCreationTime();
     const P<korvo::ISystem> system = korvo::requireSystem();
-    logStep(concat(quoted("Trying to move '", *backup, "' to '"), quoted("", *m_imageURI, "'.")));
+    const P<korvo::IURI> file = linkedFileOf(*m_imageURI);
+    logStep(concat(quoted("Trying to move '", *backup, "' to '"), quoted("", *file, "'.")));
     try {
-        system->moveFile(backup.get(), m_imageURI.get(), true);
+        system->moveFile(backup.get(), file.get(), true);
     } catch (const korvo::CException& error) {
         logException(error, String("restoring backup via moveFile"));
-        logStep(concat(quoted("Trying to copy '", *backup, "' to '"), quoted("", *m_imageURI, "'.")));
-        system->copyFile(backup.get(), m_imageURI.get(), true);
+        logStep(concat(quoted("Trying to copy '", *backup, "' to '"), quoted("", *file, "'.")));
+        system->copyFile(backup.get(), file.get(), true);
     }
     logStep(String("Image file restored. Restoring 'created time'."));
-    fileObject(*m_imageURI)->setCreationTime(creationTime);
+    fileObject(*file)->setCreationTime(creationTime);
     logStep(String("Deleting backup from history."));
     m_database->removeBackup(m_imageURI.get());
     brightness = 0.0;

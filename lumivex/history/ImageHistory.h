@@ -10,7 +10,9 @@
 //
 // Save road: isModified; createBackup; then restoreBackup (nothing left in
 // force) or write the picture and writeHistoryFile; when that fails and the
-// backup was just created, restoreBackup. GUI thread only.
+// backup was just created, restoreBackup. A picture opened through a
+// symbolic link keeps its backup and history under the link's address; its
+// file is the link's target, which a restore replaces. GUI thread only.
 #pragma once
 
 #include "lumivex/history/ImageHistoryDataBase.h"

@@ -6,11 +6,17 @@
 #include "korvo/P.h"
 #include "korvo/URI.h"
 
+#include <functional>
+
 namespace korvo::gui {
 class IWindow;
 }
 
 namespace lvx {
+
+// Keeps the database's folder for the next start; false when it could not
+// be kept.
+using DatabaseFolderKeeper = std::function<bool(const korvo::IURI& folder)>;
 
 class IImageHistoryDataBase : public virtual korvo::IBase {
 public:
@@ -37,8 +43,12 @@ public:
     // file stays as it is: the writer replaces it in one step.
     virtual korvo::P<korvo::IURI> createHistoryFile(const korvo::IURI* picture) = 0;
     virtual korvo::P<korvo::IURI> getFolder() = 0;
-    // Moves the database; true on success. The owner may be null.
-    virtual bool changeFolder(const korvo::IURI* folder, korvo::gui::IWindow* owner) = 0;
+    // Moves the database; true on success. The owner may be null. The new
+    // folder is handed to keepFolder once it holds every file and before
+    // anything of the old one goes; a folder that cannot be kept fails the
+    // move.
+    virtual bool changeFolder(const korvo::IURI* folder, korvo::gui::IWindow* owner,
+                              const DatabaseFolderKeeper& keepFolder) = 0;
 };
 
 }

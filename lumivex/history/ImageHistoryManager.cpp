@@ -2,13 +2,11 @@
 
 #include "lumivex/history/HistoryDataBasePath.h"
 #include "lumivex/history/SmartImageHistoryDataBase.h"
-#include "lumivex/util/ExceptionLog.h"
 #include "lumivex/util/FolderDialog.h"
 
 #include "korvo/Errors.h"
 #include "korvo/StringLocalizer.h"
 #include "korvo/System.h"
-#include "korvo/gui/MessageBox.h"
 
 #include <utility>
 
@@ -72,8 +70,11 @@ bool CImageHistoryManager::isDefaultFolder()
 void CImageHistoryManager::changeDatabaseFolder(bool resetToDefault, korvo::gui::IWindow* owner)
 {
     const P<IURI> folder = resetToDefault ? getDefaultFolder() : chooseFolder(owner);
-    if (folder && m_database->changeFolder(folder.get(), owner))
-        storeFolder(owner);
+    if (!folder)
+        return;
+    m_database->changeFolder(folder.get(), owner, [](const IURI& newFolder) {
+        return writeHistoryDataBasePath(korvo::uriToNativePath(&newFolder, false));
+    });
 }
 
 P<IURI> CImageHistoryManager::chooseFolder(korvo::gui::IWindow* owner)
@@ -85,23 +86,6 @@ P<IURI> CImageHistoryManager::chooseFolder(korvo::gui::IWindow* owner)
     dialog->setTitle(
         korvo::localize(String("lvx.SelectDataBaseFolderText"), String("Change backup database location")));
     return dialog->show() ? dialog->getFolder() : nullptr;
-}
-
-void CImageHistoryManager::storeFolder(korvo::gui::IWindow* owner)
-{
-    const String path = korvo::uriToNativePath(m_database->getFolder().get(), false);
-    if (writeHistoryDataBasePath(path))
-        return;
-    // Else the next start looks in the old folder, and every backup seems lost.
-    const String text =
-        korvo::localize(String("lvx.errorStoreDataBasePath"),
-                        String("The database was moved to '%FOLDER%', but this location could not be "
-                               "stored. After the next start, please choose this folder again as "
-                               "the database location."))
-            .replace(String("%FOLDER%"), path);
-    logException(korvo::CError(text), String("storing the database folder"));
-    korvo::gui::showMessageBox(owner, korvo::localize(String("lvx.Error.Title"), String("Error")), text,
-                               korvo::gui::messageBoxError, korvo::gui::messageBoxOk);
 }
 
 }

@@ -31,16 +31,16 @@ public:
     // The database lives in the default folder (paths compared exactly).
     bool isDefaultFolder();
     // Moves the database to the default folder, or to one the user chooses
-    // in a folder dialog (cancelling changes nothing). After a move the new
-    // folder is stored for the next start; when it cannot be stored the user
-    // is told, with the folder named.
+    // in a folder dialog (cancelling changes nothing). The move stores the
+    // new folder for the next start once it holds every file and before the
+    // old files go; a folder that cannot be stored fails the move, and the
+    // database stays where it was.
     void changeDatabaseFolder(bool resetToDefault, korvo::gui::IWindow* owner);
 
     static korvo::P<korvo::IURI> getDefaultFolder();
 
 private:
     korvo::P<korvo::IURI> chooseFolder(korvo::gui::IWindow* owner);
-    void storeFolder(korvo::gui::IWindow* owner);
 
     korvo::P<IImageHistoryDataBase> m_database;
 };

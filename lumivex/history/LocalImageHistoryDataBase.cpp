@@ -166,7 +166,7 @@ P<IURI> CLocalImageHistoryDataBase::getFolder()
     return nullptr;
 }
 
-bool CLocalImageHistoryDataBase::changeFolder(const IURI*, korvo::gui::IWindow*)
+bool CLocalImageHistoryDataBase::changeFolder(const IURI*, korvo::gui::IWindow*, const DatabaseFolderKeeper&)
 {
     return false;
 }

@@ -39,7 +39,8 @@ public:
     // Null: no history file is ever written here.
     korvo::P<korvo::IURI> createHistoryFile(const korvo::IURI* picture) override;
     korvo::P<korvo::IURI> getFolder() override;
-    bool changeFolder(const korvo::IURI* folder, korvo::gui::IWindow* owner) override;
+    bool changeFolder(const korvo::IURI* folder, korvo::gui::IWindow* owner,
+                      const DatabaseFolderKeeper& keepFolder) override;
 
 private:
     CLocalImageHistoryDataBase() = default;

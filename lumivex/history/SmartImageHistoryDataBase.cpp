@@ -114,9 +114,10 @@ P<IURI> CSmartImageHistoryDataBase::getFolder()
     return m_centralXml->getFolder();
 }
 
-bool CSmartImageHistoryDataBase::changeFolder(const IURI* folder, korvo::gui::IWindow* owner)
+bool CSmartImageHistoryDataBase::changeFolder(const IURI* folder, korvo::gui::IWindow* owner,
+                                              const DatabaseFolderKeeper& keepFolder)
 {
-    return m_centralXml->changeFolder(folder, owner);
+    return m_centralXml->changeFolder(folder, owner, keepFolder);
 }
 
 }

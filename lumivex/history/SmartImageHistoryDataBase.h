@@ -39,7 +39,8 @@ public:
     korvo::P<korvo::IURI> getFolder() override;
     // Moves the central XML database only; the ini database keeps reading
     // the folder it was made on until the next start.
-    bool changeFolder(const korvo::IURI* folder, korvo::gui::IWindow* owner) override;
+    bool changeFolder(const korvo::IURI* folder, korvo::gui::IWindow* owner,
+                      const DatabaseFolderKeeper& keepFolder) override;
 
 private:
     CSmartImageHistoryDataBase(korvo::P<IImageHistoryDataBase> centralXml,

@@ -1,5 +1,6 @@
 #include "lumivex/image/FileReplacement.h"
 
+#include "lumivex/image/LinkedFile.h"
 #include "lumivex/image/NativePath.h"
 
 #include "winapi/kernel32.h"
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace lvx {
@@ -35,6 +37,9 @@ constexpr std::string_view temporaryEnd = ".tmp";
 // is also this old.
 constexpr time_t staleSeconds = 10 * 60;
 constexpr size_t numberDigits = 8;
+// Set on a temporary file when it is made: the file's inode number, which a
+// copy of the file does not share.
+constexpr const char* temporaryMark = "user.lumivex.replacement";
 
 size_t nameStartOf(const std::string& path)
 {
@@ -66,6 +71,40 @@ bool isTemporaryName(std::string_view name)
     return number.front() == '.' && std::all_of(number.begin() + 1, number.end(), isUpperHexDigit);
 }
 
+std::string markTextOf(const struct stat& file)
+{
+    return std::to_string(file.st_ino);
+}
+
+// Marks the file as a temporary of ours. A file system without user
+// attributes leaves it unmarked, and the clean-up leaves it alone.
+void markAsOwnTemporary(int descriptor, const struct stat& created)
+{
+    const std::string text = markTextOf(created);
+    ::fsetxattr(descriptor, temporaryMark, text.data(), text.size(), XATTR_CREATE);
+}
+
+// Only what a replacement made is ever removed: never a user's own file
+// that happens to be named like a temporary, nor a copy of a temporary.
+bool isMarkedAsOwnTemporary(int descriptor, const struct stat& opened)
+{
+    char text[32];
+    const ssize_t length = ::fgetxattr(descriptor, temporaryMark, text, sizeof text);
+    return length > 0 && std::string_view(text, static_cast<size_t>(length)) == markTextOf(opened);
+}
+
+// The file at the path is a temporary that a replacement made.
+bool isOwnTemporaryFile(const std::string& path)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat opened {};
+    const bool marked = ::fstat(descriptor, &opened) == 0 && isMarkedAsOwnTemporary(descriptor, opened);
+    ::close(descriptor);
+    return marked;
+}
+
 // Takes the lock that marks a temporary file as being written, without
 // waiting.
 bool lockTemporary(int descriptor)
@@ -77,9 +116,9 @@ bool lockTemporary(int descriptor)
     return result == 0;
 }
 
-// Removes the folder's temporary files that no replacement holds and that
-// nobody wrote for a while: those of writers that were killed before they
-// committed or cleaned up.
+// Removes the folder's temporary files that a replacement made, that none
+// holds and that nobody wrote for a while: those of writers that were
+// killed before they committed or cleaned up.
 void removeStaleTemporaries(const std::string& folderPath)
 {
     const time_t staleBefore = ::time(nullptr) - staleSeconds;
@@ -97,7 +136,7 @@ void removeStaleTemporaries(const std::string& folderPath)
         struct stat named {};
         // Only the regular file that is still under the name it was opened by.
         if (::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_mtime < staleBefore
-            && lockTemporary(descriptor)
+            && isMarkedAsOwnTemporary(descriptor, opened) && lockTemporary(descriptor)
             && ::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
             ::unlink(path.c_str());
         ::close(descriptor);
@@ -173,6 +212,12 @@ void CFileReplacement::releaseLock()
 
 bool CFileReplacement::begin()
 {
+    // Beside the file a link leads to: the rename then stays on its file
+    // system and replaces that file, not the link.
+    const std::optional<std::string> linkedPath = linkedFilePath(m_targetPath);
+    if (!linkedPath)
+        return false;
+    m_targetPath = *linkedPath;
     const std::string folderPath = m_targetPath.substr(0, nameStartOf(m_targetPath));
     if (isFirstWriteInto(folderPath))
         removeStaleTemporaries(folderPath);
@@ -195,6 +240,8 @@ bool CFileReplacement::begin()
             ::close(descriptor);
             continue;
         }
+        // Marked while the file is still its owner's alone to change.
+        markAsOwnTemporary(descriptor, created);
         m_temporaryPath = path;
         m_lock = descriptor;
         return !replacing || takeOwnerAndMode(descriptor, old);
@@ -224,6 +271,10 @@ bool CFileReplacement::commit()
     CFileHandle file(openForWriting(m_temporaryPath, OPEN_EXISTING));
     if (!file.isOpen() || !FlushFileBuffers(file.get()) || !file.close())
         return false;
+    // The finished file is no temporary any more, unless it replaces one
+    // that another writer handed over to be filled.
+    if (!isOwnTemporaryFile(m_targetPath))
+        ::lremovexattr(m_temporaryPath.c_str(), temporaryMark);
     const std::u16string from = widePathOf(m_temporaryPath);
     const std::u16string to = widePathOf(m_targetPath);
     m_committed = MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);

@@ -9,14 +9,20 @@
 //         ... the file holds the new contents
 //
 // A replacement keeps the old file's permission bits and, where the process
-// may, its owner and group; a new file gets 0666 less the umask.
+// may, its owner and group; a new file gets 0666 less the umask. A target
+// that is a symbolic link is written through: the file at the end of the
+// link's chain is replaced (LinkedFile.h), the link stays.
 //
 // The temporary name starts with "." and ends in ".tmp", so folder listings
-// of pictures never show it. The replacement holds an flock lock on its
-// temporary file while the file is its own; the first begin of a run in a
-// folder removes the folder's temporary files that nobody holds and nobody
-// wrote for ten minutes, which writers that were killed left behind. One
-// thread uses an object.
+// of pictures never show it. The replacement marks its temporary file with
+// an extended attribute naming the file's inode, and holds an flock lock on
+// it while the file is its own; the first begin of a run in a folder
+// removes the folder's marked temporary files that nobody holds and nobody
+// wrote for ten minutes, which writers that were killed left behind. A
+// user's file named like a temporary, a copy of one and the unmarked
+// temporaries of older versions or of file systems without user attributes
+// stay. A replacement of another writer's temporary (a metadata copy's)
+// leaves a marked temporary. One thread uses an object.
 #pragma once
 
 #include <cstdint>

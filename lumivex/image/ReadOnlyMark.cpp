@@ -1,5 +1,6 @@
 #include "lumivex/image/ReadOnlyMark.h"
 
+#include "lumivex/image/LinkedFile.h"
 #include "lumivex/image/NativePath.h"
 
 #include "winapi/kernel32.h"
@@ -8,7 +9,10 @@ namespace lvx {
 
 bool clearReadOnlyMark(const std::string& path)
 {
-    const std::u16string widePath = widePathOf(path);
+    const std::optional<std::string> linkedPath = linkedFilePath(path);
+    if (!linkedPath)
+        return false;
+    const std::u16string widePath = widePathOf(*linkedPath);
     const DWORD attributes = GetFileAttributesW(widePath.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY))
         return true;

@@ -172,6 +172,13 @@ korvo::String storableVerb(const korvo::String& verb)
     return stringOf(units);
 }
 
+// The English verb, registered when a language pack's is empty: the entry
+// needs a name, and a removal finds it by the stored verb.
+korvo::String englishVerb()
+{
+    return replaceAppName(korvo::String::fromLatin1("Open with %APPNAME%"));
+}
+
 bool isUtf8Continuation(char c)
 {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -198,9 +205,10 @@ std::string applicationsFolder(const SDesktopFolders& folders)
     return folders.dataHome + "/applications";
 }
 
+// An empty verb counts: earlier registrations stored one.
 bool readStoredVerb(std::u16string& verb)
 {
-    return korvo::win32::readRegistryString(HKEY_CURRENT_USER, settingsKey, openWithValue, verb) && !verb.empty();
+    return korvo::win32::readRegistryString(HKEY_CURRENT_USER, settingsKey, openWithValue, verb);
 }
 
 bool fileTypesEnabled()
@@ -282,7 +290,9 @@ void registerFileExtensions(const SFileTypeSetup& setup)
 {
     unRegisterFileExtensions(setup);
     logLine("registerFileExtensions");
-    const korvo::String verb = storableVerb(setup.verb);
+    korvo::String verb = storableVerb(setup.verb);
+    if (verb.isEmpty())
+        verb = englishVerb();
     logLine("new openwith-value: " + utf8Of(verb));
     const std::u16string verbUnits = unitsOf(verb);
     if (!korvo::win32::writeCurrentUserRegistryValue(settingsKey, openWithValue, REG_SZ,

@@ -42,12 +42,13 @@ struct SFileTypeSetup {
 };
 
 // Removes an earlier registration, then writes "openWithValue" (the verb
-// without U+0000), the user MIME packages of unknown types and the desktop
-// entry. Throws CError at the first
-// write that fails; what was written before stays.
+// without U+0000; the English verb when nothing else is left), the user
+// MIME packages of unknown types and the desktop entry. Throws CError at
+// the first write that fails; what was written before stays.
 void registerFileExtensions(const SFileTypeSetup& setup);
-// Deletes the desktop entry of the stored verb and "openWithValue"; nothing
-// when no verb is stored. Never throws for a missing entry.
+// Deletes the desktop entry of the stored verb (an empty one too, which
+// earlier registrations stored) and "openWithValue"; nothing when no verb
+// is stored. Never throws for a missing entry.
 void unRegisterFileExtensions(const SFileTypeSetup& setup);
 
 // The same with the standard setup, when feature 2 is on.

@@ -106,9 +106,16 @@ private:
 
 // The system service whose work passes are where the user acts: once
 // `cancelAfter` passes have run, the user presses "Cancel". A test may look
-// at the windows in every pass through `onWork`.
+// at the windows in every pass through `onWork`, and at the disk after
+// every deletion through `onDelete`.
 class CCancellingUserSystem : public CFixedUserSystem {
 public:
+    bool deleteFile(const korvo::IURI* uri) override { return deleted(CFixedUserSystem::deleteFile(uri)); }
+    bool deleteFolder(const korvo::IURI* uri) override { return deleted(CFixedUserSystem::deleteFolder(uri)); }
+    bool deleteFolderTree(const korvo::IURI* uri) override
+    {
+        return deleted(CFixedUserSystem::deleteFolderTree(uri));
+    }
     void work() override
     {
         ++passes;
@@ -120,9 +127,18 @@ public:
     }
 
     std::function<void()> onWork;
+    std::function<void()> onDelete;
     std::optional<int32_t> cancelAfter;
     int32_t passes = 0;
     korvo::P<CKeptButtonCores> buttons;
+
+private:
+    bool deleted(bool result)
+    {
+        if (onDelete)
+            onDelete();
+        return result;
+    }
 };
 
 // The platform's file-system manager, with the free space of every volume
@@ -249,6 +265,7 @@ protected:
         m_app.reset();
         m_defaultWindowSystem.reset();
         system->onWork = nullptr;
+        system->onDelete = nullptr;
         system->buttons->cores.clear();
         system->buttons = nullptr;
         windowSystem = nullptr;

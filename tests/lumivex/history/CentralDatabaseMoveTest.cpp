@@ -1,8 +1,14 @@
 #include "CentralDatabaseFixture.h"
+#include "FakeFolderDialog.h"
 
 #include "lumivex/history/CentralDatabaseMove.h"
+#include "lumivex/history/HistoryDataBasePath.h"
+#include "lumivex/history/ImageHistoryManager.h"
 
 #include "support/TestWindows.h"
+
+#include <map>
+#include <sys/stat.h>
 
 using centraltest::CentralDatabaseFixture;
 using centraltest::filesBelow;
@@ -45,28 +51,48 @@ protected:
         writeFile(pathOf(history.get()), "<history/>");
         korvo::IFileSystemManager::global->getFileObject(firstBackup.get())->setCreationTime(987654321);
         databaseFiles = filesBelow(databaseFolder);
+        movedFiles = withoutLockFile(databaseFiles);
     }
 
-    bool moveTo(const fs::path& folder) { return database->changeFolder(folderURI(folder).get(), nullptr); }
+    static std::vector<std::string> withoutLockFile(std::vector<std::string> files)
+    {
+        files.erase(std::remove(files.begin(), files.end(), "_lock"), files.end());
+        return files;
+    }
+
+    bool moveTo(const fs::path& folder)
+    {
+        return database->changeFolder(folderURI(folder).get(), nullptr, keepFolder);
+    }
 
     korvo::P<korvo::IURI> first;
     korvo::P<korvo::IURI> second;
     korvo::P<korvo::IURI> firstBackup;
+    // Every file of the database folder, and those a move takes along: all
+    // but the lock file, which stays.
     std::vector<std::string> databaseFiles;
+    std::vector<std::string> movedFiles;
+    // The folders the moves had kept for the next start.
+    std::vector<fs::path> keptFolders;
+    const lvx::DatabaseFolderKeeper keepFolder = [this](const korvo::IURI& folder) {
+        keptFolders.push_back(folderPathOf(&folder));
+        return true;
+    };
 };
 
 TEST_F(CentralDatabaseMove, movesTheFilesIntoADatabaseFolderInsideTheChosenFolder)
 {
     fillDatabase();
     writeFile(databaseFolder / "readme.txt", "lies in the database folder");
-    databaseFiles = filesBelow(databaseFolder);
+    movedFiles = withoutLockFile(filesBelow(databaseFolder));
     const fs::path target = root / "backups" / "lumivexHistoryDataBase";
 
     ASSERT_TRUE(moveTo(root / "backups"));
 
-    EXPECT_EQ(filesBelow(target), databaseFiles);
-    EXPECT_FALSE(fs::exists(databaseFolder));
+    EXPECT_EQ(filesBelow(target), movedFiles);
+    EXPECT_EQ(filesBelow(databaseFolder), std::vector<std::string>{"_lock"});
     EXPECT_EQ(folderPathOf(database->getFolder().get()), target);
+    EXPECT_EQ(keptFolders, std::vector<fs::path>{target});
     // The ID files name the backup folders relative to the database.
     EXPECT_EQ(pathOf(database->getBackup(first.get()).get()).parent_path().parent_path().parent_path(), target);
     EXPECT_EQ(readFile(pathOf(database->getBackup(second.get()).get())), "two");
@@ -104,7 +130,7 @@ TEST_F(CentralDatabaseMove, theOwnerIsDisabledWhileTheFilesAreCopied)
         passesWithTheOwnerEnabled += owner->isEnabled() ? 1 : 0;
     };
 
-    ASSERT_TRUE(database->changeFolder(folderURI(root / "backups").get(), owner.get()));
+    ASSERT_TRUE(database->changeFolder(folderURI(root / "backups").get(), owner.get(), keepFolder));
 
     EXPECT_GT(passes, 0);
     EXPECT_EQ(passesWithTheOwnerEnabled, 0);
@@ -122,8 +148,8 @@ TEST_F(CentralDatabaseMove, movesWithoutAnApplicationAndWithoutAWindow)
 
     ASSERT_TRUE(moveTo(root / "backups"));
 
-    EXPECT_EQ(filesBelow(root / "backups" / "lumivexHistoryDataBase"), databaseFiles);
-    EXPECT_FALSE(fs::exists(databaseFolder));
+    EXPECT_EQ(filesBelow(root / "backups" / "lumivexHistoryDataBase"), movedFiles);
+    EXPECT_EQ(filesBelow(databaseFolder), std::vector<std::string>{"_lock"});
     EXPECT_EQ(windowSystem->log->take("progress"), std::vector<std::string>{});
 }
 
@@ -141,7 +167,7 @@ TEST_F(CentralDatabaseMove, linksInTheDatabaseAreNeitherFollowedNorDeletedThroug
     ASSERT_TRUE(moveTo(root / "backups"));
 
     EXPECT_EQ(readFile(root / "outside/keep.jpg"), "the user's picture");
-    EXPECT_EQ(filesBelow(target), databaseFiles);
+    EXPECT_EQ(filesBelow(target), movedFiles);
     EXPECT_FALSE(fs::exists(target / "linkedFolder"));
     EXPECT_TRUE(fs::is_symlink(databaseFolder / "linkedFolder"));
 }
@@ -163,7 +189,7 @@ TEST_F(CentralDatabaseMove, aChosenFolderNamedLikeTheDatabaseIsUsedItself)
 
     ASSERT_TRUE(moveTo(root / "backups" / "LUMIVEXhistoryDATABASE"));
 
-    EXPECT_EQ(filesBelow(root / "backups" / "LUMIVEXhistoryDATABASE"), databaseFiles);
+    EXPECT_EQ(filesBelow(root / "backups" / "LUMIVEXhistoryDATABASE"), movedFiles);
 }
 
 TEST_F(CentralDatabaseMove, theCurrentFolderIsRefused)
@@ -172,7 +198,7 @@ TEST_F(CentralDatabaseMove, theCurrentFolderIsRefused)
     const auto moved = lvx::CCentralXMLImageHistoryDatabase::create(*folderURI(root / "lumivexHistoryDataBase"));
     fs::create_directories(root / "lumivexHistoryDataBase");
 
-    EXPECT_FALSE(moved->changeFolder(folderURI(root).get(), nullptr));
+    EXPECT_FALSE(moved->changeFolder(folderURI(root).get(), nullptr, keepFolder));
 
     EXPECT_EQ(messageBoxes->boxes,
               std::vector<std::string>{"Information: The database is already located in the selected folder."});
@@ -187,10 +213,10 @@ TEST_F(CentralDatabaseMove, aFolderDifferingOnlyInCaseIsAnotherFolder)
     const korvo::P<korvo::IURI> photo = picture("pictures/photo.jpg", "photo");
     lowerDatabase->createBackup(photo.get(), nullptr);
 
-    ASSERT_TRUE(lowerDatabase->changeFolder(folderURI(root / "X").get(), nullptr));
+    ASSERT_TRUE(lowerDatabase->changeFolder(folderURI(root / "X").get(), nullptr, keepFolder));
 
-    EXPECT_EQ(filesBelow(root / "X" / "lumivexHistoryDataBase").size(), 3u) << "backup, _sourceID, lock file";
-    EXPECT_FALSE(fs::exists(lower));
+    EXPECT_EQ(filesBelow(root / "X" / "lumivexHistoryDataBase").size(), 2u) << "backup, _sourceID";
+    EXPECT_EQ(filesBelow(lower), std::vector<std::string>{"_lock"});
 }
 
 TEST_F(CentralDatabaseMove, aTargetInsideTheDatabaseIsRefused)
@@ -214,7 +240,7 @@ TEST_F(CentralDatabaseMove, aTargetHoldingTheDatabaseIsRefused)
     inner->createBackup(photo.get(), nullptr);
     const std::vector<std::string> files = filesBelow(holder);
 
-    EXPECT_FALSE(inner->changeFolder(folderURI(holder).get(), nullptr));
+    EXPECT_FALSE(inner->changeFolder(folderURI(holder).get(), nullptr, keepFolder));
 
     EXPECT_EQ(filesBelow(holder), files);
     ASSERT_EQ(messageBoxes->boxes.size(), 1u);
@@ -258,6 +284,7 @@ TEST_F(CentralDatabaseMove, aCancelledMoveKeepsWhatWasAtTheTarget)
     EXPECT_EQ(folderPathOf(database->getFolder().get()), databaseFolder);
     EXPECT_EQ(textOf(database->getBackup(first.get()).get()), textOf(firstBackup.get()));
     EXPECT_EQ(messageBoxes->boxes, std::vector<std::string>{});
+    EXPECT_EQ(keptFolders, std::vector<fs::path>{});
 }
 
 TEST_F(CentralDatabaseMove, aCancelledMoveRemovesTheFoldersItCreated)
@@ -275,12 +302,12 @@ TEST_F(CentralDatabaseMove, aFileAlreadyAtTheTargetFailsTheMoveAndStays)
 {
     fillDatabase();
     const fs::path target = root / "backups" / "lumivexHistoryDataBase";
-    writeFile(target / databaseFiles.back(), "someone else's file");
+    writeFile(target / movedFiles.back(), "someone else's file");
 
     EXPECT_FALSE(moveTo(root / "backups"));
 
-    EXPECT_EQ(filesBelow(target), std::vector<std::string>{databaseFiles.back()});
-    EXPECT_EQ(readFile(target / databaseFiles.back()), "someone else's file");
+    EXPECT_EQ(filesBelow(target), std::vector<std::string>{movedFiles.back()});
+    EXPECT_EQ(readFile(target / movedFiles.back()), "someone else's file");
     EXPECT_EQ(filesBelow(databaseFolder), databaseFiles);
     EXPECT_EQ(messageBoxes->boxes,
               std::vector<std::string>{"Error: An error occurred while moving the database. The "
@@ -298,6 +325,128 @@ TEST_F(CentralDatabaseMove, onlyTheLeadingPathIsReplaced)
     ASSERT_TRUE(moveTo(root / "backups"));
 
     EXPECT_EQ(readFile(target / fs::relative(databaseFolder, "/") / "deep.txt"), "deep");
+}
+
+// A backup asked for from a work pass of the move (the progress window's
+// events) waits for no lock: the move holds it, and the wait would be for
+// ever. It fails, and is made in the new folder once the move is done.
+TEST_F(CentralDatabaseMove, aBackupAskedForDuringTheMoveFailsInsteadOfWaitingForIt)
+{
+    fillDatabase();
+    const korvo::P<korvo::IURI> third = picture("pictures/c/three.jpg", "three");
+    size_t refused = 0;
+    system->onWork = [&] {
+        try {
+            database->createBackup(third.get(), nullptr);
+        } catch (const korvo::CException&) {
+            ++refused;
+        }
+    };
+
+    ASSERT_TRUE(moveTo(root / "backups"));
+
+    EXPECT_EQ(refused, movedFiles.size());
+    EXPECT_FALSE(database->getBackup(third.get()));
+    system->onWork = nullptr;
+    const korvo::P<korvo::IURI> made = database->createBackup(third.get(), nullptr);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(readFile(pathOf(made.get())), "three");
+    EXPECT_EQ(pathOf(made.get()).parent_path().parent_path().parent_path(),
+              root / "backups" / "lumivexHistoryDataBase");
+}
+
+// The moves the user starts: through the history manager, which keeps the
+// database's folder across starts, with the folder chosen in its dialog.
+class CentralDatabaseMoveByTheManager : public CentralDatabaseMove {
+protected:
+    void SetUp() override
+    {
+        CentralDatabaseMove::SetUp();
+        fillDatabase();
+        ASSERT_TRUE(lvx::writeHistoryDataBasePath(testsupport::fromUtf8(databaseFolder.string() + "/")));
+        dialogs.factory->dialog->chosen = folderURI(root / "backups");
+    }
+
+    static fs::path storedFolder() { return fs::path(utf8(lvx::readHistoryDataBasePath())); }
+    void moveByTheManager()
+    {
+        const auto manager = korvo::adopt(new lvx::CImageHistoryManager(database));
+        manager->changeDatabaseFolder(false, nullptr);
+    }
+
+    historytest::ScopedFakeFolderDialogs dialogs;
+};
+
+// The new folder was stored only after the move returned, when the old
+// files were gone: a move killed while it deleted them (or before the
+// success box was closed) left the stored folder without the backups. Each
+// copy and each deletion is looked at as the moment of a kill.
+TEST_F(CentralDatabaseMoveByTheManager, theStoredFolderHoldsEveryBackupAtEveryStep)
+{
+    std::map<std::string, std::string> contents;
+    for (const std::string& file : movedFiles)
+        contents[file] = readFile(databaseFolder / file);
+    int32_t steps = 0;
+    std::vector<std::string> missing;
+    const auto lookAtTheStoredFolder = [&] {
+        ++steps;
+        const fs::path stored = storedFolder();
+        for (const auto& [file, bytes] : contents) {
+            if (!fs::is_regular_file(stored / file) || readFile(stored / file) != bytes)
+                missing.push_back("step " + std::to_string(steps) + ": " + (stored / file).string());
+        }
+    };
+    system->onWork = lookAtTheStoredFolder;
+    system->onDelete = lookAtTheStoredFolder;
+
+    moveByTheManager();
+
+    const fs::path target = root / "backups" / "lumivexHistoryDataBase";
+    EXPECT_EQ(missing, std::vector<std::string>{});
+    EXPECT_GE(steps, static_cast<int32_t>(2 * movedFiles.size())) << "every file copied and deleted";
+    EXPECT_EQ(storedFolder(), target.string() + "/");
+    EXPECT_EQ(withoutLockFile(filesBelow(target)), movedFiles);
+    EXPECT_EQ(withoutLockFile(filesBelow(databaseFolder)), std::vector<std::string>{});
+    EXPECT_EQ(messageBoxes->boxes,
+              std::vector<std::string>{"Information: The database was successfully moved to the selected folder."});
+}
+
+// A folder that could not be stored was told after the old files were
+// gone; now the move does not happen and nothing is lost.
+TEST_F(CentralDatabaseMoveByTheManager, aFolderThatCannotBeStoredLeavesTheDatabaseWhereItWas)
+{
+    // A registry folder below a plain file cannot be made, also by root.
+    writeFile(root / "plain", "");
+    environment.set("KORVO_REGISTRY_DIR", (root / "plain" / "registry").string());
+    ASSERT_FALSE(lvx::writeHistoryDataBasePath(testsupport::fromUtf8("/anywhere/")));
+
+    moveByTheManager();
+
+    EXPECT_EQ(filesBelow(databaseFolder), databaseFiles);
+    EXPECT_FALSE(fs::exists(root / "backups"));
+    EXPECT_EQ(folderPathOf(database->getFolder().get()), databaseFolder);
+    EXPECT_EQ(readFile(pathOf(database->getBackup(second.get()).get())), "two");
+    EXPECT_EQ(messageBoxes->boxes,
+              std::vector<std::string>{"Error: An error occurred while moving the database. The "
+                                       "application continues with the old database."});
+    environment.set("KORVO_REGISTRY_DIR", (root / "registry").string());
+    EXPECT_EQ(storedFolder(), databaseFolder.string() + "/");
+}
+
+// The move deleted the lock file of the old folder, so that a process
+// waiting on it and one arriving later each held a lock of their own.
+TEST_F(CentralDatabaseMove, theLockFileOfTheOldFolderStaysTheSameFile)
+{
+    fillDatabase();
+    struct stat before {};
+    ASSERT_EQ(::stat((databaseFolder / "_lock").c_str(), &before), 0);
+
+    ASSERT_TRUE(moveTo(root / "backups"));
+
+    struct stat after {};
+    ASSERT_EQ(::stat((databaseFolder / "_lock").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(filesBelow(databaseFolder), std::vector<std::string>{"_lock"});
 }
 
 }

@@ -69,7 +69,8 @@ TEST_F(CentralImageHistoryDataBase, neverMoves)
 {
     database->createBackup(picture.get(), nullptr);
     const std::filesystem::path target = services.folder("Elsewhere");
-    EXPECT_FALSE(database->changeFolder(services.folderURIOf(target).get(), nullptr));
+    EXPECT_FALSE(database->changeFolder(services.folderURIOf(target).get(), nullptr,
+                                        [](const korvo::IURI&) { return true; }));
     EXPECT_EQ(nativePathOf(database->getFolder()), databaseFolder.string() + "/");
     EXPECT_TRUE(std::filesystem::is_empty(target));
     EXPECT_TRUE(database->getBackup(picture.get()));

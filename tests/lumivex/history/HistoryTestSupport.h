@@ -187,10 +187,14 @@ public:
             throw korvo::CError(korvo::String("move refused"));
         std::filesystem::rename(pathOf(source), pathOf(target));
     }
+    // As the platform's: written beside the target and renamed over it, so
+    // a link there is replaced.
     void copyFile(const korvo::IURI* source, const korvo::IURI* target, bool) override
     {
-        std::filesystem::copy_file(pathOf(source), pathOf(target),
-                                   std::filesystem::copy_options::overwrite_existing);
+        const std::filesystem::path to = pathOf(target);
+        const std::filesystem::path written = to.parent_path() / ("." + to.filename().string() + ".copy");
+        std::filesystem::copy_file(pathOf(source), written, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::rename(written, to);
     }
     bool deleteFile(const korvo::IURI* uri) override { return std::filesystem::remove(pathOf(uri)); }
     bool fileExists(const korvo::IURI* uri) override { return std::filesystem::is_regular_file(pathOf(uri)); }
@@ -385,7 +389,10 @@ public:
         return uriOfPath(newHistoryPath(picture));
     }
     korvo::P<korvo::IURI> getFolder() override { return uriOfPath(m_backupFolder.parent_path()); }
-    bool changeFolder(const korvo::IURI*, korvo::gui::IWindow*) override { return false; }
+    bool changeFolder(const korvo::IURI*, korvo::gui::IWindow*, const lvx::DatabaseFolderKeeper&) override
+    {
+        return false;
+    }
 
     std::filesystem::path backupPath(const korvo::IURI* picture) const { return m_backupFolder / nameOf(picture); }
     std::filesystem::path historyPath(const korvo::IURI* picture) const

@@ -1,3 +1,4 @@
+#include "FakeFolderDialog.h"
 #include "PlatformDiskServices.h"
 
 #include "lumivex/history/HistoryDataBasePath.h"
@@ -14,13 +15,15 @@
 
 namespace {
 
+using historytest::CFakeFolderDialogFactory;
 using historytest::nativePathOf;
 using korvo::IURI;
 using korvo::P;
 using korvo::String;
 
 // A database that only knows its folder; its moves succeed or fail as told
-// and are recorded.
+// and are recorded, and one that succeeds has its new folder kept, failing
+// when that fails, as the real move does.
 class CMovingDataBase : public korvo::CObject, public lvx::IImageHistoryDataBase {
 public:
     explicit CMovingDataBase(P<IURI> folder) : m_folder(std::move(folder)) {}
@@ -36,12 +39,14 @@ public:
     P<IURI> createBackup(const IURI*, const IURI*) override { return nullptr; }
     P<IURI> createHistoryFile(const IURI*) override { return nullptr; }
     P<IURI> getFolder() override { return m_folder; }
-    bool changeFolder(const IURI* folder, korvo::gui::IWindow*) override
+    bool changeFolder(const IURI* folder, korvo::gui::IWindow*, const lvx::DatabaseFolderKeeper& keepFolder) override
     {
         moves.push_back(nativePathOf(folder));
-        if (movesSucceed)
-            m_folder = korvo::nativePathToURI(concatLatin1(korvo::uriToNativePath(folder, false), "inner/"));
-        return movesSucceed;
+        const P<IURI> moved = korvo::nativePathToURI(concatLatin1(korvo::uriToNativePath(folder, false), "inner/"));
+        if (!movesSucceed || !keepFolder(*moved))
+            return false;
+        m_folder = moved;
+        return true;
     }
 
     bool movesSucceed = true;
@@ -49,35 +54,6 @@ public:
 
 private:
     P<IURI> m_folder;
-};
-
-// Answers with a chosen folder, or cancels when it has none.
-class CFakeFolderDialog : public korvo::CObject, public korvo::gui::IFolderDialog {
-public:
-    void setOwnerFrail(korvo::gui::IWindow*) override {}
-    void setOwner(korvo::gui::IWindow*) override {}
-    korvo::gui::IWindow* getOwner() override { return nullptr; }
-    void setFolder(const IURI* folder) override { openedAt = nativePathOf(folder); }
-    void setTitle(const String& text) override { title = testsupport::utf8(text); }
-    String getTitle() override { return testsupport::fromUtf8(title); }
-    bool show() override { return chosen != nullptr; }
-    P<IURI> getFolder() override { return chosen; }
-
-    P<IURI> chosen;
-    std::string openedAt;
-    std::string title;
-};
-
-class CFakeFolderDialogFactory : public korvo::CObject, public korvo::gui::IFolderDialogFactory {
-public:
-    P<korvo::gui::IFolderDialog> createFolderDialog(const String&) override
-    {
-        ++created;
-        return dialog;
-    }
-
-    P<CFakeFolderDialog> dialog = korvo::adopt(new CFakeFolderDialog);
-    int32_t created = 0;
 };
 
 class CRecordingMessageBoxes : public korvo::CObject, public korvo::gui::IMessageBoxFactory {
@@ -186,8 +162,9 @@ TEST_F(ImageHistoryManager, aCancelledDialogOrAFailedMoveStoresNothing)
 }
 
 // Guards against a failed registry write being dropped silently, so that
-// after a restart every backup looked lost.
-TEST_F(ImageHistoryManager, aFolderThatCannotBeStoredIsToldNamingIt)
+// after a restart every backup looked lost: the folder is stored during the
+// move, and one that cannot be stored fails it (the move tells the user).
+TEST_F(ImageHistoryManager, aFolderThatCannotBeStoredFailsTheMove)
 {
     // A registry folder below a plain file cannot be made, also by root.
     testsupport::writeText(services.home.home + "/plain", "");
@@ -196,11 +173,9 @@ TEST_F(ImageHistoryManager, aFolderThatCannotBeStoredIsToldNamingIt)
 
     manager->changeDatabaseFolder(true, nullptr);
 
-    ASSERT_EQ(messageBoxes->shown.size(), 1u);
-    EXPECT_EQ(messageBoxes->shown[0].rfind("Error: ", 0), 0u) << messageBoxes->shown[0];
-    EXPECT_NE(messageBoxes->shown[0].find("'" + defaultFolder() + "inner/'"), std::string::npos)
-        << messageBoxes->shown[0];
-    EXPECT_EQ(services.entriesWith("storing the database folder"), 1);
+    EXPECT_EQ(database->moves, std::vector<std::string>{defaultFolder()});
+    EXPECT_EQ(nativePathOf(database->getFolder()), current.string() + "/");
+    EXPECT_TRUE(messageBoxes->shown.empty());
 }
 
 }

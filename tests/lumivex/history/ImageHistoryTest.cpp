@@ -313,4 +313,30 @@ TEST_F(ImageHistory, restoresTheBackup)
     EXPECT_EQ(services.entriesWith("imageHistory: Backup successfully restored."), 1);
 }
 
+// Restoring a picture opened through a symbolic link put the original in
+// the link's place and left the link's target changed.
+TEST_F(ImageHistory, restoringThroughALinkPutsTheOriginalIntoItsTarget)
+{
+    for (const bool moves : {true, false}) {
+        SCOPED_TRACE(moves ? "moved back" : "copied back");
+        const std::filesystem::path link = folder.path() / "links" / (moves ? "moved.jpg" : "copied.jpg");
+        std::filesystem::create_directories(link.parent_path());
+        std::filesystem::create_symlink("../Holiday Pic.jpg", link);
+        const P<CImageHistory> history = korvo::adopt(new CImageHistory(uriOfPath(link.string()), database));
+        history->setBrightness(0.5);
+        bool created = false;
+        history->createBackup(created);
+        ASSERT_TRUE(created);
+        testsupport::writeText(picturePath, "edited picture");
+        services.system->failMoves = !moves;
+
+        history->restoreBackup();
+
+        ASSERT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(std::filesystem::read_symlink(link), "../Holiday Pic.jpg");
+        EXPECT_EQ(testsupport::readText(picturePath), "untouched picture");
+        EXPECT_FALSE(history->getBackup());
+    }
+}
+
 }

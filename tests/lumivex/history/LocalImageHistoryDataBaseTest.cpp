@@ -67,7 +67,8 @@ TEST_F(LocalImageHistoryDataBase, createsNothingAndNeverMoves)
     EXPECT_FALSE(database->getBackupFolder(folder.get()));
     EXPECT_FALSE(database->createHistoryFile(picture.get()));
     EXPECT_FALSE(database->getFolder());
-    EXPECT_FALSE(database->changeFolder(services.folderURIOf(services.folder("Elsewhere")).get(), nullptr));
+    EXPECT_FALSE(database->changeFolder(services.folderURIOf(services.folder("Elsewhere")).get(), nullptr,
+                                        [](const korvo::IURI&) { return true; }));
     EXPECT_EQ(readText((backupFolder / "Holiday Pic.jpg").string()), "untouched picture");
 }
 

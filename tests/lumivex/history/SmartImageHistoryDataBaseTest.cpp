@@ -48,7 +48,7 @@ public:
     }
     P<IURI> createHistoryFile(const IURI* picture) override { return call("createHistoryFile", picture); }
     P<IURI> getFolder() override { return call("getFolder", nullptr); }
-    bool changeFolder(const IURI* folder, korvo::gui::IWindow*) override
+    bool changeFolder(const IURI* folder, korvo::gui::IWindow*, const lvx::DatabaseFolderKeeper&) override
     {
         return call("changeFolder", folder) != nullptr;
     }
@@ -197,8 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
         SRoutingCase{"changeFolderOfXmlOnly",
                      {"xml.changeFolder"},
                      [](auto& db, auto& picture) {
-                         return std::string(db.changeFolder(picture.getFolderURI().get(), nullptr) ? "true"
-                                                                                                   : "false");
+                         const lvx::DatabaseFolderKeeper keepFolder = [](const IURI&) { return true; };
+                         return std::string(
+                             db.changeFolder(picture.getFolderURI().get(), nullptr, keepFolder) ? "true" : "false");
                      },
                      {"xml.changeFolder file:///p/"},
                      "true"},

@@ -238,6 +238,33 @@ TEST_F(FreeImageToolsSave, turnsAJpegMarkedReadOnly)
     EXPECT_EQ(status.st_mode & 0777, 0644u);
 }
 
+// Saving through a symbolic link took the read-only mark off the link's
+// target, which kept its old picture, and put a regular file in the
+// link's place. The target is saved as any picture is; the link stays.
+TEST_F(FreeImageToolsSave, savesThroughALinkIntoItsTargetMarkedReadOnly)
+{
+    const Bitmap old = makeBitmap(16, 16, 24, [](int32_t, int32_t) { return SPixel{0, 0, 0, 255}; });
+    const P<IImage> fresh = makeImage(16, 16, 0, [](int32_t, int32_t) { return SPixel{40, 120, 200, 255}; });
+    std::filesystem::create_directories(path("pictures"));
+    std::filesystem::create_directories(path("links"));
+    saveWithFreeImage(old.get(), FIF_PNG, "pictures/photo.png");
+    ASSERT_EQ(::chmod(path("pictures/photo.png").c_str(), 0444), 0);
+    std::filesystem::create_symlink("../pictures/photo.png", path("links/photo.png"));
+
+    EXPECT_NO_THROW(save(*fresh, "links/photo.png", FIF_PNG));
+
+    ASSERT_TRUE(std::filesystem::is_symlink(path("links/photo.png")));
+    EXPECT_EQ(std::filesystem::read_symlink(path("links/photo.png")), "../pictures/photo.png");
+    struct stat status {};
+    ASSERT_EQ(::stat(path("pictures/photo.png").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0644u);
+    const P<IImage> back = load("pictures/photo.png");
+    ASSERT_TRUE(back);
+    EXPECT_NEAR(pixelAt(*back, 8, 8).red, 200, 3);
+    EXPECT_EQ(folderNames(path("pictures")), std::vector<std::string>{"photo.png"});
+    EXPECT_EQ(folderNames(path("links")), std::vector<std::string>{"photo.png"});
+}
+
 struct SFileForm {
     FREE_IMAGE_TYPE type = FIT_UNKNOWN;
     unsigned bitsPerPixel = 0;

@@ -165,6 +165,9 @@ TEST_F(FileTypeRegistration, anyVerbIsRegisteredAndRemovedAgain)
         {"300 letters", std::u16string(300, u'a'), std::string(300, 'a'),
          "lumivex-" + std::string(240 - 16, 'a') + ".desktop"},
         {"300 two-byte letters", std::u16string(300, u'\u00E4'), "", ""},
+        // An empty verb registered "lumivex-.desktop", which no removal found.
+        {"empty", u"", "Open with Quillomar Lumivex 3", englishEntry},
+        {"only nul", std::u16string(u"\0\0", 2), "Open with Quillomar Lumivex 3", englishEntry},
         {"300 four-byte faces", faces, "", ""},
     };
     for (const auto& c : cases) {
@@ -184,6 +187,24 @@ TEST_F(FileTypeRegistration, anyVerbIsRegisteredAndRemovedAgain)
         EXPECT_TRUE(entries().empty()) << c.name;
         EXPECT_EQ(storedVerb(), "<none>") << c.name;
     }
+}
+
+// What an earlier registration of an empty verb left: the empty stored
+// verb made the removal return at once.
+TEST_F(FileTypeRegistration, theEntryOfAnEarlierEmptyVerbIsRemoved)
+{
+    fs::create_directories(applications());
+    testsupport::writeText(applications() / "lumivex-.desktop", "[Desktop Entry]\n");
+    const char16_t empty[] = u"";
+    ASSERT_TRUE(korvo::win32::writeCurrentUserRegistryValue(settingsKey, u"openWithValue", REG_SZ,
+                                                            reinterpret_cast<const BYTE*>(empty), sizeof empty));
+    ASSERT_EQ(storedVerb(), "");
+
+    lvx::unRegisterFileExtensions(setup);
+
+    EXPECT_TRUE(entries().empty());
+    EXPECT_EQ(storedVerb(), "<none>");
+    EXPECT_EQ(toolRuns, (std::vector<std::vector<std::string>>{{"update-desktop-database", applications().string()}}));
 }
 
 TEST_F(FileTypeRegistration, removingWithoutARegistrationDeletesNothing)

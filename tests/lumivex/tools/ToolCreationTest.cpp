@@ -65,7 +65,10 @@ public:
     P<korvo::IURI> createBackup(const korvo::IURI*, const korvo::IURI*) override { return nullptr; }
     P<korvo::IURI> createHistoryFile(const korvo::IURI*) override { return nullptr; }
     P<korvo::IURI> getFolder() override { return nullptr; }
-    bool changeFolder(const korvo::IURI*, korvo::gui::IWindow*) override { return false; }
+    bool changeFolder(const korvo::IURI*, korvo::gui::IWindow*, const lvx::DatabaseFolderKeeper&) override
+    {
+        return false;
+    }
 
 private:
     std::vector<std::string>& m_log;

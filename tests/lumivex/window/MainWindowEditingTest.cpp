@@ -244,9 +244,10 @@ public:
         return m_real->createHistoryFile(picture);
     }
     korvo::P<korvo::IURI> getFolder() override { return m_real->getFolder(); }
-    bool changeFolder(const korvo::IURI* folder, korvo::gui::IWindow* owner) override
+    bool changeFolder(const korvo::IURI* folder, korvo::gui::IWindow* owner,
+                      const lvx::DatabaseFolderKeeper& keepFolder) override
     {
-        return m_real->changeFolder(folder, owner);
+        return m_real->changeFolder(folder, owner, keepFolder);
     }
 
 private:
