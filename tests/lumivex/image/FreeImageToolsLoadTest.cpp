@@ -1,3 +1,4 @@
+#include "JpegFiles.h"
 #include "PictureToolsFixture.h"
 
 #include "korvo/Array.h"
@@ -255,6 +256,68 @@ TEST_F(FreeImageToolsLoad, keepsAJpegThatEndsEarly)
     const P<IImage> image = load("cut.jpg");
     ASSERT_TRUE(image);
     EXPECT_EQ(image->getSize(), (korvo::CSize{64, 64}));
+}
+
+// The colour bytes of the image's top rows, row after row.
+std::vector<uint8_t> colourBytesOf(IImage& image, int32_t rows)
+{
+    std::vector<uint8_t> bytes;
+    for (int32_t y = 0; y < rows; ++y) {
+        for (int32_t x = 0; x < image.getSize().width; ++x) {
+            const SPixel pixel = pixelAt(image, x, y);
+            bytes.insert(bytes.end(), {pixel.blue, pixel.green, pixel.red});
+        }
+    }
+    return bytes;
+}
+
+// Regression: libturbojpeg reports a decoder that warned and then stopped
+// before writing a row as it reports a warning; such a picture was taken,
+// holding the pixels of the picture loaded before it, whose buffer is kept
+// for the next picture of its size.
+TEST_F(FreeImageToolsLoad, keepsAJpegOnlyWhenItsDecoderWroteEveryRow)
+{
+    // Large enough for a large buffer.
+    constexpr int32_t width = 2048;
+    constexpr int32_t height = 1024;
+    const std::string baseline = jpegOf(width, height, quarters, EJpegCoding::baseline);
+    const std::string progressive = jpegOf(width, height, quarters, EJpegCoding::progressive);
+    ASSERT_FALSE(baseline.empty() || progressive.empty());
+    testsupport::writeText(path("previous.jpg"),
+                           jpegOf(width, height, [](int32_t, int32_t) { return SPixel{200, 10, 90, 255}; },
+                                  EJpegCoding::baseline));
+    const struct {
+        const char* name;
+        std::string bytes;
+        const std::string& whole;
+        bool loads;
+        // The top rows decoded as those of the whole file.
+        int32_t rowsAsWhole;
+    } cases[] = {
+        {"baseline, cut", baseline.substr(0, baseline.size() * 2 / 3), baseline, true, 16},
+        {"progressive, cut", progressive.substr(0, progressive.size() * 2 / 3), progressive, true, 0},
+        {"stray bytes before a scan", withStrayBytesBeforeSecondScan(progressive), progressive, true, height},
+        {"a scan that stops the decoder", withSecondScanPastTheCoefficients(progressive), progressive, false, 0},
+        {"stray bytes, then a scan that stops the decoder",
+         withStrayBytesBeforeSecondScan(withSecondScanPastTheCoefficients(progressive)), progressive, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        testsupport::writeText(path("whole.jpg"), c.whole);
+        testsupport::writeText(path("damaged.jpg"), c.bytes);
+        std::vector<uint8_t> wholeRows;
+        if (const P<IImage> whole = load("whole.jpg"))
+            wholeRows = colourBytesOf(*whole, c.rowsAsWhole);
+        ASSERT_TRUE(load("previous.jpg"));
+        const P<IImage> image = load("damaged.jpg");
+        EXPECT_EQ(image != nullptr, c.loads);
+        if (image) {
+            EXPECT_EQ(image->getSize(), (korvo::CSize{width, height}));
+            EXPECT_EQ(colourBytesOf(*image, c.rowsAsWhole), wholeRows);
+        }
+        EXPECT_EQ(tools->loadThumbnail(*uri("damaged.jpg"), 80) != nullptr, c.loads);
+    }
 }
 
 TEST_F(FreeImageToolsLoad, makesThumbnailsOfTheLargestSideAsked)
