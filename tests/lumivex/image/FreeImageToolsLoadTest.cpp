@@ -1,8 +1,11 @@
 #include "JpegFiles.h"
 #include "PictureToolsFixture.h"
+#include "PngFiles.h"
 
 #include "korvo/Array.h"
 
+#include <optional>
+#include <string>
 #include <turbojpeg.h>
 
 namespace {
@@ -226,6 +229,51 @@ TEST_F(FreeImageToolsLoad, givesTransparentPicturesEightAlphaBits)
     EXPECT_EQ(alphaBitsOf(*transparentImage), 8);
     EXPECT_EQ(pixelAt(*transparentImage, 5, 3), (SPixel{10, 20, 30, 128}));
     EXPECT_EQ(pixelAt(*transparentImage, 0, 0), (SPixel{10, 20, 30, 255}));
+}
+
+// Every pixel, row after row from the top.
+std::vector<SPixel> pixelsOf(IImage& image)
+{
+    std::vector<SPixel> pixels;
+    for (int32_t y = 0; y < image.getSize().height; ++y) {
+        for (int32_t x = 0; x < image.getSize().width; ++x)
+            pixels.push_back(pixelAt(image, x, y));
+    }
+    return pixels;
+}
+
+// Regression: 16-bit grey PNG and TIFF files were refused, as FreeImage
+// does not convert them to 32 bits.
+TEST_F(FreeImageToolsLoad, readsSixteenBitGreyAsEightBitGrey)
+{
+    constexpr int32_t width = 13;
+    constexpr int32_t height = 6;
+    const auto sample = [](uint32_t x, uint32_t y) { return (x * 5003 + y * 257 + 128) % 65536; };
+    const Bitmap sixteenBits(FreeImage_AllocateT(FIT_UINT16, width, height));
+    std::vector<SPixel> expected;
+    for (int32_t y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<uint16_t*>(FreeImage_GetScanLine(sixteenBits.get(), height - 1 - y));
+        for (int32_t x = 0; x < width; ++x) {
+            line[x] = static_cast<uint16_t>(sample(x, y));
+            const auto grey = static_cast<uint8_t>(sample(x, y) >> 8);
+            expected.push_back({grey, grey, grey, 255});
+        }
+    }
+    testsupport::writeText(path("written.png"), greyPng(width, height, 16, sample, std::nullopt));
+    saveWithFreeImage(sixteenBits.get(), FIF_PNG, "freeimage.png");
+    saveWithFreeImage(sixteenBits.get(), FIF_TIFF, "freeimage.tif");
+    for (const char* name : {"written.png", "freeimage.png", "freeimage.tif"}) {
+        SCOPED_TRACE(name);
+        const P<IImage> image = load(name);
+        const P<IImage> thumbnail = tools->loadThumbnail(*uri(name), 80);
+        for (IImage* loaded : {image.get(), thumbnail.get()}) {
+            ASSERT_TRUE(loaded);
+            ASSERT_EQ(loaded->getSize(), (korvo::CSize{width, height}));
+            EXPECT_EQ(alphaBitsOf(*loaded), 0);
+            EXPECT_EQ(pixelsOf(*loaded), expected);
+        }
+    }
+    EXPECT_TRUE(log->entries.empty());
 }
 
 TEST_F(FreeImageToolsLoad, discardsCmykJpegsWithOneLogEntry)
