@@ -242,6 +242,49 @@ std::vector<SPixel> pixelsOf(IImage& image)
     return pixels;
 }
 
+// Regression: FreeImage marks the unscaled transparent level of a grey PNG
+// of fewer than 8 bits, which no pixel holds once it has scaled the levels
+// to 8 bits: the picture loaded opaque, or with another level transparent.
+TEST_F(FreeImageToolsLoad, keepsTheTransparentLevelOfGreyPngs)
+{
+    const struct {
+        uint8_t bitDepth;
+        std::optional<uint16_t> transparent;
+    } cases[] = {
+        {1, 1}, {1, 0}, {2, 2}, {4, 9}, {4, 0}, {8, 7},
+        {1, std::nullopt}, {2, std::nullopt}, {4, std::nullopt}, {8, std::nullopt},
+        // Outside the depth: no pixel holds it.
+        {4, 17},
+    };
+    constexpr int32_t width = 11;
+    constexpr int32_t height = 5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int{c.bitDepth} << " bits, transparent level "
+                                        << (c.transparent ? std::to_string(*c.transparent) : "none"));
+        const uint32_t highest = (1u << c.bitDepth) - 1;
+        const auto level = [&](uint32_t x, uint32_t y) { return (x + y * 3) % (highest + 1); };
+        testsupport::writeText(path("grey.png"), greyPng(width, height, c.bitDepth, level, c.transparent));
+        const bool transparent = c.transparent && *c.transparent <= highest;
+        std::vector<SPixel> expected;
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x) {
+                const uint32_t pixelLevel = level(x, y);
+                const auto grey = static_cast<uint8_t>(pixelLevel * 255 / highest);
+                const bool clear = transparent && pixelLevel == *c.transparent;
+                expected.push_back({grey, grey, grey, static_cast<uint8_t>(clear ? 0 : 255)});
+            }
+        }
+        const P<IImage> image = load("grey.png");
+        const P<IImage> thumbnail = tools->loadThumbnail(*uri("grey.png"), 80);
+        for (IImage* loaded : {image.get(), thumbnail.get()}) {
+            ASSERT_TRUE(loaded);
+            ASSERT_EQ(loaded->getSize(), (korvo::CSize{width, height}));
+            EXPECT_EQ(alphaBitsOf(*loaded), transparent ? 8 : 0);
+            EXPECT_EQ(pixelsOf(*loaded), expected);
+        }
+    }
+}
+
 // Regression: 16-bit grey PNG and TIFF files were refused, as FreeImage
 // does not convert them to 32 bits.
 TEST_F(FreeImageToolsLoad, readsSixteenBitGreyAsEightBitGrey)
