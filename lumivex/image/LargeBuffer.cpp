@@ -82,4 +82,11 @@ ULargeBuffer allocateLargeBuffer(size_t bytes)
     return buffer;
 }
 
+size_t keptLargeBufferBytes()
+{
+    SKeptBuffers& kept = keptBuffers();
+    const std::lock_guard<std::mutex> lock(kept.mutex);
+    return kept.sizes[0] + kept.sizes[1];
+}
+
 }

@@ -25,4 +25,7 @@ using ULargeBuffer = std::unique_ptr<uint8_t, SFreeLargeBuffer>;
 // Any thread.
 ULargeBuffer allocateLargeBuffer(size_t bytes);
 
+// The bytes of the buffers kept for reuse; 0 when none is. Any thread.
+size_t keptLargeBufferBytes();
+
 }
