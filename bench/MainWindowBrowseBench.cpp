@@ -3,15 +3,21 @@
 // the next-picture command until the picture is current and shown, against
 // the picture tools' loadImage of the same file alone. Both run in turns in
 // each repetition, the load first in every other one; the medians are
-// compared at the end.
+// compared at the end. Then the large buffers kept for reuse beside the
+// picture, right after the last picture and once the program has been
+// idle for a while.
+#include "lumivex/image/LargeBuffer.h"
+
 #include "korvo/StaticSetUp.h"
 #include "support/CounterMedianReporter.h"
 #include "support/InTurns.h"
 #include "support/MainWindowSession.h"
+#include "support/MessageLoop.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -19,6 +25,8 @@ namespace {
 constexpr int32_t photoWidth = 6000;
 constexpr int32_t photoHeight = 4000;
 constexpr int32_t photoCount = 4;
+constexpr std::chrono::seconds idleTime{6};
+constexpr double mebibyte = 1024.0 * 1024.0;
 
 // Made by the first benchmark, ended before main returns (the packages
 // must stop before the program's statics go).
@@ -58,6 +66,23 @@ double loadCurrentPicture(lvx::CMainWindow& main)
     });
 }
 
+// The large buffers kept for reuse, in MiB.
+struct SKeptBuffers {
+    double afterPictures = 0;
+    double afterIdleTime = 0;
+};
+
+// After the pictures shown, and after the program has run its messages for
+// the idle time.
+SKeptBuffers measureKeptBuffers()
+{
+    SKeptBuffers kept;
+    kept.afterPictures = static_cast<double>(lvx::keptLargeBufferBytes()) / mebibyte;
+    benchsupport::runMessagesFor(idleTime);
+    kept.afterIdleTime = static_cast<double>(lvx::keptLargeBufferBytes()) / mebibyte;
+    return kept;
+}
+
 // The time shown is the next picture's.
 void BM_NextPictureAgainstLoadImage(benchmark::State& state)
 {
@@ -87,11 +112,14 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchsupport::CCounterMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    const SKeptBuffers kept = session ? measureKeptBuffers() : SKeptBuffers{};
     session.reset();
     const double shown = reporter.counterMedian("BM_NextPictureAgainstLoadImage", "next_picture_s");
     const double loaded = reporter.counterMedian("BM_NextPictureAgainstLoadImage", "load_image_s");
     if (shown > 0 && loaded > 0)
         benchsupport::printRatio("next picture shown", "loadImage of the file", shown / loaded, 1.3);
+    std::printf("large buffers kept beside the picture: %.0f MiB after the next picture, %.0f MiB after %lld s idle\n",
+                kept.afterPictures, kept.afterIdleTime, static_cast<long long>(idleTime.count()));
     benchmark::Shutdown();
     return 0;
 }

@@ -179,11 +179,9 @@ BENCHMARK(enhance)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5)
 void printPeakMemory()
 {
 #ifdef BENCH_COUNTS_HEAP
-    // The freed buffers kept for reuse are taken out first, so that the
+    // The freed buffer kept for reuse is taken out first, so that the
     // picture's own buffer is counted.
-    std::vector<lvx::ULargeBuffer> kept;
-    for (int i = 0; i < 2; ++i)
-        kept.push_back(lvx::allocateLargeBuffer(size_t{width} * height * 4));
+    const lvx::ULargeBuffer kept = lvx::allocateLargeBuffer(size_t{width} * height * 4);
     const int64_t before = restartHeapPeak();
     {
         const P<IImage> image = picture().tools->loadImage(*picture().jpegUri, nullptr);

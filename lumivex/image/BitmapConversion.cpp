@@ -29,11 +29,18 @@ P<IImage> toRGBAImage(FIBITMAP* bitmap, const String& path)
 {
     const auto width = static_cast<int32_t>(FreeImage_GetWidth(bitmap));
     const auto height = static_cast<int32_t>(FreeImage_GetHeight(bitmap));
+    // 16-bit grey, which FreeImage does not convert to 32 bits, goes through
+    // 8-bit grey (the high byte of each sample).
+    UBitmap grey;
+    FIBITMAP* source = bitmap;
+    if (FreeImage_GetImageType(bitmap) == FIT_UINT16) {
+        grey.reset(FreeImage_ConvertTo8Bits(bitmap));
+        source = grey.get();
+    }
     // A 32-bit bitmap is read as it is; FreeImage would only copy it.
     UBitmap converted;
-    FIBITMAP* source = bitmap;
-    if (FreeImage_GetImageType(bitmap) != FIT_BITMAP || FreeImage_GetBPP(bitmap) != 32) {
-        converted.reset(FreeImage_ConvertTo32Bits(bitmap));
+    if (source && (FreeImage_GetImageType(source) != FIT_BITMAP || FreeImage_GetBPP(source) != 32)) {
+        converted.reset(FreeImage_ConvertTo32Bits(source));
         source = converted.get();
     }
     if (!holdsPixels(source) || FreeImage_GetBPP(source) != 32) {

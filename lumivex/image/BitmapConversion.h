@@ -12,8 +12,8 @@ namespace lvx {
 
 // A new image of the bitmap, 32 bits, red at 16, green at 8, blue at 0 and
 // alpha at 24, with 8 alpha bits when the bitmap is transparent and 0
-// otherwise. Null when it cannot be converted to 32 bits (logged with the
-// path) or its size changes in the conversion.
+// otherwise; 16-bit grey as 8-bit grey. Null when it cannot be converted
+// to 32 bits (logged with the path) or its size changes in the conversion.
 korvo::P<korvo::gui::IImage> toRGBAImage(FIBITMAP* bitmap, const korvo::String& path);
 
 // A new 32-bit bitmap of the image, marked transparent when a pixel of a

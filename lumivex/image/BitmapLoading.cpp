@@ -1,6 +1,7 @@
 #include "lumivex/image/BitmapLoading.h"
 
 #include "lumivex/image/PictureSides.h"
+#include "lumivex/image/PngGreyTransparency.h"
 #include "lumivex/image/TgaFileHeader.h"
 #include "lumivex/image/ToolsLog.h"
 
@@ -57,6 +58,8 @@ UBitmap loadBitmap(FREE_IMAGE_FORMAT format, int flags, const std::string& path,
     }
     if (!hasSaneSize(bitmap.get(), pathText) || !holdsPixels(bitmap.get()))
         return nullptr;
+    if (format == FIF_PNG)
+        markTransparentGreyLevel(bitmap.get(), path);
     return bitmap;
 }
 

@@ -14,7 +14,9 @@ namespace lvx {
 // from the header when the format can read one alone, else after loading.
 // A TGA file whose header, ID or colour map runs past its end is refused
 // before FreeImage reads it, and so is a bitmap FreeImage gives without its
-// pixels. Size and CMYK refusals are logged with the path.
+// pixels. Size and CMYK refusals are logged with the path. A grey PNG's
+// transparent level is marked where FreeImage put its pixels
+// (PngGreyTransparency.h).
 UBitmap loadBitmap(FREE_IMAGE_FORMAT format, int flags, const std::string& path, const korvo::String& pathText);
 
 }

@@ -1,5 +1,6 @@
 #include "lumivex/image/JpegCodec.h"
 
+#include "lumivex/image/JpegRows.h"
 #include "lumivex/image/PictureImage.h"
 #include "lumivex/image/PictureSides.h"
 #include "lumivex/image/ToolsLog.h"
@@ -85,10 +86,8 @@ P<IImage> decodeJpeg(std::span<const uint8_t> bytes, const String& path)
     // libturbojpeg writes every X byte as 0xFF.
     const P<IRGBAImage> image =
         newPictureImageForSetPadding({width, height}, *newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 0, 24));
-    if (tjDecompress2(decoder.get(), bytes.data(), sizeOf(bytes), image->getFirstRow(), width, image->getStride(),
-                      height, TJPF_BGRX, 0)
-            != 0
-        && tjGetErrorCode(decoder.get()) != TJERR_WARNING)
+    if (!decodeJpegRows(decoder, bytes, image->getFirstRow(), {width, height}, image->getStride(),
+                        EJpegWarnings::accepted))
         return nullptr;
     image->setOpaque(true);
     return image;

@@ -1,6 +1,7 @@
 #include "lumivex/image/JpegThumbnail.h"
 
 #include "lumivex/image/ExifThumbnail.h"
+#include "lumivex/image/JpegRows.h"
 #include "lumivex/image/PictureSides.h"
 #include "lumivex/image/ThumbnailResampling.h"
 #include "lumivex/image/ToolsLog.h"
@@ -71,9 +72,9 @@ tjscalingfactor scaleFor(CSize picture, CSize wanted)
 }
 
 // The picture decoded at the smallest scale that gives at least `wanted`,
-// then resampled to it. With `strict`, a decoding warning fails it too.
+// then resampled to it.
 P<IImage> decodeToSize(const CTurboJpeg& decoder, std::span<const uint8_t> bytes, CSize picture, CSize wanted,
-                       bool strict)
+                       EJpegWarnings warnings)
 {
     const tjscalingfactor scale = scaleFor(picture, wanted);
     const CSize decoded{TJSCALED(picture.width, scale), TJSCALED(picture.height, scale)};
@@ -82,10 +83,7 @@ P<IImage> decodeToSize(const CTurboJpeg& decoder, std::span<const uint8_t> bytes
     std::vector<uint8_t> scaled(exact ? 0 : static_cast<size_t>(decoded.width) * decoded.height * 4);
     uint8_t* rows = exact ? image->getFirstRow() : scaled.data();
     const int stride = exact ? image->getStride() : decoded.width * 4;
-    if (tjDecompress2(decoder.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), rows, decoded.width,
-                      stride, decoded.height, TJPF_BGRX, 0)
-            != 0
-        && (strict || tjGetErrorCode(decoder.get()) != TJERR_WARNING))
+    if (!decodeJpegRows(decoder, bytes, rows, decoded, stride, warnings))
         return nullptr;
     if (!exact)
         resamplePixels(scaled.data(), decoded, stride, image->getFirstRow(), wanted, image->getStride());
@@ -115,7 +113,7 @@ P<IImage> fromExifThumbnail(std::span<const uint8_t> bytes, CSize picture, CSize
         std::llabs(int64_t{header->size.width} * picture.height - int64_t{header->size.height} * picture.width);
     if (crossDifference > std::max(picture.width, picture.height))
         return nullptr;
-    return decodeToSize(decoder, embedded, header->size, wanted, true);
+    return decodeToSize(decoder, embedded, header->size, wanted, EJpegWarnings::refused);
 }
 
 }
@@ -141,7 +139,7 @@ P<IImage> makeJpegThumbnail(std::span<const uint8_t> bytes, int32_t size, const 
     const CSize wanted = thumbnailSizeOf(picture, size);
     if (P<IImage> thumbnail = fromExifThumbnail(bytes, picture, wanted))
         return thumbnail;
-    return decodeToSize(decoder, bytes, picture, wanted, false);
+    return decodeToSize(decoder, bytes, picture, wanted, EJpegWarnings::accepted);
 }
 
 }

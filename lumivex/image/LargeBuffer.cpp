@@ -1,11 +1,12 @@
 #include "lumivex/image/LargeBuffer.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <new>
+#include <set>
+#include <utility>
 #include <sys/mman.h>
 
 namespace lvx {
@@ -14,35 +15,74 @@ namespace {
 
 constexpr size_t hugePageBytes = size_t{2} << 20;
 
-// The two buffers freed last, newest first, kept for reuse (a picture
-// and what goes with it: its history's copy, the next edit's result);
-// never destroyed, so that pictures freed at exit find them.
-struct SKeptBuffers {
+// The sizes of the buffers in use and the one buffer kept for reuse; never
+// destroyed, so that pictures freed at exit find them.
+struct SLargeBuffers {
     std::mutex mutex;
-    std::array<uint8_t*, 2> buffers{};
-    std::array<size_t, 2> sizes{};
+    std::multiset<size_t> inUse;
+    uint8_t* kept = nullptr;
+    size_t keptBytes = 0;
+    // Buffers asked for and freed, and their count at the last check for
+    // an unused kept buffer.
+    uint64_t uses = 0;
+    uint64_t usesAtLastCheck = 0;
 };
 
-SKeptBuffers& keptBuffers()
+SLargeBuffers& largeBuffers()
 {
-    static SKeptBuffers& kept = *new SKeptBuffers;
-    return kept;
+    static SLargeBuffers& buffers = *new SLargeBuffers;
+    return buffers;
 }
 
-// A kept buffer that holds the bytes and is at most twice as large.
-ULargeBuffer takeKeptBuffer(size_t bytes)
+// The kept buffer, no longer kept; null when none is.
+uint8_t* takeKept(SLargeBuffers& buffers)
 {
-    SKeptBuffers& kept = keptBuffers();
-    const std::lock_guard<std::mutex> lock(kept.mutex);
-    for (size_t slot = 0; slot < kept.buffers.size(); ++slot) {
-        if (kept.buffers[slot] && kept.sizes[slot] >= bytes && kept.sizes[slot] / 2 <= bytes) {
-            ULargeBuffer buffer(kept.buffers[slot], SFreeLargeBuffer{kept.sizes[slot]});
-            kept.buffers[slot] = nullptr;
-            kept.sizes[slot] = 0;
-            return buffer;
+    buffers.keptBytes = 0;
+    return std::exchange(buffers.kept, nullptr);
+}
+
+// The largest size the kept buffer may have: that of the largest buffer
+// in use, unbounded while none is.
+size_t keptLimit(const SLargeBuffers& buffers)
+{
+    return buffers.inUse.empty() ? std::numeric_limits<size_t>::max() : *buffers.inUse.rbegin();
+}
+
+// The kept buffer, taken out when it is larger than the limit; null
+// otherwise.
+uint8_t* takeKeptAboveLimit(SLargeBuffers& buffers)
+{
+    return buffers.keptBytes > keptLimit(buffers) ? takeKept(buffers) : nullptr;
+}
+
+// The kept buffer, in use for the bytes, when it holds them and is at most
+// twice as large; null when a new one is needed, then counted in use.
+ULargeBuffer takeKeptBufferFor(size_t bytes)
+{
+    SLargeBuffers& buffers = largeBuffers();
+    ULargeBuffer reused;
+    uint8_t* unused = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(buffers.mutex);
+        ++buffers.uses;
+        if (buffers.kept && buffers.keptBytes >= bytes && buffers.keptBytes / 2 <= bytes) {
+            buffers.inUse.insert(buffers.keptBytes);
+            const size_t keptBytes = buffers.keptBytes;
+            reused = ULargeBuffer(takeKept(buffers), SFreeLargeBuffer{keptBytes});
+        } else {
+            buffers.inUse.insert(bytes);
+            unused = takeKeptAboveLimit(buffers);
         }
     }
-    return nullptr;
+    std::free(unused);
+    return reused;
+}
+
+void forgetBufferInUse(SLargeBuffers& buffers, size_t bytes)
+{
+    const auto found = buffers.inUse.find(bytes);
+    if (found != buffers.inUse.end())
+        buffers.inUse.erase(found);
 }
 
 }
@@ -51,19 +91,24 @@ void SFreeLargeBuffer::operator()(uint8_t* buffer) const
 {
     if (!buffer)
         return;
-    SKeptBuffers& kept = keptBuffers();
-    uint8_t* oldest = nullptr;
+    SLargeBuffers& buffers = largeBuffers();
+    uint8_t* unusedKept = nullptr;
+    uint8_t* unused = buffer;
     {
-        const std::lock_guard<std::mutex> lock(kept.mutex);
-        if (kept.buffers[0]) {
-            oldest = kept.buffers[1];
-            kept.buffers[1] = kept.buffers[0];
-            kept.sizes[1] = kept.sizes[0];
+        const std::lock_guard<std::mutex> lock(buffers.mutex);
+        ++buffers.uses;
+        forgetBufferInUse(buffers, bytes);
+        unusedKept = takeKeptAboveLimit(buffers);
+        // The larger of this and the kept buffer stays; this one, whose
+        // memory is the likelier in the caches, when they are alike.
+        if (bytes <= keptLimit(buffers) && bytes >= buffers.keptBytes) {
+            unused = takeKept(buffers);
+            buffers.kept = buffer;
+            buffers.keptBytes = bytes;
         }
-        kept.buffers[0] = buffer;
-        kept.sizes[0] = bytes;
     }
-    std::free(oldest);
+    std::free(unusedKept);
+    std::free(unused);
 }
 
 ULargeBuffer allocateLargeBuffer(size_t bytes)
@@ -71,15 +116,39 @@ ULargeBuffer allocateLargeBuffer(size_t bytes)
     if (bytes > std::numeric_limits<size_t>::max() - hugePageBytes)
         throw std::bad_alloc();
     const size_t rounded = std::max(hugePageBytes, (bytes + hugePageBytes - 1) / hugePageBytes * hugePageBytes);
-    if (ULargeBuffer reused = takeKeptBuffer(rounded))
+    if (ULargeBuffer reused = takeKeptBufferFor(rounded))
         return reused;
     ULargeBuffer buffer(static_cast<uint8_t*>(std::aligned_alloc(hugePageBytes, rounded)),
                         SFreeLargeBuffer{rounded});
-    if (!buffer)
+    if (!buffer) {
+        SLargeBuffers& buffers = largeBuffers();
+        const std::lock_guard<std::mutex> lock(buffers.mutex);
+        forgetBufferInUse(buffers, rounded);
         throw std::bad_alloc();
+    }
     // Advice only: without huge pages the buffer works as any other.
     ::madvise(buffer.get(), rounded, MADV_HUGEPAGE);
     return buffer;
+}
+
+size_t keptLargeBufferBytes()
+{
+    SLargeBuffers& buffers = largeBuffers();
+    const std::lock_guard<std::mutex> lock(buffers.mutex);
+    return buffers.keptBytes;
+}
+
+void releaseUnusedLargeBuffer()
+{
+    SLargeBuffers& buffers = largeBuffers();
+    uint8_t* unused = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(buffers.mutex);
+        if (buffers.uses == buffers.usesAtLastCheck)
+            unused = takeKept(buffers);
+        buffers.usesAtLastCheck = buffers.uses;
+    }
+    std::free(unused);
 }
 
 }

@@ -1,10 +1,13 @@
 // Buffers of tens of megabytes (whole pictures, their compressed forms).
 // In 4 KiB pages their first writes cost one page fault per page; these
 // are aligned to 2 MiB and offered to the kernel as huge pages instead.
-// The two freed last are kept for the next ones of about their size, whose
-// pages are then already there: the next picture and its history's copy,
-// the result of an edit or a saved file's bytes reuse the memory of the
-// ones before.
+// One freed buffer is kept for the next one of about its size, whose pages
+// are then already there: the next picture, its history's copy or a saved
+// file's bytes reuse the memory of one before. Of a freed buffer and the
+// kept one the larger stays (the freed one when they are alike), never
+// larger than the largest buffer in use while one is; it is given back once
+// no buffer was asked for or freed for a while (releaseUnusedLargeBuffer,
+// called from a timer: LargeBufferRelease.h).
 #pragma once
 
 #include <cstddef>
@@ -24,5 +27,13 @@ using ULargeBuffer = std::unique_ptr<uint8_t, SFreeLargeBuffer>;
 // At least the bytes, uninitialised; std::bad_alloc when there is no room.
 // Any thread.
 ULargeBuffer allocateLargeBuffer(size_t bytes);
+
+// The size of the buffer kept for reuse; 0 when none is. Any thread.
+size_t keptLargeBufferBytes();
+
+// Gives the kept buffer back to the system when no buffer was asked for or
+// freed since the call before: called every few seconds, it lets the kept
+// buffer go after that long without use. Any thread.
+void releaseUnusedLargeBuffer();
 
 }

@@ -19,7 +19,7 @@ using namespace korvo::gui;
 namespace {
 
 constexpr int32_t captionGap = 2;
-constexpr korvo::CColor black{0};
+constexpr korvo::CColor listTextBlack{0};
 
 void paintBordered(IDraw& draw, const CRect& rect, const CImageListInnerWindow::SBorderedImage& background)
 {
@@ -183,7 +183,7 @@ void CImageListInnerWindow::paint(ICanvasWindow*, IDraw* draw)
             paintItem(*draw, item, i == m_selectedIndex);
     }
     if (hasFocus()) {
-        korvo::CColor color = black;
+        korvo::CColor color = listTextBlack;
         m_owner->getTextColor(color);
         draw->setColor(color);
         drawFocusFrame(*draw, focusedArea());
@@ -251,7 +251,7 @@ void CImageListInnerWindow::paintCaption(IDraw& draw, const CImageListItem& item
     const CRect& rect = item.rectangle;
     const CRect caption{rect.x + m_itemMargins.left, imageArea.y + imageArea.height + captionGap, imageArea.width,
                         rect.height - m_itemMargins.top - m_itemMargins.bottom - imageArea.height - captionGap};
-    korvo::CColor color = black;
+    korvo::CColor color = listTextBlack;
     if (!selected)
         m_owner->getTextColor(color);
     draw.setColor(color);

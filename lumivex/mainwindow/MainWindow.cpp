@@ -58,6 +58,7 @@ CMainWindow::CMainWindow(const korvo::IURI* startURI, SMainWindowParts parts)
     m_thumbnailTimer->setInterval(thumbnailIntervalMs);
     korvo::addCallback(m_thumbnailTimer->getCallbacks(),
                        korvo::makeMethodCallback(this, &CMainWindow::collectThumbnails));
+    m_largeBufferRelease = korvo::adopt(new CLargeBufferRelease);
 
     buildFrame();
     findElements();
@@ -147,6 +148,7 @@ CMainWindow::~CMainWindow()
     m_rowIndex.clear();
     m_thumbnailTimer = nullptr;
     m_thumbnailLoader = nullptr;
+    m_largeBufferRelease = nullptr;
 }
 
 void CMainWindow::buildFrame()

@@ -2,7 +2,8 @@
 // the browser panes (places, folder tree, thumbnail list), the picture view
 // and the tool panels, the menu bar and the keys. It keeps the current
 // folder and the current picture (one image processor per picture), takes
-// finished thumbnails on a timer, and serves every listener through which
+// finished thumbnails on a timer, lets an unused kept picture buffer go
+// (LargeBufferRelease.h), and serves every listener through which
 // the toolkit, the file systems, a second program start and the tool modules
 // reach the program. Commands are numbered 0 to 46 (MainWindowCommands.h).
 //
@@ -11,6 +12,7 @@
 // thread only.
 #pragma once
 
+#include "lumivex/image/LargeBufferRelease.h"
 #include "lumivex/mainwindow/EditToolModule.h"
 #include "lumivex/mainwindow/FolderTree.h"
 #include "lumivex/mainwindow/ImageListView.h"
@@ -289,6 +291,7 @@ private:
     bool m_enablingUnapplied = true;
     korvo::P<CThumbnailLoader> m_thumbnailLoader;
     korvo::P<korvo::ITimer> m_thumbnailTimer;
+    korvo::P<CLargeBufferRelease> m_largeBufferRelease;
     bool m_checkingSelection = false;
     korvo::P<korvo::gui::ISubMenu> m_editMenu, m_effectsMenu;
     // The items updateState changes, by command id (null: none).

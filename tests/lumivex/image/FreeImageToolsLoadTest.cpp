@@ -1,7 +1,11 @@
+#include "JpegFiles.h"
 #include "PictureToolsFixture.h"
+#include "PngFiles.h"
 
 #include "korvo/Array.h"
 
+#include <optional>
+#include <string>
 #include <turbojpeg.h>
 
 namespace {
@@ -227,6 +231,94 @@ TEST_F(FreeImageToolsLoad, givesTransparentPicturesEightAlphaBits)
     EXPECT_EQ(pixelAt(*transparentImage, 0, 0), (SPixel{10, 20, 30, 255}));
 }
 
+// Every pixel, row after row from the top.
+std::vector<SPixel> pixelsOf(IImage& image)
+{
+    std::vector<SPixel> pixels;
+    for (int32_t y = 0; y < image.getSize().height; ++y) {
+        for (int32_t x = 0; x < image.getSize().width; ++x)
+            pixels.push_back(pixelAt(image, x, y));
+    }
+    return pixels;
+}
+
+// Regression: FreeImage marks the unscaled transparent level of a grey PNG
+// of fewer than 8 bits, which no pixel holds once it has scaled the levels
+// to 8 bits: the picture loaded opaque, or with another level transparent.
+TEST_F(FreeImageToolsLoad, keepsTheTransparentLevelOfGreyPngs)
+{
+    const struct {
+        uint8_t bitDepth;
+        std::optional<uint16_t> transparent;
+    } cases[] = {
+        {1, 1}, {1, 0}, {2, 2}, {4, 9}, {4, 0}, {8, 7},
+        {1, std::nullopt}, {2, std::nullopt}, {4, std::nullopt}, {8, std::nullopt},
+        // Outside the depth: no pixel holds it.
+        {4, 17},
+    };
+    constexpr int32_t width = 11;
+    constexpr int32_t height = 5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int{c.bitDepth} << " bits, transparent level "
+                                        << (c.transparent ? std::to_string(*c.transparent) : "none"));
+        const uint32_t highest = (1u << c.bitDepth) - 1;
+        const auto level = [&](uint32_t x, uint32_t y) { return (x + y * 3) % (highest + 1); };
+        testsupport::writeText(path("grey.png"), greyPng(width, height, c.bitDepth, level, c.transparent));
+        const bool transparent = c.transparent && *c.transparent <= highest;
+        std::vector<SPixel> expected;
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x) {
+                const uint32_t pixelLevel = level(x, y);
+                const auto grey = static_cast<uint8_t>(pixelLevel * 255 / highest);
+                const bool clear = transparent && pixelLevel == *c.transparent;
+                expected.push_back({grey, grey, grey, static_cast<uint8_t>(clear ? 0 : 255)});
+            }
+        }
+        const P<IImage> image = load("grey.png");
+        const P<IImage> thumbnail = tools->loadThumbnail(*uri("grey.png"), 80);
+        for (IImage* loaded : {image.get(), thumbnail.get()}) {
+            ASSERT_TRUE(loaded);
+            ASSERT_EQ(loaded->getSize(), (korvo::CSize{width, height}));
+            EXPECT_EQ(alphaBitsOf(*loaded), transparent ? 8 : 0);
+            EXPECT_EQ(pixelsOf(*loaded), expected);
+        }
+    }
+}
+
+// Regression: 16-bit grey PNG and TIFF files were refused, as FreeImage
+// does not convert them to 32 bits.
+TEST_F(FreeImageToolsLoad, readsSixteenBitGreyAsEightBitGrey)
+{
+    constexpr int32_t width = 13;
+    constexpr int32_t height = 6;
+    const auto sample = [](uint32_t x, uint32_t y) { return (x * 5003 + y * 257 + 128) % 65536; };
+    const Bitmap sixteenBits(FreeImage_AllocateT(FIT_UINT16, width, height));
+    std::vector<SPixel> expected;
+    for (int32_t y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<uint16_t*>(FreeImage_GetScanLine(sixteenBits.get(), height - 1 - y));
+        for (int32_t x = 0; x < width; ++x) {
+            line[x] = static_cast<uint16_t>(sample(x, y));
+            const auto grey = static_cast<uint8_t>(sample(x, y) >> 8);
+            expected.push_back({grey, grey, grey, 255});
+        }
+    }
+    testsupport::writeText(path("written.png"), greyPng(width, height, 16, sample, std::nullopt));
+    saveWithFreeImage(sixteenBits.get(), FIF_PNG, "freeimage.png");
+    saveWithFreeImage(sixteenBits.get(), FIF_TIFF, "freeimage.tif");
+    for (const char* name : {"written.png", "freeimage.png", "freeimage.tif"}) {
+        SCOPED_TRACE(name);
+        const P<IImage> image = load(name);
+        const P<IImage> thumbnail = tools->loadThumbnail(*uri(name), 80);
+        for (IImage* loaded : {image.get(), thumbnail.get()}) {
+            ASSERT_TRUE(loaded);
+            ASSERT_EQ(loaded->getSize(), (korvo::CSize{width, height}));
+            EXPECT_EQ(alphaBitsOf(*loaded), 0);
+            EXPECT_EQ(pixelsOf(*loaded), expected);
+        }
+    }
+    EXPECT_TRUE(log->entries.empty());
+}
+
 TEST_F(FreeImageToolsLoad, discardsCmykJpegsWithOneLogEntry)
 {
     std::vector<uint8_t> cmyk(16 * 16 * 4, 0x40);
@@ -255,6 +347,68 @@ TEST_F(FreeImageToolsLoad, keepsAJpegThatEndsEarly)
     const P<IImage> image = load("cut.jpg");
     ASSERT_TRUE(image);
     EXPECT_EQ(image->getSize(), (korvo::CSize{64, 64}));
+}
+
+// The colour bytes of the image's top rows, row after row.
+std::vector<uint8_t> colourBytesOf(IImage& image, int32_t rows)
+{
+    std::vector<uint8_t> bytes;
+    for (int32_t y = 0; y < rows; ++y) {
+        for (int32_t x = 0; x < image.getSize().width; ++x) {
+            const SPixel pixel = pixelAt(image, x, y);
+            bytes.insert(bytes.end(), {pixel.blue, pixel.green, pixel.red});
+        }
+    }
+    return bytes;
+}
+
+// Regression: libturbojpeg reports a decoder that warned and then stopped
+// before writing a row as it reports a warning; such a picture was taken,
+// holding the pixels of the picture loaded before it, whose buffer is kept
+// for the next picture of its size.
+TEST_F(FreeImageToolsLoad, keepsAJpegOnlyWhenItsDecoderWroteEveryRow)
+{
+    // Large enough for a large buffer.
+    constexpr int32_t width = 2048;
+    constexpr int32_t height = 1024;
+    const std::string baseline = jpegOf(width, height, quarters, EJpegCoding::baseline);
+    const std::string progressive = jpegOf(width, height, quarters, EJpegCoding::progressive);
+    ASSERT_FALSE(baseline.empty() || progressive.empty());
+    testsupport::writeText(path("previous.jpg"),
+                           jpegOf(width, height, [](int32_t, int32_t) { return SPixel{200, 10, 90, 255}; },
+                                  EJpegCoding::baseline));
+    const struct {
+        const char* name;
+        std::string bytes;
+        const std::string& whole;
+        bool loads;
+        // The top rows decoded as those of the whole file.
+        int32_t rowsAsWhole;
+    } cases[] = {
+        {"baseline, cut", baseline.substr(0, baseline.size() * 2 / 3), baseline, true, 16},
+        {"progressive, cut", progressive.substr(0, progressive.size() * 2 / 3), progressive, true, 0},
+        {"stray bytes before a scan", withStrayBytesBeforeSecondScan(progressive), progressive, true, height},
+        {"a scan that stops the decoder", withSecondScanPastTheCoefficients(progressive), progressive, false, 0},
+        {"stray bytes, then a scan that stops the decoder",
+         withStrayBytesBeforeSecondScan(withSecondScanPastTheCoefficients(progressive)), progressive, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        testsupport::writeText(path("whole.jpg"), c.whole);
+        testsupport::writeText(path("damaged.jpg"), c.bytes);
+        std::vector<uint8_t> wholeRows;
+        if (const P<IImage> whole = load("whole.jpg"))
+            wholeRows = colourBytesOf(*whole, c.rowsAsWhole);
+        ASSERT_TRUE(load("previous.jpg"));
+        const P<IImage> image = load("damaged.jpg");
+        EXPECT_EQ(image != nullptr, c.loads);
+        if (image) {
+            EXPECT_EQ(image->getSize(), (korvo::CSize{width, height}));
+            EXPECT_EQ(colourBytesOf(*image, c.rowsAsWhole), wholeRows);
+        }
+        EXPECT_EQ(tools->loadThumbnail(*uri("damaged.jpg"), 80) != nullptr, c.loads);
+    }
 }
 
 TEST_F(FreeImageToolsLoad, makesThumbnailsOfTheLargestSideAsked)

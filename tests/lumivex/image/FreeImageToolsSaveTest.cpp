@@ -2,6 +2,8 @@
 
 #include "korvo/Errors.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -407,6 +409,83 @@ TEST_F(FreeImageToolsSave, keepsSixteenBitsPerSampleOfTheOriginal)
                 EXPECT_EQ(got.alpha, want.alpha * 257) << x << "," << y;
             } else if (c.form.type == FIT_UINT16) {
                 EXPECT_EQ(reinterpret_cast<const uint16_t*>(line)[x], want.green * 257) << x << "," << y;
+            }
+        }
+    }
+}
+
+// The largest difference of a channel between the images' pixels, alpha
+// taken as 255 where the first has no alpha bits.
+int largestDifference(IImage& loaded, IImage& saved)
+{
+    const int32_t alphaBits = alphaBitsOf(loaded);
+    int largest = 0;
+    for (int32_t y = 0; y < saved.getSize().height; ++y) {
+        for (int32_t x = 0; x < saved.getSize().width; ++x) {
+            const SPixel got = pixelAt(loaded, x, y);
+            const SPixel want = pixelAt(saved, x, y);
+            for (const auto& [a, b] : {std::pair{got.blue, want.blue}, std::pair{got.green, want.green},
+                                       std::pair{got.red, want.red},
+                                       std::pair{got.alpha, alphaBits == 0 ? uint8_t{255} : want.alpha}})
+                largest = std::max(largest, std::abs(a - b));
+        }
+    }
+    return largest;
+}
+
+// Every picture the program saves, it opens again with the pixels it
+// saved, in each format: 8 or 16 bits per sample (from the original),
+// grey or colour, opaque or transparent; JPEG drops alpha and loses a
+// little. Regression: a grey picture of a 16-bit original was written as
+// 16-bit grey, which the loader refused.
+TEST_F(FreeImageToolsSave, opensEveryPictureItSaves)
+{
+    const Bitmap eightBitOriginal = makeBitmap(4, 4, 24, quarters);
+    const Bitmap sixteenBitOriginal(FreeImage_AllocateT(FIT_RGB16, 4, 4));
+    saveWithFreeImage(eightBitOriginal.get(), FIF_PNG, "original8.png");
+    saveWithFreeImage(sixteenBitOriginal.get(), FIF_PNG, "original16.png");
+    const auto smoothColour = [](int32_t x, int32_t y) {
+        return SPixel{static_cast<uint8_t>(x * 6 + 20), static_cast<uint8_t>(y * 10 + 40),
+                      static_cast<uint8_t>((x + y) * 4 + 10), 255};
+    };
+    const auto smoothGrey = [](int32_t x, int32_t y) {
+        const auto level = static_cast<uint8_t>(x * 12 + y * 7);
+        return SPixel{level, level, level, 255};
+    };
+    const auto withAlpha = [](const PixelFunction& pixel) {
+        return [pixel](int32_t x, int32_t y) {
+            SPixel withAlphaPixel = pixel(x, y);
+            withAlphaPixel.alpha = static_cast<uint8_t>((x + y) % 3 == 0 ? 255 : x * 16);
+            return withAlphaPixel;
+        };
+    };
+    const struct {
+        const char* name;
+        P<korvo::gui::IRGBAImage> image;
+    } pictures[] = {
+        {"colour", makeImage(16, 8, 0, smoothColour)},
+        {"grey", makeImage(16, 8, 0, smoothGrey)},
+        {"transparent colour", makeImage(16, 8, 8, withAlpha(smoothColour))},
+        {"transparent grey", makeImage(16, 8, 8, withAlpha(smoothGrey))},
+    };
+    const struct {
+        FREE_IMAGE_FORMAT format;
+        const char* extension;
+    } formats[] = {{FIF_BMP, "bmp"}, {FIF_JPEG, "jpg"}, {FIF_PNG, "png"}, {FIF_TARGA, "tga"}, {FIF_TIFF, "tif"}};
+    tools->setJpegQuality(1.0);
+    for (const auto& format : formats) {
+        for (const char* original : {"original8.png", "original16.png"}) {
+            for (const auto& picture : pictures) {
+                SCOPED_TRACE(testing::Message() << picture.name << " " << format.extension << " of " << original);
+                const std::string name = std::string("saved.") + format.extension;
+                tools->saveImage(*picture.image, *uri(name), format.format, uri(original).get());
+                const P<IImage> back = load(name);
+                ASSERT_TRUE(back);
+                ASSERT_EQ(back->getSize(), picture.image->getSize());
+                const bool keepsAlpha = !picture.image->isOpaque() && format.format != FIF_JPEG;
+                EXPECT_EQ(alphaBitsOf(*back), keepsAlpha ? 8 : 0);
+                EXPECT_LE(largestDifference(*back, *picture.image), format.format == FIF_JPEG ? 6 : 0);
+                EXPECT_TRUE(tools->loadThumbnail(*uri(name), 8));
             }
         }
     }

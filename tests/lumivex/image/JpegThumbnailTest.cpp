@@ -1,3 +1,4 @@
+#include "JpegFiles.h"
 #include "PictureToolsFixture.h"
 
 #include "lumivex/image/BitmapConversion.h"
@@ -146,6 +147,8 @@ TEST_F(JpegThumbnail, usesTheExifThumbnailOnlyWhenItIsWholeAndAtLeastAsLarge)
 TEST_F(JpegThumbnail, givesNoneOfABrokenFileButKeepsOneThatEndsEarly)
 {
     const std::string whole = jpegBytes(640, 480, photo, "whole.jpg");
+    const std::string progressive = jpegOf(640, 480, photo, EJpegCoding::progressive);
+    ASSERT_FALSE(withSecondScanPastTheCoefficients(progressive).empty());
     const struct {
         const char* name;
         std::string bytes;
@@ -156,6 +159,10 @@ TEST_F(JpegThumbnail, givesNoneOfABrokenFileButKeepsOneThatEndsEarly)
         {"header cut", whole.substr(0, 120), false},
         {"not JPEG after the start", whole.substr(0, 2) + std::string(4000, 'x'), false},
         {"ending early", whole.substr(0, whole.size() * 2 / 3), true},
+        {"stray bytes before a scan", withStrayBytesBeforeSecondScan(progressive), true},
+        // Regression: taken as a picture that decodes with a warning.
+        {"stray bytes, then a scan that stops the decoder",
+         withStrayBytesBeforeSecondScan(withSecondScanPastTheCoefficients(progressive)), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,7 +6,6 @@
 #include "korvo/Errors.h"
 
 #include <cstring>
-#include <set>
 
 namespace {
 
@@ -131,27 +130,88 @@ TEST(LargeBuffer, isAlignedToHugePagesWhateverItsSize)
     }
 }
 
-TEST(LargeBuffer, givesTheTwoLastFreedBuffersToTheNextOfAboutTheirSize)
+// Sizes above those of the other tests' pictures, whose buffers may still
+// be in use (the limit of what is kept).
+constexpr size_t pictureBytes = 24 * hugePageBytes;
+
+// Earlier tests may have left a buffer kept.
+void giveBackTheKeptBuffer()
 {
-    const size_t bytes = 8 * hugePageBytes;
-    std::set<uint8_t*> freed;
+    lvx::releaseUnusedLargeBuffer();
+    lvx::releaseUnusedLargeBuffer();
+}
+
+void touch(const lvx::ULargeBuffer& buffer, size_t bytes)
+{
+    std::memset(buffer.get(), 1, bytes);
+}
+
+// Regression: the two buffers freed last were kept, whatever their size.
+TEST(LargeBuffer, keepsTheLargerFreedBufferForTheNextOfAboutItsSize)
+{
+    giveBackTheKeptBuffer();
+    const lvx::ULargeBuffer picture = lvx::allocateLargeBuffer(pictureBytes);
+    uint8_t* larger = nullptr;
     {
-        const lvx::ULargeBuffer picture = lvx::allocateLargeBuffer(bytes);
-        const lvx::ULargeBuffer copy = lvx::allocateLargeBuffer(bytes);
-        std::memset(picture.get(), 1, bytes);
-        std::memset(copy.get(), 1, bytes);
-        freed = {picture.get(), copy.get()};
+        lvx::ULargeBuffer copy = lvx::allocateLargeBuffer(pictureBytes);
+        lvx::ULargeBuffer smaller = lvx::allocateLargeBuffer(pictureBytes / 2);
+        touch(copy, pictureBytes);
+        larger = copy.get();
+        copy = nullptr;
+        EXPECT_EQ(lvx::keptLargeBufferBytes(), pictureBytes);
+        // The smaller one is given back when freed.
+        smaller = nullptr;
+        EXPECT_EQ(lvx::keptLargeBufferBytes(), pictureBytes);
     }
-    // A quarter of their size gets a buffer of its own; both stay kept.
-    const lvx::ULargeBuffer quarter = lvx::allocateLargeBuffer(bytes / 4);
-    EXPECT_EQ(freed.count(quarter.get()), 0u);
-    const lvx::ULargeBuffer nextPicture = lvx::allocateLargeBuffer(bytes - hugePageBytes);
-    const lvx::ULargeBuffer nextCopy = lvx::allocateLargeBuffer(bytes);
-    EXPECT_EQ((std::set<uint8_t*>{nextPicture.get(), nextCopy.get()}), freed);
-    std::memset(nextPicture.get(), 2, bytes - hugePageBytes);
-    const lvx::ULargeBuffer third = lvx::allocateLargeBuffer(bytes);
-    EXPECT_EQ(freed.count(third.get()), 0u);
-    std::memset(third.get(), 3, bytes);
+    // A quarter of its size gets a buffer of its own and leaves it kept;
+    // half of its size and more take it.
+    const lvx::ULargeBuffer quarter = lvx::allocateLargeBuffer(pictureBytes / 4);
+    EXPECT_NE(quarter.get(), larger);
+    EXPECT_EQ(lvx::keptLargeBufferBytes(), pictureBytes);
+    const lvx::ULargeBuffer next = lvx::allocateLargeBuffer(pictureBytes / 2 + 1);
+    EXPECT_EQ(next.get(), larger);
+    EXPECT_EQ(lvx::keptLargeBufferBytes(), 0u);
+    touch(next, pictureBytes);
+}
+
+// Regression: a buffer of a larger picture stayed kept beside smaller ones.
+TEST(LargeBuffer, keepsNoBufferLargerThanTheLargestInUse)
+{
+    giveBackTheKeptBuffer();
+    lvx::ULargeBuffer picture = lvx::allocateLargeBuffer(pictureBytes);
+    lvx::ULargeBuffer largerPicture = lvx::allocateLargeBuffer(2 * pictureBytes);
+    touch(largerPicture, 2 * pictureBytes);
+    // Freed while a smaller one is in use: given back.
+    largerPicture = nullptr;
+    EXPECT_EQ(lvx::keptLargeBufferBytes(), 0u);
+    // Freed last, it is kept; the next in use, smaller than half of it,
+    // makes it go.
+    picture = nullptr;
+    EXPECT_EQ(lvx::keptLargeBufferBytes(), pictureBytes);
+    const lvx::ULargeBuffer smallPicture = lvx::allocateLargeBuffer(pictureBytes / 3);
+    EXPECT_EQ(lvx::keptLargeBufferBytes(), 0u);
+    touch(smallPicture, pictureBytes / 3);
+}
+
+TEST(LargeBuffer, givesTheKeptBufferBackWhenUnusedBetweenTwoChecks)
+{
+    giveBackTheKeptBuffer();
+    const lvx::ULargeBuffer picture = lvx::allocateLargeBuffer(pictureBytes);
+    // Asked for and freed: kept.
+    lvx::allocateLargeBuffer(pictureBytes);
+    ASSERT_EQ(lvx::keptLargeBufferBytes(), pictureBytes);
+    // Used since the last check.
+    lvx::releaseUnusedLargeBuffer();
+    EXPECT_EQ(lvx::keptLargeBufferBytes(), pictureBytes);
+    // Taken and freed again between two checks: still in use.
+    lvx::allocateLargeBuffer(pictureBytes);
+    lvx::releaseUnusedLargeBuffer();
+    EXPECT_EQ(lvx::keptLargeBufferBytes(), pictureBytes);
+    lvx::releaseUnusedLargeBuffer();
+    EXPECT_EQ(lvx::keptLargeBufferBytes(), 0u);
+    // A buffer asked for later is a new one and works.
+    const lvx::ULargeBuffer next = lvx::allocateLargeBuffer(pictureBytes);
+    touch(next, pictureBytes);
 }
 
 }
