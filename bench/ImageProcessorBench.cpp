@@ -10,7 +10,7 @@
 // size. The backup database and the settings live in a private home
 // inside the temporary folder.
 #include "lumivex/history/ImageHistoryManager.h"
-#include "lumivex/mainwindow/ImageProcessor.h"
+#include "lumivex/mainwindow/picture/ImageProcessor.h"
 #include "lumivex/tools/ToolManager.h"
 
 #include "korvo/StaticSetUp.h"

@@ -15,7 +15,7 @@
 #include "korvo/gui/RGBAPixelFormat.h"
 #include "korvo/native/NativePackage.h"
 #include "korvo/windows/PlatformPackage.h"
-#include "lumivex/mainwindow/ImageScrollPanel.h"
+#include "lumivex/mainwindow/picture/ImageScrollPanel.h"
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "support/MedianReporter.h"
 #include "support/MessageLoop.h"

@@ -12,7 +12,7 @@
 #include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/history/OperationFactories.h"
 #include "lumivex/image/WorkingImage.h"
-#include "lumivex/mainwindow/ImageProcessor.h"
+#include "lumivex/mainwindow/picture/ImageProcessor.h"
 #include "lumivex/tools/ToolManager.h"
 
 #include "korvo/StaticSetUp.h"

@@ -13,7 +13,7 @@
 #include "lumivex/image/FreeImageStartup.h"
 #include "lumivex/image/FreeImageTools.h"
 #include "lumivex/image/JpegCodec.h"
-#include "lumivex/mainwindow/ThumbnailLoader.h"
+#include "lumivex/mainwindow/thumbnails/ThumbnailLoader.h"
 
 #include "korvo/StaticSetUp.h"
 #include "korvo/gui/ImageScanConverterManager.h"

@@ -2,7 +2,7 @@
 // without a window.
 #pragma once
 
-#include "lumivex/mainwindow/ImagePanel.h"
+#include "lumivex/mainwindow/picture/ImagePanel.h"
 
 #include "korvo/Object.h"
 

@@ -1,7 +1,7 @@
 #include "lumivex/mainwindow/MainWindow.h"
 
-#include "lumivex/mainwindow/ColorTuneSliderMapping.h"
 #include "lumivex/mainwindow/MainWindowSupport.h"
+#include "lumivex/mainwindow/toolpanels/ColorTuneSliderMapping.h"
 
 #include "korvo/gui/GUIBuilder.h"
 

@@ -1,7 +1,7 @@
 #include "lumivex/mainwindow/MainWindow.h"
 
-#include "lumivex/mainwindow/EditToolFactories.h"
-#include "lumivex/mainwindow/RedEyeToolFactory.h"
+#include "lumivex/mainwindow/toolpanels/EditToolFactories.h"
+#include "lumivex/mainwindow/toolpanels/RedEyeToolFactory.h"
 
 namespace lvx {
 

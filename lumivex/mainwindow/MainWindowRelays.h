@@ -4,9 +4,9 @@
 // relay's way back when it goes; a late call then does nothing.
 #pragma once
 
-#include "lumivex/mainwindow/AdvancedReactor.h"
-#include "lumivex/mainwindow/EffectsReactor.h"
-#include "lumivex/mainwindow/RedEyeReactor.h"
+#include "lumivex/mainwindow/picture/AdvancedReactor.h"
+#include "lumivex/mainwindow/picture/EffectsReactor.h"
+#include "lumivex/mainwindow/picture/RedEyeReactor.h"
 
 #include "korvo/Object.h"
 #include "korvo/P.h"

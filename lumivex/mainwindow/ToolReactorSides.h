@@ -3,9 +3,9 @@
 // asks for its own panel: these bases give each getToolWindow its own name.
 #pragma once
 
-#include "lumivex/mainwindow/AdvancedReactor.h"
-#include "lumivex/mainwindow/EffectsReactor.h"
-#include "lumivex/mainwindow/RedEyeReactor.h"
+#include "lumivex/mainwindow/picture/AdvancedReactor.h"
+#include "lumivex/mainwindow/picture/EffectsReactor.h"
+#include "lumivex/mainwindow/picture/RedEyeReactor.h"
 
 #include "korvo/P.h"
 #include "korvo/gui/Window.h"

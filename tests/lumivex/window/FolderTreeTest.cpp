@@ -4,17 +4,17 @@
 // and the library's control shown inside our window with the focus passed
 // both ways. Real folders in a temporary folder; the top level is a test
 // file system's desktop and camera.
-#include "lumivex/mainwindow/FolderTree.h"
+#include "lumivex/mainwindow/foldertree/FolderTree.h"
 
 // GoogleTest before the X11 headers, whose macros clash with its names.
 #include <gtest/gtest.h>
 
 #include "../shell/FakeApp.h"
 #include "FolderTreeFileSystem.h"
-#include "lumivex/mainwindow/FolderTreeController.h"
-#include "lumivex/mainwindow/FolderTreeCtrl.h"
-#include "lumivex/mainwindow/FolderTreeImpl.h"
-#include "lumivex/mainwindow/FolderTreeItemData.h"
+#include "lumivex/mainwindow/foldertree/FolderTreeController.h"
+#include "lumivex/mainwindow/foldertree/FolderTreeCtrl.h"
+#include "lumivex/mainwindow/foldertree/FolderTreeImpl.h"
+#include "lumivex/mainwindow/foldertree/FolderTreeItemData.h"
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "lumivex/shell/WXContainer.h"
 #include "lumivex/shell/WxHost.h"

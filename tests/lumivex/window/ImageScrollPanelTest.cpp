@@ -1,7 +1,7 @@
 // The picture view on the display with the native window system: the
 // picture read back from the screen at zoom 1 and zoomed in, the canvas's
 // size after a zoom, scrolling, and the mouse capture of a button press.
-#include "lumivex/mainwindow/ImageScrollPanel.h"
+#include "lumivex/mainwindow/picture/ImageScrollPanel.h"
 
 // GoogleTest before the X11 headers, whose macros clash with its names.
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // frame's placement and the help topic of the tool mode.
 #include "MainWindowFixture.h"
 
-#include "../mainwindow/GatedImageTools.h"
+#include "lumivex/mainwindow/thumbnails/GatedImageTools.h"
 
 #include "korvo/Cast.h"
 #include "korvo/gui/FileDropEvent.h"

@@ -3,8 +3,8 @@
 // preset in the print settings; the dialog is answered from our own queue),
 // read back with pdfinfo and pdfimages; the page set-up kept between calls;
 // the preview frame with its one page.
-#include "lumivex/mainwindow/CPrintController.h"
-#include "lumivex/mainwindow/ImagePrintout.h"
+#include "lumivex/mainwindow/printing/CPrintController.h"
+#include "lumivex/mainwindow/printing/ImagePrintout.h"
 
 // GoogleTest before the X11 headers, whose macros clash with its names.
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "lumivex/mainwindow/ScaledBorder.h"
+#include "lumivex/mainwindow/picture/ScaledBorder.h"
 
 #include "korvo/gui/ImagePainter.h"
 #include "korvo/gui/RGBAImage.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lumivex/mainwindow/CPrintController.h"
+#include "lumivex/mainwindow/printing/CPrintController.h"
 
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "lumivex/shell/WxHost.h"

@@ -1,0 +1,353 @@
+#include "lumivex/mainwindow/picture/ImageProcessor.h"
+
+#include "lumivex/history/ImageHistoryManager.h"
+#include "lumivex/history/OperationFactories.h"
+#include "lumivex/image/ColorTune.h"
+#include "lumivex/image/WorkingImage.h"
+#include "lumivex/mainwindow/picture/GillportExport.h"
+#include "lumivex/mainwindow/picture/PictureFileWriter.h"
+#include "lumivex/mainwindow/picture/ToneTable.h"
+#include "lumivex/shell/App.h"
+#include "lumivex/tools/ToolManager.h"
+
+#include "korvo/Cast.h"
+#include "korvo/Errors.h"
+#include "korvo/Log.h"
+#include "korvo/StringLocalizer.h"
+#include "korvo/System.h"
+#include "korvo/gui/RGBAImage.h"
+
+#include <cstdio>
+
+namespace lvx {
+
+using korvo::P;
+using korvo::String;
+using korvo::gui::IImage;
+using korvo::gui::IRGBAImage;
+
+namespace {
+
+constexpr uint32_t redEyeFeature = 0;
+constexpr uint32_t effectsFeature = 3;
+constexpr uint32_t colorTuneFeature = 4;
+
+bool isFeatureOn(uint32_t feature)
+{
+    return IApp::global && IApp::global->isFeatureEnabled(feature);
+}
+
+const P<CToolManager>& toolManager()
+{
+    return CToolManager::getInstance();
+}
+
+const P<CWorkingImage>& workingImage()
+{
+    return CWorkingImage::getInstance();
+}
+
+[[noreturn]] void throwLoadError()
+{
+    throw korvo::CError(
+        korvo::localize(String("lvx.loadImageError"),
+                        String("Error loading the image. It may be that the file format is not supported.")));
+}
+
+}
+
+CImageProcessor::CImageProcessor(const korvo::IURI& file, IImagePanel& panel, IRedEyeReactor* redEyeReactor,
+                                 IEffectsReactor* effectsReactor, IAdvancedReactor* advancedReactor,
+                                 korvo::gui::IWindow* mainFrame, const SEditToolFactories& toolFactories)
+    : m_file(file.clone())
+    , m_panel(&panel)
+{
+    if (isFeatureOn(redEyeFeature) && toolFactories.createRedEyeModule)
+        m_redEyeTool = toolFactories.createRedEyeModule(panel, mainFrame, redEyeReactor);
+    if (isFeatureOn(effectsFeature) && toolFactories.createEffectsModule)
+        m_effectsTool = toolFactories.createEffectsModule(panel, effectsReactor);
+    if (isFeatureOn(colorTuneFeature) && toolFactories.createColorTuneModule)
+        m_colorTuneTool = toolFactories.createColorTuneModule(panel, advancedReactor);
+    load();
+}
+
+P<IImage> CImageProcessor::loadPicture(const korvo::IURI& file)
+{
+    P<IImage> picture = toolManager()->imageTools->loadImage(file, &m_fileFormat);
+    if (!picture)
+        throwLoadError();
+    return picture;
+}
+
+void CImageProcessor::load()
+{
+    m_untouchedAngle = 0;
+    m_untouchedPicture = nullptr;
+    m_toneBuffer = nullptr;
+    CImageHistoryManager& histories = *toolManager()->historyManager;
+    workingImage()->setImage(*loadPicture(*m_file));
+    const P<korvo::IURI> backup = histories.getDataBase()->getBackup(m_file.get());
+    if (!backup) {
+        // Operations replace the working picture and never change it: the
+        // history's original picture is the working picture itself.
+        m_history = histories.getHistory(*m_file, workingImage()->getImage());
+        m_resultDirty = true;
+        m_loadedFileOnlyTurned = true;
+    } else {
+        // The file already shows every saved edit: it is shown as it stands,
+        // while the working image is the backup with the edits replayed.
+        const P<IImage> asFileStands = workingImage()->getImage();
+        // Held by the history alone: its original picture without a copy.
+        const P<IImage> untouched = workingImage()->convertToWorkingFormat(*loadPicture(*backup));
+        m_history = histories.getHistory(*m_file, untouched);
+        workingImage()->setImage(*m_history->applyToOriginal());
+        m_resultPicture = korvo::cast<IRGBAImage>(asFileStands.get());
+        m_resultDirty = !m_resultPicture;
+        m_loadedFileOnlyTurned = !m_history->hasNonRotateOperations() && !hasColorTune();
+    }
+    m_loadedAngle = m_history->getRotationAngle();
+}
+
+void CImageProcessor::markSaved()
+{
+    // Writing the history file marked the operation in force as saved; the
+    // colour-tune values saved with it are the current ones.
+    m_history->savedBrightness = m_history->brightness;
+    m_history->savedContrast = m_history->contrast;
+    m_history->savedGamma = m_history->gamma;
+    m_loadedAngle = m_history->getRotationAngle();
+    m_loadedFileOnlyTurned = !m_history->hasNonRotateOperations() && !hasColorTune();
+}
+
+void CImageProcessor::addOperation(P<IOperation> operation)
+{
+    // Recorded only once it has changed the picture.
+    operation->redo();
+    m_history->addOperation(operation);
+    m_resultDirty = true;
+}
+
+void CImageProcessor::optimize()
+{
+    addOperation(createOptimizeOperation());
+}
+
+void CImageProcessor::sepia()
+{
+    addOperation(createSepiaOperation());
+}
+
+void CImageProcessor::invert()
+{
+    addOperation(createInverseOperation());
+}
+
+void CImageProcessor::greyScale()
+{
+    addOperation(createGreyScaleOperation());
+}
+
+void CImageProcessor::rotate(int32_t angle)
+{
+    addOperation(createRotateOperation(angle));
+}
+
+bool CImageProcessor::hasColorTune() const
+{
+    return m_history->brightness != 0.0 || m_history->contrast != 0.0 || m_history->gamma != 1.0;
+}
+
+bool CImageProcessor::isUnchanged()
+{
+    return !m_history->canUndo() && !hasColorTune();
+}
+
+P<IRGBAImage> CImageProcessor::getResultImage()
+{
+    render();
+    return m_resultPicture;
+}
+
+void CImageProcessor::render()
+{
+    if (!m_resultDirty)
+        return;
+    const P<IImage> working = workingImage()->getImage();
+    IRGBAImage* source = korvo::mustCast<IRGBAImage>(working.get());
+    if (!source)
+        throw korvo::CInvalidObjectStateError(String("The working image holds no picture."), this);
+    if (!hasColorTune()) {
+        m_resultPicture = source;
+    } else {
+        const SContrastFactors factors = computeContrastFactors(m_history->brightness, m_history->contrast);
+        const ToneTable table = buildToneTable(factors, m_history->gamma);
+        if (!m_toneBuffer || m_toneBuffer->getSize() != source->getSize())
+            m_toneBuffer = korvo::gui::newRGBAImage(source->getSize(), *source->getRGBAPixelFormat());
+        applyToneTable(table, *source, *m_toneBuffer);
+        m_toneBuffer->setOpaque(source->isOpaque());
+        m_resultPicture = m_toneBuffer;
+    }
+    m_resultDirty = false;
+}
+
+int32_t CImageProcessor::normalizedAngle(int32_t angle)
+{
+    const int64_t a = angle;
+    if (a > 360)
+        return static_cast<int32_t>(a - 360 * ((a - 361) / 360 + 1));
+    if (a < 0)
+        return static_cast<int32_t>(a + 360 * ((-1 - a) / 360 + 1));
+    return angle;
+}
+
+P<IImage> CImageProcessor::getOriginalImage()
+{
+    const int32_t angle = normalizedAngle(m_history->getRotationAngle());
+    if (angle == m_untouchedAngle && m_untouchedPicture)
+        return m_untouchedPicture;
+    m_untouchedAngle = angle;
+    const P<IImage> original = m_history->getOriginalImage();
+    m_untouchedPicture = angle == 0 ? original : toolManager()->imageTools->rotateImage(*original, angle);
+    return m_untouchedPicture;
+}
+
+void CImageProcessor::saveChanges()
+{
+    if (!m_history->isModified())
+        return;
+    bool backupCreated = false;
+    m_history->createBackup(backupCreated);
+    if (isUnchanged()) {
+        m_history->restoreBackup();
+        load();
+        return;
+    }
+    bool pictureWritten = false;
+    try {
+        pictureWritten = writeChanges();
+        m_history->writeHistoryFile();
+    } catch (const korvo::CException& error) {
+        if (IApp::global)
+            IApp::global->logException(error, String("CImageProcessor::saveChanges"));
+        if (backupCreated)
+            takeBackBackup(pictureWritten);
+        throw;
+    }
+    markSaved();
+}
+
+bool CImageProcessor::canRotateFileLosslessly()
+{
+    return m_loadedFileOnlyTurned && !m_history->hasNonRotateOperations() && !hasColorTune();
+}
+
+bool CImageProcessor::writeChanges()
+{
+    IImageTools& tools = *toolManager()->imageTools;
+    const int32_t turn = m_history->getRotationAngle() - m_loadedAngle;
+    if (canRotateFileLosslessly() && tools.rotateJpegLossless(*m_file, turn))
+        return turn != 0;
+    writePictureFile(tools, *getResultImage(), *m_file, m_fileFormat, m_history->getBackup().get());
+    return true;
+}
+
+void CImageProcessor::takeBackBackup(bool pictureWritten)
+{
+    if (!pictureWritten) {
+        // The picture file is as it was: only the new backup goes.
+        toolManager()->historyManager->getDataBase()->removeBackup(m_file.get());
+        return;
+    }
+    // Putting the backup back resets the colour tune, which stays unsaved.
+    const double brightness = m_history->brightness;
+    const double contrast = m_history->contrast;
+    const double gamma = m_history->gamma;
+    m_history->restoreBackup();
+    m_history->brightness = brightness;
+    m_history->contrast = contrast;
+    m_history->gamma = gamma;
+}
+
+void CImageProcessor::saveAs(const korvo::IURI& target)
+{
+    P<korvo::IURI> source = m_history->getBackup();
+    if (!source)
+        source = m_file;
+    writePictureFile(*toolManager()->imageTools, *getResultImage(), target, m_fileFormat, source.get());
+}
+
+void CImageProcessor::saveForPortal(const korvo::IURI& target)
+{
+    korvo::CSize size{0, 0};
+    try {
+        const P<CGillportExport> exporter = korvo::adopt(new CGillportExport);
+        const P<IRGBAImage> result = getResultImage();
+        size = result->getSize();
+        exporter->prepare(*result);
+        exporter->save(*toolManager()->imageTools, target);
+    } catch (const korvo::CException& error) {
+        if (IApp::global)
+            IApp::global->reportError(error, String("Could not save Picture for Gillport Portal:"), nullptr);
+        char sizeText[32];
+        std::snprintf(sizeText, sizeof sizeText, " - Size: %d/%d", size.width, size.height);
+        const String line = concatLatin1(concat(String("File: "), korvo::uriToNativePath(&target, false)), sizeText);
+        if (const P<korvo::ILogManager> log = korvo::ILogManager::global)
+            log->info(String("Gillport-Export"), line);
+    }
+}
+
+void CImageProcessor::beginEdit(IEditToolModule* module, IImagePanel& panel)
+{
+    if (!module)
+        return;
+    const P<COperationHistory> run = createOperationHistory();
+    m_history->addOperation(run);
+    module->beginEdit(run, m_history);
+    panel.setEditListener(module);
+}
+
+void CImageProcessor::endEdit(IEditToolModule* module)
+{
+    if (!module)
+        return;
+    m_history->discardRedo();
+    m_panel->setEditListener(nullptr);
+}
+
+void CImageProcessor::beginRedEyeEdit(IImagePanel& panel)
+{
+    if (isFeatureOn(redEyeFeature))
+        beginEdit(m_redEyeTool.get(), panel);
+}
+
+void CImageProcessor::beginEffectsEdit(IImagePanel& panel)
+{
+    if (isFeatureOn(effectsFeature))
+        beginEdit(m_effectsTool.get(), panel);
+}
+
+void CImageProcessor::beginColorTuneEdit(IImagePanel& panel)
+{
+    if (isFeatureOn(colorTuneFeature))
+        beginEdit(m_colorTuneTool.get(), panel);
+}
+
+void CImageProcessor::endRedEyeEdit()
+{
+    if (isFeatureOn(redEyeFeature))
+        endEdit(m_redEyeTool.get());
+}
+
+void CImageProcessor::endEffectsEdit()
+{
+    if (isFeatureOn(effectsFeature))
+        endEdit(m_effectsTool.get());
+}
+
+void CImageProcessor::endColorTuneEdit()
+{
+    if (isFeatureOn(colorTuneFeature))
+        endEdit(m_colorTuneTool.get());
+}
+
+}

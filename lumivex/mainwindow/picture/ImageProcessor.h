@@ -1,0 +1,147 @@
+// The main window's current picture: its file, its history (operations and
+// colour-tune values), the working image with the recorded operations
+// applied, the rendered result, the untouched picture in the current
+// orientation, saving, and the editing runs of the three tool modules.
+//
+// After a load the working image is the untouched picture with the
+// recorded operations applied; a picture with a backup is shown exactly as
+// its file stands until something changes. The tools of the process-wide
+// tool manager (lumivex/tools) do the loading, writing and turning. GUI
+// thread only.
+#pragma once
+
+#include "lumivex/history/ImageHistory.h"
+#include "lumivex/mainwindow/picture/EditToolModule.h"
+#include "lumivex/mainwindow/picture/ImagePanel.h"
+
+#include "korvo/Object.h"
+#include "korvo/P.h"
+#include "korvo/URI.h"
+#include "korvo/gui/Image.h"
+
+#include <cstdint>
+
+namespace korvo::gui {
+class IWindow;
+}
+
+namespace lvx {
+
+class CImageProcessor : public korvo::CObject {
+public:
+    // Keeps a copy of the URI, makes the tool modules of the enabled
+    // features (red eye 0, effects 3, colour tune 4) and loads the picture;
+    // a picture that does not load ends the construction with its error.
+    CImageProcessor(const korvo::IURI& file, IImagePanel& panel, IRedEyeReactor* redEyeReactor,
+                    IEffectsReactor* effectsReactor, IAdvancedReactor* advancedReactor,
+                    korvo::gui::IWindow* mainFrame, const SEditToolFactories& toolFactories = {});
+    CImageProcessor(const CImageProcessor&) = delete;
+    CImageProcessor& operator=(const CImageProcessor&) = delete;
+
+    // Reads the file (and its backup) again; CError "lvx.loadImageError"
+    // when either cannot be loaded.
+    void load();
+
+    // Each records its operation, applies it to the working image and marks
+    // the result for rendering.
+    void optimize();
+    void sepia();
+    void invert();
+    void greyScale();
+    // Degrees, clockwise; -90 turns left.
+    void rotate(int32_t angle);
+
+    // Rendered when marked; the working image itself while the colour tune
+    // is neutral.
+    korvo::P<korvo::gui::IRGBAImage> getResultImage();
+    // The untouched picture turned by the history's total angle; made once
+    // per angle.
+    korvo::P<korvo::gui::IImage> getOriginalImage();
+
+    // Does nothing unless the history is modified. Backs the untouched file
+    // up, then either puts it back (nothing left in force) and loads again,
+    // or turns a JPEG file losslessly (only turns since the last save) or
+    // writes the result, and writes the history file; it then holds the
+    // saved state without reading the file again. A failure after the
+    // backup is logged, takes a backup made by this save back, keeps the
+    // history and reaches the caller; the file stays as it was.
+    void saveChanges();
+    // Writes the result to the target with the metadata of the untouched
+    // file; the processor itself stays as it is.
+    void saveAs(const korvo::IURI& target);
+    // Writes the result as the portal's profile picture (GillportExport.h).
+    // A failure is reported by the application under "Could not save
+    // Picture for Gillport Portal:" and logged on "Gillport-Export" with
+    // the file and the picture's size; the target then keeps its old bytes.
+    void saveForPortal(const korvo::IURI& target);
+
+    // A run of the tool on the panel: a nested history appended to the
+    // picture's, handed to the module, which becomes the panel's edit
+    // listener. Nothing when the feature is off.
+    void beginRedEyeEdit(IImagePanel& panel);
+    void beginEffectsEdit(IImagePanel& panel);
+    void beginColorTuneEdit(IImagePanel& panel);
+    // Drops the undone tail of the picture's history and takes the tool off
+    // the processor's panel. Nothing when the feature is off.
+    void endRedEyeEdit();
+    void endEffectsEdit();
+    void endColorTuneEdit();
+
+    // Nothing to undo and the colour tune neutral.
+    bool isUnchanged();
+    bool hasColorTune() const;
+
+    // The main window's undo, redo and tool handlers work on the history
+    // directly and then mark the result.
+    const korvo::P<CImageHistory>& getHistory() const { return m_history; }
+    void setResultDirty() { m_resultDirty = true; }
+    bool isResultDirty() const { return m_resultDirty; }
+    const korvo::P<korvo::IURI>& getFile() const { return m_file; }
+    // FreeImage's format number of the last load.
+    int32_t getFileFormat() const { return m_fileFormat; }
+
+    // An angle of the untouched picture's cache: above 360 into 1 .. 360,
+    // below 0 into 0 .. 359, otherwise as it is.
+    static int32_t normalizedAngle(int32_t angle);
+
+private:
+    void addOperation(korvo::P<IOperation> operation);
+    void render();
+    // Loads the picture with the tool manager's picture tools into the
+    // format member; CError "lvx.loadImageError" when it does not load.
+    korvo::P<korvo::gui::IImage> loadPicture(const korvo::IURI& file);
+    // After a save: the history, the pictures and the loaded angle as a new
+    // load of the saved file would give them.
+    void markSaved();
+    // Turns the file or writes the result into it; false when the file was
+    // left untouched.
+    bool writeChanges();
+    // After a failed save: drops the backup that the save made, putting it
+    // back over the picture when the picture was already written.
+    void takeBackBackup(bool pictureWritten);
+    // The picture file holds the backup turned by the loaded angle and
+    // nothing else, and the history now holds only turns and no colour
+    // tune: the file can be turned as it stands.
+    bool canRotateFileLosslessly();
+    void beginEdit(IEditToolModule* module, IImagePanel& panel);
+    void endEdit(IEditToolModule* module);
+
+    korvo::P<korvo::IURI> m_file;
+    korvo::P<CImageHistory> m_history;
+    int32_t m_fileFormat = -1;
+    int32_t m_untouchedAngle = 0;
+    int32_t m_loadedAngle = 0;
+    // The file shows its backup with nothing but turns (as of the last
+    // load or save).
+    bool m_loadedFileOnlyTurned = true;
+    korvo::P<korvo::gui::IImage> m_untouchedPicture;
+    korvo::P<korvo::gui::IRGBAImage> m_resultPicture;
+    bool m_resultDirty = true;
+    korvo::P<korvo::gui::IRGBAImage> m_toneBuffer;
+    korvo::P<IImagePanel> m_panel;
+    korvo::P<IEditToolModule> m_redEyeTool;
+    korvo::P<IEditToolModule> m_effectsTool;
+    korvo::P<IEditToolModule> m_colorTuneTool;
+};
+
+}
