@@ -6,7 +6,7 @@
 // libFuzzer's malloc limit catches an allocation sized by a count alone.
 #include "FuzzCheck.h"
 #include "InputBaseStream.h"
-#include "lumivex/shell/LangPackFile.h"
+#include "lumivex/shell/language/LangPackFile.h"
 
 #include <exception>
 #include <memory>

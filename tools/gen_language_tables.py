@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes lumivex/shell/LanguageTableData.cpp, the language and country tables.
+"""Writes lumivex/shell/language/LanguageTableData.cpp, the language and country tables.
 
 Reads the ISO 639-2 and ISO 3166-1 lists of Debian's iso-codes package (its
 JSON files) and the rows of tools/language_tables_extra.json, which the data
@@ -74,7 +74,7 @@ def render(languages, countries):
         "// lists of Debian's iso-codes package and tools/language_tables_extra.json.",
         "// Do not edit; run the generator again instead.",
         "",
-        '#include "lumivex/shell/LanguageTables.h"',
+        '#include "lumivex/shell/language/LanguageTables.h"',
         "",
         "namespace langid {",
         "",
@@ -106,7 +106,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--iso-codes", default="/usr/share/iso-codes/json")
     parser.add_argument("--extra", default=os.path.join(HERE, "language_tables_extra.json"))
-    parser.add_argument("--output", default=os.path.join(ROOT, "lumivex", "shell", "LanguageTableData.cpp"))
+    parser.add_argument("--output",
+                        default=os.path.join(ROOT, "lumivex", "shell", "language", "LanguageTableData.cpp"))
     arguments = parser.parse_args()
 
     extra = json.load(open(arguments.extra, encoding="utf-8"))

@@ -5,7 +5,7 @@
 #include "lumivex/history/FileSystemAccess.h"
 #include "lumivex/image/NativePath.h"
 #include "lumivex/shell/App.h"
-#include "lumivex/shell/ProgressWindow.h"
+#include "lumivex/shell/dialogs/ProgressWindow.h"
 #include "lumivex/util/ExceptionLog.h"
 
 #include "korvo/Errors.h"

@@ -4,9 +4,9 @@
 #include "lumivex/mainwindow/MainWindowSupport.h"
 #include "lumivex/mainwindow/WindowPlacement.h"
 #include "lumivex/shell/CenteringGrowLayout.h"
-#include "lumivex/shell/DialogFrame.h"
 #include "lumivex/shell/NativeWindowHandle.h"
-#include "lumivex/shell/WXMainWindowWrapper.h"
+#include "lumivex/shell/dialogs/DialogFrame.h"
+#include "lumivex/shell/wx/WXMainWindowWrapper.h"
 #include "lumivex/tools/ToolManager.h"
 
 #include "korvo/BoxedValues.h"

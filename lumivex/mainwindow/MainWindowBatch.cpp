@@ -2,8 +2,8 @@
 
 #include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/mainwindow/MainWindowSupport.h"
-#include "lumivex/shell/ProgressWindow.h"
 #include "lumivex/shell/SingleInstance.h"
+#include "lumivex/shell/dialogs/ProgressWindow.h"
 #include "lumivex/tools/ToolManager.h"
 
 #include "korvo/System.h"

@@ -2,8 +2,8 @@
 
 #include "lumivex/mainwindow/MainWindowMenu.h"
 #include "lumivex/mainwindow/MainWindowSupport.h"
-#include "lumivex/shell/FileTypeRegistration.h"
-#include "lumivex/shell/LanguageManager.h"
+#include "lumivex/shell/language/LanguageManager.h"
+#include "lumivex/shell/services/FileTypeRegistration.h"
 
 #include "korvo/BoxedValues.h"
 #include "korvo/KeyTrigger.h"

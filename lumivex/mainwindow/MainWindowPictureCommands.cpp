@@ -3,7 +3,7 @@
 #include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/mainwindow/MainWindowState.h"
 #include "lumivex/mainwindow/MainWindowSupport.h"
-#include "lumivex/shell/JPEGQualityDialog.h"
+#include "lumivex/shell/dialogs/JPEGQualityDialog.h"
 #include "lumivex/tools/ToolManager.h"
 
 #include "korvo/gui/GUIBuilder.h"

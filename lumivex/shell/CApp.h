@@ -13,8 +13,8 @@
 #include "korvo/URI.h"
 #include "korvo/gui/CGUIBuilder.h"
 #include "lumivex/shell/App.h"
-#include "lumivex/shell/LanguageChooser.h"
-#include "lumivex/shell/LanguageSettings.h"
+#include "lumivex/shell/language/LanguageChooser.h"
+#include "lumivex/shell/language/LanguageSettings.h"
 
 #include <cstdint>
 #include <memory>

@@ -20,7 +20,7 @@
 #include "lumivex/shell/NarrowCommandLine.h"
 #include "lumivex/shell/SingleInstance.h"
 #include "lumivex/shell/WideText.h"
-#include "lumivex/shell/WxHost.h"
+#include "lumivex/shell/wx/WxHost.h"
 
 #include <cstdint>
 #include <cstdio>

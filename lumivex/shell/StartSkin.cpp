@@ -3,7 +3,7 @@
 #include "korvo/Errors.h"
 #include "korvo/Log.h"
 #include "korvo/StringLocalizer.h"
-#include "lumivex/shell/SkinInfoList.h"
+#include "lumivex/shell/dialogs/SkinInfoList.h"
 
 namespace lvx {
 

@@ -1,7 +1,7 @@
 #include "lumivex/mainwindow/foldertree/FolderTreeController.h"
 
 #include "lumivex/mainwindow/foldertree/FolderTreeImpl.h"
-#include "lumivex/shell/WXContainer.h"
+#include "lumivex/shell/wx/WXContainer.h"
 
 #include "korvo/Color.h"
 

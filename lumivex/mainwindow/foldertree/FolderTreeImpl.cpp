@@ -3,7 +3,7 @@
 #include "lumivex/mainwindow/foldertree/FolderTreeCtrl.h"
 #include "lumivex/mainwindow/foldertree/FolderTreeItemData.h"
 #include "lumivex/shell/App.h"
-#include "lumivex/shell/WXKeyCodes.h"
+#include "lumivex/shell/wx/WXKeyCodes.h"
 #include "lumivex/util/ExceptionLog.h"
 #include "lumivex/util/XmlTools.h"
 

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "lumivex/mainwindow/foldertree/FolderTreeController.h"
-#include "lumivex/shell/WXContainer.h"
+#include "lumivex/shell/wx/WXContainer.h"
 
 #include "korvo/Callbacks.h"
 #include "korvo/Errors.h"

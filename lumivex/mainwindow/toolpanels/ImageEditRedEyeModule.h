@@ -24,7 +24,7 @@
 #include "lumivex/mainwindow/picture/ImagePanel.h"
 #include "lumivex/mainwindow/picture/RedEyeReactor.h"
 #include "lumivex/mainwindow/toolpanels/RedEyeSelection.h"
-#include "lumivex/shell/ProgressWindow.h"
+#include "lumivex/shell/dialogs/ProgressWindow.h"
 
 #include "korvo/Errors.h"
 #include "korvo/Object.h"

@@ -3,7 +3,7 @@
 #include "korvo/Errors.h"
 #include "korvo/gui/Image.h"
 #include "korvo/gui/Window.h"
-#include "lumivex/shell/LanguageManager.h"
+#include "lumivex/shell/language/LanguageManager.h"
 #include "support/StringText.h"
 
 #include <utility>

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "lumivex/shell/App.h"
-#include "lumivex/shell/LanguageManager.h"
+#include "lumivex/shell/language/LanguageManager.h"
 
 #include "korvo/Object.h"
 #include "korvo/P.h"

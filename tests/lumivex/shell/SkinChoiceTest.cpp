@@ -1,9 +1,9 @@
-#include "lumivex/shell/SkinDialog.h"
-#include "lumivex/shell/SkinInfoList.h"
 #include "lumivex/shell/StartSkin.h"
+#include "lumivex/shell/dialogs/SkinDialog.h"
+#include "lumivex/shell/dialogs/SkinInfoList.h"
 
 #include "../history/HistoryTestSupport.h"
-#include "DialogTestSupport.h"
+#include "lumivex/shell/dialogs/DialogTestSupport.h"
 
 #include "korvo/Errors.h"
 #include "korvo/Log.h"

@@ -8,14 +8,14 @@
 
 #include "../shell/FakeApp.h"
 
-#include "lumivex/shell/AboutDialog.h"
-#include "lumivex/shell/JPEGQualityDialog.h"
-#include "lumivex/shell/LangDesc.h"
-#include "lumivex/shell/LanguageDialog.h"
 #include "lumivex/shell/ProgramIcon.h"
-#include "lumivex/shell/ProgressWindow.h"
-#include "lumivex/shell/SkinDialog.h"
-#include "lumivex/shell/SkinInfoList.h"
+#include "lumivex/shell/dialogs/AboutDialog.h"
+#include "lumivex/shell/dialogs/JPEGQualityDialog.h"
+#include "lumivex/shell/dialogs/ProgressWindow.h"
+#include "lumivex/shell/dialogs/SkinDialog.h"
+#include "lumivex/shell/dialogs/SkinInfoList.h"
+#include "lumivex/shell/language/LangDesc.h"
+#include "lumivex/shell/language/LanguageDialog.h"
 
 #include "korvo/Cast.h"
 #include "korvo/gui/CGUIBuilder.h"

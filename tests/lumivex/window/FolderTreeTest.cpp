@@ -16,8 +16,8 @@
 #include "lumivex/mainwindow/foldertree/FolderTreeImpl.h"
 #include "lumivex/mainwindow/foldertree/FolderTreeItemData.h"
 #include "lumivex/shell/NativeWindowHandle.h"
-#include "lumivex/shell/WXContainer.h"
-#include "lumivex/shell/WxHost.h"
+#include "lumivex/shell/wx/WXContainer.h"
+#include "lumivex/shell/wx/WxHost.h"
 #include "lumivex/util/XmlTools.h"
 
 #include "NativeWindowPackages.h"

@@ -5,7 +5,7 @@
 #include "MainWindowFixture.h"
 
 #include "lumivex/shell/NativeWindowHandle.h"
-#include "lumivex/shell/WxHost.h"
+#include "lumivex/shell/wx/WxHost.h"
 #include "support/display/ScreenPixels.h"
 
 // Xlib's macros last, after the layer's headers.

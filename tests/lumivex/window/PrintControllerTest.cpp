@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "korvo/gui/ImageTestSupport.h"
-#include "lumivex/shell/WxHost.h"
+#include "lumivex/shell/wx/WxHost.h"
 #include "support/TemporaryFolder.h"
 #include "support/display/DialogAnswers.h"
 #include "support/display/PumpMessages.h"

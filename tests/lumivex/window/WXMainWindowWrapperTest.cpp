@@ -2,14 +2,14 @@
 // it answers the framework window's visibility and place, the library's
 // windows made under it (the print preview) are placed by it, and they go
 // when it goes.
-#include "lumivex/shell/WXMainWindowWrapper.h"
+#include "lumivex/shell/wx/WXMainWindowWrapper.h"
 
 #include <gtest/gtest.h>
 
 #include "lumivex/mainwindow/printing/CPrintController.h"
 
 #include "lumivex/shell/NativeWindowHandle.h"
-#include "lumivex/shell/WxHost.h"
+#include "lumivex/shell/wx/WxHost.h"
 
 #include "NativeWindowPackages.h"
 #include "korvo/PackageManager.h"

@@ -1,6 +1,6 @@
 // The general GUI library started inside the program, without its own main
 // loop, and fed idle time by the framework's loop.
-#include "lumivex/shell/WxHost.h"
+#include "lumivex/shell/wx/WxHost.h"
 
 #include "korvo/Callbacks.h"
 #include "support/TestSystem.h"

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "lumivex/history/HistoryTestSupport.h"
-#include "lumivex/shell/DialogTestSupport.h"
+#include "lumivex/shell/dialogs/DialogTestSupport.h"
 
 #include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/history/OperationFactories.h"

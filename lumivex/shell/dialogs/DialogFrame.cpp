@@ -1,0 +1,46 @@
+#include "lumivex/shell/dialogs/DialogFrame.h"
+
+#include "korvo/CValueList.h"
+#include "korvo/Errors.h"
+#include "korvo/gui/LayoutSize.h"
+#include "lumivex/shell/App.h"
+
+namespace lvx {
+
+korvo::P<korvo::gui::IWindow> buildWithIcon(korvo::gui::IGUIBuilder& builder, korvo::IURI* iconURI,
+                                            const korvo::String& componentId)
+{
+    const korvo::P<korvo::CValueList> arguments =
+        korvo::adopt(new korvo::CValueList(korvo::CValueList::ENameCase::sensitive));
+    arguments->setObject(korvo::String::fromLatin1("iconURI"), korvo::P<korvo::IBase>(iconURI));
+    return builder.buildComponent(componentId, nullptr, korvo::PFrail<korvo::IValueList>(arguments.get(), false));
+}
+
+korvo::P<korvo::gui::IModalFrameWindow> buildDialogFrame(korvo::gui::IGUIBuilder& builder, korvo::IURI* iconURI,
+                                                         const korvo::String& componentId,
+                                                         korvo::gui::IWindow* parent)
+{
+    const korvo::P<korvo::gui::IWindow> built = buildWithIcon(builder, iconURI, componentId);
+    korvo::P<korvo::gui::IModalFrameWindow> frame(korvo::mustCast<korvo::gui::IModalFrameWindow>(built.get()));
+    if (!frame)
+        korvo::throwCastError(typeid(korvo::gui::IModalFrameWindow), built.get());
+    frame->setOwner(parent);
+    return frame;
+}
+
+korvo::P<korvo::gui::IModalFrameWindow> buildDialogFrame(const korvo::String& componentId,
+                                                         korvo::gui::IWindow* parent)
+{
+    const korvo::P<IApp> app = IApp::global;
+    return buildDialogFrame(*app->getGUIBuilder(), app->getAppIconURI().get(), componentId, parent);
+}
+
+bool runDialogFrame(korvo::gui::IModalFrameWindow& frame, int32_t fixedWidth)
+{
+    const korvo::gui::SLayoutSize fixed{fixedWidth, 0, fixedWidth != 0, false};
+    frame.fitSizeToContent(korvo::gui::sizeTypeMinimum, &fixed);
+    frame.centerOnOwner();
+    return frame.runModal() != 0;
+}
+
+}

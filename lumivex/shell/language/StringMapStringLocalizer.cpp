@@ -1,0 +1,40 @@
+#include "lumivex/shell/language/StringMapStringLocalizer.h"
+
+#include "lumivex/shell/WideText.h"
+
+#include <utility>
+
+namespace lvx {
+
+CStringMapStringLocalizer::CStringMapStringLocalizer(std::shared_ptr<CLangPackStringTable> table)
+    : m_table(std::move(table))
+{
+}
+
+void CStringMapStringLocalizer::clear()
+{
+    const std::lock_guard<std::mutex> hold(m_lock);
+    m_table->clear();
+}
+
+void CStringMapStringLocalizer::setText(const korvo::String& key, const korvo::String& text)
+{
+    const std::u16string keyUnits = unitsOf(key);
+    langid::CText value;
+    if (text.isNotNull())
+        value.assign(unitsOf(text));
+    const std::lock_guard<std::mutex> hold(m_lock);
+    m_table->insert(keyUnits).text = std::move(value);
+}
+
+korvo::String CStringMapStringLocalizer::getText(const korvo::String& key, const korvo::String& defaultText)
+{
+    const std::u16string keyUnits = unitsOf(key);
+    const std::lock_guard<std::mutex> hold(m_lock);
+    const CLangPackStringTable::SEntry* entry = m_table->find(keyUnits);
+    if (!entry || entry->text.isAbsent())
+        return defaultText;
+    return stringOf(entry->text.view());
+}
+
+}
