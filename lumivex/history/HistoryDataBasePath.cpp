@@ -1,8 +1,7 @@
 #include "lumivex/history/HistoryDataBasePath.h"
 
-#include "lumivex/shell/WideText.h"
-
 #include "korvo/windows/RegistryFunctions.h"
+#include "korvo/windows/WideText.h"
 
 #include <string>
 
@@ -20,12 +19,12 @@ korvo::String readHistoryDataBasePath()
     std::u16string path;
     if (!korvo::win32::readRegistryString(HKEY_CURRENT_USER, settingsKey, pathValue, path))
         return korvo::String::emptyUTF8();
-    return stringOf(path);
+    return korvo::win32::stringOfWideText(path);
 }
 
 bool writeHistoryDataBasePath(const korvo::String& path)
 {
-    const std::u16string units = unitsOf(path);
+    const std::u16string units = korvo::win32::wideTextOf(path);
     const auto size = static_cast<DWORD>((units.size() + 1) * sizeof(char16_t));
     return korvo::win32::writeCurrentUserRegistryValue(settingsKey, pathValue, REG_SZ,
                                                        reinterpret_cast<const BYTE*>(units.c_str()), size);

@@ -1,6 +1,6 @@
 #include "lumivex/image/NativePath.h"
 
-#include "lumivex/shell/WideText.h"
+#include "korvo/windows/WideText.h"
 #include "lumivex/util/FileNameText.h"
 
 namespace lvx {
@@ -12,7 +12,7 @@ std::string utf8PathOf(const korvo::String& path)
 
 std::u16string widePathOf(const std::string& utf8Path)
 {
-    return unitsOf(stringOfFileName(utf8Path));
+    return korvo::win32::wideTextOf(stringOfFileName(utf8Path));
 }
 
 }

@@ -2,7 +2,6 @@
 
 #include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/mainwindow/MainWindowSupport.h"
-#include "lumivex/shell/WideText.h"
 #include "lumivex/tools/ToolManager.h"
 
 #include "korvo/CURI.h"
@@ -10,6 +9,7 @@
 #include "korvo/gui/CFileDialogFilter.h"
 #include "korvo/gui/FileDialog.h"
 #include "korvo/gui/MessageBox.h"
+#include "korvo/windows/WideText.h"
 #include "winapi/kernel32.h"
 
 #include <sys/statvfs.h>
@@ -75,9 +75,9 @@ bool CMainWindow::isOnReadOnlyMedium()
     // A file system mounted read-only takes no write, whatever the file's
     // own mode says.
     struct statvfs fileSystem {};
-    if (::statvfs(utf8Of(nativePath).c_str(), &fileSystem) == 0 && (fileSystem.f_flag & ST_RDONLY))
+    if (::statvfs(korvo::win32::utf8Of(nativePath).c_str(), &fileSystem) == 0 && (fileSystem.f_flag & ST_RDONLY))
         return true;
-    const std::u16string path = unitsOf(nativePath);
+    const std::u16string path = korvo::win32::wideTextOf(nativePath);
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY))
         return false;

@@ -20,11 +20,11 @@
 #include "lumivex/shell/NamedImages.h"
 #include "lumivex/shell/dialogs/SkinDialog.h"
 #include "lumivex/shell/dialogs/SkinInfoList.h"
-#include "lumivex/shell/WideText.h"
 #include "lumivex/shell/Latin1Text.h"
 #include "winapi/htmlhelp.h"
 #include "winapi/kernel32.h"
 #include "winapi/shell32.h"
+#include "korvo/windows/WideText.h"
 
 namespace lvx {
 
@@ -140,7 +140,7 @@ bool CApp::openURL(korvo::IURI* uri)
     // Only web addresses: any other text could name a program or a file.
     if (!uri || !(uri->hasScheme(latin1("http")) || uri->hasScheme(latin1("https"))))
         return false;
-    const std::u16string address = unitsOf(uri->getText());
+    const std::u16string address = korvo::win32::wideTextOf(uri->getText());
     const HINSTANCE result = ShellExecuteW(nativeWindowOf(getMainFrameWindow().get()), u"open", address.c_str(),
                                            nullptr, nullptr, SW_SHOWNORMAL);
     return reinterpret_cast<uintptr_t>(result) > shellSuccess;
@@ -165,10 +165,10 @@ void CApp::showHelp(const korvo::String& topic)
         *m_languageFolder, latin1("Lumivex-"), latin1("-help"), ELocalizedEntry::folder);
     if (!help)
         return;
-    std::u16string file = unitsOf(korvo::uriToNativePath(help.get(), false));
+    std::u16string file = korvo::win32::wideTextOf(korvo::uriToNativePath(help.get(), false));
     if (!topic.isNull()) {
         file += u"::/";
-        file += helpPageOf(unitsOf(topic));
+        file += helpPageOf(korvo::win32::wideTextOf(topic));
     }
     HtmlHelpW(nullptr, file.c_str(), HH_DISPLAY_TOPIC, 0);
 }
@@ -295,7 +295,7 @@ void CApp::sendProblemReport()
 
 void CApp::openDocument(korvo::IURI* uri)
 {
-    const std::u16string path = unitsOf(korvo::uriToNativePath(uri, false));
+    const std::u16string path = korvo::win32::wideTextOf(korvo::uriToNativePath(uri, false));
     // Documents only: opening a program would run it.
     DWORD binaryType = 0;
     if (GetBinaryTypeW(path.c_str(), &binaryType)) {

@@ -15,7 +15,6 @@
 #include "lumivex/shell/NamedImages.h"
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "lumivex/shell/services/OnlineServices.h"
-#include "lumivex/shell/WideText.h"
 #include "lumivex/shell/RunLog.h"
 #include "lumivex/shell/SingleInstance.h"
 #include "lumivex/shell/dialogs/SkinInfoList.h"
@@ -23,6 +22,7 @@
 #include "lumivex/util/CommandLineToken.h"
 #include "lumivex/shell/Latin1Text.h"
 #include "winapi/kernel32.h"
+#include "korvo/windows/WideText.h"
 
 namespace lvx {
 
@@ -195,7 +195,7 @@ void CApp::makeLinks()
 {
     const langid::CLanguageID language = m_languageManager->getCurrentLanguageID();
     m_online = std::make_unique<COnlineServices>(
-        SProductData{getVersionText(), m_edition, stringOf(language.getText())});
+        SProductData{getVersionText(), m_edition, korvo::win32::stringOfWideText(language.getText())});
     m_recommendURL = m_online->makeLinkURI(latin1("friend"));
     m_specialOfferURL = m_online->makeLinkURI(latin1("advertising"));
     m_newsletterURL = m_online->makeLinkURI(latin1("newsletter"));

@@ -11,6 +11,7 @@
 #include "korvo/native/NativePackage.h"
 #include "korvo/windows/PlatformPackage.h"
 #include "korvo/windows/RegistryFunctions.h"
+#include "korvo/windows/WideText.h"
 #include "lumivex/image/FreeImageStartup.h"
 #include "lumivex/mainwindow/camera/CameraFileSystem.h"
 #include "lumivex/mainwindow/camera/CameraURI.h"
@@ -19,7 +20,6 @@
 #include "lumivex/shell/FailingStartPackage.h"
 #include "lumivex/shell/NarrowCommandLine.h"
 #include "lumivex/shell/SingleInstance.h"
-#include "lumivex/shell/WideText.h"
 #include "lumivex/shell/wx/WxHost.h"
 
 #include <cstdint>
@@ -92,14 +92,14 @@ int runFrameworkAndLibraries(const std::string& narrowCommandLine)
         installWxIdleBridge();
         exitCode = runApplication(narrowCommandLine);
     } catch (const korvo::CException& error) {
-        printError(utf8Of(error.getDescription()));
+        printError(korvo::win32::utf8Of(error.getDescription()));
         exitCode = EXIT_FAILURE;
     }
     try {
         if (korvo::IPackageManager::global)
             korvo::IPackageManager::global->stopAllPackages();
     } catch (const korvo::CException& error) {
-        printError(utf8Of(error.getDescription()));
+        printError(korvo::win32::utf8Of(error.getDescription()));
         exitCode = EXIT_FAILURE;
     }
     korvo::IPackageManager::global = nullptr;
@@ -131,7 +131,7 @@ void showFatalError(const korvo::CException& exception)
             .replace(korvo::String::fromLatin1Literal("%ERROR%"), exception.getDescription());
     const korvo::String title = korvo::localize(korvo::String::fromLatin1Literal("lvx.FatalError.Title"),
                                                 korvo::String::fromLatin1Literal("Fatal error"));
-    printError(utf8Of(text));
+    printError(korvo::win32::utf8Of(text));
     try {
         korvo::gui::showMessageBox(nullptr, title, text, korvo::gui::messageBoxError, korvo::gui::messageBoxOk);
     } catch (const korvo::CException&) {

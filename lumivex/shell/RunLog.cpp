@@ -5,7 +5,7 @@
 #include "korvo/RandomNumbers.h"
 #include "korvo/StreamManager.h"
 #include "korvo/System.h"
-#include "lumivex/shell/WideText.h"
+#include "korvo/windows/WideText.h"
 
 #include <cstdio>
 #include <string>
@@ -63,7 +63,7 @@ CRunLog::~CRunLog()
 
 bool CRunLog::claim(const korvo::IURI& file)
 {
-    const std::u16string path = unitsOf(korvo::uriToNativePath(&file, false));
+    const std::u16string path = korvo::win32::wideTextOf(korvo::uriToNativePath(&file, false));
     // Opened for neither reading nor writing, so it does not stand in the
     // way of this run's own openings of the file.
     HANDLE lock = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

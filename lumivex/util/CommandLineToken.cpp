@@ -1,6 +1,6 @@
 #include "lumivex/util/CommandLineToken.h"
 
-#include "lumivex/shell/WideText.h"
+#include "korvo/windows/WideText.h"
 
 #include <string>
 
@@ -17,7 +17,7 @@ bool isBlank(char16_t c)
 
 korvo::String firstCommandLineToken(const korvo::String& text)
 {
-    const std::u16string characters = unitsOf(text);
+    const std::u16string characters = korvo::win32::wideTextOf(text);
     size_t at = 0;
     while (at < characters.size() && isBlank(characters[at]))
         ++at;
@@ -38,7 +38,7 @@ korvo::String firstCommandLineToken(const korvo::String& text)
             token += c;
         }
     }
-    return stringOf(token);
+    return korvo::win32::stringOfWideText(token);
 }
 
 }

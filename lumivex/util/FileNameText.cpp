@@ -1,7 +1,7 @@
 #include "lumivex/util/FileNameText.h"
 
 #include "korvo/CharEncoding.h"
-#include "lumivex/shell/WideText.h"
+#include "korvo/windows/WideText.h"
 
 namespace lvx {
 
@@ -52,19 +52,20 @@ korvo::String stringOfFileName(std::string_view bytes)
             ++at;
         }
     }
-    return stringOf(units);
+    return korvo::win32::stringOfWideText(units);
 }
 
 std::string fileNameBytesOf(const korvo::String& name)
 {
-    const std::u16string units = unitsOf(name);
+    const std::u16string units = korvo::win32::wideTextOf(name);
     std::string bytes;
     bytes.reserve(units.size());
     size_t from = 0;
     for (size_t at = 0; at <= units.size(); ++at) {
         if (at < units.size() && !isByteUnit(units, at))
             continue;
-        bytes += utf8Of(stringOf(std::u16string_view(units).substr(from, at - from)));
+        bytes +=
+            korvo::win32::utf8Of(korvo::win32::stringOfWideText(std::u16string_view(units).substr(from, at - from)));
         if (at < units.size())
             bytes += static_cast<char>(units[at] - 0xDC00);
         from = at + 1;

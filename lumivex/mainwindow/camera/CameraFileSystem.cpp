@@ -4,13 +4,13 @@
 #include "lumivex/mainwindow/camera/CameraFileObjectCursor.h"
 #include "lumivex/mainwindow/camera/CameraFileSystemVolume.h"
 #include "lumivex/mainwindow/camera/CameraURI.h"
-#include "lumivex/shell/WideText.h"
 #include "lumivex/util/ExceptionLog.h"
 
 #include "korvo/ConstArray.h"
 #include "korvo/Enumerations.h"
 #include "korvo/Errors.h"
 #include "korvo/System.h"
+#include "korvo/windows/WideText.h"
 
 namespace lvx {
 
@@ -82,7 +82,7 @@ void CCameraFileSystem::addCamerasOf(const korvo::String& diskVolumeID, korvo::I
         return;
     }
     for (const std::string& folder : *folders) {
-        const korvo::P<korvo::IURI> folderURI = korvo::nativePathToURI(stringOfUtf8(folder + "/"));
+        const korvo::P<korvo::IURI> folderURI = korvo::nativePathToURI(korvo::win32::stringOfUtf8(folder + "/"));
         const korvo::String id = cameraVolumeIDOf(folderURI.get());
         cameraIDs.add(korvo::PC<korvo::IBase>(id.get()));
     }

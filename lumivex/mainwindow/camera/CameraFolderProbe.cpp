@@ -1,10 +1,9 @@
 #include "lumivex/mainwindow/camera/CameraFolderProbe.h"
 
-#include "lumivex/shell/WideText.h"
-
 #include "korvo/Enumerations.h"
 #include "korvo/Errors.h"
 #include "korvo/System.h"
+#include "korvo/windows/WideText.h"
 
 #include <condition_variable>
 #include <dirent.h>
@@ -59,7 +58,7 @@ std::vector<std::string> findCameraFolders(korvo::IFileSystemVolume& volume,
     if (root->getPath().get()->equalsIgnoreCaseLatin1("/a:/", 0, -1))
         return {};
     const korvo::String path = korvo::uriToNativePath(root.get(), false);
-    return lister(withoutTrailingSlash(utf8Of(path)));
+    return lister(withoutTrailingSlash(korvo::win32::utf8Of(path)));
 }
 
 }
@@ -82,7 +81,7 @@ std::optional<std::vector<std::string>> CCameraFolderProbe::probe(korvo::P<korvo
         try {
             folders = findCameraFolders(*volume, lister);
         } catch (const korvo::CException& error) {
-            failure = utf8Of(error.getDescription());
+            failure = korvo::win32::utf8Of(error.getDescription());
         } catch (const std::exception& error) {
             failure = error.what();
         }
@@ -98,7 +97,7 @@ std::optional<std::vector<std::string>> CCameraFolderProbe::probe(korvo::P<korvo
     if (!result->finished.wait_for(guard, m_timeLimit, [&] { return result->done; }))
         return std::nullopt;
     if (result->failure)
-        throw korvo::CError(stringOfUtf8(*result->failure));
+        throw korvo::CError(korvo::win32::stringOfUtf8(*result->failure));
     return std::move(result->folders);
 }
 

@@ -1,8 +1,7 @@
 #include "lumivex/mainwindow/picture/MetaDataCopy.h"
 
-#include "lumivex/shell/WideText.h"
-
 #include "korvo/Log.h"
+#include "korvo/windows/WideText.h"
 
 #include <FreeImage.h>
 // Exiv2 0.27 hands its pictures over in std::auto_ptr.
@@ -55,10 +54,10 @@ bool copyMetaDataIfSupported(int32_t format, const std::string& targetPath, cons
         copyMetaData(targetPath, sourcePath);
         return true;
     } catch (const std::exception& error) {
-        String text = concat(String("Error copying meta data from '"), stringOfUtf8(sourcePath));
+        String text = concat(String("Error copying meta data from '"), korvo::win32::stringOfUtf8(sourcePath));
         text = concat(concat(concatLatin1(text, "' to '"), targetName), String("': "));
         if (const korvo::P<korvo::ILogManager> log = korvo::ILogManager::global)
-            log->error(String("Exiv2"), concat(text, stringOfUtf8(error.what())));
+            log->error(String("Exiv2"), concat(text, korvo::win32::stringOfUtf8(error.what())));
         return false;
     }
 }

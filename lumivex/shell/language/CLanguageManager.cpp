@@ -4,7 +4,7 @@
 #include "korvo/Errors.h"
 #include "korvo/System.h"
 #include "korvo/gui/MessageBox.h"
-#include "lumivex/shell/WideText.h"
+#include "korvo/windows/WideText.h"
 #include "lumivex/shell/language/LangPackSearch.h"
 #include "lumivex/shell/language/LocaleLanguage.h"
 #include "lumivex/shell/language/StringMapStringLocalizer.h"
@@ -28,7 +28,7 @@ CLanguageManager::CLanguageManager(ILanguageSettings& settings, ILanguageChooser
     , m_loadedPack(std::make_shared<CLangPackFile>())
     , m_fallbackLanguage(fallbackTag)
 {
-    m_folderPath = unitsOf(korvo::uriToNativePath(m_settings.getLanguageFolder().get(), false));
+    m_folderPath = korvo::win32::wideTextOf(korvo::uriToNativePath(m_settings.getLanguageFolder().get(), false));
     listPacks();
     chooseStartLanguage();
     const std::shared_ptr<CLangPackStringTable> table(m_loadedPack, &m_loadedPack->getStringTable());
@@ -48,7 +48,8 @@ void CLanguageManager::listPacks()
         const std::u16string_view name(found.cFileName);
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !endsWithIgnoringCase(name, packExtension))
             continue;
-        const korvo::P<korvo::IURI> uri = korvo::nativePathToURI(stringOf(joinNativePath(m_folderPath, name)));
+        const korvo::P<korvo::IURI> uri =
+            korvo::nativePathToURI(korvo::win32::stringOfWideText(joinNativePath(m_folderPath, name)));
         const korvo::P<CLangDesc> pack = korvo::adopt(new CLangDesc);
         if (pack->read(*uri))
             m_packs.add(pack);
@@ -93,16 +94,17 @@ void CLanguageManager::loadBestMatch()
     korvo::TSimpleArray<langid::CLanguageID> requested(10);
     const korvo::String storedLanguage = userSetting("langID", korvo::String());
     if (storedLanguage.isNotNull())
-        requested.add(langid::CLanguageID(unitsOf(storedLanguage)));
+        requested.add(langid::CLanguageID(korvo::win32::wideTextOf(storedLanguage)));
     const langid::CLanguageID userLanguage = getUserDefaultLanguageID();
     if (!userLanguage.getText().empty())
         requested.add(userLanguage);
-    requested.add(langid::CLanguageID(unitsOf(machineSetting("defaultLangID", korvo::String(fallbackTag)))));
+    requested.add(
+        langid::CLanguageID(korvo::win32::wideTextOf(machineSetting("defaultLangID", korvo::String(fallbackTag)))));
     requested.add(m_fallbackLanguage);
 
     for (int32_t i = 0; i < requested.m_nSize; ++i) {
         for (const SLangPackMatch& match : scanLangPackFolder(packExtension, requested.getAt(i), m_folderPath, packPrefix)) {
-            if (loadPack(*korvo::nativePathToURI(stringOf(match.fullPath))))
+            if (loadPack(*korvo::nativePathToURI(korvo::win32::stringOfWideText(match.fullPath))))
                 return;
         }
     }
@@ -112,7 +114,7 @@ bool CLanguageManager::loadPack(const korvo::IURI& uri)
 {
     CLangPackStringTable& table = m_loadedPack->getStringTable();
     try {
-        m_loadedPack->load(unitsOf(korvo::uriToNativePath(&uri, false)));
+        m_loadedPack->load(korvo::win32::wideTextOf(korvo::uriToNativePath(&uri, false)));
     } catch (...) {
         table.clear();
         m_loaded = false;
@@ -190,7 +192,7 @@ void CLanguageManager::selectLanguage(int32_t index)
     checkIndex(index, "lvx::CLanguageManager::selectLanguage");
     const CLangDesc& pack = *m_packs.getAt(index);
     m_settings.setUserString(korvo::String("langPack"), pack.getFileURI()->getText());
-    m_settings.setUserString(korvo::String("langID"), stringOf(pack.getLanguage().getText()));
+    m_settings.setUserString(korvo::String("langID"), korvo::win32::stringOfWideText(pack.getLanguage().getText()));
 }
 
 void CLanguageManager::changeLanguage()
@@ -224,17 +226,18 @@ korvo::P<korvo::IURI> CLanguageManager::findLocalizedFile(const korvo::IURI& fol
     const langid::CLanguageID userLanguage = getUserDefaultLanguageID();
     if (!userLanguage.getText().empty())
         requested.add(userLanguage);
-    requested.add(langid::CLanguageID(unitsOf(machineSetting("defaultLangID", korvo::String(fallbackTag)))));
+    requested.add(
+        langid::CLanguageID(korvo::win32::wideTextOf(machineSetting("defaultLangID", korvo::String(fallbackTag)))));
     requested.add(m_fallbackLanguage);
 
-    const std::u16string folderPath = unitsOf(korvo::uriToNativePath(&folder, false));
-    const std::u16string prefixUnits = unitsOf(prefix);
-    const std::u16string extensionUnits = unitsOf(extension);
+    const std::u16string folderPath = korvo::win32::wideTextOf(korvo::uriToNativePath(&folder, false));
+    const std::u16string prefixUnits = korvo::win32::wideTextOf(prefix);
+    const std::u16string extensionUnits = korvo::win32::wideTextOf(extension);
     for (int32_t i = 0; i < requested.m_nSize; ++i) {
         const std::vector<SLangPackMatch> matches =
             scanLangPackFolder(extensionUnits, requested.getAt(i), folderPath, prefixUnits, kind);
         if (!matches.empty())
-            return korvo::nativePathToURI(stringOf(matches.front().fullPath));
+            return korvo::nativePathToURI(korvo::win32::stringOfWideText(matches.front().fullPath));
     }
     return nullptr;
 }

@@ -2,7 +2,7 @@
 
 #include "korvo/CURI.h"
 #include "korvo/System.h"
-#include "lumivex/shell/WideText.h"
+#include "korvo/windows/WideText.h"
 #include "lumivex/shell/language/LangPackFile.h"
 
 #include <exception>
@@ -28,14 +28,14 @@ bool CLangDesc::read(const korvo::IURI& fileURI)
     reset();
     try {
         CLangPackFile pack;
-        pack.loadHeader(unitsOf(korvo::uriToNativePath(&fileURI, false)));
+        pack.loadHeader(korvo::win32::wideTextOf(korvo::uriToNativePath(&fileURI, false)));
         if (pack.getApplicationId().isAbsent() || pack.getApplicationId().view() != langPackApplicationId)
             return false;
         m_language = pack.getLanguage();
         m_fileURI = fileURI.clone();
-        m_comment = stringOf(pack.getComment().view());
-        m_nativeName = stringOf(pack.getNativeName().view());
-        m_secondNativeName = stringOf(pack.getSecondNativeName().view());
+        m_comment = korvo::win32::stringOfWideText(pack.getComment().view());
+        m_nativeName = korvo::win32::stringOfWideText(pack.getNativeName().view());
+        m_secondNativeName = korvo::win32::stringOfWideText(pack.getSecondNativeName().view());
         return true;
     } catch (...) {
         reset();

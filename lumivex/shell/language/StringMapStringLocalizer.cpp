@@ -1,6 +1,6 @@
 #include "lumivex/shell/language/StringMapStringLocalizer.h"
 
-#include "lumivex/shell/WideText.h"
+#include "korvo/windows/WideText.h"
 
 #include <utility>
 
@@ -19,22 +19,22 @@ void CStringMapStringLocalizer::clear()
 
 void CStringMapStringLocalizer::setText(const korvo::String& key, const korvo::String& text)
 {
-    const std::u16string keyUnits = unitsOf(key);
+    const std::u16string keyUnits = korvo::win32::wideTextOf(key);
     langid::CText value;
     if (text.isNotNull())
-        value.assign(unitsOf(text));
+        value.assign(korvo::win32::wideTextOf(text));
     const std::lock_guard<std::mutex> hold(m_lock);
     m_table->insert(keyUnits).text = std::move(value);
 }
 
 korvo::String CStringMapStringLocalizer::getText(const korvo::String& key, const korvo::String& defaultText)
 {
-    const std::u16string keyUnits = unitsOf(key);
+    const std::u16string keyUnits = korvo::win32::wideTextOf(key);
     const std::lock_guard<std::mutex> hold(m_lock);
     const CLangPackStringTable::SEntry* entry = m_table->find(keyUnits);
     if (!entry || entry->text.isAbsent())
         return defaultText;
-    return stringOf(entry->text.view());
+    return korvo::win32::stringOfWideText(entry->text.view());
 }
 
 }

@@ -4,10 +4,10 @@
 #include "korvo/Log.h"
 #include "korvo/StringLocalizer.h"
 #include "korvo/windows/RegistryFunctions.h"
+#include "korvo/windows/WideText.h"
 #include "lumivex/image/FileReplacement.h"
 #include "lumivex/shell/App.h"
 #include "lumivex/shell/AppName.h"
-#include "lumivex/shell/WideText.h"
 #include "lumivex/shell/services/DesktopTool.h"
 #include "lumivex/tools/ToolManager.h"
 #include "winapi/kernel32.h"
@@ -34,7 +34,7 @@ constexpr size_t longestEntryName = 240;
 
 void logLine(const std::string& text)
 {
-    korvo::logInfo(korvo::String::fromLatin1("lvx"), stringOfUtf8(text));
+    korvo::logInfo(korvo::String::fromLatin1("lvx"), korvo::win32::stringOfUtf8(text));
 }
 
 [[noreturn]] void throwRegistryError()
@@ -44,7 +44,7 @@ void logLine(const std::string& text)
 
 [[noreturn]] void throwFileError(const std::string& path)
 {
-    throw korvo::CError(stringOfUtf8("Could not write " + path + "."));
+    throw korvo::CError(korvo::win32::stringOfUtf8("Could not write " + path + "."));
 }
 
 std::string lowerAscii(std::string text)
@@ -167,9 +167,9 @@ std::string mimePackage(const std::string& type, const std::string& extension)
 // so none may be in it.
 korvo::String storableVerb(const korvo::String& verb)
 {
-    std::u16string units = unitsOf(verb);
+    std::u16string units = korvo::win32::wideTextOf(verb);
     units.erase(std::remove(units.begin(), units.end(), u'\0'), units.end());
-    return stringOf(units);
+    return korvo::win32::stringOfWideText(units);
 }
 
 // The English verb, registered when a language pack's is empty: the entry
@@ -193,7 +193,7 @@ std::string desktopEntry(const SFileTypeSetup& setup, const korvo::String& verb,
            "Type=Application\n"
            "Version=1.0\n"
            "Name=" + escapeValue(appName) + "\n"
-           "Comment=" + escapeValue(utf8Of(verb)) + "\n"
+           "Comment=" + escapeValue(korvo::win32::utf8Of(verb)) + "\n"
            "Exec=" + desktopExecArgument(setup.programPath) + " %f\n"
            "NoDisplay=true\n"
            "Terminal=false\n"
@@ -242,11 +242,11 @@ SFileTypeSetup SFileTypeSetup::standard()
     setup.folders = SDesktopFolders::fromEnvironment();
     char16_t moduleName[moduleNameLength] = {};
     GetModuleFileNameW(nullptr, moduleName, moduleNameLength);
-    setup.programPath = utf8Of(korvo::String(moduleName));
+    setup.programPath = korvo::win32::utf8Of(korvo::String(moduleName));
     const korvo::P<korvo::IArray> extensions = CToolManager::getInstance()->imageTools->getSupportedExtensions();
     for (int32_t i = 0; i < extensions->getSize(); ++i)
-        setup.extensions.push_back(
-            utf8Of(korvo::String(dynamic_cast<korvo::IString*>(const_cast<korvo::IBase*>(extensions->getAt(i))))));
+        setup.extensions.push_back(korvo::win32::utf8Of(
+            korvo::String(dynamic_cast<korvo::IString*>(const_cast<korvo::IBase*>(extensions->getAt(i))))));
     setup.verb = replaceAppName(
         korvo::localize(korvo::String::fromLatin1("lvx.registryOpenWith"), korvo::String::fromLatin1("Open with %APPNAME%")));
     setup.runTool = runDesktopTool;
@@ -258,7 +258,7 @@ std::string desktopEntryNameOf(const korvo::String& verb)
     const std::string prefix = "lumivex-";
     const std::string suffix = ".desktop";
     std::string middle;
-    for (const char c : utf8Of(verb)) {
+    for (const char c : korvo::win32::utf8Of(verb)) {
         const auto byte = static_cast<unsigned char>(c);
         middle += (c == '/' || byte < 0x20 || byte == 0x7f) ? '_' : c;
     }
@@ -293,8 +293,8 @@ void registerFileExtensions(const SFileTypeSetup& setup)
     korvo::String verb = storableVerb(setup.verb);
     if (verb.isEmpty())
         verb = englishVerb();
-    logLine("new openwith-value: " + utf8Of(verb));
-    const std::u16string verbUnits = unitsOf(verb);
+    logLine("new openwith-value: " + korvo::win32::utf8Of(verb));
+    const std::u16string verbUnits = korvo::win32::wideTextOf(verb);
     if (!korvo::win32::writeCurrentUserRegistryValue(settingsKey, openWithValue, REG_SZ,
                                                      reinterpret_cast<const BYTE*>(verbUnits.c_str()),
                                                      static_cast<DWORD>((verbUnits.size() + 1) * sizeof(char16_t))))
@@ -341,7 +341,7 @@ void unRegisterFileExtensions(const SFileTypeSetup& setup)
     if (!readStoredVerb(verb))
         return;
     const std::string applications = applicationsFolder(setup.folders);
-    const std::string entry = applications + "/" + desktopEntryNameOf(stringOf(verb));
+    const std::string entry = applications + "/" + desktopEntryNameOf(korvo::win32::stringOfWideText(verb));
     logLine("delete desktop entry: " + entry);
     if (::unlink(entry.c_str()) == 0 && setup.runTool)
         setup.runTool({"update-desktop-database", applications});

@@ -2,7 +2,7 @@
 
 #include "korvo/CURI.h"
 #include "korvo/System.h"
-#include "lumivex/shell/WideText.h"
+#include "korvo/windows/WideText.h"
 #include "winapi/ole32.h"
 
 #include <string>
@@ -22,14 +22,14 @@ constexpr int32_t endProgramAfterUpdate = 3;
 std::string latin1Of(const korvo::String& text)
 {
     std::string bytes;
-    for (const char16_t unit : unitsOf(text))
+    for (const char16_t unit : korvo::win32::wideTextOf(text))
         bytes += unit < 0x100 ? static_cast<char>(unit) : '?';
     return bytes;
 }
 
 std::u16string nativeFolderOf(const korvo::IURI& folder)
 {
-    return unitsOf(korvo::uriToNativePath(&folder, false));
+    return korvo::win32::wideTextOf(korvo::uriToNativePath(&folder, false));
 }
 
 }
@@ -102,9 +102,9 @@ bool COnlineServices::runUpdateCheck(uint32_t flag, const korvo::IURI& programFo
     qinet_UpdateManagerSetRegistryKey(updates, HKEY_LOCAL_MACHINE, updateKey);
     qinet_UpdateManagerSetUserRegistryKey(updates, HKEY_CURRENT_USER, updateKey);
     qinet_UpdateManagerSetProduct(updates, productIdentifier);
-    qinet_UpdateManagerSetProductVersion(updates, utf8Of(m_product.version).c_str());
-    qinet_UpdateManagerSetProductEdition(updates, utf8Of(m_product.edition).c_str());
-    qinet_UpdateManagerSetProductLang(updates, utf8Of(m_product.language).c_str());
+    qinet_UpdateManagerSetProductVersion(updates, korvo::win32::utf8Of(m_product.version).c_str());
+    qinet_UpdateManagerSetProductEdition(updates, korvo::win32::utf8Of(m_product.edition).c_str());
+    qinet_UpdateManagerSetProductLang(updates, korvo::win32::utf8Of(m_product.language).c_str());
     const bool endProgram = qinet_UpdateManagerDoModalCheck(updates, parent, flag | updateCheckFlags) ==
                             endProgramAfterUpdate;
     qinet_UpdateManagerDestroy(updates);

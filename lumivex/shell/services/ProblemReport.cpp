@@ -9,9 +9,9 @@
 #include "lumivex/shell/AppName.h"
 #include "lumivex/shell/language/LanguageManager.h"
 #include "lumivex/shell/services/OnlineServices.h"
-#include "lumivex/shell/WideText.h"
 #include "lumivex/shell/Latin1Text.h"
 #include "winapi/shell32.h"
+#include "korvo/windows/WideText.h"
 
 #include <cstdint>
 #include <limits>
@@ -25,7 +25,7 @@ constexpr uintptr_t shellSuccess = 32;
 
 std::string localized(const char* key, const char* defaultText)
 {
-    return utf8Of(korvo::localize(latin1(key), latin1(defaultText)));
+    return korvo::win32::utf8Of(korvo::localize(latin1(key), latin1(defaultText)));
 }
 
 // The whole resource, decoded as UTF-8 (undecodable bytes replaced).
@@ -40,7 +40,7 @@ std::string readText(korvo::IURI* uri, uint32_t shareFlags)
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     in->readFully(bytes.data(), static_cast<int32_t>(bytes.size()));
     in->close();
-    return utf8Of(korvo::String::fromUTF8Count(bytes.data(), static_cast<int32_t>(bytes.size())));
+    return korvo::win32::utf8Of(korvo::String::fromUTF8Count(bytes.data(), static_cast<int32_t>(bytes.size())));
 }
 
 std::vector<SReportValue> reportValues(IApp& app, std::string report)
@@ -54,8 +54,9 @@ std::vector<SReportValue> reportValues(IApp& app, std::string report)
                                      "address.")},
         {"THOUGHTSDESC", localized("lvx.CApp.ProblemReport.MessageLabel", "Your Message:")},
         {"SYSTEMREPORTDESC", localized("lvx.CApp.ProblemReport.SystemReportLabel", "System Report:")},
-        {"REPORTTITLE", utf8Of(replaceAppName(korvo::localize(latin1("lvx.CApp.ProblemReport.Title"),
-                                                              latin1("Problem Report: %APPNAME%"))))},
+        {"REPORTTITLE",
+         korvo::win32::utf8Of(replaceAppName(
+             korvo::localize(latin1("lvx.CApp.ProblemReport.Title"), latin1("Problem Report: %APPNAME%"))))},
         {"TASKDESC", localized("lvx.CApp.ProblemReport.FillOutFields",
                                "Please fill out all fields. Thank you for your work!")},
         {"SUBMITCONTROLTEXT", localized("lvx.CApp.ProblemReport.SubmitButton", "Submit")},
@@ -65,10 +66,11 @@ std::vector<SReportValue> reportValues(IApp& app, std::string report)
         {"REPORT", std::move(report)},
         {"THOUGHTS", ""},
         {"PRODUCT", productIdentifier},
-        {"EDITION", utf8Of(app.getEdition())},
-        {"VERSION", utf8Of(app.getVersionString())},
-        {"LANG", utf8Of(stringOf(languages->getCurrentLanguageID().getText()))},
-        {"SYSLANG", utf8Of(stringOf(languages->getUserDefaultLanguageID().getText()))},
+        {"EDITION", korvo::win32::utf8Of(app.getEdition())},
+        {"VERSION", korvo::win32::utf8Of(app.getVersionString())},
+        {"LANG", korvo::win32::utf8Of(korvo::win32::stringOfWideText(languages->getCurrentLanguageID().getText()))},
+        {"SYSLANG",
+         korvo::win32::utf8Of(korvo::win32::stringOfWideText(languages->getUserDefaultLanguageID().getText()))},
         {"ENCODING", "UTF-8"},
         {"FORMACTION", formAction},
         {"FORMENCTYPE", "application/x-www-form-urlencoded"},
@@ -88,7 +90,7 @@ void writeAndOpen(const korvo::P<korvo::IURI>& file, const std::string& form)
     out->write(reinterpret_cast<const uint8_t*>(form.data()), static_cast<int32_t>(form.size()));
     out->flush();
     out->close();
-    const std::u16string path = unitsOf(korvo::uriToNativePath(file.get(), false));
+    const std::u16string path = korvo::win32::wideTextOf(korvo::uriToNativePath(file.get(), false));
     const auto opened = reinterpret_cast<uintptr_t>(
         ShellExecuteW(nullptr, u"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (opened <= shellSuccess)

@@ -12,9 +12,23 @@ std::u16string wideTextOf(const String& text)
                  : std::u16string();
 }
 
-String stringOfWideText(const std::u16string& units)
+String stringOfWideText(std::u16string_view units)
 {
-    return String::fromWideCount(units.data(), static_cast<int32_t>(units.size()));
+    // An empty view may have no data, which would make the null string.
+    return String::fromWideCount(units.empty() ? u"" : units.data(), static_cast<int32_t>(units.size()));
+}
+
+std::string utf8Of(const String& text)
+{
+    if (text.isNull())
+        return {};
+    const String bytes = text.toUTF8();
+    return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
+}
+
+String stringOfUtf8(std::string_view bytes)
+{
+    return String::fromUTF8Count(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
 }
 
 }

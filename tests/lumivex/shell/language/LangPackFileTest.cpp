@@ -21,7 +21,7 @@ namespace {
 
 std::u16string widePath(const std::filesystem::path& path)
 {
-    return lvx::unitsOf(testsupport::fromUtf8(path.string()));
+    return korvo::win32::wideTextOf(testsupport::fromUtf8(path.string()));
 }
 
 std::optional<std::string> textOf(const langid::CText& text)

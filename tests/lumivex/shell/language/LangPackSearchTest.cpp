@@ -19,7 +19,7 @@ protected:
                                     const std::string& suffix = "")
     {
         std::vector<std::string> names;
-        const std::u16string path = lvx::unitsOf(testsupport::fromUtf8(folder.path().string() + suffix));
+        const std::u16string path = korvo::win32::wideTextOf(testsupport::fromUtf8(folder.path().string() + suffix));
         for (const lvx::SLangPackMatch& match :
              lvx::scanLangPackFolder(extension, langid::CLanguageID(tag), path, u"Lumivex-")) {
             names.push_back(langtest::utf8(match.fileName));

@@ -98,7 +98,7 @@ TEST(LangPackStringTable, readsEntriesAndFindsTheLaterOfTwoEqualKeysAlsoAfterGro
     const std::filesystem::path path = folder.path() / "pack";
     testsupport::writeText(path, langpack::writeLangPack(langtest::packSource(u"de", texts)));
     lvx::CLangPackFile pack;
-    pack.load(lvx::unitsOf(testsupport::fromUtf8(path.string())));
+    pack.load(korvo::win32::wideTextOf(testsupport::fromUtf8(path.string())));
     const CLangPackStringTable& table = pack.getStringTable();
 
     EXPECT_EQ(table.getCount(), 903u);
@@ -123,7 +123,7 @@ TEST(LangPackStringTable, findsNoEntryOfAnAbsentKey)
     testsupport::writeText(path, langpack::chunkFile(langtest::langChunk(u"de") + langtest::apidChunk() +
                                                    langpack::chunk("STMP", langpack::chunk("data", data))));
     lvx::CLangPackFile pack;
-    pack.load(lvx::unitsOf(testsupport::fromUtf8(path.string())));
+    pack.load(korvo::win32::wideTextOf(testsupport::fromUtf8(path.string())));
     EXPECT_EQ(pack.getStringTable().getCount(), 1u);
     EXPECT_EQ(pack.getStringTable().find(u""), nullptr);
 }

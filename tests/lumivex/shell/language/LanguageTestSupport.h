@@ -4,7 +4,6 @@
 // with a language folder and the tests' system service.
 #pragma once
 
-#include "lumivex/shell/WideText.h"
 #include "lumivex/shell/language/CLanguageManager.h"
 #include "lumivex/shell/language/LanguageChooser.h"
 #include "lumivex/shell/language/LanguageSettings.h"
@@ -12,6 +11,7 @@
 
 #include "korvo/Object.h"
 #include "korvo/gui/MessageBox.h"
+#include "korvo/windows/WideText.h"
 
 #include "support/FileText.h"
 #include "support/ScopedEnvironment.h"
@@ -32,7 +32,7 @@ namespace langtest {
 
 inline std::string utf8(std::u16string_view units)
 {
-    return testsupport::utf8(lvx::stringOf(units));
+    return testsupport::utf8(korvo::win32::stringOfWideText(units));
 }
 
 // A pack of the tag with the texts, for the program's own application.

@@ -44,7 +44,7 @@ langpack::SPackSource parseSource(const std::string& tag)
 void loadShipped(lvx::CLangPackFile& pack, const std::string& tag)
 {
     const std::filesystem::path path = shippedLanguageFolder() / ("Lumivex-" + tag + ".quilLang");
-    pack.load(lvx::unitsOf(testsupport::fromUtf8(path.string())));
+    pack.load(korvo::win32::wideTextOf(testsupport::fromUtf8(path.string())));
 }
 
 // The texts "%" + capitals + "%" of a text.
@@ -113,7 +113,7 @@ TEST(ShippedLanguagePacks, translateEveryEnglishKeyWithTheSamePlaceholders)
 
 TEST(ShippedLanguagePacks, areFoundByTheirLanguage)
 {
-    const std::u16string folder = lvx::unitsOf(testsupport::fromUtf8(shippedLanguageFolder().string()));
+    const std::u16string folder = korvo::win32::wideTextOf(testsupport::fromUtf8(shippedLanguageFolder().string()));
     for (const char16_t* tag : {u"de", u"en-us"}) {
         const std::vector<lvx::SLangPackMatch> found =
             lvx::scanLangPackFolder(u".quilLang", langid::CLanguageID(tag), folder, u"Lumivex-");
