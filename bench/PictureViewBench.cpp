@@ -13,7 +13,7 @@
 #include "korvo/gui/GUIPackage.h"
 #include "korvo/gui/RGBAImage.h"
 #include "korvo/gui/RGBAPixelFormat.h"
-#include "korvo/native/NativePackage.h"
+#include "korvo/gui/native/NativePackage.h"
 #include "korvo/windows/PlatformPackage.h"
 #include "lumivex/mainwindow/picture/ImageScrollPanel.h"
 #include "lumivex/shell/NativeWindowHandle.h"

@@ -4,8 +4,8 @@
 // asks for on its first paint (only the rows that show).
 #include "korvo/StaticSetUp.h"
 #include "korvo/gui/CTableView.h"
-#include "korvo/native/CoreWindow.h"
-#include "korvo/native/NativeWindowSystem.h"
+#include "korvo/gui/native/CoreWindow.h"
+#include "korvo/gui/native/NativeWindowSystem.h"
 #include "korvo/windows/KeyboardManager.h"
 #include "support/MedianReporter.h"
 #include "support/ScopedMutexFactory.h"

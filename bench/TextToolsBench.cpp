@@ -8,8 +8,8 @@
 // the target is at most 2.
 #include "korvo/StaticSetUp.h"
 #include "korvo/gui/CTextTools.h"
-#include "korvo/native/DIBDraw.h"
-#include "korvo/native/FontFactory.h"
+#include "korvo/gui/native/draw/DIBDraw.h"
+#include "korvo/gui/native/draw/FontFactory.h"
 
 #include "support/MedianReporter.h"
 #include "support/display/PinnedFonts.h"

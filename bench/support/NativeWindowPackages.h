@@ -4,7 +4,7 @@
 
 #include "korvo/PackageManager.h"
 #include "korvo/gui/GUIPackage.h"
-#include "korvo/native/NativePackage.h"
+#include "korvo/gui/native/NativePackage.h"
 #include "korvo/windows/PlatformPackage.h"
 
 namespace benchsupport {

@@ -7,7 +7,7 @@
 #include "korvo/gui/CGUIBuilder.h"
 #include "korvo/gui/GUIPackage.h"
 #include "korvo/gui/mng/MNGPackage.h"
-#include "korvo/native/NativePackage.h"
+#include "korvo/gui/native/NativePackage.h"
 #include "korvo/windows/PlatformPackage.h"
 
 namespace example {

@@ -1,7 +1,7 @@
 #include "lumivex/shell/NativeWindowHandle.h"
 
 #include "korvo/Cast.h"
-#include "korvo/native/Win32CoreWindow.h"
+#include "korvo/gui/native/Win32CoreWindow.h"
 
 namespace lvx {
 

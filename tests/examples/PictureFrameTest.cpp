@@ -7,7 +7,7 @@
 
 #include "korvo/Cast.h"
 #include "korvo/System.h"
-#include "korvo/native/Win32CoreWindow.h"
+#include "korvo/gui/native/Win32CoreWindow.h"
 #include "support/TemporaryFolder.h"
 #include "support/display/PumpMessages.h"
 #include "support/display/ScreenPixels.h"

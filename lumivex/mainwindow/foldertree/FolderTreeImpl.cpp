@@ -12,7 +12,7 @@
 #include "korvo/Errors.h"
 #include "korvo/FileSystemManager.h"
 #include "korvo/gui/IconFactory.h"
-#include "korvo/native/Win32Handles.h"
+#include "korvo/gui/native/draw/Win32Handles.h"
 #include "winapi/linux.h"
 
 #include <exception>

@@ -2,7 +2,7 @@
 
 #include "korvo/Cast.h"
 #include "korvo/Log.h"
-#include "korvo/native/Win32CoreWindow.h"
+#include "korvo/gui/native/Win32CoreWindow.h"
 #include "winapi/linux.h"
 
 #include <utility>

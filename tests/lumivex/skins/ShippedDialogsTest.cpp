@@ -19,7 +19,7 @@
 
 #include "korvo/Cast.h"
 #include "korvo/gui/CGUIBuilder.h"
-#include "korvo/native/CoreWindow.h"
+#include "korvo/gui/native/CoreWindow.h"
 #include "korvo/windows/ResourceAddress.h"
 #include "support/display/PumpMessages.h"
 #include "support/display/ScreenPixels.h"

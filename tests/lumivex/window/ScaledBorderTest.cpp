@@ -3,7 +3,7 @@
 #include "korvo/gui/ImagePainter.h"
 #include "korvo/gui/RGBAImage.h"
 #include "korvo/gui/RGBAPixelFormat.h"
-#include "korvo/native/DIBDraw.h"
+#include "korvo/gui/native/draw/DIBDraw.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,14 @@
+#include "korvo/gui/native/BufferingWindowSystem.h"
+
+#include "korvo/Cast.h"
+#include "korvo/gui/WindowSystemTable.h"
+
+namespace korvo::gui::win32 {
+
+IWin32WindowSystem* bufferingWindowSystem(IWin32WindowSystem* own)
+{
+    IWin32WindowSystem* preferred = mustCast<IWin32WindowSystem>(defaultWindowSystem.get());
+    return preferred ? preferred : own;
+}
+
+}

@@ -1,0 +1,243 @@
+// The DIB and its image, images written into its rows, and the pixel-wise
+// blends of pixels, lines and rectangles.
+#include "korvo/gui/native/draw/DIBDraw.h"
+
+#include "GdiObjectError.h"
+#include "TopDownDib.h"
+
+#include "korvo/gui/RGBAImage.h"
+#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/ScalingImageScan.h"
+#include "korvo/gui/ScanLineBlending.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace korvo::gui::win32 {
+
+namespace {
+
+CRect intersectionOf(const CRect& a, const CRect& b)
+{
+    CRect result;
+    CRect::intersect(result, a, b);
+    return result;
+}
+
+bool isEmpty(const CRect& rect)
+{
+    return rect.width <= 0 || rect.height <= 0;
+}
+
+// The coordinate at step `step` of `steps` from `start` over `delta`,
+// rounded to the nearest pixel with halves upwards whatever the sign, so
+// that a line's pixels do not depend on where it is drawn.
+int32_t pointOnLine(int32_t start, int64_t delta, uint64_t step, uint64_t steps)
+{
+    if (steps == 0)
+        return start;
+    const uint64_t scaled = step * static_cast<uint64_t>(delta < 0 ? -delta : delta);
+    uint64_t whole = scaled / steps;
+    const uint64_t rest = scaled % steps;
+    if (delta < 0 ? rest > steps - rest : rest >= steps - rest)
+        ++whole;
+    const auto offset = static_cast<int64_t>(whole);
+    return static_cast<int32_t>(delta < 0 ? start - offset : start + offset);
+}
+
+}
+
+CDIBDraw::CDIBDraw(int32_t width, int32_t height) : m_width(width), m_height(height)
+{
+    const BITMAPINFO info = topDownDibInfo(width, height);
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc)
+        throw gdiObjectError("Memory Device Context");
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!section) {
+        DeleteDC(dc);
+        throw gdiObjectError("DIBSection");
+    }
+    try {
+        m_bitmap = adopt(new CWin32Bitmap(section));
+        m_previousBitmap = SelectObject(dc, section);
+        m_image =
+            adopt<IRGBAImage>(new CRGBAImage(*dibPixelFormat(), CSize{width, height}, static_cast<uint8_t*>(bits)));
+        m_image->fill(CColor(0), 1.0);
+        m_image->setAttachment(m_bitmap.get());
+        attach(dc, nullptr, true);
+    } catch (...) {
+        if (m_previousBitmap)
+            SelectObject(dc, m_previousBitmap);
+        m_image.reset();
+        if (!m_bitmap)
+            DeleteObject(section);
+        m_bitmap.reset();
+        DeleteDC(dc);
+        throw;
+    }
+}
+
+CDIBDraw::~CDIBDraw()
+{
+    SelectObject(getHDC(), m_previousBitmap);
+}
+
+bool CDIBDraw::canDrawOpaque(const CRect&)
+{
+    return m_image->isOpaque() && getAlpha() == 255;
+}
+
+CRect CDIBDraw::insideBitmap(const CRect& rect) const
+{
+    const CPoint origin = getOrigin();
+    return intersectionOf(rect, CRect{-origin.x, -origin.y, m_width, m_height});
+}
+
+void CDIBDraw::gdiDrawn(const CRect& rect)
+{
+    const CPoint origin = getOrigin();
+    const CRect device = intersectionOf(CRect{rect.x + origin.x, rect.y + origin.y, rect.width, rect.height},
+                                      CRect{0, 0, m_width, m_height});
+    if (isEmpty(device))
+        return;
+    uint8_t* first = m_image->getFirstRow();
+    const int32_t stride = m_image->getStride();
+    // Four whole pixels at a time or'ed with the alpha, which the compiler
+    // turns into one vector operation.
+    constexpr uint32_t alpha = 0xFF000000u;
+    for (int32_t y = device.y; y < device.y + device.height; ++y) {
+        uint8_t* row = first + int64_t{y} * stride + int64_t{device.x} * 4;
+        int32_t x = 0;
+        for (; x + 4 <= device.width; x += 4) {
+            uint32_t pixels[4];
+            std::memcpy(pixels, row + int64_t{x} * 4, sizeof pixels);
+            for (uint32_t& pixel : pixels)
+                pixel |= alpha;
+            std::memcpy(row + int64_t{x} * 4, pixels, sizeof pixels);
+        }
+        for (; x < device.width; ++x)
+            row[int64_t{x} * 4 + 3] = 255;
+    }
+}
+
+void CDIBDraw::blendPixel(CPoint point)
+{
+    const CPoint origin = getOrigin();
+    const int32_t x = point.x + origin.x;
+    const int32_t y = point.y + origin.y;
+    if (!rectContainsPoint(CPoint{x, y}, blendArea()))
+        return;
+    blendDevicePixel(x, y);
+}
+
+void CDIBDraw::blendDevicePixel(int32_t x, int32_t y)
+{
+    const double opacity = getEffectiveOpacity();
+    const CColor color = getColor();
+    uint8_t* pixel = m_image->getFirstRow() + int64_t{y} * m_image->getStride() + int64_t{x} * 4;
+    const uint8_t channels[3] = {color.getBlue(), color.getGreen(), color.getRed()};
+    for (int k = 0; k < 3; ++k)
+        pixel[k] = static_cast<uint8_t>(channels[k] * opacity + pixel[k] * (1 - opacity));
+}
+
+CRect CDIBDraw::blendArea() const
+{
+    return intersectionOf(appliedClipRect(), CRect{0, 0, m_width, m_height});
+}
+
+void CDIBDraw::blendLine(CPoint start, CPoint end)
+{
+    const int64_t dx = int64_t{end.x} - start.x;
+    const int64_t dy = int64_t{end.y} - start.y;
+    const auto steps = static_cast<uint64_t>(std::max(std::abs(dx), std::abs(dy)));
+    for (uint64_t i = 0; i <= steps; ++i)
+        drawPixel(CPoint{pointOnLine(start.x, dx, i, steps), pointOnLine(start.y, dy, i, steps)});
+}
+
+void CDIBDraw::blendRect(const CRect& rect)
+{
+    if (isEmpty(rect))
+        return;
+    const int32_t right = rect.x + rect.width - 1;
+    const int32_t bottom = rect.y + rect.height - 1;
+    // Each pixel of the outline once, also when it is one pixel high or wide.
+    blendLine(CPoint{rect.x, rect.y}, CPoint{right, rect.y});
+    if (rect.height == 1)
+        return;
+    blendLine(CPoint{rect.x, bottom}, CPoint{right, bottom});
+    if (rect.height == 2)
+        return;
+    blendLine(CPoint{rect.x, rect.y + 1}, CPoint{rect.x, bottom - 1});
+    if (rect.width > 1)
+        blendLine(CPoint{right, rect.y + 1}, CPoint{right, bottom - 1});
+}
+
+void CDIBDraw::blendFillRect(const CRect& rect)
+{
+    const CPoint origin = getOrigin();
+    const CRect device =
+        intersectionOf(CRect{rect.x + origin.x, rect.y + origin.y, rect.width, rect.height}, blendArea());
+    for (int32_t y = device.y; y < device.y + device.height; ++y)
+        for (int32_t x = device.x; x < device.x + device.width; ++x)
+            blendDevicePixel(x, y);
+}
+
+CRect CDIBDraw::visibleDevicePart(const CRect& destination) const
+{
+    const CRect& clip = appliedClipRect();
+    if (isEmpty(clip) || isEmpty(destination))
+        return CRect{};
+    const CPoint origin = getOrigin();
+    const CRect device{destination.x + origin.x, destination.y + origin.y, destination.width, destination.height};
+    return intersectionOf(intersectionOf(device, clip), CRect{0, 0, m_width, m_height});
+}
+
+void CDIBDraw::writeScan(const CRect& device, IImageScan& scan, bool sourceOpaque)
+{
+    uint8_t* first = m_image->getFirstRow() + int64_t{device.y} * m_image->getStride() + int64_t{device.x} * 4;
+    drawScanLines(first, m_image->getStride(), scan, 0, device.width, device.height, getEffectiveOpacity(),
+                  m_image->isOpaque(), sourceOpaque);
+}
+
+void CDIBDraw::drawImage(CPoint topLeft, IImage* image, const CRect* source)
+{
+    if (getAlpha() == 0 || !image)
+        return;
+    const CSize size = image->getSize();
+    const CRect part = source ? *source : CRect{0, 0, size.width, size.height};
+    const CRect device = visibleDevicePart(CRect{topLeft.x, topLeft.y, part.width, part.height});
+    if (isEmpty(device))
+        return;
+    const CPoint origin = getOrigin();
+    const CRect visibleSource{part.x + device.x - (topLeft.x + origin.x), part.y + device.y - (topLeft.y + origin.y),
+                              device.width, device.height};
+    const P<IImageScan> scan = image->mustCreateScan(dibPixelFormat().get(), &visibleSource, nullptr);
+    writeScan(device, *scan, image->isOpaque());
+}
+
+void CDIBDraw::drawImageScaled(const CRect& destination, IImage* image, const CRect* source)
+{
+    if (getAlpha() == 0 || !image)
+        return;
+    const CSize size = image->getSize();
+    const CRect part = source ? *source : CRect{0, 0, size.width, size.height};
+    if (destination.width == part.width && destination.height == part.height) {
+        drawImage(CPoint{destination.x, destination.y}, image, &part);
+        return;
+    }
+    const CRect device = visibleDevicePart(destination);
+    if (isEmpty(device))
+        return;
+    const CPoint origin = getOrigin();
+    const CRect window{device.x - (destination.x + origin.x), device.y - (destination.y + origin.y), device.width,
+                       device.height};
+    const P<IImageScan> scan = createScalingScan(image->mustCreateScan(dibPixelFormat().get(), &part, nullptr),
+                                                 CSize{destination.width, destination.height}, window);
+    writeScan(device, *scan, image->isOpaque());
+}
+
+}
