@@ -2,7 +2,7 @@
 // icons and menu that the front's properties name; and the frame factory.
 #include "korvo/gui/native/CoreFrameWindow.h"
 #include "korvo/gui/native/CoreWindowClass.h"
-#include "korvo/gui/native/controls/ControlCreation.h"
+#include "korvo/gui/native/WindowCreationError.h"
 #include "korvo/windows/IconAddress.h"
 #include "korvo/windows/ResourceAddress.h"
 

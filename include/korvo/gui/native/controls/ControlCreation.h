@@ -13,13 +13,11 @@
 #include "korvo/P.h"
 #include "korvo/gui/Window.h"
 #include "korvo/gui/native/Win32WindowSystem.h"
+#include "korvo/gui/native/WindowCreationError.h"
 
 #include "winapi/user32.h"
 
 namespace korvo::gui::win32 {
-
-// "Error creating window." under the key "korvo.gui.win32.CreateWindowError".
-CError createWindowError();
 
 // The window class and the style bits of one control kind.
 struct SControlClass {

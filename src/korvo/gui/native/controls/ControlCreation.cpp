@@ -1,14 +1,6 @@
 #include "korvo/gui/native/controls/ControlCreation.h"
 
-#include "korvo/StringLocalizer.h"
-
 namespace korvo::gui::win32 {
-
-CError createWindowError()
-{
-    return CError(localize(String::fromLatin1Literal("korvo.gui.win32.CreateWindowError"),
-                           String::fromLatin1Literal("Error creating window.")));
-}
 
 HWND createControlWindow(IWindow* front, const SControlClass& controlClass)
 {
