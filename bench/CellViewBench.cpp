@@ -8,13 +8,13 @@
 // - selecting a range of 5,000 rows against one pass of a row iterator over
 //   them (target at most twice).
 // The ratios of the medians are printed at the end.
-#include "korvo/gui/CCellView.h"
+#include "korvo/gui/cellview/CCellView.h"
 
 #include "korvo/Cast.h"
 #include "korvo/IString.h"
-#include "korvo/gui/CCellViewContentPanel.h"
-#include "korvo/gui/CGenericCellViewModel.h"
-#include "korvo/gui/CTextCellViewColumn.h"
+#include "korvo/gui/cellview/CCellViewContentPanel.h"
+#include "korvo/gui/cellview/CGenericCellViewModel.h"
+#include "korvo/gui/cellview/CTextCellViewColumn.h"
 #include "support/FakeWindowSystem.h"
 #include "support/MedianReporter.h"
 #include "support/ScopedMutexFactory.h"

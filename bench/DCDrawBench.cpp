@@ -5,11 +5,11 @@
 // through CDCDraw and into a CDIBDraw, with the extra heap of one zoomed
 // draw.
 #include "korvo/StaticSetUp.h"
-#include "korvo/gui/ImageScanConverterManager.h"
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAImageScanConverterFactory.h"
-#include "korvo/gui/RGBAPixelFormat.h"
-#include "korvo/gui/ScanLineBlending.h"
+#include "korvo/gui/image/ImageScanConverterManager.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAImageScanConverterFactory.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
+#include "korvo/gui/image/ScanLineBlending.h"
 #include "korvo/gui/native/draw/DCDraw.h"
 #include "korvo/gui/native/draw/DIBDraw.h"
 #include "support/HeapCounter.h"

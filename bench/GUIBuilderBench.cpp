@@ -5,9 +5,9 @@
 // times. The ratio of the medians is printed at
 // the end: building should cost at most three times the parsing.
 #include "korvo/StreamManager.h"
-#include "korvo/gui/CGUIBuilder.h"
-#include "korvo/gui/GUIComponentKinds.h"
-#include "korvo/gui/WindowSystemTable.h"
+#include "korvo/gui/builder/CGUIBuilder.h"
+#include "korvo/gui/builder/GUIComponentKinds.h"
+#include "korvo/gui/window/WindowSystemTable.h"
 
 #include "support/FakeWindowSystem.h"
 #include "support/MedianReporter.h"

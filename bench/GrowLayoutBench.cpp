@@ -2,9 +2,9 @@
 // of them, each with its own grow factor so that every pass shares out the
 // free room. The ratio of the medians is printed at the end: the larger row
 // should cost at most 12 times the smaller (no step is quadratic).
-#include "korvo/gui/CGrowLayout.h"
-#include "korvo/gui/CGrowLayoutSpace.h"
-#include "korvo/gui/CLayoutGroup.h"
+#include "korvo/gui/layout/CGrowLayout.h"
+#include "korvo/gui/layout/CGrowLayoutSpace.h"
+#include "korvo/gui/layout/CLayoutGroup.h"
 #include "support/MedianReporter.h"
 
 #include <benchmark/benchmark.h>

@@ -6,11 +6,11 @@
 // comparison is printed at the end as the ratio of the two medians measured
 // in this run. Pixels and alphas are pseudo-random, so no shortcut of
 // opaque or transparent pixels applies.
-#include "korvo/gui/OpacityFactorTable.h"
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAImageScanConverterFactory.h"
-#include "korvo/gui/ScalingImageScan.h"
-#include "korvo/gui/ScanLineBlending.h"
+#include "korvo/gui/image/OpacityFactorTable.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAImageScanConverterFactory.h"
+#include "korvo/gui/image/ScalingImageScan.h"
+#include "korvo/gui/image/ScanLineBlending.h"
 
 #include "support/MedianReporter.h"
 #include "support/Noise.h"

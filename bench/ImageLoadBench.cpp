@@ -18,9 +18,9 @@
 #include "korvo/StreamManager.h"
 #include "korvo/System.h"
 #include "korvo/gui/GUIPackage.h"
-#include "korvo/gui/ImageManager.h"
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/image/ImageManager.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
 #include "korvo/gui/mng/MNGPackage.h"
 #include "korvo/windows/PlatformPackage.h"
 

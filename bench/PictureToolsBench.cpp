@@ -18,9 +18,9 @@
 #include "lumivex/image/LargeBuffer.h"
 
 #include "korvo/StaticSetUp.h"
-#include "korvo/gui/ImageScanConverterManager.h"
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAImageScanConverterFactory.h"
+#include "korvo/gui/image/ImageScanConverterManager.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAImageScanConverterFactory.h"
 
 #include "support/HeapCounter.h"
 #include "support/CameraPhoto.h"

@@ -6,10 +6,10 @@
 // megapixel is printed for each size, with the growth from 3 to 24
 // megapixels (target: at most 1.3).
 #include "korvo/StaticSetUp.h"
-#include "korvo/gui/ImageScanConverterManager.h"
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAImageScanConverterFactory.h"
-#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/image/ImageScanConverterManager.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAImageScanConverterFactory.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
 #include "redeye/RedEyeRemover.h"
 
 #include <benchmark/benchmark.h>

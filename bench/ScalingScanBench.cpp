@@ -2,8 +2,8 @@
 // 32 and 24 bits) shrunk once to the main window's view (1200 x 800), and a
 // 30 x 30 skin piece stretched over a large area (1000 x 700). Pixels are
 // pseudo-random. Every benchmark reads every target line once.
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/ScalingImageScan.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/ScalingImageScan.h"
 
 #include "support/Noise.h"
 

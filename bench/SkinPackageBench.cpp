@@ -6,9 +6,9 @@
 // The parse of the description alone, as the package reader parses it, is
 // printed against the pictures too: a part of the load no reader can skip.
 #include "korvo/StreamManager.h"
-#include "korvo/gui/AnimationManager.h"
-#include "korvo/gui/ImageAnimationLoader.h"
-#include "korvo/gui/TGAImageLoader.h"
+#include "korvo/gui/image/AnimationManager.h"
+#include "korvo/gui/image/ImageAnimationLoader.h"
+#include "korvo/gui/image/TGAImageLoader.h"
 #include "korvo/gui/skinned/SkinPackage.h"
 
 #include "support/MedianReporter.h"

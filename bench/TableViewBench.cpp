@@ -3,9 +3,9 @@
 // is 10 times; target at most 30 times), and the cells a 10,000-row view
 // asks for on its first paint (only the rows that show).
 #include "korvo/StaticSetUp.h"
-#include "korvo/gui/CTableView.h"
 #include "korvo/gui/native/CoreWindow.h"
 #include "korvo/gui/native/NativeWindowSystem.h"
+#include "korvo/gui/widgets/CTableView.h"
 #include "korvo/windows/KeyboardManager.h"
 #include "support/MedianReporter.h"
 #include "support/ScopedMutexFactory.h"

@@ -7,9 +7,9 @@
 // starts empty for both. The ratio of the medians is printed at the end;
 // the target is at most 2.
 #include "korvo/StaticSetUp.h"
-#include "korvo/gui/CTextTools.h"
 #include "korvo/gui/native/draw/DIBDraw.h"
 #include "korvo/gui/native/draw/FontFactory.h"
+#include "korvo/gui/widgets/CTextTools.h"
 
 #include "support/MedianReporter.h"
 #include "support/display/PinnedFonts.h"

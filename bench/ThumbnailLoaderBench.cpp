@@ -16,10 +16,10 @@
 #include "lumivex/mainwindow/thumbnails/ThumbnailLoader.h"
 
 #include "korvo/StaticSetUp.h"
-#include "korvo/gui/ImageScanConverterManager.h"
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAImageScanConverterFactory.h"
-#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/image/ImageScanConverterManager.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAImageScanConverterFactory.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
 
 #include "support/ExifBlock.h"
 #include "support/MedianReporter.h"

@@ -5,8 +5,8 @@
 // same 500 rectangles, top down, as a bare array walk. The ratio of the
 // medians is printed at the end; routing should cost at most 3 times the
 // plain hit test.
-#include "korvo/gui/CVirtualWindowParent.h"
-#include "korvo/gui/MouseEvents.h"
+#include "korvo/gui/window/CVirtualWindowParent.h"
+#include "korvo/gui/window/MouseEvents.h"
 
 #include "support/FakeTimerManager.h"
 #include "support/MedianReporter.h"

@@ -7,7 +7,7 @@
 // enumChildrenConst. The ratios of the medians are printed at the end: the
 // larger tree should cost at most 12 times the smaller (no walk is
 // quadratic), the search at most twice the plain walk.
-#include "korvo/gui/CWindow.h"
+#include "korvo/gui/window/CWindow.h"
 
 #include "support/FakeWindowSystem.h"
 #include "support/MedianReporter.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "FuzzCheck.h"
-#include "korvo/gui/ImageTestSupport.h"
+#include "korvo/gui/image/ImageTestSupport.h"
 #include "lumivex/history/ImageHistory.h"
 #include "lumivex/history/OperationRedEye.h"
 #include "lumivex/history/OperationRotate.h"
@@ -15,8 +15,8 @@
 #include "support/TestSystem.h"
 
 #include "korvo/Cast.h"
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
 
 #include <filesystem>
 #include <fstream>

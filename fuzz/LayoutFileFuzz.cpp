@@ -8,7 +8,7 @@
 #include "FuzzCheck.h"
 #include "korvo/Errors.h"
 #include "korvo/StreamManager.h"
-#include "korvo/gui/CGUIBuilder.h"
+#include "korvo/gui/builder/CGUIBuilder.h"
 #include "support/FakeWindowSystem.h"
 #include "support/MemoryStreams.h"
 #include "support/ScopedMutexFactory.h"

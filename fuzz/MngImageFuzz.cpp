@@ -4,7 +4,7 @@
 // or CMNGError; nothing else may leave the loader, and no sanitizer may
 // complain about libmng's callbacks or the buffers they share.
 #include "FuzzCheck.h"
-#include "korvo/gui/PictureLimits.h"
+#include "korvo/gui/image/PictureLimits.h"
 #include "korvo/gui/mng/MNGError.h"
 #include "korvo/gui/mng/MNGLoader.h"
 #include "support/ByteInStream.h"

@@ -4,8 +4,8 @@
 // thumbnail must each be null or an image of sides 1 .. 16000 (the
 // thumbnail no larger than asked) whose rows can all be read.
 #include "FuzzCheck.h"
-#include "korvo/gui/PictureLimits.h"
-#include "korvo/gui/RGBAImage.h"
+#include "korvo/gui/image/PictureLimits.h"
+#include "korvo/gui/image/RGBAImage.h"
 #include "lumivex/image/FreeImageTools.h"
 #include "support/StringText.h"
 #include "support/TemporaryFolder.h"

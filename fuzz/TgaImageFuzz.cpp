@@ -5,11 +5,11 @@
 // readable in the working format.
 #include "FuzzCheck.h"
 #include "korvo/Errors.h"
-#include "korvo/gui/PictureLimits.h"
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAImageScanConverterFactory.h"
-#include "korvo/gui/RGBAPixelFormat.h"
-#include "korvo/gui/TGAImageLoader.h"
+#include "korvo/gui/image/PictureLimits.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAImageScanConverterFactory.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
+#include "korvo/gui/image/TGAImageLoader.h"
 #include "support/ByteInStream.h"
 
 #include <vector>

@@ -15,10 +15,10 @@
 #include "lumivex/tools/ToolManager.h"
 
 #include "CameraShading.h"
-#include "korvo/gui/CGUIBuilder.h"
-#include "korvo/gui/MessageBox.h"
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/builder/CGUIBuilder.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
+#include "korvo/gui/window/MessageBox.h"
 #include "korvo/windows/ResourceAddress.h"
 #include "support/StringText.h"
 

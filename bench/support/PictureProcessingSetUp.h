@@ -8,9 +8,9 @@
 #include "lumivex/tools/ToolManager.h"
 
 #include "korvo/PackageManager.h"
-#include "korvo/gui/ImageScanConverterManager.h"
-#include "korvo/gui/RGBAImageScanConverterFactory.h"
-#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/image/ImageScanConverterManager.h"
+#include "korvo/gui/image/RGBAImageScanConverterFactory.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
 #include "korvo/windows/PlatformPackage.h"
 
 #include "support/PrivateHome.h"

@@ -4,8 +4,8 @@
 
 #include "korvo/Cast.h"
 #include "korvo/PackageManager.h"
-#include "korvo/gui/CGUIBuilder.h"
 #include "korvo/gui/GUIPackage.h"
+#include "korvo/gui/builder/CGUIBuilder.h"
 #include "korvo/gui/mng/MNGPackage.h"
 #include "korvo/gui/native/NativePackage.h"
 #include "korvo/windows/PlatformPackage.h"

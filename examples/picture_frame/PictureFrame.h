@@ -6,7 +6,7 @@
 
 #include "korvo/P.h"
 #include "korvo/URI.h"
-#include "korvo/gui/CFrameWindow.h"
+#include "korvo/gui/window/CFrameWindow.h"
 
 #include <cstdint>
 #include <string>

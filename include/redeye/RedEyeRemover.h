@@ -18,7 +18,7 @@
 
 #include "korvo/P.h"
 #include "korvo/URI.h"
-#include "korvo/gui/Image.h"
+#include "korvo/gui/image/Image.h"
 #include "redeye/ProgressReactor.h"
 
 #include <cstdint>

@@ -14,7 +14,7 @@
 #include "korvo/Log.h"
 #include "korvo/StringLocalizer.h"
 #include "korvo/System.h"
-#include "korvo/gui/MessageBox.h"
+#include "korvo/gui/window/MessageBox.h"
 
 #include <algorithm>
 #include <charconv>

@@ -5,8 +5,8 @@
 
 #include "korvo/Cast.h"
 #include "korvo/StringLocalizer.h"
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
 
 namespace lvx {
 

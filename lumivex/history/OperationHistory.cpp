@@ -9,7 +9,7 @@
 
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"
-#include "korvo/gui/RGBAImage.h"
+#include "korvo/gui/image/RGBAImage.h"
 
 #include <algorithm>
 #include <limits>

@@ -8,7 +8,7 @@
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"
 #include "korvo/StringLocalizer.h"
-#include "korvo/gui/RGBAImage.h"
+#include "korvo/gui/image/RGBAImage.h"
 
 #include <cmath>
 #include <limits>

@@ -6,7 +6,7 @@
 
 #include "lumivex/image/FreeImageBitmap.h"
 
-#include "korvo/gui/Image.h"
+#include "korvo/gui/image/Image.h"
 
 #include <string>
 

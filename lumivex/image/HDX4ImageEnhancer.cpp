@@ -3,8 +3,8 @@
 #include "lumivex/image/PictureImage.h"
 
 #include "korvo/Errors.h"
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
 
 #include "winapi/kernel32.h"
 

@@ -3,8 +3,8 @@
 
 #include "korvo/IBase.h"
 #include "korvo/P.h"
-#include "korvo/gui/Image.h"
-#include "korvo/gui/PixelFormat.h"
+#include "korvo/gui/image/Image.h"
+#include "korvo/gui/image/PixelFormat.h"
 
 namespace lvx {
 

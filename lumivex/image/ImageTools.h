@@ -17,7 +17,7 @@
 #include "korvo/P.h"
 #include "korvo/String.h"
 #include "korvo/URI.h"
-#include "korvo/gui/Image.h"
+#include "korvo/gui/image/Image.h"
 
 #include <cstdint>
 

@@ -7,8 +7,8 @@
 #include "lumivex/image/TurboJpegHandle.h"
 
 #include "korvo/Cast.h"
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
 
 #include <new>
 #include <turbojpeg.h>

@@ -8,7 +8,7 @@
 
 #include "korvo/P.h"
 #include "korvo/String.h"
-#include "korvo/gui/Image.h"
+#include "korvo/gui/image/Image.h"
 
 #include <cstdint>
 #include <span>

@@ -3,7 +3,7 @@
 #include "lumivex/image/LargeBuffer.h"
 
 #include "korvo/Cast.h"
-#include "korvo/gui/ImageConversionError.h"
+#include "korvo/gui/image/ImageConversionError.h"
 
 #include <cstdint>
 #include <cstring>

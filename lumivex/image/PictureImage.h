@@ -3,7 +3,7 @@
 #pragma once
 
 #include "korvo/P.h"
-#include "korvo/gui/RGBAImage.h"
+#include "korvo/gui/image/RGBAImage.h"
 
 namespace lvx {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "korvo/P.h"
-#include "korvo/gui/RGBAImage.h"
+#include "korvo/gui/image/RGBAImage.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // then returns a bitmap that is none.
 #pragma once
 
-#include "korvo/gui/TGAHeader.h"
+#include "korvo/gui/image/TGAHeader.h"
 
 #include <optional>
 #include <string>

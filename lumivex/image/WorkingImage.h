@@ -11,8 +11,8 @@
 
 #include "korvo/Object.h"
 #include "korvo/P.h"
-#include "korvo/gui/Image.h"
-#include "korvo/gui/PixelFormat.h"
+#include "korvo/gui/image/Image.h"
+#include "korvo/gui/image/PixelFormat.h"
 
 namespace lvx {
 

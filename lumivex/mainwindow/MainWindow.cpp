@@ -14,10 +14,10 @@
 #include "korvo/Log.h"
 #include "korvo/System.h"
 #include "korvo/SystemExitAction.h"
-#include "korvo/gui/GUIBuilder.h"
-#include "korvo/gui/LayoutSize.h"
-#include "korvo/gui/RGBAPixelFormat.h"
-#include "korvo/gui/WindowSystemTable.h"
+#include "korvo/gui/builder/GUIBuilder.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
+#include "korvo/gui/layout/LayoutSize.h"
+#include "korvo/gui/window/WindowSystemTable.h"
 
 #include <wx/app.h>
 

@@ -8,7 +8,7 @@
 
 #include "korvo/System.h"
 #include "korvo/Workers.h"
-#include "korvo/gui/MessageBox.h"
+#include "korvo/gui/window/MessageBox.h"
 
 namespace lvx {
 

@@ -3,7 +3,7 @@
 #include "lumivex/mainwindow/MainWindowSupport.h"
 #include "lumivex/mainwindow/toolpanels/ColorTuneSliderMapping.h"
 
-#include "korvo/gui/GUIBuilder.h"
+#include "korvo/gui/builder/GUIBuilder.h"
 
 namespace lvx {
 

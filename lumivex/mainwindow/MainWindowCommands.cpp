@@ -7,11 +7,11 @@
 
 #include "korvo/BoxedValues.h"
 #include "korvo/KeyTrigger.h"
-#include "korvo/gui/CMenuItem.h"
-#include "korvo/gui/CMenuSeparator.h"
-#include "korvo/gui/CSubMenu.h"
-#include "korvo/gui/CWindowMenu.h"
-#include "korvo/gui/GUIBuilder.h"
+#include "korvo/gui/builder/GUIBuilder.h"
+#include "korvo/gui/menu/CMenuItem.h"
+#include "korvo/gui/menu/CMenuSeparator.h"
+#include "korvo/gui/menu/CSubMenu.h"
+#include "korvo/gui/menu/CWindowMenu.h"
 
 namespace lvx {
 

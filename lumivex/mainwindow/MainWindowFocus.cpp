@@ -7,7 +7,7 @@
 
 #include "korvo/Cast.h"
 #include "korvo/Enumerations.h"
-#include "korvo/gui/CCycleWindowSequence.h"
+#include "korvo/gui/window/CCycleWindowSequence.h"
 
 namespace lvx {
 

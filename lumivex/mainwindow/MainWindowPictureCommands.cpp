@@ -6,8 +6,8 @@
 #include "lumivex/shell/dialogs/JPEGQualityDialog.h"
 #include "lumivex/tools/ToolManager.h"
 
-#include "korvo/gui/GUIBuilder.h"
-#include "korvo/gui/MessageBox.h"
+#include "korvo/gui/builder/GUIBuilder.h"
+#include "korvo/gui/window/MessageBox.h"
 
 #include <utility>
 

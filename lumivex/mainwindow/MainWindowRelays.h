@@ -10,7 +10,7 @@
 
 #include "korvo/Object.h"
 #include "korvo/P.h"
-#include "korvo/gui/Window.h"
+#include "korvo/gui/window/Window.h"
 #include "korvo/windows/MessageWindow.h"
 
 namespace lvx {

@@ -6,9 +6,9 @@
 
 #include "korvo/CURI.h"
 #include "korvo/System.h"
-#include "korvo/gui/CFileDialogFilter.h"
-#include "korvo/gui/FileDialog.h"
-#include "korvo/gui/MessageBox.h"
+#include "korvo/gui/window/CFileDialogFilter.h"
+#include "korvo/gui/window/FileDialog.h"
+#include "korvo/gui/window/MessageBox.h"
 #include "korvo/windows/WideText.h"
 #include "winapi/kernel32.h"
 

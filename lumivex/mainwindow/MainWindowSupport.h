@@ -8,8 +8,8 @@
 #include "korvo/Errors.h"
 #include "korvo/String.h"
 #include "korvo/StringLocalizer.h"
-#include "korvo/gui/LayoutGroup.h"
-#include "korvo/gui/Window.h"
+#include "korvo/gui/layout/LayoutGroup.h"
+#include "korvo/gui/window/Window.h"
 
 namespace lvx::mainwindow {
 

@@ -8,7 +8,7 @@
 #include "lumivex/mainwindow/picture/RedEyeReactor.h"
 
 #include "korvo/P.h"
-#include "korvo/gui/Window.h"
+#include "korvo/gui/window/Window.h"
 
 namespace lvx {
 

@@ -6,7 +6,7 @@
 #include "korvo/System.h"
 #include "korvo/ValueStore.h"
 #include "korvo/ValueStoreManager.h"
-#include "korvo/gui/MessageBox.h"
+#include "korvo/gui/window/MessageBox.h"
 #include "korvo/windows/ResourceAddress.h"
 #include "lumivex/shell/dialogs/AboutDialog.h"
 #include "lumivex/shell/AppName.h"

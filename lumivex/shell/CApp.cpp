@@ -5,7 +5,7 @@
 #include "korvo/Log.h"
 #include "korvo/ProcessManager.h"
 #include "korvo/System.h"
-#include "korvo/gui/MessageBox.h"
+#include "korvo/gui/window/MessageBox.h"
 #include "korvo/gui/skinned/SkinManager.h"
 #include "korvo/gui/skinned/SkinPackage.h"
 #include "lumivex/shell/language/CLanguageManager.h"

@@ -11,7 +11,7 @@
 #include "korvo/String.h"
 #include "korvo/StringLocalizer.h"
 #include "korvo/URI.h"
-#include "korvo/gui/CGUIBuilder.h"
+#include "korvo/gui/builder/CGUIBuilder.h"
 #include "lumivex/shell/App.h"
 #include "lumivex/shell/language/LanguageChooser.h"
 #include "lumivex/shell/language/LanguageSettings.h"

@@ -1,7 +1,7 @@
 #include "lumivex/shell/CenteringGrowLayout.h"
 
-#include "korvo/gui/LayoutGroup.h"
-#include "korvo/gui/LayoutItem.h"
+#include "korvo/gui/layout/LayoutGroup.h"
+#include "korvo/gui/layout/LayoutItem.h"
 
 namespace lvx {
 

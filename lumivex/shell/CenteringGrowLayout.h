@@ -4,7 +4,7 @@
 #pragma once
 
 #include "korvo/Geometry.h"
-#include "korvo/gui/CGrowLayout.h"
+#include "korvo/gui/layout/CGrowLayout.h"
 
 #include <cstdint>
 

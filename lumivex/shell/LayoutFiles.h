@@ -4,7 +4,7 @@
 #pragma once
 
 #include "korvo/URI.h"
-#include "korvo/gui/GUIBuilder.h"
+#include "korvo/gui/builder/GUIBuilder.h"
 
 namespace lvx {
 

@@ -3,7 +3,7 @@
 #include "korvo/Errors.h"
 #include "korvo/Log.h"
 #include "korvo/System.h"
-#include "korvo/gui/ImageManager.h"
+#include "korvo/gui/image/ImageManager.h"
 
 namespace lvx {
 

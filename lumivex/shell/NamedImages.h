@@ -8,7 +8,7 @@
 #include "korvo/SimpleHashTable.h"
 #include "korvo/String.h"
 #include "korvo/URI.h"
-#include "korvo/gui/Image.h"
+#include "korvo/gui/image/Image.h"
 
 namespace lvx {
 

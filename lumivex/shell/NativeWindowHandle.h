@@ -1,7 +1,7 @@
 // The platform window behind a window of the toolkit.
 #pragma once
 
-#include "korvo/gui/Window.h"
+#include "korvo/gui/window/Window.h"
 #include "winapi/user32.h"
 
 namespace lvx {

@@ -1,7 +1,7 @@
 // The folder-selection dialog of the application's commands.
 #pragma once
 
-#include "korvo/gui/FolderDialog.h"
+#include "korvo/gui/window/FolderDialog.h"
 
 namespace lvx {
 

@@ -2,8 +2,8 @@
 
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/ScalingImageScan.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/ScalingImageScan.h"
 #include "redeye/CPixelClassifier.h"
 #include "redeye/ColourMeasures.h"
 #include "redeye/EyeRefinement.h"

@@ -10,7 +10,7 @@
 
 #include "korvo/Geometry.h"
 #include "korvo/P.h"
-#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
 #include "redeye/CAdvancedRedPixelCollector.h"
 #include "redeye/CImageModifier.h"
 #include "redeye/RedEyeRemover.h"

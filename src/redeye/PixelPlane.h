@@ -4,7 +4,7 @@
 // blue, green, red, alpha. The plane does not own the pixels.
 #pragma once
 
-#include "korvo/gui/Image.h"
+#include "korvo/gui/image/Image.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include "redeye/CRedEyeRemover.h"
 
 #include "korvo/Errors.h"
-#include "korvo/gui/RGBAImage.h"
+#include "korvo/gui/image/RGBAImage.h"
 
 namespace imgu {
 

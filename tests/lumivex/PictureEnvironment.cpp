@@ -3,7 +3,7 @@
 // with the RGBA factory (the GUI package makes it).
 #include "lumivex/image/FreeImageStartup.h"
 
-#include "korvo/gui/ImageTestSupport.h"
+#include "korvo/gui/image/ImageTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "korvo/StreamManager.h"
-#include "korvo/gui/ImageTestSupport.h"
-#include "korvo/gui/RGBAImage.h"
+#include "korvo/gui/image/ImageTestSupport.h"
+#include "korvo/gui/image/RGBAImage.h"
 #include "redeye/PixelPlane.h"
 #include "redeye/ProgressReactor.h"
 #include "redeye/RedEyeRemover.h"

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "korvo/Object.h"
-#include "korvo/gui/ImageDraw.h"
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/image/ImageDraw.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
 #include "support/RecordingDraw.h"
 
 #include <cstdint>

@@ -24,9 +24,9 @@
 
 #include "korvo/FrailArray.h"
 #include "korvo/Object.h"
-#include "korvo/gui/MouseCursor.h"
-#include "korvo/gui/WindowSystemBase.h"
-#include "korvo/gui/WindowSystemTable.h"
+#include "korvo/gui/window/MouseCursor.h"
+#include "korvo/gui/window/WindowSystemBase.h"
+#include "korvo/gui/window/WindowSystemTable.h"
 #include "support/CallLog.h"
 #include "support/FakeImageDraw.h"
 #include "support/MeasuringFont.h"

@@ -7,7 +7,7 @@
 #include "korvo/Geometry.h"
 #include "korvo/Object.h"
 #include "korvo/String.h"
-#include "korvo/gui/Font.h"
+#include "korvo/gui/draw/Font.h"
 
 #include <cstdint>
 

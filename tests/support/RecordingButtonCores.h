@@ -8,8 +8,8 @@
 
 #include "korvo/Callbacks.h"
 #include "korvo/FrailArray.h"
-#include "korvo/gui/Button.h"
-#include "korvo/gui/ImageButton.h"
+#include "korvo/gui/widgets/Button.h"
+#include "korvo/gui/widgets/ImageButton.h"
 #include "support/RecordingCoreWindow.h"
 
 #include <string>

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "korvo/PFrail.h"
-#include "korvo/gui/CanvasWindow.h"
-#include "korvo/gui/Draw.h"
+#include "korvo/gui/draw/Draw.h"
+#include "korvo/gui/widgets/CanvasWindow.h"
 #include "support/RecordingCoreWindow.h"
 
 #include <string>

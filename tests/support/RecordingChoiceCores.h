@@ -5,8 +5,8 @@
 // the listener registrations it is told of and never calls the listeners.
 #pragma once
 
-#include "korvo/gui/CheckBox.h"
-#include "korvo/gui/SelectField.h"
+#include "korvo/gui/widgets/CheckBox.h"
+#include "korvo/gui/widgets/SelectField.h"
 #include "support/RecordingCoreWindow.h"
 
 #include <string>

@@ -19,7 +19,7 @@
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"
 #include "korvo/Object.h"
-#include "korvo/gui/Draw.h"
+#include "korvo/gui/draw/Draw.h"
 #include "support/StringText.h"
 
 #include <cstdint>

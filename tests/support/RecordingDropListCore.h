@@ -6,7 +6,7 @@
 // as a core that keeps no entries of its own does.
 #pragma once
 
-#include "korvo/gui/DropList.h"
+#include "korvo/gui/widgets/DropList.h"
 #include "support/RecordingCoreWindow.h"
 
 #include <string>

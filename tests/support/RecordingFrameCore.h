@@ -7,8 +7,8 @@
 #pragma once
 
 #include "korvo/FrailArray.h"
-#include "korvo/gui/FrameWindow.h"
-#include "korvo/gui/ModalFrameWindow.h"
+#include "korvo/gui/window/FrameWindow.h"
+#include "korvo/gui/window/ModalFrameWindow.h"
 #include "support/RecordingCoreWindow.h"
 
 #include <functional>

@@ -5,8 +5,8 @@
 // (ImageDisplayFit.h).
 #pragma once
 
-#include "korvo/gui/ImageDisplay.h"
-#include "korvo/gui/ImageDisplayFit.h"
+#include "korvo/gui/widgets/ImageDisplay.h"
+#include "korvo/gui/widgets/ImageDisplayFit.h"
 #include "support/RecordingCoreWindow.h"
 
 #include <string>

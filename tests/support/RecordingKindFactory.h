@@ -11,7 +11,7 @@
 #include "korvo/P.h"
 #include "korvo/String.h"
 #include "korvo/ValueList.h"
-#include "korvo/gui/WindowSystem.h"
+#include "korvo/gui/window/WindowSystem.h"
 #include "support/CallLog.h"
 
 #include <string>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "korvo/Object.h"
-#include "korvo/gui/Layout.h"
-#include "korvo/gui/LayoutGroup.h"
+#include "korvo/gui/layout/Layout.h"
+#include "korvo/gui/layout/LayoutGroup.h"
 #include "support/RecordingCoreWindow.h"
 
 #include <string>

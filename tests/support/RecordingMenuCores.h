@@ -6,10 +6,10 @@
 #pragma once
 
 #include "korvo/Object.h"
-#include "korvo/gui/MenuItem.h"
-#include "korvo/gui/MenuSeparator.h"
-#include "korvo/gui/SubMenu.h"
-#include "korvo/gui/WindowMenu.h"
+#include "korvo/gui/menu/MenuItem.h"
+#include "korvo/gui/menu/MenuSeparator.h"
+#include "korvo/gui/menu/SubMenu.h"
+#include "korvo/gui/menu/WindowMenu.h"
 #include "support/CallLog.h"
 #include "support/StringText.h"
 

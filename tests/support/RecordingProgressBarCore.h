@@ -3,7 +3,7 @@
 // and logs every bar call ("<name> setProgressPosition 0.5").
 #pragma once
 
-#include "korvo/gui/ProgressBar.h"
+#include "korvo/gui/widgets/ProgressBar.h"
 #include "support/RecordingCoreWindow.h"
 #include "support/RecordingNumber.h"
 

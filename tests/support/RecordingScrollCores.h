@@ -7,7 +7,7 @@
 // factors times the view, at least 1, as a native core's do.
 #pragma once
 
-#include "korvo/gui/ScrollPanel.h"
+#include "korvo/gui/widgets/ScrollPanel.h"
 #include "support/RecordingCoreWindow.h"
 #include "support/RecordingNumber.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "korvo/Callbacks.h"
-#include "korvo/gui/SliderBar.h"
+#include "korvo/gui/widgets/SliderBar.h"
 #include "support/RecordingCoreWindow.h"
 #include "support/RecordingNumber.h"
 

@@ -5,7 +5,7 @@
 // a tab with userPick.
 #pragma once
 
-#include "korvo/gui/TabView.h"
+#include "korvo/gui/widgets/TabView.h"
 #include "support/RecordingCoreWindow.h"
 
 #include <string>

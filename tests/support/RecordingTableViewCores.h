@@ -9,7 +9,7 @@
 // and check clicks.
 #pragma once
 
-#include "korvo/gui/CoreTableView.h"
+#include "korvo/gui/widgets/CoreTableView.h"
 #include "support/RecordingCoreWindow.h"
 
 #include <cstdint>

@@ -6,8 +6,8 @@
 // user's typing with userType.
 #pragma once
 
-#include "korvo/gui/EditField.h"
-#include "korvo/gui/TextField.h"
+#include "korvo/gui/widgets/EditField.h"
+#include "korvo/gui/widgets/TextField.h"
 #include "support/RecordingCoreWindow.h"
 
 #include <cstdint>

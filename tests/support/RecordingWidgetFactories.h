@@ -3,8 +3,8 @@
 #pragma once
 
 #include "korvo/P.h"
-#include "korvo/gui/GuiKeys.h"
-#include "korvo/gui/WindowSystem.h"
+#include "korvo/gui/window/GuiKeys.h"
+#include "korvo/gui/window/WindowSystem.h"
 #include "support/CallLog.h"
 #include "support/RecordingButtonCores.h"
 #include "support/RecordingChoiceCores.h"

@@ -10,8 +10,8 @@
 
 #include "korvo/Object.h"
 #include "korvo/ValueList.h"
-#include "korvo/gui/CWindow.h"
-#include "korvo/gui/WindowSystemTable.h"
+#include "korvo/gui/window/CWindow.h"
+#include "korvo/gui/window/WindowSystemTable.h"
 
 namespace testsupport {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "korvo/Object.h"
-#include "korvo/gui/WindowShapeMask.h"
+#include "korvo/gui/window/WindowShapeMask.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -8,7 +8,7 @@
 #include "korvo/IBase.h"
 #include "korvo/P.h"
 #include "korvo/URI.h"
-#include "korvo/gui/Window.h"
+#include "korvo/gui/window/Window.h"
 
 namespace lvx {
 

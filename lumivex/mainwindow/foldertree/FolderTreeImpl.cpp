@@ -11,7 +11,7 @@
 #include "korvo/Enumerations.h"
 #include "korvo/Errors.h"
 #include "korvo/FileSystemManager.h"
-#include "korvo/gui/IconFactory.h"
+#include "korvo/gui/draw/IconFactory.h"
 #include "korvo/gui/native/draw/Win32Handles.h"
 #include "winapi/linux.h"
 

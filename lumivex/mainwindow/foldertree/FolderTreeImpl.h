@@ -19,7 +19,7 @@
 #include "korvo/SimpleHashTable.h"
 #include "korvo/String.h"
 #include "korvo/URI.h"
-#include "korvo/gui/Window.h"
+#include "korvo/gui/window/Window.h"
 
 #include <cstdint>
 #include <wx/event.h>

@@ -4,8 +4,8 @@
 
 #include "korvo/Errors.h"
 #include "korvo/StringLocalizer.h"
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/ScalingImageScan.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/ScalingImageScan.h"
 
 #include <cmath>
 

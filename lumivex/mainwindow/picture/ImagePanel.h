@@ -6,11 +6,11 @@
 #include "korvo/Geometry.h"
 #include "korvo/IBase.h"
 #include "korvo/P.h"
-#include "korvo/gui/CanvasWindow.h"
-#include "korvo/gui/Draw.h"
-#include "korvo/gui/Image.h"
-#include "korvo/gui/MouseEvents.h"
-#include "korvo/gui/MouseListeners.h"
+#include "korvo/gui/draw/Draw.h"
+#include "korvo/gui/image/Image.h"
+#include "korvo/gui/widgets/CanvasWindow.h"
+#include "korvo/gui/window/MouseEvents.h"
+#include "korvo/gui/window/MouseListeners.h"
 
 namespace lvx {
 

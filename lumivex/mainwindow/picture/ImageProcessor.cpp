@@ -15,7 +15,7 @@
 #include "korvo/Log.h"
 #include "korvo/StringLocalizer.h"
 #include "korvo/System.h"
-#include "korvo/gui/RGBAImage.h"
+#include "korvo/gui/image/RGBAImage.h"
 
 #include <cstdio>
 

@@ -19,11 +19,11 @@
 
 #include "korvo/ObjectDestructListener.h"
 #include "korvo/P.h"
-#include "korvo/gui/CCanvasWindow.h"
-#include "korvo/gui/CScrollPanel.h"
-#include "korvo/gui/LayoutGroup.h"
-#include "korvo/gui/LayoutSize.h"
-#include "korvo/gui/WindowListeners.h"
+#include "korvo/gui/layout/LayoutGroup.h"
+#include "korvo/gui/layout/LayoutSize.h"
+#include "korvo/gui/widgets/CCanvasWindow.h"
+#include "korvo/gui/widgets/CScrollPanel.h"
+#include "korvo/gui/window/WindowListeners.h"
 #include "lumivex/mainwindow/picture/ImagePanel.h"
 #include "lumivex/mainwindow/picture/ScaledPicture.h"
 

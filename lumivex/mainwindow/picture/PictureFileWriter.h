@@ -13,7 +13,7 @@
 #include "lumivex/image/ImageTools.h"
 
 #include "korvo/URI.h"
-#include "korvo/gui/Image.h"
+#include "korvo/gui/image/Image.h"
 
 #include <cstdint>
 

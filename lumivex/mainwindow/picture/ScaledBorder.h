@@ -8,9 +8,9 @@
 
 #include "korvo/Geometry.h"
 #include "korvo/P.h"
-#include "korvo/gui/Draw.h"
-#include "korvo/gui/Image.h"
-#include "korvo/gui/ImagePainter.h"
+#include "korvo/gui/draw/Draw.h"
+#include "korvo/gui/image/Image.h"
+#include "korvo/gui/image/ImagePainter.h"
 
 #include <vector>
 

@@ -6,10 +6,10 @@
 
 #include "korvo/Geometry.h"
 #include "korvo/P.h"
-#include "korvo/gui/Image.h"
-#include "korvo/gui/ImageScan.h"
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/image/Image.h"
+#include "korvo/gui/image/ImageScan.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
 
 namespace lvx {
 

@@ -5,7 +5,7 @@
 
 #include "lumivex/image/ColorTune.h"
 
-#include "korvo/gui/RGBAImage.h"
+#include "korvo/gui/image/RGBAImage.h"
 
 #include <array>
 #include <cstdint>

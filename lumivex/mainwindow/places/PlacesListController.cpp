@@ -10,10 +10,10 @@
 #include "korvo/ScopedFlag.h"
 #include "korvo/StringLocalizer.h"
 #include "korvo/System.h"
-#include "korvo/gui/CImageCellViewColumn.h"
-#include "korvo/gui/CTextCellViewColumn.h"
-#include "korvo/gui/CTextCellViewColumnHeader.h"
-#include "korvo/gui/IconFactory.h"
+#include "korvo/gui/cellview/CImageCellViewColumn.h"
+#include "korvo/gui/cellview/CTextCellViewColumn.h"
+#include "korvo/gui/cellview/CTextCellViewColumnHeader.h"
+#include "korvo/gui/draw/IconFactory.h"
 
 #include <utility>
 

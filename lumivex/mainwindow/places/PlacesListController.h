@@ -21,8 +21,8 @@
 #include "korvo/P.h"
 #include "korvo/URI.h"
 #include "korvo/Workers.h"
-#include "korvo/gui/CGenericCellViewModel.h"
-#include "korvo/gui/CellView.h"
+#include "korvo/gui/cellview/CGenericCellViewModel.h"
+#include "korvo/gui/cellview/CellView.h"
 
 #include <chrono>
 

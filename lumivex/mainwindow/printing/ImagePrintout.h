@@ -8,7 +8,7 @@
 #pragma once
 
 #include "korvo/P.h"
-#include "korvo/gui/Image.h"
+#include "korvo/gui/image/Image.h"
 
 #include <exception>
 #include <wx/cmndata.h>

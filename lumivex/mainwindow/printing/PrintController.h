@@ -6,7 +6,7 @@
 #include "korvo/IBase.h"
 #include "korvo/P.h"
 #include "korvo/String.h"
-#include "korvo/gui/Image.h"
+#include "korvo/gui/image/Image.h"
 
 class wxWindow;
 

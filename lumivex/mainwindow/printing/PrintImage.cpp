@@ -1,8 +1,8 @@
 #include "lumivex/mainwindow/printing/PrintImage.h"
 
-#include "korvo/gui/ImageScan.h"
-#include "korvo/gui/RGBAPixelFormat.h"
-#include "korvo/gui/ScalingImageScan.h"
+#include "korvo/gui/image/ImageScan.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
+#include "korvo/gui/image/ScalingImageScan.h"
 
 #include <cstring>
 

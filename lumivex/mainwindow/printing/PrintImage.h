@@ -4,7 +4,7 @@
 #pragma once
 
 #include "korvo/Geometry.h"
-#include "korvo/gui/Image.h"
+#include "korvo/gui/image/Image.h"
 
 #include <wx/image.h>
 

@@ -3,7 +3,7 @@
 #include "lumivex/mainwindow/thumbnails/ImageListView.h"
 
 #include "korvo/Cast.h"
-#include "korvo/gui/FocusFrame.h"
+#include "korvo/gui/draw/FocusFrame.h"
 
 #include <algorithm>
 #include <utility>

@@ -19,10 +19,10 @@
 
 #include "korvo/Array.h"
 #include "korvo/Callbacks.h"
-#include "korvo/gui/CCanvasWindow.h"
-#include "korvo/gui/ImagePainter.h"
-#include "korvo/gui/MouseListeners.h"
-#include "korvo/gui/WindowListeners.h"
+#include "korvo/gui/image/ImagePainter.h"
+#include "korvo/gui/widgets/CCanvasWindow.h"
+#include "korvo/gui/window/MouseListeners.h"
+#include "korvo/gui/window/WindowListeners.h"
 
 #include <array>
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include "korvo/Object.h"
 #include "korvo/P.h"
 #include "korvo/String.h"
-#include "korvo/gui/Image.h"
+#include "korvo/gui/image/Image.h"
 
 #include <utility>
 

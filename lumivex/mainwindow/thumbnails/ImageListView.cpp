@@ -1,7 +1,7 @@
 #include "lumivex/mainwindow/thumbnails/ImageListView.h"
 
 #include "korvo/Cast.h"
-#include "korvo/gui/CLayerLayout.h"
+#include "korvo/gui/layout/CLayerLayout.h"
 
 namespace lvx {
 

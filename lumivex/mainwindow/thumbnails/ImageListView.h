@@ -19,9 +19,9 @@
 #include "korvo/IBase.h"
 #include "korvo/P.h"
 #include "korvo/String.h"
-#include "korvo/gui/CScrollPanel.h"
-#include "korvo/gui/Image.h"
-#include "korvo/gui/ImagePainter.h"
+#include "korvo/gui/image/Image.h"
+#include "korvo/gui/image/ImagePainter.h"
+#include "korvo/gui/widgets/CScrollPanel.h"
 
 #include <cstdint>
 

@@ -25,7 +25,7 @@
 #include "korvo/P.h"
 #include "korvo/Threads.h"
 #include "korvo/URI.h"
-#include "korvo/gui/Image.h"
+#include "korvo/gui/image/Image.h"
 
 #include <cstdint>
 #include <deque>

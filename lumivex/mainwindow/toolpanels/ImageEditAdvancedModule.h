@@ -15,8 +15,8 @@
 #include "lumivex/mainwindow/toolpanels/ColorTuneSliderMapping.h"
 #include "lumivex/mainwindow/toolpanels/PanelToolModule.h"
 
-#include "korvo/gui/Button.h"
-#include "korvo/gui/SliderBar.h"
+#include "korvo/gui/widgets/Button.h"
+#include "korvo/gui/widgets/SliderBar.h"
 
 namespace lvx {
 

@@ -16,7 +16,7 @@
 
 #include "lumivex/mainwindow/toolpanels/PanelToolModule.h"
 
-#include "korvo/gui/Button.h"
+#include "korvo/gui/widgets/Button.h"
 
 namespace lvx {
 

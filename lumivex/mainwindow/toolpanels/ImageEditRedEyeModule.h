@@ -29,10 +29,10 @@
 #include "korvo/Errors.h"
 #include "korvo/Object.h"
 #include "korvo/P.h"
-#include "korvo/gui/Button.h"
-#include "korvo/gui/Image.h"
-#include "korvo/gui/LayoutItem.h"
-#include "korvo/gui/Window.h"
+#include "korvo/gui/image/Image.h"
+#include "korvo/gui/layout/LayoutItem.h"
+#include "korvo/gui/widgets/Button.h"
+#include "korvo/gui/window/Window.h"
 #include "redeye/ProgressReactor.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "lumivex/mainwindow/picture/ImageViewGeometry.h"
 
 #include "korvo/Color.h"
-#include "korvo/gui/ImagePainter.h"
+#include "korvo/gui/image/ImagePainter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,8 +11,8 @@
 #pragma once
 
 #include "korvo/Geometry.h"
-#include "korvo/gui/Draw.h"
-#include "korvo/gui/Image.h"
+#include "korvo/gui/draw/Draw.h"
+#include "korvo/gui/image/Image.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 #include "korvo/Errors.h"
 #include "korvo/P.h"
 #include "korvo/String.h"
-#include "korvo/gui/Window.h"
+#include "korvo/gui/window/Window.h"
 
 #include <typeinfo>
 

@@ -8,7 +8,7 @@
 #include "korvo/Object.h"
 #include "korvo/P.h"
 #include "korvo/String.h"
-#include "korvo/gui/ModalFrameWindow.h"
+#include "korvo/gui/window/ModalFrameWindow.h"
 
 namespace lvx {
 

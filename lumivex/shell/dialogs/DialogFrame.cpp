@@ -2,7 +2,7 @@
 
 #include "korvo/CValueList.h"
 #include "korvo/Errors.h"
-#include "korvo/gui/LayoutSize.h"
+#include "korvo/gui/layout/LayoutSize.h"
 #include "lumivex/shell/App.h"
 
 namespace lvx {

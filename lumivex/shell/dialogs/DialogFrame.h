@@ -7,9 +7,9 @@
 #include "korvo/Cast.h"
 #include "korvo/P.h"
 #include "korvo/String.h"
-#include "korvo/gui/Button.h"
-#include "korvo/gui/GUIBuilder.h"
-#include "korvo/gui/ModalFrameWindow.h"
+#include "korvo/gui/builder/GUIBuilder.h"
+#include "korvo/gui/widgets/Button.h"
+#include "korvo/gui/window/ModalFrameWindow.h"
 
 namespace lvx {
 

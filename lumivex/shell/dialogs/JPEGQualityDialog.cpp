@@ -3,7 +3,7 @@
 #include "korvo/Callbacks.h"
 #include "korvo/Errors.h"
 #include "korvo/StringLocalizer.h"
-#include "korvo/gui/MessageBox.h"
+#include "korvo/gui/window/MessageBox.h"
 #include "lumivex/shell/Latin1Text.h"
 #include "lumivex/shell/dialogs/DialogFrame.h"
 

@@ -9,8 +9,8 @@
 #include "korvo/Object.h"
 #include "korvo/P.h"
 #include "korvo/String.h"
-#include "korvo/gui/ModalFrameWindow.h"
-#include "korvo/gui/SliderBar.h"
+#include "korvo/gui/widgets/SliderBar.h"
+#include "korvo/gui/window/ModalFrameWindow.h"
 
 #include <cstdint>
 

@@ -10,10 +10,10 @@
 #include "korvo/P.h"
 #include "korvo/String.h"
 #include "korvo/Workers.h"
-#include "korvo/gui/Button.h"
-#include "korvo/gui/FrameWindow.h"
-#include "korvo/gui/ProgressBar.h"
-#include "korvo/gui/TextField.h"
+#include "korvo/gui/widgets/Button.h"
+#include "korvo/gui/widgets/ProgressBar.h"
+#include "korvo/gui/widgets/TextField.h"
+#include "korvo/gui/window/FrameWindow.h"
 
 namespace lvx {
 

@@ -4,9 +4,9 @@
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"
 #include "korvo/StringLocalizer.h"
-#include "korvo/gui/CGrowLayoutParams.h"
-#include "korvo/gui/LayoutGroup.h"
-#include "korvo/gui/MessageBox.h"
+#include "korvo/gui/layout/CGrowLayoutParams.h"
+#include "korvo/gui/layout/LayoutGroup.h"
+#include "korvo/gui/window/MessageBox.h"
 #include "lumivex/shell/Latin1Text.h"
 #include "lumivex/shell/dialogs/DialogFrame.h"
 

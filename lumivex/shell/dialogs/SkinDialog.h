@@ -9,9 +9,9 @@
 #include "korvo/Object.h"
 #include "korvo/P.h"
 #include "korvo/String.h"
-#include "korvo/gui/CCycleWindowSequence.h"
-#include "korvo/gui/CSelectField.h"
-#include "korvo/gui/ModalFrameWindow.h"
+#include "korvo/gui/widgets/CSelectField.h"
+#include "korvo/gui/window/CCycleWindowSequence.h"
+#include "korvo/gui/window/ModalFrameWindow.h"
 #include "lumivex/shell/dialogs/SkinInfoList.h"
 
 #include <vector>

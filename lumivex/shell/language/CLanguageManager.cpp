@@ -3,7 +3,7 @@
 #include "korvo/CURI.h"
 #include "korvo/Errors.h"
 #include "korvo/System.h"
-#include "korvo/gui/MessageBox.h"
+#include "korvo/gui/window/MessageBox.h"
 #include "korvo/windows/WideText.h"
 #include "lumivex/shell/language/LangPackSearch.h"
 #include "lumivex/shell/language/LocaleLanguage.h"

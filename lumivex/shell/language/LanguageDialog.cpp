@@ -2,8 +2,8 @@
 
 #include "korvo/Cast.h"
 #include "korvo/StringLocalizer.h"
-#include "korvo/gui/Button.h"
-#include "korvo/gui/TableViewColumn.h"
+#include "korvo/gui/widgets/Button.h"
+#include "korvo/gui/widgets/TableViewColumn.h"
 #include "lumivex/shell/Latin1Text.h"
 #include "lumivex/shell/dialogs/DialogFrame.h"
 #include "lumivex/shell/language/LanguageTables.h"

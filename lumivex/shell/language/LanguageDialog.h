@@ -8,10 +8,10 @@
 #include "korvo/Object.h"
 #include "korvo/P.h"
 #include "korvo/URI.h"
-#include "korvo/gui/CCheckTableView.h"
-#include "korvo/gui/GUIBuilder.h"
-#include "korvo/gui/ModalFrameWindow.h"
-#include "korvo/gui/TableView.h"
+#include "korvo/gui/builder/GUIBuilder.h"
+#include "korvo/gui/widgets/CCheckTableView.h"
+#include "korvo/gui/widgets/TableView.h"
+#include "korvo/gui/window/ModalFrameWindow.h"
 #include "lumivex/shell/language/LangDesc.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "korvo/P.h"
 #include "korvo/PFrail.h"
 #include "korvo/URI.h"
-#include "korvo/gui/GUIBuilder.h"
+#include "korvo/gui/builder/GUIBuilder.h"
 #include "lumivex/shell/language/LanguageChooser.h"
 
 namespace lvx {

@@ -13,7 +13,7 @@
 #pragma once
 
 #include "korvo/P.h"
-#include "korvo/gui/CCanvasWindow.h"
+#include "korvo/gui/widgets/CCanvasWindow.h"
 
 class wxFrame;
 class wxWindow;

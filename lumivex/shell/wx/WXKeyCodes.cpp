@@ -1,6 +1,6 @@
 #include "lumivex/shell/wx/WXKeyCodes.h"
 
-#include "korvo/gui/KeyEvent.h"
+#include "korvo/gui/window/KeyEvent.h"
 
 #include <wx/defs.h>
 #include <wx/event.h>

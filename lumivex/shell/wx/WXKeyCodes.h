@@ -4,7 +4,7 @@
 // GUI thread only.
 #pragma once
 
-#include "korvo/gui/Window.h"
+#include "korvo/gui/window/Window.h"
 
 #include <cstdint>
 

@@ -16,8 +16,8 @@
 
 #include "korvo/Object.h"
 #include "korvo/P.h"
-#include "korvo/gui/Window.h"
-#include "korvo/gui/WindowListeners.h"
+#include "korvo/gui/window/Window.h"
+#include "korvo/gui/window/WindowListeners.h"
 
 #include <wx/frame.h>
 

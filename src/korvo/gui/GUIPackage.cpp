@@ -1,11 +1,11 @@
 #include "korvo/gui/GUIPackage.h"
 
-#include "korvo/gui/AnimationManager.h"
-#include "korvo/gui/ImageAnimationLoader.h"
-#include "korvo/gui/ImageManager.h"
-#include "korvo/gui/ImageScanConverterManager.h"
-#include "korvo/gui/RGBAImageScanConverterFactory.h"
-#include "korvo/gui/TGAImageLoader.h"
+#include "korvo/gui/image/AnimationManager.h"
+#include "korvo/gui/image/ImageAnimationLoader.h"
+#include "korvo/gui/image/ImageManager.h"
+#include "korvo/gui/image/ImageScanConverterManager.h"
+#include "korvo/gui/image/RGBAImageScanConverterFactory.h"
+#include "korvo/gui/image/TGAImageLoader.h"
 
 namespace korvo::gui {
 

@@ -1,14 +1,14 @@
 // The GUI package: starting it publishes the toolkit's three registries with
 // their built-in members, stopping releases them.
-#include "ImageTestSupport.h"
-#include "TGATestFiles.h"
+#include "korvo/gui/image/ImageTestSupport.h"
+#include "korvo/gui/image/TGATestFiles.h"
 
 #include "korvo/PackageManager.h"
 #include "korvo/StreamManager.h"
-#include "korvo/gui/AnimationManager.h"
 #include "korvo/gui/GUIPackage.h"
-#include "korvo/gui/ImageManager.h"
-#include "korvo/gui/ImageScanConverterManager.h"
+#include "korvo/gui/image/AnimationManager.h"
+#include "korvo/gui/image/ImageManager.h"
+#include "korvo/gui/image/ImageScanConverterManager.h"
 
 #include "support/MemoryStreams.h"
 #include "support/SetGlobalPointers.h"

@@ -1,8 +1,8 @@
 #include "korvo/StaticSetUp.h"
-#include "korvo/gui/MessageBox.h"
-#include "korvo/gui/WindowSystemTable.h"
+#include "korvo/gui/window/MessageBox.h"
+#include "korvo/gui/window/WindowSystemTable.h"
 
-#include "korvo/gui/TestWindowSystem.h"
+#include "korvo/gui/window/TestWindowSystem.h"
 
 #include "LoudConverterManager.h"
 

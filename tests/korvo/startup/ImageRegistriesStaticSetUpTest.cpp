@@ -1,6 +1,6 @@
 #include "korvo/StaticSetUp.h"
-#include "korvo/gui/AnimationManager.h"
-#include "korvo/gui/ImageManager.h"
+#include "korvo/gui/image/AnimationManager.h"
+#include "korvo/gui/image/ImageManager.h"
 
 #include "LoudConverterManager.h"
 

@@ -2,7 +2,7 @@
 // death tests of the static set-up's order of release at exit.
 #pragma once
 
-#include "korvo/gui/ImageScanConverterManager.h"
+#include "korvo/gui/image/ImageScanConverterManager.h"
 
 #include <cstdio>
 

@@ -16,7 +16,7 @@
 #include "korvo/Object.h"
 #include "korvo/PackageManager.h"
 #include "korvo/System.h"
-#include "korvo/gui/MessageBox.h"
+#include "korvo/gui/window/MessageBox.h"
 #include "korvo/windows/PlatformPackage.h"
 
 #include "support/ExtendedAttributes.h"

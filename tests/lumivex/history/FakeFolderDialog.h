@@ -5,7 +5,7 @@
 
 #include "korvo/Object.h"
 #include "korvo/System.h"
-#include "korvo/gui/FolderDialog.h"
+#include "korvo/gui/window/FolderDialog.h"
 
 #include "support/StringText.h"
 

@@ -4,8 +4,8 @@
 #include "lumivex/history/HistoryDataBasePath.h"
 #include "lumivex/history/ImageHistoryManager.h"
 
-#include "korvo/gui/FolderDialog.h"
-#include "korvo/gui/MessageBox.h"
+#include "korvo/gui/window/FolderDialog.h"
+#include "korvo/gui/window/MessageBox.h"
 #include "korvo/windows/RegistryFunctions.h"
 
 #include <gtest/gtest.h>

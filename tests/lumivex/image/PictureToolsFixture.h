@@ -6,8 +6,8 @@
 #include "lumivex/image/FreeImageTools.h"
 
 #include "korvo/Log.h"
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
 
 #include "support/FileText.h"
 #include "support/StringText.h"

@@ -2,7 +2,7 @@
 
 #include "lumivex/image/QuarterTurn.h"
 
-#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
 
 #include <gtest/gtest.h>
 

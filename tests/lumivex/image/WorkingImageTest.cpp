@@ -3,7 +3,7 @@
 #include "lumivex/image/WorkingImage.h"
 
 #include "korvo/Errors.h"
-#include "korvo/gui/ImageConversionError.h"
+#include "korvo/gui/image/ImageConversionError.h"
 
 #include <thread>
 

@@ -1,8 +1,8 @@
 #include "lumivex/shell/CenteringGrowLayout.h"
 
-#include "korvo/gui/CGrowLayoutParams.h"
-#include "korvo/gui/CLayoutGroup.h"
-#include "korvo/gui/CLayoutSpace.h"
+#include "korvo/gui/layout/CGrowLayoutParams.h"
+#include "korvo/gui/layout/CLayoutGroup.h"
+#include "korvo/gui/layout/CLayoutSpace.h"
 
 #include <gtest/gtest.h>
 

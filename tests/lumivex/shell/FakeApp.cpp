@@ -1,8 +1,8 @@
 #include "FakeApp.h"
 
 #include "korvo/Errors.h"
-#include "korvo/gui/Image.h"
-#include "korvo/gui/Window.h"
+#include "korvo/gui/image/Image.h"
+#include "korvo/gui/window/Window.h"
 #include "lumivex/shell/language/LanguageManager.h"
 #include "support/StringText.h"
 

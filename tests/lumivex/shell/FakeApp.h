@@ -15,7 +15,7 @@
 #include "korvo/P.h"
 #include "korvo/String.h"
 #include "korvo/URI.h"
-#include "korvo/gui/GUIBuilder.h"
+#include "korvo/gui/builder/GUIBuilder.h"
 
 #include <cstdint>
 #include <map>

@@ -4,7 +4,7 @@
 
 #include "korvo/Errors.h"
 #include "korvo/StreamManager.h"
-#include "korvo/gui/CGUIBuilder.h"
+#include "korvo/gui/builder/CGUIBuilder.h"
 #include "korvo/windows/DiskStreamFactory.h"
 #include "support/FakeWindowSystemTest.h"
 #include "support/TemporaryFolder.h"

@@ -8,7 +8,7 @@
 #include "korvo/Errors.h"
 #include "korvo/Log.h"
 #include "korvo/LogManager.h"
-#include "korvo/gui/GrowLayoutParams.h"
+#include "korvo/gui/layout/GrowLayoutParams.h"
 #include "korvo/windows/DiskStreamFactory.h"
 #include "support/ErrorText.h"
 #include "support/TemporaryFolder.h"

@@ -18,7 +18,7 @@
 #include "lumivex/shell/language/LanguageDialog.h"
 
 #include "korvo/Cast.h"
-#include "korvo/gui/CGUIBuilder.h"
+#include "korvo/gui/builder/CGUIBuilder.h"
 #include "korvo/gui/native/CoreWindow.h"
 #include "korvo/windows/ResourceAddress.h"
 #include "support/display/PumpMessages.h"

@@ -7,7 +7,7 @@
 #include "korvo/PackageManager.h"
 #include "korvo/System.h"
 #include "korvo/URI.h"
-#include "korvo/gui/GUIBuilder.h"
+#include "korvo/gui/builder/GUIBuilder.h"
 #include "korvo/gui/skinned/SkinManager.h"
 #include "korvo/gui/skinned/SkinPackage.h"
 #include "lumivex/shell/ProgramEntry.h"

@@ -5,8 +5,8 @@
 #include "ShippedSkinPackages.h"
 
 #include "korvo/Enumerations.h"
-#include "korvo/gui/Animation.h"
-#include "korvo/gui/ImageManager.h"
+#include "korvo/gui/image/Animation.h"
+#include "korvo/gui/image/ImageManager.h"
 #include "korvo/gui/skinned/Layer.h"
 #include "korvo/gui/skinned/Skin.h"
 #include "lumivex/shell/ProgramIcon.h"

@@ -1,7 +1,7 @@
 #include "lumivex/tools/ToolManager.h"
 
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "korvo/Errors.h"
 #include "korvo/LogManager.h"
 #include "korvo/System.h"
-#include "korvo/gui/FrameWindow.h"
+#include "korvo/gui/window/FrameWindow.h"
 #include "support/FakeXdgOpen.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"

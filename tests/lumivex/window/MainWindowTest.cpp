@@ -7,8 +7,8 @@
 #include "lumivex/mainwindow/thumbnails/GatedImageTools.h"
 
 #include "korvo/Cast.h"
-#include "korvo/gui/FileDropEvent.h"
-#include "korvo/gui/MenuItem.h"
+#include "korvo/gui/menu/MenuItem.h"
+#include "korvo/gui/window/FileDropEvent.h"
 #include "support/ScopedEnvironment.h"
 
 #include <fstream>

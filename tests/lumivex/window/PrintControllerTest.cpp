@@ -9,7 +9,7 @@
 // GoogleTest before the X11 headers, whose macros clash with its names.
 #include <gtest/gtest.h>
 
-#include "korvo/gui/ImageTestSupport.h"
+#include "korvo/gui/image/ImageTestSupport.h"
 #include "lumivex/shell/wx/WxHost.h"
 #include "support/TemporaryFolder.h"
 #include "support/display/DialogAnswers.h"
@@ -17,8 +17,8 @@
 #include "winapi/display/Display.h"
 
 #include "korvo/Errors.h"
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
 
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>

@@ -1,8 +1,8 @@
 #include "lumivex/mainwindow/picture/ScaledBorder.h"
 
-#include "korvo/gui/ImagePainter.h"
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/image/ImagePainter.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
 #include "korvo/gui/native/draw/DIBDraw.h"
 
 #include <gtest/gtest.h>

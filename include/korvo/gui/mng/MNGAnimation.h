@@ -22,7 +22,7 @@
 #include "korvo/P.h"
 #include "korvo/Streams.h"
 #include "korvo/String.h"
-#include "korvo/gui/Animation.h"
+#include "korvo/gui/image/Animation.h"
 #include "korvo/gui/mng/MNGAnimationContext.h"
 
 #include <cstdint>

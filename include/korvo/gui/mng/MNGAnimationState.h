@@ -6,7 +6,7 @@
 
 #include "korvo/Object.h"
 #include "korvo/P.h"
-#include "korvo/gui/Animation.h"
+#include "korvo/gui/image/Animation.h"
 #include "korvo/gui/mng/MNGAnimation.h"
 #include "korvo/gui/mng/MNGAnimationContext.h"
 

@@ -11,8 +11,8 @@
 #pragma once
 
 #include "korvo/Object.h"
-#include "korvo/gui/AnimationLoader.h"
-#include "korvo/gui/ImageLoader.h"
+#include "korvo/gui/image/AnimationLoader.h"
+#include "korvo/gui/image/ImageLoader.h"
 
 namespace korvo::gui::format::mng {
 

@@ -10,8 +10,8 @@
 
 #include "korvo/FrailArray.h"
 #include "korvo/ValueList.h"
-#include "korvo/gui/FrameWindow.h"
 #include "korvo/gui/native/CoreWindow.h"
+#include "korvo/gui/window/FrameWindow.h"
 
 namespace korvo::gui::win32 {
 

@@ -8,8 +8,8 @@
 // until it is ended. GUI thread only.
 #pragma once
 
-#include "korvo/gui/ModalFrameWindow.h"
 #include "korvo/gui/native/CoreFrameWindow.h"
+#include "korvo/gui/window/ModalFrameWindow.h"
 
 namespace korvo::gui::win32 {
 

@@ -16,11 +16,11 @@
 #include "korvo/FrailArray.h"
 #include "korvo/KeyTriggerManager.h"
 #include "korvo/Object.h"
-#include "korvo/gui/Window.h"
 #include "korvo/gui/native/DropTarget.h"
 #include "korvo/gui/native/Win32CoreWindow.h"
 #include "korvo/gui/native/Win32WindowSystem.h"
 #include "korvo/gui/native/draw/Win32Handles.h"
+#include "korvo/gui/window/Window.h"
 
 #include "winapi/shell32.h"
 #include "winapi/user32.h"

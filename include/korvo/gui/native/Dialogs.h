@@ -4,10 +4,10 @@
 #pragma once
 
 #include "korvo/Object.h"
-#include "korvo/gui/FileDialog.h"
-#include "korvo/gui/FolderDialog.h"
-#include "korvo/gui/MessageBox.h"
-#include "korvo/gui/Window.h"
+#include "korvo/gui/window/FileDialog.h"
+#include "korvo/gui/window/FolderDialog.h"
+#include "korvo/gui/window/MessageBox.h"
+#include "korvo/gui/window/Window.h"
 #include "winapi/user32.h"
 
 #include <string>

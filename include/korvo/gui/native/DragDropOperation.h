@@ -10,7 +10,7 @@
 #include "korvo/FrailArray.h"
 #include "korvo/Mutex.h"
 #include "korvo/Object.h"
-#include "korvo/gui/DragDropOperation.h"
+#include "korvo/gui/window/DragDropOperation.h"
 
 #include "winapi/ole32.h"
 

@@ -8,9 +8,9 @@
 
 #include "korvo/Object.h"
 #include "korvo/PFrail.h"
-#include "korvo/gui/DragDropTarget.h"
-#include "korvo/gui/DragDropTargetEvent.h"
-#include "korvo/gui/Window.h"
+#include "korvo/gui/window/DragDropTarget.h"
+#include "korvo/gui/window/DragDropTargetEvent.h"
+#include "korvo/gui/window/Window.h"
 
 #include "winapi/ole32.h"
 #include "winapi/user32.h"

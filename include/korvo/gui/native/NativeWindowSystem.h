@@ -11,10 +11,10 @@
 // only.
 #pragma once
 
-#include "korvo/gui/WindowSystemBase.h"
 #include "korvo/gui/native/Win32WindowSystem.h"
 #include "korvo/gui/native/draw/BrushCache.h"
 #include "korvo/gui/native/draw/DoubleBufferPool.h"
+#include "korvo/gui/window/WindowSystemBase.h"
 #include "korvo/windows/MessageWindow.h"
 #include "korvo/windows/WindowTimer.h"
 

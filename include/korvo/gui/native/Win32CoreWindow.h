@@ -5,7 +5,7 @@
 #pragma once
 
 #include "korvo/IBase.h"
-#include "korvo/gui/CoreWindow.h"
+#include "korvo/gui/window/CoreWindow.h"
 
 #include "winapi/user32.h"
 

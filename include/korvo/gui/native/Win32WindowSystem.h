@@ -6,10 +6,10 @@
 #pragma once
 
 #include "korvo/Color.h"
-#include "korvo/gui/WindowSystem.h"
 #include "korvo/gui/native/Win32CoreWindow.h"
 #include "korvo/gui/native/draw/DoubleBuffer.h"
 #include "korvo/gui/native/draw/Win32Handles.h"
+#include "korvo/gui/window/WindowSystem.h"
 
 #include "winapi/uxtheme.h"
 

@@ -16,8 +16,8 @@
 
 #include "korvo/FrailArray.h"
 #include "korvo/Object.h"
-#include "korvo/gui/Button.h"
 #include "korvo/gui/skinned/CoreWindow.h"
+#include "korvo/gui/widgets/Button.h"
 
 namespace korvo::gui::skin {
 

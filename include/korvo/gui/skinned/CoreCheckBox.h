@@ -5,8 +5,8 @@
 #pragma once
 
 #include "korvo/Object.h"
-#include "korvo/gui/CheckBox.h"
 #include "korvo/gui/skinned/CoreCheckControl.h"
+#include "korvo/gui/widgets/CheckBox.h"
 
 namespace korvo::gui::skin {
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "korvo/Object.h"
-#include "korvo/gui/SelectField.h"
 #include "korvo/gui/skinned/CoreCheckControl.h"
+#include "korvo/gui/widgets/SelectField.h"
 
 namespace korvo::gui::skin {
 

@@ -10,10 +10,10 @@
 #include "korvo/Geometry.h"
 #include "korvo/P.h"
 #include "korvo/ValueList.h"
-#include "korvo/gui/SliderBar.h"
 #include "korvo/gui/skinned/CoreWindow.h"
 #include "korvo/gui/skinned/LayerManager.h"
 #include "korvo/gui/skinned/Skin.h"
+#include "korvo/gui/widgets/SliderBar.h"
 
 #include <cstdint>
 

@@ -10,10 +10,10 @@
 // GUI thread only.
 #pragma once
 
-#include "korvo/gui/TabView.h"
 #include "korvo/gui/skinned/CoreWindow.h"
 #include "korvo/gui/skinned/Margins.h"
 #include "korvo/gui/skinned/Skin.h"
+#include "korvo/gui/widgets/TabView.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "korvo/Object.h"
-#include "korvo/gui/TabView.h"
+#include "korvo/gui/widgets/TabView.h"
 
 namespace korvo::gui::skin {
 

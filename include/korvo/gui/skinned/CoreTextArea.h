@@ -6,8 +6,8 @@
 
 #include "korvo/Object.h"
 #include "korvo/P.h"
-#include "korvo/gui/TextField.h"
 #include "korvo/gui/skinned/CoreTextField.h"
+#include "korvo/gui/widgets/TextField.h"
 
 #include <cstdint>
 

@@ -9,9 +9,9 @@
 
 #include "korvo/Object.h"
 #include "korvo/P.h"
-#include "korvo/gui/TextField.h"
 #include "korvo/gui/skinned/CoreWindow.h"
 #include "korvo/gui/skinned/Skins.h"
+#include "korvo/gui/widgets/TextField.h"
 
 #include <cstdint>
 

@@ -30,14 +30,14 @@
 #include "korvo/P.h"
 #include "korvo/PFrail.h"
 #include "korvo/String.h"
-#include "korvo/gui/CVirtualWindowParent.h"
-#include "korvo/gui/LayoutSize.h"
-#include "korvo/gui/LazyFrailArray.h"
-#include "korvo/gui/VirtualWindowParent.h"
-#include "korvo/gui/Window.h"
+#include "korvo/gui/layout/LayoutSize.h"
 #include "korvo/gui/skinned/CoreWindowFaces.h"
 #include "korvo/gui/skinned/LayerManager.h"
 #include "korvo/gui/skinned/Skin.h"
+#include "korvo/gui/window/CVirtualWindowParent.h"
+#include "korvo/gui/window/LazyFrailArray.h"
+#include "korvo/gui/window/VirtualWindowParent.h"
+#include "korvo/gui/window/Window.h"
 
 #include <cstdint>
 

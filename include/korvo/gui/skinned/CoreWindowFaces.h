@@ -14,10 +14,10 @@
 #include "korvo/Geometry.h"
 #include "korvo/PFrail.h"
 #include "korvo/String.h"
-#include "korvo/gui/CoreWindow.h"
-#include "korvo/gui/Font.h"
-#include "korvo/gui/KeyEvent.h"
-#include "korvo/gui/VirtualWindow.h"
+#include "korvo/gui/draw/Font.h"
+#include "korvo/gui/window/CoreWindow.h"
+#include "korvo/gui/window/KeyEvent.h"
+#include "korvo/gui/window/VirtualWindow.h"
 
 #include <cstdint>
 

@@ -9,12 +9,12 @@
 #include "korvo/Object.h"
 #include "korvo/P.h"
 #include "korvo/String.h"
-#include "korvo/gui/AnimationCache.h"
-#include "korvo/gui/Font.h"
-#include "korvo/gui/LayoutSize.h"
-#include "korvo/gui/TextStyles.h"
-#include "korvo/gui/Window.h"
+#include "korvo/gui/draw/Font.h"
+#include "korvo/gui/draw/TextStyles.h"
+#include "korvo/gui/image/AnimationCache.h"
+#include "korvo/gui/layout/LayoutSize.h"
 #include "korvo/gui/skinned/Margins.h"
+#include "korvo/gui/window/Window.h"
 
 #include <cstdint>
 

@@ -10,11 +10,11 @@
 #include "korvo/P.h"
 #include "korvo/PFrail.h"
 #include "korvo/SimpleArray.h"
-#include "korvo/gui/Draw.h"
-#include "korvo/gui/LayoutSize.h"
-#include "korvo/gui/Window.h"
+#include "korvo/gui/draw/Draw.h"
+#include "korvo/gui/layout/LayoutSize.h"
 #include "korvo/gui/skinned/Layer.h"
 #include "korvo/gui/skinned/LayerState.h"
+#include "korvo/gui/window/Window.h"
 
 #include <cstdint>
 

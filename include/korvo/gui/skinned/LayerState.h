@@ -10,11 +10,11 @@
 #include "korvo/P.h"
 #include "korvo/PFrail.h"
 #include "korvo/String.h"
-#include "korvo/gui/Draw.h"
-#include "korvo/gui/TabView.h"
-#include "korvo/gui/TextStyles.h"
-#include "korvo/gui/Window.h"
+#include "korvo/gui/draw/Draw.h"
+#include "korvo/gui/draw/TextStyles.h"
 #include "korvo/gui/skinned/Layer.h"
+#include "korvo/gui/widgets/TabView.h"
+#include "korvo/gui/window/Window.h"
 
 namespace korvo::gui::skin {
 

@@ -19,12 +19,12 @@
 #include "korvo/Object.h"
 #include "korvo/P.h"
 #include "korvo/Timer.h"
-#include "korvo/gui/Animation.h"
-#include "korvo/gui/CTextTools.h"
-#include "korvo/gui/Draw.h"
-#include "korvo/gui/Window.h"
+#include "korvo/gui/draw/Draw.h"
+#include "korvo/gui/image/Animation.h"
 #include "korvo/gui/skinned/Layer.h"
 #include "korvo/gui/skinned/LayerState.h"
+#include "korvo/gui/widgets/CTextTools.h"
+#include "korvo/gui/window/Window.h"
 
 namespace korvo::gui::skin {
 

@@ -9,7 +9,7 @@
 #include "korvo/SimpleHashTable.h"
 #include "korvo/String.h"
 #include "korvo/URI.h"
-#include "korvo/gui/AnimationCache.h"
+#include "korvo/gui/image/AnimationCache.h"
 #include "korvo/gui/skinned/Skin.h"
 
 namespace korvo::gui::skin {

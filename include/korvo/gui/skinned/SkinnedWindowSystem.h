@@ -10,7 +10,7 @@
 // base locks.
 #pragma once
 
-#include "korvo/gui/WindowSystemBase.h"
+#include "korvo/gui/window/WindowSystemBase.h"
 
 namespace korvo::gui::skin {
 

@@ -4,7 +4,7 @@
 #include "MNGDecoder.h"
 
 #include "korvo/Errors.h"
-#include "korvo/gui/PictureLimits.h"
+#include "korvo/gui/image/PictureLimits.h"
 #include "korvo/gui/mng/MNGAnimationState.h"
 
 #include <algorithm>

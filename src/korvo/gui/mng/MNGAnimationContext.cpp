@@ -3,9 +3,9 @@
 #include "MNGChunkCheck.h"
 #include "MNGDecoder.h"
 
-#include "korvo/gui/PictureLimits.h"
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/image/PictureLimits.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
 #include "korvo/gui/mng/MNGError.h"
 
 #include <cstring>

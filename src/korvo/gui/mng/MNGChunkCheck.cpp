@@ -1,6 +1,6 @@
 #include "MNGChunkCheck.h"
 
-#include "korvo/gui/PictureLimits.h"
+#include "korvo/gui/image/PictureLimits.h"
 
 #include <algorithm>
 #include <cstring>

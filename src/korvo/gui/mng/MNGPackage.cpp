@@ -2,8 +2,8 @@
 
 #include "korvo/Errors.h"
 #include "korvo/PackageManager.h"
-#include "korvo/gui/AnimationManager.h"
-#include "korvo/gui/ImageManager.h"
+#include "korvo/gui/image/AnimationManager.h"
+#include "korvo/gui/image/ImageManager.h"
 #include "korvo/gui/mng/MNGLoader.h"
 
 namespace korvo::gui::format::mng {

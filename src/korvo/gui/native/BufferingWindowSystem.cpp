@@ -1,7 +1,7 @@
 #include "korvo/gui/native/BufferingWindowSystem.h"
 
 #include "korvo/Cast.h"
-#include "korvo/gui/WindowSystemTable.h"
+#include "korvo/gui/window/WindowSystemTable.h"
 
 namespace korvo::gui::win32 {
 

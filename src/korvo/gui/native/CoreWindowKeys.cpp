@@ -3,8 +3,8 @@
 
 #include "korvo/Cast.h"
 #include "korvo/KeyboardManager.h"
-#include "korvo/gui/FocusCycle.h"
-#include "korvo/gui/KeyEvent.h"
+#include "korvo/gui/window/FocusCycle.h"
+#include "korvo/gui/window/KeyEvent.h"
 #include "korvo/windows/KeyboardManager.h"
 
 namespace korvo::gui::win32 {

@@ -3,7 +3,7 @@
 #include "korvo/gui/native/CoreWindow.h"
 
 #include "korvo/Geometry.h"
-#include "korvo/gui/MouseEvents.h"
+#include "korvo/gui/window/MouseEvents.h"
 
 namespace korvo::gui::win32 {
 

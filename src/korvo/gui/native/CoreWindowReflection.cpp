@@ -5,8 +5,8 @@
 
 #include "korvo/Cast.h"
 #include "korvo/System.h"
-#include "korvo/gui/FileDropEvent.h"
 #include "korvo/gui/native/controls/Win32CoreMenu.h"
+#include "korvo/gui/window/FileDropEvent.h"
 #include "korvo/windows/WideText.h"
 
 #include <string>

@@ -3,16 +3,16 @@
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"
 #include "korvo/PackageManager.h"
-#include "korvo/gui/FileDialog.h"
-#include "korvo/gui/FolderDialog.h"
-#include "korvo/gui/FontFactory.h"
-#include "korvo/gui/GuiKeys.h"
-#include "korvo/gui/IconFactory.h"
-#include "korvo/gui/MessageBox.h"
-#include "korvo/gui/WindowSystemTable.h"
+#include "korvo/gui/draw/FontFactory.h"
+#include "korvo/gui/draw/IconFactory.h"
 #include "korvo/gui/native/NativeWindowSystem.h"
 #include "korvo/gui/native/draw/FontFactory.h"
 #include "korvo/gui/native/draw/IconFactory.h"
+#include "korvo/gui/window/FileDialog.h"
+#include "korvo/gui/window/FolderDialog.h"
+#include "korvo/gui/window/GuiKeys.h"
+#include "korvo/gui/window/MessageBox.h"
+#include "korvo/gui/window/WindowSystemTable.h"
 
 namespace korvo::gui::win32 {
 

@@ -3,11 +3,11 @@
 #include "korvo/Errors.h"
 #include "korvo/StringLocalizer.h"
 #include "korvo/System.h"
-#include "korvo/gui/WindowSystemTable.h"
 #include "korvo/gui/native/DragDropOperation.h"
 #include "korvo/gui/native/Win32MouseCursor.h"
 #include "korvo/gui/native/draw/DIBDraw.h"
 #include "korvo/gui/native/draw/Win32Font.h"
+#include "korvo/gui/window/WindowSystemTable.h"
 
 #include "winapi/windows.h"
 

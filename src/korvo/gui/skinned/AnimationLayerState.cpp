@@ -1,5 +1,5 @@
 #include "korvo/Callbacks.h"
-#include "korvo/gui/ImagePainter.h"
+#include "korvo/gui/image/ImagePainter.h"
 #include "korvo/gui/skinned/LayerStates.h"
 
 #include <cstdint>

@@ -2,12 +2,12 @@
 
 #include "korvo/Callbacks.h"
 #include "korvo/Cast.h"
-#include "korvo/gui/Draw.h"
-#include "korvo/gui/KeyEvent.h"
-#include "korvo/gui/MouseEvents.h"
-#include "korvo/gui/VirtualWindowParent.h"
+#include "korvo/gui/draw/Draw.h"
 #include "korvo/gui/skinned/LayerList.h"
 #include "korvo/gui/skinned/PlainColors.h"
+#include "korvo/gui/window/KeyEvent.h"
+#include "korvo/gui/window/MouseEvents.h"
+#include "korvo/gui/window/VirtualWindowParent.h"
 
 namespace korvo::gui::skin {
 

@@ -1,10 +1,10 @@
 #include "korvo/gui/skinned/CoreCheckControl.h"
 
 #include "korvo/Enumerations.h"
-#include "korvo/gui/MouseEvents.h"
-#include "korvo/gui/VirtualWindowParent.h"
 #include "korvo/gui/skinned/LayerList.h"
 #include "korvo/gui/skinned/PlainColors.h"
+#include "korvo/gui/window/MouseEvents.h"
+#include "korvo/gui/window/VirtualWindowParent.h"
 
 #include <algorithm>
 

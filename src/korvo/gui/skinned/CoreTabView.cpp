@@ -5,8 +5,8 @@
 #include "korvo/Cast.h"
 #include "korvo/ConstArray.h"
 #include "korvo/Enumerations.h"
-#include "korvo/gui/MouseEvents.h"
-#include "korvo/gui/VirtualWindowParent.h"
+#include "korvo/gui/window/MouseEvents.h"
+#include "korvo/gui/window/VirtualWindowParent.h"
 #include "korvo/gui/skinned/LayerState.h"
 #include "korvo/gui/skinned/LayerList.h"
 

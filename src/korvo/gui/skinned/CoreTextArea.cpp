@@ -2,7 +2,7 @@
 // lines drawn from the top.
 #include "korvo/gui/skinned/CoreTextArea.h"
 
-#include "korvo/gui/CTextTools.h"
+#include "korvo/gui/widgets/CTextTools.h"
 
 namespace korvo::gui::skin {
 

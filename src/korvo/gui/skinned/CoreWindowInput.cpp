@@ -5,7 +5,7 @@
 
 #include "korvo/Callbacks.h"
 #include "korvo/KeyboardManager.h"
-#include "korvo/gui/FocusCycle.h"
+#include "korvo/gui/window/FocusCycle.h"
 
 namespace korvo::gui::skin {
 

@@ -4,7 +4,7 @@
 #include "korvo/gui/skinned/CoreWindow.h"
 
 #include "korvo/Errors.h"
-#include "korvo/gui/Layout.h"
+#include "korvo/gui/layout/Layout.h"
 
 namespace korvo::gui::skin {
 

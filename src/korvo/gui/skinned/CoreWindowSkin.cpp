@@ -6,7 +6,7 @@
 #include "korvo/Cast.h"
 #include "korvo/ConstArray.h"
 #include "korvo/ScopedFlag.h"
-#include "korvo/gui/FocusFrame.h"
+#include "korvo/gui/draw/FocusFrame.h"
 #include "korvo/gui/skinned/SkinManager.h"
 
 namespace korvo::gui::skin {

@@ -3,8 +3,8 @@
 #include "ListItems.h"
 
 #include "korvo/Errors.h"
-#include "korvo/gui/FontFactory.h"
-#include "korvo/gui/WindowSystemTable.h"
+#include "korvo/gui/draw/FontFactory.h"
+#include "korvo/gui/window/WindowSystemTable.h"
 
 #include <cstring>
 #include <vector>

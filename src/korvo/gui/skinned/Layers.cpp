@@ -3,9 +3,9 @@
 #include "korvo/Errors.h"
 #include "korvo/ScopedFlag.h"
 #include "korvo/ValueList.h"
-#include "korvo/gui/CTextTools.h"
 #include "korvo/gui/skinned/LayerState.h"
 #include "korvo/gui/skinned/LayerStates.h"
+#include "korvo/gui/widgets/CTextTools.h"
 
 #include <algorithm>
 #include <cstdlib>

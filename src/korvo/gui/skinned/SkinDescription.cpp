@@ -3,7 +3,7 @@
 #include "korvo/Errors.h"
 #include "korvo/NumberText.h"
 #include "korvo/StringLocalizer.h"
-#include "korvo/gui/LayoutDocument.h"
+#include "korvo/gui/builder/LayoutDocument.h"
 
 #include <algorithm>
 #include <climits>

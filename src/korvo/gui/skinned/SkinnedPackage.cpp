@@ -2,9 +2,9 @@
 
 #include "korvo/Errors.h"
 #include "korvo/PackageManager.h"
-#include "korvo/gui/WindowSystemTable.h"
 #include "korvo/gui/skinned/SkinManager.h"
 #include "korvo/gui/skinned/SkinnedWindowSystem.h"
+#include "korvo/gui/window/WindowSystemTable.h"
 
 namespace korvo::gui::skin {
 

@@ -1,8 +1,6 @@
 #include "korvo/gui/skinned/SkinnedWindowSystem.h"
 
 #include "korvo/Errors.h"
-#include "korvo/gui/GuiKeys.h"
-#include "korvo/gui/WindowSystemTable.h"
 #include "korvo/gui/skinned/CoreButton.h"
 #include "korvo/gui/skinned/CoreCheckBox.h"
 #include "korvo/gui/skinned/CoreSelectField.h"
@@ -10,6 +8,8 @@
 #include "korvo/gui/skinned/CoreTabViewFactory.h"
 #include "korvo/gui/skinned/CoreTextArea.h"
 #include "korvo/gui/skinned/CoreTextField.h"
+#include "korvo/gui/window/GuiKeys.h"
+#include "korvo/gui/window/WindowSystemTable.h"
 
 namespace korvo::gui::skin {
 

@@ -4,7 +4,7 @@
 #include "MNGTestFiles.h"
 
 #include "korvo/Errors.h"
-#include "korvo/gui/RGBAImage.h"
+#include "korvo/gui/image/RGBAImage.h"
 #include "korvo/gui/mng/MNGAnimation.h"
 #include "korvo/gui/mng/MNGAnimationState.h"
 #include "korvo/gui/mng/MNGError.h"

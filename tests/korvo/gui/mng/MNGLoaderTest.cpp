@@ -3,8 +3,8 @@
 #include "MNGTestFiles.h"
 
 #include "korvo/Errors.h"
-#include "korvo/gui/PictureLimits.h"
-#include "korvo/gui/RGBAImage.h"
+#include "korvo/gui/image/PictureLimits.h"
+#include "korvo/gui/image/RGBAImage.h"
 #include "korvo/gui/mng/MNGError.h"
 #include "korvo/gui/mng/MNGLoader.h"
 

@@ -5,10 +5,10 @@
 #include "korvo/Errors.h"
 #include "korvo/PackageManager.h"
 #include "korvo/StreamManager.h"
-#include "korvo/gui/AnimationManager.h"
 #include "korvo/gui/GUIPackage.h"
-#include "korvo/gui/ImageManager.h"
-#include "korvo/gui/ImageScanConverterManager.h"
+#include "korvo/gui/image/AnimationManager.h"
+#include "korvo/gui/image/ImageManager.h"
+#include "korvo/gui/image/ImageScanConverterManager.h"
 #include "korvo/gui/mng/MNGPackage.h"
 
 #include "support/MemoryStreams.h"

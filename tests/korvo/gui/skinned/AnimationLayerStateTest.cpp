@@ -5,7 +5,7 @@
 #include "SkinTestSupport.h"
 
 #include "korvo/Errors.h"
-#include "korvo/gui/ImagePainter.h"
+#include "korvo/gui/image/ImagePainter.h"
 #include "korvo/gui/skinned/LayerStates.h"
 #include "support/FakeTimerManager.h"
 #include "support/RecordingDraw.h"

@@ -3,7 +3,7 @@
 // sizes its layers give.
 #include "CheckControlTestSupport.h"
 
-#include "korvo/gui/CLayerLayout.h"
+#include "korvo/gui/layout/CLayerLayout.h"
 #include "support/MeasuringFont.h"
 
 #include <gtest/gtest.h>

@@ -9,13 +9,13 @@
 // "state s" and "f>t".
 #pragma once
 
-#include "korvo/gui/CCheckBox.h"
-#include "korvo/gui/CSelectField.h"
-#include "korvo/gui/GuiKeys.h"
-#include "korvo/gui/MouseEvents.h"
 #include "korvo/gui/skinned/CoreCheckBox.h"
 #include "korvo/gui/skinned/CoreSelectField.h"
 #include "korvo/gui/skinned/SkinnedWindowSystem.h"
+#include "korvo/gui/widgets/CCheckBox.h"
+#include "korvo/gui/widgets/CSelectField.h"
+#include "korvo/gui/window/GuiKeys.h"
+#include "korvo/gui/window/MouseEvents.h"
 
 #include "CoreWindowTestSupport.h"
 

@@ -7,11 +7,11 @@
 #include "CoreWindowTestSupport.h"
 
 #include "korvo/Callbacks.h"
-#include "korvo/gui/CButton.h"
-#include "korvo/gui/GuiKeys.h"
-#include "korvo/gui/KeyEvent.h"
-#include "korvo/gui/MouseEvents.h"
-#include "korvo/gui/MouseListeners.h"
+#include "korvo/gui/widgets/CButton.h"
+#include "korvo/gui/window/GuiKeys.h"
+#include "korvo/gui/window/KeyEvent.h"
+#include "korvo/gui/window/MouseEvents.h"
+#include "korvo/gui/window/MouseListeners.h"
 #include "support/MeasuringFont.h"
 
 #include <gtest/gtest.h>

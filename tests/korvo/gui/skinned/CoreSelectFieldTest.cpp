@@ -5,7 +5,7 @@
 
 #include "korvo/Array.h"
 #include "korvo/Callbacks.h"
-#include "korvo/gui/CCycleWindowSequence.h"
+#include "korvo/gui/window/CCycleWindowSequence.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 
 #include "CoreWindowTestSupport.h"
 
-#include "korvo/gui/CTabView.h"
-#include "korvo/gui/GuiKeys.h"
-#include "korvo/gui/MouseEvents.h"
 #include "korvo/gui/skinned/CoreTabView.h"
 #include "korvo/gui/skinned/CoreTabViewFactory.h"
+#include "korvo/gui/widgets/CTabView.h"
+#include "korvo/gui/window/GuiKeys.h"
+#include "korvo/gui/window/MouseEvents.h"
 
 #include <cstdio>
 #include <string>

@@ -3,7 +3,7 @@
 // placed by the alignment, and its sizes from the text.
 #include "TextCoreTestSupport.h"
 
-#include "korvo/gui/MouseEvents.h"
+#include "korvo/gui/window/MouseEvents.h"
 #include "support/MeasuringFont.h"
 
 #include <gtest/gtest.h>

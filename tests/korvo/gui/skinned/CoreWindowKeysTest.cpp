@@ -4,8 +4,8 @@
 #include "CoreWindowTestSupport.h"
 
 #include "korvo/Callbacks.h"
-#include "korvo/gui/CCycleWindowSequence.h"
-#include "korvo/gui/KeyEvent.h"
+#include "korvo/gui/window/CCycleWindowSequence.h"
+#include "korvo/gui/window/KeyEvent.h"
 #include "support/TestKeyboardManager.h"
 #include "support/TestSystem.h"
 

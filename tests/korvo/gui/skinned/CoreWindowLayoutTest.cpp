@@ -3,7 +3,7 @@
 #include "CoreWindowTestSupport.h"
 
 #include "korvo/Errors.h"
-#include "korvo/gui/CLayerLayout.h"
+#include "korvo/gui/layout/CLayerLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "CoreWindowTestSupport.h"
 #include "TextCoreTestSupport.h"
 
-#include "korvo/gui/RecordingVirtualWindow.h"
+#include "korvo/gui/window/RecordingVirtualWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "CoreWindowTestSupport.h"
 
 #include "korvo/Errors.h"
-#include "korvo/gui/MouseEvents.h"
+#include "korvo/gui/window/MouseEvents.h"
 
 #include <gtest/gtest.h>
 

@@ -10,10 +10,10 @@
 // skin manager holds a package of the skin sets a test adds.
 #pragma once
 
-#include "korvo/gui/CVirtualWindowParent.h"
 #include "korvo/gui/skinned/CoreWindow.h"
 #include "korvo/gui/skinned/SkinManager.h"
 #include "korvo/gui/skinned/Skins.h"
+#include "korvo/gui/window/CVirtualWindowParent.h"
 
 #include "LayerTestSupport.h"
 #include "support/FakeTimerManager.h"

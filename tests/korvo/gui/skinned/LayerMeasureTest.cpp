@@ -5,9 +5,9 @@
 #include "LayerTestSupport.h"
 #include "SkinTestSupport.h"
 
-#include "korvo/gui/CWindow.h"
 #include "korvo/gui/skinned/LayerState.h"
 #include "korvo/gui/skinned/Skins.h"
+#include "korvo/gui/window/CWindow.h"
 
 #include <gtest/gtest.h>
 

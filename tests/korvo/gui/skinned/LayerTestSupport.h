@@ -5,14 +5,14 @@
 
 #include "korvo/Object.h"
 #include "korvo/P.h"
-#include "korvo/gui/Animation.h"
-#include "korvo/gui/CWindow.h"
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/image/Animation.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
 #include "korvo/gui/skinned/Layer.h"
 #include "korvo/gui/skinned/LayerState.h"
+#include "korvo/gui/window/CWindow.h"
 
-#include "korvo/gui/TextTestDoubles.h"
+#include "korvo/gui/widgets/TextTestDoubles.h"
 
 #include <cstdint>
 #include <string>

@@ -6,10 +6,10 @@
 #include "korvo/Errors.h"
 #include "korvo/PackageManager.h"
 #include "korvo/gui/GUIPackage.h"
-#include "korvo/gui/GuiKeys.h"
-#include "korvo/gui/WindowSystemTable.h"
 #include "korvo/gui/skinned/SkinManager.h"
 #include "korvo/gui/skinned/SkinnedWindowSystem.h"
+#include "korvo/gui/window/GuiKeys.h"
+#include "korvo/gui/window/WindowSystemTable.h"
 
 #include "support/FakeWindowSystem.h"
 #include "support/SetGlobalPointers.h"

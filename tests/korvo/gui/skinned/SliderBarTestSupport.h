@@ -7,11 +7,11 @@
 #include "CoreWindowTestSupport.h"
 
 #include "korvo/Callbacks.h"
-#include "korvo/gui/CSliderBar.h"
-#include "korvo/gui/GuiKeys.h"
-#include "korvo/gui/MouseEvents.h"
 #include "korvo/gui/skinned/CoreSliderBar.h"
 #include "korvo/gui/skinned/SkinnedWindowSystem.h"
+#include "korvo/gui/widgets/CSliderBar.h"
+#include "korvo/gui/window/GuiKeys.h"
+#include "korvo/gui/window/MouseEvents.h"
 
 #include <string>
 #include <vector>

@@ -7,12 +7,12 @@
 
 #include "CoreWindowTestSupport.h"
 
-#include "korvo/gui/CTextArea.h"
-#include "korvo/gui/CTextField.h"
-#include "korvo/gui/GuiKeys.h"
 #include "korvo/gui/skinned/CoreTextArea.h"
 #include "korvo/gui/skinned/CoreTextField.h"
 #include "korvo/gui/skinned/SkinnedWindowSystem.h"
+#include "korvo/gui/widgets/CTextArea.h"
+#include "korvo/gui/widgets/CTextField.h"
+#include "korvo/gui/window/GuiKeys.h"
 
 #include "support/StringText.h"
 

@@ -4,8 +4,8 @@
 #include "LayerTestSupport.h"
 
 #include "korvo/Errors.h"
-#include "korvo/gui/TextTestDoubles.h"
 #include "korvo/gui/skinned/LayerState.h"
+#include "korvo/gui/widgets/TextTestDoubles.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "LayerTestSupport.h"
 
 #include "korvo/CStringLocalizer.h"
-#include "korvo/gui/CTabViewPage.h"
 #include "korvo/gui/skinned/LayerState.h"
+#include "korvo/gui/widgets/CTabViewPage.h"
 #include "support/StringText.h"
 
 #include <gtest/gtest.h>

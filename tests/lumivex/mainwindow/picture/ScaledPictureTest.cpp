@@ -1,8 +1,8 @@
 #include "lumivex/mainwindow/picture/ScaledPicture.h"
 
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAPixelFormat.h"
-#include "korvo/gui/ScalingImageScan.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
+#include "korvo/gui/image/ScalingImageScan.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "korvo/FileSystem.h"
 #include "korvo/Log.h"
 #include "korvo/Object.h"
-#include "korvo/gui/IconFactory.h"
+#include "korvo/gui/draw/IconFactory.h"
 #include "support/StringText.h"
 #include "support/TestSystem.h"
 

@@ -6,7 +6,7 @@
 
 #include "korvo/Cast.h"
 #include "korvo/FileSystemManager.h"
-#include "korvo/gui/CCellView.h"
+#include "korvo/gui/cellview/CCellView.h"
 #include "support/EndsInTime.h"
 #include "support/FakeWindowSystemTest.h"
 #include "support/StringText.h"

@@ -10,8 +10,8 @@
 
 #include "korvo/Errors.h"
 #include "korvo/Object.h"
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
 #include "support/StringText.h"
 #include "winapi/kernel32.h"
 

@@ -2,8 +2,8 @@
 
 #include "korvo/BoxedValues.h"
 #include "korvo/Errors.h"
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
 #include "support/FakeWindowSystemTest.h"
 #include "support/RecordingDraw.h"
 #include "support/StringText.h"

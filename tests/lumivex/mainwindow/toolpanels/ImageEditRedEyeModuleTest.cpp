@@ -3,7 +3,7 @@
 #include "lumivex/history/OperationRedEye.h"
 
 #include "korvo/Cast.h"
-#include "korvo/gui/MessageBox.h"
+#include "korvo/gui/window/MessageBox.h"
 #include "support/RecordingDraw.h"
 
 #include <cctype>

@@ -13,7 +13,7 @@
 #include "lumivex/history/OperationFactories.h"
 #include "lumivex/mainwindow/toolpanels/ImageEditRedEyeModule.h"
 
-#include "korvo/gui/MouseEvents.h"
+#include "korvo/gui/window/MouseEvents.h"
 #include "korvo/windows/DiskStreamFactory.h"
 #include "redeye/RedEyeTestSupport.h"
 #include "support/TemporaryFolder.h"

@@ -1,6 +1,6 @@
 #include "lumivex/mainwindow/toolpanels/RedEyePainting.h"
 
-#include "korvo/gui/RGBAImage.h"
+#include "korvo/gui/image/RGBAImage.h"
 #include "support/RecordingDraw.h"
 
 #include <gtest/gtest.h>

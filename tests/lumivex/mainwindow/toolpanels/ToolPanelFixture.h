@@ -10,9 +10,9 @@
 
 #include "korvo/Callbacks.h"
 #include "korvo/StreamManager.h"
-#include "korvo/gui/Button.h"
-#include "korvo/gui/CGUIBuilder.h"
-#include "korvo/gui/SliderBar.h"
+#include "korvo/gui/builder/CGUIBuilder.h"
+#include "korvo/gui/widgets/Button.h"
+#include "korvo/gui/widgets/SliderBar.h"
 #include "lumivex/mainwindow/picture/AdvancedReactor.h"
 #include "lumivex/mainwindow/picture/EffectsReactor.h"
 #include "lumivex/mainwindow/toolpanels/EditToolFactories.h"

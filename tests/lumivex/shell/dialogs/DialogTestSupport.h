@@ -10,9 +10,9 @@
 
 #include "korvo/Object.h"
 #include "korvo/StreamManager.h"
-#include "korvo/gui/Button.h"
-#include "korvo/gui/CGUIBuilder.h"
-#include "korvo/gui/MessageBox.h"
+#include "korvo/gui/builder/CGUIBuilder.h"
+#include "korvo/gui/widgets/Button.h"
+#include "korvo/gui/window/MessageBox.h"
 #include "support/FakeWindowSystemTest.h"
 #include "support/MemoryStreams.h"
 #include "support/RecordingFrameCore.h"

@@ -2,8 +2,8 @@
 
 #include "DialogTestSupport.h"
 
-#include "korvo/gui/CButton.h"
-#include "korvo/gui/GuiKeys.h"
+#include "korvo/gui/widgets/CButton.h"
+#include "korvo/gui/window/GuiKeys.h"
 #include "support/RecordingButtonCores.h"
 #include "support/RecordingKindFactory.h"
 #include "support/RecordingTextCores.h"

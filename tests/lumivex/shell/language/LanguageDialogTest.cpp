@@ -5,7 +5,7 @@
 #include "lumivex/shell/dialogs/DialogTestSupport.h"
 
 #include "korvo/Errors.h"
-#include "korvo/gui/CGUIBuilder.h"
+#include "korvo/gui/builder/CGUIBuilder.h"
 
 #include <gtest/gtest.h>
 

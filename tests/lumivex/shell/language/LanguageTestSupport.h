@@ -10,7 +10,7 @@
 #include "tools/langpack/LangPackWriter.h"
 
 #include "korvo/Object.h"
-#include "korvo/gui/MessageBox.h"
+#include "korvo/gui/window/MessageBox.h"
 #include "korvo/windows/WideText.h"
 
 #include "support/FileText.h"

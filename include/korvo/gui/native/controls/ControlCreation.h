@@ -11,9 +11,9 @@
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"
 #include "korvo/P.h"
-#include "korvo/gui/Window.h"
 #include "korvo/gui/native/Win32WindowSystem.h"
 #include "korvo/gui/native/WindowCreationError.h"
+#include "korvo/gui/window/Window.h"
 
 #include "winapi/user32.h"
 

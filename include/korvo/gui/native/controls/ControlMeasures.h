@@ -7,7 +7,7 @@
 #pragma once
 
 #include "korvo/Geometry.h"
-#include "korvo/gui/LayoutSize.h"
+#include "korvo/gui/layout/LayoutSize.h"
 
 namespace korvo::gui::win32 {
 

@@ -9,9 +9,9 @@
 #pragma once
 
 #include "korvo/FrailArray.h"
-#include "korvo/gui/Button.h"
 #include "korvo/gui/native/CoreWindow.h"
 #include "korvo/gui/native/controls/ControlCoreFactory.h"
+#include "korvo/gui/widgets/Button.h"
 
 namespace korvo::gui::win32 {
 

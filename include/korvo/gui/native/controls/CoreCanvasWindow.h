@@ -12,10 +12,10 @@
 #pragma once
 
 #include "korvo/PFrail.h"
-#include "korvo/gui/CVirtualWindowParent.h"
-#include "korvo/gui/CanvasWindow.h"
 #include "korvo/gui/native/CoreWindow.h"
 #include "korvo/gui/native/controls/ControlCoreFactory.h"
+#include "korvo/gui/widgets/CanvasWindow.h"
+#include "korvo/gui/window/CVirtualWindowParent.h"
 
 namespace korvo::gui::win32 {
 

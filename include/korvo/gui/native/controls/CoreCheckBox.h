@@ -8,10 +8,10 @@
 // GUI thread only.
 #pragma once
 
-#include "korvo/gui/CheckBox.h"
-#include "korvo/gui/SelectField.h"
 #include "korvo/gui/native/CoreWindow.h"
 #include "korvo/gui/native/controls/ControlCoreFactory.h"
+#include "korvo/gui/widgets/CheckBox.h"
+#include "korvo/gui/widgets/SelectField.h"
 
 namespace korvo::gui::win32 {
 

@@ -7,9 +7,9 @@
 // GUI thread only.
 #pragma once
 
-#include "korvo/gui/DropList.h"
 #include "korvo/gui/native/CoreWindow.h"
 #include "korvo/gui/native/controls/ControlCoreFactory.h"
+#include "korvo/gui/widgets/DropList.h"
 
 namespace korvo::gui::win32 {
 

@@ -10,9 +10,9 @@
 // thread only.
 #pragma once
 
-#include "korvo/gui/Image.h"
-#include "korvo/gui/ImageButton.h"
+#include "korvo/gui/image/Image.h"
 #include "korvo/gui/native/controls/CoreButton.h"
+#include "korvo/gui/widgets/ImageButton.h"
 
 namespace korvo::gui::win32 {
 

@@ -11,9 +11,9 @@
 // to the pool. GUI thread only.
 #pragma once
 
-#include "korvo/gui/ImageDisplay.h"
 #include "korvo/gui/native/CoreWindow.h"
 #include "korvo/gui/native/controls/ControlCoreFactory.h"
+#include "korvo/gui/widgets/ImageDisplay.h"
 
 namespace korvo::gui::win32 {
 

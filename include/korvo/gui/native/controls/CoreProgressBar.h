@@ -7,9 +7,9 @@
 // layout. The front is not kept. GUI thread only.
 #pragma once
 
-#include "korvo/gui/ProgressBar.h"
 #include "korvo/gui/native/CoreWindow.h"
 #include "korvo/gui/native/controls/ControlCoreFactory.h"
+#include "korvo/gui/widgets/ProgressBar.h"
 
 namespace korvo::gui::win32 {
 

@@ -3,9 +3,9 @@
 // classes, which the front moves to scroll. GUI thread only.
 #pragma once
 
-#include "korvo/gui/ScrollPanel.h"
 #include "korvo/gui/native/CoreWindow.h"
 #include "korvo/gui/native/controls/ControlCoreFactory.h"
+#include "korvo/gui/widgets/ScrollPanel.h"
 
 namespace korvo::gui::win32 {
 

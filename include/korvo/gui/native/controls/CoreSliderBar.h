@@ -11,9 +11,9 @@
 // The front is not retained. GUI thread only.
 #pragma once
 
-#include "korvo/gui/SliderBar.h"
 #include "korvo/gui/native/CoreWindow.h"
 #include "korvo/gui/native/controls/ControlCoreFactory.h"
+#include "korvo/gui/widgets/SliderBar.h"
 
 namespace korvo::gui::win32 {
 

@@ -8,9 +8,9 @@
 // page cannot be made. The front is not retained. GUI thread only.
 #pragma once
 
-#include "korvo/gui/TabView.h"
 #include "korvo/gui/native/CoreWindow.h"
 #include "korvo/gui/native/controls/ControlCoreFactory.h"
+#include "korvo/gui/widgets/TabView.h"
 
 namespace korvo::gui::win32 {
 

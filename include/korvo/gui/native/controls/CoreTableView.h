@@ -14,10 +14,10 @@
 #pragma once
 
 #include "korvo/P.h"
-#include "korvo/gui/CoreTableView.h"
 #include "korvo/gui/native/CoreWindow.h"
 #include "korvo/gui/native/controls/ControlCoreFactory.h"
 #include "korvo/gui/native/draw/Win32Handles.h"
+#include "korvo/gui/widgets/CoreTableView.h"
 
 #include "winapi/comctl32.h"
 

@@ -7,9 +7,9 @@
 // The front is not kept. GUI thread only.
 #pragma once
 
-#include "korvo/gui/TextField.h"
 #include "korvo/gui/native/CoreWindow.h"
 #include "korvo/gui/native/controls/ControlCoreFactory.h"
+#include "korvo/gui/widgets/TextField.h"
 
 namespace korvo::gui::win32 {
 

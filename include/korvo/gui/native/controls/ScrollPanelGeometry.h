@@ -5,7 +5,7 @@
 #pragma once
 
 #include "korvo/Geometry.h"
-#include "korvo/gui/LayoutSize.h"
+#include "korvo/gui/layout/LayoutSize.h"
 
 #include <cstdint>
 

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "korvo/String.h"
-#include "korvo/gui/Menu.h"
-#include "korvo/gui/MenuItem.h"
+#include "korvo/gui/menu/Menu.h"
+#include "korvo/gui/menu/MenuItem.h"
 
 #include "winapi/user32.h"
 

@@ -16,7 +16,7 @@
 
 #include "korvo/Object.h"
 #include "korvo/P.h"
-#include "korvo/gui/ImageScan.h"
+#include "korvo/gui/image/ImageScan.h"
 #include "korvo/gui/native/draw/Win32DCDraw.h"
 
 #include "winapi/kernel32.h"

@@ -12,7 +12,7 @@
 // show. A new drawing is opaque black. GUI thread only.
 #pragma once
 
-#include "korvo/gui/ImageDraw.h"
+#include "korvo/gui/image/ImageDraw.h"
 #include "korvo/gui/native/draw/DCDrawBase.h"
 #include "korvo/gui/native/draw/Win32Bitmap.h"
 

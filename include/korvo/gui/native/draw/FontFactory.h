@@ -3,7 +3,7 @@
 #pragma once
 
 #include "korvo/Object.h"
-#include "korvo/gui/FontFactory.h"
+#include "korvo/gui/draw/FontFactory.h"
 
 namespace korvo::gui::win32 {
 

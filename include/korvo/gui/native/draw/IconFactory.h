@@ -11,7 +11,7 @@
 #pragma once
 
 #include "korvo/Object.h"
-#include "korvo/gui/IconFactory.h"
+#include "korvo/gui/draw/IconFactory.h"
 
 #include "winapi/comctl32.h"
 

@@ -8,8 +8,8 @@
 #include "korvo/Object.h"
 #include "korvo/P.h"
 #include "korvo/SimpleArray.h"
-#include "korvo/gui/MaskToRects.h"
-#include "korvo/gui/WindowShapeMask.h"
+#include "korvo/gui/window/MaskToRects.h"
+#include "korvo/gui/window/WindowShapeMask.h"
 
 #include "winapi/gdi32.h"
 

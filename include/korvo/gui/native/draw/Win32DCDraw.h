@@ -3,7 +3,7 @@
 // through this interface (korvo::cast).
 #pragma once
 
-#include "korvo/gui/Draw.h"
+#include "korvo/gui/draw/Draw.h"
 
 #include "winapi/gdi32.h"
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "korvo/IBase.h"
-#include "korvo/gui/Font.h"
-#include "korvo/gui/Icon.h"
-#include "korvo/gui/MouseCursor.h"
+#include "korvo/gui/draw/Font.h"
+#include "korvo/gui/draw/Icon.h"
+#include "korvo/gui/window/MouseCursor.h"
 
 #include "winapi/user32.h"
 

@@ -2,12 +2,12 @@
 
 #include "korvo/Cast.h"
 #include "korvo/ScopeExit.h"
-#include "korvo/gui/KeyEvent.h"
 #include "korvo/gui/native/BufferingWindowSystem.h"
 #include "korvo/gui/native/CoreWindowClass.h"
 #include "korvo/gui/native/controls/ControlCreation.h"
 #include "korvo/gui/native/draw/DCDraw.h"
 #include "korvo/gui/native/draw/Win32Handles.h"
+#include "korvo/gui/window/KeyEvent.h"
 #include "korvo/windows/KeyboardManager.h"
 
 namespace korvo::gui::win32 {

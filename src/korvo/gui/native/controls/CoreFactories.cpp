@@ -1,7 +1,7 @@
 // The native window system's 29 factories, made and then registered in the
 // order of their kinds' keys, except that the window-menu factory is made
 // before the popup-menu factory.
-#include "korvo/gui/GuiKeys.h"
+#include "korvo/gui/window/GuiKeys.h"
 #include "korvo/gui/native/controls/CoreButton.h"
 #include "korvo/gui/native/controls/CoreCanvasWindow.h"
 #include "korvo/gui/native/controls/CoreCheckBox.h"

@@ -1,11 +1,11 @@
 #include "korvo/gui/native/controls/CoreImageButton.h"
 
 #include "korvo/Cast.h"
-#include "korvo/gui/FocusFrame.h"
-#include "korvo/gui/WindowSystemTable.h"
+#include "korvo/gui/draw/FocusFrame.h"
 #include "korvo/gui/native/controls/ControlCreation.h"
 #include "korvo/gui/native/controls/ControlMeasures.h"
 #include "korvo/gui/native/draw/DCDraw.h"
+#include "korvo/gui/window/WindowSystemTable.h"
 #include "korvo/windows/WideText.h"
 
 #include <algorithm>

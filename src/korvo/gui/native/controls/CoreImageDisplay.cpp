@@ -1,11 +1,11 @@
 #include "korvo/gui/native/controls/CoreImageDisplay.h"
 
 #include "korvo/ScopeExit.h"
-#include "korvo/gui/ImageDisplayFit.h"
 #include "korvo/gui/native/BufferingWindowSystem.h"
 #include "korvo/gui/native/CoreWindowClass.h"
 #include "korvo/gui/native/controls/ControlCreation.h"
 #include "korvo/gui/native/draw/DCDraw.h"
+#include "korvo/gui/widgets/ImageDisplayFit.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 #include "korvo/gui/native/controls/CoreMenus.h"
 
 #include "korvo/Cast.h"
-#include "korvo/gui/WindowSystemTable.h"
+#include "korvo/gui/window/WindowSystemTable.h"
 #include "korvo/windows/WideText.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 // measuring) only when the widest text went away.
 #include "korvo/gui/native/controls/CoreTableView.h"
 
-#include "korvo/gui/GUISizeLimits.h"
+#include "korvo/gui/layout/GUISizeLimits.h"
 #include "korvo/gui/native/controls/ControlMeasures.h"
 #include "korvo/windows/WideText.h"
 

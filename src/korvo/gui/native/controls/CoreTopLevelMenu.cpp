@@ -3,7 +3,7 @@
 #include "korvo/gui/native/controls/CoreMenus.h"
 
 #include "korvo/Cast.h"
-#include "korvo/gui/Window.h"
+#include "korvo/gui/window/Window.h"
 
 namespace korvo::gui::win32 {
 

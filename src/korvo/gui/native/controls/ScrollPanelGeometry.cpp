@@ -1,7 +1,7 @@
 #include "korvo/gui/native/controls/ScrollPanelGeometry.h"
 
 #include "korvo/SaturatedInt.h"
-#include "korvo/gui/ScrollPanel.h"
+#include "korvo/gui/widgets/ScrollPanel.h"
 
 #include "winapi/user32.h"
 

@@ -1,6 +1,6 @@
 #include "StaticAlignment.h"
 
-#include "korvo/gui/TextField.h"
+#include "korvo/gui/widgets/TextField.h"
 
 namespace korvo::gui::win32 {
 

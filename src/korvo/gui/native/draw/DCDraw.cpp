@@ -1,6 +1,6 @@
 #include "korvo/gui/native/draw/DCDraw.h"
 
-#include "korvo/gui/Image.h"
+#include "korvo/gui/image/Image.h"
 
 namespace korvo::gui::win32 {
 

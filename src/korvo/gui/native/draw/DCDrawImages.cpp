@@ -9,11 +9,11 @@
 #include "TopDownDib.h"
 
 #include "korvo/Cast.h"
-#include "korvo/gui/Image.h"
-#include "korvo/gui/OpacityFactorTable.h"
-#include "korvo/gui/RGBAPixelFormat.h"
-#include "korvo/gui/ScalingImageScan.h"
-#include "korvo/gui/ScanLineBlending.h"
+#include "korvo/gui/image/Image.h"
+#include "korvo/gui/image/OpacityFactorTable.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
+#include "korvo/gui/image/ScalingImageScan.h"
+#include "korvo/gui/image/ScanLineBlending.h"
 
 #include <algorithm>
 #include <array>

@@ -5,10 +5,10 @@
 #include "GdiObjectError.h"
 #include "TopDownDib.h"
 
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAPixelFormat.h"
-#include "korvo/gui/ScalingImageScan.h"
-#include "korvo/gui/ScanLineBlending.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
+#include "korvo/gui/image/ScalingImageScan.h"
+#include "korvo/gui/image/ScanLineBlending.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // pixel format of their rows.
 #pragma once
 
-#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
 
 #include "winapi/gdi32.h"
 

@@ -1,7 +1,7 @@
 // The native scroll panel's arithmetic: the view the bars leave and the
 // panel's size limits with room for them.
 #include "korvo/gui/native/controls/ScrollPanelGeometry.h"
-#include "korvo/gui/ScrollPanel.h"
+#include "korvo/gui/widgets/ScrollPanel.h"
 
 #include "winapi/user32.h"
 

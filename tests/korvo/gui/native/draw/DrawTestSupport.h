@@ -3,8 +3,8 @@
 // primitives instead of drawing them, and images made of one colour.
 #pragma once
 
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
 #include "korvo/gui/native/draw/DCDrawBase.h"
 #include "korvo/gui/native/draw/Win32Handles.h"
 #include "support/MemoryDc.h"

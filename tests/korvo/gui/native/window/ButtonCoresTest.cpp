@@ -3,16 +3,16 @@
 #include "TextControlFixture.h"
 
 #include "korvo/Array.h"
-#include "korvo/gui/CButton.h"
-#include "korvo/gui/CCheckBox.h"
-#include "korvo/gui/CCycleWindowSequence.h"
-#include "korvo/gui/CImageButton.h"
-#include "korvo/gui/CSelectField.h"
-#include "korvo/gui/RGBAImage.h"
-#include "korvo/gui/RGBAPixelFormat.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
 #include "korvo/gui/native/controls/CoreButton.h"
 #include "korvo/gui/native/controls/CoreCheckBox.h"
 #include "korvo/gui/native/controls/CoreImageButton.h"
+#include "korvo/gui/widgets/CButton.h"
+#include "korvo/gui/widgets/CCheckBox.h"
+#include "korvo/gui/widgets/CImageButton.h"
+#include "korvo/gui/widgets/CSelectField.h"
+#include "korvo/gui/window/CCycleWindowSequence.h"
 #include "support/MemoryDc.h"
 
 // The X headers after the framework's, whose names their macros would trip on.

@@ -5,11 +5,11 @@
 #include "PaintSurface.h"
 
 #include "korvo/Errors.h"
-#include "korvo/gui/CCanvasWindow.h"
-#include "korvo/gui/GuiKeys.h"
-#include "korvo/gui/VirtualWindow.h"
 #include "korvo/gui/native/controls/CoreCanvasWindow.h"
 #include "korvo/gui/native/draw/Win32Font.h"
+#include "korvo/gui/widgets/CCanvasWindow.h"
+#include "korvo/gui/window/GuiKeys.h"
+#include "korvo/gui/window/VirtualWindow.h"
 
 #include <functional>
 #include <string>

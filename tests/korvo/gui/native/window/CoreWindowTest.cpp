@@ -1,8 +1,8 @@
 #include "NativeWindowFixture.h"
 
-#include "korvo/gui/CCycleWindowSequence.h"
-#include "korvo/gui/FileDropEvent.h"
 #include "korvo/gui/native/DropTarget.h"
+#include "korvo/gui/window/CCycleWindowSequence.h"
+#include "korvo/gui/window/FileDropEvent.h"
 
 #include "winapi/comctl32.h"
 #include "winapi/linux.h"

@@ -4,8 +4,8 @@
 #include "NativeWindowFixture.h"
 
 #include "korvo/CStringLocalizer.h"
-#include "korvo/gui/CFileDialogFilter.h"
 #include "korvo/gui/native/Dialogs.h"
+#include "korvo/gui/window/CFileDialogFilter.h"
 #include "korvo/windows/System.h"
 #include "support/TemporaryFolder.h"
 #include "support/display/DialogAnswers.h"

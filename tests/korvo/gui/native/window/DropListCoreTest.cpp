@@ -1,8 +1,8 @@
 // The drop list core on its "COMBOBOX" control.
 #include "ControlCoreFixture.h"
 
-#include "korvo/gui/CDropList.h"
 #include "korvo/gui/native/controls/CoreDropList.h"
+#include "korvo/gui/widgets/CDropList.h"
 #include "support/StringText.h"
 
 #include <string>

@@ -2,11 +2,11 @@
 // listeners, read-only typing, sizes and line ends.
 #include "TextControlFixture.h"
 
-#include "korvo/gui/CEditArea.h"
-#include "korvo/gui/CEditField.h"
 #include "korvo/gui/native/controls/ControlMeasures.h"
 #include "korvo/gui/native/controls/CoreEditArea.h"
 #include "korvo/gui/native/controls/CoreEditField.h"
+#include "korvo/gui/widgets/CEditArea.h"
+#include "korvo/gui/widgets/CEditField.h"
 
 // The X headers after the framework's, whose names their macros would trip on.
 #include "support/display/PumpMessages.h"

@@ -1,7 +1,7 @@
 #include "FrameWindowFixture.h"
 
 #include "korvo/CValueList.h"
-#include "korvo/gui/GuiKeys.h"
+#include "korvo/gui/window/GuiKeys.h"
 #include "korvo/windows/ResourceAddress.h"
 #include "support/FunctionAction.h"
 #include "support/IconImageFiles.h"

@@ -4,10 +4,10 @@
 #include "NativeWindowFixture.h"
 #include "PaintSurface.h"
 
-#include "korvo/gui/CImageDisplay.h"
-#include "korvo/gui/ImageConversionError.h"
+#include "korvo/gui/image/ImageConversionError.h"
 #include "korvo/gui/native/controls/CoreImageDisplay.h"
 #include "korvo/gui/native/draw/DrawTestSupport.h"
+#include "korvo/gui/widgets/CImageDisplay.h"
 
 using korvo::adopt;
 using korvo::CColor;

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "korvo/Object.h"
-#include "korvo/gui/MouseEvents.h"
-#include "korvo/gui/MouseListeners.h"
+#include "korvo/gui/window/MouseEvents.h"
+#include "korvo/gui/window/MouseListeners.h"
 
 #include <functional>
 #include <string>

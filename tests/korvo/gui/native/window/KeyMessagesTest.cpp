@@ -1,6 +1,6 @@
 #include "NativeWindowFixture.h"
 
-#include "korvo/gui/CCycleWindowSequence.h"
+#include "korvo/gui/window/CCycleWindowSequence.h"
 
 #include "winapi/linux.h"
 

@@ -5,13 +5,13 @@
 
 #include "support/display/ShownMenus.h"
 
-#include "korvo/gui/CMenuBase.h"
-#include "korvo/gui/CMenuItem.h"
-#include "korvo/gui/CMenuSeparator.h"
-#include "korvo/gui/CSubMenu.h"
-#include "korvo/gui/CWindowMenu.h"
-#include "korvo/gui/GuiKeys.h"
+#include "korvo/gui/menu/CMenuBase.h"
+#include "korvo/gui/menu/CMenuItem.h"
+#include "korvo/gui/menu/CMenuSeparator.h"
+#include "korvo/gui/menu/CSubMenu.h"
+#include "korvo/gui/menu/CWindowMenu.h"
 #include "korvo/gui/native/controls/CoreMenus.h"
+#include "korvo/gui/window/GuiKeys.h"
 
 #include <string>
 #include <vector>

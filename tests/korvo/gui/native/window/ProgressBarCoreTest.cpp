@@ -1,8 +1,8 @@
 // The progress bar core on its "msctls_progress32" control.
 #include "TextControlFixture.h"
 
-#include "korvo/gui/CProgressBar.h"
 #include "korvo/gui/native/controls/CoreProgressBar.h"
+#include "korvo/gui/widgets/CProgressBar.h"
 
 #include "winapi/comctl32.h"
 

@@ -3,9 +3,9 @@
 // content, and the position pulled back when the content shrinks.
 #include "NativeWindowFixture.h"
 
-#include "korvo/gui/CScrollPanel.h"
 #include "korvo/gui/native/controls/CoreScrollPanel.h"
 #include "korvo/gui/native/controls/CoreScrollSubPanels.h"
+#include "korvo/gui/widgets/CScrollPanel.h"
 
 #include "winapi/windowing/WindowTable.h"
 

@@ -2,8 +2,8 @@
 #include "ControlCoreFixture.h"
 
 #include "korvo/Callbacks.h"
-#include "korvo/gui/CSliderBar.h"
 #include "korvo/gui/native/controls/CoreSliderBar.h"
+#include "korvo/gui/widgets/CSliderBar.h"
 
 #include "winapi/comctl32.h"
 

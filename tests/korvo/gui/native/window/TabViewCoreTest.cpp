@@ -2,8 +2,8 @@
 #include "ControlCoreFixture.h"
 
 #include "korvo/Callbacks.h"
-#include "korvo/gui/CTabView.h"
 #include "korvo/gui/native/controls/CoreTabView.h"
+#include "korvo/gui/widgets/CTabView.h"
 #include "support/StringText.h"
 
 #include "winapi/comctl32.h"

@@ -5,10 +5,10 @@
 
 #include "ControlCoreFixture.h"
 
-#include "korvo/gui/CCheckTableView.h"
-#include "korvo/gui/CTableView.h"
 #include "korvo/gui/native/controls/CoreTableView.h"
 #include "korvo/gui/native/draw/Win32Icon.h"
+#include "korvo/gui/widgets/CCheckTableView.h"
+#include "korvo/gui/widgets/CTableView.h"
 #include "support/StringText.h"
 
 #include "winapi/comctl32.h"

@@ -3,7 +3,7 @@
 // list view's own messages standing in for the user.
 #include "TableViewCoreFixture.h"
 
-#include "korvo/gui/GUISizeLimits.h"
+#include "korvo/gui/layout/GUISizeLimits.h"
 #include "support/IconImageFiles.h"
 #include "support/TemporaryFolder.h"
 

@@ -2,8 +2,8 @@
 // lines of ink on the screen as the core counts for the control's width.
 #include "TextControlFixture.h"
 
-#include "korvo/gui/CTextArea.h"
 #include "korvo/gui/native/controls/CoreTextArea.h"
+#include "korvo/gui/widgets/CTextArea.h"
 
 // The X headers after the framework's, whose names their macros would trip on.
 #include "support/display/PumpMessages.h"

@@ -1,10 +1,10 @@
 // The text field and text area cores on their "STATIC" controls.
 #include "TextControlFixture.h"
 
-#include "korvo/gui/CTextArea.h"
-#include "korvo/gui/CTextField.h"
 #include "korvo/gui/native/controls/CoreTextArea.h"
 #include "korvo/gui/native/controls/CoreTextField.h"
+#include "korvo/gui/widgets/CTextArea.h"
+#include "korvo/gui/widgets/CTextField.h"
 
 using korvo::P;
 using korvo::gui::CTextArea;

@@ -1,7 +1,7 @@
 #include "NativeWindowFixture.h"
 
-#include "korvo/gui/MouseListeners.h"
 #include "korvo/gui/native/draw/DIBDraw.h"
+#include "korvo/gui/window/MouseListeners.h"
 
 using korvo::adopt;
 using korvo::CColor;

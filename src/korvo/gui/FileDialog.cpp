@@ -1,7 +1,0 @@
-#include "korvo/gui/FileDialog.h"
-
-namespace korvo::gui {
-
-P<IFileDialogFactory> fileDialogFactory;
-
-}

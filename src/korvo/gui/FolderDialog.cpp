@@ -1,7 +1,0 @@
-#include "korvo/gui/FolderDialog.h"
-
-namespace korvo::gui {
-
-P<IFolderDialogFactory> folderDialogFactory;
-
-}

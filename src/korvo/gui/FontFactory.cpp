@@ -1,7 +1,0 @@
-#include "korvo/gui/FontFactory.h"
-
-namespace korvo::gui {
-
-P<IFontFactory> fontFactory;
-
-}

@@ -1,7 +1,0 @@
-#include "korvo/gui/IconFactory.h"
-
-namespace korvo::gui {
-
-P<IIconFactory> iconFactory;
-
-}

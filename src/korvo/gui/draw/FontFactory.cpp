@@ -1,0 +1,7 @@
+#include "korvo/gui/draw/FontFactory.h"
+
+namespace korvo::gui {
+
+P<IFontFactory> fontFactory;
+
+}

@@ -1,0 +1,7 @@
+#include "korvo/gui/draw/IconFactory.h"
+
+namespace korvo::gui {
+
+P<IIconFactory> iconFactory;
+
+}

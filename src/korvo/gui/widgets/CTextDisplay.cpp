@@ -1,0 +1,10 @@
+#include "korvo/gui/widgets/CTextDisplay.h"
+
+namespace korvo::gui {
+
+CTextDisplay::CTextDisplay(const IValueList* properties, IWindowSystem* windowSystem)
+    : CWindow(properties, windowSystem)
+{
+}
+
+}

@@ -1,0 +1,7 @@
+#include "korvo/gui/window/FileDialog.h"
+
+namespace korvo::gui {
+
+P<IFileDialogFactory> fileDialogFactory;
+
+}

@@ -1,0 +1,7 @@
+#include "korvo/gui/window/FolderDialog.h"
+
+namespace korvo::gui {
+
+P<IFolderDialogFactory> folderDialogFactory;
+
+}
