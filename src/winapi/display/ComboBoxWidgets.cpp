@@ -5,7 +5,7 @@
 #include "winapi/display/WidgetHosts.h"
 
 #include "winapi/support/Utf.h"
-#include "winapi/windowing/ComboBoxes.h"
+#include "winapi/windowing/controls/ComboBoxes.h"
 
 namespace winapi::display {
 

@@ -7,7 +7,7 @@
 #include "winapi/display/WidgetHosts.h"
 
 #include "winapi/support/Utf.h"
-#include "winapi/windowing/Edits.h"
+#include "winapi/windowing/controls/Edits.h"
 
 #include <string>
 

@@ -9,7 +9,7 @@
 #include "winapi/comctl32.h"
 #include "winapi/display/IconPixbufs.h"
 #include "winapi/support/Utf.h"
-#include "winapi/windowing/ListViews.h"
+#include "winapi/windowing/controls/ListViews.h"
 
 #include <map>
 #include <optional>

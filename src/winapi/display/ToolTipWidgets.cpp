@@ -2,7 +2,7 @@
 #include "winapi/display/Display.h"
 #include "winapi/display/NativeWindows.h"
 #include "winapi/support/Utf.h"
-#include "winapi/windowing/ToolTips.h"
+#include "winapi/windowing/controls/ToolTips.h"
 
 #include <gtk/gtk.h>
 #include <optional>

@@ -2,8 +2,8 @@
 // the clip region.
 #include "winapi/gdi/GdiObjects.h"
 
+#include "winapi/gdi/Regions.h"
 #include "winapi/kernel32.h"
-#include "winapi/windowing/Regions.h"
 
 #include <utility>
 

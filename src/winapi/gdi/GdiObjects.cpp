@@ -3,8 +3,8 @@
 
 #include "winapi/gdi/FontFace.h"
 #include "winapi/gdi/GdiHandles.h"
+#include "winapi/gdi/Regions.h"
 #include "winapi/kernel32.h"
-#include "winapi/windowing/Regions.h"
 
 #include <cairo.h>
 #include <cstring>

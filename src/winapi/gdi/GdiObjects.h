@@ -5,9 +5,9 @@
 // sound). Regions keep their own table (windowing/Regions.h).
 #pragma once
 
+#include "winapi/gdi/Region.h"
 #include "winapi/gdi32.h"
 #include "winapi/kernel32.h"
-#include "winapi/windowing/Region.h"
 
 #include <memory>
 #include <mutex>

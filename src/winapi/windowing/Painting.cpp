@@ -1,7 +1,7 @@
 // Update regions, BeginPaint and EndPaint.
 #include "winapi/windowing/Painting.h"
 
-#include "winapi/windowing/Regions.h"
+#include "winapi/gdi/Regions.h"
 #include "winapi/display/Display.h"
 #include "winapi/linux.h"
 #include "winapi/gdi/GdiObjects.h"

@@ -3,8 +3,8 @@
 // display's draw.
 #pragma once
 
+#include "winapi/gdi/Region.h"
 #include "winapi/windowing/MessageQueue.h"
-#include "winapi/windowing/Region.h"
 
 struct _cairo;
 

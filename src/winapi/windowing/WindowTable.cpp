@@ -1,16 +1,8 @@
 #include "winapi/windowing/WindowTable.h"
 
 #include "winapi/support/Utf.h"
-#include "winapi/windowing/Buttons.h"
-#include "winapi/windowing/ComboBoxes.h"
-#include "winapi/windowing/Edits.h"
-#include "winapi/windowing/ListViews.h"
 #include "winapi/windowing/MessageQueue.h"
-#include "winapi/windowing/ProgressControl.h"
-#include "winapi/windowing/StaticControl.h"
-#include "winapi/windowing/TabControl.h"
-#include "winapi/windowing/ToolTips.h"
-#include "winapi/windowing/TrackbarControl.h"
+#include "winapi/windowing/controls/ControlClasses.h"
 
 #include <algorithm>
 
@@ -72,15 +64,7 @@ WindowTable& windowTable()
     // Never destroyed: windows left at exit belong to threads still running.
     static auto* windows = [] {
         auto* table = new WindowTable;
-        addToolTipClass(*table);
-        addButtonClass(*table);
-        addTrackbarClass(*table);
-        addTabControlClass(*table);
-        addComboBoxClass(*table);
-        addListViewClass(*table);
-        addStaticClass(*table);
-        addProgressClass(*table);
-        addEditClass(*table);
+        addControlClasses(*table);
         return table;
     }();
     return *windows;

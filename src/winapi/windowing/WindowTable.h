@@ -8,8 +8,8 @@
 // painting) are changed only on that thread.
 #pragma once
 
+#include "winapi/gdi/Region.h"
 #include "winapi/user32.h"
-#include "winapi/windowing/Region.h"
 
 #include <map>
 #include <memory>

@@ -12,7 +12,7 @@
 #include "support/StringText.h"
 
 #include "winapi/comctl32.h"
-#include "winapi/windowing/ListViews.h"
+#include "winapi/windowing/controls/ListViews.h"
 
 #include <initializer_list>
 #include <set>

@@ -1,10 +1,10 @@
-#include "winapi/windowing/ComboBoxes.h"
+#include "winapi/windowing/controls/ComboBoxes.h"
 
 #include "winapi/display/Display.h"
 #include "winapi/support/Utf.h"
-#include "winapi/windowing/ControlFonts.h"
-#include "winapi/windowing/ControlStates.h"
 #include "winapi/windowing/WindowTable.h"
+#include "winapi/windowing/controls/ControlFonts.h"
+#include "winapi/windowing/controls/ControlStates.h"
 
 #include <algorithm>
 

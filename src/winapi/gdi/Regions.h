@@ -1,7 +1,7 @@
 // The table of HRGN objects behind gdi32's region functions.
 #pragma once
 
-#include "winapi/windowing/Region.h"
+#include "winapi/gdi/Region.h"
 
 namespace winapi {
 

@@ -1,4 +1,4 @@
-#include "winapi/windowing/ListViewModel.h"
+#include "winapi/windowing/controls/ListViewModel.h"
 
 #include <algorithm>
 

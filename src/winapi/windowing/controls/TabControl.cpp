@@ -1,11 +1,11 @@
-#include "winapi/windowing/TabControl.h"
+#include "winapi/windowing/controls/TabControl.h"
 
 #include "winapi/comctl32.h"
 #include "winapi/support/Utf.h"
-#include "winapi/windowing/ControlFonts.h"
-#include "winapi/windowing/ControlPainting.h"
-#include "winapi/windowing/ControlStates.h"
 #include "winapi/windowing/WindowTable.h"
+#include "winapi/windowing/controls/ControlFonts.h"
+#include "winapi/windowing/controls/ControlPainting.h"
+#include "winapi/windowing/controls/ControlStates.h"
 
 #include <algorithm>
 #include <string>

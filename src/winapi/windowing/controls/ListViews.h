@@ -5,7 +5,7 @@
 #pragma once
 
 #include "winapi/comctl32.h"
-#include "winapi/windowing/ListViewModel.h"
+#include "winapi/windowing/controls/ListViewModel.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "winapi/windowing/TrackbarGeometry.h"
+#include "winapi/windowing/controls/TrackbarGeometry.h"
 
 #include <algorithm>
 

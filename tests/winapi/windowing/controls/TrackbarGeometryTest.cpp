@@ -1,5 +1,5 @@
 // Where a trackbar's thumb, channel and tick marks lie.
-#include "winapi/windowing/TrackbarGeometry.h"
+#include "winapi/windowing/controls/TrackbarGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "winapi/windowing/Region.h"
+#include "winapi/gdi/Region.h"
 
 #include <algorithm>
 #include <cairo.h>

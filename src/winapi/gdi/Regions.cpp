@@ -1,5 +1,5 @@
 // gdi32's regions over the layer's region type.
-#include "winapi/windowing/Regions.h"
+#include "winapi/gdi/Regions.h"
 
 #include "winapi/gdi/GdiHandles.h"
 #include "winapi/kernel32.h"

@@ -1,4 +1,4 @@
-#include "winapi/windowing/StaticText.h"
+#include "winapi/windowing/controls/StaticText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "winapi/windowing/ListViews.h"
+#include "winapi/windowing/controls/ListViews.h"
 
 #include "winapi/display/Display.h"
 #include "winapi/support/Utf.h"

@@ -1,10 +1,10 @@
-#include "winapi/windowing/Buttons.h"
+#include "winapi/windowing/controls/Buttons.h"
 
 #include "winapi/display/Display.h"
 #include "winapi/support/Utf.h"
-#include "winapi/windowing/ControlFonts.h"
-#include "winapi/windowing/ControlPainting.h"
 #include "winapi/windowing/WindowTable.h"
+#include "winapi/windowing/controls/ControlFonts.h"
+#include "winapi/windowing/controls/ControlPainting.h"
 
 #include <string>
 

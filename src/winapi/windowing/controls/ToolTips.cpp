@@ -1,4 +1,4 @@
-#include "winapi/windowing/ToolTips.h"
+#include "winapi/windowing/controls/ToolTips.h"
 
 #include "winapi/comctl32.h"
 #include "winapi/display/Display.h"

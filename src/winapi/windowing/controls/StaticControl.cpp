@@ -1,10 +1,10 @@
-#include "winapi/windowing/StaticControl.h"
+#include "winapi/windowing/controls/StaticControl.h"
 
 #include "winapi/support/Utf.h"
-#include "winapi/windowing/ControlFonts.h"
-#include "winapi/windowing/ControlPainting.h"
-#include "winapi/windowing/StaticText.h"
 #include "winapi/windowing/WindowTable.h"
+#include "winapi/windowing/controls/ControlFonts.h"
+#include "winapi/windowing/controls/ControlPainting.h"
+#include "winapi/windowing/controls/StaticText.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
-#include "winapi/windowing/Edits.h"
+#include "winapi/windowing/controls/Edits.h"
 
 #include "winapi/display/Display.h"
 #include "winapi/support/Utf.h"
-#include "winapi/windowing/ControlFonts.h"
-#include "winapi/windowing/ControlPainting.h"
 #include "winapi/windowing/WindowTable.h"
+#include "winapi/windowing/controls/ControlFonts.h"
+#include "winapi/windowing/controls/ControlPainting.h"
 
 #include <algorithm>
 #include <string>

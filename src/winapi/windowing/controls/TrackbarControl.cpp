@@ -1,12 +1,12 @@
-#include "winapi/windowing/TrackbarControl.h"
+#include "winapi/windowing/controls/TrackbarControl.h"
 
 #include "winapi/comctl32.h"
 #include "winapi/support/Utf.h"
-#include "winapi/windowing/ControlFonts.h"
-#include "winapi/windowing/ControlPainting.h"
-#include "winapi/windowing/ControlStates.h"
-#include "winapi/windowing/TrackbarGeometry.h"
 #include "winapi/windowing/WindowTable.h"
+#include "winapi/windowing/controls/ControlFonts.h"
+#include "winapi/windowing/controls/ControlPainting.h"
+#include "winapi/windowing/controls/ControlStates.h"
+#include "winapi/windowing/controls/TrackbarGeometry.h"
 
 #include <algorithm>
 
@@ -80,7 +80,7 @@ int pageSizeOf(const Trackbar& bar)
     return static_cast<int>(std::max(1LL, span / pagesPerRange));
 }
 
-void redraw(HWND window)
+void redrawTrackbar(HWND window)
 {
     InvalidateRect(window, nullptr, TRUE);
 }
@@ -102,7 +102,7 @@ void moveByUser(HWND window, Trackbar& bar, long long position, int code)
     const int held = heldInRange(bar, position);
     if (held != bar.position) {
         bar.position = held;
-        redraw(window);
+        redrawTrackbar(window);
     }
     notifyParent(window, code, bar.position);
 }
@@ -147,7 +147,7 @@ void pressButton(HWND window, Trackbar& bar, POINT point)
         bar.dragging = true;
         bar.dragOffset = geometry.alongOf(point) - geometry.pixelOf(bar.position);
         SetCapture(window);
-        redraw(window);
+        redrawTrackbar(window);
         return;
     }
     const bool before = geometry.alongOf(point) < geometry.pixelOf(bar.position);
@@ -167,7 +167,7 @@ void drag(HWND window, Trackbar& bar, POINT point)
 void endDrag(HWND window, Trackbar& bar)
 {
     bar.dragging = false;
-    redraw(window);
+    redrawTrackbar(window);
     notifyParent(window, TB_THUMBPOSITION, bar.position);
     notifyParent(window, TB_ENDTRACK, bar.position);
 }
@@ -220,7 +220,7 @@ void setPosition(HWND window, Trackbar& bar, LPARAM position, WPARAM redrawNow)
 {
     bar.position = heldInRange(bar, position);
     if (redrawNow)
-        redraw(window);
+        redrawTrackbar(window);
 }
 
 void setRangeEnd(HWND window, Trackbar& bar, int& end, LPARAM value, WPARAM redrawNow)
@@ -228,7 +228,7 @@ void setRangeEnd(HWND window, Trackbar& bar, int& end, LPARAM value, WPARAM redr
     end = static_cast<int>(value);
     bar.position = heldInRange(bar, bar.position);
     if (redrawNow)
-        redraw(window);
+        redrawTrackbar(window);
 }
 
 LRESULT copyRect(const RECT& rect, LPARAM target)
@@ -271,7 +271,7 @@ LRESULT trackbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case TBM_SETTICFREQ:
         bar.frequency = static_cast<int>(static_cast<intptr_t>(wParam));
-        redraw(window);
+        redrawTrackbar(window);
         return 0;
     case TBM_GETNUMTICS:
         return static_cast<LRESULT>(tickPixelsOf(window, bar).size());
@@ -286,7 +286,7 @@ LRESULT trackbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return 1;
     case WM_ENABLE:
     case WM_SIZE:
-        redraw(window);
+        redrawTrackbar(window);
         return 0;
     case WM_LBUTTONDOWN:
         pressButton(window, bar, pointOf(lParam));

@@ -1,4 +1,4 @@
-#include "winapi/windowing/ControlFonts.h"
+#include "winapi/windowing/controls/ControlFonts.h"
 
 #include "winapi/display/Display.h"
 

@@ -1,7 +1,7 @@
 #include "support/QueueTestSupport.h"
 
 #include "winapi/comctl32.h"
-#include "winapi/windowing/ListViews.h"
+#include "winapi/windowing/controls/ListViews.h"
 
 #include <gtest/gtest.h>
 

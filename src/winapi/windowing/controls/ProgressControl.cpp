@@ -1,11 +1,11 @@
-#include "winapi/windowing/ProgressControl.h"
+#include "winapi/windowing/controls/ProgressControl.h"
 
 #include "winapi/comctl32.h"
 #include "winapi/support/Utf.h"
-#include "winapi/windowing/ControlFonts.h"
-#include "winapi/windowing/ControlPainting.h"
-#include "winapi/windowing/ControlStates.h"
 #include "winapi/windowing/WindowTable.h"
+#include "winapi/windowing/controls/ControlFonts.h"
+#include "winapi/windowing/controls/ControlPainting.h"
+#include "winapi/windowing/controls/ControlStates.h"
 
 #include <algorithm>
 #include <cstdint>

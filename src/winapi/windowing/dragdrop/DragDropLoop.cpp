@@ -1,7 +1,7 @@
 // DoDragDrop: the drag's own message loop. It takes the thread's mouse and
 // key messages, follows the pointer and the keys, and talks to the source
 // and to the registered target under the pointer.
-#include "winapi/windowing/DropTargets.h"
+#include "winapi/windowing/dragdrop/DropTargets.h"
 
 #include "winapi/ole32.h"
 #include "winapi/user32.h"

@@ -1,4 +1,4 @@
-#include "winapi/windowing/ControlPainting.h"
+#include "winapi/windowing/controls/ControlPainting.h"
 
 namespace winapi {
 

@@ -1,6 +1,6 @@
 // Drop-target registration: one target per window, held with a reference
 // until it is revoked.
-#include "winapi/windowing/DropTargets.h"
+#include "winapi/windowing/dragdrop/DropTargets.h"
 
 #include <map>
 #include <mutex>
