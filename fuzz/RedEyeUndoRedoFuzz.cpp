@@ -8,7 +8,7 @@
 #include "FuzzCheck.h"
 #include "korvo/Errors.h"
 #include "korvo/StreamManager.h"
-#include "korvo/windows/MutexFactory.h"
+#include "korvo/corewin32/MutexFactory.h"
 #include "redeye/CImageModifier.h"
 #include "support/MemoryStreams.h"
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/korvo/CharTableData.cpp, the packed character tables.
+"""Writes src/korvo/strings/CharTableData.cpp, the packed character tables.
 
 Reads UnicodeData.txt and DerivedAge.txt of the Unicode Character Database
 and keeps the characters of Unicode 4.0 (Age 4.0 or less) below 0x2FA1E:
@@ -9,8 +9,8 @@ general category as a one-byte code.
 The tables are cut into blocks (512 deltas, 128 categories); identical blocks
 are stored once in a pool and an index gives each block's pool number. The
 pools and indexes are run-length packed (see pack_run below, and unpackRun in
-src/korvo/CharTables.cpp, which must agree with it). The output is unpacked
-again and checked against the tables before it is written.
+src/korvo/strings/CharTables.cpp, which must agree with it). The output is
+unpacked again and checked against the tables before it is written.
 
 Usage: tools/gen_char_tables.py [--ucd DIR] [--output FILE]
 """
@@ -367,7 +367,7 @@ def main():
     parser.add_argument("--ucd", default="/usr/share/unicode",
                         help="folder holding UnicodeData.txt and DerivedAge.txt")
     parser.add_argument("--output",
-                        default=os.path.join(root, "src", "korvo",
+                        default=os.path.join(root, "src", "korvo", "strings",
                                              "CharTableData.cpp"))
     arguments = parser.parse_args()
 

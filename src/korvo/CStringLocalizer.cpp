@@ -1,6 +1,6 @@
 #include "korvo/CStringLocalizer.h"
 
-#include "korvo/windows/MutexImpl.h"
+#include "korvo/corewin32/MutexImpl.h"
 
 namespace korvo {
 

@@ -3,7 +3,7 @@
 #include "korvo/Cast.h"
 #include "korvo/ConstArray.h"
 #include "korvo/Errors.h"
-#include "korvo/windows/MutexImpl.h"
+#include "korvo/corewin32/MutexImpl.h"
 
 namespace korvo {
 

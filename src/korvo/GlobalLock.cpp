@@ -2,7 +2,7 @@
 
 #include "korvo/ExitReleases.h"
 #include "korvo/Singleton.h"
-#include "korvo/windows/MutexImpl.h"
+#include "korvo/corewin32/MutexImpl.h"
 #include "winapi/kernel32.h"
 
 namespace korvo {

@@ -1,7 +1,7 @@
 #include "korvo/LogManager.h"
 
 #include "korvo/Errors.h"
-#include "korvo/windows/MutexImpl.h"
+#include "korvo/corewin32/MutexImpl.h"
 
 namespace korvo {
 

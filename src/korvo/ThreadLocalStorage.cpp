@@ -2,8 +2,8 @@
 
 #include "korvo/Errors.h"
 #include "korvo/Singleton.h"
-#include "korvo/windows/MutexImpl.h"
-#include "korvo/windows/NativeThreadLocalStorage.h"
+#include "korvo/corewin32/MutexImpl.h"
+#include "korvo/corewin32/NativeThreadLocalStorage.h"
 #include "winapi/kernel32.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"
-#include "korvo/windows/MutexImpl.h"
+#include "korvo/corewin32/MutexImpl.h"
 
 namespace korvo {
 

@@ -1,6 +1,6 @@
 #include "korvo/Errors.h"
 #include "korvo/Mutex.h"
-#include "korvo/windows/MutexImpl.h"
+#include "korvo/corewin32/MutexImpl.h"
 
 #include <gtest/gtest.h>
 

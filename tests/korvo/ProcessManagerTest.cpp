@@ -1,7 +1,7 @@
 #include "LiveObjectCounter.h"
-#include "UriTestSupport.h"
 #include "korvo/Errors.h"
 #include "korvo/ProcessManager.h"
+#include "korvo/uri/UriTestSupport.h"
 
 #include "support/ScopedMutexFactory.h"
 #include "support/StringText.h"

@@ -1,6 +1,6 @@
 #include "korvo/Errors.h"
 #include "korvo/ThreadLocalStorage.h"
-#include "korvo/windows/NativeThreadLocalStorage.h"
+#include "korvo/corewin32/NativeThreadLocalStorage.h"
 #include "LiveObjectCounter.h"
 
 #include <condition_variable>

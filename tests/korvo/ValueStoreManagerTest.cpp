@@ -1,7 +1,7 @@
 #include "LiveObjectCounter.h"
-#include "UriTestSupport.h"
 #include "korvo/Errors.h"
 #include "korvo/ValueStoreManager.h"
+#include "korvo/uri/UriTestSupport.h"
 #include "support/StringText.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "korvo/Mutex.h"
 #include "korvo/Object.h"
-#include "korvo/windows/MutexFactory.h"
+#include "korvo/corewin32/MutexFactory.h"
 
 #include <utility>
 

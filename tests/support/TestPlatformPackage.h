@@ -14,7 +14,7 @@
 #include "korvo/PackageBase.h"
 #include "korvo/String.h"
 #include "korvo/System.h"
-#include "korvo/windows/MutexFactory.h"
+#include "korvo/corewin32/MutexFactory.h"
 
 #include "support/StringText.h"
 #include "support/TestSystem.h"

@@ -3,8 +3,8 @@
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"
 #include "korvo/System.h"
+#include "korvo/corewin32/Win32Error.h"
 #include "korvo/windows/WideText.h"
-#include "korvo/windows/Win32Error.h"
 #include "korvo/windows/Win32System.h"
 
 #include <atomic>

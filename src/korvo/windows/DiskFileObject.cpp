@@ -2,8 +2,8 @@
 
 #include "korvo/Errors.h"
 #include "korvo/System.h"
+#include "korvo/corewin32/Win32Error.h"
 #include "korvo/windows/WideText.h"
-#include "korvo/windows/Win32Error.h"
 
 #include <memory>
 #include <string>

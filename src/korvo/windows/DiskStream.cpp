@@ -5,8 +5,8 @@
 #include "korvo/StreamAccess.h"
 #include "korvo/String.h"
 #include "korvo/System.h"
+#include "korvo/corewin32/Win32Error.h"
 #include "korvo/windows/WideText.h"
-#include "korvo/windows/Win32Error.h"
 #include "winapi/kernel32.h"
 
 #include <algorithm>

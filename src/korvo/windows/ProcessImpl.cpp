@@ -4,7 +4,7 @@
 #include "korvo/Errors.h"
 #include "korvo/StringLocalizer.h"
 #include "korvo/System.h"
-#include "korvo/windows/Win32Error.h"
+#include "korvo/corewin32/Win32Error.h"
 #include "winapi/kernel32.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 #include "korvo/Errors.h"
 #include "korvo/MemoryBlock.h"
 #include "korvo/StringLocalizer.h"
-#include "korvo/windows/Win32Error.h"
+#include "korvo/corewin32/Win32Error.h"
 #include "winapi/shlwapi.h"
 
 #include <algorithm>

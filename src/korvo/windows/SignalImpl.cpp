@@ -1,6 +1,6 @@
 #include "korvo/windows/SignalImpl.h"
 
-#include "korvo/windows/Win32Error.h"
+#include "korvo/corewin32/Win32Error.h"
 
 namespace korvo::win32 {
 

@@ -8,8 +8,8 @@
 #include "korvo/StringFormat.h"
 #include "korvo/StringLocalizer.h"
 #include "korvo/URI.h"
+#include "korvo/corewin32/Win32Error.h"
 #include "korvo/windows/NativeSeparator.h"
-#include "korvo/windows/Win32Error.h"
 #include "winapi/kernel32.h"
 #include "winapi/shell32.h"
 

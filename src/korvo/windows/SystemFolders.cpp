@@ -5,10 +5,10 @@
 
 #include "korvo/Errors.h"
 #include "korvo/ValueStore.h"
+#include "korvo/corewin32/Win32Error.h"
 #include "korvo/windows/NativeSeparator.h"
 #include "korvo/windows/RegistryValueStore.h"
 #include "korvo/windows/ShellItemIDList.h"
-#include "korvo/windows/Win32Error.h"
 #include "winapi/shell32.h"
 
 #include <vector>

@@ -3,8 +3,8 @@
 // Nothing here takes the system lock.
 #include "korvo/windows/System.h"
 
+#include "korvo/corewin32/Win32Error.h"
 #include "korvo/windows/WideText.h"
-#include "korvo/windows/Win32Error.h"
 #include "winapi/advapi32.h"
 #include "winapi/kernel32.h"
 #include "winapi/linux.h"

@@ -7,7 +7,7 @@
 #include "korvo/StringFormat.h"
 #include "korvo/StringLocalizer.h"
 #include "korvo/URI.h"
-#include "korvo/windows/Win32Error.h"
+#include "korvo/corewin32/Win32Error.h"
 #include "winapi/kernel32.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "korvo/windows/VolumeManager.h"
 
 #include "korvo/ConstArray.h"
+#include "korvo/corewin32/Win32Error.h"
 #include "korvo/windows/NativeSeparator.h"
 #include "korvo/windows/WideText.h"
-#include "korvo/windows/Win32Error.h"
 
 #include <string>
 #include <vector>

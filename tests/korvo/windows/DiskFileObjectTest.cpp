@@ -1,8 +1,8 @@
 #include "korvo/windows/DiskFileObject.h"
 
 #include "korvo/Errors.h"
+#include "korvo/corewin32/Win32Error.h"
 #include "korvo/windows/System.h"
-#include "korvo/windows/Win32Error.h"
 #include "support/DiskFileFixture.h"
 #include "support/ExtendedAttributes.h"
 #include "support/FileText.h"

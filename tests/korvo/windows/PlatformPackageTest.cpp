@@ -13,7 +13,7 @@
 #include "korvo/Timer.h"
 #include "korvo/ValueStoreManager.h"
 #include "korvo/Workers.h"
-#include "korvo/windows/MutexFactory.h"
+#include "korvo/corewin32/MutexFactory.h"
 #include "korvo/windows/System.h"
 #include "korvo/windows/TimerManager.h"
 

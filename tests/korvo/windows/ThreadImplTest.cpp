@@ -1,5 +1,5 @@
 #include "korvo/Mutex.h"
-#include "korvo/windows/MutexImpl.h"
+#include "korvo/corewin32/MutexImpl.h"
 #include "korvo/windows/SignalImpl.h"
 #include "korvo/windows/ThreadImpl.h"
 #include "support/EndsInTime.h"

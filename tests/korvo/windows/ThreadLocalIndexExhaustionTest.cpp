@@ -1,6 +1,6 @@
 #include "korvo/Errors.h"
-#include "korvo/windows/NativeThreadLocalStorage.h"
-#include "korvo/windows/Win32Error.h"
+#include "korvo/corewin32/NativeThreadLocalStorage.h"
+#include "korvo/corewin32/Win32Error.h"
 
 #include <gtest/gtest.h>
 #include <typeinfo>

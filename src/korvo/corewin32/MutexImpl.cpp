@@ -1,4 +1,4 @@
-#include "korvo/windows/MutexImpl.h"
+#include "korvo/corewin32/MutexImpl.h"
 
 namespace korvo::win32 {
 

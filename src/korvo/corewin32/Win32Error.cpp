@@ -1,4 +1,4 @@
-#include "korvo/windows/Win32Error.h"
+#include "korvo/corewin32/Win32Error.h"
 
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"

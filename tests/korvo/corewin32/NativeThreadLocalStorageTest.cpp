@@ -1,4 +1,4 @@
-#include "korvo/windows/NativeThreadLocalStorage.h"
+#include "korvo/corewin32/NativeThreadLocalStorage.h"
 
 #include <gtest/gtest.h>
 #include <thread>

@@ -1,10 +1,10 @@
 // Percent escaping and decoding of URI texts.
-#include "StringText.h"
 #include "URIText.h"
 #include "korvo/CURI.h"
 #include "korvo/CharEncoding.h"
 #include "korvo/StringClasses.h"
 #include "korvo/StringCursor.h"
+#include "korvo/strings/StringText.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "korvo/windows/NativeThreadLocalStorage.h"
+#include "korvo/corewin32/NativeThreadLocalStorage.h"
 
 #include "korvo/Errors.h"
-#include "korvo/windows/Win32Error.h"
+#include "korvo/corewin32/Win32Error.h"
 
 namespace korvo::win32 {
 

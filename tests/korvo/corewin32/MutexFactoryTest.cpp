@@ -1,4 +1,4 @@
-#include "korvo/windows/MutexFactory.h"
+#include "korvo/corewin32/MutexFactory.h"
 
 #include "korvo/Mutex.h"
 #include "korvo/P.h"

@@ -1,6 +1,6 @@
 #include "korvo/CURI.h"
 #include "korvo/Errors.h"
-#include "korvo/windows/Win32Error.h"
+#include "korvo/corewin32/Win32Error.h"
 #include "support/StringText.h"
 #include "winapi/kernel32.h"
 

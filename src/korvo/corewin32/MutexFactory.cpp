@@ -1,6 +1,6 @@
-#include "korvo/windows/MutexFactory.h"
+#include "korvo/corewin32/MutexFactory.h"
 
-#include "korvo/windows/MutexImpl.h"
+#include "korvo/corewin32/MutexImpl.h"
 
 namespace korvo::win32 {
 
