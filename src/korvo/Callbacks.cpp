@@ -1,7 +1,7 @@
 #include "korvo/Callbacks.h"
 
-#include "ScopeExit.h"
 #include "korvo/P.h"
+#include "korvo/ScopeExit.h"
 
 #include <utility>
 

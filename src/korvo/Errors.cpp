@@ -1,9 +1,9 @@
 #include "korvo/Errors.h"
 
 #include "ErrorText.h"
-#include "ErrorTextSlot.h"
 #include "korvo/Cast.h"
 #include "korvo/CharEncodings.h"
+#include "korvo/ErrorTextSlot.h"
 #include "korvo/MemoryBlock.h"
 #include "korvo/StringLocalizer.h"
 #include "korvo/ThreadLocalStorage.h"

@@ -1,10 +1,10 @@
 #include "korvo/PackageManager.h"
 
-#include "ScopeExit.h"
 #include "korvo/Cast.h"
 #include "korvo/CorePackage.h"
 #include "korvo/Errors.h"
 #include "korvo/GlobalLock.h"
+#include "korvo/ScopeExit.h"
 
 #include <algorithm>
 #include <vector>

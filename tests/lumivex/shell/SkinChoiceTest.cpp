@@ -2,7 +2,7 @@
 #include "lumivex/shell/dialogs/SkinDialog.h"
 #include "lumivex/shell/dialogs/SkinInfoList.h"
 
-#include "../history/HistoryTestSupport.h"
+#include "lumivex/history/HistoryTestSupport.h"
 #include "lumivex/shell/dialogs/DialogTestSupport.h"
 
 #include "korvo/Errors.h"

@@ -6,7 +6,7 @@
 
 #include "ShippedSkinPackages.h"
 
-#include "../shell/FakeApp.h"
+#include "lumivex/shell/FakeApp.h"
 
 #include "lumivex/shell/ProgramIcon.h"
 #include "lumivex/shell/dialogs/AboutDialog.h"

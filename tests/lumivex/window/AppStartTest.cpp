@@ -3,7 +3,7 @@
 // folders.
 #include <gtest/gtest.h>
 
-#include "../skins/ShippedSkinPackages.h"
+#include "lumivex/skins/ShippedSkinPackages.h"
 
 #include "lumivex/shell/CApp.h"
 #include "lumivex/shell/ProgramIcon.h"

@@ -9,12 +9,12 @@
 // GoogleTest before the X11 headers, whose macros clash with its names.
 #include <gtest/gtest.h>
 
-#include "../shell/FakeApp.h"
 #include "FolderTreeFileSystem.h"
 #include "lumivex/mainwindow/foldertree/FolderTreeController.h"
 #include "lumivex/mainwindow/foldertree/FolderTreeCtrl.h"
 #include "lumivex/mainwindow/foldertree/FolderTreeImpl.h"
 #include "lumivex/mainwindow/foldertree/FolderTreeItemData.h"
+#include "lumivex/shell/FakeApp.h"
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "lumivex/shell/wx/WXContainer.h"
 #include "lumivex/shell/wx/WxHost.h"

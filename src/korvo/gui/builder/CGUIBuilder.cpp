@@ -2,8 +2,8 @@
 
 #include "GUIBuildRun.h"
 #include "GUIBuilderErrors.h"
-#include "LayoutDocument.h"
 #include "LayoutElementWalker.h"
+#include "korvo/gui/builder/LayoutDocument.h"
 
 #include <algorithm>
 #include <cstring>

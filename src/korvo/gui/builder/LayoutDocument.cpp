@@ -1,4 +1,4 @@
-#include "LayoutDocument.h"
+#include "korvo/gui/builder/LayoutDocument.h"
 
 #include "GUIBuilderErrors.h"
 #include "GUIBuilderKinds.h"

@@ -1,7 +1,7 @@
 #include "LayoutElementWalker.h"
 
 #include "GUIBuilderErrors.h"
-#include "LayoutDocument.h"
+#include "korvo/gui/builder/LayoutDocument.h"
 
 #include <cstring>
 
