@@ -5,7 +5,7 @@
 // finished thumbnails on a timer, lets an unused kept picture buffer go
 // (LargeBufferRelease.h), and serves every listener through which
 // the toolkit, the file systems, a second program start and the tool modules
-// reach the program. Commands are numbered 0 to 46 (MainWindowCommands.h).
+// reach the program. Its commands are numbered (MainWindowCommands.h).
 //
 // Missing layout elements leave their members null and every user checks;
 // an element of the wrong kind ends the construction with CCastError. GUI
@@ -13,6 +13,7 @@
 #pragma once
 
 #include "lumivex/image/LargeBufferRelease.h"
+#include "lumivex/mainwindow/MainWindowCommands.h"
 #include "lumivex/mainwindow/MainWindowRelays.h"
 #include "lumivex/mainwindow/ToolReactorSides.h"
 #include "lumivex/mainwindow/foldertree/FolderTree.h"
@@ -142,7 +143,7 @@ public:
     void saveWindowPlacement();
     void setTitle();
 
-    // --- commands (ids 0 to 46)
+    // --- commands (EMainWindowCommand ids)
     void dispatchCommand(int32_t id);
     korvo::P<korvo::gui::IMenuItem> makeMenuItem(const korvo::String& text, int32_t id);
     void buildMenuBar();
@@ -235,11 +236,11 @@ private:
     korvo::P<korvo::IURI> chooseStartFolder(const korvo::IURI* startURI);
 
     // Key and button callbacks.
-    void onHelpKey(korvo::IBase*) { dispatchCommand(12); }
-    void onSaveKey(korvo::IBase*) { dispatchCommand(26); }
-    void onRefreshKey(korvo::IBase*) { dispatchCommand(28); }
-    void onNextFileKey(korvo::IBase*) { dispatchCommand(29); }
-    void onPrevFileKey(korvo::IBase*) { dispatchCommand(30); }
+    void onHelpKey(korvo::IBase*) { dispatchCommand(commandHelpContents); }
+    void onSaveKey(korvo::IBase*) { dispatchCommand(commandSave); }
+    void onRefreshKey(korvo::IBase*) { dispatchCommand(commandRefresh); }
+    void onNextFileKey(korvo::IBase*) { dispatchCommand(commandNextFile); }
+    void onPrevFileKey(korvo::IBase*) { dispatchCommand(commandPreviousFile); }
     void onSaveButton(korvo::IBase*);
     void onUnMaximizeButton(korvo::IBase*) { unMaximizeImage(true); }
     void onSplitPanelMoved(korvo::IBase*) { unMaximizeImage(false); }
@@ -295,7 +296,7 @@ private:
     bool m_checkingSelection = false;
     korvo::P<korvo::gui::ISubMenu> m_editMenu, m_effectsMenu;
     // The items updateState changes, by command id (null: none).
-    std::array<korvo::P<korvo::gui::IMenuItem>, 47> m_commandItems;
+    std::array<korvo::P<korvo::gui::IMenuItem>, commandCount> m_commandItems;
     korvo::P<korvo::gui::IImage> m_borderImage, m_areaBackgroundImage;
     CScaledPicture m_scaledAreaBackground;
     CScaledBorder m_scaledBorder;

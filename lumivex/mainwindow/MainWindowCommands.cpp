@@ -1,5 +1,6 @@
 #include "lumivex/mainwindow/MainWindow.h"
 
+#include "lumivex/mainwindow/MainWindowCommands.h"
 #include "lumivex/mainwindow/MainWindowMenu.h"
 #include "lumivex/mainwindow/MainWindowSupport.h"
 #include "lumivex/shell/language/LanguageManager.h"
@@ -27,7 +28,8 @@ constexpr uint32_t menuFeatures[] = {0, 1, 3, 4, 5, 10, 11};
 // Items whose text names the maker.
 bool namesTheMaker(int32_t id)
 {
-    return id == 7 || id == 8 || id == 9 || id == 10 || id == 13 || id == 14;
+    return id == commandServiceLetter || id == commandHomepage || id == commandProducts || id == commandSupport
+        || id == commandProblemReport || id == commandHelpSupport;
 }
 
 korvo::String newsChannelsText()
@@ -40,9 +42,9 @@ korvo::String newsChannelsText()
 
 korvo::String menuText(int32_t id)
 {
-    if (id == 1)
+    if (id == commandNewsChannels)
         return newsChannelsText();
-    if (id == 17)
+    if (id == commandUpgrade)
         return IApp::global->getUpgradeMenuText();
     const SCommandText text = commandText(id);
     korvo::String label = localized(text.key, text.defaultText);
@@ -179,146 +181,146 @@ void CMainWindow::runCommandAction(int32_t id)
 {
     IApp& app = *IApp::global;
     switch (id) {
-    case 0:
+    case commandExit:
         if (canCloseFrame(m_frame.get()))
             app.quit();
         break;
-    case 1:
+    case commandNewsChannels:
         if (app.hasInfoChannels())
             app.configureInfoChannels(nullptr);
         break;
-    case 2:
+    case commandLanguage:
         app.getLanguageManager()->changeLanguage();
         requestShellExtensionUpdate();
         break;
-    case 4:
+    case commandMyQuillomar:
         app.openWebLink(latin1("myquillomar"));
         break;
-    case 5:
+    case commandRecommend:
         app.openURL(app.getRecommendURL().get());
         break;
-    case 6:
+    case commandSpecialOffer:
         app.openURL(app.getSpecialOfferURL().get());
         break;
-    case 7:
+    case commandServiceLetter:
         app.openURL(app.getNewsletterURL().get());
         break;
-    case 8:
+    case commandHomepage:
         app.openURL(app.getHomepageURL().get());
         break;
-    case 9:
+    case commandProducts:
         app.openURL(app.getProductsURL().get());
         break;
-    case 10:
-    case 14:
+    case commandSupport:
+    case commandHelpSupport:
         app.openURL(app.getSupportURL().get());
         break;
-    case 11:
+    case commandOnlineUpdate:
         if (app.getUpdateType() != 0)
             app.checkForUpdate();
         break;
-    case 12:
+    case commandHelpContents:
         app.showHelp(helpTopic(m_toolMode));
         break;
-    case 13:
+    case commandProblemReport:
         app.sendProblemReport();
         break;
-    case 16:
+    case commandAbout:
         app.showAboutDialog(m_frame.get());
         break;
-    case 17:
+    case commandUpgrade:
         if (app.getUpgradeType() != 0)
             app.checkForUpgrade();
         break;
-    case 18:
+    case commandOpenFolder:
         browseFolder();
         break;
-    case 19:
+    case commandOpenFile:
         browseFile();
         break;
-    case 20:
+    case commandRotateLeft:
         rotateLeft();
         break;
-    case 21:
+    case commandRotateRight:
         rotateRight();
         break;
-    case 22:
+    case commandOptimize:
         optimize();
         break;
-    case 23:
-    case 37:
+    case commandUndoOptimize:
+    case commandUndo:
         undo();
         break;
-    case 24:
+    case commandOptimizeAll:
         enhanceAll();
         break;
-    case 25:
+    case commandUndoOptimizeAll:
         undoEnhanceAll();
         break;
-    case 26:
+    case commandSave:
         save();
         break;
-    case 27:
+    case commandSaveAs:
         saveAs();
         break;
-    case 28:
+    case commandRefresh:
         refresh();
         break;
-    case 29:
+    case commandNextFile:
         selectNextFile();
         break;
-    case 30:
+    case commandPreviousFile:
         selectPreviousFile();
         break;
-    case 31:
+    case commandPrint:
         print();
         break;
-    case 32:
+    case commandPrintPreview:
         preparePrintout();
         if (m_printController)
             m_printController->showPreview();
         showCurrentImage(false);
         break;
-    case 33:
+    case commandPageSetup:
         preparePrintout();
         if (m_printController)
             m_printController->showPageSetup();
         break;
-    case 34:
+    case commandJpegQuality:
         chooseJpegQuality();
         break;
-    case 35:
+    case commandDeleteAllBackups:
         deleteAllBackups();
         break;
-    case 36:
+    case commandAppearance:
         if (featureOn(5))
             app.showSkinDialog(m_frame.get(), false);
         break;
-    case 38:
+    case commandRedo:
         redo();
         break;
-    case 39:
+    case commandRedEyeTool:
         startRedEyeTool();
         break;
-    case 40:
+    case commandColorCorrection:
         startColorTuneTool();
         break;
-    case 41:
+    case commandSepia:
         applySepia();
         break;
-    case 42:
+    case commandGreyScale:
         applyGreyScale();
         break;
-    case 43:
+    case commandInvertColors:
         applyInvert();
         break;
-    case 44:
+    case commandChangeDatabaseFolder:
         changeDatabaseFolder(false);
         break;
-    case 45:
+    case commandDefaultDatabaseFolder:
         changeDatabaseFolder(true);
         break;
-    case 46:
+    case commandSaveProfilePicture:
         saveForPortal();
         break;
     default:

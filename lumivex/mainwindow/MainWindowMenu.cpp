@@ -1,5 +1,7 @@
 #include "lumivex/mainwindow/MainWindowMenu.h"
 
+#include "lumivex/mainwindow/MainWindowCommands.h"
+
 namespace lvx {
 
 namespace {
@@ -17,136 +19,145 @@ std::vector<SMenuLayout> menuBarLayout(const SMenuConditions& c)
 {
     std::vector<SMenuLayout> menus;
 
-    SMenuLayout file{"lvx.CMainWindow.MenuFile", "File", {18, 19, S, 26, 27}};
+    SMenuLayout file{
+        "lvx.CMainWindow.MenuFile", "File", {commandOpenFolder, commandOpenFile, S, commandSave, commandSaveAs}};
     if (c.has(11))
-        append(file.entries, {46});
-    append(file.entries, {S, 29, 30, S, 33, 32, 31, S, 35, S, 0});
+        append(file.entries, {commandSaveProfilePicture});
+    append(file.entries,
+           {S, commandNextFile, commandPreviousFile, S, commandPageSetup, commandPrintPreview, commandPrint, S,
+            commandDeleteAllBackups, S, commandExit});
     menus.push_back(file);
 
     SMenuLayout edit{"lvx.CMainWindow.MenuEdit", "Edit", {}};
     if (c.has(10))
-        append(edit.entries, {37, S});
-    append(edit.entries, {20, 21, S, 22});
+        append(edit.entries, {commandUndo, S});
+    append(edit.entries, {commandRotateLeft, commandRotateRight, S, commandOptimize});
     if (c.has(0))
-        append(edit.entries, {39});
+        append(edit.entries, {commandRedEyeTool});
     if (c.has(4))
-        append(edit.entries, {S, 40, S});
-    append(edit.entries, {24, 25});
+        append(edit.entries, {S, commandColorCorrection, S});
+    append(edit.entries, {commandOptimizeAll, commandUndoOptimizeAll});
     menus.push_back(edit);
 
     if (c.has(3))
-        menus.push_back({"lvx.CMainWindow.MenuEffects", "Effects", {41, 42, 43}});
+        menus.push_back(
+            {"lvx.CMainWindow.MenuEffects", "Effects", {commandSepia, commandGreyScale, commandInvertColors}});
 
-    menus.push_back({"lvx.CMainWindow.MenuView", "View", {28}});
+    menus.push_back({"lvx.CMainWindow.MenuView", "View", {commandRefresh}});
 
     SMenuLayout settings{"lvx.CMainWindow.MenuSettings", "Settings", {}};
     if (c.hasInfoChannels)
-        append(settings.entries, {1});
-    append(settings.entries, {2, 34});
+        append(settings.entries, {commandNewsChannels});
+    append(settings.entries, {commandLanguage, commandJpegQuality});
     if (c.has(5))
-        append(settings.entries, {36});
+        append(settings.entries, {commandAppearance});
     if (c.has(1))
-        append(settings.entries, {S, 44, 45});
+        append(settings.entries, {S, commandChangeDatabaseFolder, commandDefaultDatabaseFolder});
     menus.push_back(settings);
 
-    SMenuLayout internet{"lvx.CMainWindow.MenuInternet", "Internet", {5, S, 4, 6, 7, 8, 9, 10}};
+    SMenuLayout internet{"lvx.CMainWindow.MenuInternet",
+                         "Internet",
+                         {commandRecommend, S, commandMyQuillomar, commandSpecialOffer, commandServiceLetter,
+                          commandHomepage, commandProducts, commandSupport}};
     if (c.updateType != 0 || c.upgradeType != 0) {
         append(internet.entries, {S});
         if (c.updateType != 0)
-            append(internet.entries, {11});
+            append(internet.entries, {commandOnlineUpdate});
         if (c.upgradeType != 0)
-            append(internet.entries, {17});
+            append(internet.entries, {commandUpgrade});
     }
     menus.push_back(internet);
 
-    menus.push_back({"lvx.CMainWindow.MenuHelp", "Help", {12, S, 13, 14, S, 16}});
+    menus.push_back({"lvx.CMainWindow.MenuHelp",
+                     "Help",
+                     {commandHelpContents, S, commandProblemReport, commandHelpSupport, S, commandAbout}});
     return menus;
 }
 
 SCommandText commandText(int32_t id)
 {
     switch (id) {
-    case 0:
+    case commandExit:
         return {"lvx.CMainWindow.MenuFile.Exit", "Exit"};
-    case 2:
+    case commandLanguage:
         return {"lvx.CMainWindow.MenuSettings.Language", "Language..."};
-    case 4:
+    case commandMyQuillomar:
         return {"lvx.CMainWindow.MenuInternet.MyQuillomar", "My Quillomar"};
-    case 5:
+    case commandRecommend:
         return {"lvx.CMainWindow.MenuInternet.Recommend", "Recommend Program to a Friend"};
-    case 6:
+    case commandSpecialOffer:
         return {"lvx.CMainWindow.MenuInternet.SpecialOffer", "Today's Special Offer"};
-    case 7:
+    case commandServiceLetter:
         return {"lvx.CMainWindow.MenuInternet.Serviceletter", "View Service Letter Offers"};
-    case 8:
+    case commandHomepage:
         return {"lvx.CMainWindow.MenuInternet.Homepage", "%COMPANY% Homepage"};
-    case 9:
+    case commandProducts:
         return {"lvx.CMainWindow.MenuInternet.Products", "%COMPANY% Products"};
-    case 10:
+    case commandSupport:
         return {"lvx.CMainWindow.MenuInternet.Support", "%COMPANY% Support"};
-    case 11:
+    case commandOnlineUpdate:
         return {"lvx.CMainWindow.MenuInternet.OnlineUpdate", "Online Update"};
-    case 12:
+    case commandHelpContents:
         return {"lvx.CMainWindow.MenuHelp.Contents", "Contents"};
-    case 13:
+    case commandProblemReport:
         return {"lvx.CMainWindow.MenuHelp.SendProblemReport", "Send a Problem Report to %COMPANY%"};
-    case 14:
+    case commandHelpSupport:
         return {"lvx.CMainWindow.MenuHelp.Support", "%COMPANY% Support"};
-    case 16:
+    case commandAbout:
         return {"lvx.CMainWindow.MenuHelp.About", "About..."};
-    case 18:
+    case commandOpenFolder:
         return {"lvx.CMainWindow.MenuFile.OpenFolder", "Open Folder..."};
-    case 19:
+    case commandOpenFile:
         return {"lvx.CMainWindow.MenuFile.OpenFile", "Open File..."};
-    case 20:
+    case commandRotateLeft:
         return {"lvx.CMainWindow.MenuEdit.RotateLeft", "Rotate Left"};
-    case 21:
+    case commandRotateRight:
         return {"lvx.CMainWindow.MenuEdit.RotateRight", "Rotate Right"};
-    case 22:
+    case commandOptimize:
         return {"lvx.CMainWindow.Menu.Optimize", "Optimize"};
-    case 24:
+    case commandOptimizeAll:
         return {"lvx.CMainWindow.MenuEdit.OptimizeAll", "Optimize all Files"};
-    case 25:
+    case commandUndoOptimizeAll:
         return {"lvx.CMainWindow.MenuEdit.UndoOptimizationAll", "Undo Optimization for all Files"};
-    case 26:
+    case commandSave:
         return {"lvx.CMainWindow.MenuEdit.SaveFile", "Save File"};
-    case 27:
+    case commandSaveAs:
         return {"lvx.CMainWindow.MenuEdit.SaveFileAs", "Save File As..."};
-    case 28:
+    case commandRefresh:
         return {"lvx.CMainWindow.Menu.Refresh", "Refresh"};
-    case 29:
+    case commandNextFile:
         return {"lvx.CMainWindow.Menu.NextFile", "Next File"};
-    case 30:
+    case commandPreviousFile:
         return {"lvx.CMainWindow.Menu.PrevFile", "Previous File"};
-    case 31:
+    case commandPrint:
         return {"lvx.CMainWindow.Menu.Print", "Print..."};
-    case 32:
+    case commandPrintPreview:
         return {"lvx.CMainWindow.Menu.PrintPreview", "Print Preview..."};
-    case 33:
+    case commandPageSetup:
         return {"lvx.CMainWindow.Menu.PageSetup", "Page Setup..."};
-    case 34:
+    case commandJpegQuality:
         return {"lvx.CMainWindow.MenuSettings.JPEGQuality", "JPEG Quality..."};
-    case 35:
+    case commandDeleteAllBackups:
         return {"lvx.CMainWindow.Menu.DeleteAllBackups", "Delete All Backups..."};
-    case 36:
+    case commandAppearance:
         return {"lvx.CMainWindow.MenuSettings.Appearance", "Appearance..."};
-    case 37:
+    case commandUndo:
         return {"lvx.undoButton", "Undo"};
-    case 39:
+    case commandRedEyeTool:
         return {"lvx.RedEyeToolText", "Correct Red Eyes"};
-    case 40:
+    case commandColorCorrection:
         return {"lvx.advancedCheckbox", "Color Correction"};
-    case 41:
+    case commandSepia:
         return {"lvx.CMainWindow.MenuEdit.FilterSepia", "Sepia"};
-    case 42:
+    case commandGreyScale:
         return {"lvx.CMainWindow.MenuEdit.FilterGreyScale", "Greyscale"};
-    case 43:
+    case commandInvertColors:
         return {"lvx.InvertColors", "Invert Colors"};
-    case 44:
+    case commandChangeDatabaseFolder:
         return {"lvx.CMainWindow.MenuSettings.ChangeDataBaseFolder", "Change Backup Database Folder"};
-    case 45:
+    case commandDefaultDatabaseFolder:
         return {"lvx.CMainWindow.MenuSettings.DataBaseFolderDefault", "Restore Backup Database Folder to Default"};
-    case 46:
+    case commandSaveProfilePicture:
         return {"lvx.saveGillportButton", "Save Profilepicture"};
     default:
         return {nullptr, nullptr};

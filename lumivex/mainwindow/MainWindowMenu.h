@@ -35,8 +35,9 @@ struct SCommandText {
     const char* defaultText;
 };
 
-// The label of a command with a fixed text; key and default null for the
-// others (1, 17) and for commands without a menu item.
+// The label of a command (MainWindowCommands.h) with a fixed text; key and
+// default null for the others (commandNewsChannels, commandUpgrade) and for
+// commands without a menu item.
 SCommandText commandText(int32_t id);
 
 }

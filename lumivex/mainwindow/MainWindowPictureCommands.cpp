@@ -367,26 +367,26 @@ void CMainWindow::updateState()
         return m_commandItems[static_cast<size_t>(id)];
     };
     enable(m_saveButton, on.save);
-    enable(item(26), on.save);
+    enable(item(commandSave), on.save);
     if (featureOn(11)) {
-        enable(item(46), on.hasFile);
+        enable(item(commandSaveProfilePicture), on.hasFile);
         enable(m_saveGillportButton, on.hasFile);
     }
-    enable(item(27), on.hasFile);
+    enable(item(commandSaveAs), on.hasFile);
     enable(m_editMenu, on.editMenu);
     if (featureOn(3))
         enable(m_effectsMenu, on.toolCommands);
-    enable(item(29), on.browse);
-    enable(item(30), on.browse);
+    enable(item(commandNextFile), on.browse);
+    enable(item(commandPreviousFile), on.browse);
     enable(m_nextButton, on.browse);
     enable(m_prevButton, on.browse);
     if (featureOn(0)) {
         enable(m_removeRedEyesButton, on.editMenu);
-        enable(item(39), on.toolCommands);
+        enable(item(commandRedEyeTool), on.toolCommands);
     }
     if (featureOn(4)) {
         enable(m_advancedButton, on.editMenu);
-        enable(item(40), on.toolCommands);
+        enable(item(commandColorCorrection), on.toolCommands);
     }
     if (featureOn(3))
         enable(m_effectsButton, on.editMenu);
@@ -406,20 +406,20 @@ void CMainWindow::updateState()
     enable(m_barRotateRightButton, on.editMenu);
     enable(m_imageRotateLeftButton, on.toolCommands);
     enable(m_imageRotateRightButton, on.toolCommands);
-    enable(item(20), on.toolCommands);
-    enable(item(21), on.toolCommands);
+    enable(item(commandRotateLeft), on.toolCommands);
+    enable(item(commandRotateRight), on.toolCommands);
     enable(m_showOriginalButton, on.showOriginal);
     enable(m_showResultButton, on.hasFile);
     enable(m_enhanceButton, on.editMenu);
-    enable(item(22), on.editMenu);
+    enable(item(commandOptimize), on.editMenu);
     enable(m_undoEnhanceButton, on.undo);
     if (featureOn(10))
-        enable(item(37), on.undo);
-    enable(item(24), on.standardMode);
-    enable(item(25), on.standardMode);
+        enable(item(commandUndo), on.undo);
+    enable(item(commandOptimizeAll), on.standardMode);
+    enable(item(commandUndoOptimizeAll), on.standardMode);
     if (featureOn(1)) {
-        enable(item(44), true);
-        enable(item(45), !state.defaultDatabaseFolder);
+        enable(item(commandChangeDatabaseFolder), true);
+        enable(item(commandDefaultDatabaseFolder), !state.defaultDatabaseFolder);
     }
 }
 
