@@ -154,6 +154,9 @@ public:
     void selectPreviousFile(korvo::IBase* sender = nullptr);
     void selectNextFile(korvo::IBase* sender = nullptr);
     void moveFileSelection(int32_t step);
+    // Where the file dialogs start: the current picture's folder, else the
+    // current folder; null for a folder outside the file system.
+    korvo::P<korvo::IURI> fileDialogFolder() const;
     void browseFile();
     void openFile(const korvo::IURI* uri);
     void onFilesDropped(korvo::gui::IFileDropEvent* event);
