@@ -179,6 +179,8 @@ public:
     void enhanceAll(korvo::IBase* sender = nullptr);
     void undoEnhanceAll(korvo::IBase* sender = nullptr);
     void processAllFiles(bool optimize);
+    // Shows or hides the picture with its ground, frame and caption.
+    void showPictureArea(bool shown);
     void deleteAllBackups();
     void changeDatabaseFolder(bool restore);
 

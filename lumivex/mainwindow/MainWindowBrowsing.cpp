@@ -398,7 +398,7 @@ void CMainWindow::paintImageCanvas(korvo::gui::ICanvasWindow* window, korvo::gui
     if (!m_pictureView)
         return;
     const korvo::P<korvo::gui::IWindow> viewParent = m_pictureView->getParent();
-    if (!viewParent)
+    if (!viewParent || !viewParent->isVisible())
         return;
     korvo::CRect frame = viewParent->getRect();
     frame.x -= canvasBorder;
