@@ -197,6 +197,10 @@ public:
     void showResult(korvo::IBase* sender = nullptr);
     void zoomIn(korvo::IBase* sender = nullptr);
     void zoomOut(korvo::IBase* sender = nullptr);
+    // The picture view's parent (the picture's ground) in the canvas.
+    korvo::CRect pictureFrame() const;
+    // After a zoom step, from the frame before it.
+    void redrawZoomed(const korvo::CRect& frameBefore);
     void maximizeImage(korvo::IBase* sender = nullptr);
     void unMaximizeImage(bool restore);
     void startRedEyeTool(korvo::IBase* sender = nullptr);
