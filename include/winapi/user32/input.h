@@ -11,6 +11,9 @@
 //   WM_xBUTTONDBLCLK (down, up, double click, up).
 // - TrackMouseEvent(TME_LEAVE) gives one WM_MOUSELEAVE when the cursor
 //   leaves the window, none while a window has the capture.
+// - The wheel's WM_MOUSEWHEEL and WM_MOUSEHWHEEL go where the other mouse
+//   messages go (the window under the cursor, or the captor), not to the
+//   focus window; DefWindowProc hands them on to the parent.
 // - Keys go to the focus window; Tab is a key like the others and moves no
 //   focus by itself.
 // - GetKeyState and GetCursorPos answer as of the input message retrieved

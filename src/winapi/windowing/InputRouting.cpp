@@ -242,15 +242,12 @@ void buttonChanged(MouseButton button, bool down, POINT screen, const InputModif
 
 void wheelTurned(int delta, bool horizontal, POINT screen, const InputModifiers& modifiers)
 {
+    // The window under the pointer (or the captor) scrolls, whatever has
+    // the keyboard.
     const Route route = routeMouse(screen);
-    if (route.dropped)
+    if (route.dropped || !route.target)
         return;
-    HWND target = threadInput().focus;
-    if (!target)
-        target = route.target;
-    if (!target)
-        return;
-    post(inputMessage(target, horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL,
+    post(inputMessage(route.target, horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL,
                       MAKEWPARAM(modifiers.keyFlags, static_cast<WORD>(static_cast<int16_t>(delta))),
                       MAKELPARAM(screen.x, screen.y), screen));
 }
