@@ -14,8 +14,8 @@ namespace lvx {
 namespace {
 
 constexpr double horizontalStepFactor = 0.3;
-constexpr uint32_t white = 0xFFFFFF;
-constexpr uint32_t black = 0x000000;
+constexpr uint32_t panelBackColour = 0xFFFFFF;
+constexpr uint32_t focusFrameColour = 0x000000;
 // The largest picture kept scaled (16 MB); a larger zoomed one is scaled
 // in the part that is painted.
 constexpr int64_t largestScaledPixels = int64_t{4} << 20;
@@ -187,7 +187,7 @@ CImageScrollPanel::CInnerWindow::CInnerWindow(korvo::gui::IWindow* parent)
     : CCanvasWindow(parent, nullptr, nullptr, nullptr, nullptr)
 {
     setDoubleBuffered(true);
-    setBackColor(korvo::CColor(white));
+    setBackColor(korvo::CColor(panelBackColour));
     setEditListener(nullptr);
     addFocusListener(this);
 }
@@ -252,7 +252,7 @@ void CImageScrollPanel::CInnerWindow::paintImage(korvo::gui::IDraw* draw)
     else
         draw->drawImageScaled(client, m_image.get(), nullptr);
     if (hasFocus()) {
-        draw->setColor(korvo::CColor(black));
+        draw->setColor(korvo::CColor(focusFrameColour));
         drawFocusFrame(*draw, getClientRect());
     }
 }
