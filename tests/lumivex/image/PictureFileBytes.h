@@ -1,0 +1,119 @@
+// The bytes of small BMP files written field by field, for
+// the picture tools' tests of forms FreeImage does not write.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace picturetest {
+
+inline std::string littleEndian(uint64_t value, int byteCount)
+{
+    std::string bytes;
+    for (int byte = 0; byte < byteCount; ++byte)
+        bytes += static_cast<char>(value >> (8 * byte));
+    return bytes;
+}
+
+inline std::string bytesOf(std::initializer_list<int> values)
+{
+    std::string bytes;
+    for (const int value : values)
+        bytes += static_cast<char>(value);
+    return bytes;
+}
+
+struct SBmpForm {
+    // 12 (core), 40, 52, 56, 108 or 124.
+    uint32_t infoSize = 40;
+    int32_t width = 2;
+    // Negative: rows from the top.
+    int32_t height = 2;
+    uint16_t bitCount = 24;
+    uint32_t compression = 0;
+    uint32_t coloursUsed = 0;
+    // After a 40-byte info header, else in the header from byte 40 on.
+    std::vector<uint32_t> masks;
+    // Entries of 4 bytes (3 after a core header).
+    std::string colourTable;
+
+    SBmpForm& withHeader(uint32_t size)
+    {
+        infoSize = size;
+        return *this;
+    }
+    SBmpForm& withSize(int32_t newWidth, int32_t newHeight)
+    {
+        width = newWidth;
+        height = newHeight;
+        return *this;
+    }
+    SBmpForm& withBits(uint16_t bits)
+    {
+        bitCount = bits;
+        return *this;
+    }
+    SBmpForm& withCompression(uint32_t method)
+    {
+        compression = method;
+        return *this;
+    }
+    // Bit fields (3), or with alpha (6).
+    SBmpForm& withMasks(std::vector<uint32_t> newMasks, uint32_t method = 3)
+    {
+        masks = std::move(newMasks);
+        compression = method;
+        return *this;
+    }
+    SBmpForm& withColours(std::string table, uint32_t used)
+    {
+        colourTable = std::move(table);
+        coloursUsed = used;
+        return *this;
+    }
+};
+
+// Rows given from the top, each padded to 4 bytes, in the order of a file
+// of that height.
+inline std::string bmpRows(const std::vector<std::string>& rowsFromTop, int32_t height)
+{
+    std::string pixels;
+    for (size_t index = 0; index < rowsFromTop.size(); ++index) {
+        const std::string& row = rowsFromTop[height < 0 ? index : rowsFromTop.size() - 1 - index];
+        pixels += row + std::string((4 - row.size() % 4) % 4, '\0');
+    }
+    return pixels;
+}
+
+// The file with its headers, masks and colour table followed by the pixels.
+inline std::string bmpFile(const SBmpForm& form, const std::string& pixels)
+{
+    std::string info = littleEndian(form.infoSize, 4);
+    if (form.infoSize == 12) {
+        info += littleEndian(static_cast<uint32_t>(form.width), 2)
+            + littleEndian(static_cast<uint32_t>(form.height), 2) + littleEndian(1, 2)
+            + littleEndian(form.bitCount, 2);
+    } else {
+        info += littleEndian(static_cast<uint32_t>(form.width), 4)
+            + littleEndian(static_cast<uint32_t>(form.height), 4) + littleEndian(1, 2)
+            + littleEndian(form.bitCount, 2) + littleEndian(form.compression, 4) + littleEndian(pixels.size(), 4)
+            + littleEndian(2835, 4) + littleEndian(2835, 4) + littleEndian(form.coloursUsed, 4) + littleEndian(0, 4);
+    }
+    std::string masks;
+    for (const uint32_t mask : form.masks)
+        masks += littleEndian(mask, 4);
+    if (form.infoSize > 40) {
+        info += masks;
+        masks.clear();
+        info.resize(form.infoSize, '\0');
+    }
+    const std::string headers = info + masks + form.colourTable;
+    const size_t pixelOffset = 14 + headers.size();
+    return "BM" + littleEndian(pixelOffset + pixels.size(), 4) + littleEndian(0, 4) + littleEndian(pixelOffset, 4)
+        + headers + pixels;
+}
+
+}
