@@ -42,15 +42,21 @@ UBitmap loadBmp(const std::string& path, const String& pathText)
     return readFileBytes(path, bytes) ? decodeBmp(bytes, *header) : nullptr;
 }
 
+UBitmap loadTga(int flags, const std::string& path, const String& pathText)
+{
+    const std::optional<STgaFileHeader> file = readTgaFileHeader(path);
+    if (!file || !hasSaneSize(file->header.width, file->header.height, pathText) || !file->fileHoldsPixels())
+        return nullptr;
+    if (file->hasPlainColourMap())
+        return UBitmap(FreeImage_Load(FIF_TARGA, path.c_str(), flags));
+    const std::optional<FileBytes> plain = readTgaWithPlainColourMap(path, *file);
+    return plain ? loadBitmapFromBytes(FIF_TARGA, plain->data(), plain->size(), flags) : nullptr;
+}
+
 // The header first where FreeImage reads it alone, so that a size outside
 // 1 .. 16000 is refused before the pixels are decoded.
 UBitmap loadHeaderFirst(FREE_IMAGE_FORMAT format, int flags, const std::string& path, const String& pathText)
 {
-    if (format == FIF_TARGA) {
-        const std::optional<korvo::gui::STGAHeader> header = readTgaHeaderInsideFile(path);
-        if (!header || !hasSaneSize(header->width, header->height, pathText))
-            return nullptr;
-    }
     if (FreeImage_FIFSupportsNoPixels(format)) {
         const UBitmap header(FreeImage_Load(format, path.c_str(), flags | FIF_LOAD_NOPIXELS));
         if (!header || !hasSaneSize(header.get(), pathText))
@@ -71,6 +77,8 @@ UBitmap loadBitmap(FREE_IMAGE_FORMAT format, int flags, const std::string& path,
     UBitmap bitmap;
     if (format == FIF_BMP)
         bitmap = loadBmp(path, pathText);
+    else if (format == FIF_TARGA)
+        bitmap = loadTga(flags, path, pathText);
     else
         bitmap = loadHeaderFirst(format, flags | formatFlags, path, pathText);
     if (!bitmap)

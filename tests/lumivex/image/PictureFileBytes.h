@@ -1,4 +1,4 @@
-// The bytes of small BMP files written field by field, for
+// The bytes of small BMP and TGA files written field by field, for
 // the picture tools' tests of forms FreeImage does not write.
 #pragma once
 
@@ -23,6 +23,15 @@ inline std::string bytesOf(std::initializer_list<int> values)
     std::string bytes;
     for (const int value : values)
         bytes += static_cast<char>(value);
+    return bytes;
+}
+
+// The words as 2 or 4 bytes each.
+inline std::string wordBytes(std::initializer_list<uint32_t> words, int byteCount)
+{
+    std::string bytes;
+    for (const uint32_t word : words)
+        bytes += littleEndian(word, byteCount);
     return bytes;
 }
 
@@ -114,6 +123,48 @@ inline std::string bmpFile(const SBmpForm& form, const std::string& pixels)
     const size_t pixelOffset = 14 + headers.size();
     return "BM" + littleEndian(pixelOffset + pixels.size(), 4) + littleEndian(0, 4) + littleEndian(pixelOffset, 4)
         + headers + pixels;
+}
+
+struct STgaForm {
+    uint8_t imageType = 2;
+    uint8_t colourMapType = 0;
+    uint16_t firstIndex = 0;
+    uint16_t mapLength = 0;
+    uint8_t entryBits = 0;
+    uint16_t width = 2;
+    uint16_t height = 2;
+    uint8_t depth = 24;
+    // Rows from the top.
+    uint8_t descriptor = 0x20;
+
+    STgaForm& withType(uint8_t type, uint8_t bits)
+    {
+        imageType = type;
+        depth = bits;
+        return *this;
+    }
+    STgaForm& withSize(uint16_t newWidth, uint16_t newHeight)
+    {
+        width = newWidth;
+        height = newHeight;
+        return *this;
+    }
+    STgaForm& withColourMap(uint16_t first, uint16_t length, uint8_t bits)
+    {
+        colourMapType = 1;
+        firstIndex = first;
+        mapLength = length;
+        entryBits = bits;
+        return *this;
+    }
+};
+
+inline std::string tgaFile(const STgaForm& form, const std::string& colourMap, const std::string& pixels)
+{
+    return bytesOf({0, form.colourMapType, form.imageType}) + littleEndian(form.firstIndex, 2)
+        + littleEndian(form.mapLength, 2) + bytesOf({form.entryBits}) + littleEndian(0, 4)
+        + littleEndian(form.width, 2) + littleEndian(form.height, 2) + bytesOf({form.depth, form.descriptor})
+        + colourMap + pixels;
 }
 
 }
