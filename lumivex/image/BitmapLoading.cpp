@@ -5,6 +5,7 @@
 #include "lumivex/image/FileBytes.h"
 #include "lumivex/image/PictureSides.h"
 #include "lumivex/image/TgaFileHeader.h"
+#include "lumivex/image/TiffPixelData.h"
 #include "lumivex/image/ToolsLog.h"
 
 #include <optional>
@@ -62,6 +63,8 @@ UBitmap loadHeaderFirst(FREE_IMAGE_FORMAT format, int flags, const std::string& 
         if (!header || !hasSaneSize(header.get(), pathText))
             return nullptr;
     }
+    if (format == FIF_TIFF && !tiffFileHoldsPixels(path))
+        return nullptr;
     return UBitmap(FreeImage_Load(format, path.c_str(), flags));
 }
 

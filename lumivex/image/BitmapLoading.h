@@ -12,12 +12,12 @@ namespace lvx {
 // The bitmap of the file in the format, or null. CMYK pictures are read
 // without conversion and then refused; a side outside 1 .. 16000 is refused
 // from the header when the format can read one alone, else after loading.
-// BMP and TGA files are screened before their pixels are decoded
-// (BmpFileHeader.h, TgaFileHeader.h): one that cannot hold the pixels it
-// declares is refused, and so is a bitmap FreeImage gives without its
-// pixels. BMP pixels are decoded by BmpDecoding.h, not by FreeImage; TGA
-// colour maps that FreeImage reads wrong are made plain first. Size and
-// CMYK refusals are logged with the path.
+// BMP, TGA and TIFF files are screened before their pixels are decoded
+// (BmpFileHeader.h, TgaFileHeader.h, TiffPixelData.h): one that cannot
+// hold the pixels it declares is refused, and so is a bitmap FreeImage
+// gives without its pixels. BMP pixels are decoded by BmpDecoding.h, not by
+// FreeImage; TGA colour maps that FreeImage reads wrong are made plain
+// first. Size and CMYK refusals are logged with the path.
 UBitmap loadBitmap(FREE_IMAGE_FORMAT format, int flags, const std::string& path, const korvo::String& pathText);
 
 }

@@ -1,4 +1,4 @@
-// The bytes of small BMP and TGA files written field by field, for
+// The bytes of small BMP, TGA and TIFF files written field by field, for
 // the picture tools' tests of forms FreeImage does not write.
 #pragma once
 
@@ -165,6 +165,43 @@ inline std::string tgaFile(const STgaForm& form, const std::string& colourMap, c
         + littleEndian(form.mapLength, 2) + bytesOf({form.entryBits}) + littleEndian(0, 4)
         + littleEndian(form.width, 2) + littleEndian(form.height, 2) + bytesOf({form.depth, form.descriptor})
         + colourMap + pixels;
+}
+
+struct STiffField {
+    uint16_t tag = 0;
+    // 3 SHORT or 4 LONG.
+    uint16_t type = 4;
+    std::vector<uint32_t> values;
+};
+
+// A classic TIFF: the header, the data from byte 8 on, then the directory
+// (fields in rising tag order) and the values that do not fit in their
+// field.
+inline std::string tiffFile(const std::vector<STiffField>& fields, const std::string& data, bool bigEndian = false)
+{
+    const auto number = [bigEndian](uint64_t value, int byteCount) {
+        std::string bytes = littleEndian(value, byteCount);
+        return bigEndian ? std::string(bytes.rbegin(), bytes.rend()) : bytes;
+    };
+    const size_t directory = 8 + data.size();
+    const size_t outside = directory + 2 + 12 * fields.size() + 4;
+    std::string entries;
+    std::string values;
+    for (const STiffField& field : fields) {
+        const int valueBytes = field.type == 3 ? 2 : 4;
+        std::string packed;
+        for (const uint32_t value : field.values)
+            packed += number(value, valueBytes);
+        entries += number(field.tag, 2) + number(field.type, 2) + number(field.values.size(), 4);
+        if (packed.size() <= 4) {
+            entries += packed + std::string(4 - packed.size(), '\0');
+        } else {
+            entries += number(outside + values.size(), 4);
+            values += packed;
+        }
+    }
+    return (bigEndian ? "MM" : "II") + number(42, 2) + number(directory, 4) + data + number(fields.size(), 2)
+        + entries + number(0, 4) + values;
 }
 
 }
