@@ -66,7 +66,8 @@ SBmpMasks uncompressedMasks(uint16_t bitCount)
 
 bool isUncompressedDepth(uint16_t bitCount)
 {
-    return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 || bitCount == 32;
+    return bitCount == 1 || bitCount == 2 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24
+        || bitCount == 32;
 }
 
 // Reads the masks of bit-field pixels, after a 40-byte info header or in a

@@ -8,12 +8,12 @@
 //    52   V2, 56 V3, 108 V4, 124 V5 in the header (red, green, blue at 40,
 //                                   alpha at 52 from 56 bytes on)
 //
-// Pixels are uncompressed (with a colour table up to 8 bits, masks at 16
-// and 32 bits) or run-length coded (RLE8, RLE4). Anything else is refused:
-// other header sizes and compressions, masks that overlap, have gaps, lie
-// outside the pixel or leave every colour out, pixels that start inside
-// the headers, colour tables without an entry before the pixels, top-down
-// run-length pixels, negative widths.
+// Pixels are uncompressed (with a colour table at 1, 2, 4 and 8 bits,
+// masks at 16 and 32 bits) or run-length coded (RLE8, RLE4). Anything else
+// is refused: other header sizes and compressions, masks that overlap, have
+// gaps, lie outside the pixel or leave every colour out, pixels that start
+// inside the headers, colour tables without an entry before the pixels,
+// top-down run-length pixels, negative widths.
 #pragma once
 
 #include <cstddef>
