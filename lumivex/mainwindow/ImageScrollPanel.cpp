@@ -14,8 +14,8 @@ namespace lvx {
 namespace {
 
 constexpr double horizontalStepFactor = 0.3;
-constexpr uint32_t white = 0xFFFFFF;
-constexpr uint32_t black = 0x000000;
+constexpr uint32_t panelBackColour = 0xFFFFFF;
+constexpr uint32_t focusFrameColour = 0x000000;
 // The largest part of a shrunk picture kept scaled (16 MB); a larger part
 // is scaled at each paint.
 constexpr int64_t largestScaledPixels = int64_t{4} << 20;
@@ -187,7 +187,7 @@ CImageScrollPanel::CInnerWindow::CInnerWindow(korvo::gui::IWindow* parent)
     : CCanvasWindow(parent, nullptr, nullptr, nullptr, nullptr)
 {
     setDoubleBuffered(true);
-    setBackColor(korvo::CColor(white));
+    setBackColor(korvo::CColor(panelBackColour));
     setEditListener(nullptr);
     addFocusListener(this);
 }
@@ -262,7 +262,7 @@ void CImageScrollPanel::CInnerWindow::paintImage(korvo::gui::IDraw* draw)
         }
     }
     if (hasFocus()) {
-        draw->setColor(korvo::CColor(black));
+        draw->setColor(korvo::CColor(focusFrameColour));
         drawFocusFrame(*draw, getClientRect());
     }
 }
