@@ -255,11 +255,9 @@ P<IWindow> CGUIBuildRun::buildElement(const CLayoutElement& element, IWindow* pa
         enterLinks(element, item.get());
         // No direction without a grow layout above (an entry built alone).
         const int32_t direction = growLayout ? growLayout->getDirection() : -1;
-        item->setLayoutParams(
-            adopt(new CGrowLayoutParams(fileGrowFactor(element.getNumber("horzgrow", 0), direction == growVertical),
-                                        fileGrowFactor(element.getNumber("vertgrow", 0), direction == growHorizontal),
-                                        horzAlign, vertAlign))
-                .get());
+        const double horzGrow = fileGrowFactor(element.getNumber("horzgrow", 0), direction == growVertical);
+        const double vertGrow = fileGrowFactor(element.getNumber("vertgrow", 0), direction == growHorizontal);
+        item->setLayoutParams(adopt(new CGrowLayoutParams(horzGrow, vertGrow, horzAlign, vertAlign)).get());
     } else {
         item->setLayoutParams(adopt(new CLayoutParams(horzAlign, vertAlign)).get());
     }
