@@ -93,7 +93,8 @@ BOOL WINAPI GetWindowRect(HWND handle, LPRECT rect)
 {
     return rectOf(handle, rect, [](WindowTable& table, const Window& window) {
         const POINT origin = windowOriginOnScreen(table, window);
-        return RECT{origin.x, origin.y, edgePast(origin.x, width(window.rect)), edgePast(origin.y, height(window.rect))};
+        return RECT{origin.x, origin.y, edgePast(origin.x, width(window.rect)),
+                    edgePast(origin.y, height(window.rect))};
     });
 }
 
