@@ -2,7 +2,8 @@
 // "korvo.gui.win32.CCoreModalFrameWindowFactory.Class" that runs a nested
 // message loop until endModal. The outermost run disables the owner window
 // and, when the owner was enabled before, enables, raises and focuses it
-// again afterwards; nested runs share one end flag. A close by the user
+// again afterwards; it releases a mouse capture held outside the frame, as
+// the message boxes and file dialogs do; nested runs share one end flag. A close by the user
 // that nobody refuses ends the loop with the close result. WM_QUIT inside
 // the loop becomes an exit request of the system service; the loop goes on
 // until it is ended. GUI thread only.

@@ -35,6 +35,12 @@ int32_t CCoreModalFrameWindow::runModal()
             ownerWasEnabled = owner->isEnabled();
             owner->setEnabled(false);
         }
+        // A capture outside the frame (a mouse handler that runs the loop on
+        // a button's release) would take the frame's clicks with its pointer
+        // grab; disabling the owner ends one inside the owner only.
+        const HWND captor = GetCapture();
+        if (captor && captor != m_window && !IsChild(m_window, captor))
+            ReleaseCapture();
         m_ended = false;
     }
     ++m_loopDepth;
