@@ -2,6 +2,7 @@
 // against the ring around the area, and the roundness.
 #include "redeye/PupilCheck.h"
 
+#include "PortraitTestSupport.h"
 #include "RedEyeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,7 @@ using namespace redeyetest;
 
 namespace {
 
-constexpr SColour paleSkin{228, 190, 168};
-constexpr SColour brownIris{110, 78, 55};
-constexpr SColour redPupil{205, 35, 35};
 constexpr SColour dimPupil{125, 30, 32};
-constexpr SColour mouthShadow{92, 36, 34};
 
 // Whether painted pixels join the area or only lie around it.
 enum class EPaint { area, around };
@@ -90,13 +87,13 @@ const SPupilCase pupilCases[] = {
      [](SScene& scene) {
          scene.fill(paleSkin);
          scene.paintDisk({20, 20}, 12, brownIris, EPaint::around);
-         scene.paintDisk({20, 20}, 5, redPupil, EPaint::area);
+         scene.paintDisk({20, 20}, 5, pupil, EPaint::area);
      },
      true},
     {"a red disk among pale skin",
      [](SScene& scene) {
          scene.fill(paleSkin);
-         scene.paintDisk({20, 20}, 5, redPupil, EPaint::area);
+         scene.paintDisk({20, 20}, 5, pupil, EPaint::area);
      },
      true},
     {"a dim red disk in a brown iris",
@@ -109,8 +106,8 @@ const SPupilCase pupilCases[] = {
     {"a red disk around a catch light",
      [](SScene& scene) {
          scene.fill(paleSkin);
-         scene.paintDisk({20, 20}, 6, redPupil, EPaint::around);
-         scene.paintDisk({18, 18}, 1, {250, 250, 248}, EPaint::around);
+         scene.paintDisk({20, 20}, 6, pupil, EPaint::around);
+         scene.paintDisk({18, 18}, 1, catchLight, EPaint::around);
          for (int32_t y = 14; y <= 26; ++y) {
              for (int32_t x = 14; x <= 26; ++x) {
                  const bool inPupil = (x - 20) * (x - 20) + (y - 20) * (y - 20) <= 36;
@@ -124,7 +121,7 @@ const SPupilCase pupilCases[] = {
     {"a red disk with its upper half under a lid",
      [](SScene& scene) {
          scene.fill(paleSkin);
-         scene.paintDisk({20, 20}, 6, redPupil, EPaint::area, 20);
+         scene.paintDisk({20, 20}, 6, pupil, EPaint::area, 20);
      },
      true},
     {"a dark red disk among pale skin",
@@ -136,8 +133,8 @@ const SPupilCase pupilCases[] = {
     {"a dark red wedge between lips and teeth",
      [](SScene& scene) {
          scene.fill(paleSkin);
-         scene.paintRect({4, 14, 32, 12}, {185, 95, 95}, EPaint::around);
-         scene.paintRect({16, 17, 20, 6}, {238, 232, 222}, EPaint::around);
+         scene.paintRect({4, 14, 32, 12}, lips, EPaint::around);
+         scene.paintRect({16, 17, 20, 6}, teeth, EPaint::around);
          for (int32_t column = 0; column < 10; ++column)
              scene.paintRect({6 + column, 20 - column / 3, 1, 1 + 2 * (column / 3)}, mouthShadow, EPaint::area);
      },
@@ -145,7 +142,7 @@ const SPupilCase pupilCases[] = {
     {"a bar of red four times as long as high",
      [](SScene& scene) {
          scene.fill(paleSkin);
-         scene.paintRect({14, 18, 12, 3}, redPupil, EPaint::area);
+         scene.paintRect({14, 18, 12, 3}, pupil, EPaint::area);
      },
      false},
     // Nothing around it lies in the buffer: the shape alone decides.
@@ -163,7 +160,7 @@ TEST_P(PupilCheck, tellsPupilsFromOtherRedAreas)
     EXPECT_EQ(scene.looksLikePupil(), GetParam().isPupil);
 }
 
-TEST_P(PupilCheck, answersTheSameForALighterOrDarkerPicture)
+TEST_P(PupilCheck, answersTheSameInADarkerPicture)
 {
     SScene scene;
     GetParam().paint(scene);
@@ -186,7 +183,7 @@ TEST(PupilMeasures, measureTheAreaItsRingAndItsShape)
 
     // A row of four unit squares: variances 16/12 across and 1/12 down.
     SScene row;
-    row.paintRect({10, 10, 4, 1}, redPupil, EPaint::area);
+    row.paintRect({10, 10, 4, 1}, pupil, EPaint::area);
     EXPECT_NEAR(elongationOf(*row.area), 4.0, 1e-9);
 }
 
@@ -196,7 +193,7 @@ TEST(PupilMeasures, measureTheAreaItsRingAndItsShape)
 TEST(PupilMeasures, takeTheRingBetweenTheRadiusAndTwiceIt)
 {
     SScene scene;
-    scene.paintRect({18, 18, 4, 4}, redPupil, EPaint::area);
+    scene.paintRect({18, 18, 4, 4}, pupil, EPaint::area);
     // Box 18..21: centre 19.5, radius squared (3 * 3 + 3 * 3) / 4.
     const double inner = 4.5;
     const double outer = 2 * std::sqrt(inner) + 1;
@@ -213,7 +210,7 @@ TEST(PupilMeasures, takeTheRingBetweenTheRadiusAndTwiceIt)
 
     // Wholly outside a buffer of the area's own size.
     SScene alone;
-    alone.paintRect({0, 0, SScene::width, SScene::height}, redPupil, EPaint::area);
+    alone.paintRect({0, 0, SScene::width, SScene::height}, pupil, EPaint::area);
     EXPECT_FALSE(meanRedAround(*alone.area, alone.constPlane(), around));
 }
 
