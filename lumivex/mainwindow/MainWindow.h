@@ -183,6 +183,9 @@ public:
     void processAllFiles(bool optimize);
     // Shows or hides the picture with its ground, frame and caption.
     void showPictureArea(bool shown);
+    // The picture view and its ground show while there is a picture and no
+    // batch hides them.
+    void showPictureView();
     void deleteAllBackups();
     void changeDatabaseFolder(bool restore);
 
@@ -318,6 +321,8 @@ private:
     bool m_treeChange = false;
     korvo::P<CImageProcessor> m_imageProcessor;
     bool m_showUntouched = false;
+    // A batch runs and hides the picture area.
+    bool m_pictureAreaHidden = false;
     int32_t m_toolMode = 0;
     // The frame as the general GUI library's parent of the print dialogs;
     // null while the library does not run.

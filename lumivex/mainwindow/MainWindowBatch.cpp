@@ -159,12 +159,19 @@ void CMainWindow::processAllFiles(bool optimize)
 
 void CMainWindow::showPictureArea(bool shown)
 {
+    m_pictureAreaHidden = !shown;
+    showPictureView();
+    if (m_imageCanvas)
+        m_imageCanvas->redraw(nullptr, true);
+}
+
+void CMainWindow::showPictureView()
+{
+    const bool shown = !m_pictureAreaHidden && m_currFile;
     m_pictureView->setVisible(shown);
     // The view's parent is the picture's ground.
     if (const korvo::P<korvo::gui::IWindow> parent = m_pictureView->getParent())
         parent->setVisible(shown);
-    if (m_imageCanvas)
-        m_imageCanvas->redraw(nullptr, true);
 }
 
 void CMainWindow::deleteAllBackups()

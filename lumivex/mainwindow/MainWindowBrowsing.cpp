@@ -448,6 +448,7 @@ void CMainWindow::setUpPictureView()
     m_pictureView = korvo::adopt(new CImageScrollPanel(m_imageCanvas.get()));
     parent->addChild(m_pictureView.get(), nullptr);
     m_pictureView->setBackColor(korvo::CColor(0xFFFFFFu));
+    showPictureView();
 }
 
 void CMainWindow::setUpFileList()

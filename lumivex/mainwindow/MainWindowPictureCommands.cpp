@@ -349,6 +349,7 @@ void CMainWindow::showCurrentImage(bool resetZoom)
     if (!m_pictureView)
         return;
     m_pictureView->setImage(image.get(), resetZoom);
+    showPictureView();
     // The canvas holds the view and paints the frame around it, which
     // follows the picture's new size: both are drawn again once.
     if (m_imageCanvas) {
