@@ -5,6 +5,7 @@
 // GoogleTest before the X headers, whose macros (None, Bool) it would trip on.
 #include <gtest/gtest.h>
 
+#include "support/display/KeyboardFocus.h"
 #include "support/display/PumpMessages.h"
 #include "support/display/TestWindows.h"
 #include "support/display/XTestInput.h"
@@ -115,6 +116,7 @@ TEST_F(ForeignWidget, keepsItsKeysButTabAndTheKeyTableFollowsThem)
     ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(m_entry) != FALSE; }));
     SetFocus(m_host);
     ASSERT_TRUE(pumpUntil([&] { return entryHasGtkFocus(); }));
+    ASSERT_TRUE(waitForKeyboard(m_x.display(), m_host));
     testWindows().records.clear();
 
     m_x.keyDown(XK_Shift_L);
