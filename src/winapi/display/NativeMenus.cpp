@@ -209,6 +209,36 @@ gboolean onBarPressed(GtkWidget* bar, GdkEventButton* event, gpointer data)
     return FALSE;
 }
 
+// The bar's enabled entry whose mnemonic is the character (GTK keeps it in
+// lower case); the first enabled entry for 0.
+GtkWidget* entryWithMnemonic(GtkWidget* bar, char32_t mnemonic)
+{
+    const guint wanted = mnemonic ? gdk_keyval_to_lower(gdk_unicode_to_keyval(mnemonic)) : 0;
+    GtkWidget* found = nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(bar));
+    for (GList* child = children; child && !found; child = child->next) {
+        GtkWidget* item = GTK_WIDGET(child->data);
+        if (GTK_IS_SEPARATOR_MENU_ITEM(item) || !gtk_widget_is_sensitive(item))
+            continue;
+        GtkWidget* label = gtk_bin_get_child(GTK_BIN(item));
+        if (!mnemonic
+            || (label && GTK_IS_LABEL(label)
+                && gdk_keyval_to_lower(gtk_label_get_mnemonic_keyval(GTK_LABEL(label))) == wanted))
+            found = item;
+    }
+    g_list_free(children);
+    return found;
+}
+
+// The bar's entry at the position when it is enabled; else null.
+GtkWidget* enabledEntryAt(GtkWidget* bar, guint position)
+{
+    GList* children = gtk_container_get_children(GTK_CONTAINER(bar));
+    auto* item = static_cast<GtkWidget*>(g_list_nth_data(children, position));
+    g_list_free(children);
+    return item && !GTK_IS_SEPARATOR_MENU_ITEM(item) && gtk_widget_is_sensitive(item) ? item : nullptr;
+}
+
 void removeMenuBar(NativeWindow& native)
 {
     if (!native.menuBar)
@@ -310,6 +340,38 @@ void menuBarEnablingChanged(HWND window)
     NativeWindow* native = nativeOf(window);
     if (native && native->menuBar && isDisplayThread())
         gtk_widget_set_sensitive(native->menuBar, IsWindowEnabled(window));
+}
+
+void openMenuBar(HWND window, char32_t mnemonic)
+{
+    NativeWindow* native = nativeOf(window);
+    if (!native || !native->menuBar || !isDisplayThread() || !gtk_widget_is_sensitive(native->menuBar)
+        || !gtk_widget_get_mapped(native->menuBar))
+        return;
+    const HMENU menu = GetMenu(window);
+    if (!menu)
+        return;
+    // As for a press on the bar: the menus are made from the table as the
+    // window leaves it after WM_INITMENU.
+    SendMessageW(window, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    native = nativeOf(window);
+    if (!native || !native->menuBar || GetMenu(window) != menu)
+        return;
+    fillBar(native->menuBar, menu, window);
+    GtkWidget* entry = entryWithMnemonic(native->menuBar, mnemonic);
+    if (!entry && mnemonic) {
+        const LRESULT answer =
+            SendMessageW(window, WM_MENUCHAR, MAKEWPARAM(mnemonic & 0xFFFFu, 0), reinterpret_cast<LPARAM>(menu));
+        const UINT command = HIWORD(answer);
+        native = nativeOf(window);
+        if ((command == MNC_SELECT || command == MNC_EXECUTE) && native && native->menuBar
+            && GetMenu(window) == menu)
+            entry = enabledEntryAt(native->menuBar, LOWORD(answer));
+    }
+    // Opens the entry's menu with its first item selected, as GTK does for
+    // a mnemonic of the bar.
+    if (entry)
+        gtk_widget_mnemonic_activate(entry, FALSE);
 }
 
 void placeMenuBarOf(HWND window)
