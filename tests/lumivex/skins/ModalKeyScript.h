@@ -80,11 +80,7 @@ private:
         if (m_failed)
             return;
         if (m_next < m_steps.size() && dialogHasKeyboard() && m_steps[m_next].ready()) {
-            const std::vector<KeySym>& keys = m_steps[m_next].keys;
-            for (const KeySym key : keys)
-                m_keys.keyDown(key);
-            for (auto key = keys.rbegin(); key != keys.rend(); ++key)
-                m_keys.keyUp(*key);
+            m_keys.chord(m_steps[m_next].keys);
             ++m_next;
             m_stepStart = std::chrono::steady_clock::now();
             return;

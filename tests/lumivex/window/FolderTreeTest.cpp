@@ -474,9 +474,7 @@ TEST_F(FolderTreeOnScreen, keysInTheControlFireTheFramesTriggersShiftIncluded)
     EXPECT_TRUE(displaytest::pumpUntil([&] { return refresh->fired == 1; }));
     EXPECT_EQ(shiftRefresh->fired, 0);
 
-    input.keyDown(XK_Shift_L);
-    input.tap(XK_F5);
-    input.keyUp(XK_Shift_L);
+    input.chord({XK_Shift_L, XK_F5});
     EXPECT_TRUE(displaytest::pumpUntil([&] { return shiftRefresh->fired == 1; }));
     // The control kept its focus throughout.
     EXPECT_TRUE(controlHasGtkFocus());

@@ -46,10 +46,9 @@ protected:
         if (!displaytest::waitForKeyboard(m_input.display(), lvx::nativeWindowOf(window->getFrame().get())))
             return false;
         if (backwards)
-            m_input.keyDown(XK_Shift_L);
-        m_input.tap(XK_Tab);
-        if (backwards)
-            m_input.keyUp(XK_Shift_L);
+            m_input.chord({XK_Shift_L, XK_Tab});
+        else
+            m_input.tap(XK_Tab);
         return displaytest::pumpUntil([&] { return target->hasFocus(); });
     }
 

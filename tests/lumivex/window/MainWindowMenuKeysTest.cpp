@@ -60,10 +60,7 @@ TEST_F(MainWindowMenuKeys, f10AndAltWithTheFirstLetterOfATitleOpenTheMenus)
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         ASSERT_TRUE(displaytest::waitForKeyboard(input.display(), frame));
-        for (const KeySym key : each.keys)
-            input.keyDown(key);
-        for (auto key = each.keys.rbegin(); key != each.keys.rend(); ++key)
-            input.keyUp(*key);
+        input.chord(each.keys);
         ASSERT_TRUE(displaytest::pumpUntil([&] { return menuShows(each.opens); }));
         input.tap(XK_Escape);
         ASSERT_TRUE(displaytest::pumpUntil([&] { return !menuShows(each.opens); }));

@@ -159,10 +159,9 @@ protected:
             const KeyCode code = XKeysymToKeycode(display, symbol);
             const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != symbol;
             if (shifted)
-                m_input.keyDown(XK_Shift_L);
-            m_input.tap(symbol);
-            if (shifted)
-                m_input.keyUp(XK_Shift_L);
+                m_input.chord({XK_Shift_L, symbol});
+            else
+                m_input.tap(symbol);
         }
     }
 
@@ -203,9 +202,7 @@ TEST_F(MainWindowOpenFolder, aTypedPathEndedWithReturnIsTaken)
         };
         const displaytest::DialogStep typePath = displaytest::actThenWait(
             [&](GtkDialog*) {
-                m_input.keyDown(XK_Control_L);
-                m_input.tap(XK_l);
-                m_input.keyUp(XK_Control_L);
+                m_input.chord({XK_Control_L, XK_l});
                 type(path);
                 m_input.tap(XK_Return);
             },

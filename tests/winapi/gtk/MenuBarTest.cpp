@@ -261,12 +261,6 @@ TEST_F(MenuBar, theKeyboardOpensTheMenusOfTheBar)
         GtkWidget* menu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(menuItemsOf(shown)[0]));
         return menu && gtk_widget_get_mapped(menu);
     };
-    const auto press = [&](const std::vector<KeySym>& keys) {
-        for (const KeySym key : keys)
-            m_x.keyDown(key);
-        for (auto key = keys.rbegin(); key != keys.rend(); ++key)
-            m_x.keyUp(*key);
-    };
     testWindows().hook = [](HWND, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
         if (message != WM_MENUCHAR || LOWORD(wParam) != u'z')
             return false;
@@ -286,7 +280,7 @@ TEST_F(MenuBar, theKeyboardOpensTheMenusOfTheBar)
         SCOPED_TRACE(each.name);
         testWindows().records.clear();
         ASSERT_TRUE(waitForKeyboard(m_x.display(), window));
-        press(each.keys);
+        m_x.chord(each.keys);
         ASSERT_TRUE(pumpUntil(fileMenuShows));
         EXPECT_EQ(recordsOf(window, WM_INITMENU).size(), 1u);
         m_x.tap(XK_Escape);
@@ -301,7 +295,7 @@ TEST_F(MenuBar, theKeyboardOpensTheMenusOfTheBar)
     // the window, not an open menu.
     testWindows().records.clear();
     ASSERT_TRUE(waitForKeyboard(m_x.display(), window));
-    press({XK_Alt_L, XK_q});
+    m_x.chord({XK_Alt_L, XK_q});
     m_x.tap(XK_x);
     ASSERT_TRUE(pumpUntil([&] { return !recordsOf(window, WM_KEYUP).empty(); }));
     EXPECT_EQ(recordsOf(window, WM_MENUCHAR).size(), 1u);

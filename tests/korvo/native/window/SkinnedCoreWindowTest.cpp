@@ -373,11 +373,7 @@ TEST_F(SkinnedCoreWindow, theKeyboardWalksTheButtonsAndPressesTheFocusedOne)
     const auto focusMovesTo = [](CButton* button) {
         return displaytest::pumpUntil([&] { return button->hasFocus(); });
     };
-    const auto shiftTab = [&] {
-        m_input.keyDown(XK_Shift_L);
-        m_input.tap(XK_Tab);
-        m_input.keyUp(XK_Shift_L);
-    };
+    const auto shiftTab = [&] { m_input.chord({XK_Shift_L, XK_Tab}); };
 
     m_input.tap(XK_Tab);
     ASSERT_TRUE(focusMovesTo(first.get()));
