@@ -89,7 +89,9 @@ private:
             return;
         m_failed = true;
         if (m_next < m_steps.size())
-            ADD_FAILURE() << "never ready: " << m_steps[m_next].name;
+            ADD_FAILURE() << "never ready: " << m_steps[m_next].name
+                          << (dialogHasKeyboard() ? "" : " (the dialog lost the keyboard)")
+                          << (GetKeyState(VK_SHIFT) < 0 ? " (Shift counts as held)" : "");
         else
             ADD_FAILURE() << "the dialog did not end after the last step";
         m_frame.endModal(failedResult);
