@@ -175,7 +175,7 @@ bool isMenuKey(int virtualKey, guint state)
 gboolean onKey(GtkWidget* widget, GdkEventKey* event, gpointer data)
 {
     const HWND window = windowOf(data);
-    if (!isLive(widget, window))
+    if (!isLive(widget, window) || openQueuedMenu(*event))
         return TRUE;
     const VirtualKey key = virtualKeyOf(*event);
     if (key.code == 0)

@@ -12,6 +12,7 @@
 
 #include <gtk/gtk.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace winapi::display {
@@ -279,6 +280,29 @@ void onPopupDeactivated(GtkMenuShell*, gpointer data)
 
 thread_local bool popupShows = false;
 
+// The bar's entry whose menu a key of the program opens next. GTK opens a
+// menu from the event that asked for it (its time, its device) and warns
+// without one, but SC_KEYMENU arrives in a message of the program, after
+// GTK's own key event: a key event of our own is queued for GTK, which
+// hands it to the window (openQueuedMenu).
+thread_local GtkWidget* queuedEntry = nullptr;
+
+void queueMenuOpening(GtkWidget* toplevel, GtkWidget* entry)
+{
+    if (queuedEntry)
+        g_object_unref(queuedEntry);
+    queuedEntry = GTK_WIDGET(g_object_ref(entry));
+    GdkWindow* window = gtk_widget_get_window(toplevel);
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(window));
+    event->key.send_event = TRUE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.keyval = GDK_KEY_VoidSymbol;
+    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(window))));
+    gdk_event_put(event);
+    gdk_event_free(event);
+}
+
 // The bar's entries fit the band that the fixed metrics give it.
 constexpr const char* menuBarStyle = R"css(
 menubar.w32-menubar { padding: 0; margin: 0; min-height: 0; border: none; box-shadow: none; }
@@ -368,10 +392,21 @@ void openMenuBar(HWND window, char32_t mnemonic)
             && GetMenu(window) == menu)
             entry = enabledEntryAt(native->menuBar, LOWORD(answer));
     }
+    if (entry)
+        queueMenuOpening(native->toplevel, entry);
+}
+
+bool openQueuedMenu(const GdkEventKey& event)
+{
+    if (!queuedEntry || !event.send_event || event.type != GDK_KEY_PRESS || event.keyval != GDK_KEY_VoidSymbol)
+        return false;
+    GtkWidget* entry = std::exchange(queuedEntry, nullptr);
     // Opens the entry's menu with its first item selected, as GTK does for
     // a mnemonic of the bar.
-    if (entry)
+    if (gtk_widget_get_mapped(entry) && gtk_widget_is_sensitive(entry))
         gtk_widget_mnemonic_activate(entry, FALSE);
+    g_object_unref(entry);
+    return true;
 }
 
 void placeMenuBarOf(HWND window)
