@@ -177,6 +177,7 @@ gboolean onKey(GtkWidget* widget, GdkEventKey* event, gpointer data)
     const HWND window = windowOf(data);
     if (!isLive(widget, window) || openQueuedMenu(*event))
         return TRUE;
+    modifiersReported(window, modifiersOf(event->state));
     const VirtualKey key = virtualKeyOf(*event);
     if (key.code == 0)
         return TRUE;

@@ -476,6 +476,8 @@ TEST_F(FolderTreeOnScreen, keysInTheControlFireTheFramesTriggersShiftIncluded)
 
     input.chord({XK_Shift_L, XK_F5});
     EXPECT_TRUE(displaytest::pumpUntil([&] { return shiftRefresh->fired == 1; }));
+    // The window goes with the test: Shift's release is handled before.
+    EXPECT_TRUE(displaytest::pumpUntil([] { return GetKeyState(VK_SHIFT) >= 0; }));
     // The control kept its focus throughout.
     EXPECT_TRUE(controlHasGtkFocus());
 }

@@ -12,6 +12,7 @@
 
 #include "winapi/display/NativeWindows.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -297,10 +298,47 @@ TEST_F(MenuBar, theKeyboardOpensTheMenusOfTheBar)
     ASSERT_TRUE(waitForKeyboard(m_x.display(), window));
     m_x.chord({XK_Alt_L, XK_q});
     m_x.tap(XK_x);
-    ASSERT_TRUE(pumpUntil([&] { return !recordsOf(window, WM_KEYUP).empty(); }));
+    ASSERT_TRUE(pumpUntil([&] {
+        const std::vector<Record> released = recordsOf(window, WM_KEYUP);
+        return std::any_of(released.begin(), released.end(), [](const Record& key) { return key.wParam == 'X'; });
+    }));
     EXPECT_EQ(recordsOf(window, WM_MENUCHAR).size(), 1u);
     EXPECT_FALSE(fileMenuShows());
     EXPECT_EQ(shownPopupMenu(), nullptr);
+    testWindows().hook = nullptr;
+}
+
+// The menu that Alt+F opened holds the keyboard and gets the release of
+// Alt: at the next key the key table has Alt up again.
+TEST_F(MenuBar, anAltLetGoWhileTheMenuHeldTheKeyboardIsUpAtTheNextKey)
+{
+    const HWND window = showFrame();
+    ASSERT_TRUE(SetMenu(window, bar));
+    GtkWidget* shown = menuBarOf(window);
+    ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(shown) != FALSE; }));
+    GtkWidget* fileItem = menuItemsOf(shown)[0];
+    const auto fileMenuShows = [&] {
+        GtkWidget* menu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(fileItem));
+        return menu && gtk_widget_get_mapped(menu);
+    };
+    ASSERT_TRUE(waitForKeyboard(m_x.display(), window));
+    m_x.keyDown(XK_Alt_L);
+    m_x.tap(XK_f);
+    ASSERT_TRUE(pumpUntil(fileMenuShows));
+    m_x.keyUp(XK_Alt_L);
+    m_x.tap(XK_Escape);
+    ASSERT_TRUE(pumpUntil([&] { return !fileMenuShows(); }));
+
+    std::vector<SHORT> altAtKey;
+    testWindows().hook = [&](HWND, UINT message, WPARAM wParam, LPARAM, LRESULT&) {
+        if (message == WM_KEYDOWN && wParam == 'X')
+            altAtKey.push_back(GetKeyState(VK_MENU));
+        return false;
+    };
+    ASSERT_TRUE(waitForKeyboard(m_x.display(), window));
+    m_x.tap(XK_x);
+    ASSERT_TRUE(pumpUntil([&] { return !altAtKey.empty(); }));
+    EXPECT_GE(altAtKey[0], 0);
     testWindows().hook = nullptr;
 }
 
