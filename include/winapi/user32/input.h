@@ -110,6 +110,7 @@
     (static_cast<LPARAM>(static_cast<DWORD>((static_cast<DWORD>(static_cast<WORD>(low))) | \
                                             (static_cast<DWORD>(static_cast<WORD>(high)) << 16))))
 #define MAKEWPARAM(low, high) (static_cast<WPARAM>(static_cast<DWORD>(MAKELPARAM(low, high))))
+#define MAKELRESULT(low, high) (static_cast<LRESULT>(static_cast<DWORD>(MAKELPARAM(low, high))))
 #define GET_X_LPARAM(lParam) (static_cast<int>(static_cast<int16_t>(LOWORD(lParam))))
 #define GET_Y_LPARAM(lParam) (static_cast<int>(static_cast<int16_t>(HIWORD(lParam))))
 #define GET_WHEEL_DELTA_WPARAM(wParam) (static_cast<int16_t>(HIWORD(wParam)))

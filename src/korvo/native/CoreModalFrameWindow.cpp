@@ -2,8 +2,15 @@
 #include "korvo/native/CoreModalFrameWindow.h"
 
 #include "korvo/System.h"
+#include "korvo/gui/KeyEvent.h"
 
 namespace korvo::gui::win32 {
+
+namespace {
+
+constexpr int32_t escapeKey = 27;
+
+}
 
 CCoreModalFrameWindow::CCoreModalFrameWindow(HWND window, IModalFrameWindow* front, IWin32WindowSystem* windowSystem)
     : CCoreFrameWindow(window, front, windowSystem)
@@ -67,6 +74,13 @@ void CCoreModalFrameWindow::endModal(int32_t result)
 {
     m_result = result;
     m_ended = true;
+}
+
+void CCoreModalFrameWindow::processKeyEvent(IKeyEvent* event)
+{
+    CCoreFrameWindow::processKeyEvent(event);
+    if (event && event->getAction() == keyDown && event->getKey() == escapeKey && getHWND())
+        SendMessageW(getHWND(), WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 bool CCoreModalFrameWindow::askClose()

@@ -285,6 +285,26 @@ void keyChanged(HWND topLevel, int virtualKey, bool down, UINT scanCode, bool ex
     post(input);
 }
 
+void modifiersReported(HWND topLevel, const InputModifiers& modifiers)
+{
+    const bool shift = (modifiers.keyFlags & MK_SHIFT) != 0;
+    const bool control = (modifiers.keyFlags & MK_CONTROL) != 0;
+    // The right Alt is left alone: it may be AltGr, which the display does
+    // not report as Alt.
+    const struct {
+        int key;
+        bool held;
+        bool extended;
+    } modifierKeys[] = {
+        {VK_LSHIFT, shift, false},    {VK_RSHIFT, shift, false},        {VK_LCONTROL, control, false},
+        {VK_RCONTROL, control, true}, {VK_LMENU, modifiers.alt, false},
+    };
+    for (const auto& each : modifierKeys) {
+        if (!each.held && keysDown[each.key])
+            keyChanged(topLevel, each.key, false, 0, each.extended, 0, modifiers);
+    }
+}
+
 void keyTakenByWidget(int virtualKey, bool down)
 {
     if (virtualKey < 0 || virtualKey >= 256)

@@ -6,12 +6,14 @@
 
 #include "support/ScopedEnvironment.h"
 #include "support/display/DialogAnswers.h"
+#include "support/display/KeyboardFocus.h"
 
 // Xlib's macros last, after the layer's headers.
 #include "MainMenuClicks.h"
 
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
+#include <gdk/gdkx.h>
 
 #include <chrono>
 #include <memory>
@@ -103,10 +105,9 @@ protected:
             const KeyCode code = XKeysymToKeycode(display, symbol);
             const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != symbol;
             if (shifted)
-                m_input.keyDown(XK_Shift_L);
-            m_input.tap(symbol);
-            if (shifted)
-                m_input.keyUp(XK_Shift_L);
+                m_input.chord({XK_Shift_L, symbol});
+            else
+                m_input.tap(symbol);
         }
     }
 
@@ -139,18 +140,20 @@ TEST_F(MainWindowOpenFolder, aTypedPathEndedWithReturnIsTaken)
             ASSERT_EQ(window->getCurrFolderURI(), nullptr);
         }
         const std::string path = (choices() / "beta").string();
-        // The keys go to the window under the pointer: the chooser's.
-        displaytest::DialogAnswers answers({displaytest::actThenWait(
-            [&](GtkDialog* chooser) {
-                const POINT centre = screenCentreOf(GTK_WIDGET(chooser));
-                m_input.moveTo(centre.x, centre.y);
-                m_input.keyDown(XK_Control_L);
-                m_input.tap(XK_l);
-                m_input.keyUp(XK_Control_L);
+        // The keys go where the X input focus is: the chooser's, once it
+        // holds it.
+        const auto holdsKeyboard = [&](GtkDialog* chooser) {
+            return displaytest::xFocusIsIn(m_input.display(),
+                                           GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(chooser))));
+        };
+        const displaytest::DialogStep typePath = displaytest::actThenWait(
+            [&](GtkDialog*) {
+                m_input.chord({XK_Control_L, XK_l});
                 type(path);
                 m_input.tap(XK_Return);
             },
-            [](GtkDialog*) { return false; })});
+            [](GtkDialog*) { return false; });
+        displaytest::DialogAnswers answers({holdsKeyboard, typePath});
         chooseOpenFolder();
         EXPECT_TRUE(displaytest::pumpUntil([&] { return showsFolder(choices() / "beta"); }));
         EXPECT_TRUE(waitForPicture("in-beta.jpg"));

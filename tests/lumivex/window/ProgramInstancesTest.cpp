@@ -161,6 +161,7 @@ TEST_F(LumivexProgram, browsesItsLastFolderShowingTheFirstPictureAndTheNextOneOn
                                  "main-window-browsing-Daylight.ppm");
 
     displaytest::XTestInput input;
+    ASSERT_TRUE(windows.waitForKeyboard(program->pid()));
     input.tap(XK_Right);
     EXPECT_TRUE(shows(blue)) << program->errorText();
 

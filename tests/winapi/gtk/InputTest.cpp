@@ -2,6 +2,7 @@
 // GoogleTest before the X headers, whose macros (None, Bool) it would trip on.
 #include <gtest/gtest.h>
 
+#include "support/display/KeyboardFocus.h"
 #include "support/display/PumpMessages.h"
 #include "support/display/TestWindows.h"
 #include "support/display/XTestInput.h"
@@ -183,6 +184,7 @@ TEST_F(Input, tabReachesTheFocusWindowAndMovesNoFocus)
     const HWND first = m_doubleClicks.child(top, RECT{10, 10, 60, 60});
     const HWND second = m_doubleClicks.child(top, RECT{70, 10, 120, 60});
     SetFocus(first);
+    ASSERT_TRUE(waitForKeyboard(m_x.display(), first));
     pumpPending();
     testWindows().records.clear();
     m_x.tap(XK_Tab);
@@ -201,6 +203,7 @@ TEST_F(Input, keyStateAndCursorAreThoseOfTheMessageBeingHandled)
 {
     const HWND top = showTopLevel(m_doubleClicks);
     SetFocus(top);
+    ASSERT_TRUE(waitForKeyboard(m_x.display(), top));
     std::vector<SHORT> shiftAtKey;
     std::vector<std::pair<POINT, POINT>> cursorAtMove;
     testWindows().hook = [&](HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
