@@ -59,10 +59,11 @@ std::optional<std::string> userRuntimeFolder();
 
 // A channel between the processes of one user, named like a named mutex: a
 // Unix socket in the user's runtime folder. The listener, on the thread
-// that opened it, hands each message (a code and bytes) to its handler
-// during that thread's message wait, then answers the sender; a sender of
-// another user is refused unheard. Closing (destroying) the listener closes
-// the channel.
+// that opened it, takes each message (a code and bytes) during that
+// thread's message wait and answers the sender at once; once the sender has
+// confirmed that the answer came in time, it hands the message to its
+// handler. A sender of another user is refused unheard. Closing
+// (destroying) the listener closes the channel.
 class ChannelListener {
 public:
     virtual ~ChannelListener() = default;
@@ -72,9 +73,10 @@ using ChannelHandler = std::function<void(DWORD code, const std::string& bytes)>
 // holding the named mutex of the same name. Null (and the last error) when
 // the channel cannot be opened.
 std::unique_ptr<ChannelListener> listenOnChannel(const char16_t* name, ChannelHandler handler);
-// Sends one message and waits until the listener's handler has run; false
-// with ERROR_FILE_NOT_FOUND when nobody listens, ERROR_TIMEOUT when the
-// listener did not answer within `timeoutMs`.
+// Sends one message and waits until the listener has taken it, not for its
+// handler; false with ERROR_FILE_NOT_FOUND when nobody listens,
+// ERROR_TIMEOUT when the listener did not take it within `timeoutMs`. The
+// handler never runs for a message whose sending failed.
 bool sendOnChannel(const char16_t* name, DWORD code, const std::string& bytes, DWORD timeoutMs);
 
 // Test hook: GetProcAddress answers no function of this name ("AlphaBlend",

@@ -160,7 +160,11 @@ BOOL WINAPI SetWindowTextW(HWND window, LPCWSTR text);
 // WM_ERASEBKGND fills with the class brush; WM_PAINT validates;
 // WM_WINDOWPOSCHANGED sends WM_MOVE and WM_SIZE; WM_SETCURSOR, WM_SETICON,
 // WM_GETICON and WM_ACTIVATE as documented; WM_MOUSEWHEEL goes to the
-// parent; Alt+F4 (WM_SYSKEYDOWN) closes the top-level window. All else 0.
+// parent; Alt+F4 (WM_SYSKEYDOWN) closes the top-level window; F10
+// (WM_SYSKEYDOWN) and Alt with a character (WM_SYSCHAR) send the top-level
+// window SC_KEYMENU, which opens its menu bar's first menu, or the menu
+// whose mnemonic is the character (lParam; WM_MENUCHAR when none has it).
+// All else 0.
 LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Pointer-sized; there is no 32-bit form, which would cut procedures and

@@ -20,7 +20,6 @@ constexpr int64_t unitFactor = 65536;
 // exposure. An end that thins out is the scene's own (mist, high or low
 // key) and is moved only from the soft limit on; a black end (haze lifts
 // it) only while the white end is off too.
-constexpr uint64_t clippedShare = 200000;  // 0.0005 % at either end
 constexpr int64_t nearBlack = 10 * 257;
 constexpr int64_t farFromBlack = 32 * 257;
 constexpr int64_t softBlackLimit = 64 * 257;
@@ -30,6 +29,15 @@ constexpr int64_t softWhiteLimit = 80 * 257;
 constexpr int64_t pileBand = 8 * 257;
 constexpr uint64_t pileShare = 400;  // 0.25 % of the channel values
 constexpr int64_t narrowestRange = 64 * 257;
+// A photo reaches within a few levels of black or of white in some channel;
+// ends that are both further off, by related amounts (the lesser at least
+// 70 % of the greater), show the whole range flattened toward grey (a loss
+// of contrast, a faded print), however thin the ends. Haze lifts the black
+// end alone, a scene without white lowers the white end alone.
+constexpr int64_t flatFrom = 8 * 257;
+constexpr int64_t flatAll = 16 * 257;
+constexpr int64_t relatedFrom = 70;  // in %
+constexpr int64_t relatedAll = 80;
 
 // Mid-tones.
 constexpr int64_t darkestMean = fullScale * 8 / 100;
@@ -84,22 +92,16 @@ SChannelMap castMap(const SPixelStatistics& statistics, EProcessing processing)
     return map;
 }
 
-// The lowest and highest value of the channel with more than the clipped
-// share of the pixels beyond it.
-std::pair<int64_t, int64_t> channelEnds(const std::array<uint64_t, 256>& histogram, uint64_t clipped)
+// The lowest and highest value of the channel: a stray value only makes
+// the stretch smaller.
+std::pair<int64_t, int64_t> channelEnds(const std::array<uint64_t, 256>& histogram)
 {
     int64_t low = 0;
-    for (uint64_t below = 0; low < 255; ++low) {
-        below += histogram[static_cast<size_t>(low)];
-        if (below > clipped)
-            break;
-    }
+    while (low < 255 && histogram[static_cast<size_t>(low)] == 0)
+        ++low;
     int64_t high = 255;
-    for (uint64_t above = 0; high > 0; --high) {
-        above += histogram[static_cast<size_t>(high)];
-        if (above > clipped)
-            break;
-    }
+    while (high > 0 && histogram[static_cast<size_t>(high)] == 0)
+        --high;
     return {low, high};
 }
 
@@ -115,6 +117,20 @@ int64_t endMove(int64_t distance, int64_t near, int64_t far, int64_t softLimit, 
     if (distance >= far + shift)
         return unitFactor;
     return (distance - near - shift) * unitFactor / (far - near);
+}
+
+// The part (in 1/65536) by which ends both off at these distances are
+// taken as a flattened range.
+int64_t flattening(int64_t blackDistance, int64_t whiteDistance)
+{
+    const int64_t lesser = std::min(blackDistance, whiteDistance);
+    const int64_t greater = std::max(blackDistance, whiteDistance);
+    if (lesser <= flatFrom)
+        return 0;
+    const int64_t clearly = std::min(unitFactor, (lesser - flatFrom) * unitFactor / (flatAll - flatFrom));
+    const int64_t related = std::clamp((lesser * 100 / greater - relatedFrom) * unitFactor / (relatedAll - relatedFrom),
+                                       int64_t{0}, unitFactor);
+    return clearly * related / unitFactor;
 }
 
 // Whether the channel values through the gains pile up within the band
@@ -136,11 +152,10 @@ SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
 {
     if (statistics.count == 0)
         return {};
-    const uint64_t clipped = statistics.count / clippedShare;
     int64_t black = fullScale;
     int64_t white = 0;
     for (size_t channel = 0; channel < 3; ++channel) {
-        const auto [low, high] = channelEnds(statistics.channel[channel], clipped);
+        const auto [low, high] = channelEnds(statistics.channel[channel]);
         black = std::min(black, map(channel, low));
         white = std::max(white, map(channel, high));
     }
@@ -149,8 +164,9 @@ SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
     const bool blackOff = black > nearBlack;
     const bool whiteOff = fullScale - white > nearWhite;
     const int64_t move = std::max(
-        endMove(black, nearBlack, farFromBlack, softBlackLimit, pilesUpAt(statistics, map, black, false), whiteOff),
-        endMove(fullScale - white, nearWhite, farFromWhite, softWhiteLimit, pilesUpAt(statistics, map, white, true), true));
+        {endMove(black, nearBlack, farFromBlack, softBlackLimit, pilesUpAt(statistics, map, black, false), whiteOff),
+         endMove(fullScale - white, nearWhite, farFromWhite, softWhiteLimit, pilesUpAt(statistics, map, white, true), true),
+         flattening(black, fullScale - white)});
     black = blackOff ? black * move / unitFactor : 0;
     // The few values a gain raises beyond white are clipped.
     white = whiteOff ? fullScale - (fullScale - white) * move / unitFactor : fullScale;

@@ -11,14 +11,16 @@
 //   with the white point; of any hue. A scene colourful by what it shows
 //   (a flower, dusk, water) keeps its colours.
 // - Levels: one black and one white point for the whole picture, at the
-//   channels' real ends (a few pixels in a million clipped), so that the
-//   colours keep their balance. Ends already close to black and white are
-//   left where they are. An end further away is taken as moved where the
-//   values pile up at it (a cut-off range); one that thins out is the
-//   scene's own (mist, high or low key) unless very far away, a black end
-//   only while the white end is off too. An end moved while the other is
-//   off shows the picture flattened: both are moved as far. The range is
-//   stretched at most four times.
+//   channels' real ends, so that the colours keep their balance. Ends
+//   already close to black and white are left where they are. An end
+//   further away is taken as moved where the values pile up at it (a
+//   cut-off range); one that thins out is the scene's own (mist, high or
+//   low key) unless very far away, a black end only while the white end is
+//   off too. An end moved while the other is off shows the picture
+//   flattened: both are moved as far; so are ends both clearly off by
+//   related amounts (a loss of contrast, a faded print), which haze or a
+//   scene without white does not show. The range is stretched at most
+//   four times.
 // - Mid-tones: only a picture that is still clearly too dark (with hardly
 //   any highlights) gets a curve x a / (x (a - 1) + 1) that moves its mean
 //   luminance to the edge of the plausible band; a low-key or high-key

@@ -72,8 +72,7 @@ void writeTextFile(const korvo::IURI& file, const String& text)
         CFileReplacement replacement(utf8PathOf(korvo::uriToNativePath(&file, false)));
         if (!replacement.begin() || !replacement.write(bytes->getData(), static_cast<size_t>(bytes->byteLength()))
             || !replacement.commit())
-            throw korvo::CFileError(
-                concatLatin1(prependLatin1("The file '", file.getText()), "' could not be written."), &file);
+            throw korvo::CFileError(String("The file '%URI%' could not be written."), &file);
     } catch (const korvo::CException& exception) {
         logException(exception, labelled("writing text file ('", file));
         throw;

@@ -37,7 +37,7 @@ P<korvo::IFileObject> fileObject(const korvo::IURI& file)
         throw korvo::CError(String("No file system."));
     P<korvo::IFileObject> object = fileSystem->getFileObject(&file);
     if (!object)
-        throw korvo::CError(quoted("The file '", file, "' is not available."));
+        throw korvo::CFileError(String("The file '%URI%' is not available."), &file);
     return object;
 }
 
@@ -105,7 +105,7 @@ void CImageHistory::createBackup(bool& created)
     if (!existed) {
         // The picture may be overwritten only once its untouched file is safe.
         if (!m_database->getBackup(m_imageURI.get()))
-            throw korvo::CError(quoted("No backup of '", *m_imageURI, "' could be made."));
+            throw korvo::CFileError(String("No backup of '%URI%' could be made."), m_imageURI.get());
         writeHistoryFile();
     }
     created = !existed;

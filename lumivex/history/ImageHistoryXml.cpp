@@ -91,8 +91,7 @@ void CImageHistory::writeHistoryFile()
     const P<korvo::IURI> previous = m_database->getHistoryFile(m_imageURI.get());
     const P<korvo::IURI> location = m_database->createHistoryFile(m_imageURI.get());
     if (!location)
-        throw korvo::CError(concatLatin1(
-            prependLatin1("The backup database keeps no history file for '", m_imageURI->toString()), "'."));
+        throw korvo::CFileError(String("The backup database keeps no history file for '%URI%'."), m_imageURI.get());
     // Writing the elements marks the operation in force as saved; that
     // holds only once the file is in place.
     const int32_t savedBefore = savedOperationId;
@@ -101,8 +100,7 @@ void CImageHistory::writeHistoryFile()
         CFileReplacement replacement(utf8PathOf(korvo::uriToNativePath(location.get(), false)));
         if (!replacement.begin() || !replacement.write(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())
             || !replacement.commit())
-            throw korvo::CError(
-                concatLatin1(prependLatin1("The history file '", location->toString()), "' could not be written."));
+            throw korvo::CFileError(String("The history file '%URI%' could not be written."), location.get());
     } catch (...) {
         savedOperationId = savedBefore;
         throw;

@@ -1,8 +1,12 @@
 #include "lumivex/image/BitmapLoading.h"
 
+#include "lumivex/image/BmpDecoding.h"
+#include "lumivex/image/BmpFileHeader.h"
+#include "lumivex/image/FileBytes.h"
 #include "lumivex/image/PictureSides.h"
 #include "lumivex/image/PngGreyTransparency.h"
 #include "lumivex/image/TgaFileHeader.h"
+#include "lumivex/image/TiffPixelData.h"
 #include "lumivex/image/ToolsLog.h"
 
 #include <optional>
@@ -16,17 +20,53 @@ namespace {
 constexpr auto largestSide = static_cast<unsigned>(largestPictureSide);
 
 // Logs and answers false for a size outside 1 .. 16000.
-bool hasSaneSize(unsigned width, unsigned height, const String& pathText)
+bool hasSaneSize(uint64_t width, uint64_t height, const String& pathText)
 {
     if (width >= 1 && width <= largestSide && height >= 1 && height <= largestSide)
         return true;
-    logInsaneSize(pathText, width, height);
+    logInsaneSize(pathText, static_cast<int64_t>(width), static_cast<int64_t>(height));
     return false;
 }
 
 bool hasSaneSize(FIBITMAP* bitmap, const String& pathText)
 {
     return hasSaneSize(FreeImage_GetWidth(bitmap), FreeImage_GetHeight(bitmap), pathText);
+}
+
+UBitmap loadBmp(const std::string& path, const String& pathText)
+{
+    const std::optional<SBmpHeader> header = readBmpHeader(path);
+    if (!header
+        || !hasSaneSize(static_cast<uint64_t>(header->width), static_cast<uint64_t>(header->height), pathText)
+        || !header->fileHoldsPixels())
+        return nullptr;
+    FileBytes bytes;
+    return readFileBytes(path, bytes) ? decodeBmp(bytes, *header) : nullptr;
+}
+
+UBitmap loadTga(int flags, const std::string& path, const String& pathText)
+{
+    const std::optional<STgaFileHeader> file = readTgaFileHeader(path);
+    if (!file || !hasSaneSize(file->header.width, file->header.height, pathText) || !file->fileHoldsPixels())
+        return nullptr;
+    if (file->hasPlainColourMap())
+        return UBitmap(FreeImage_Load(FIF_TARGA, path.c_str(), flags));
+    const std::optional<FileBytes> plain = readTgaWithPlainColourMap(path, *file);
+    return plain ? loadBitmapFromBytes(FIF_TARGA, plain->data(), plain->size(), flags) : nullptr;
+}
+
+// The header first where FreeImage reads it alone, so that a size outside
+// 1 .. 16000 is refused before the pixels are decoded.
+UBitmap loadHeaderFirst(FREE_IMAGE_FORMAT format, int flags, const std::string& path, const String& pathText)
+{
+    if (FreeImage_FIFSupportsNoPixels(format)) {
+        const UBitmap header(FreeImage_Load(format, path.c_str(), flags | FIF_LOAD_NOPIXELS));
+        if (!header || !hasSaneSize(header.get(), pathText))
+            return nullptr;
+    }
+    if (format == FIF_TIFF && !tiffFileHoldsPixels(path))
+        return nullptr;
+    return UBitmap(FreeImage_Load(format, path.c_str(), flags));
 }
 
 }
@@ -38,17 +78,13 @@ UBitmap loadBitmap(FREE_IMAGE_FORMAT format, int flags, const std::string& path,
         formatFlags = JPEG_CMYK;
     else if (format == FIF_TIFF)
         formatFlags = TIFF_CMYK;
-    if (format == FIF_TARGA) {
-        const std::optional<korvo::gui::STGAHeader> header = readTgaHeaderInsideFile(path);
-        if (!header || !hasSaneSize(header->width, header->height, pathText))
-            return nullptr;
-    }
-    if (FreeImage_FIFSupportsNoPixels(format)) {
-        const UBitmap header(FreeImage_Load(format, path.c_str(), formatFlags | FIF_LOAD_NOPIXELS));
-        if (!header || !hasSaneSize(header.get(), pathText))
-            return nullptr;
-    }
-    UBitmap bitmap(FreeImage_Load(format, path.c_str(), flags | formatFlags));
+    UBitmap bitmap;
+    if (format == FIF_BMP)
+        bitmap = loadBmp(path, pathText);
+    else if (format == FIF_TARGA)
+        bitmap = loadTga(flags, path, pathText);
+    else
+        bitmap = loadHeaderFirst(format, flags | formatFlags, path, pathText);
     if (!bitmap)
         return nullptr;
     const FIICCPROFILE* profile = FreeImage_GetICCProfile(bitmap.get());

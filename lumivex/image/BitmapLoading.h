@@ -12,9 +12,12 @@ namespace lvx {
 // The bitmap of the file in the format, or null. CMYK pictures are read
 // without conversion and then refused; a side outside 1 .. 16000 is refused
 // from the header when the format can read one alone, else after loading.
-// A TGA file whose header, ID or colour map runs past its end is refused
-// before FreeImage reads it, and so is a bitmap FreeImage gives without its
-// pixels. Size and CMYK refusals are logged with the path. A grey PNG's
+// BMP, TGA and TIFF files are screened before their pixels are decoded
+// (BmpFileHeader.h, TgaFileHeader.h, TiffPixelData.h): one that cannot
+// hold the pixels it declares is refused, and so is a bitmap FreeImage
+// gives without its pixels. BMP pixels are decoded by BmpDecoding.h, not by
+// FreeImage; TGA colour maps that FreeImage reads wrong are made plain
+// first. Size and CMYK refusals are logged with the path. A grey PNG's
 // transparent level is marked where FreeImage put its pixels
 // (PngGreyTransparency.h).
 UBitmap loadBitmap(FREE_IMAGE_FORMAT format, int flags, const std::string& path, const korvo::String& pathText);

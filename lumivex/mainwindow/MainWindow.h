@@ -157,6 +157,9 @@ public:
     void selectPreviousFile(korvo::IBase* sender = nullptr);
     void selectNextFile(korvo::IBase* sender = nullptr);
     void moveFileSelection(int32_t step);
+    // Where the file dialogs start: the current picture's folder, else the
+    // current folder; null for a folder outside the file system.
+    korvo::P<korvo::IURI> fileDialogFolder() const;
     void browseFile();
     void openFile(const korvo::IURI* uri);
     void onFilesDropped(korvo::gui::IFileDropEvent* event);
@@ -179,6 +182,11 @@ public:
     void enhanceAll(korvo::IBase* sender = nullptr);
     void undoEnhanceAll(korvo::IBase* sender = nullptr);
     void processAllFiles(bool optimize);
+    // Shows or hides the picture with its ground, frame and caption.
+    void showPictureArea(bool shown);
+    // The picture view and its ground show while there is a picture and no
+    // batch hides them.
+    void showPictureView();
     void deleteAllBackups();
     void changeDatabaseFolder(bool restore);
 
@@ -195,6 +203,10 @@ public:
     void showResult(korvo::IBase* sender = nullptr);
     void zoomIn(korvo::IBase* sender = nullptr);
     void zoomOut(korvo::IBase* sender = nullptr);
+    // The picture view's parent (the picture's ground) in the canvas.
+    korvo::CRect pictureFrame() const;
+    // After a zoom step, from the frame before it.
+    void redrawZoomed(const korvo::CRect& frameBefore);
     void maximizeImage(korvo::IBase* sender = nullptr);
     void unMaximizeImage(bool restore);
     void startRedEyeTool(korvo::IBase* sender = nullptr);
@@ -310,6 +322,8 @@ private:
     bool m_treeChange = false;
     korvo::P<CImageProcessor> m_imageProcessor;
     bool m_showUntouched = false;
+    // A batch runs and hides the picture area.
+    bool m_pictureAreaHidden = false;
     int32_t m_toolMode = 0;
     // The frame as the general GUI library's parent of the print dialogs;
     // null while the library does not run.

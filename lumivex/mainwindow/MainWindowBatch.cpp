@@ -86,7 +86,7 @@ void CMainWindow::processAllFiles(bool optimize)
     progress->setVisible(true);
     const auto closeProgress = [&progress] { progress->setVisible(false); };
     m_frame->setEnabled(false);
-    m_pictureView->setVisible(false);
+    showPictureArea(false);
     const korvo::P<korvo::IURI> remembered = m_currFile;
     const int32_t count = m_fileList->getItems()->getCount();
     try {
@@ -127,7 +127,7 @@ void CMainWindow::processAllFiles(bool optimize)
             korvo::requireSystem()->work();
         }
     } catch (const korvo::CException&) {
-        m_pictureView->setVisible(true);
+        showPictureArea(true);
         m_frame->setEnabled(true);
         try {
             setCurrFileURI(false, remembered.get());
@@ -139,7 +139,7 @@ void CMainWindow::processAllFiles(bool optimize)
         closeProgress();
         throw;
     }
-    m_pictureView->setVisible(true);
+    showPictureArea(true);
     m_frame->setEnabled(true);
     try {
         setCurrFileURI(false, remembered.get());
@@ -155,6 +155,23 @@ void CMainWindow::processAllFiles(bool optimize)
     closeProgress();
     korvo::gui::showMessageBox(m_frame.get(), texts.doneTitle, texts.doneText, korvo::gui::messageBoxInformation,
                                korvo::gui::messageBoxOk);
+}
+
+void CMainWindow::showPictureArea(bool shown)
+{
+    m_pictureAreaHidden = !shown;
+    showPictureView();
+    if (m_imageCanvas)
+        m_imageCanvas->redraw(nullptr, true);
+}
+
+void CMainWindow::showPictureView()
+{
+    const bool shown = !m_pictureAreaHidden && m_currFile;
+    m_pictureView->setVisible(shown);
+    // The view's parent is the picture's ground.
+    if (const korvo::P<korvo::gui::IWindow> parent = m_pictureView->getParent())
+        parent->setVisible(shown);
 }
 
 void CMainWindow::deleteAllBackups()

@@ -205,11 +205,17 @@ void CMainWindow::selectRow(int32_t row, bool scroll)
         m_fileList->ensureItemVisible(row);
 }
 
+korvo::P<korvo::IURI> CMainWindow::fileDialogFolder() const
+{
+    const korvo::P<korvo::IURI> folder = m_currFile ? m_currFile->getFolderURI() : m_currFolder;
+    return folder && folder->hasScheme(latin1("file")) ? folder : nullptr;
+}
+
 void CMainWindow::browseFile()
 {
     try {
-        const korvo::P<korvo::gui::IFileDialog> dialog =
-            korvo::gui::fileDialogFactory->createFileDialog(0, 0, nullptr, korvo::String(), nullptr);
+        const korvo::P<korvo::gui::IFileDialog> dialog = korvo::gui::fileDialogFactory->createFileDialog(
+            0, 0, nullptr, korvo::String(), fileDialogFolder().get());
         const korvo::P<korvo::gui::CFileDialogFilter> filter = korvo::adopt(new korvo::gui::CFileDialogFilter(
             localized("lvx.fileFilter.allPictures", "All Pictures"), korvo::String()));
         const korvo::P<korvo::IArray> extensions = CToolManager::getInstance()->imageTools->getSupportedExtensions();
@@ -392,7 +398,7 @@ void CMainWindow::paintImageCanvas(korvo::gui::ICanvasWindow* window, korvo::gui
     if (!m_pictureView)
         return;
     const korvo::P<korvo::gui::IWindow> viewParent = m_pictureView->getParent();
-    if (!viewParent)
+    if (!viewParent || !viewParent->isVisible())
         return;
     korvo::CRect frame = viewParent->getRect();
     frame.x -= canvasBorder;
@@ -442,6 +448,7 @@ void CMainWindow::setUpPictureView()
     m_pictureView = korvo::adopt(new CImageScrollPanel(m_imageCanvas.get()));
     parent->addChild(m_pictureView.get(), nullptr);
     m_pictureView->setBackColor(korvo::CColor(0xFFFFFFu));
+    showPictureView();
 }
 
 void CMainWindow::setUpFileList()

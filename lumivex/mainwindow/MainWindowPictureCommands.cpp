@@ -160,27 +160,45 @@ void CMainWindow::zoomIn(korvo::IBase*)
 {
     if (!featureOn(6))
         return;
+    const korvo::CRect frame = pictureFrame();
     m_pictureView->zoomBy(zoomInFactor);
     updateState();
-    m_imageCanvas->redraw(nullptr, true);
+    redrawZoomed(frame);
 }
 
 void CMainWindow::zoomOut(korvo::IBase*)
 {
     if (!featureOn(6))
         return;
+    const korvo::CRect frame = pictureFrame();
     m_pictureView->zoomBy(zoomOutFactor);
     updateState();
-    m_imageCanvas->redraw(nullptr, true);
+    redrawZoomed(frame);
 }
 
 void CMainWindow::zoomAll()
 {
     if (!featureOn(6))
         return;
+    const korvo::CRect frame = pictureFrame();
     m_pictureView->zoomToFit();
     updateState();
-    m_imageCanvas->redraw(nullptr, true);
+    redrawZoomed(frame);
+}
+
+korvo::CRect CMainWindow::pictureFrame() const
+{
+    const korvo::P<korvo::gui::IWindow> parent = m_pictureView->getParent();
+    return parent ? parent->getRect() : korvo::CRect{};
+}
+
+void CMainWindow::redrawZoomed(const korvo::CRect& frameBefore)
+{
+    // The canvas frames the view: drawn again only when the frame moved.
+    if (pictureFrame() == frameBefore)
+        m_pictureView->redraw(nullptr, true);
+    else
+        m_imageCanvas->redraw(nullptr, true);
 }
 
 void CMainWindow::maximizeImage(korvo::IBase*)
@@ -331,6 +349,7 @@ void CMainWindow::showCurrentImage(bool resetZoom)
     if (!m_pictureView)
         return;
     m_pictureView->setImage(image.get(), resetZoom);
+    showPictureView();
     // The canvas holds the view and paints the frame around it, which
     // follows the picture's new size: both are drawn again once.
     if (m_imageCanvas) {

@@ -96,7 +96,7 @@ korvo::P<korvo::IURI> CMainWindow::saveAs()
     pattern.append(extension);
     const korvo::P<korvo::IURI> proposed = korvo::makeURI(m_currFile->getFileName());
     const korvo::P<korvo::gui::IFileDialog> dialog = korvo::gui::fileDialogFactory->createFileDialog(
-        korvo::gui::fileDialogSave, 0, proposed.get(), korvo::String(), nullptr);
+        korvo::gui::fileDialogSave, 0, proposed.get(), korvo::String(), fileDialogFolder().get());
     dialog->addFilter(korvo::adopt(new korvo::gui::CFileDialogFilter(extension, pattern)).get());
     if (!dialog->show())
         return nullptr;
@@ -111,7 +111,7 @@ void CMainWindow::saveForPortal(korvo::IBase*)
         return;
     const korvo::String name = m_currFile->getFileName().replace(m_currFile->getExtension(), latin1(".jpg"));
     const korvo::P<korvo::gui::IFileDialog> dialog = korvo::gui::fileDialogFactory->createFileDialog(
-        korvo::gui::fileDialogSave, 0, korvo::makeURI(name).get(), korvo::String(), nullptr);
+        korvo::gui::fileDialogSave, 0, korvo::makeURI(name).get(), korvo::String(), fileDialogFolder().get());
     const korvo::P<korvo::gui::CFileDialogFilter> filter =
         korvo::adopt(new korvo::gui::CFileDialogFilter(latin1("jpeg Files"), latin1("*.jpg")));
     filter->addPattern(latin1("*.JPG"));

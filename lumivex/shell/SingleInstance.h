@@ -52,15 +52,17 @@ BOOL findRunningInstanceProc(HWND window, LPARAM parameter);
 bool anotherInstanceRuns();
 
 enum class EHandOverResult {
-    // The first instance took the command line.
+    // The first instance took the command line (it may still be busy
+    // carrying it out).
     delivered,
     // Nobody listens: the first instance is just starting or ending.
     nobodyListening,
-    // The first instance did not answer in time, or the channel broke.
+    // The first instance did not take it in time, or the channel broke; it
+    // never carries this command line out.
     notAnswered,
 };
 // The second instance: sends the command line to the first and waits at
-// most `timeoutMs` for it to be handled.
+// most `timeoutMs` for it to be taken.
 EHandOverResult handOverCommandLine(const std::string& commandLine, DWORD timeoutMs);
 
 }

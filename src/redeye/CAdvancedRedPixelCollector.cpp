@@ -3,6 +3,7 @@
 #include "korvo/Errors.h"
 #include "redeye/ColourMeasures.h"
 #include "redeye/PixelPlane.h"
+#include "redeye/PupilCheck.h"
 
 #include <algorithm>
 
@@ -72,6 +73,17 @@ bool CAdvancedRedPixelCollector::isEye(CPixelArea& area, const uint8_t* classIma
     }
     return (left.white > threshold && (right.white > threshold || right.whiteAndSkin > threshold))
         || (right.white > threshold && left.whiteAndSkin > threshold);
+}
+
+void CAdvancedRedPixelCollector::rejectNonPupils(const uint8_t* pixels)
+{
+    std::erase_if(eyeAreaIndexes, [&](int32_t index) {
+        CPixelArea& area = getArea(index);
+        if (looksLikePupil(area, planeOf(pixels, area.imageWidth, area.imageHeight)))
+            return false;
+        area.state = CPixelArea::stateListed;
+        return true;
+    });
 }
 
 void CAdvancedRedPixelCollector::computeEyeStatistics(const uint8_t* pixels)

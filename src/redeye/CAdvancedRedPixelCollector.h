@@ -1,6 +1,7 @@
 // The red-pixel collector of a scan: finds the red areas, keeps those that
 // have white (or white-and-skin) pixels on both sides within the skin box
-// as eyes, and describes the eyes.
+// as eyes, takes back those that do not look like pupils (PupilCheck.h), and
+// describes the eyes.
 //
 // Eyes are numbered in the order of acceptance, which walks the area list
 // from its end: eye 0 is the accepted area whose first pixel comes last.
@@ -23,6 +24,9 @@ public:
     // the classifier's class image and white mask, width x height pixels.
     void selectEyes(const uint8_t* classImage, const uint8_t* whiteMask, int32_t width, int32_t height,
                     const SSkinBox& skinBox);
+    // Returns the eyes whose areas are no pupils in the scanned pixels (the
+    // buffer the areas lie in) to state 1; the others keep their order.
+    void rejectNonPupils(const uint8_t* pixels);
     // The colour statistics of every eye area from the scanned pixels.
     void computeEyeStatistics(const uint8_t* pixels);
 

@@ -182,6 +182,31 @@ TEST(EyeSelectionOrder, numbersTheLastAreaFirst)
     EXPECT_DOUBLE_EQ(collector->getRedEyeInfo(1, 0, 0, 1.0)->centreX, 3.5);
 }
 
+// Three eyes by the band test on pale skin: the middle one is a dark red
+// shadow, the others glow.
+TEST(EyeSelectionPupils, takesBackTheEyesThatAreNoPupilsAndKeepsTheOrderOfTheOthers)
+{
+    SClasses classes(std::vector<std::string>(4, std::string(27, '.')));
+    for (const int32_t x : {4, 13, 22})
+        paintEyeAtRows(classes, x, 1);
+    std::vector<uint8_t> pixels(classes.classImage.size());
+    const SPixelPlane plane = planeOf(pixels.data(), classes.width, classes.height);
+    fillRect(plane, {0, 0, classes.width, classes.height}, {228, 190, 168});
+    fillRect(plane, {4, 1, 2, 2}, pupil);
+    fillRect(plane, {13, 1, 2, 2}, {92, 36, 34});
+    fillRect(plane, {22, 1, 2, 2}, pupil);
+    const korvo::P<CAdvancedRedPixelCollector> collector = classes.select();
+    ASSERT_EQ(collector->getRedEyeCount(), 3);
+
+    collector->rejectNonPupils(pixels.data());
+    ASSERT_EQ(collector->getRedEyeCount(), 2);
+    EXPECT_DOUBLE_EQ(collector->getRedEyeInfo(0, 0, 0, 1.0)->centreX, 22.5);
+    EXPECT_DOUBLE_EQ(collector->getRedEyeInfo(1, 0, 0, 1.0)->centreX, 4.5);
+    EXPECT_EQ(collector->getArea(1).state, CPixelArea::stateListed);
+    EXPECT_EQ(collector->getArea(0).state, CPixelArea::stateEye);
+    EXPECT_EQ(collector->getArea(2).state, CPixelArea::stateEye);
+}
+
 TEST(EyeDescription, mapsTheCircleToThePictureAndCopiesTheColours)
 {
     SClasses classes({"..W.RR.W..", "....RR...."});

@@ -11,6 +11,9 @@
 //   WM_xBUTTONDBLCLK (down, up, double click, up).
 // - TrackMouseEvent(TME_LEAVE) gives one WM_MOUSELEAVE when the cursor
 //   leaves the window, none while a window has the capture.
+// - The wheel's WM_MOUSEWHEEL and WM_MOUSEHWHEEL go where the other mouse
+//   messages go (the window under the cursor, or the captor), not to the
+//   focus window; DefWindowProc hands them on to the parent.
 // - Keys go to the focus window; Tab is a key like the others and moves no
 //   focus by itself.
 // - GetKeyState and GetCursorPos answer as of the input message retrieved
@@ -107,6 +110,7 @@
     (static_cast<LPARAM>(static_cast<DWORD>((static_cast<DWORD>(static_cast<WORD>(low))) | \
                                             (static_cast<DWORD>(static_cast<WORD>(high)) << 16))))
 #define MAKEWPARAM(low, high) (static_cast<WPARAM>(static_cast<DWORD>(MAKELPARAM(low, high))))
+#define MAKELRESULT(low, high) (static_cast<LRESULT>(static_cast<DWORD>(MAKELPARAM(low, high))))
 #define GET_X_LPARAM(lParam) (static_cast<int>(static_cast<int16_t>(LOWORD(lParam))))
 #define GET_Y_LPARAM(lParam) (static_cast<int>(static_cast<int16_t>(HIWORD(lParam))))
 #define GET_WHEEL_DELTA_WPARAM(wParam) (static_cast<int16_t>(HIWORD(wParam)))

@@ -53,6 +53,17 @@ using LPCMENUITEMINFOW = const MENUITEMINFOW*;
 
 #define WM_INITMENUPOPUP 0x0117u
 
+// Sent to the window when Alt and a character open its menu bar (SC_KEYMENU)
+// and no entry has that mnemonic: LOWORD(wParam) the character, HIWORD(wParam)
+// 0 (the bar), lParam the bar's menu. HIWORD of the answer: MNC_SELECT or
+// MNC_EXECUTE opens the entry at the position in LOWORD, anything else (as
+// DefWindowProcW's 0) opens nothing.
+#define WM_MENUCHAR 0x0120u
+#define MNC_IGNORE 0u
+#define MNC_CLOSE 1u
+#define MNC_EXECUTE 2u
+#define MNC_SELECT 3u
+
 // WM_NCHITTEST: the point is on the menu bar.
 #define HTMENU 5
 

@@ -90,6 +90,7 @@
 #define ICON_BIG 1u
 
 #define SC_CLOSE 0xF060u
+#define SC_KEYMENU 0xF100u
 
 #define SWP_NOSIZE 0x0001u
 #define SWP_NOMOVE 0x0002u

@@ -91,10 +91,12 @@ wxWindow* CFolderTreeController::CImpl::createInnerWindow(wxWindow* parent)
     m_defaultSelectedIconIndex = -1;
     m_defaultNormalIconIndex = -1;
     m_collapsingItem = wxTreeItemId();
+    m_showSelectionWhenSized = false;
     m_treeControl->Bind(wxEVT_TREE_ITEM_EXPANDING, &CImpl::onItemExpanding, this);
     m_treeControl->Bind(wxEVT_TREE_ITEM_COLLAPSING, &CImpl::onItemCollapsing, this);
     m_treeControl->Bind(wxEVT_TREE_ITEM_COLLAPSED, &CImpl::onItemCollapsed, this);
     m_treeControl->Bind(wxEVT_TREE_SEL_CHANGED, &CImpl::onSelChanged, this);
+    m_treeControl->Bind(wxEVT_SIZE, &CImpl::onSize, this);
     m_treeControl->Bind(wxEVT_KEY_DOWN, &CImpl::onKeyDown, this);
     m_treeControl->Bind(wxEVT_KEY_UP, &CImpl::onKeyUp, this);
     // Called while the host window makes its core: an error must not leave
@@ -115,6 +117,7 @@ void CFolderTreeController::CImpl::destroyInnerWindow(wxWindow* window)
         m_treeControl = nullptr;
         m_imageList = nullptr;
         m_collapsingItem = wxTreeItemId();
+        m_showSelectionWhenSized = false;
     }
     window->Destroy();
 }
@@ -454,7 +457,25 @@ bool CFolderTreeController::CImpl::selectURI(const korvo::IURI* uri)
     // Opens the levels above; they are read already.
     m_treeControl->EnsureVisible(item);
     m_treeControl->SelectItem(item);
+    // Scrolling a control without a height goes nowhere: it scrolls when it
+    // gets one.
+    m_showSelectionWhenSized = m_treeControl->GetClientSize().y <= 0;
     return true;
+}
+
+void CFolderTreeController::CImpl::onSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (!m_treeControl || !m_showSelectionWhenSized || m_treeControl->GetClientSize().y <= 0)
+        return;
+    m_showSelectionWhenSized = false;
+    const wxTreeItemId selected = m_treeControl->GetSelection();
+    if (!selected.IsOk())
+        return;
+    // The scroll bars follow the new height only after this handler: they
+    // are brought to it first.
+    m_treeControl->AdjustMyScrollbars();
+    m_treeControl->EnsureVisible(selected);
 }
 
 void CFolderTreeController::CImpl::refresh()

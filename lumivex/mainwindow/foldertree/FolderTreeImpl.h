@@ -27,6 +27,7 @@
 
 class wxImageList;
 class wxKeyEvent;
+class wxSizeEvent;
 class wxTreeEvent;
 
 namespace lvx {
@@ -77,6 +78,7 @@ private:
     void onItemCollapsing(wxTreeEvent& event);
     void onItemCollapsed(wxTreeEvent& event);
     void onSelChanged(wxTreeEvent& event);
+    void onSize(wxSizeEvent& event);
     void onKeyDown(wxKeyEvent& event);
     void onKeyUp(wxKeyEvent& event);
     void forwardKey(wxKeyEvent& event, bool keyDown);
@@ -97,6 +99,9 @@ private:
     int m_defaultSelectedIconIndex = -1;
     int m_defaultNormalIconIndex = -1;
     wxTreeItemId m_collapsingItem;
+    // The selection was made while the control had no height: it is
+    // scrolled into view when the control gets one.
+    bool m_showSelectionWhenSized = false;
     korvo::CCallbackRecord* m_selectionCallbacks = nullptr;
     CFolderTreeController* m_controller;
     korvo::gui::IWindow* m_keyWindow = nullptr;

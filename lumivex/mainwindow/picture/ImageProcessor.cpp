@@ -74,9 +74,12 @@ CImageProcessor::CImageProcessor(const korvo::IURI& file, IImagePanel& panel, IR
 P<IImage> CImageProcessor::loadPicture(const korvo::IURI& file)
 {
     P<IImage> picture = toolManager()->imageTools->loadImage(file, &m_fileFormat);
-    if (!picture)
-        throwLoadError();
-    return picture;
+    if (picture)
+        return picture;
+    // Deleted or moved since it was listed: its format is not to blame.
+    if (!korvo::requireSystem()->fileExists(&file))
+        throw korvo::CFileNotFoundError(file);
+    throwLoadError();
 }
 
 void CImageProcessor::load()

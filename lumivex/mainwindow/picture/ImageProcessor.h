@@ -38,8 +38,8 @@ public:
     CImageProcessor(const CImageProcessor&) = delete;
     CImageProcessor& operator=(const CImageProcessor&) = delete;
 
-    // Reads the file (and its backup) again; CError "lvx.loadImageError"
-    // when either cannot be loaded.
+    // Reads the file (and its backup) again; CFileNotFoundError when either
+    // is gone, CError "lvx.loadImageError" when either cannot be loaded.
     void load();
 
     // Each records its operation, applies it to the working image and marks
@@ -108,7 +108,8 @@ private:
     void addOperation(korvo::P<IOperation> operation);
     void render();
     // Loads the picture with the tool manager's picture tools into the
-    // format member; CError "lvx.loadImageError" when it does not load.
+    // format member; CFileNotFoundError when the file is gone, CError
+    // "lvx.loadImageError" when it does not load.
     korvo::P<korvo::gui::IImage> loadPicture(const korvo::IURI& file);
     // After a save: the history, the pictures and the loaded angle as a new
     // load of the saved file would give them.

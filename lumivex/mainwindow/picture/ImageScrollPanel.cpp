@@ -14,10 +14,10 @@ namespace lvx {
 namespace {
 
 constexpr double horizontalStepFactor = 0.3;
-constexpr uint32_t viewBackground = 0xFFFFFF;
-constexpr uint32_t focusFrameColor = 0x000000;
-// The largest picture kept scaled (16 MB); a larger zoomed one is scaled
-// in the part that is painted.
+constexpr uint32_t panelBackColour = 0xFFFFFF;
+constexpr uint32_t focusFrameColour = 0x000000;
+// The largest part of a shrunk picture kept scaled (16 MB); a larger part
+// is scaled at each paint.
 constexpr int64_t largestScaledPixels = int64_t{4} << 20;
 
 }
@@ -187,7 +187,7 @@ CImageScrollPanel::CInnerWindow::CInnerWindow(korvo::gui::IWindow* parent)
     : CCanvasWindow(parent, nullptr, nullptr, nullptr, nullptr)
 {
     setDoubleBuffered(true);
-    setBackColor(korvo::CColor(viewBackground));
+    setBackColor(korvo::CColor(panelBackColour));
     setEditListener(nullptr);
     addFocusListener(this);
 }
@@ -247,26 +247,37 @@ void CImageScrollPanel::CInnerWindow::paintImage(korvo::gui::IDraw* draw)
     if (!m_image || !draw)
         return;
     const korvo::CRect client = getClientRect();
-    if (korvo::gui::IImage* scaled = scaledImage({client.width, client.height}))
-        draw->drawImage({client.x, client.y}, scaled, nullptr);
-    else
-        draw->drawImageScaled(client, m_image.get(), nullptr);
+    // Only the part painted is scaled: of a zoomed picture, the part in view.
+    korvo::CRect painted;
+    korvo::CRect::intersect(painted, draw->getClipRect(), client);
+    const korvo::CRect part{painted.x - client.x, painted.y - client.y, painted.width, painted.height};
+    if (part.width > 0 && part.height > 0) {
+        korvo::CPoint origin;
+        if (korvo::gui::IImage* scaled = scaledPart({client.width, client.height}, part, origin)) {
+            const korvo::CRect source{part.x - origin.x, part.y - origin.y, part.width, part.height};
+            const bool whole = source == korvo::CRect{0, 0, scaled->getSize().width, scaled->getSize().height};
+            draw->drawImage({painted.x, painted.y}, scaled, whole ? nullptr : &source);
+        } else {
+            draw->drawImageScaled(client, m_image.get(), nullptr);
+        }
+    }
     if (hasFocus()) {
-        draw->setColor(korvo::CColor(focusFrameColor));
+        draw->setColor(korvo::CColor(focusFrameColour));
         drawFocusFrame(*draw, getClientRect());
     }
 }
 
-korvo::gui::IImage* CImageScrollPanel::CInnerWindow::scaledImage(korvo::CSize size)
+korvo::gui::IImage* CImageScrollPanel::CInnerWindow::scaledPart(korvo::CSize size, const korvo::CRect& part,
+                                                                korvo::CPoint& origin)
 {
     const korvo::CSize full = m_image->getSize();
     const bool shrunk = size.width > 0 && size.height > 0 && size.width <= full.width &&
                         size.height <= full.height && (size.width < full.width || size.height < full.height);
-    if (!shrunk || int64_t{size.width} * size.height > largestScaledPixels) {
+    if (!shrunk || int64_t{part.width} * part.height > largestScaledPixels) {
         m_scaledImage.forget();
         return nullptr;
     }
-    return &m_scaledImage.of(*m_image, size);
+    return &m_scaledImage.partHolding(*m_image, size, part, origin);
 }
 
 void CImageScrollPanel::CInnerWindow::captureMouse(korvo::gui::IMouseButtonEvent* event)

@@ -119,8 +119,9 @@ public:
     // Client width / picture width; 1.0 while either is 0.
     double getScale() const;
     // The picture, and a dotted frame inside the edge while the view has
-    // the focus. A picture shrunk to the client size is scaled once and
-    // kept until the picture or the size changes.
+    // the focus. Of a picture shrunk to the client size the part painted
+    // (the part in view) is scaled once and kept, and drawn again while the
+    // picture and the size stay and the part painted lies inside it.
     void paintImage(korvo::gui::IDraw* draw);
     void captureMouse(korvo::gui::IMouseButtonEvent* event);
 
@@ -134,8 +135,10 @@ protected:
     korvo::gui::SLayoutSize doGetSizeLimit(int32_t type) override;
 
 private:
-    // The picture at the size when it is kept scaled, else null.
-    korvo::gui::IImage* scaledImage(korvo::CSize size);
+    // A kept scaled part of the picture at the size that holds the part (of
+    // the client), and in `origin` its place there; null when the picture
+    // is not kept scaled.
+    korvo::gui::IImage* scaledPart(korvo::CSize size, const korvo::CRect& part, korvo::CPoint& origin);
 
     korvo::P<korvo::gui::IImage> m_image;
     CScaledPicture m_scaledImage;

@@ -2,8 +2,9 @@
 // showing the skin's thumbnail and name and carrying its folder name as
 // user data. Built from the GUI description "skinDialog", which must be a
 // modal frame; the fields go into the window "selectFieldParent", laid out
-// by its layout group "selectFieldGroup". OK with nothing selected says so
-// and stays open. GUI thread only.
+// by its layout group "selectFieldGroup" and into the frame's focus
+// sequence before "okButton", as one stop of the Tab walk. OK with nothing
+// selected says so and stays open. GUI thread only.
 #pragma once
 
 #include "korvo/Object.h"
@@ -39,6 +40,7 @@ public:
 
 private:
     void addSelectFields(const CSkinInfoList& skins, const korvo::String& skinInUse);
+    void joinFocusSequence();
     void onOk(korvo::IBase* sender);
     void onCancel(korvo::IBase* sender);
 

@@ -22,12 +22,13 @@ namespace {
 
 enum class EMoveKind { file, folder };
 
-[[noreturn]] void throwMoveFailed(EMoveKind kind, const IURI* source, const IURI* target)
+// Names the native paths, as the user knows them.
+[[noreturn]] void throwMoveFailed(EMoveKind kind, const String& sourcePath, const String& targetPath)
 {
     const String text = kind == EMoveKind::file
         ? localize(String("korvo.CSystem.MoveFileFailed"), String("Error moving file '%SRC%' to '%DEST%'."))
         : localize(String("korvo.CSystem.MoveFolderFailed"), String("Error moving folder '%SRC%' to '%DEST%'."));
-    throw CFileError(fillPlaceholders(text, {{u"%SRC%", source->getText()}, {u"%DEST%", target->getText()}}));
+    throw CFileError(fillPlaceholders(text, {{u"%SRC%", sourcePath}, {u"%DEST%", targetPath}}));
 }
 
 String folderPartOf(const String& path)
@@ -59,8 +60,7 @@ String moveAside(const String& path)
 
 // The target is renamed aside and deleted only once the move has succeeded;
 // when the move fails it is put back.
-void replaceByMove(EMoveKind kind, const IURI* source, const IURI* target, const String& sourcePath,
-                   const String& targetPath)
+void replaceByMove(EMoveKind kind, const String& sourcePath, const String& targetPath)
 {
     const String targetEntry = withoutTrailingSeparators(targetPath);
     const DWORD attributes = GetFileAttributesW(SWidePath(targetEntry));
@@ -68,13 +68,13 @@ void replaceByMove(EMoveKind kind, const IURI* source, const IURI* target, const
         ? attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
         : attributes != INVALID_FILE_ATTRIBUTES && !isRealFolder(attributes);
     if (!targetFitsKind)
-        throwMoveFailed(kind, source, target);
+        throwMoveFailed(kind, sourcePath, targetPath);
     const String aside = moveAside(targetEntry);
     if (aside.isNull())
-        throwMoveFailed(kind, source, target);
+        throwMoveFailed(kind, sourcePath, targetPath);
     if (!MoveFileW(SWidePath(sourcePath), SWidePath(targetPath))) {
         MoveFileW(SWidePath(aside), SWidePath(targetEntry));
-        throwMoveFailed(kind, source, target);
+        throwMoveFailed(kind, sourcePath, targetPath);
     }
     if (kind == EMoveKind::folder && isRealFolder(attributes))
         deleteTreeAt(concatLatin1(aside, "/"));
@@ -92,10 +92,10 @@ void moveEntry(CSystem& system, EMoveKind kind, const IURI* source, const IURI* 
         return;
     const DWORD code = GetLastError();
     if (replace && (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS)) {
-        replaceByMove(kind, source, target, sourcePath, targetPath);
+        replaceByMove(kind, sourcePath, targetPath);
         return;
     }
-    throwMoveFailed(kind, source, target);
+    throwMoveFailed(kind, sourcePath, targetPath);
 }
 
 }
@@ -121,8 +121,8 @@ void CSystem::copyFile(const IURI* source, const IURI* target, bool replace)
     const DWORD code = GetLastError();
     throw CFileError(fillPlaceholders(localize(String("korvo.CSystem.CopyFileFailed"),
                                                String("Error copying file '%SRC%' to '%DEST%' (%MSG%).")),
-                                      {{u"%SRC%", source->getText()},
-                                       {u"%DEST%", target->getText()},
+                                      {{u"%SRC%", sourcePath},
+                                       {u"%DEST%", targetPath},
                                        {u"%MSG%", getWin32ErrorText(code)}}));
 }
 

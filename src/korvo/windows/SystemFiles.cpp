@@ -244,10 +244,9 @@ void CSystem::createFolder(const IURI* uri, bool failIfExists)
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
             return;
     }
-    const String uriText = uri ? uri->getText() : String::emptyUTF8();
     throw CError(fillPlaceholders(localize(String("korvo.CSystem.CreateFolderFailed"),
                                            String("Error creating the folder '%DIR%' (%MSG%).")),
-                                  {{u"%DIR%", uriText}, {u"%MSG%", getWin32ErrorText(code)}}));
+                                  {{u"%DIR%", path}, {u"%MSG%", getWin32ErrorText(code)}}));
 }
 
 void CSystem::shellOpen(const IURI* uri)

@@ -53,6 +53,12 @@ void cursorChanged(HCURSOR cursor);
 void menuBarChanged(HWND window);
 // The top-level window was enabled or disabled: its menu bar follows.
 void menuBarEnablingChanged(HWND window);
+// Opens the top-level window's menu bar from the keyboard: the menu of the
+// entry whose mnemonic is the character (case ignored), or the first
+// entry's for 0. Without such an entry the window is asked with
+// WM_MENUCHAR. Nothing opens when the window shows no enabled bar or the
+// entry is not enabled. The window hears WM_INITMENU first, as for a click.
+void openMenuBar(HWND window, char32_t mnemonic);
 // Shows the menu at the screen point as a context menu of the owner and
 // waits until it closes; the chosen command id, 0 for none.
 UINT trackPopupMenu(HMENU menu, POINT screen, HWND owner);

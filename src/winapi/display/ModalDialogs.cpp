@@ -40,6 +40,16 @@ bool startDialogDisplay()
     return startOnThisThread();
 }
 
+namespace {
+
+gboolean onDialogMapped(GtkWidget* dialog, GdkEvent*, gpointer)
+{
+    presentToplevel(dialog);
+    return FALSE;
+}
+
+}
+
 int runModalDialog(GtkDialog* dialog, HWND topLevel)
 {
     NativeWindow* owner = topLevel ? nativeOf(topLevel) : nullptr;
@@ -52,7 +62,9 @@ int runModalDialog(GtkDialog* dialog, HWND topLevel)
     // The capture's pointer grab would take the dialog's clicks: a dialog run
     // from a mouse handler (a click reported on the release) must have them.
     ReleaseCapture();
+    const gulong mapped = g_signal_connect(dialog, "map-event", G_CALLBACK(onDialogMapped), nullptr);
     const int response = gtk_dialog_run(dialog);
+    g_signal_handler_disconnect(dialog, mapped);
     if (disabled && IsWindow(topLevel)) {
         EnableWindow(topLevel, TRUE);
         SetForegroundWindow(topLevel);

@@ -24,8 +24,10 @@ bool startDialogDisplay();
 
 // Runs the dialog over the top-level window (null: none) and answers what
 // gtk_dialog_run answers. The thread's mouse capture ends first, so the
-// dialog has the mouse. The owner, when it was enabled, is enabled and
-// brought forward again afterwards. Display thread only.
+// dialog has the mouse; the dialog takes the keyboard once it shows, as the
+// active window does (also where no window manager gives it). The owner,
+// when it was enabled, is enabled and brought forward again afterwards.
+// Display thread only.
 int runModalDialog(GtkDialog* dialog, HWND topLevel);
 
 }

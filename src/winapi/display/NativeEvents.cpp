@@ -163,20 +163,32 @@ gboolean onLeave(GtkWidget* widget, GdkEventCrossing* event, gpointer data)
     return FALSE;
 }
 
+// Keys of the window's menu bar and system commands: F10, and keys with
+// Alt (AltGr is no Alt).
+bool isMenuKey(int virtualKey, guint state)
+{
+    if (state & GDK_CONTROL_MASK)
+        return false;
+    return (state & GDK_MOD1_MASK) || (virtualKey == VK_F10 && !(state & GDK_SHIFT_MASK));
+}
+
 gboolean onKey(GtkWidget* widget, GdkEventKey* event, gpointer data)
 {
     const HWND window = windowOf(data);
-    if (!isLive(widget, window))
+    if (!isLive(widget, window) || openQueuedMenu(*event))
         return TRUE;
+    modifiersReported(window, modifiersOf(event->state));
     const VirtualKey key = virtualKeyOf(*event);
     if (key.code == 0)
         return TRUE;
     const bool down = event->type == GDK_KEY_PRESS;
-    // A hosted widget with the focus gets its keys first, Tab excepted; a
-    // foreign one keeps them, its toolkit passes on what the program wants.
+    // A hosted widget with the focus gets its keys first, Tab excepted; what
+    // it leaves is the window's. A foreign one keeps them, its toolkit
+    // passes on what the program wants, but for the menu keys.
     if (GtkWidget* input = key.code != VK_TAB ? focusedInputWidget(widget) : nullptr) {
         const bool foreign = isForeignWidget(input);
-        if (gtk_window_propagate_key_event(GTK_WINDOW(widget), event) || foreign) {
+        if (!(foreign && isMenuKey(key.code, event->state)) &&
+            (gtk_window_propagate_key_event(GTK_WINDOW(widget), event) || foreign)) {
             keyTakenByWidget(key.code, down);
             return TRUE;
         }

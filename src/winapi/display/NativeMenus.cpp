@@ -12,6 +12,7 @@
 
 #include <gtk/gtk.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace winapi::display {
@@ -209,6 +210,36 @@ gboolean onBarPressed(GtkWidget* bar, GdkEventButton* event, gpointer data)
     return FALSE;
 }
 
+// The bar's enabled entry whose mnemonic is the character (GTK keeps it in
+// lower case); the first enabled entry for 0.
+GtkWidget* entryWithMnemonic(GtkWidget* bar, char32_t mnemonic)
+{
+    const guint wanted = mnemonic ? gdk_keyval_to_lower(gdk_unicode_to_keyval(mnemonic)) : 0;
+    GtkWidget* found = nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(bar));
+    for (GList* child = children; child && !found; child = child->next) {
+        GtkWidget* item = GTK_WIDGET(child->data);
+        if (GTK_IS_SEPARATOR_MENU_ITEM(item) || !gtk_widget_is_sensitive(item))
+            continue;
+        GtkWidget* label = gtk_bin_get_child(GTK_BIN(item));
+        if (!mnemonic
+            || (label && GTK_IS_LABEL(label)
+                && gdk_keyval_to_lower(gtk_label_get_mnemonic_keyval(GTK_LABEL(label))) == wanted))
+            found = item;
+    }
+    g_list_free(children);
+    return found;
+}
+
+// The bar's entry at the position when it is enabled; else null.
+GtkWidget* enabledEntryAt(GtkWidget* bar, guint position)
+{
+    GList* children = gtk_container_get_children(GTK_CONTAINER(bar));
+    auto* item = static_cast<GtkWidget*>(g_list_nth_data(children, position));
+    g_list_free(children);
+    return item && !GTK_IS_SEPARATOR_MENU_ITEM(item) && gtk_widget_is_sensitive(item) ? item : nullptr;
+}
+
 void removeMenuBar(NativeWindow& native)
 {
     if (!native.menuBar)
@@ -248,6 +279,29 @@ void onPopupDeactivated(GtkMenuShell*, gpointer data)
 }
 
 thread_local bool popupShows = false;
+
+// The bar's entry whose menu a key of the program opens next. GTK opens a
+// menu from the event that asked for it (its time, its device) and warns
+// without one, but SC_KEYMENU arrives in a message of the program, after
+// GTK's own key event: a key event of our own is queued for GTK, which
+// hands it to the window (openQueuedMenu).
+thread_local GtkWidget* queuedEntry = nullptr;
+
+void queueMenuOpening(GtkWidget* toplevel, GtkWidget* entry)
+{
+    if (queuedEntry)
+        g_object_unref(queuedEntry);
+    queuedEntry = GTK_WIDGET(g_object_ref(entry));
+    GdkWindow* window = gtk_widget_get_window(toplevel);
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(window));
+    event->key.send_event = TRUE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.keyval = GDK_KEY_VoidSymbol;
+    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(window))));
+    gdk_event_put(event);
+    gdk_event_free(event);
+}
 
 // The bar's entries fit the band that the fixed metrics give it.
 constexpr const char* menuBarStyle = R"css(
@@ -310,6 +364,49 @@ void menuBarEnablingChanged(HWND window)
     NativeWindow* native = nativeOf(window);
     if (native && native->menuBar && isDisplayThread())
         gtk_widget_set_sensitive(native->menuBar, IsWindowEnabled(window));
+}
+
+void openMenuBar(HWND window, char32_t mnemonic)
+{
+    NativeWindow* native = nativeOf(window);
+    if (!native || !native->menuBar || !isDisplayThread() || !gtk_widget_is_sensitive(native->menuBar)
+        || !gtk_widget_get_mapped(native->menuBar))
+        return;
+    const HMENU menu = GetMenu(window);
+    if (!menu)
+        return;
+    // As for a press on the bar: the menus are made from the table as the
+    // window leaves it after WM_INITMENU.
+    SendMessageW(window, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    native = nativeOf(window);
+    if (!native || !native->menuBar || GetMenu(window) != menu)
+        return;
+    fillBar(native->menuBar, menu, window);
+    GtkWidget* entry = entryWithMnemonic(native->menuBar, mnemonic);
+    if (!entry && mnemonic) {
+        const LRESULT answer =
+            SendMessageW(window, WM_MENUCHAR, MAKEWPARAM(mnemonic & 0xFFFFu, 0), reinterpret_cast<LPARAM>(menu));
+        const UINT command = HIWORD(answer);
+        native = nativeOf(window);
+        if ((command == MNC_SELECT || command == MNC_EXECUTE) && native && native->menuBar
+            && GetMenu(window) == menu)
+            entry = enabledEntryAt(native->menuBar, LOWORD(answer));
+    }
+    if (entry)
+        queueMenuOpening(native->toplevel, entry);
+}
+
+bool openQueuedMenu(const GdkEventKey& event)
+{
+    if (!queuedEntry || !event.send_event || event.type != GDK_KEY_PRESS || event.keyval != GDK_KEY_VoidSymbol)
+        return false;
+    GtkWidget* entry = std::exchange(queuedEntry, nullptr);
+    // Opens the entry's menu with its first item selected, as GTK does for
+    // a mnemonic of the bar.
+    if (gtk_widget_get_mapped(entry) && gtk_widget_is_sensitive(entry))
+        gtk_widget_mnemonic_activate(entry, FALSE);
+    g_object_unref(entry);
+    return true;
 }
 
 void placeMenuBarOf(HWND window)

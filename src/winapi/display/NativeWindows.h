@@ -41,6 +41,9 @@ NativeWindow* rootNativeOf(HWND window);
 void connectToplevelSignals(NativeWindow& native);
 // Places a top-level window's menu bar at its band again (NativeMenus.cpp).
 void placeMenuBarOf(HWND window);
+// The key event openMenuBar queued to open a menu of a bar from: opens it
+// and answers true; false for every other key event (NativeMenus.cpp).
+bool openQueuedMenu(const GdkEventKey& event);
 // Whether a window manager placed the window elsewhere than asked.
 bool isOwnRequest(const NativeWindow& native, const RECT& nativeOnScreen);
 // Raises the shown top-level window and gives it the keyboard.

@@ -59,4 +59,11 @@ bool Canvas::addBox(int64_t left, int64_t top, int64_t right, int64_t bottom) co
     return true;
 }
 
+
+Canvas::LogicalBox Canvas::drawableBox() const
+{
+    return LogicalBox{int64_t{m_drawable.left} + m_origin.x, int64_t{m_drawable.top} + m_origin.y,
+                      int64_t{m_drawable.right} + m_origin.x, int64_t{m_drawable.bottom} + m_origin.y};
+}
+
 }

@@ -24,6 +24,16 @@ public:
     // far beyond the surface. False when nothing of it may be touched.
     bool addBox(int64_t left, int64_t top, int64_t right, int64_t bottom) const;
 
+    // What the canvas may touch, in logical coordinates, right and bottom
+    // edges excluded (the DC's origin may move them past the range of int).
+    struct LogicalBox {
+        int64_t left;
+        int64_t top;
+        int64_t right;
+        int64_t bottom;
+    };
+    LogicalBox drawableBox() const;
+
 private:
     cairo_surface_t* m_surface = nullptr;
     cairo_t* m_cairo = nullptr;

@@ -4,6 +4,7 @@
 #include "winapi/kernel32.h"
 #include "winapi/user32.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -25,33 +26,52 @@ Result withCanvas(HDC dc, Result failure, Action action)
     });
 }
 
-void addPixel(cairo_t* cairo, int x, int y)
+// The pixels of a one-pixel line from `from` up to `to`, without `to`: on
+// each step along the longer axis the pixel nearest to the line, halves
+// away from `from`, as Bresenham's walk picks them. Only the steps within
+// what the canvas may touch are taken, so a line from one end of the int
+// range to the other costs no more than one across the canvas.
+void addLinePixels(const Canvas& canvas, POINT from, POINT to)
 {
-    cairo_rectangle(cairo, x, y, 1, 1);
+    const int64_t dx = int64_t{to.x} - from.x;
+    const int64_t dy = int64_t{to.y} - from.y;
+    const bool alongX = std::abs(dx) >= std::abs(dy);
+    const auto steps = static_cast<uint64_t>(std::max(std::abs(dx), std::abs(dy)));
+    const auto across = static_cast<uint64_t>(std::min(std::abs(dx), std::abs(dy)));
+    if (steps == 0)
+        return;
+    const int64_t start = alongX ? from.x : from.y;
+    const int64_t step = (alongX ? dx : dy) < 0 ? -1 : 1;
+    const int64_t acrossStart = alongX ? from.y : from.x;
+    const int64_t acrossStep = (alongX ? dy : dx) < 0 ? -1 : 1;
+    const Canvas::LogicalBox box = canvas.drawableBox();
+    const int64_t low = alongX ? box.left : box.top;
+    const int64_t high = (alongX ? box.right : box.bottom) - 1;
+    if (high < low)
+        return;
+    // The steps whose coordinate along the axis lies in [low, high].
+    const int64_t first = std::max<int64_t>(0, step > 0 ? low - start : start - high);
+    const int64_t last = std::min(static_cast<int64_t>(steps) - 1, step > 0 ? high - start : start - low);
+    for (int64_t index = first; index <= last; ++index) {
+        // Both below 2^32, so their product fits.
+        const uint64_t scaled = across * static_cast<uint64_t>(index);
+        const uint64_t offset = scaled / steps + (2 * (scaled % steps) >= steps ? 1 : 0);
+        const int64_t along = start + step * index;
+        const int64_t side = acrossStart + acrossStep * static_cast<int64_t>(offset);
+        const int64_t x = alongX ? along : side;
+        const int64_t y = alongX ? side : along;
+        canvas.addBox(x, y, x + 1, y + 1);
+    }
 }
 
-// The pixels of a one-pixel line from `from` up to `to`, without `to`.
-void addLinePixels(cairo_t* cairo, POINT from, POINT to)
+// Whether the DC may touch the pixel at the logical point; never one whose
+// device point lies past the range of int.
+bool isDrawable(GdiTable& table, const DeviceContext& context, int x, int y)
 {
-    const int dx = std::abs(to.x - from.x);
-    const int dy = -std::abs(to.y - from.y);
-    const int stepX = from.x < to.x ? 1 : -1;
-    const int stepY = from.y < to.y ? 1 : -1;
-    int error = dx + dy;
-    int x = from.x;
-    int y = from.y;
-    while (x != to.x || y != to.y) {
-        addPixel(cairo, x, y);
-        const int doubled = 2 * error;
-        if (doubled >= dy) {
-            error += dy;
-            x += stepX;
-        }
-        if (doubled <= dx) {
-            error += dx;
-            y += stepY;
-        }
-    }
+    const int64_t deviceX = int64_t{x} - context.origin.x;
+    const int64_t deviceY = int64_t{y} - context.origin.y;
+    return deviceX >= INT32_MIN && deviceX <= INT32_MAX && deviceY >= INT32_MIN && deviceY <= INT32_MAX &&
+           drawableRegion(table, context).contains(static_cast<int>(deviceX), static_cast<int>(deviceY));
 }
 
 const Pen* visiblePen(GdiTable& table, const DeviceContext& context)
@@ -135,7 +155,7 @@ using namespace winapi;
 COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF colour)
 {
     return withCanvas(dc, COLORREF{CLR_INVALID}, [&](GdiTable& table, DeviceContext& context, Canvas& canvas) {
-        if (!drawableRegion(table, context).contains(x - context.origin.x, y - context.origin.y))
+        if (!isDrawable(table, context, x, y))
             return COLORREF{CLR_INVALID};
         fillBox(canvas, colour & 0xFFFFFFu, x, y, int64_t{x} + 1, int64_t{y} + 1);
         return colour & 0xFFFFFFu;
@@ -149,10 +169,10 @@ COLORREF WINAPI GetPixel(HDC dc, int x, int y)
     const DeviceContext* context = table.findContext(dc);
     if (!context || !context->memory())
         return CLR_INVALID;
+    if (!isDrawable(table, *context, x, y))
+        return CLR_INVALID;
     const int deviceX = x - context->origin.x;
     const int deviceY = y - context->origin.y;
-    if (!drawableRegion(table, *context).contains(deviceX, deviceY))
-        return CLR_INVALID;
     const uint8_t* pixel = table.find<Bitmap>(context->bitmap)->row(deviceY) + deviceX * 4;
     return RGB(pixel[2], pixel[1], pixel[0]);
 }
@@ -167,7 +187,7 @@ BOOL WINAPI LineTo(HDC dc, int x, int y)
         canvas.setColour(pen->colour);
         cairo_t* cairo = canvas.cairo();
         if (pen->width <= 1) {
-            addLinePixels(cairo, from, POINT{x, y});
+            addLinePixels(canvas, from, POINT{x, y});
             cairo_fill(cairo);
         } else {
             cairo_set_line_width(cairo, pen->width);

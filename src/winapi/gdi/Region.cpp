@@ -117,9 +117,22 @@ void Region::exclusiveOr(const Region& other)
     cairo_region_xor(m_region, other.m_region);
 }
 
-void Region::translate(int dx, int dy)
+void Region::translate(int64_t dx, int64_t dy)
 {
-    cairo_region_translate(m_region, dx, dy);
+    if (empty())
+        return;
+    const RECT bounds = extents();
+    if (bounds.left + dx >= INT32_MIN && bounds.right + dx <= INT32_MAX && bounds.top + dy >= INT32_MIN &&
+        bounds.bottom + dy <= INT32_MAX) {
+        cairo_region_translate(m_region, static_cast<int>(dx), static_cast<int>(dy));
+        return;
+    }
+    // Edges that would pass the range of int stop at its end; what lies
+    // wholly beyond it is gone.
+    Region moved;
+    for (const RECT& part : rectangles())
+        moved.unite(Region(offsetRect(part, dx, dy)));
+    *this = std::move(moved);
 }
 
 }

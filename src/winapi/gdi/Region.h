@@ -35,7 +35,8 @@ public:
     void intersect(const Region& other);
     void subtract(const Region& other);
     void exclusiveOr(const Region& other);
-    void translate(int dx, int dy);
+    // Edges that would pass the range of int stop at its end.
+    void translate(int64_t dx, int64_t dy);
 
     _cairo_region* raw() const { return m_region; }
 
@@ -54,13 +55,17 @@ inline bool containsPoint(const RECT& rect, POINT point)
     return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
 }
 
-// Edges that would pass the range of int stop at its end.
-inline RECT offsetRect(RECT rect, int dx, int dy)
+// A coordinate that would pass the range of int stops at its end.
+inline LONG withinIntRange(int64_t coordinate)
 {
-    const auto moved = [](LONG edge, int by) {
-        return static_cast<LONG>(std::clamp<int64_t>(int64_t{edge} + by, INT32_MIN, INT32_MAX));
-    };
-    return RECT{moved(rect.left, dx), moved(rect.top, dy), moved(rect.right, dx), moved(rect.bottom, dy)};
+    return static_cast<LONG>(std::clamp<int64_t>(coordinate, INT32_MIN, INT32_MAX));
+}
+
+// Edges that would pass the range of int stop at its end.
+inline RECT offsetRect(RECT rect, int64_t dx, int64_t dy)
+{
+    return RECT{withinIntRange(rect.left + dx), withinIntRange(rect.top + dy), withinIntRange(rect.right + dx),
+                withinIntRange(rect.bottom + dy)};
 }
 
 }

@@ -1,7 +1,14 @@
 // Channels between a user's processes over Unix stream sockets. One message
 // per connection: a header of two 32-bit numbers in the machine's order
-// (code, byte count), the bytes, then one byte of answer from the listener
-// once its handler has run.
+// (code, byte count) and the bytes; the listener takes them and answers
+// with one byte, the sender confirms with one byte that it saw the answer in
+// time, and only then does the listener's handler run. A sender that gave up
+// never confirms, so a message it reported as not taken is never handled.
+//
+//   sender                      listener
+//   header, bytes  ---------->  reads them
+//   reads the answer <--------  answer
+//   (in time) confirmation --->  reads it, then runs the handler
 #include "winapi/kernel32.h"
 #include "winapi/linux.h"
 #include "winapi/support/ErrnoMapping.h"
@@ -24,9 +31,11 @@ namespace {
 
 // Larger messages are refused unread.
 constexpr uint32_t largestMessage = 1u << 20;
-// How long the listener waits for a connected sender's bytes.
+// How long the listener waits for a connected sender's bytes and for its
+// confirmation.
 constexpr DWORD listenerReadTimeoutMs = 2000;
 constexpr char answer = 1;
+constexpr char confirmation = 2;
 
 struct MessageHeader {
     uint32_t code;
@@ -163,8 +172,11 @@ private:
         std::string bytes(header.size, '\0');
         if (!readAll(client.get(), bytes.data(), bytes.size()))
             return;
+        char confirmed = 0;
+        if (!writeAll(client.get(), &answer, sizeof answer) || !readAll(client.get(), &confirmed, sizeof confirmed)
+            || confirmed != confirmation)
+            return;
         m_handler(header.code, bytes);
-        writeAll(client.get(), &answer, sizeof answer);
     }
 
     Descriptor m_socket;
@@ -227,6 +239,11 @@ bool sendOnChannel(const char16_t* name, DWORD code, const std::string& bytes, D
     if (!writeAll(socket.get(), &header, sizeof header) || !writeAll(socket.get(), bytes.data(), bytes.size()) ||
         !readAll(socket.get(), &reply, sizeof reply)) {
         SetLastError(errno == EAGAIN || errno == EWOULDBLOCK ? ERROR_TIMEOUT : ERROR_BROKEN_PIPE);
+        return false;
+    }
+    // Taken: the listener handles the message once it has the confirmation.
+    if (!writeAll(socket.get(), &confirmation, sizeof confirmation)) {
+        SetLastError(ERROR_BROKEN_PIPE);
         return false;
     }
     return true;

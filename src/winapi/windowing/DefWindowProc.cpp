@@ -186,10 +186,19 @@ LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (lParam & altDownBit))
             SendMessageW(GetAncestor(window, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+        else if (wParam == VK_F10 && !(lParam & altDownBit) && GetKeyState(VK_SHIFT) >= 0
+                 && GetKeyState(VK_CONTROL) >= 0)
+            SendMessageW(GetAncestor(window, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        return 0;
+    case WM_SYSCHAR:
+        if (lParam & altDownBit)
+            SendMessageW(GetAncestor(window, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
         return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0u) == SC_CLOSE)
             SendMessageW(window, WM_CLOSE, 0, 0);
+        else if ((wParam & 0xFFF0u) == SC_KEYMENU)
+            display::openMenuBar(window, static_cast<char32_t>(lParam));
         return 0;
     default:
         return 0;

@@ -242,15 +242,12 @@ void buttonChanged(MouseButton button, bool down, POINT screen, const InputModif
 
 void wheelTurned(int delta, bool horizontal, POINT screen, const InputModifiers& modifiers)
 {
+    // The window under the pointer (or the captor) scrolls, whatever has
+    // the keyboard.
     const Route route = routeMouse(screen);
-    if (route.dropped)
+    if (route.dropped || !route.target)
         return;
-    HWND target = threadInput().focus;
-    if (!target)
-        target = route.target;
-    if (!target)
-        return;
-    post(inputMessage(target, horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL,
+    post(inputMessage(route.target, horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL,
                       MAKEWPARAM(modifiers.keyFlags, static_cast<WORD>(static_cast<int16_t>(delta))),
                       MAKELPARAM(screen.x, screen.y), screen));
 }
@@ -286,6 +283,26 @@ void keyChanged(HWND topLevel, int virtualKey, bool down, UINT scanCode, bool ex
     input.keyDown = down;
     input.character = down ? character : 0;
     post(input);
+}
+
+void modifiersReported(HWND topLevel, const InputModifiers& modifiers)
+{
+    const bool shift = (modifiers.keyFlags & MK_SHIFT) != 0;
+    const bool control = (modifiers.keyFlags & MK_CONTROL) != 0;
+    // The right Alt is left alone: it may be AltGr, which the display does
+    // not report as Alt.
+    const struct {
+        int key;
+        bool held;
+        bool extended;
+    } modifierKeys[] = {
+        {VK_LSHIFT, shift, false},    {VK_RSHIFT, shift, false},        {VK_LCONTROL, control, false},
+        {VK_RCONTROL, control, true}, {VK_LMENU, modifiers.alt, false},
+    };
+    for (const auto& each : modifierKeys) {
+        if (!each.held && keysDown[each.key])
+            keyChanged(topLevel, each.key, false, 0, each.extended, 0, modifiers);
+    }
 }
 
 void keyTakenByWidget(int virtualKey, bool down)

@@ -33,6 +33,13 @@ void keyChanged(HWND topLevel, int virtualKey, bool down, UINT scanCode, bool ex
 // table follows it, so that GetKeyState still knows Shift and the like.
 void keyTakenByWidget(int virtualKey, bool down);
 
+// The modifiers the display reports with a key event on `topLevel`. GTK
+// hands some key events elsewhere (a menu holding the keyboard gets the
+// release of the Alt that opened it; a window closed before the release
+// came gets none): a Shift, Control or left Alt the key table holds that is
+// no longer held is let go first, as a key-up message ahead of the key's.
+void modifiersReported(HWND topLevel, const InputModifiers& modifiers);
+
 // An input message without a key change (scroll bars).
 void postInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

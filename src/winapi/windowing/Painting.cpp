@@ -64,7 +64,7 @@ void changeUpdateRegion(WindowTable& table, Window& window, Region region, UINT 
             continue;
         const RECT inParent = offsetRect(clientRectInWindow(*child), child->rect.left, child->rect.top);
         Region part = region;
-        part.translate(-inParent.left, -inParent.top);
+        part.translate(-int64_t{inParent.left}, -int64_t{inParent.top});
         changeUpdateRegion(table, *child, std::move(part), flags);
     }
 }

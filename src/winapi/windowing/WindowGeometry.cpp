@@ -1,5 +1,8 @@
 #include "winapi/windowing/WindowGeometry.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace winapi {
 
 namespace {
@@ -105,6 +108,11 @@ RECT menuBarInNative(const Window& window)
     return RECT{0, 0, width(native), GetSystemMetrics(SM_CYMENU)};
 }
 
+LONG edgePast(LONG start, int extent)
+{
+    return withinIntRange(int64_t{start} + std::max(extent, 0));
+}
+
 int width(const RECT& rect)
 {
     return rect.right - rect.left;
@@ -142,8 +150,8 @@ POINT windowOriginOnScreen(WindowTable& table, const Window& window)
     if (window.parent) {
         if (const Window* parent = table.find(window.parent)) {
             const POINT parentOrigin = clientOriginOnScreen(table, *parent);
-            origin.x += parentOrigin.x;
-            origin.y += parentOrigin.y;
+            origin.x = withinIntRange(int64_t{origin.x} + parentOrigin.x);
+            origin.y = withinIntRange(int64_t{origin.y} + parentOrigin.y);
         }
     }
     return origin;
@@ -153,7 +161,7 @@ POINT clientOriginOnScreen(WindowTable& table, const Window& window)
 {
     const POINT origin = windowOriginOnScreen(table, window);
     const RECT client = clientRectInWindow(window);
-    return POINT{origin.x + client.left, origin.y + client.top};
+    return POINT{withinIntRange(int64_t{origin.x} + client.left), withinIntRange(int64_t{origin.y} + client.top)};
 }
 
 POINT clientOriginOnScreen(WindowTable& table, HWND handle)
@@ -194,7 +202,8 @@ POINT rootNativeOrigin(WindowTable& table, const Window& window)
 {
     Window* root = rootOf(table, const_cast<Window&>(window));
     const RECT native = nativeRectInWindow(*root);
-    return POINT{root->rect.left + native.left, root->rect.top + native.top};
+    return POINT{withinIntRange(int64_t{root->rect.left} + native.left),
+                 withinIntRange(int64_t{root->rect.top} + native.top)};
 }
 
 bool isVisibleWindow(const Window* window)
@@ -206,7 +215,7 @@ RECT windowRectInRoot(WindowTable& table, const Window& window)
 {
     const POINT origin = windowOriginOnScreen(table, window);
     const POINT root = rootNativeOrigin(table, window);
-    return offsetRect(atOrigin(window.rect), origin.x - root.x, origin.y - root.y);
+    return offsetRect(atOrigin(window.rect), int64_t{origin.x} - root.x, int64_t{origin.y} - root.y);
 }
 
 }

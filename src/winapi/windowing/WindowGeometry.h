@@ -46,13 +46,18 @@ RECT clientRectInNative(const Window& window);
 // The menu bar's band within the native window; empty without a bar.
 RECT menuBarInNative(const Window& window);
 
+// The edge `extent` (0 when negative) past `start`, stopping at the end of
+// the int range.
+LONG edgePast(LONG start, int extent);
+
 int width(const RECT& rect);
 int height(const RECT& rect);
 // The rectangle moved to (0, 0).
 RECT atOrigin(const RECT& rect);
 
 // The screen position of the window rectangle's corner and of the client
-// area's corner. The desktop's client area is the screen.
+// area's corner, stopping at the ends of the int range. The desktop's
+// client area is the screen.
 POINT windowOriginOnScreen(WindowTable& table, const Window& window);
 POINT clientOriginOnScreen(WindowTable& table, const Window& window);
 POINT clientOriginOnScreen(WindowTable& table, HWND window);

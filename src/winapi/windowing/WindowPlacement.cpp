@@ -49,10 +49,10 @@ Change apply(WindowTable& table, Window& window, WINDOWPOS& position)
     const RECT clientBefore = window.placedClient;
     RECT after = before;
     if (!(position.flags & SWP_NOMOVE))
-        after = offsetRect(after, position.x - before.left, position.y - before.top);
+        after = offsetRect(after, int64_t{position.x} - before.left, int64_t{position.y} - before.top);
     if (!(position.flags & SWP_NOSIZE)) {
-        after.right = after.left + std::max(position.cx, 0);
-        after.bottom = after.top + std::max(position.cy, 0);
+        after.right = edgePast(after.left, position.cx);
+        after.bottom = edgePast(after.top, position.cy);
     }
     window.rect = after;
     const RECT clientAfter = clientRectInWindow(window);

@@ -3,6 +3,8 @@
 #include "winapi/windowing/WindowHitTest.h"
 #include "winapi/windowing/WindowTable.h"
 
+#include <cstdint>
+
 namespace winapi {
 
 namespace {
@@ -64,8 +66,8 @@ BOOL moveByClientOrigin(HWND handle, LPPOINT point, int direction)
     POINT origin{};
     if (!handle || !originOf(table, handle, origin))
         return FALSE;
-    point->x += direction * origin.x;
-    point->y += direction * origin.y;
+    point->x = withinIntRange(point->x + int64_t{direction} * origin.x);
+    point->y = withinIntRange(point->y + int64_t{direction} * origin.y);
     return TRUE;
 }
 
@@ -91,7 +93,8 @@ BOOL WINAPI GetWindowRect(HWND handle, LPRECT rect)
 {
     return rectOf(handle, rect, [](WindowTable& table, const Window& window) {
         const POINT origin = windowOriginOnScreen(table, window);
-        return RECT{origin.x, origin.y, origin.x + width(window.rect), origin.y + height(window.rect)};
+        return RECT{origin.x, origin.y, edgePast(origin.x, width(window.rect)),
+                    edgePast(origin.y, height(window.rect))};
     });
 }
 
@@ -121,14 +124,14 @@ int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)
     POINT toOrigin{};
     if (!originOf(table, from, fromOrigin) || !originOf(table, to, toOrigin))
         return 0;
-    const int dx = fromOrigin.x - toOrigin.x;
-    const int dy = fromOrigin.y - toOrigin.y;
+    const int64_t dx = int64_t{fromOrigin.x} - toOrigin.x;
+    const int64_t dy = int64_t{fromOrigin.y} - toOrigin.y;
     for (UINT i = 0; points && i < count; ++i) {
-        points[i].x += dx;
-        points[i].y += dy;
+        points[i].x = withinIntRange(points[i].x + dx);
+        points[i].y = withinIntRange(points[i].y + dy);
     }
     SetLastError(ERROR_SUCCESS);
-    return static_cast<int>(MAKELPARAM(dx, dy));
+    return static_cast<int>(MAKELPARAM(static_cast<WORD>(dx), static_cast<WORD>(dy)));
 }
 
 BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle)

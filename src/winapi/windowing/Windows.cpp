@@ -75,7 +75,7 @@ RECT initialRect(int x, int y, int width, int height, bool child)
     }
     if (y == CW_USEDEFAULT)
         y = 0;
-    return RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+    return RECT{x, y, edgePast(x, width), edgePast(y, height)};
 }
 
 // Takes a window that never finished its creation out of the table.

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -127,8 +128,7 @@ TEST_F(SystemFiles, moveFileOntoAnExistingFile)
     writeText(path("b"), "beta");
     const auto error =
         catchError<korvo::CFileError>([&] { system->moveFile(uri("a").get(), uri("b").get(), false); });
-    EXPECT_EQ(utf8(error.getDescription()),
-              "Error moving file '" + textOf(uri("a")) + "' to '" + textOf(uri("b")) + "'.");
+    EXPECT_EQ(utf8(error.getDescription()), "Error moving file '" + path("a") + "' to '" + path("b") + "'.");
     EXPECT_EQ(readText(path("b")), "beta");
 
     ASSERT_EQ(::chmod(path("b").c_str(), 0444), 0);
@@ -170,8 +170,7 @@ TEST_F(SystemFiles, failedReplacingMoveKeepsTheTarget)
     writeText(path("a/b/precious"), "precious");
     const auto error =
         catchError<korvo::CFileError>([&] { system->moveFolder(uri("a/").get(), uri("a/b/").get(), true); });
-    EXPECT_EQ(utf8(error.getDescription()),
-              "Error moving folder '" + textOf(uri("a/")) + "' to '" + textOf(uri("a/b/")) + "'.");
+    EXPECT_EQ(utf8(error.getDescription()), "Error moving folder '" + path("a/") + "' to '" + path("a/b/") + "'.");
     EXPECT_EQ(readText(path("a/b/precious")), "precious");
     EXPECT_EQ(namesIn(path("a")), std::vector<std::string>{"b"});
 }
@@ -200,9 +199,8 @@ TEST_F(SystemFiles, copyFile)
     writeText(path("b"), "beta");
     const auto error =
         catchError<korvo::CFileError>([&] { system->copyFile(uri("a").get(), uri("b").get(), false); });
-    const std::string description = utf8(error.getDescription());
-    EXPECT_NE(description.find(textOf(uri("a"))), std::string::npos) << description;
-    EXPECT_NE(description.find(textOf(uri("b"))), std::string::npos) << description;
+    EXPECT_EQ(utf8(error.getDescription()),
+              "Error copying file '" + path("a") + "' to '" + path("b") + "' (The file already exists.).");
     EXPECT_EQ(readText(path("b")), "beta");
     system->copyFile(uri("a").get(), uri("b").get(), true);
     EXPECT_EQ(readText(path("b")), "alpha");
@@ -351,7 +349,7 @@ TEST_F(SystemFiles, createFolderWithItsParents)
     system->createFolder(uri("a/b/c/").get(), false);
     const auto error = catchError<korvo::CError>([&] { system->createFolder(uri("a/b/c/").get(), true); });
     EXPECT_EQ(utf8(error.getDescription()),
-              "Error creating the folder '" + textOf(uri("a/b/c/")) + "' (The file or folder already exists.).");
+              "Error creating the folder '" + path("a/b/c/") + "' (The file or folder already exists.).");
 }
 
 // The parent pass made the folder itself, so the last call always found it.
@@ -370,6 +368,38 @@ TEST_F(SystemFiles, createFolderWhereAFileIs)
     EXPECT_THROW(system->createFolder(uri("f/").get(), false), korvo::CError);
     EXPECT_THROW(system->createFolder(uri("f/sub/").get(), false), korvo::CError);
     EXPECT_EQ(readText(path("f")), "x");
+}
+
+// Guards the fault of messages that named the addresses' text, in which a
+// name's "%" and blanks are escaped once more ("file%253a%2520..."): they
+// name the paths as the user knows them. The names are those the backup
+// database gives its folders.
+TEST_F(SystemFiles, failuresNameThePathsAsTheUserKnowsThem)
+{
+    const std::string base = "file%3a%2f%2fhome%2fann%2fmy photos_0A1B2C3D";
+    fs::create_directories(path(base));
+    writeText(path(base + "/a b.jpg"), "alpha");
+    writeText(path(base + "/c d.jpg"), "gamma");
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"move",
+         [&] { system->moveFile(uri(base + "/a b.jpg").get(), uri(base + "/c d.jpg").get(), false); },
+         "Error moving file '" + path(base + "/a b.jpg") + "' to '" + path(base + "/c d.jpg") + "'."},
+        {"copy",
+         [&] { system->copyFile(uri(base + "/a b.jpg").get(), uri(base + "/c d.jpg").get(), false); },
+         "Error copying file '" + path(base + "/a b.jpg") + "' to '" + path(base + "/c d.jpg")
+             + "' (The file already exists.)."},
+        {"create", [&] { system->createFolder(uri(base + "/").get(), true); },
+         "Error creating the folder '" + path(base + "/") + "' (The file or folder already exists.)."},
+    };
+    for (const Case& entry : cases) {
+        const auto error = catchError<korvo::CError>(entry.fail);
+        EXPECT_EQ(utf8(error.getDescription()), entry.message) << entry.name;
+    }
 }
 
 TEST_F(SystemFiles, createUniqueFile)

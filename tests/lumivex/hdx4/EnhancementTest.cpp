@@ -156,6 +156,36 @@ Pixels highKeyMist()
     return pixels;
 }
 
+// Like most photos, tones that thin out toward both ends: a narrow grey
+// ramp whose values grow rare toward black and white (a fifth power), a
+// grey wall, colour patches and a sky in the mid-tones.
+Pixels thinEndedScene()
+{
+    Pixels pixels = scene();
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < 16; ++x) {
+            const double position = (x * height + y) * 2.0 / (16 * height - 1) - 1;
+            const int value = static_cast<int>(std::lround(127.5 + 127.5 * std::pow(position, 5)));
+            setPixel(pixels, x, y, value, value, value);
+        }
+        for (int32_t x = 16; x < 32; ++x)
+            setPixel(pixels, x, y, 128, 128, 128);
+    }
+    return pixels;
+}
+
+// Hazy: the thin-ended scene with its shadows lifted by haze, its whites
+// a little short of white.
+Pixels hazyScene()
+{
+    Pixels pixels = thinEndedScene();
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        for (size_t c = 0; c < 3; ++c)
+            pixels[i + c] = static_cast<uint8_t>(44 + pixels[i + c] * 196 / 255);
+    }
+    return pixels;
+}
+
 // Light tints of every hue: each channel times the factor in 1/100.
 Degradation lightTint(int blue, int green, int red)
 {
@@ -173,6 +203,21 @@ Pixels mapped(const Pixels& pixels, const Degradation& map)
     for (size_t i = 0; i < result.size(); i += 4) {
         for (int c = 0; c < 3; ++c)
             result[i + c] = static_cast<uint8_t>(std::clamp(map(c, result[i + c]), 0, 255));
+    }
+    return result;
+}
+
+// A faded print: blacks lifted, whites lowered, the colours paler by the
+// factor (in 1/100) toward their luminance.
+Pixels faded(const Pixels& pixels, int black, int white, int saturation)
+{
+    Pixels result = pixels;
+    for (size_t i = 0; i < result.size(); i += 4) {
+        const int luminance = (29 * pixels[i] + 150 * pixels[i + 1] + 77 * pixels[i + 2] + 128) >> 8;
+        for (size_t c = 0; c < 3; ++c) {
+            const int paler = luminance + (pixels[i + c] - luminance) * saturation / 100;
+            result[i + c] = static_cast<uint8_t>(std::clamp(black + paler * (white - black) / 255, 0, 255));
+        }
     }
     return result;
 }
@@ -259,6 +304,29 @@ TEST_F(HDX4Enhancement, restoresDegradedScenes)
     }
 }
 
+// Both ends moved toward grey by related amounts, in a picture whose tones
+// thin out toward black and white: nothing piles up at the moved ends.
+TEST_F(HDX4Enhancement, restoresAFlattenedRangeWithThinEnds)
+{
+    const Pixels original = thinEndedScene();
+    // The range comes back; a faded print's colours stay as pale.
+    const struct {
+        const char* name;
+        Pixels degraded;
+        Pixels restored;
+    } cases[] = {
+        {"faded print 20-235, colours at 80 %", faded(original, 20, 235, 80), faded(original, 0, 255, 80)},
+        {"faded print 40-215, colours at 65 %", faded(original, 40, 215, 65), faded(original, 0, 255, 65)},
+        {"contrast at 60 % toward mid grey", mapped(original, [](int, int v) { return 51 + v * 60 / 100; }), original},
+    };
+    for (const auto& flattened : cases) {
+        SCOPED_TRACE(flattened.name);
+        const double before = psnr(flattened.restored, flattened.degraded);
+        const double after = psnr(flattened.restored, enhance(flattened.degraded));
+        EXPECT_GT(after, 40) << before << " dB before, " << after << " dB after";
+    }
+}
+
 TEST_F(HDX4Enhancement, brightensAnUnderExposedPictureToItsRange)
 {
     const Pixels result = enhance(mapped(scene(), [](int, int v) { return v * 2 / 5; }));
@@ -279,7 +347,9 @@ TEST_F(HDX4Enhancement, leavesAGoodPictureAlone)
                  {"low key", lowKeyScene()},
                  {"saturated single-hue subject", orangeFlower()},
                  {"blue dusk", blueDusk()},
-                 {"high-key mist", highKeyMist()}};
+                 {"high-key mist", highKeyMist()},
+                 {"thin ends", thinEndedScene()},
+                 {"haze, whites a little short", hazyScene()}};
     for (const auto& good : cases) {
         SCOPED_TRACE(good.name);
         const Pixels result = enhance(good.picture);

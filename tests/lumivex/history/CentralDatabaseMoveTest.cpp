@@ -334,8 +334,10 @@ TEST_F(CentralDatabaseMove, aBackupAskedForDuringTheMoveFailsInsteadOfWaitingFor
 {
     fillDatabase();
     const korvo::P<korvo::IURI> third = picture("pictures/c/three.jpg", "three");
+    size_t asked = 0;
     size_t refused = 0;
     system->onWork = [&] {
+        ++asked;
         try {
             database->createBackup(third.get(), nullptr);
         } catch (const korvo::CException&) {
@@ -345,7 +347,9 @@ TEST_F(CentralDatabaseMove, aBackupAskedForDuringTheMoveFailsInsteadOfWaitingFor
 
     ASSERT_TRUE(moveTo(root / "backups"));
 
-    EXPECT_EQ(refused, movedFiles.size());
+    // A pass follows every copy; the system's work timer may add passes.
+    EXPECT_GE(asked, movedFiles.size());
+    EXPECT_EQ(refused, asked);
     EXPECT_FALSE(database->getBackup(third.get()));
     system->onWork = nullptr;
     const korvo::P<korvo::IURI> made = database->createBackup(third.get(), nullptr);

@@ -41,7 +41,55 @@ protected:
         CentralDatabaseFixture::TearDown();
     }
 
+    // Once this process logs an entry holding the part, a forked other
+    // program runs the work (its exit status: whether the work succeeded)
+    // while this one waits until the other waits for it or is done.
+    void runRivalAtEntry(const char* part, std::function<bool()> work)
+    {
+        ASSERT_EQ(::pipe(m_waiting), 0);
+        watched->onEntry = [this, part, work = std::move(work)](const std::string& entry) {
+            if (m_inRival) {
+                const char signal = 1;
+                if (contains(entry, "Waiting for another program"))
+                    (void)!::write(m_waiting[1], &signal, 1);
+                return;
+            }
+            if (m_rival != -1 || !contains(entry, part))
+                return;
+            m_rival = ::fork();
+            if (m_rival == 0) {
+                m_inRival = true;
+                ::close(m_waiting[0]);
+                bool succeeded = false;
+                try {
+                    succeeded = work();
+                } catch (const korvo::CException&) {
+                }
+                ::_exit(succeeded ? 0 : 1);
+            }
+            ::close(m_waiting[1]);
+            char signal = 0;
+            while (::read(m_waiting[0], &signal, 1) < 0 && errno == EINTR) {
+            }
+            ::close(m_waiting[0]);
+        };
+        korvo::ILogManager::global = watched;
+    }
+
+    // Whether the other program ran and its work succeeded.
+    bool rivalSucceeded()
+    {
+        int status = -1;
+        return m_rival > 0 && ::waitpid(m_rival, &status, 0) == m_rival && WIFEXITED(status)
+               && WEXITSTATUS(status) == 0;
+    }
+
     korvo::P<CWatchedLog> watched = korvo::adopt(new CWatchedLog);
+
+private:
+    int m_waiting[2] = {-1, -1};
+    pid_t m_rival = -1;
+    bool m_inRival = false;
 };
 
 // Two programs save pictures of one folder into one database. While the
@@ -53,45 +101,12 @@ TEST_F(DatabaseLock, twoProcessesSavingPicturesOfOneFolderShareItsBackupFolder)
     const korvo::P<korvo::IURI> first = picture("pictures/first.jpg", "1");
     const korvo::P<korvo::IURI> second = picture("pictures/second.jpg", "2");
     const auto otherProgram = lvx::CCentralXMLImageHistoryDatabase::create(*folderURI(databaseFolder));
-    int waiting[2];
-    ASSERT_EQ(::pipe(waiting), 0);
-    pid_t other = -1;
-    bool inOtherProcess = false;
-    watched->onEntry = [&](const std::string& entry) {
-        if (inOtherProcess) {
-            const char signal = 1;
-            if (contains(entry, "Waiting for another program"))
-                (void)!::write(waiting[1], &signal, 1);
-            return;
-        }
-        if (other != -1 || !contains(entry, "Created backup folder"))
-            return;
-        other = ::fork();
-        if (other == 0) {
-            inOtherProcess = true;
-            ::close(waiting[0]);
-            bool saved = false;
-            try {
-                saved = otherProgram->createBackup(second.get(), nullptr) != nullptr;
-            } catch (const korvo::CException&) {
-            }
-            ::_exit(saved ? 0 : 1);
-        }
-        ::close(waiting[1]);
-        // On until the other process waits for this one or has saved.
-        char signal = 0;
-        while (::read(waiting[0], &signal, 1) < 0 && errno == EINTR) {
-        }
-        ::close(waiting[0]);
-    };
-    korvo::ILogManager::global = watched;
+    runRivalAtEntry("Created backup folder",
+                    [&] { return otherProgram->createBackup(second.get(), nullptr) != nullptr; });
 
     const korvo::P<korvo::IURI> firstBackup = database->createBackup(first.get(), nullptr);
 
-    ASSERT_GT(other, 0);
-    int status = -1;
-    ASSERT_EQ(::waitpid(other, &status, 0), other);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process could not save";
+    EXPECT_TRUE(rivalSucceeded()) << "the other process could not save";
     ASSERT_TRUE(firstBackup);
     const korvo::P<korvo::IURI> secondBackup = database->getBackup(second.get());
     ASSERT_TRUE(secondBackup) << "the second picture's backup is lost";
@@ -140,46 +155,12 @@ TEST_P(DatabaseLockRivals, waitForTheBackupBeingMade)
     // The other program made the folder's backup folder in this run.
     const auto otherProgram = lvx::CCentralXMLImageHistoryDatabase::create(*folderURI(databaseFolder));
     ASSERT_TRUE(otherProgram->createBackup(first.get(), nullptr));
-    int waiting[2];
-    ASSERT_EQ(::pipe(waiting), 0);
-    pid_t other = -1;
-    bool inOtherProcess = false;
-    watched->onEntry = [&](const std::string& entry) {
-        if (inOtherProcess) {
-            const char signal = 1;
-            if (contains(entry, "Waiting for another program"))
-                (void)!::write(waiting[1], &signal, 1);
-            return;
-        }
-        if (other != -1 || !contains(entry, "Copying '"))
-            return;
-        other = ::fork();
-        if (other == 0) {
-            inOtherProcess = true;
-            ::close(waiting[0]);
-            bool done = false;
-            try {
-                done = rival.run(*otherProgram, root);
-            } catch (const korvo::CException&) {
-            }
-            ::_exit(done ? 0 : 1);
-        }
-        ::close(waiting[1]);
-        // On until the other process waits for this one or is done.
-        char signal = 0;
-        while (::read(waiting[0], &signal, 1) < 0 && errno == EINTR) {
-        }
-        ::close(waiting[0]);
-    };
-    korvo::ILogManager::global = watched;
+    runRivalAtEntry("Copying '", [&] { return rival.run(*otherProgram, root); });
 
     korvo::P<korvo::IURI> backup;
     EXPECT_NO_THROW(backup = database->createBackup(second.get(), nullptr));
 
-    ASSERT_GT(other, 0);
-    int status = -1;
-    ASSERT_EQ(::waitpid(other, &status, 0), other);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other program failed";
+    EXPECT_TRUE(rivalSucceeded()) << "the other program failed";
     EXPECT_TRUE(backup);
     const auto after = lvx::CCentralXMLImageHistoryDatabase::create(*folderURI(root / rival.databaseFolder));
     const korvo::P<korvo::IURI> kept = after->getBackup(second.get());

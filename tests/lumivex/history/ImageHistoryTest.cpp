@@ -5,6 +5,7 @@
 #include "lumivex/history/OperationRotate.h"
 
 #include "korvo/Cast.h"
+#include "support/ErrorText.h"
 
 #include <fstream>
 
@@ -244,22 +245,25 @@ TEST_F(ImageHistory, failsWhenTheDatabaseMakesNoBackup)
 }
 
 // Guards against a null dereference when the database keeps no history
-// files.
+// files, and against naming the picture by its address's escaped text.
 TEST_F(ImageHistory, failsWithoutAPlaceForTheHistoryFile)
 {
     database->givesHistoryLocation = false;
     const P<CImageHistory> history = newHistory();
     history->addOperation(lvx::createSepiaOperation());
-    EXPECT_THROW(history->writeHistoryFile(), korvo::CError);
+    EXPECT_EQ(testsupport::errorText<korvo::CError>([&] { history->writeHistoryFile(); }),
+              "The backup database keeps no history file for '" + picturePath + "'.");
     EXPECT_TRUE(history->isModified());
 }
 
-// Guards against a failed history write losing the previous history file.
+// Guards against a failed history write losing the previous history file,
+// and against naming the file by its address's text, escaped once more
+// ("%2541%20").
 TEST_F(ImageHistory, aFailedWriteKeepsThePreviousFile)
 {
     // The temporary file's name ("." + name + 13 characters) is too long
     // for the file system, the history file's own name is not.
-    const std::string longName = std::string(240, 'p') + ".jpg";
+    const std::string longName = "a %41 b " + std::string(232, 'p') + ".jpg";
     const std::string longPath = folder.file(longName);
     testsupport::writeText(longPath, "picture");
     const P<korvo::IURI> longURI = uriOfPath(longPath);
@@ -268,7 +272,8 @@ TEST_F(ImageHistory, aFailedWriteKeepsThePreviousFile)
 
     const P<CImageHistory> history = korvo::adopt(new CImageHistory(longURI, database));
     history->addOperation(lvx::createInverseOperation());
-    EXPECT_THROW(history->writeHistoryFile(), korvo::CError);
+    EXPECT_EQ(testsupport::errorText<korvo::CError>([&] { history->writeHistoryFile(); }),
+              "The history file '" + database->newHistoryPath(longURI.get()).string() + "' could not be written.");
     EXPECT_EQ(testsupport::readText(database->historyPath(longURI.get()).string()), previous);
     EXPECT_TRUE(history->isModified());
 }

@@ -79,8 +79,8 @@ const SRoad roads[] = {
     {"dark colourful, tones only", 97, 61, darkColourful, false, "a08adcff77ed10fe", "11340eac50f620e6",
      "885575fe087da357"},
     {"large washed warm", 1100, 1000, washedWarm, true, "d9d7c920846e7b17", "196396a2e206a819", "45f4d6a98dcf33bc"},
-    {"large dark colourful", 1100, 1000, darkColourful, true, "f278ef4595410e9f", "3f1f13b51570558b",
-     "b9ad1eff08c57bac"},
+    {"large dark colourful", 1100, 1000, darkColourful, true, "f278ef4595410e9f", "67d82bcbb17f454e",
+     "fedd6fa26e11ef72"},
 };
 
 class PicturePathChecksum : public PictureToolsTest {

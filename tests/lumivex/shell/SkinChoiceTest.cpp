@@ -200,11 +200,18 @@ TEST_F(SkinChoice, theDialogShowsASelectFieldPerSkinInListOrder)
         EXPECT_EQ(params->getVertAlign(), 0.5);
         EXPECT_FALSE(field.isSelected());
     }
-    // One ring is the select group and the Tab order.
+    // One ring is the select group; the fields join the frame's Tab order
+    // where the layout shows them, before the buttons.
     EXPECT_EQ(fields[0]->getSelectGroup(), fields[1]->getSelectGroup());
-    EXPECT_EQ(fields[0]->getWindowSequence(), fields[0]->getSelectGroup());
+    const P<korvo::gui::IWindow> ok = dialog->getFrame()->findChildByID(korvo::String::fromLatin1("okButton"), true);
+    const P<korvo::gui::IWindow> cancel =
+        dialog->getFrame()->findChildByID(korvo::String::fromLatin1("cancelButton"), true);
+    for (const auto& field : fields)
+        EXPECT_EQ(field->getWindowSequence(), dialog->getFrame()->getWindowSequence());
     EXPECT_EQ(fields[0]->getNextInSequence().get(), static_cast<korvo::gui::IWindow*>(fields[1].get()));
-    EXPECT_EQ(fields[1]->getNextInSequence().get(), static_cast<korvo::gui::IWindow*>(fields[0].get()));
+    EXPECT_EQ(fields[1]->getNextInSequence(), ok);
+    EXPECT_EQ(ok->getNextInSequence(), cancel);
+    EXPECT_EQ(cancel->getNextInSequence().get(), static_cast<korvo::gui::IWindow*>(fields[0].get()));
     fields[1]->setSelected(true);
     fields[0]->setSelected(true);
     EXPECT_FALSE(fields[1]->isSelected());

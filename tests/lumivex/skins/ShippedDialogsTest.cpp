@@ -23,7 +23,9 @@
 #include "korvo/windows/ResourceAddress.h"
 #include "support/display/PumpMessages.h"
 #include "support/display/ScreenPixels.h"
-#include "support/display/XTestInput.h"
+
+// Xlib's macros last, after the layer's headers.
+#include "ModalKeyScript.h"
 
 #include <gdk/gdkx.h>
 
@@ -58,38 +60,6 @@ HWND nativeWindowOf(korvo::gui::IWindow& window)
     const P<korvo::IBase> core = window.getPlatformCore();
     const auto* native = korvo::cast<korvo::gui::win32::IWin32CoreWindow>(core.get());
     return native ? native->getHWND() : nullptr;
-}
-
-// Whether the X server sends the keyboard to the window: the focus is its
-// top-level X window or a window inside it (GTK's focus proxy).
-bool keyboardGoesTo(HWND native)
-{
-    Display* display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
-    ::Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(display, &focus, &revert);
-    const ::Window root = DefaultRootWindow(display);
-    if (focus == None || focus == PointerRoot || focus == root)
-        return false;
-    for (;;) {
-        ::Window focusRoot = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(display, focus, &focusRoot, &parent, &children, &count))
-            return false;
-        if (children)
-            XFree(children);
-        if (parent == root)
-            break;
-        focus = parent;
-    }
-    XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display, focus, &attributes))
-        return false;
-    RECT rect{};
-    GetWindowRect(native, &rect);
-    const int centreX = (rect.left + rect.right) / 2, centreY = (rect.top + rect.bottom) / 2;
-    return centreX >= attributes.x && centreX < attributes.x + attributes.width && centreY >= attributes.y
-        && centreY < attributes.y + attributes.height;
 }
 
 size_t colourCount(const displaytest::ScreenArea& area)
@@ -279,19 +249,8 @@ TEST_P(ShippedDialogs, showTheJpegQualityDialog)
     EXPECT_EQ(shot->width, 400);
 }
 
-// The keyboard alone answers a dialog: from the frame, Tab walks to the
-// slider, then to OK, which Space presses; real keys, from the modal loop.
-namespace keyedmodal {
-thread_local std::function<void()> step;
-
-void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD)
-{
-    // A copy runs, as the step may drop itself.
-    if (const std::function<void()> current = step)
-        current();
-}
-}
-
+// The keyboard alone answers a dialog: it opens with the slider focused,
+// Tab walks on to OK, which Space presses; real keys, from the modal loop.
 TEST_P(ShippedDialogs, theKeyboardWalksTheJpegQualityDialogAndPressesOk)
 {
     const P<lvx::CJPEGQualityDialog> dialog = korvo::adopt(new lvx::CJPEGQualityDialog(nullptr, 0.9));
@@ -299,41 +258,16 @@ TEST_P(ShippedDialogs, theKeyboardWalksTheJpegQualityDialogAndPressesOk)
     const P<korvo::gui::IWindow> slider = frame->findChildByID(korvo::String("qualitySlider"), true);
     const P<korvo::gui::IWindow> ok = frame->findChildByID(korvo::String("okButton"), true);
     ASSERT_TRUE(slider && ok);
-    displaytest::XTestInput keys;
-    CPaintedWindowReader reader(*frame);
-    // What each step waits for before it taps its key: the first, the
-    // dialog painted and holding the X server's keyboard.
-    const std::vector<std::pair<std::function<bool()>, KeySym>> steps = {
-        {[&] {
-             if (!reader.next().has_value())
-                 return false;
-             frame->setFocus();
-             return keyboardGoesTo(nativeWindowOf(*frame));
-         },
-         XK_Tab},
-        {[&] { return slider->hasFocus(); }, XK_Tab},
-        {[&] { return ok->hasFocus(); }, XK_space},
-    };
-    size_t next = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    keyedmodal::step = [&] {
-        if (std::chrono::steady_clock::now() > end) {
-            ADD_FAILURE() << "the keyboard did not reach OK; step " << next;
-            keyedmodal::step = nullptr;
-            frame->endModal(0);
-            return;
-        }
-        if (next < steps.size() && steps[next].first()) {
-            keys.tap(steps[next].second);
-            ++next;
-        }
-    };
-    const UINT_PTR timer = SetTimer(nullptr, 0, captureTickMs, keyedmodal::tick);
-    const bool accepted = dialog->showModal();
-    KillTimer(nullptr, timer);
-    keyedmodal::step = nullptr;
+    lvxskintest::CModalKeyScript script(
+        *frame,
+        {
+            {"the slider has the focus", [&] { return slider->hasFocus(); }, {XK_Tab}},
+            {"OK has the focus", [&] { return ok->hasFocus(); }, {XK_space}},
+        });
+    bool accepted = false;
+    script.typeWhile([&] { accepted = dialog->showModal(); });
+    EXPECT_TRUE(script.finished());
     EXPECT_TRUE(accepted);
-    EXPECT_EQ(next, steps.size());
 }
 
 TEST_P(ShippedDialogs, showTheProgressWindow)

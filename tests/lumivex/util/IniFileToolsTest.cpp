@@ -1,7 +1,7 @@
 #include "lumivex/util/IniFileTools.h"
 
-#include "lumivex/image/PictureToolsFixture.h"
-
+#include "support/FileText.h"
+#include "support/RecordingLogManager.h"
 #include "support/StringText.h"
 #include "support/TemporaryFolder.h"
 
@@ -28,7 +28,7 @@ protected:
     const std::string path = folder.file("history.ini");
     const String file = fromUtf8(path);
     const String section = String("My Picture.jpg");
-    korvo::P<picturetest::CRecordingLogManager> log = korvo::adopt(new picturetest::CRecordingLogManager);
+    korvo::P<testsupport::CRecordingLogManager> log = korvo::adopt(new testsupport::CRecordingLogManager);
 
 private:
     korvo::P<korvo::ILogManager> m_previousLog;

@@ -4,9 +4,8 @@
 
 #include <wx/xml/xml.h>
 
+#include "support/RecordingLogManager.h"
 #include "support/StringText.h"
-// Last: FreeImage.h defines _WINDOWS_, which wx takes for <windows.h>.
-#include "lumivex/image/PictureToolsFixture.h"
 
 #include <clocale>
 #include <cmath>
@@ -120,7 +119,7 @@ TEST(XmlTools, parsesQuietlyAndRefusesDeepNesting)
 
 TEST(ExceptionLog, writesTheLabelTitleAndDescription)
 {
-    const korvo::P<picturetest::CRecordingLogManager> log = korvo::adopt(new picturetest::CRecordingLogManager);
+    const korvo::P<testsupport::CRecordingLogManager> log = korvo::adopt(new testsupport::CRecordingLogManager);
     const korvo::P<korvo::ILogManager> previous = std::exchange(korvo::ILogManager::global, log);
     lvx::logException(korvo::CError(String("It broke."), String("Trouble")), String("step one"));
     lvx::logException(korvo::CError(String("Again.")), String());

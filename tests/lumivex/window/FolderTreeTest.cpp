@@ -31,6 +31,7 @@
 #include "korvo/gui/window/CFrameWindow.h"
 #include "support/StringText.h"
 #include "support/TemporaryFolder.h"
+#include "support/display/KeyboardFocus.h"
 #include "support/display/PumpMessages.h"
 #include "support/display/XTestInput.h"
 #include "winapi/linux.h"
@@ -360,10 +361,9 @@ TEST_F(FolderTreeOnScreen, clickingAFolderThatCannotBeReadReportsItAndTheProgram
     fileSystem->makeUnreadable(places / "Zeta");
     const wxTreeItemId zeta = childNamed(desktopItem(), "Zeta");
     wxRect bounds;
-    ASSERT_TRUE(displaytest::pumpUntil(
-        [&] { return control()->GetBoundingRect(zeta, bounds, true) && !bounds.IsEmpty(); }, 5000));
     ASSERT_TRUE(
-        displaytest::pumpUntil([&] { return gtk_widget_get_mapped(control()->GetHandle()) != FALSE; }, 5000));
+        displaytest::pumpUntil([&] { return control()->GetBoundingRect(zeta, bounds, true) && !bounds.IsEmpty(); }));
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return gtk_widget_get_mapped(control()->GetHandle()) != FALSE; }));
     const wxPoint onLabel =
         control()->ClientToScreen(wxPoint(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2));
 
@@ -371,7 +371,7 @@ TEST_F(FolderTreeOnScreen, clickingAFolderThatCannotBeReadReportsItAndTheProgram
     input.moveTo(onLabel.x, onLabel.y);
     input.click(1);
 
-    EXPECT_TRUE(displaytest::pumpUntil([&] { return app->reportedErrors == 1; }, 5000));
+    EXPECT_TRUE(displaytest::pumpUntil([&] { return app->reportedErrors == 1; }));
     EXPECT_EQ(control()->GetSelection(), zeta);
     EXPECT_FALSE(dataOf(zeta)->loaded);
     EXPECT_EQ(selections->calls, 1);
@@ -409,18 +409,16 @@ TEST_F(FolderTreeOnScreen, theControlShowsInsideTheHostWindowAtItsSize)
     ASSERT_EQ(hosted, control());
     GtkWidget* widget = hosted->GetHandle();
     const HWND frameWindow = lvx::nativeWindowOf(frame.get());
-    ASSERT_TRUE(displaytest::pumpUntil([&] { return gtk_widget_get_mapped(widget) != FALSE; }, 5000));
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return gtk_widget_get_mapped(widget) != FALSE; }));
     GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
     ASSERT_TRUE(gtk_widget_is_toplevel(toplevel));
     EXPECT_EQ(gdk_x11_window_get_xid(gtk_widget_get_window(toplevel)), winapi::nativeWindowId(frameWindow));
     const korvo::CRect client = container()->getClientRect();
-    EXPECT_TRUE(displaytest::pumpUntil(
-        [&] {
-            GtkAllocation allocation{};
-            gtk_widget_get_allocation(widget, &allocation);
-            return allocation.width == client.width && allocation.height == client.height;
-        },
-        5000));
+    EXPECT_TRUE(displaytest::pumpUntil([&] {
+        GtkAllocation allocation{};
+        gtk_widget_get_allocation(widget, &allocation);
+        return allocation.width == client.width && allocation.height == client.height;
+    }));
     // The library's idea of the size follows.
     EXPECT_EQ(hosted->GetSize(), wxSize(client.width, client.height));
 
@@ -429,28 +427,26 @@ TEST_F(FolderTreeOnScreen, theControlShowsInsideTheHostWindowAtItsSize)
     frame->doLayout();
     const korvo::CRect resized = container()->getClientRect();
     EXPECT_NE(resized.width, client.width);
-    EXPECT_TRUE(displaytest::pumpUntil(
-        [&] {
-            GtkAllocation allocation{};
-            gtk_widget_get_allocation(widget, &allocation);
-            return allocation.width == resized.width && allocation.height == resized.height;
-        },
-        5000));
+    EXPECT_TRUE(displaytest::pumpUntil([&] {
+        GtkAllocation allocation{};
+        gtk_widget_get_allocation(widget, &allocation);
+        return allocation.width == resized.width && allocation.height == resized.height;
+    }));
 }
 
 TEST_F(FolderTreeOnScreen, theFocusPassesBetweenTheHostWindowAndTheControl)
 {
     const HWND frameWindow = lvx::nativeWindowOf(frame.get());
     const HWND host = lvx::nativeWindowOf(container());
-    ASSERT_TRUE(displaytest::pumpUntil([&] { return GetActiveWindow() == frameWindow; }, 5000));
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return GetActiveWindow() == frameWindow; }));
 
     container()->setFocus();
-    EXPECT_TRUE(displaytest::pumpUntil([&] { return controlHasGtkFocus(); }, 5000));
+    EXPECT_TRUE(displaytest::pumpUntil([&] { return controlHasGtkFocus(); }));
 
     SetFocus(frameWindow);
-    ASSERT_TRUE(displaytest::pumpUntil([&] { return !controlHasGtkFocus(); }, 5000));
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return !controlHasGtkFocus(); }));
     control()->SetFocus();
-    EXPECT_TRUE(displaytest::pumpUntil([&] { return GetFocus() == host; }, 5000));
+    EXPECT_TRUE(displaytest::pumpUntil([&] { return GetFocus() == host; }));
     EXPECT_TRUE(container()->hasFocus());
     EXPECT_TRUE(controlHasGtkFocus());
 }
@@ -468,26 +464,22 @@ TEST_F(FolderTreeOnScreen, keysInTheControlFireTheFramesTriggersShiftIncluded)
     frame->addKeyTrigger(refreshTrigger.get());
     frame->addKeyTrigger(shiftTrigger.get());
     const HWND frameWindow = lvx::nativeWindowOf(frame.get());
-    ASSERT_TRUE(displaytest::pumpUntil([&] { return GetActiveWindow() == frameWindow; }, 5000));
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return GetActiveWindow() == frameWindow; }));
     container()->setFocus();
-    ASSERT_TRUE(displaytest::pumpUntil([&] { return controlHasGtkFocus(); }, 5000));
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return controlHasGtkFocus(); }));
 
-    // The display's focus follows the pointer when no window manager runs.
     displaytest::XTestInput input;
-    POINT inside{20, 20};
-    ClientToScreen(lvx::nativeWindowOf(container()), &inside);
-    input.moveTo(inside.x, inside.y);
+    ASSERT_TRUE(displaytest::waitForKeyboard(input.display(), frameWindow));
     input.tap(XK_F5);
-    EXPECT_TRUE(displaytest::pumpUntil([&] { return refresh->fired == 1; }, 5000));
+    EXPECT_TRUE(displaytest::pumpUntil([&] { return refresh->fired == 1; }));
     EXPECT_EQ(shiftRefresh->fired, 0);
 
-    input.keyDown(XK_Shift_L);
-    input.tap(XK_F5);
-    input.keyUp(XK_Shift_L);
-    EXPECT_TRUE(displaytest::pumpUntil([&] { return shiftRefresh->fired == 1; }, 5000));
+    input.chord({XK_Shift_L, XK_F5});
+    EXPECT_TRUE(displaytest::pumpUntil([&] { return shiftRefresh->fired == 1; }));
+    // The window goes with the test: Shift's release is handled before.
+    EXPECT_TRUE(displaytest::pumpUntil([] { return GetKeyState(VK_SHIFT) >= 0; }));
     // The control kept its focus throughout.
     EXPECT_TRUE(controlHasGtkFocus());
-    input.moveTo(1200, 1000);
 }
 
 TEST_F(FolderTreeOnScreen, releasingTheHostsCoreGivesTheControlBackAndANewCoreMakesANewOne)
@@ -511,7 +503,7 @@ TEST_F(FolderTreeOnScreen, releasingTheHostsCoreGivesTheControlBackAndANewCoreMa
     EXPECT_EQ(labelsOf(control()->GetRootItem()), (std::vector<std::string>{"Desktop", "Camera"}));
     EXPECT_EQ(tree->getSelectedURI(true), nullptr);
     GtkWidget* widget = control()->GetHandle();
-    EXPECT_TRUE(displaytest::pumpUntil([&] { return gtk_widget_get_mapped(widget) != FALSE; }, 5000));
+    EXPECT_TRUE(displaytest::pumpUntil([&] { return gtk_widget_get_mapped(widget) != FALSE; }));
 }
 
 }

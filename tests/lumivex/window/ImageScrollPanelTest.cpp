@@ -118,7 +118,7 @@ protected:
     // Waits until the view shows the colour at the point.
     ::testing::AssertionResult showsInView(CPoint point, uint32_t colour)
     {
-        if (displaytest::pumpUntil([&] { return shownInView(point) == colour; }, 5000))
+        if (displaytest::pumpUntil([&] { return shownInView(point) == colour; }))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "at " << point.x << "," << point.y << " shown " << std::hex
                                              << shownInView(point) << " instead of " << colour;

@@ -9,6 +9,7 @@
 #include "support/display/ScreenPixels.h"
 
 // Xlib's macros last, after the layer's headers.
+#include "support/display/KeyboardFocus.h"
 #include "support/display/XTestInput.h"
 
 #include <string>
@@ -38,16 +39,17 @@ protected:
     korvo::gui::IWindow* thumbnails() const { return window->getFileList()->getInnerWindow().get(); }
     korvo::gui::IWindow* pictureView() const { return &window->getPictureView()->getInnerWindow(); }
 
-    // Taps Tab (with Shift when backwards) and waits until the window has
-    // the focus.
+    // Taps Tab (with Shift when backwards) once the display sends the keys
+    // to the window, and waits until the target has the focus.
     bool tabTo(korvo::gui::IWindow* target, bool backwards)
     {
+        if (!displaytest::waitForKeyboard(m_input.display(), lvx::nativeWindowOf(window->getFrame().get())))
+            return false;
         if (backwards)
-            m_input.keyDown(XK_Shift_L);
-        m_input.tap(XK_Tab);
-        if (backwards)
-            m_input.keyUp(XK_Shift_L);
-        return displaytest::pumpUntil([&] { return target->hasFocus(); }, 5000);
+            m_input.chord({XK_Shift_L, XK_Tab});
+        else
+            m_input.tap(XK_Tab);
+        return displaytest::pumpUntil([&] { return target->hasFocus(); });
     }
 
     // The colour on the screen at a point of the window's client area.
@@ -73,7 +75,7 @@ TEST_F(MainWindowFocus, tabAndShiftTabWalkTheCanvasesInLayoutOrder)
     const korvo::P<korvo::gui::IWindow> rotateLeft = element("imageRotateLeftButton");
     ASSERT_TRUE(tree && places && rotateLeft);
     places->setFocus();
-    ASSERT_TRUE(displaytest::pumpUntil([&] { return places->hasFocus(); }, 5000));
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return places->hasFocus(); }));
 
     const struct {
         const char* name;
@@ -115,14 +117,14 @@ TEST_F(MainWindowFocus, theFocusedPictureViewAndThumbnailsShowAFocusFrame)
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         korvo::gui::IWindow* shown = each.shown;
-        ASSERT_TRUE(displaytest::pumpUntil([&] { return shownAt(shown, each.corner) != 0; }, 5000));
+        ASSERT_TRUE(displaytest::pumpUntil([&] { return shownAt(shown, each.corner) != 0; }));
         const uint32_t unfocused = shownAt(shown, each.corner);
         shown->setFocus();
-        ASSERT_TRUE(displaytest::pumpUntil([&] { return shown->hasFocus(); }, 5000));
-        EXPECT_TRUE(displaytest::pumpUntil([&] { return shownAt(shown, each.corner) != unfocused; }, 5000))
+        ASSERT_TRUE(displaytest::pumpUntil([&] { return shown->hasFocus(); }));
+        EXPECT_TRUE(displaytest::pumpUntil([&] { return shownAt(shown, each.corner) != unfocused; }))
             << "the focus frame";
         places->setFocus();
-        EXPECT_TRUE(displaytest::pumpUntil([&] { return shownAt(shown, each.corner) == unfocused; }, 5000))
+        EXPECT_TRUE(displaytest::pumpUntil([&] { return shownAt(shown, each.corner) == unfocused; }))
             << "the frame is gone";
     }
 }

@@ -4,18 +4,16 @@
 // a folder and on Select. The folder chosen becomes the window's folder.
 #include "MainWindowFixture.h"
 
-#include "lumivex/shell/NativeWindowHandle.h"
-#include "winapi/display/NativeWindows.h"
-
 #include "support/ScopedEnvironment.h"
 #include "support/display/DialogAnswers.h"
-#include "support/display/ShownMenus.h"
+#include "support/display/KeyboardFocus.h"
 
 // Xlib's macros last, after the layer's headers.
-#include "support/display/XTestInput.h"
+#include "MainMenuClicks.h"
 
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
+#include <gdk/gdkx.h>
 
 #include <chrono>
 #include <memory>
@@ -25,37 +23,6 @@ namespace mainwindowtest {
 namespace {
 
 using displaytest::DialogStep;
-
-// The screen centre of a widget's area inside its top-level window.
-POINT screenCentreOf(GtkWidget* widget, GdkRectangle area)
-{
-    GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
-    gint x = 0;
-    gint y = 0;
-    gtk_widget_translate_coordinates(widget, toplevel, area.x + area.width / 2, area.y + area.height / 2, &x, &y);
-    gint originX = 0;
-    gint originY = 0;
-    gdk_window_get_origin(gtk_widget_get_window(toplevel), &originX, &originY);
-    return POINT{originX + x, originY + y};
-}
-
-POINT screenCentreOf(GtkWidget* widget)
-{
-    GtkAllocation allocation;
-    gtk_widget_get_allocation(widget, &allocation);
-    return screenCentreOf(widget, {0, 0, allocation.width, allocation.height});
-}
-
-// The menu item widget whose text (mnemonics taken out) is `text`.
-GtkWidget* itemWithText(GtkWidget* shell, const std::string& text)
-{
-    for (GtkWidget* item : displaytest::menuItemsOf(shell)) {
-        GtkWidget* label = gtk_bin_get_child(GTK_BIN(item));
-        if (label && GTK_IS_LABEL(label) && gtk_label_get_text(GTK_LABEL(label)) == text)
-            return item;
-    }
-    return nullptr;
-}
 
 void collectTreeViews(GtkWidget* widget, std::vector<GtkTreeView*>& found)
 {
@@ -125,26 +92,7 @@ protected:
 
     // File -> Open Folder... with clicks; the chooser then runs inside the
     // test's next pump.
-    void chooseOpenFolder()
-    {
-        const winapi::NativeWindow* native =
-            winapi::display::nativeOf(lvx::nativeWindowOf(window->getFrame().get()));
-        ASSERT_NE(native, nullptr);
-        GtkWidget* bar = native->menuBar;
-        ASSERT_NE(bar, nullptr);
-        ASSERT_TRUE(displaytest::pumpUntil([&] { return gtk_widget_get_mapped(bar) != FALSE; }));
-        GtkWidget* file = itemWithText(bar, "File");
-        ASSERT_NE(file, nullptr);
-        clickAt(screenCentreOf(file));
-        GtkWidget* menu = nullptr;
-        ASSERT_TRUE(displaytest::pumpUntil([&] {
-            menu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(file));
-            return menu && gtk_widget_get_mapped(menu);
-        }));
-        GtkWidget* openFolder = itemWithText(menu, "Open Folder...");
-        ASSERT_NE(openFolder, nullptr);
-        clickAt(screenCentreOf(openFolder));
-    }
+    void chooseOpenFolder() { chooseMenuItem(*window, m_input, "File", "Open Folder..."); }
 
     // Types the text with the keys of the display's keyboard map, Shift held
     // where the map needs it.
@@ -157,10 +105,9 @@ protected:
             const KeyCode code = XKeysymToKeycode(display, symbol);
             const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != symbol;
             if (shifted)
-                m_input.keyDown(XK_Shift_L);
-            m_input.tap(symbol);
-            if (shifted)
-                m_input.keyUp(XK_Shift_L);
+                m_input.chord({XK_Shift_L, symbol});
+            else
+                m_input.tap(symbol);
         }
     }
 
@@ -193,18 +140,20 @@ TEST_F(MainWindowOpenFolder, aTypedPathEndedWithReturnIsTaken)
             ASSERT_EQ(window->getCurrFolderURI(), nullptr);
         }
         const std::string path = (choices() / "beta").string();
-        // The keys go to the window under the pointer: the chooser's.
-        displaytest::DialogAnswers answers({displaytest::actThenWait(
-            [&](GtkDialog* chooser) {
-                const POINT centre = screenCentreOf(GTK_WIDGET(chooser));
-                m_input.moveTo(centre.x, centre.y);
-                m_input.keyDown(XK_Control_L);
-                m_input.tap(XK_l);
-                m_input.keyUp(XK_Control_L);
+        // The keys go where the X input focus is: the chooser's, once it
+        // holds it.
+        const auto holdsKeyboard = [&](GtkDialog* chooser) {
+            return displaytest::xFocusIsIn(m_input.display(),
+                                           GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(chooser))));
+        };
+        const displaytest::DialogStep typePath = displaytest::actThenWait(
+            [&](GtkDialog*) {
+                m_input.chord({XK_Control_L, XK_l});
                 type(path);
                 m_input.tap(XK_Return);
             },
-            [](GtkDialog*) { return false; })});
+            [](GtkDialog*) { return false; });
+        displaytest::DialogAnswers answers({holdsKeyboard, typePath});
         chooseOpenFolder();
         EXPECT_TRUE(displaytest::pumpUntil([&] { return showsFolder(choices() / "beta"); }));
         EXPECT_TRUE(waitForPicture("in-beta.jpg"));

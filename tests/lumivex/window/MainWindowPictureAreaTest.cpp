@@ -79,6 +79,25 @@ protected:
         writePicture(pictures() / "picture.jpg", width, height, [](int32_t, int32_t) { return pictureColour; });
         openWindowOn(pictures());
         ASSERT_TRUE(waitForPicture("picture.jpg"));
+        startProgram();
+    }
+
+    // A folder without pictures, the last folder of the program.
+    void showEmptyFolder()
+    {
+        const fs::path empty = workFolder.path() / "empty";
+        fs::create_directories(empty);
+        {
+            const testsupport::ScopedEnvironment registry("KORVO_REGISTRY_DIR", user.registry.string());
+            setUserString(u"lastFolder", testsupport::utf16(testsupport::utf8(folderURI(empty)->getText())));
+        }
+        openWindowOn(empty);
+        displaytest::pumpPending();
+        startProgram();
+    }
+
+    void startProgram()
+    {
         area = pictureArea();
         for (const char* id : {"zoomPlusImageButton", "zoomAllImageButton"})
             buttons[id] = onScreen(element(id));
@@ -256,6 +275,29 @@ TEST_P(MainWindowPictureArea, fittingAfterZoomingInShowsTheWholePictureInItsShap
     EXPECT_EQ(pictureBoxOnceItIs(fitted), fitted);
     saveScreenshot("fitted-after-zoom");
     m_input.moveTo(0, 0);
+}
+
+// With no picture the area shows its ground alone, which is the same along
+// each row: no empty frame in its middle.
+TEST_P(MainWindowPictureArea, aFolderWithoutPicturesShowsTheGroundAlone)
+{
+    showEmptyFolder();
+    // Once the program has finished painting.
+    saveScreenshot("empty-folder");
+    Display* display = m_input.display();
+    XImage* image = XGetImage(display, DefaultRootWindow(display), area.x, area.y, static_cast<unsigned>(area.width),
+                              static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    std::vector<int32_t> unevenRows;
+    for (int32_t y = 0; y < area.height; ++y)
+        for (int32_t x = 1; x < area.width; ++x)
+            if (XGetPixel(image, x, y) != XGetPixel(image, 0, y)) {
+                unevenRows.push_back(area.y + y);
+                break;
+            }
+    XDestroyImage(image);
+    EXPECT_TRUE(unevenRows.empty()) << unevenRows.size() << " rows show more than the ground, from screen row "
+                                    << unevenRows.front() << " in the area " << area;
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedSkins, MainWindowPictureArea, testing::Values("Daylight", "Nightfall"),

@@ -10,6 +10,9 @@
 #include "support/TemporaryFolder.h"
 #include "support/Utf16.h"
 
+#include "support/display/PumpMessages.h"
+#include "support/display/TestWindows.h"
+
 // Xlib's macros last, after the layer's headers.
 #include "ProgramRun.h"
 #include "ProgramWindows.h"
@@ -22,6 +25,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -157,6 +161,7 @@ TEST_F(LumivexProgram, browsesItsLastFolderShowingTheFirstPictureAndTheNextOneOn
                                  "main-window-browsing-Daylight.ppm");
 
     displaytest::XTestInput input;
+    ASSERT_TRUE(windows.waitForKeyboard(program->pid()));
     input.tap(XK_Right);
     EXPECT_TRUE(shows(blue)) << program->errorText();
 
@@ -190,28 +195,80 @@ TEST_F(LumivexProgram, aSecondStartHandsItsArgumentToTheFirstOnceAndEndsWithoutW
     EXPECT_EQ(countOf(log, received), 1u) << log;
 }
 
+// Guards also the fault of a first instance that, once it served its
+// channel again, carried out the command line the second start had
+// reported as not handed over.
 TEST_F(LumivexProgram, aSecondStartEndsWithAMessageWhenTheFirstDoesNotAnswer)
 {
-    // A first instance that holds the name and never serves its channel.
+    // A first instance that holds the name and serves its channel only once
+    // the second start has ended.
     const testsupport::ScopedEnvironment runtime("XDG_RUNTIME_DIR", user.runtime.string());
     const HANDLE mutex = CreateMutexW(nullptr, TRUE, lvx::singleInstanceName);
     ASSERT_NE(mutex, nullptr);
-    bool heard = false;
-    const std::unique_ptr<winapi::ChannelListener> deaf =
-        winapi::listenOnChannel(lvx::singleInstanceName, [&heard](DWORD, const std::string&) { heard = true; });
-    ASSERT_NE(deaf, nullptr);
+    std::vector<std::string> heard;
+    const std::unique_ptr<winapi::ChannelListener> busy = winapi::listenOnChannel(
+        lvx::singleInstanceName, [&heard](DWORD, const std::string& commandLine) { heard.push_back(commandLine); });
+    ASSERT_NE(busy, nullptr);
 
     const SUserFolders secondUser(folder.path() / "second", user.runtime);
     const std::unique_ptr<CProgramRun> second = startAs(secondUser, {"photo.jpg"});
     const std::optional<int> status =
         second->waitForEnd(std::chrono::seconds(120), [&] { windows.collectShownWindowsOf(second->pid()); });
-    CloseHandle(mutex);
     ASSERT_TRUE(status) << "the second start waits for ever";
     EXPECT_NE(programtest::exitCodeOf(*status), 0);
     EXPECT_NE(second->errorText().find("does not answer"), std::string::npos) << second->errorText();
-    EXPECT_FALSE(heard);
     EXPECT_EQ(windows.countShownWindowsOf(second->pid()), 0);
     EXPECT_EQ(programtest::filesOf(secondUser), std::vector<std::string>{});
+
+    // Free again, the instance takes the next command line and never the
+    // one whose hand-over failed.
+    std::thread next(
+        [] { winapi::sendOnChannel(lvx::singleInstanceName, lvx::commandLineHandOverCode, "next.jpg", 60000); });
+    const bool heardNext = displaytest::pumpUntil([&] { return !heard.empty(); }, 60000);
+    next.join();
+    CloseHandle(mutex);
+    ASSERT_TRUE(heardNext);
+    EXPECT_EQ(heard, std::vector<std::string>{"next.jpg"});
+}
+
+// Guards the fault of a second start that waited for the first instance to
+// carry its command line out: when opening the picture took longer than the
+// second start's bound, it reported that the command line was not handed
+// over and ended with 1, while the first instance opened the picture.
+TEST_F(LumivexProgram, aSecondStartEndsWellOnceTheFirstTookItsCommandLineThoughItIsStillBusyWithIt)
+{
+    const testsupport::ScopedEnvironment runtime("XDG_RUNTIME_DIR", user.runtime.string());
+    ASSERT_EQ(lvx::createInstanceMutex(), lvx::EInstanceMutexResult::first);
+    const struct SClosedAtEnd {
+        ~SClosedAtEnd() { lvx::closeInstanceMutex(); }
+    } closedAtEnd;
+    ASSERT_TRUE(lvx::listenForCommandLines());
+    const SUserFolders secondUser(folder.path() / "second", user.runtime);
+    const std::unique_ptr<CProgramRun> second = startAs(secondUser, {"photo.jpg"});
+
+    // The window the first instance hands command lines to, which stays
+    // busy with one until the second start has ended.
+    std::vector<std::string> handedOver;
+    std::optional<int> status;
+    const displaytest::TestWindowClass windowClass(u"Test.Program.HandOver");
+    const HWND handOver = windowClass.topLevel(RECT{0, 0, 10, 10}, WS_POPUP);
+    SetPropW(handOver, lvx::singleInstanceName, handOver);
+    displaytest::testWindows().hook = [&](HWND window, UINT message, WPARAM code, LPARAM data, LRESULT&) {
+        if (window != handOver || message != WM_COPYDATA || code != lvx::commandLineHandOverCode)
+            return false;
+        const auto* copied = reinterpret_cast<const COPYDATASTRUCT*>(data);
+        handedOver.emplace_back(static_cast<const char*>(copied->lpData), copied->cbData);
+        status = second->waitForEnd();
+        return true;
+    };
+    const bool taken = displaytest::pumpUntil([&] { return !handedOver.empty(); }, 120000);
+    displaytest::testWindows().hook = nullptr;
+    ASSERT_TRUE(taken) << second->errorText();
+    ASSERT_TRUE(status) << "the second start waits for ever";
+    EXPECT_EQ(programtest::exitCodeOf(*status), 0) << second->errorText();
+    EXPECT_EQ(second->errorText().find("not handed over"), std::string::npos) << second->errorText();
+    EXPECT_EQ(handedOver.size(), 1u);
+    EXPECT_NE(handedOver.front().find("photo.jpg"), std::string::npos) << handedOver.front();
 }
 
 TEST_F(LumivexProgram, theUninstallArgumentEndsWithoutAWindow)

@@ -194,23 +194,13 @@ protected:
     }
 
     // Answers the program's message box of the title with its default
-    // button: Return, again while the box still shows (it may not have the
-    // keyboard yet when it first shows).
+    // button: Return, once the box shows and the program holds the keyboard.
     bool answerBox(pid_t pid, const std::string& title)
     {
-        if (!m_windows.waitForWindow(pid, title, std::chrono::seconds(60)))
+        if (!m_windows.waitForWindow(pid, title) || !m_windows.waitForKeyboard(pid))
             return false;
-        const auto end = Clock::now() + std::chrono::seconds(60);
-        while (Clock::now() < end) {
-            m_input.tap(XK_Return);
-            const auto retry = Clock::now() + std::chrono::seconds(2);
-            while (Clock::now() < retry) {
-                if (!m_windows.waitForWindow(pid, title, std::chrono::seconds(0)))
-                    return true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-        }
-        return false;
+        m_input.tap(XK_Return);
+        return m_windows.waitUntilGone(pid, title);
     }
 
     // Answers the program's message box of the title with a click on the

@@ -1,6 +1,7 @@
 // The program's top-level windows as the X server sees them, through a
 // connection of the test's own: found by process and title, watched for
-// being shown, read back and closed through their close box.
+// being shown and for holding the keyboard, read back and closed through
+// their close box.
 #pragma once
 
 #include <X11/Xatom.h>
@@ -77,6 +78,62 @@ public:
                 return 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
+    }
+
+    // Waits until no shown top-level window of the process has the title;
+    // false when one still shows at the deadline.
+    bool waitUntilGone(pid_t pid, const std::string& title,
+                       std::chrono::seconds deadline = std::chrono::seconds(120))
+    {
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        while (findWindow(pid, title)) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
+
+    // Whether keys typed now reach the process: the X input focus is in one
+    // of its top-level windows (no window manager runs: the keys go there,
+    // and GTK hands them on to the process's modal dialog if one shows).
+    bool keyboardGoesTo(pid_t pid)
+    {
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(m_display, &focus, &revert);
+        const ::Window root = DefaultRootWindow(m_display);
+        const XErrorHandler previous = XSetErrorHandler(ignoreErrors);
+        ::Window toplevel = focus;
+        while (toplevel != None && toplevel != PointerRoot && toplevel != root) {
+            ::Window parentRoot = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(m_display, toplevel, &parentRoot, &parent, &children, &count)) {
+                toplevel = None;
+                break;
+            }
+            if (children)
+                XFree(children);
+            if (parent == root)
+                break;
+            toplevel = parent;
+        }
+        const bool ours =
+            toplevel != None && toplevel != PointerRoot && toplevel != root && processOf(toplevel) == pid;
+        XSetErrorHandler(previous);
+        return ours;
+    }
+
+    // Waits until keys typed reach the process; false at the deadline.
+    bool waitForKeyboard(pid_t pid, std::chrono::seconds deadline = std::chrono::seconds(120))
+    {
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        while (!keyboardGoesTo(pid)) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
     }
 
     // As the window manager does for a click on the close box.

@@ -129,7 +129,7 @@ TEST_F(WXMainWindowWrapperOnScreen, thePrintPreviewTakesTheMainWindowsSizeLess32
             preview = found;
     ASSERT_NE(preview, nullptr);
     const wxRect expected(116, 96, 868, 668);
-    EXPECT_TRUE(displaytest::pumpUntil([&] { return preview->GetScreenRect() == expected; }, 5000))
+    EXPECT_TRUE(displaytest::pumpUntil([&] { return preview->GetScreenRect() == expected; }))
         << preview->GetScreenRect().x << ", " << preview->GetScreenRect().y << " "
         << preview->GetScreenRect().width << " x " << preview->GetScreenRect().height;
     // Closed as the user closes it, the preview gives up what it disabled.

@@ -6,6 +6,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <stdexcept>
+#include <vector>
 
 namespace displaytest {
 
@@ -49,18 +50,30 @@ public:
     }
     void keyDown(KeySym symbol) { key(symbol, true); }
     void keyUp(KeySym symbol) { key(symbol, false); }
-    void tap(KeySym symbol)
+    // Press and release reach the server together: a stall of the test
+    // between them cannot hold the key down.
+    void tap(KeySym symbol) { chord({symbol}); }
+    // The keys pressed in order and released in reverse ({XK_Shift_L,
+    // XK_Tab}), sent to the server together.
+    void chord(const std::vector<KeySym>& symbols)
     {
-        keyDown(symbol);
-        keyUp(symbol);
+        for (const KeySym symbol : symbols)
+            fakeKey(symbol, true);
+        for (auto symbol = symbols.rbegin(); symbol != symbols.rend(); ++symbol)
+            fakeKey(*symbol, false);
+        XFlush(m_display);
     }
 
     Display* display() const { return m_display; }
 
 private:
-    void key(KeySym symbol, bool down)
+    void fakeKey(KeySym symbol, bool down)
     {
         XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, symbol), down ? True : False, CurrentTime);
+    }
+    void key(KeySym symbol, bool down)
+    {
+        fakeKey(symbol, down);
         XFlush(m_display);
     }
 

@@ -1,6 +1,6 @@
-// Rectangles, clips, font heights and text at the ends of the int range:
-// each is cut or limited, none overflows (the sanitizers stop the program
-// on an overflow).
+// Rectangles, lines, pixels, clips, font heights and text at the ends of
+// the int range: each is cut or limited, none overflows (the sanitizers
+// stop the program on an overflow).
 #include "MemoryDc.h"
 
 #include "winapi/kernel32.h"
@@ -39,6 +39,16 @@ TEXTMETRICW metricsOf(HDC dc, LONG height)
     SelectObject(dc, previous);
     DeleteObject(font);
     return metrics;
+}
+
+// Draws with a one-pixel white pen selected.
+void withWhitePen(MemoryDc& target, const std::function<void()>& draw)
+{
+    HPEN pen = CreatePen(PS_SOLID, 1, white);
+    HGDIOBJ previous = SelectObject(target.dc(), pen);
+    draw();
+    SelectObject(target.dc(), previous);
+    DeleteObject(pen);
 }
 
 TEST(ExtremeValues, areCutOrLimited)
@@ -94,6 +104,58 @@ TEST(ExtremeValues, areCutOrLimited)
              const RECT all{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
              FillRect(target.dc(), &all, brush);
              EXPECT_EQ(whitePixels(target), 16);
+         }},
+        {"LineTo along one row from end to end",
+         [](MemoryDc& target, HBRUSH) {
+             withWhitePen(target, [&] {
+                 MoveToEx(target.dc(), INT32_MIN, 1, nullptr);
+                 EXPECT_TRUE(LineTo(target.dc(), INT32_MAX, 1));
+             });
+             EXPECT_EQ(whitePixels(target), 4);
+             EXPECT_EQ(target.colour(0, 1), asPixel(white));
+             EXPECT_EQ(target.colour(3, 1), asPixel(white));
+         }},
+        {"LineTo diagonally from corner to corner",
+         [](MemoryDc& target, HBRUSH) {
+             withWhitePen(target, [&] {
+                 MoveToEx(target.dc(), INT32_MIN, INT32_MIN, nullptr);
+                 EXPECT_TRUE(LineTo(target.dc(), INT32_MAX, INT32_MAX));
+             });
+             EXPECT_EQ(whitePixels(target), 4);
+             for (int at = 0; at < 4; ++at)
+                 EXPECT_EQ(target.colour(at, at), asPixel(white)) << at;
+         }},
+        {"LineTo steeply from end to end: halfway it steps aside",
+         [](MemoryDc& target, HBRUSH) {
+             withWhitePen(target, [&] {
+                 MoveToEx(target.dc(), 1, INT32_MIN, nullptr);
+                 EXPECT_TRUE(LineTo(target.dc(), 2, INT32_MAX));
+             });
+             EXPECT_EQ(whitePixels(target), 4);
+             for (int y = 0; y < 4; ++y)
+                 EXPECT_EQ(target.colour(2, y), asPixel(white)) << y;
+         }},
+        {"LineTo under an origin far out",
+         [](MemoryDc& target, HBRUSH) {
+             SetWindowOrgEx(target.dc(), INT32_MAX - 2, 0, nullptr);
+             withWhitePen(target, [&] {
+                 MoveToEx(target.dc(), INT32_MIN, 2, nullptr);
+                 EXPECT_TRUE(LineTo(target.dc(), INT32_MAX, 2));
+             });
+             EXPECT_EQ(whitePixels(target), 2) << "the line ends before device column 2";
+             EXPECT_EQ(target.colour(0, 2), asPixel(white));
+             EXPECT_EQ(target.colour(1, 2), asPixel(white));
+         }},
+        {"SetPixel and GetPixel past the range under an origin",
+         [](MemoryDc& target, HBRUSH) {
+             SetWindowOrgEx(target.dc(), -10, 10, nullptr);
+             EXPECT_EQ(SetPixel(target.dc(), INT32_MAX, 0, white), CLR_INVALID);
+             EXPECT_EQ(SetPixel(target.dc(), 0, INT32_MIN, white), CLR_INVALID);
+             EXPECT_EQ(GetPixel(target.dc(), INT32_MAX, 0), CLR_INVALID);
+             EXPECT_EQ(GetPixel(target.dc(), 0, INT32_MIN), CLR_INVALID);
+             EXPECT_EQ(SetPixel(target.dc(), -9, 11, white), white);
+             EXPECT_EQ(GetPixel(target.dc(), -9, 11), white);
+             EXPECT_EQ(whitePixels(target), 1);
          }},
         {"a font of the largest height",
          [](MemoryDc& target, HBRUSH) {

@@ -3,6 +3,8 @@
 #include "winapi/user32.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -40,6 +42,53 @@ TEST(Primitives, lineToLeavesOutItsEndPoint)
         EXPECT_EQ(position.y, entry.to.y);
         SelectObject(target.dc(), previous);
         DeleteObject(pen);
+    }
+}
+
+// The pixels of Bresenham's walk from `from` up to `to`, without `to`.
+std::vector<POINT> walkedPixels(POINT from, POINT to)
+{
+    const int dx = std::abs(to.x - from.x);
+    const int dy = -std::abs(to.y - from.y);
+    const int stepX = from.x < to.x ? 1 : -1;
+    const int stepY = from.y < to.y ? 1 : -1;
+    int error = dx + dy;
+    std::vector<POINT> pixels;
+    for (POINT at = from; at.x != to.x || at.y != to.y;) {
+        pixels.push_back(at);
+        const int doubled = 2 * error;
+        if (doubled >= dy) {
+            error += dy;
+            at.x += stepX;
+        }
+        if (doubled <= dx) {
+            error += dx;
+            at.y += stepY;
+        }
+    }
+    return pixels;
+}
+
+// The walk over the steps within the bitmap gives every short line the
+// pixels of the whole walk.
+TEST(Primitives, lineToPicksThePixelsOfBresenhamsWalk)
+{
+    constexpr int size = 25;
+    const POINT centre{12, 12};
+    for (int x = 0; x < size; ++x) {
+        for (int y = 0; y < size; ++y) {
+            MemoryDc target(size, size);
+            HPEN pen = CreatePen(PS_SOLID, 1, red);
+            HGDIOBJ previous = SelectObject(target.dc(), pen);
+            MoveToEx(target.dc(), centre.x, centre.y, nullptr);
+            LineTo(target.dc(), x, y);
+            const std::vector<POINT> expected = walkedPixels(centre, POINT{x, y});
+            EXPECT_EQ(target.count(asPixel(red)), static_cast<int>(expected.size())) << x << "," << y;
+            for (const POINT& pixel : expected)
+                EXPECT_EQ(target.colour(pixel.x, pixel.y), asPixel(red)) << x << "," << y;
+            SelectObject(target.dc(), previous);
+            DeleteObject(pen);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // GoogleTest before the X headers, whose macros (None, Bool) it would trip on.
 #include <gtest/gtest.h>
 
+#include "support/display/KeyboardFocus.h"
 #include "support/display/PumpMessages.h"
 #include "support/display/TestWindows.h"
 #include "support/display/XTestInput.h"
@@ -119,6 +120,7 @@ TEST_F(ComboBox, tellsTheParentOfTheUsersChoice)
     m_x.moveTo((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     m_x.click(1);
     ASSERT_TRUE(pumpUntil([&] { return GetFocus() == m_combo; }));
+    ASSERT_TRUE(waitForKeyboard(m_x.display(), m_combo));
     // The popup opens with the selected entry; the next one is chosen.
     m_x.tap(XK_Down);
     m_x.tap(XK_Return);

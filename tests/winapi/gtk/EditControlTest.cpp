@@ -3,6 +3,7 @@
 // GoogleTest before the X headers, whose macros (None, Bool) it would trip on.
 #include <gtest/gtest.h>
 
+#include "support/display/KeyboardFocus.h"
 #include "support/display/PumpMessages.h"
 #include "support/display/ScreenPixels.h"
 #include "support/display/TestWindows.h"
@@ -80,6 +81,7 @@ protected:
     {
         SetFocus(edit);
         ASSERT_TRUE(pumpUntil([&] { return GetFocus() == edit; }));
+        ASSERT_TRUE(waitForKeyboard(m_x.display(), edit));
         pumpPending();
         for (const KeySym key : keys)
             m_x.tap(key);
@@ -162,6 +164,7 @@ TEST_F(EditControl, typingOverASelectionNotifiesOnce)
     SetFocus(edit);
     ASSERT_TRUE(pumpUntil([&] { return GetFocus() == edit; }));
     gtk_editable_select_region(GTK_EDITABLE(hostedWidgetOf(edit)), 0, -1);
+    ASSERT_TRUE(waitForKeyboard(m_x.display(), edit));
     testWindows().records.clear();
     m_x.tap(XK_x);
     ASSERT_TRUE(keysHandled(edit));

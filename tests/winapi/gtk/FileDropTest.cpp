@@ -173,19 +173,26 @@ TEST_F(FileDrop, aGtkDragOfAUriListArrivesAsDroppedFiles)
     DragAcceptFiles(frame, TRUE);
     UriSource source("file:///tmp/dragged.png");
     ASSERT_TRUE(pumpUntil([&] { return source.isMapped(); }));
-    // The source shows on the server once the pointer enters it.
-    for (int x = 50; !source.pointerEntered && x <= 70; x += 10) {
-        m_x.moveTo(x, 60);
-        pumpUntil([&] { return source.pointerEntered; }, 500);
-    }
-    ASSERT_TRUE(source.pointerEntered);
+    // The source shows on the server once the pointer enters it: the
+    // pointer moves to and fro over it until it has.
+    int x = 50;
+    ASSERT_TRUE(pumpUntil([&] {
+        if (!source.pointerEntered) {
+            m_x.moveTo(x, 60);
+            x = x == 50 ? 60 : 50;
+        }
+        return source.pointerEntered;
+    }));
     m_x.press(1);
     // Far enough for GTK to start the drag, then onto the frame.
-    for (int step = 1; step <= 4 && !source.begun(); ++step) {
-        m_x.moveTo(60 + 10 * step, 60 + 10 * step);
-        pumpUntil([&] { return source.begun(); }, 500);
-    }
-    ASSERT_TRUE(source.begun());
+    int away = 0;
+    ASSERT_TRUE(pumpUntil([&] {
+        if (!source.begun()) {
+            away = away % 4 + 1;
+            m_x.moveTo(60 + 10 * away, 60 + 10 * away);
+        }
+        return source.begun();
+    }));
     for (int step = 1; step <= 10; ++step) {
         m_x.moveTo(100 + 32 * step, 100 + 23 * step);
         pumpPending();

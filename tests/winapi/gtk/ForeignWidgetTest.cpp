@@ -1,10 +1,11 @@
 // A widget of another toolkit shown over a child window: it leaves its old
 // parent, sits at the client rectangle, passes the focus both ways, keeps
-// its keys (Tab excepted) while the key table follows them, and outlives
-// the window unharmed.
+// its keys (Tab and the window's menu keys excepted) while the key table
+// follows them, and outlives the window unharmed.
 // GoogleTest before the X headers, whose macros (None, Bool) it would trip on.
 #include <gtest/gtest.h>
 
+#include "support/display/KeyboardFocus.h"
 #include "support/display/PumpMessages.h"
 #include "support/display/TestWindows.h"
 #include "support/display/XTestInput.h"
@@ -13,6 +14,7 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <string>
+#include <vector>
 
 using namespace displaytest;
 
@@ -115,6 +117,7 @@ TEST_F(ForeignWidget, keepsItsKeysButTabAndTheKeyTableFollowsThem)
     ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(m_entry) != FALSE; }));
     SetFocus(m_host);
     ASSERT_TRUE(pumpUntil([&] { return entryHasGtkFocus(); }));
+    ASSERT_TRUE(waitForKeyboard(m_x.display(), m_host));
     testWindows().records.clear();
 
     m_x.keyDown(XK_Shift_L);
@@ -131,6 +134,28 @@ TEST_F(ForeignWidget, keepsItsKeysButTabAndTheKeyTableFollowsThem)
         EXPECT_EQ(record.wParam, static_cast<WPARAM>(VK_TAB));
     for (const Record& record : recordsOf(m_host, WM_KEYUP))
         EXPECT_EQ(record.wParam, static_cast<WPARAM>(VK_TAB));
+}
+
+// The window's menu keys, F10 and keys with Alt, are the window's: the
+// foreign widget with the focus does not keep them.
+TEST_F(ForeignWidget, leavesTheMenuKeysToTheWindow)
+{
+    ASSERT_TRUE(winapi::hostForeignWidget(m_host, m_entry));
+    ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(m_entry) != FALSE; }));
+    SetFocus(m_host);
+    ASSERT_TRUE(pumpUntil([&] { return entryHasGtkFocus(); }));
+    ASSERT_TRUE(waitForKeyboard(m_x.display(), m_host));
+    testWindows().records.clear();
+
+    m_x.tap(XK_F10);
+    m_x.chord({XK_Alt_L, XK_b});
+    ASSERT_TRUE(pumpUntil([&] { return !recordsOf(m_host, WM_SYSCHAR).empty(); }));
+    std::vector<WPARAM> pressed;
+    for (const Record& record : recordsOf(m_host, WM_SYSKEYDOWN))
+        pressed.push_back(record.wParam);
+    EXPECT_EQ(pressed, (std::vector<WPARAM>{VK_F10, 'B'}));
+    EXPECT_EQ(recordsOf(m_host, WM_SYSCHAR)[0].wParam, WPARAM{'b'});
+    EXPECT_EQ(std::string(gtk_entry_get_text(GTK_ENTRY(m_entry))), "");
 }
 
 // Guards against another toolkit's loop putting GTK's own event handler

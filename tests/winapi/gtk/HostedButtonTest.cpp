@@ -3,6 +3,7 @@
 // GoogleTest before the X headers, whose macros (None, Bool) it would trip on.
 #include <gtest/gtest.h>
 
+#include "support/display/KeyboardFocus.h"
 #include "support/display/PumpMessages.h"
 #include "support/display/ScreenPixels.h"
 #include "support/display/TestWindows.h"
@@ -234,6 +235,7 @@ TEST_F(HostedButton, spaceOnTheFocusedButtonClicks)
     const HWND button = makeButton(BS_AUTOCHECKBOX);
     SetFocus(button);
     ASSERT_TRUE(pumpUntil([&] { return GetFocus() == button; }));
+    ASSERT_TRUE(waitForKeyboard(m_x.display(), button));
     m_x.tap(XK_space);
     ASSERT_TRUE(notified(1));
     EXPECT_EQ(notifications(), std::vector<UINT>{BN_CLICKED});

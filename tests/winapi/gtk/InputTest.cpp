@@ -2,6 +2,7 @@
 // GoogleTest before the X headers, whose macros (None, Bool) it would trip on.
 #include <gtest/gtest.h>
 
+#include "support/display/KeyboardFocus.h"
 #include "support/display/PumpMessages.h"
 #include "support/display/TestWindows.h"
 #include "support/display/XTestInput.h"
@@ -183,6 +184,7 @@ TEST_F(Input, tabReachesTheFocusWindowAndMovesNoFocus)
     const HWND first = m_doubleClicks.child(top, RECT{10, 10, 60, 60});
     const HWND second = m_doubleClicks.child(top, RECT{70, 10, 120, 60});
     SetFocus(first);
+    ASSERT_TRUE(waitForKeyboard(m_x.display(), first));
     pumpPending();
     testWindows().records.clear();
     m_x.tap(XK_Tab);
@@ -201,6 +203,7 @@ TEST_F(Input, keyStateAndCursorAreThoseOfTheMessageBeingHandled)
 {
     const HWND top = showTopLevel(m_doubleClicks);
     SetFocus(top);
+    ASSERT_TRUE(waitForKeyboard(m_x.display(), top));
     std::vector<SHORT> shiftAtKey;
     std::vector<std::pair<POINT, POINT>> cursorAtMove;
     testWindows().hook = [&](HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
@@ -258,18 +261,41 @@ TEST_F(Input, aDisabledOwnerGetsNoClicks)
     DestroyWindow(owner);
 }
 
-TEST_F(Input, theWheelGoesToTheFocusWindow)
+// As GTK and every desktop do: the window under the pointer scrolls, not
+// the one with the keyboard focus.
+TEST_F(Input, theWheelGoesToTheWindowUnderThePointerNotToTheFocus)
 {
-    const HWND top = showTopLevel(m_doubleClicks);
-    const HWND focused = m_doubleClicks.child(top, RECT{200, 100, 300, 200});
-    SetFocus(focused);
-    m_x.moveTo(120, 120);
-    m_x.click(5);
-    ASSERT_TRUE(received(focused, WM_MOUSEWHEEL));
-    const Record wheel = recordsOf(focused, WM_MOUSEWHEEL).front();
-    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel.wParam), -WHEEL_DELTA);
-    EXPECT_EQ(wheel.lParam, MAKELPARAM(120, 120)) << "screen coordinates";
-    DestroyWindow(top);
+    struct Case {
+        unsigned button;
+        UINT message;
+        short delta;
+    };
+    const Case cases[] = {
+        {4, WM_MOUSEWHEEL, WHEEL_DELTA},
+        {5, WM_MOUSEWHEEL, -WHEEL_DELTA},
+        {6, WM_MOUSEHWHEEL, -WHEEL_DELTA},
+        {7, WM_MOUSEHWHEEL, WHEEL_DELTA},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const HWND top = showTopLevel(m_doubleClicks);
+        const HWND underPointer = m_doubleClicks.child(top, RECT{0, 0, 100, 100});
+        const HWND focused = m_doubleClicks.child(top, RECT{200, 100, 300, 200});
+        SetFocus(focused);
+        ASSERT_EQ(GetFocus(), focused);
+        m_x.moveTo(120, 120);
+        ASSERT_TRUE(movedTo(underPointer, POINT{20, 20}));
+        m_x.click(c.button);
+        ASSERT_TRUE(received(underPointer, c.message));
+        const Record wheel = recordsOf(underPointer, c.message).front();
+        EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel.wParam), c.delta);
+        EXPECT_EQ(wheel.lParam, MAKELPARAM(120, 120)) << "screen coordinates";
+        pumpPending();
+        EXPECT_TRUE(recordsOf(focused, c.message).empty());
+        DestroyWindow(top);
+        testWindows().records.clear();
+        m_x.moveTo(1200, 1000);
+    }
 }
 
 }

@@ -4,6 +4,7 @@
 // GoogleTest before the X headers, whose macros (None, Bool) it would trip on.
 #include <gtest/gtest.h>
 
+#include "support/display/KeyboardFocus.h"
 #include "support/display/PumpMessages.h"
 #include "support/display/ShownMenus.h"
 #include "support/display/TestWindows.h"
@@ -11,6 +12,7 @@
 
 #include "winapi/display/NativeWindows.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -245,6 +247,99 @@ TEST_F(MenuBar, theBarOfADisabledWindowDoesNotOpen)
     for (KeySym key : {XK_Down, XK_Return})
         m_x.tap(key);
     EXPECT_TRUE(pumpUntil([&] { return !recordsOf(window, WM_COMMAND).empty(); }));
+}
+
+// F10 opens the bar's first menu, Alt with a letter the menu of that
+// mnemonic (case ignored). For a letter that no entry has, the window is
+// asked (WM_MENUCHAR): its answer opens an entry, or, by default, nothing.
+TEST_F(MenuBar, theKeyboardOpensTheMenusOfTheBar)
+{
+    const HWND window = showFrame();
+    ASSERT_TRUE(SetMenu(window, bar));
+    GtkWidget* shown = menuBarOf(window);
+    ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(shown) != FALSE; }));
+    const auto fileMenuShows = [&] {
+        GtkWidget* menu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(menuItemsOf(shown)[0]));
+        return menu && gtk_widget_get_mapped(menu);
+    };
+    testWindows().hook = [](HWND, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+        if (message != WM_MENUCHAR || LOWORD(wParam) != u'z')
+            return false;
+        result = MAKELRESULT(0, MNC_SELECT);
+        return true;
+    };
+    const struct {
+        const char* name;
+        std::vector<KeySym> keys;
+    } opening[] = {
+        {"F10", {XK_F10}},
+        {"Alt+F", {XK_Alt_L, XK_f}},
+        {"Alt+Shift+F", {XK_Alt_L, XK_Shift_L, XK_f}},
+        {"Alt+Z, answered with the first entry", {XK_Alt_L, XK_z}},
+    };
+    for (const auto& each : opening) {
+        SCOPED_TRACE(each.name);
+        testWindows().records.clear();
+        ASSERT_TRUE(waitForKeyboard(m_x.display(), window));
+        m_x.chord(each.keys);
+        ASSERT_TRUE(pumpUntil(fileMenuShows));
+        EXPECT_EQ(recordsOf(window, WM_INITMENU).size(), 1u);
+        m_x.tap(XK_Escape);
+        ASSERT_TRUE(pumpUntil([&] { return !fileMenuShows(); }));
+    }
+    const std::vector<Record> asked = recordsOf(window, WM_MENUCHAR);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].wParam, MAKEWPARAM(u'z', 0));
+    EXPECT_EQ(asked[0].lParam, reinterpret_cast<LPARAM>(bar));
+
+    // Alt+Q: no mnemonic, the default answer. The key typed after it reaches
+    // the window, not an open menu.
+    testWindows().records.clear();
+    ASSERT_TRUE(waitForKeyboard(m_x.display(), window));
+    m_x.chord({XK_Alt_L, XK_q});
+    m_x.tap(XK_x);
+    ASSERT_TRUE(pumpUntil([&] {
+        const std::vector<Record> released = recordsOf(window, WM_KEYUP);
+        return std::any_of(released.begin(), released.end(), [](const Record& key) { return key.wParam == 'X'; });
+    }));
+    EXPECT_EQ(recordsOf(window, WM_MENUCHAR).size(), 1u);
+    EXPECT_FALSE(fileMenuShows());
+    EXPECT_EQ(shownPopupMenu(), nullptr);
+    testWindows().hook = nullptr;
+}
+
+// The menu that Alt+F opened holds the keyboard and gets the release of
+// Alt: at the next key the key table has Alt up again.
+TEST_F(MenuBar, anAltLetGoWhileTheMenuHeldTheKeyboardIsUpAtTheNextKey)
+{
+    const HWND window = showFrame();
+    ASSERT_TRUE(SetMenu(window, bar));
+    GtkWidget* shown = menuBarOf(window);
+    ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(shown) != FALSE; }));
+    GtkWidget* fileItem = menuItemsOf(shown)[0];
+    const auto fileMenuShows = [&] {
+        GtkWidget* menu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(fileItem));
+        return menu && gtk_widget_get_mapped(menu);
+    };
+    ASSERT_TRUE(waitForKeyboard(m_x.display(), window));
+    m_x.keyDown(XK_Alt_L);
+    m_x.tap(XK_f);
+    ASSERT_TRUE(pumpUntil(fileMenuShows));
+    m_x.keyUp(XK_Alt_L);
+    m_x.tap(XK_Escape);
+    ASSERT_TRUE(pumpUntil([&] { return !fileMenuShows(); }));
+
+    std::vector<SHORT> altAtKey;
+    testWindows().hook = [&](HWND, UINT message, WPARAM wParam, LPARAM, LRESULT&) {
+        if (message == WM_KEYDOWN && wParam == 'X')
+            altAtKey.push_back(GetKeyState(VK_MENU));
+        return false;
+    };
+    ASSERT_TRUE(waitForKeyboard(m_x.display(), window));
+    m_x.tap(XK_x);
+    ASSERT_TRUE(pumpUntil([&] { return !altAtKey.empty(); }));
+    EXPECT_GE(altAtKey[0], 0);
+    testWindows().hook = nullptr;
 }
 
 // Keys typed into the context menu once it shows, from a timer that our

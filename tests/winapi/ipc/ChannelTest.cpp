@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -38,31 +40,29 @@ void serveUntilWoken(HWND wake)
         DispatchMessageW(&message);
 }
 
-TEST_F(Channel, eachMessageReachesTheHandlerOnceBeforeTheSenderGoesOn)
+TEST_F(Channel, eachMessageReachesTheHandlerOnceInOrder)
 {
     queuetest::onFreshThread([] {
         std::vector<SHeard> heard;
-        const auto listener =
-            winapi::listenOnChannel(channelName, [&](DWORD code, const std::string& bytes) { heard.push_back({code, bytes}); });
-        ASSERT_TRUE(listener);
-
-        const std::vector<std::string> sent = {"\"/home/me/my photo.jpg\"", "", std::string("a\0b", 3)};
         const queuetest::RegisteredClass wakeClass(u"ChannelTestWake");
         HWND wake = wakeClass.create();
-        std::vector<size_t> heardWhenSent;
+        const std::vector<std::string> sent = {"\"/home/me/my photo.jpg\"", "", std::string("a\0b", 3)};
+        const auto listener = winapi::listenOnChannel(channelName, [&](DWORD code, const std::string& bytes) {
+            heard.push_back({code, bytes});
+            if (heard.size() == sent.size())
+                PostMessageW(wake, WM_USER, 0, 0);
+        });
+        ASSERT_TRUE(listener);
+
         std::vector<bool> results;
         std::thread sender([&] {
-            for (const std::string& bytes : sent) {
+            for (const std::string& bytes : sent)
                 results.push_back(winapi::sendOnChannel(channelName, handOverCode, bytes, 5000));
-                heardWhenSent.push_back(heard.size());
-            }
-            PostMessageW(wake, WM_USER, 0, 0);
         });
         serveUntilWoken(wake);
         sender.join();
 
         EXPECT_EQ(results, std::vector<bool>(3, true));
-        EXPECT_EQ(heardWhenSent, (std::vector<size_t>{1, 2, 3}));
         ASSERT_EQ(heard.size(), 3u);
         for (size_t index = 0; index < sent.size(); ++index) {
             EXPECT_EQ(heard[index].code, handOverCode);
@@ -96,6 +96,69 @@ TEST_F(Channel, aSenderEndsWhenNobodyListensOrTheListenerDoesNotAnswer)
     EXPECT_FALSE(winapi::sendOnChannel(channelName, handOverCode, "x", 200));
     EXPECT_EQ(GetLastError(), ERROR_TIMEOUT);
     EXPECT_EQ(calls, 0);
+}
+
+// Guards the fault of a sender that waited for the handler: a handler that
+// took longer than the sender's bound (a first start busy opening the
+// picture it was handed) made the sender report a failure for a message
+// that was carried out.
+TEST_F(Channel, theSenderGoesOnOnceTheMessageIsTakenNotOnceItIsHandled)
+{
+    queuetest::onFreshThread([] {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool senderDone = false;
+        bool result = false;
+        std::vector<std::string> heard;
+        const queuetest::RegisteredClass wakeClass(u"ChannelTestTakenWake");
+        HWND wake = wakeClass.create();
+        // The handler holds the listener busy until the sender has ended.
+        const auto listener = winapi::listenOnChannel(channelName, [&](DWORD, const std::string& bytes) {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return senderDone; });
+            heard.push_back(bytes);
+            PostMessageW(wake, WM_USER, 0, 0);
+        });
+        ASSERT_TRUE(listener);
+        std::thread sender([&] {
+            const bool sent = winapi::sendOnChannel(channelName, handOverCode, "photo.jpg", 1000);
+            const std::lock_guard lock(mutex);
+            result = sent;
+            senderDone = true;
+            changed.notify_all();
+        });
+        serveUntilWoken(wake);
+        sender.join();
+        EXPECT_TRUE(result) << "the sender reported a failure for a message that was handled";
+        EXPECT_EQ(heard, std::vector<std::string>{"photo.jpg"});
+    });
+}
+
+// Guards the fault of a listener that, busy until its sender had given up
+// and reported the failure, still handled the message it found waiting.
+TEST_F(Channel, aMessageWhoseSenderGaveUpIsNeverHandled)
+{
+    queuetest::onFreshThread([] {
+        std::vector<std::string> heard;
+        const queuetest::RegisteredClass wakeClass(u"ChannelTestGaveUpWake");
+        HWND wake = wakeClass.create();
+        const auto listener = winapi::listenOnChannel(channelName, [&](DWORD, const std::string& bytes) {
+            heard.push_back(bytes);
+            if (bytes == "second")
+                PostMessageW(wake, WM_USER, 0, 0);
+        });
+        ASSERT_TRUE(listener);
+        // The listener's thread is busy (it serves nothing) while the
+        // first sender waits and gives up.
+        bool firstSent = true;
+        std::thread first([&] { firstSent = winapi::sendOnChannel(channelName, handOverCode, "first", 200); });
+        first.join();
+        EXPECT_FALSE(firstSent);
+        std::thread second([] { winapi::sendOnChannel(channelName, handOverCode, "second", 5000); });
+        serveUntilWoken(wake);
+        second.join();
+        EXPECT_EQ(heard, std::vector<std::string>{"second"});
+    });
 }
 
 TEST_F(Channel, theListenerReplacesOnlyASocket)

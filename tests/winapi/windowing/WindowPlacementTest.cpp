@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace queuetest;
 
 namespace {
@@ -147,6 +149,67 @@ TEST(WindowPlacement, positionsBeyondSixteenBitsStayExact)
         SetWindowPos(far, nullptr, 5, 70000, 100, 50000, SWP_NOZORDER);
         EXPECT_EQ(windowRect(far), (RECT{15, 30120, 115, 80120}));
         EXPECT_EQ(clientRect(far), (RECT{0, 0, 100, 50000}));
+        DestroyWindow(top);
+    });
+}
+
+// Guards the overflow of a window's far edge, and of its place on the
+// screen, at the ends of the int range (the sanitizers stop the program on
+// one): edges stop at the end of the range.
+TEST(WindowPlacement, placesAtTheEndsOfTheIntRangeStopThere)
+{
+    onFreshThread([] {
+        RegisteredClass windowClass(u"Test.Placement.Ends");
+        const HWND top = createWindow(windowClass.name(), WS_POPUP, RECT{100, 100, 400, 300}, nullptr);
+        const HWND child = createWindow(windowClass.name(), WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10}, top);
+        ShowWindow(top, SW_SHOWNA);
+        struct Case {
+            const char* name;
+            int x, y, width, height;
+            UINT flags;
+            RECT client;
+            RECT onScreen;
+        };
+        const Case cases[] = {
+            {"far corner, largest size", INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX, 0, {0, 0, 10, 10},
+             {INT_MAX, INT_MAX, INT_MAX, INT_MAX}},
+            {"moved far keeping the size", INT_MAX - 2, 0, 0, 0, SWP_NOSIZE, {0, 0, 2, 10},
+             {INT_MAX, 100, INT_MAX, 110}},
+            {"near corner, largest size", INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, {0, 0, INT_MAX, INT_MAX},
+             {INT_MIN + 100, INT_MIN + 100, 99, 99}},
+            {"back in view", 5, 6, 20, 30, 0, {0, 0, 20, 30}, {105, 106, 125, 136}},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            received.clear();
+            ASSERT_TRUE(SetWindowPos(child, nullptr, c.x, c.y, c.width, c.height, c.flags | SWP_NOZORDER));
+            EXPECT_EQ(clientRect(child), c.client);
+            EXPECT_EQ(windowRect(child), c.onScreen);
+            const std::vector<Received> sizes = recordsOf(child, WM_SIZE);
+            if (!sizes.empty()) {
+                EXPECT_EQ(LOWORD(sizes.back().lParam), static_cast<WORD>(c.client.right));
+            }
+            RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        }
+
+        // Made there (INT_MIN would be CW_USEDEFAULT); points mapped to and
+        // from it stop at the range's ends.
+        const HWND far = CreateWindowExW(0, windowClass.name(), u"", WS_CHILD | WS_VISIBLE, INT_MAX - 10,
+                                         INT_MIN + 1, INT_MAX, INT_MAX, top, nullptr, nullptr, nullptr);
+        EXPECT_EQ(clientRect(far), (RECT{0, 0, 10, INT_MAX}));
+        EXPECT_EQ(windowRect(far), (RECT{INT_MAX, INT_MIN + 101, INT_MAX, 100}));
+        POINT point{20, -200};
+        ClientToScreen(far, &point);
+        EXPECT_EQ(point.x, INT_MAX);
+        EXPECT_EQ(point.y, INT_MIN);
+        point = POINT{INT_MIN, INT_MAX};
+        ScreenToClient(far, &point);
+        EXPECT_EQ(point.x, INT_MIN);
+        EXPECT_EQ(point.y, INT_MAX);
+        point = POINT{INT_MIN, INT_MAX};
+        MapWindowPoints(top, far, &point, 1);
+        EXPECT_EQ(point.x, INT_MIN);
+        EXPECT_EQ(point.y, INT_MAX);
         DestroyWindow(top);
     });
 }

@@ -31,6 +31,7 @@ struct STGAHeader {
     uint8_t idLength = 0;
     uint8_t colorMapType = 0;
     uint8_t imageType = 0;
+    uint16_t colorMapFirstIndex = 0;
     uint16_t colorMapLength = 0;
     uint8_t colorMapEntryBits = 0;
     uint16_t width = 0;

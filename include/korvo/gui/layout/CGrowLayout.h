@@ -26,6 +26,9 @@ class CGrowLayout : public CObject, public virtual ILayout {
 public:
     explicit CGrowLayout(int32_t direction);
 
+    // An EGrowDirection: the axis along which the items follow one another.
+    int32_t getDirection() const { return m_direction; }
+
     void setClient(ILayoutClient* client) override;
     PC<ILayoutClient> getClientConst() const override;
     P<ILayoutClient> getClient() override;

@@ -5,7 +5,8 @@
 // has when not maximized, and the close protocol: a close by the user asks
 // the frame listeners, newest first, and the first refusal keeps the
 // window. When the window is gone the frame's close action is posted to the
-// system service. GUI thread only.
+// system service. Alt and a letter open the menu of the bar whose title
+// begins with it (MenuBarKeys.h). GUI thread only.
 #pragma once
 
 #include "korvo/FrailArray.h"

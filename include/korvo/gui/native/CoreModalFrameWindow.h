@@ -2,8 +2,11 @@
 // "korvo.gui.win32.CCoreModalFrameWindowFactory.Class" that runs a nested
 // message loop until endModal. The outermost run disables the owner window
 // and, when the owner was enabled before, enables, raises and focuses it
-// again afterwards; nested runs share one end flag. A close by the user
-// that nobody refuses ends the loop with the close result. WM_QUIT inside
+// again afterwards; it releases a mouse capture held outside the frame, as
+// the message boxes and file dialogs do; nested runs share one end flag. A
+// close by the user that nobody refuses ends the loop with the close result;
+// Escape pressed in the frame or in any window inside it closes as the close
+// box does (a dialog's Cancel). WM_QUIT inside
 // the loop becomes an exit request of the system service; the loop goes on
 // until it is ended. GUI thread only.
 #pragma once
@@ -28,6 +31,8 @@ public:
     void setModalResult(int32_t result) override;
     int32_t runModal() override;
     void endModal(int32_t result) override;
+    // The frame's own keys and those its windows pass up.
+    void processKeyEvent(IKeyEvent* event) override;
 
 protected:
     // The frame's protocol; a close that nobody refused ends the loop with

@@ -1,7 +1,8 @@
 // The common part of the skinned check box and select field: a two-valued
 // control that shows one of eight states of its kind skin and turns a
-// left-button release into a change of its front's value. It takes the
-// focus and shows it with a dotted frame inside its edge.
+// left-button release into a change of its front's value; Space does the
+// same while it has the focus. It takes the focus and shows it with a
+// dotted frame inside its edge.
 //
 //   state        checked  unchecked
 //   normal          0         4
@@ -57,6 +58,7 @@ public:
     void showState(bool redraw) override;
     // Stores the text and redraws the whole control.
     void setText(const String& text) override;
+    void keyEvent(IKeyEvent* event) override;
     void mouseButton(IMouseButtonEvent* event) override;
     void mouseCrossed(IMouseCrossEvent* event) override;
 
@@ -74,8 +76,8 @@ protected:
 
     // The control's skin as this kind's skin; null for another kind.
     virtual P<IStateSkin> castKindSkin(ISkin* skin) const = 0;
-    // A left-button release over the enabled control: asks the front for
-    // the new value.
+    // A left-button release over the enabled control, or Space while it has
+    // the focus: asks the front for the new value.
     virtual void released() = 0;
 
 private:

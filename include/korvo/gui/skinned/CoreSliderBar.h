@@ -2,7 +2,11 @@
 // slider-bar skin (background, fillers up to the thumb, tick marks and the
 // thumb). A press anywhere in the bar or a drag puts the thumb's centre
 // under the pointer, clamped to the ends, and runs the front's callbacks.
-// It takes the focus and shows it with a dotted frame inside its edge.
+// It takes the focus and shows it with a dotted frame inside its edge; the
+// focused, enabled slider moves on its keys and runs the callbacks: Left
+// and Up one step towards 0, Right and Down one step towards the maximum
+// (a hundredth of it without a step size), Page Up and Page Down one tick
+// mark distance (a tenth without one), Home and End to the ends.
 // Without a skin object it draws a plain white bar with a line for the
 // position. GUI thread only.
 #pragma once
@@ -41,7 +45,7 @@ public:
     void setSliderPosition(double position) override;
     double getSliderPosition() const override;
     void setMaxPosition(double maxPosition) override;
-    // Kept only: the thumb never snaps to steps.
+    // The distance of the arrow keys; the thumb never snaps to steps.
     void setStepSize(double stepSize) override;
     void setTickMarkDelta(double delta) override;
 
@@ -54,6 +58,7 @@ public:
     SLayoutSize computeSkinSizeLimit(int32_t type) override;
     void loadSkinLayers() override;
     void showState(bool redraw) override;
+    void keyEvent(IKeyEvent* event) override;
     void mouseMoved(IMouseMoveEvent* event) override;
     void mouseButton(IMouseButtonEvent* event) override;
     void mouseCrossed(IMouseCrossEvent* event) override;
@@ -67,6 +72,10 @@ public:
     int32_t getControlState() const { return m_controlState; }
     CRect getSliderRect() const { return m_sliderRect; }
     int32_t getFillEnd() const { return m_fillEnd; }
+
+protected:
+    // The keys that move the enabled slider.
+    bool ownsKey(int32_t key) const override;
 
 private:
     // A part's layers with the size last given to them.
@@ -83,6 +92,8 @@ private:
     CRect getTickMarkArea() const;
     void layoutSlider();
     void setPositionFromPoint(CPoint point);
+    // Where one of the slider's keys moves the thumb.
+    double positionAfterKey(int32_t key) const;
     void chooseStates();
     void showSliderState(bool redraw, int32_t from);
     void showControlState(bool redraw, int32_t from);

@@ -208,6 +208,10 @@ protected:
     // Moves the focus along the window sequence to the next (or previous)
     // window that is enabled and showing; stops after one round.
     void cycleFocus(bool backwards);
+    // Whether the control acts on the key itself (a slider on its arrows):
+    // such a key is not passed up to the parent, whose shortcuts may use it
+    // too. The base owns none.
+    virtual bool ownsKey(int32_t) const { return false; }
 
     IWindow* getOuterWindow() const { return m_outerWindow; }
     CLayerManager& getLayerManager() { return m_layerManager; }

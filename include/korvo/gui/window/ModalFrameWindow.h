@@ -1,6 +1,8 @@
 // A frame window that can run modally: runModal shows it and runs a message
 // loop of its core until endModal, and answers the code given there. A
-// close by the user ends the loop with the window's modal result.
+// close by the user (the close box, or Escape in the frame) ends the loop
+// with the window's modal result. The frame opens with the first member of
+// its window sequence focused (FocusCycle.h).
 #pragma once
 
 #include "korvo/IBase.h"

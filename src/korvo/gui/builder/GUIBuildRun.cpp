@@ -18,8 +18,6 @@
 #include "korvo/gui/window/FrameWindow.h"
 #include "korvo/gui/window/WindowSystemTable.h"
 
-#include <algorithm>
-
 #include <strings.h>
 
 namespace korvo::gui {
@@ -35,6 +33,18 @@ bool takesKeyboard(const std::string& kind)
             return true;
     }
     return false;
+}
+
+// A layout file's grow factor as the parameters take it, which refuse
+// factors below 0: a negative factor takes no part in sharing out the room
+// along the axis, as 0, but stretches its item across the axis, as any
+// factor that is not 0 does. Without a grow layout above, neither axis is
+// known: it takes no part.
+double fileGrowFactor(double factor, bool acrossTheAxis)
+{
+    if (factor >= 0)
+        return factor;
+    return acrossTheAxis ? -factor : 0;
 }
 
 bool is(const String& text, const char* value)
@@ -218,8 +228,9 @@ P<IWindow> CGUIBuildRun::buildElement(const CLayoutElement& element, IWindow* pa
     const SDepthRelease release{m_depth};
 
     ILayoutGroup* const place = parentGroup ? parentGroup : parentWindow;
-    const bool growParent =
-        !parentWindow || (place && dynamic_cast<const CGrowLayout*>(place->getLayoutConst().get()));
+    const CGrowLayout* const growLayout =
+        place ? dynamic_cast<const CGrowLayout*>(place->getLayoutConst().get()) : nullptr;
+    const bool growParent = !parentWindow || growLayout;
 
     CElementBuild build(*this, element, parentWindow, parentGroup, properties);
     const std::string kind = lowerCaseKey(element.get()->Value());
@@ -242,11 +253,11 @@ P<IWindow> CGUIBuildRun::buildElement(const CLayoutElement& element, IWindow* pa
     item->setID(element.getText("id"));
     if (growParent) {
         enterLinks(element, item.get());
-        // A layout file's negative factor takes no part in growing, as 0.
-        item->setLayoutParams(adopt(new CGrowLayoutParams(std::max(element.getNumber("horzgrow", 0), 0.0),
-                                                          std::max(element.getNumber("vertgrow", 0), 0.0), horzAlign,
-                                                          vertAlign))
-                                  .get());
+        // No direction without a grow layout above (an entry built alone).
+        const int32_t direction = growLayout ? growLayout->getDirection() : -1;
+        const double horzGrow = fileGrowFactor(element.getNumber("horzgrow", 0), direction == growVertical);
+        const double vertGrow = fileGrowFactor(element.getNumber("vertgrow", 0), direction == growHorizontal);
+        item->setLayoutParams(adopt(new CGrowLayoutParams(horzGrow, vertGrow, horzAlign, vertAlign)).get());
     } else {
         item->setLayoutParams(adopt(new CLayoutParams(horzAlign, vertAlign)).get());
     }

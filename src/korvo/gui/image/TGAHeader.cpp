@@ -19,6 +19,7 @@ STGAHeader STGAHeader::parse(const uint8_t (&bytes)[byteCount])
     header.idLength = bytes[0];
     header.colorMapType = bytes[1];
     header.imageType = bytes[2];
+    header.colorMapFirstIndex = littleEndian16(bytes + 3);
     header.colorMapLength = littleEndian16(bytes + 5);
     header.colorMapEntryBits = bytes[7];
     header.width = littleEndian16(bytes + 12);

@@ -4,6 +4,7 @@
 
 #include "korvo/Cast.h"
 #include "korvo/System.h"
+#include "korvo/gui/native/controls/MenuBarKeys.h"
 #include "korvo/gui/native/draw/RegionCreator.h"
 #include "korvo/windows/Win32System.h"
 
@@ -186,6 +187,11 @@ bool CCoreFrameWindow::handleMessage(LRESULT& result, UINT message, WPARAM wPara
 {
     if (message == WM_CLOSE && askClose()) {
         result = 0;
+        return true;
+    }
+    if (message == WM_MENUCHAR && HIWORD(wParam) == 0 && m_window
+        && reinterpret_cast<HMENU>(lParam) == GetMenu(m_window)) {
+        result = menuBarEntryForCharacter(reinterpret_cast<HMENU>(lParam), static_cast<char16_t>(LOWORD(wParam)));
         return true;
     }
     if (message == shapeUpdateMessage)

@@ -2,8 +2,15 @@
 #include "korvo/gui/native/CoreModalFrameWindow.h"
 
 #include "korvo/System.h"
+#include "korvo/gui/window/KeyEvent.h"
 
 namespace korvo::gui::win32 {
+
+namespace {
+
+constexpr int32_t escapeKey = 27;
+
+}
 
 CCoreModalFrameWindow::CCoreModalFrameWindow(HWND window, IModalFrameWindow* front, IWin32WindowSystem* windowSystem)
     : CCoreFrameWindow(window, front, windowSystem)
@@ -35,6 +42,12 @@ int32_t CCoreModalFrameWindow::runModal()
             ownerWasEnabled = owner->isEnabled();
             owner->setEnabled(false);
         }
+        // A capture outside the frame (a mouse handler that runs the loop on
+        // a button's release) would take the frame's clicks with its pointer
+        // grab; disabling the owner ends one inside the owner only.
+        const HWND captor = GetCapture();
+        if (captor && captor != m_window && !IsChild(m_window, captor))
+            ReleaseCapture();
         m_ended = false;
     }
     ++m_loopDepth;
@@ -61,6 +74,13 @@ void CCoreModalFrameWindow::endModal(int32_t result)
 {
     m_result = result;
     m_ended = true;
+}
+
+void CCoreModalFrameWindow::processKeyEvent(IKeyEvent* event)
+{
+    CCoreFrameWindow::processKeyEvent(event);
+    if (event && event->getAction() == keyDown && event->getKey() == escapeKey && getHWND())
+        SendMessageW(getHWND(), WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 bool CCoreModalFrameWindow::askClose()

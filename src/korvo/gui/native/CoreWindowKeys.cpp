@@ -25,7 +25,7 @@ bool CCoreWindow::onKey(LRESULT&, int virtualKey, bool down, int repeatCount)
     if (key == 0)
         return false;
     const P<CKeyEvent> event = adopt(new CKeyEvent(m_front, down ? 0 : 1, key));
-    CCoreWindow::processKeyEvent(event.get());
+    processKeyEvent(event.get());
     if (key == tabKey && down)
         moveFocus(GetKeyState(VK_SHIFT) < 0);
     callCallbacks(m_front->getKeyCallbacks(), event.get());

@@ -3,6 +3,7 @@
 #include "korvo/Enumerations.h"
 #include "korvo/gui/skinned/LayerList.h"
 #include "korvo/gui/skinned/PlainColors.h"
+#include "korvo/gui/window/KeyEvent.h"
 #include "korvo/gui/window/MouseEvents.h"
 #include "korvo/gui/window/VirtualWindowParent.h"
 
@@ -18,6 +19,7 @@ constexpr int32_t textLeft = 12;
 // Room around the text for the box and the margins.
 constexpr int32_t extraWidth = 15;
 constexpr int32_t extraHeight = 4;
+constexpr int32_t spaceKeyID = 32;
 
 
 }
@@ -145,6 +147,18 @@ void CCoreCheckControl::setText(const String& text)
 {
     CCoreWindow::setText(text);
     redraw(nullptr, true);
+}
+
+void CCoreCheckControl::keyEvent(IKeyEvent* event)
+{
+    // The front's listeners may drop the window and its core.
+    const P<IWindow> front(getOuterWindow());
+    const P<CCoreCheckControl> self(this);
+    CCoreWindow::keyEvent(event);
+    if (event->getAction() == keyDown && event->getKey() == spaceKeyID && isEnabled() && front->hasFocus()) {
+        released();
+        chooseState();
+    }
 }
 
 void CCoreCheckControl::mouseButton(IMouseButtonEvent* event)

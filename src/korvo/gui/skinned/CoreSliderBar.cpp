@@ -5,6 +5,7 @@
 #include "korvo/Callbacks.h"
 #include "korvo/Cast.h"
 #include "korvo/ConstArray.h"
+#include "korvo/gui/window/KeyEvent.h"
 #include "korvo/gui/window/MouseEvents.h"
 #include "korvo/gui/window/VirtualWindowParent.h"
 #include "korvo/gui/skinned/LayerState.h"
@@ -20,6 +21,19 @@ namespace korvo::gui::skin {
 namespace {
 
 constexpr int32_t partStateCount = 4;
+
+// The keyboard manager's ids of the keys that move the thumb.
+constexpr int32_t pageUpKeyID = -7;
+constexpr int32_t pageDownKeyID = -6;
+constexpr int32_t endKeyID = -8;
+constexpr int32_t homeKeyID = -9;
+constexpr int32_t leftKeyID = -10;
+constexpr int32_t rightKeyID = -11;
+constexpr int32_t upKeyID = -12;
+constexpr int32_t downKeyID = -13;
+// The steps of the keys when the slider gives none, in parts of the range.
+constexpr double defaultLineSteps = 100;
+constexpr double defaultPageSteps = 10;
 
 void addSkinLayers(CLayerManager& layers, const P<IButtonSkin>& partSkin)
 {
@@ -171,6 +185,63 @@ void CCoreSliderBar::setPositionFromPoint(CPoint point)
     // Keeps the front alive through its callbacks.
     const P<ISliderBar> front(m_front);
     front->setSliderPosition(std::clamp(share, 0.0, 1.0) * m_maxPosition);
+    callCallbacks(front->getCallbacks(), front.get());
+}
+
+double CCoreSliderBar::positionAfterKey(int32_t key) const
+{
+    const double line = m_stepSize > 0 ? m_stepSize : m_maxPosition / defaultLineSteps;
+    const double page = m_tickMarkDelta > 0 ? m_tickMarkDelta : m_maxPosition / defaultPageSteps;
+    switch (key) {
+    case leftKeyID:
+    case upKeyID:
+        return std::max(m_position - line, 0.0);
+    case rightKeyID:
+    case downKeyID:
+        return std::min(m_position + line, m_maxPosition);
+    case pageUpKeyID:
+        return std::max(m_position - page, 0.0);
+    case pageDownKeyID:
+        return std::min(m_position + page, m_maxPosition);
+    case homeKeyID:
+        return 0;
+    case endKeyID:
+        return m_maxPosition;
+    default:
+        return m_position;
+    }
+}
+
+bool CCoreSliderBar::ownsKey(int32_t key) const
+{
+    switch (key) {
+    case leftKeyID:
+    case upKeyID:
+    case rightKeyID:
+    case downKeyID:
+    case pageUpKeyID:
+    case pageDownKeyID:
+    case homeKeyID:
+    case endKeyID:
+        return isEnabled();
+    default:
+        return false;
+    }
+}
+
+void CCoreSliderBar::keyEvent(IKeyEvent* event)
+{
+    // The front's listeners may drop the window and its core.
+    const P<ISliderBar> front(m_front);
+    const P<CCoreSliderBar> self(this);
+    CCoreWindow::keyEvent(event);
+    const int32_t key = event->getKey();
+    if (event->getAction() != keyDown || !ownsKey(key) || !front->hasFocus())
+        return;
+    const double position = positionAfterKey(key);
+    if (position == m_position)
+        return;
+    front->setSliderPosition(position);
     callCallbacks(front->getCallbacks(), front.get());
 }
 

@@ -260,7 +260,8 @@ void CCoreWindow::keyEvent(IKeyEvent* event)
     const int32_t key = event->getKey();
     feedKeyTriggers(action, key);
     const P<CKeyEvent> ownEvent = adopt(new CKeyEvent(front.get(), action, key));
-    if (const P<IWindow> parent = front->getParent())
+    const P<IWindow> parent = ownsKey(key) ? nullptr : front->getParent();
+    if (parent)
         parent->processKeyEvent(ownEvent.get());
     if (key == tabKey && action == keyDown)
         cycleFocus(isShiftDown());

@@ -1,5 +1,7 @@
 #include "korvo/gui/window/CModalFrameWindow.h"
 
+#include "korvo/gui/window/FocusCycle.h"
+
 namespace korvo::gui {
 
 CModalFrameWindow::CModalFrameWindow(int32_t style, const String& title, IAction* closeAction,
@@ -27,6 +29,7 @@ int32_t CModalFrameWindow::runModal()
     const P<IModalFrameWindow> self(this);
     const bool wasVisible = isVisible();
     setVisible(true);
+    focusFirstMember(this);
     const P<ICoreModalFrameWindow> core = m_modalCore;
     const int32_t result = core ? core->runModal() : 0;
     if (!wasVisible)

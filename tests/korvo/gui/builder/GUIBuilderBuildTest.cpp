@@ -195,9 +195,10 @@ TEST_F(GUIBuilderBuilding, growLayoutsGiveGrowParametersOthersPlainOnes)
     EXPECT_EQ(growParams->getHorzGrow(), 2);
     EXPECT_EQ(growParams->getVertGrow(), 0.5);
     EXPECT_EQ(growParams->getHorzAlign(), 0.5);
-    // A negative factor, which the parameters refuse, is read as none.
+    // A negative factor, which the parameters refuse, is read as none along
+    // the axis and as its size across it.
     const P<ILayoutParams> negative = itemOf(grow.get(), "negative")->getLayoutParams();
-    EXPECT_EQ(cast<IGrowLayoutParams>(negative.get())->getHorzGrow(), 0);
+    EXPECT_EQ(cast<IGrowLayoutParams>(negative.get())->getHorzGrow(), 1);
     EXPECT_EQ(cast<IGrowLayoutParams>(negative.get())->getVertGrow(), 0);
 
     const P<IWindow> layer = build("layer", frame.get());
@@ -211,6 +212,43 @@ TEST_F(GUIBuilderBuilding, growLayoutsGiveGrowParametersOthersPlainOnes)
     const IGrowLayoutParams* topParams = cast<IGrowLayoutParams>(top->getLayoutParams().get());
     ASSERT_NE(topParams, nullptr);
     EXPECT_EQ(topParams->getHorzGrow(), 3);
+}
+
+// Guards the regression that read a layout file's negative factor as 0,
+// which no longer stretched its item across the axis; along the axis it
+// still takes no share of the room.
+TEST_F(GUIBuilderBuilding, aNegativeFactorStretchesAcrossTheAxisAndTakesNoRoomAlongIt)
+{
+    loadMain("<root>"
+             "<textfield id='column' layout='growvert'>"
+             "<space id='across' width='5' height='7' horzgrow='-1'/>"
+             "<space id='along' width='5' height='7' vertgrow='-2'/>"
+             "<space id='grower' width='5' height='7' vertgrow='1'/>"
+             "</textfield>"
+             "<textfield id='row' layout='growhorz'>"
+             "<space id='across' width='5' height='7' vertgrow='-0.5'/>"
+             "<space id='along' width='5' height='7' horzgrow='-3'/>"
+             "<space id='grower' width='5' height='7' horzgrow='2'/>"
+             "</textfield>"
+             "</root>");
+    struct SCase {
+        const char* group;
+        CRect across;
+        CRect along;
+        CRect grower;
+    };
+    const SCase cases[] = {
+        {"column", {0, 0, 200, 7}, {0, 7, 5, 7}, {0, 14, 5, 86}},
+        {"row", {0, 0, 5, 100}, {5, 0, 5, 7}, {10, 0, 190, 7}},
+    };
+    for (const SCase& entry : cases) {
+        SCOPED_TRACE(entry.group);
+        const P<IWindow> group = build(entry.group, frame.get());
+        group->getLayout()->layout(CRect{0, 0, 200, 100});
+        EXPECT_EQ(itemOf(group.get(), "across")->getRect(), entry.across);
+        EXPECT_EQ(itemOf(group.get(), "along")->getRect(), entry.along);
+        EXPECT_EQ(itemOf(group.get(), "grower")->getRect(), entry.grower);
+    }
 }
 
 int32_t linkCount(ILayoutItem* item)

@@ -340,6 +340,41 @@ TEST_F(ImageScrollPanel, scalesThePictureAgainWhenItIsSetAgainOrTheCanvasSizeCha
     EXPECT_EQ(pixelsOf(*draw.images[2]), scaledPixels(*picture, {400, 300}));
 }
 
+// Zoomed in, only the part in view (the part painted) is scaled, with the
+// bytes of that part of the whole picture scaled; a paint inside it draws
+// from the kept part.
+TEST_F(ImageScrollPanel, paintsAZoomedPictureInThePartInViewWithTheBytesOfTheWholeScaled)
+{
+    const P<korvo::gui::IRGBAImage> picture = noisePicture({1600, 1200});
+    showPictureInArea(*picture, {800, 500});
+    panel->zoomBy(2.0);
+    const CSize canvas = canvasSize();
+    ASSERT_EQ(canvas, (CSize{1334, 1000}));
+    const std::vector<uint8_t> whole = scaledPixels(*picture, canvas);
+    const auto partOf = [&](const CRect& part) {
+        std::vector<uint8_t> bytes;
+        for (int32_t y = part.y; y < part.y + part.height; ++y) {
+            const auto begin = whole.begin() + (static_cast<ptrdiff_t>(y) * canvas.width + part.x) * 4;
+            bytes.insert(bytes.end(), begin, begin + static_cast<ptrdiff_t>(part.width) * 4);
+        }
+        return bytes;
+    };
+    CKeepingDraw draw;
+    const CRect inView = panel->getVisibleRect();
+    draw.clipRect = inView;
+    inner().paint(&inner(), &draw);
+    draw.clipRect = {inView.x + 10, inView.y + 20, 30, 40};
+    inner().paint(&inner(), &draw);
+    const std::string keptName = "image#1";
+    EXPECT_EQ(draw.calls, (std::vector<std::string>{
+                              "drawImage " + std::to_string(inView.x) + "," + std::to_string(inView.y) + " " + keptName,
+                              "drawImage " + std::to_string(inView.x + 10) + "," + std::to_string(inView.y + 20) + " " +
+                                  keptName + " src 10,20,30,40"}));
+    ASSERT_EQ(draw.images.size(), 2u);
+    EXPECT_EQ(draw.images[0]->getSize(), (CSize{inView.width, inView.height}));
+    EXPECT_EQ(pixelsOf(*draw.images[0]), partOf(inView));
+}
+
 // Enlarged, the picture is scaled in the part that is painted.
 TEST_F(ImageScrollPanel, paintsAnEnlargedPictureScaledByTheDrawing)
 {

@@ -4,6 +4,7 @@
 
 #include "korvo/Cast.h"
 #include "korvo/gui/window/MessageBox.h"
+#include "redeye/PortraitTestSupport.h"
 #include "support/RecordingDraw.h"
 
 #include <cctype>
@@ -285,6 +286,34 @@ TEST_F(ImageEditRedEyeModule, eyesFoundInTheSelectionAreCorrectedEachInItsOwnFil
     EXPECT_EQ(module->getState(), CImageEditRedEyeModule::stateCircle);
     EXPECT_EQ(stateText(), circleText);
     EXPECT_FALSE(canUndo());
+}
+
+// Regression: a selection over a whole smiling face also turned the
+// dark-red corners of the mouth blue-black.
+TEST_F(ImageEditRedEyeModule, aSelectionOverAWholeSmilingFaceCorrectsTheEyesAndNothingElse)
+{
+    const redeyetest::SPortraitLayout layout{"smiling face", {40, 40, 300, 360}, 6, 130, 70, 16, 14};
+    const P<korvo::gui::IRGBAImage> picture = redeyetest::pictureOf(380, 440);
+    const redeyetest::SPortrait portrait = redeyetest::paintPortrait(imgu::planeOf(*picture), layout);
+    start(picture);
+    drag({30, 30}, {350, 410});
+
+    EXPECT_EQ(module->getState(), CImageEditRedEyeModule::stateEyesFound);
+    EXPECT_EQ(module->getFoundCount(), 2);
+    ASSERT_EQ(run->getOperationCount(), 1);
+    const std::vector<historytest::SPixel> before = historytest::pixelsOf(*picture);
+    const std::vector<historytest::SPixel> after = currentPixels();
+    ASSERT_EQ(after.size(), before.size());
+    std::string changedElsewhere;
+    for (size_t index = 0; index < before.size(); ++index) {
+        const auto x = static_cast<int32_t>(index % 380);
+        const auto y = static_cast<int32_t>(index / 380);
+        if (after[index] != before[index] && !redeyetest::isNearAnEye(portrait, x, y, 2.0 * portrait.pupilRadius))
+            changedElsewhere += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    }
+    EXPECT_EQ(changedElsewhere, "");
+    for (CPoint eye : {portrait.leftEye, portrait.rightEye})
+        EXPECT_LT(historytest::pixelAt(*current(), eye.x, eye.y).red, redeyetest::pupil.red);
 }
 
 TEST_F(ImageEditRedEyeModule, theFoundEyesAreMarkedAroundTheirCentres)

@@ -9,8 +9,10 @@
 // The fit-content columns are measured incrementally: each record keeps the
 // measured widths of its row's cells and each cell index the widest of
 // them, so an insertion measures only the new row and a change only the
-// changed cell. Later rows' indexes are renumbered when an index is next
-// read. The front is not retained. GUI thread only.
+// changed cell. Fit-content columns wider together than the list are
+// narrowed to fit it, the widest first, so that a text cut there ends in
+// "...". Later rows' indexes are renumbered when an index is next read. The
+// front is not retained. GUI thread only.
 #pragma once
 
 #include "korvo/P.h"
@@ -122,6 +124,9 @@ protected:
     virtual void onOdStateChanged(LRESULT& result, NMLVODSTATECHANGE* notification);
     virtual void onItemChanged(LRESULT& result, NMLISTVIEW* notification);
     virtual int32_t getColumnWidth(int32_t index);
+    // The narrowest a fit-content column is made when the columns do not
+    // fit: its lower limit and the icon's room.
+    virtual int32_t getNarrowestColumnWidth(int32_t index);
     virtual int32_t measureCellText(const String& text, bool withIcon);
     virtual int32_t measureCaption(const String& caption);
     virtual void applyViewStates(int32_t first, int32_t last, UINT state, UINT changed);
@@ -131,6 +136,8 @@ protected:
 
     bool onEraseBackground(LRESULT& result, HDC dc) override;
     bool onNotifyReflected(LRESULT& result, WPARAM wParam, NMHDR* header) override;
+    // The fit-content columns fit in the new width.
+    bool onSize(LRESULT& result, UINT sizeType) override;
 
     // The front row's record; null when it carries none or another object.
     static P<IRowData> recordOf(ITableViewRow* row);
@@ -153,7 +160,19 @@ private:
 
     void attachRecord(int32_t index, ITableViewRow* row);
     int32_t imageIndexOf(IIcon* icon);
+    // The fit-content columns take their widths again.
     void autoFit();
+    static constexpr int32_t noOtherColumn = -1;
+    static constexpr int32_t everyColumn = -2;
+    // Gives the list view the widths of the fit-content columns and of the
+    // column `alsoIndex` (every column for everyColumn), fitted together.
+    void applyColumnWidths(int32_t alsoIndex);
+    // Every column's width: the fit-content columns narrowed, the widest
+    // first and never below their narrowest widths, until all columns fit in
+    // the client area, so that a text too long ends in "..." instead of
+    // running past the list's edge. Before the list has a width (its first
+    // layout) they keep the widths their texts ask for.
+    std::vector<int32_t> columnWidthsThatFit();
     void updateColumn(int32_t index);
     // Gives the rows from the first stale one on their indexes.
     void renumberRows();
@@ -184,6 +203,7 @@ public:
 protected:
     void onGetDispInfo(LRESULT& result, NMLVDISPINFOW* request) override;
     int32_t getColumnWidth(int32_t index) override;
+    int32_t getNarrowestColumnWidth(int32_t index) override;
     void pushRowState(int32_t index, ITableViewRow* row) override;
     void toRowState(int32_t& rowState, int32_t& rowMask, UINT state, UINT changed) override;
     bool onMouseButton(LRESULT& result, UINT message, WPARAM wParam, CPoint position) override;

@@ -37,6 +37,12 @@ int32_t CCoreCheckTableView::getColumnWidth(int32_t index)
     return index == 0 ? width + GetSystemMetrics(SM_CYSMCAPTION) : width;
 }
 
+int32_t CCoreCheckTableView::getNarrowestColumnWidth(int32_t index)
+{
+    const int32_t width = CCoreTableView::getNarrowestColumnWidth(index);
+    return index == 0 ? width + GetSystemMetrics(SM_CYSMCAPTION) : width;
+}
+
 void CCoreCheckTableView::pushRowState(int32_t index, ITableViewRow* row)
 {
     CCoreTableView::pushRowState(index, row);

@@ -73,8 +73,7 @@ void CCoreTableView::setShowImages(bool show)
     SendMessageW(m_window, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(show ? m_imageList : nullptr));
     for (int32_t index = 0; index < m_tableFront->getColumnCount(); ++index) {
         if (m_tableFront->getColumn(index)->getCellIndex() == 0) {
-            SendMessageW(m_window, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(index),
-                         static_cast<LPARAM>(LOWORD(getColumnWidth(index))));
+            applyColumnWidths(index);
             break;
         }
     }
@@ -245,8 +244,7 @@ void CCoreTableView::columnWidthChanged(ITableViewColumn* column)
 {
     const int32_t index = indexOfColumn(column);
     if (index != -1)
-        SendMessageW(m_window, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(index),
-                     static_cast<LPARAM>(LOWORD(getColumnWidth(index))));
+        applyColumnWidths(index);
 }
 
 void CCoreTableView::setBackColor(CColor color)
@@ -266,9 +264,7 @@ void CCoreTableView::resetBackColor()
 void CCoreTableView::setLayoutPosition(CPoint position)
 {
     CCoreWindow::setLayoutPosition(position);
-    for (int32_t index = 0; index < m_tableFront->getColumnCount(); ++index)
-        SendMessageW(m_window, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(index),
-                     static_cast<LPARAM>(LOWORD(getColumnWidth(index))));
+    applyColumnWidths(everyColumn);
 }
 
 void CCoreTableView::fillColumn(LVCOLUMNW& description, ITableViewColumn* column, std::u16string& caption)
@@ -330,12 +326,25 @@ int32_t CCoreTableView::imageIndexOf(IIcon* icon)
     return static_cast<int32_t>(m_icons.size()) - 1;
 }
 
+bool CCoreTableView::onSize(LRESULT& result, UINT sizeType)
+{
+    autoFit();
+    return CCoreWindow::onSize(result, sizeType);
+}
+
 void CCoreTableView::autoFit()
 {
-    for (int32_t index = 0; index < m_tableFront->getColumnCount(); ++index) {
-        if (m_tableFront->getColumn(index)->getWidthMode() == columnWidthFitContent)
+    applyColumnWidths(noOtherColumn);
+}
+
+void CCoreTableView::applyColumnWidths(int32_t alsoIndex)
+{
+    const std::vector<int32_t> widths = columnWidthsThatFit();
+    for (int32_t index = 0; index < static_cast<int32_t>(widths.size()); ++index) {
+        if (alsoIndex == everyColumn || index == alsoIndex
+            || m_tableFront->getColumn(index)->getWidthMode() == columnWidthFitContent)
             SendMessageW(m_window, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(index),
-                         static_cast<LPARAM>(LOWORD(getColumnWidth(index))));
+                         static_cast<LPARAM>(LOWORD(widths[static_cast<size_t>(index)])));
     }
 }
 
@@ -345,8 +354,7 @@ void CCoreTableView::updateColumn(int32_t index)
     std::u16string caption;
     fillColumn(description, m_tableFront->getColumn(index).get(), caption);
     SendMessageW(m_window, LVM_SETCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&description));
-    SendMessageW(m_window, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(index),
-                 static_cast<LPARAM>(LOWORD(getColumnWidth(index))));
+    applyColumnWidths(index);
 }
 
 void CCoreTableView::staleFrom(int32_t index)

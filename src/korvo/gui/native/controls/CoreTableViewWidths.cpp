@@ -10,6 +10,8 @@
 #include "korvo/windows/WideText.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace korvo::gui::win32 {
 
@@ -80,6 +82,64 @@ int32_t CCoreTableView::getColumnWidth(int32_t index)
     if (!caption.isNull() && !caption.isEmpty())
         width = std::max(width, measureCaption(caption));
     return width;
+}
+
+int32_t CCoreTableView::getNarrowestColumnWidth(int32_t index)
+{
+    const P<ITableViewColumn> column = m_tableFront->getColumn(index);
+    if (!column)
+        return 0;
+    int32_t width = column->getCellIndex() == 0 && m_showImages ? GetSystemMetrics(SM_CXICON) + 2 : 0;
+    if (const P<IGUISizeLimits> limits = column->getSizeLimits()) {
+        if (const P<IGUISize> lower = lowerSizeOf(*limits))
+            width = std::max(width, lower->getSize(m_tableFront).width);
+    }
+    return width;
+}
+
+std::vector<int32_t> CCoreTableView::columnWidthsThatFit()
+{
+    const int32_t count = m_tableFront->getColumnCount();
+    std::vector<int32_t> widths;
+    std::vector<int32_t> narrowest;
+    int64_t total = 0;
+    int32_t widest = 0;
+    for (int32_t index = 0; index < count; ++index) {
+        widths.push_back(getColumnWidth(index));
+        const bool fitted = m_tableFront->getColumn(index)->getWidthMode() == columnWidthFitContent;
+        narrowest.push_back(fitted ? std::min(getNarrowestColumnWidth(index), widths.back()) : widths.back());
+        total += widths.back();
+        widest = std::max(widest, widths.back());
+    }
+    RECT client{};
+    GetClientRect(m_window, &client);
+    const int32_t room = client.right - client.left;
+    if (room <= 0 || total <= room)
+        return widths;
+    // The widths with the fit-content columns cut to `cap`.
+    const auto cutTo = [&](int32_t cap) {
+        std::vector<int32_t> cut(widths);
+        for (size_t index = 0; index < cut.size(); ++index)
+            cut[index] = std::max(narrowest[index], std::min(cut[index], cap));
+        return cut;
+    };
+    const auto totalOf = [](const std::vector<int32_t>& each) {
+        int64_t sum = 0;
+        for (const int32_t width : each)
+            sum += width;
+        return sum;
+    };
+    // The largest cap that fits; at 0 the columns are at their narrowest.
+    int32_t low = 0;
+    int32_t high = widest;
+    while (low < high) {
+        const int32_t cap = low + (high - low + 1) / 2;
+        if (totalOf(cutTo(cap)) <= room)
+            low = cap;
+        else
+            high = cap - 1;
+    }
+    return cutTo(low);
 }
 
 int32_t CCoreTableView::measureCellText(const String& text, bool withIcon)

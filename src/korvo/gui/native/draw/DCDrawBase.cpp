@@ -3,6 +3,7 @@
 #include "korvo/gui/native/draw/DCDrawBase.h"
 
 #include "DCDrawTransferBitmap.h"
+#include "MovedRects.h"
 
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"
@@ -14,18 +15,6 @@
 namespace korvo::gui::win32 {
 
 namespace {
-
-CRect offsetBy(const CRect& rect, CPoint offset)
-{
-    return {rect.x + offset.x, rect.y + offset.y, rect.width, rect.height};
-}
-
-CRect intersection(const CRect& a, const CRect& b)
-{
-    CRect result;
-    CRect::intersect(result, a, b);
-    return result;
-}
 
 void copyRectIntoRegion(HRGN region, const CRect& rect)
 {
@@ -198,7 +187,7 @@ void CDCDrawBase::translate(CPoint offset)
 
 void CDCDrawBase::pushClipRect(const CRect& rect)
 {
-    const CRect clip = intersection(offsetBy(rect, m_origin), m_clipStack.back());
+    const CRect clip = movedWithin(rect, m_origin, m_clipStack.back());
     m_clipStack.push_back(clip);
     applyClipRect(clip);
 }
@@ -217,14 +206,14 @@ void CDCDrawBase::setClipRect(const CRect& rect)
         pushClipRect(rect);
         return;
     }
-    const CRect clip = intersection(offsetBy(rect, m_origin), m_clipStack[m_clipStack.size() - 2]);
+    const CRect clip = movedWithin(rect, m_origin, m_clipStack[m_clipStack.size() - 2]);
     m_clipStack.back() = clip;
     applyClipRect(clip);
 }
 
 CRect CDCDrawBase::getClipRect() const
 {
-    return offsetBy(m_clipStack.back(), CPoint{-m_origin.x, -m_origin.y});
+    return movedInRange(m_clipStack.back(), -int64_t{m_origin.x}, -int64_t{m_origin.y});
 }
 
 void CDCDrawBase::applyClipRect(const CRect& clip)

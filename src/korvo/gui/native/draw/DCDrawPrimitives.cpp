@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 
 namespace korvo::gui::win32 {
 
@@ -21,6 +20,20 @@ RECT rectOf(const CRect& rect)
         return static_cast<LONG>(std::min<int64_t>(int64_t{start} + size, INT32_MAX));
     };
     return RECT{rect.x, rect.y, farEdge(rect.x, rect.width), farEdge(rect.y, rect.height)};
+}
+
+// The box of a line's pixels cut to `area`: a line from one end of the int
+// range to the other spans more than a rectangle holds.
+CRect lineBoxWithin(CPoint start, CPoint end, const CRect& area)
+{
+    const int64_t left = std::max<int64_t>(std::min(start.x, end.x), area.x);
+    const int64_t top = std::max<int64_t>(std::min(start.y, end.y), area.y);
+    const int64_t right = std::min(int64_t{std::max(start.x, end.x)} + 1, int64_t{area.x} + area.width);
+    const int64_t bottom = std::min(int64_t{std::max(start.y, end.y)} + 1, int64_t{area.y} + area.height);
+    if (right <= left || bottom <= top)
+        return CRect{};
+    return CRect{static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right - left),
+                 static_cast<int32_t>(bottom - top)};
 }
 
 }
@@ -42,8 +55,7 @@ void CDCDrawBase::drawLine(CPoint start, CPoint end)
 {
     if (m_alpha == 0)
         return;
-    const CRect touched{std::min(start.x, end.x), std::min(start.y, end.y), std::abs(end.x - start.x) + 1,
-                        std::abs(end.y - start.y) + 1};
+    const CRect touched = lineBoxWithin(start, end, getClipRect());
     if (!canDrawOpaque(touched)) {
         blendLine(start, end);
         return;

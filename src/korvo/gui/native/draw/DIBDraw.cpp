@@ -3,6 +3,7 @@
 #include "korvo/gui/native/draw/DIBDraw.h"
 
 #include "GdiObjectError.h"
+#include "MovedRects.h"
 #include "TopDownDib.h"
 
 #include "korvo/gui/image/RGBAImage.h"
@@ -93,15 +94,16 @@ bool CDIBDraw::canDrawOpaque(const CRect&)
 
 CRect CDIBDraw::insideBitmap(const CRect& rect) const
 {
-    const CPoint origin = getOrigin();
-    return intersectionOf(rect, CRect{-origin.x, -origin.y, m_width, m_height});
+    const CRect device = movedWithin(rect, getOrigin(), CRect{0, 0, m_width, m_height});
+    if (isEmpty(device))
+        return CRect{};
+    const CPoint offset = offsetInto(device, rect, getOrigin());
+    return CRect{rect.x + offset.x, rect.y + offset.y, device.width, device.height};
 }
 
 void CDIBDraw::gdiDrawn(const CRect& rect)
 {
-    const CPoint origin = getOrigin();
-    const CRect device = intersectionOf(CRect{rect.x + origin.x, rect.y + origin.y, rect.width, rect.height},
-                                      CRect{0, 0, m_width, m_height});
+    const CRect device = movedWithin(rect, getOrigin(), CRect{0, 0, m_width, m_height});
     if (isEmpty(device))
         return;
     uint8_t* first = m_image->getFirstRow();
@@ -126,12 +128,9 @@ void CDIBDraw::gdiDrawn(const CRect& rect)
 
 void CDIBDraw::blendPixel(CPoint point)
 {
-    const CPoint origin = getOrigin();
-    const int32_t x = point.x + origin.x;
-    const int32_t y = point.y + origin.y;
-    if (!rectContainsPoint(CPoint{x, y}, blendArea()))
-        return;
-    blendDevicePixel(x, y);
+    const CRect device = movedWithin(CRect{point.x, point.y, 1, 1}, getOrigin(), blendArea());
+    if (!isEmpty(device))
+        blendDevicePixel(device.x, device.y);
 }
 
 void CDIBDraw::blendDevicePixel(int32_t x, int32_t y)
@@ -154,7 +153,23 @@ void CDIBDraw::blendLine(CPoint start, CPoint end)
     const int64_t dx = int64_t{end.x} - start.x;
     const int64_t dy = int64_t{end.y} - start.y;
     const auto steps = static_cast<uint64_t>(std::max(std::abs(dx), std::abs(dy)));
-    for (uint64_t i = 0; i <= steps; ++i)
+    // Only the steps whose coordinate along the longer axis lies in the
+    // blend area: a line from one end of the int range to the other costs
+    // no more than one across the bitmap.
+    const bool alongX = std::abs(dx) >= std::abs(dy);
+    const CRect area = blendArea();
+    if (isEmpty(area))
+        return;
+    const int64_t from = int64_t{alongX ? start.x : start.y} + (alongX ? getOrigin().x : getOrigin().y);
+    const int64_t low = alongX ? area.x : area.y;
+    const int64_t high = low + (alongX ? area.width : area.height) - 1;
+    const bool forwards = (alongX ? dx : dy) >= 0;
+    const auto first = static_cast<uint64_t>(std::max<int64_t>(0, forwards ? low - from : from - high));
+    const int64_t lastStep = forwards ? high - from : from - low;
+    if (lastStep < 0)
+        return;
+    const uint64_t last = std::min(steps, static_cast<uint64_t>(lastStep));
+    for (uint64_t i = first; i <= last; ++i)
         drawPixel(CPoint{pointOnLine(start.x, dx, i, steps), pointOnLine(start.y, dy, i, steps)});
 }
 
@@ -162,25 +177,27 @@ void CDIBDraw::blendRect(const CRect& rect)
 {
     if (isEmpty(rect))
         return;
-    const int32_t right = rect.x + rect.width - 1;
-    const int32_t bottom = rect.y + rect.height - 1;
+    // Far edges past the range of int stop at its end.
+    const auto lastOf = [](int32_t start, int32_t extent) {
+        return static_cast<int32_t>(std::min<int64_t>(int64_t{start} + extent - 1, INT32_MAX));
+    };
+    const int32_t right = lastOf(rect.x, rect.width);
+    const int32_t bottom = lastOf(rect.y, rect.height);
     // Each pixel of the outline once, also when it is one pixel high or wide.
     blendLine(CPoint{rect.x, rect.y}, CPoint{right, rect.y});
-    if (rect.height == 1)
+    if (bottom == rect.y)
         return;
     blendLine(CPoint{rect.x, bottom}, CPoint{right, bottom});
-    if (rect.height == 2)
+    if (bottom - 1 == rect.y)
         return;
     blendLine(CPoint{rect.x, rect.y + 1}, CPoint{rect.x, bottom - 1});
-    if (rect.width > 1)
+    if (right != rect.x)
         blendLine(CPoint{right, rect.y + 1}, CPoint{right, bottom - 1});
 }
 
 void CDIBDraw::blendFillRect(const CRect& rect)
 {
-    const CPoint origin = getOrigin();
-    const CRect device =
-        intersectionOf(CRect{rect.x + origin.x, rect.y + origin.y, rect.width, rect.height}, blendArea());
+    const CRect device = movedWithin(rect, getOrigin(), blendArea());
     for (int32_t y = device.y; y < device.y + device.height; ++y)
         for (int32_t x = device.x; x < device.x + device.width; ++x)
             blendDevicePixel(x, y);
@@ -191,9 +208,7 @@ CRect CDIBDraw::visibleDevicePart(const CRect& destination) const
     const CRect& clip = appliedClipRect();
     if (isEmpty(clip) || isEmpty(destination))
         return CRect{};
-    const CPoint origin = getOrigin();
-    const CRect device{destination.x + origin.x, destination.y + origin.y, destination.width, destination.height};
-    return intersectionOf(intersectionOf(device, clip), CRect{0, 0, m_width, m_height});
+    return movedWithin(destination, getOrigin(), intersectionOf(clip, CRect{0, 0, m_width, m_height}));
 }
 
 void CDIBDraw::writeScan(const CRect& device, IImageScan& scan, bool sourceOpaque)
@@ -212,9 +227,8 @@ void CDIBDraw::drawImage(CPoint topLeft, IImage* image, const CRect* source)
     const CRect device = visibleDevicePart(CRect{topLeft.x, topLeft.y, part.width, part.height});
     if (isEmpty(device))
         return;
-    const CPoint origin = getOrigin();
-    const CRect visibleSource{part.x + device.x - (topLeft.x + origin.x), part.y + device.y - (topLeft.y + origin.y),
-                              device.width, device.height};
+    const CPoint offset = offsetInto(device, CRect{topLeft.x, topLeft.y, part.width, part.height}, getOrigin());
+    const CRect visibleSource{part.x + offset.x, part.y + offset.y, device.width, device.height};
     const P<IImageScan> scan = image->mustCreateScan(dibPixelFormat().get(), &visibleSource, nullptr);
     writeScan(device, *scan, image->isOpaque());
 }
@@ -232,9 +246,8 @@ void CDIBDraw::drawImageScaled(const CRect& destination, IImage* image, const CR
     const CRect device = visibleDevicePart(destination);
     if (isEmpty(device))
         return;
-    const CPoint origin = getOrigin();
-    const CRect window{device.x - (destination.x + origin.x), device.y - (destination.y + origin.y), device.width,
-                       device.height};
+    const CPoint offset = offsetInto(device, destination, getOrigin());
+    const CRect window{offset.x, offset.y, device.width, device.height};
     const P<IImageScan> scan = createScalingScan(image->mustCreateScan(dibPixelFormat().get(), &part, nullptr),
                                                  CSize{destination.width, destination.height}, window);
     writeScan(device, *scan, image->isOpaque());

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -285,4 +286,123 @@ TEST(DIBDraw, blendedLinesAndOutlinesHitEachPixelOnceWhereverTheyAre)
         expectOnly([&](CDIBDraw& draw) { draw.drawRect(outline.rect); }, outline.pixels,
                    "outline at " + std::to_string(outline.rect.x) + "," + std::to_string(outline.rect.y) + " of "
                        + std::to_string(outline.rect.width) + "x" + std::to_string(outline.rect.height));
+}
+
+// Guards the overflow of rectangles and points moved by an origin near the
+// ends of the int range (the sanitizers stop the program on one): a shape
+// whose place lies past the range is off the bitmap; one that the origin
+// brings to the corner is drawn as it is there without an origin.
+TEST(DIBDraw, shapesUnderAnOriginNearTheEndsOfTheRangeNeverOverflow)
+{
+    const P<IRGBAImage> image = imageOf({3, 3}, 0xFFFFFFFFu);
+    struct Case {
+        const char* name;
+        std::function<void(CDIBDraw&, CPoint at)> draw;
+    };
+    const Case cases[] = {
+        {"fillRect", [](CDIBDraw& draw, CPoint at) { draw.fillRect(CRect{at.x, at.y, 2, 2}); }},
+        {"drawRect", [](CDIBDraw& draw, CPoint at) { draw.drawRect(CRect{at.x, at.y, 2, 2}); }},
+        {"drawLine", [](CDIBDraw& draw, CPoint at) { draw.drawLine(at, CPoint{at.x + 1, at.y + 1}); }},
+        {"drawPixel", [](CDIBDraw& draw, CPoint at) { draw.drawPixel(at); }},
+        {"fillEllipse", [](CDIBDraw& draw, CPoint at) { draw.fillEllipse(CRect{at.x, at.y, 2, 2}); }},
+        {"drawImage", [&](CDIBDraw& draw, CPoint at) { draw.drawImage(at, image.get(), nullptr); }},
+        {"drawImageScaled",
+         [&](CDIBDraw& draw, CPoint at) { draw.drawImageScaled(CRect{at.x, at.y, 2, 2}, image.get(), nullptr); }},
+        {"pushClipRect",
+         [](CDIBDraw& draw, CPoint at) {
+             draw.pushClipRect(CRect{at.x, at.y, 2, 2});
+             draw.fillRect(CRect{at.x, at.y, 3, 3});
+             draw.popClipRect();
+         }},
+    };
+    const CPoint origins[] = {
+        {INT32_MAX - 1, 0}, {0, INT32_MAX - 1}, {INT32_MIN + 4, 0}, {INT32_MIN + 4, INT32_MIN + 4}};
+    // The shapes (at most 3 wide) end within the range from each place.
+    const CPoint places[] = {{5, 5}, {INT32_MIN, INT32_MIN}, {INT32_MAX - 3, INT32_MAX - 3}, {INT32_MAX - 3, 0}};
+    const auto pixelsOf = [](CDIBDraw& draw) {
+        std::vector<Pixel> pixels;
+        for (int32_t y = 0; y < 4; ++y)
+            for (int32_t x = 0; x < 4; ++x)
+                pixels.push_back(pixelOf(draw, x, y));
+        return pixels;
+    };
+    for (const double opacity : {1.0, 0.5}) {
+        for (const Case& entry : cases) {
+            const P<CDIBDraw> atCorner = dibDraw(4, 4);
+            atCorner->setColor(CColor::fromRGB(255, 255, 255));
+            atCorner->setOpacity(opacity);
+            entry.draw(*atCorner, CPoint{0, 0});
+            const std::vector<Pixel> drawnAtCorner = pixelsOf(*atCorner);
+            ASSERT_NE(drawnAtCorner, pixelsOf(*dibDraw(4, 4))) << entry.name << " draws nothing at all";
+            for (const CPoint origin : origins) {
+                for (const CPoint place : places) {
+                    SCOPED_TRACE(std::string(entry.name) + " at opacity " + std::to_string(opacity) + " under "
+                                 + std::to_string(origin.x) + "," + std::to_string(origin.y) + " at "
+                                 + std::to_string(place.x) + "," + std::to_string(place.y));
+                    const P<CDIBDraw> draw = dibDraw(4, 4);
+                    draw->setColor(CColor::fromRGB(255, 255, 255));
+                    draw->setOpacity(opacity);
+                    draw->translate(origin);
+                    entry.draw(*draw, place);
+                    const bool onTheCorner =
+                        int64_t{place.x} + origin.x == 0 && int64_t{place.y} + origin.y == 0;
+                    EXPECT_EQ(pixelsOf(*draw), onTheCorner ? drawnAtCorner : pixelsOf(*dibDraw(4, 4)));
+                }
+            }
+        }
+    }
+}
+
+// Guards the overflow of the box of a line from one end of the int range to
+// the other, and the blend's walk over all its four billion steps: only
+// those over the bitmap are taken.
+TEST(DIBDraw, aLineFromEndToEndOfTheRangeCrossesTheBitmap)
+{
+    for (const double opacity : {1.0, 0.5}) {
+        SCOPED_TRACE(opacity);
+        const P<CDIBDraw> draw = dibDraw(4, 4);
+        draw->setColor(CColor::fromRGB(255, 255, 255));
+        draw->setOpacity(opacity);
+        draw->drawLine(CPoint{INT32_MIN, 1}, CPoint{INT32_MAX, 1});
+        draw->drawLine(CPoint{2, INT32_MAX}, CPoint{2, INT32_MIN});
+        const Pixel drawn = opacity == 1.0 ? 0xFFFFFFFFu : 0xFF7F7F7Fu;
+        // Where the lines cross a blend goes over a blend.
+        const Pixel crossing = opacity == 1.0 ? 0xFFFFFFFFu : 0xFFBFBFBFu;
+        for (int32_t y = 0; y < 4; ++y) {
+            for (int32_t x = 0; x < 4; ++x) {
+                const Pixel expected = x == 2 && y == 1 ? crossing : x == 2 || y == 1 ? drawn : 0xFF000000u;
+                EXPECT_EQ(pixelOf(*draw, x, y), expected) << x << "," << y;
+            }
+        }
+    }
+}
+
+// Guards the overflow of a blended outline's far edges: a rectangle reaching
+// past the range stops at its end, as the opaque one drawn by GDI does.
+TEST(DIBDraw, blendedShapesReachingPastTheRangeStopAtItsEnd)
+{
+    const CRect huge{2, 2, INT32_MAX, INT32_MAX};
+    struct Case {
+        const char* name;
+        std::function<void(CDIBDraw&)> draw;
+        std::vector<CPoint> pixels;
+    };
+    const Case cases[] = {
+        {"fillRect", [&](CDIBDraw& draw) { draw.fillRect(huge); }, {{2, 2}, {3, 2}, {2, 3}, {3, 3}}},
+        {"drawRect", [&](CDIBDraw& draw) { draw.drawRect(huge); }, {{2, 2}, {3, 2}, {2, 3}}},
+    };
+    for (const Case& entry : cases) {
+        const P<CDIBDraw> draw = dibDraw(4, 4);
+        draw->setColor(CColor::fromRGB(255, 255, 255));
+        draw->setOpacity(0.5);
+        entry.draw(*draw);
+        for (int32_t y = 0; y < 4; ++y) {
+            for (int32_t x = 0; x < 4; ++x) {
+                const bool drawn =
+                    std::find(entry.pixels.begin(), entry.pixels.end(), CPoint{x, y}) != entry.pixels.end();
+                EXPECT_EQ(pixelOf(*draw, x, y), drawn ? 0xFF7F7F7Fu : 0xFF000000u)
+                    << entry.name << " at " << x << "," << y;
+            }
+        }
+    }
 }

@@ -9,6 +9,7 @@
 
 #include "korvo/Object.h"
 #include "korvo/gui/native/Win32CoreWindow.h"
+#include "support/display/KeyboardFocus.h"
 #include "support/display/PumpMessages.h"
 #include "support/display/XTestInput.h"
 

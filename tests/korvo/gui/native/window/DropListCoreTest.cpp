@@ -194,6 +194,7 @@ TEST_F(DropListCore, reportsTheUsersChoiceButNotTheProgramsToTheFront)
     m_input.moveTo(centre.x, centre.y);
     m_input.click(1);
     ASSERT_TRUE(displaytest::pumpUntil([&] { return GetFocus() == control; }));
+    ASSERT_TRUE(displaytest::waitForKeyboard(m_input.display(), control));
     // The popup opens at the selected entry; the next one is chosen.
     m_input.tap(XK_Down);
     m_input.tap(XK_Return);

@@ -1,5 +1,14 @@
 #include "FrameWindowFixture.h"
 
+#include "support/display/PumpMessages.h"
+#include "support/display/TestWindows.h"
+#include "winapi/display/NativeWindows.h"
+
+// The X headers after the framework's, whose names their macros would trip on.
+#include "support/display/XTestInput.h"
+
+#include <gdk/gdkx.h>
+
 #include <string>
 
 using korvo::adopt;
@@ -216,6 +225,74 @@ TEST_F(ModalFrameWindowCore, aQuitMessageBecomesAnExitRequestAndTheLoopGoesOn)
     EXPECT_EQ(modal->runModal(), 2);
     EXPECT_EQ(log, (std::vector<std::string>{"exit requested", "handler"}));
     EXPECT_EQ(system->exitRequests, 1);
+}
+
+// Whether the X server shows the top-level window (mapped for GTK is not
+// yet shown).
+bool shownOnScreen(HWND window, Display* display)
+{
+    const winapi::NativeWindow* native = winapi::display::nativeOf(window);
+    GdkWindow* shown = native && native->toplevel ? gtk_widget_get_window(native->toplevel) : nullptr;
+    XWindowAttributes attributes{};
+    return shown && XGetWindowAttributes(display, GDK_WINDOW_XID(shown), &attributes)
+        && attributes.map_state == IsViewable;
+}
+
+// Guards the fault of an ownerless modal frame run from a mouse handler that
+// holds the capture (a click reported on the release): the capture's
+// pointer grab gave every click of the frame to the captor.
+TEST_F(ModalFrameWindowCore, anOwnerlessFrameRunFromAMouseHandlerHoldingTheCaptureTakesClicks)
+{
+    displaytest::XTestInput input;
+    const displaytest::TestWindowClass captorClass(u"Test.ModalFrame.Captor");
+    const HWND captor = captorClass.topLevel(RECT{100, 100, 300, 250});
+    modal->setRect(korvo::CRect{400, 100, 240, 160});
+    bool modalRan = false;
+    bool inModal = false;
+    bool captorTookAClick = false;
+    bool clickTaken = false;
+    int32_t result = 0;
+    displaytest::testWindows().hook = [&](HWND window, UINT message, WPARAM, LPARAM, LRESULT&) {
+        if (window != captor)
+            return false;
+        if (message == WM_LBUTTONDOWN && inModal) {
+            captorTookAClick = clickTaken = true;
+            modal->endModal(-1);
+        } else if (message == WM_LBUTTONDOWN) {
+            SetCapture(captor);
+        } else if (message == WM_LBUTTONUP && GetCapture() == captor && !modalRan) {
+            modalRan = true;
+            inModal = true;
+            PostMessageW(windowOf(modal.get()), handlerMessage, 0, 0);
+            result = modal->runModal();
+            inModal = false;
+            ReleaseCapture();
+        }
+        return false;
+    };
+    // Once the frame shows, the user clicks into it; a click that reaches
+    // no window ends the loop all the same.
+    onMessage(handlerMessage, [&] {
+        const HWND frame = windowOf(modal.get());
+        if (displaytest::pumpUntil([&] { return shownOnScreen(frame, input.display()); })) {
+            input.moveTo(400 + 120, 100 + 80);
+            input.click(1);
+        }
+        if (!displaytest::pumpUntil([&] { return clickTaken; }))
+            modal->endModal(-2);
+    });
+    onMessage(WM_LBUTTONDOWN, [&] {
+        clickTaken = true;
+        modal->endModal(1);
+    });
+
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return shownOnScreen(captor, input.display()); }));
+    input.moveTo(200, 175);
+    input.click(1);
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return modalRan && !inModal; }));
+    EXPECT_EQ(result, 1) << "the frame did not get the click";
+    EXPECT_FALSE(captorTookAClick);
+    displaytest::testWindows().hook = nullptr;
 }
 
 }

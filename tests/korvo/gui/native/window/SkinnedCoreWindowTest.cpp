@@ -187,12 +187,10 @@ protected:
     {
         const POINT screen = onScreen(canvas, point);
         uint32_t shown = 0;
-        displaytest::pumpUntil(
-            [&] {
-                shown = displaytest::screenPixel(m_input.display(), screen.x, screen.y);
-                return shown == expected;
-            },
-            5000);
+        displaytest::pumpUntil([&] {
+            shown = displaytest::screenPixel(m_input.display(), screen.x, screen.y);
+            return shown == expected;
+        });
         return shown;
     }
 
@@ -225,7 +223,7 @@ TEST_F(SkinnedCoreWindow, paintsItsSkinOnTheCanvasAndTakesAClick)
     const POINT screen = onScreen(canvasWindow, inside);
     m_input.moveTo(screen.x, screen.y);
     m_input.click(1);
-    ASSERT_TRUE(displaytest::pumpUntil([&] { return control->core()->presses > 0; }, 5000));
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return control->core()->presses > 0; }));
     EXPECT_EQ(shownAt(canvasWindow, inside, greenPixel), greenPixel);
     control->releaseCore();
 }
@@ -371,14 +369,11 @@ TEST_F(SkinnedCoreWindow, theKeyboardWalksTheButtonsAndPressesTheFocusedOne)
     const POINT firstCorner{skinnedControlRect.x + 3, skinnedControlRect.y + 3};
     ASSERT_EQ(shownAt(canvasWindow, firstCorner, redPixel), redPixel);
     frame->setFocus();
+    ASSERT_TRUE(displaytest::waitForKeyboard(m_input.display(), windowOf(frame.get())));
     const auto focusMovesTo = [](CButton* button) {
-        return displaytest::pumpUntil([&] { return button->hasFocus(); }, 5000);
+        return displaytest::pumpUntil([&] { return button->hasFocus(); });
     };
-    const auto shiftTab = [&] {
-        m_input.keyDown(XK_Shift_L);
-        m_input.tap(XK_Tab);
-        m_input.keyUp(XK_Shift_L);
-    };
+    const auto shiftTab = [&] { m_input.chord({XK_Shift_L, XK_Tab}); };
 
     m_input.tap(XK_Tab);
     ASSERT_TRUE(focusMovesTo(first.get()));
@@ -393,12 +388,12 @@ TEST_F(SkinnedCoreWindow, theKeyboardWalksTheButtonsAndPressesTheFocusedOne)
     shiftTab();
     ASSERT_TRUE(focusMovesTo(native.get()));
     m_input.tap(XK_Return);
-    ASSERT_TRUE(displaytest::pumpUntil([&] { return pressed.size() == 1; }, 5000));
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return pressed.size() == 1; }));
     shiftTab();
     ASSERT_TRUE(focusMovesTo(first.get()));
     m_input.tap(XK_space);
     m_input.tap(XK_Return);
-    ASSERT_TRUE(displaytest::pumpUntil([&] { return pressed.size() == 3; }, 5000));
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return pressed.size() == 3; }));
     EXPECT_EQ(pressed, (std::vector<std::string>{"native", "first", "first"}));
     for (const auto& [button, rect] : placed)
         button->releaseCore();
@@ -436,12 +431,12 @@ TEST_F(SkinnedCoreWindow, aFocusedCheckBoxOrSliderShowsAFocusFrame)
         const POINT corner{each.rect.x + 3, each.rect.y + 3};
         ASSERT_EQ(shownAt(canvasWindow, corner, each.colour), each.colour);
         each.control->setFocus();
-        ASSERT_TRUE(displaytest::pumpUntil([&] { return each.control->hasFocus(); }, 5000));
+        ASSERT_TRUE(displaytest::pumpUntil([&] { return each.control->hasFocus(); }));
         EXPECT_EQ(shownAt(canvasWindow, corner, blackPixel), blackPixel) << "the focus frame";
         const POINT inside{each.rect.x + 5, each.rect.y + 5};
         EXPECT_EQ(shownAt(canvasWindow, inside, each.colour), each.colour) << "the skin inside the frame";
         frame->setFocus();
-        ASSERT_TRUE(displaytest::pumpUntil([&] { return !each.control->hasFocus(); }, 5000));
+        ASSERT_TRUE(displaytest::pumpUntil([&] { return !each.control->hasFocus(); }));
         EXPECT_EQ(shownAt(canvasWindow, corner, each.colour), each.colour) << "the focus frame is gone";
     }
     for (const auto& each : controls)

@@ -6,9 +6,12 @@
 #include "korvo/gui/layout/GUISizeLimits.h"
 #include "support/IconImageFiles.h"
 #include "support/TemporaryFolder.h"
+#include "winapi/display/WidgetHost.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 using korvo::CSize;
 using korvo::P;
@@ -183,6 +186,71 @@ TEST_F(TableViewCore, fitColumnsFollowEveryChangeOfTheRows)
     view->removeAllRows();
     EXPECT_EQ(width(0), 0);
     EXPECT_EQ(width(1), 0);
+}
+
+// Guards the fault of fit-content columns wider together than the list: the
+// text running past the list's edge was cut there without "...". They are
+// narrowed, the widest first, never below their lower limits, so that the
+// renderer cuts a text with "..." inside its column.
+TEST_F(TableViewCore, fitColumnsWiderThanTheListAreNarrowedTheWidestFirst)
+{
+    const P<CTableView> view = addView([](CTableView& front) {
+        for (int32_t cell = 0; cell < 3; ++cell)
+            addColumn(front, "", cell, korvo::gui::columnWidthFitContent);
+        front.getColumn(2)->setSizeLimits(widthLimits(60, -2).get());
+        addRow(front, {"English - United States of America and its outlying islands", "English - United States",
+                       "short"});
+    });
+    const HWND list = windowOf(view.get());
+    const auto width = [&](WPARAM column) {
+        return static_cast<int32_t>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+    };
+    const int32_t first = textWidth(u"English - United States of America and its outlying islands") + 16;
+    const int32_t second = textWidth(u"English - United States") + 16;
+    const int32_t third = std::max(60, textWidth(u"short") + 16);
+    // The list's client area for a given room of the columns.
+    const auto placeWithRoom = [&](int32_t room) {
+        RECT client{};
+        RECT outer{};
+        GetClientRect(list, &client);
+        GetWindowRect(list, &outer);
+        const int32_t frameWidth = (outer.right - outer.left) - (client.right - client.left);
+        coreOf(view.get())->setRect(korvo::CRect{10, 10, room + frameWidth, 120});
+        GetClientRect(list, &client);
+        ASSERT_EQ(client.right - client.left, room);
+    };
+    struct Case {
+        const char* name;
+        int32_t room;
+        std::vector<int32_t> widths;
+    };
+    const Case cases[] = {
+        {"room for all", first + second + third + 5, {first, second, third}},
+        {"the widest narrowed", 2 * second + third + 20, {second + 20, second, third}},
+        {"the two widest narrowed alike", third + 2 * 50 + 1, {50, 50, third}},
+        {"at the lower limit", 70, {5, 5, 60}},
+        {"room again", first + second + third, {first, second, third}},
+    };
+    // On the display nothing lies past the list's edge: the tree of rows
+    // has nothing to scroll sideways.
+    GtkWidget* tree = gtk_bin_get_child(GTK_BIN(winapi::display::hostedWidgetOf(list)));
+    ASSERT_TRUE(GTK_IS_TREE_VIEW(tree));
+    GtkAdjustment* across = gtk_scrollable_get_hadjustment(GTK_SCROLLABLE(tree));
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        placeWithRoom(each.room);
+        EXPECT_EQ((std::vector<int32_t>{width(0), width(1), width(2)}), each.widths);
+        // Once the tree has laid out the columns' new widths (the last one
+        // takes what room is left).
+        const auto shownWidth = [&](int32_t column) {
+            return gtk_tree_view_column_get_width(gtk_tree_view_get_column(GTK_TREE_VIEW(tree), column));
+        };
+        ASSERT_TRUE(displaytest::pumpUntil([&] {
+            return shownWidth(0) == each.widths[0] && shownWidth(1) == each.widths[1]
+                && shownWidth(2) >= each.widths[2];
+        }));
+        EXPECT_LE(gtk_adjustment_get_upper(across), gtk_adjustment_get_page_size(across));
+    }
 }
 
 // Guards against measuring every row of every fit column at each insertion.

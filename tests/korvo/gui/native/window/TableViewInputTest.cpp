@@ -62,6 +62,7 @@ TEST_F(TableViewInput, clicksAndShiftClicksSelectRows)
     EXPECT_EQ(view->getRow(4)->getState(-1), 0);
 
     // The arrow key moves the selection on.
+    ASSERT_TRUE(displaytest::waitForKeyboard(m_input.display(), list));
     m_input.tap(XK_Down);
     ASSERT_TRUE(displaytest::pumpUntil([&] { return view->getRow(4)->getState(-1) == rowSelectedFocused; }));
     for (int32_t index = 0; index < 4; ++index)

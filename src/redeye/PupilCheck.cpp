@@ -1,0 +1,90 @@
+#include "redeye/PupilCheck.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace imgu {
+
+namespace {
+
+int32_t redExcessAt(const uint8_t* pixel)
+{
+    return int32_t{pixel[redByte]} - std::max(pixel[greenByte], pixel[blueByte]);
+}
+
+}
+
+double meanRedExcessOf(const CPixelArea& area, const SConstPixelPlane& pixels)
+{
+    double sum = 0.0;
+    for (const SAreaPoint& point : area.getPoints())
+        sum += redExcessAt(pixels.pixel(point.x, point.y));
+    return area.getPointCount() > 0 ? sum / area.getPointCount() : 0.0;
+}
+
+bool meanRedAround(CPixelArea& area, const SConstPixelPlane& pixels, double& mean)
+{
+    area.computeGeometry();
+    // The squared radius from the box's spans, exact in doubles as the
+    // squared distances of pixels from its centre are.
+    const double spanX = area.maxX - area.minX;
+    const double spanY = area.maxY - area.minY;
+    const double innerSquared = (spanX * spanX + spanY * spanY) / 4.0;
+    const double outer = 2.0 * area.radius + 1.0;
+    const double outerSquared = outer * outer;
+    const auto firstColumn = static_cast<int32_t>(std::max(std::floor(area.centreX - outer), 0.0));
+    const auto lastColumn = static_cast<int32_t>(std::min(std::ceil(area.centreX + outer), pixels.width - 1.0));
+    const auto firstRow = static_cast<int32_t>(std::max(std::floor(area.centreY - outer), 0.0));
+    const auto lastRow = static_cast<int32_t>(std::min(std::ceil(area.centreY + outer), pixels.height - 1.0));
+    double sum = 0.0;
+    int64_t count = 0;
+    for (int32_t y = firstRow; y <= lastRow; ++y) {
+        for (int32_t x = firstColumn; x <= lastColumn; ++x) {
+            const double dx = x - area.centreX;
+            const double dy = y - area.centreY;
+            const double squared = dx * dx + dy * dy;
+            if (squared <= innerSquared || squared > outerSquared)
+                continue;
+            sum += pixels.pixel(x, y)[redByte];
+            ++count;
+        }
+    }
+    if (count == 0)
+        return false;
+    mean = sum / double(count);
+    return true;
+}
+
+double elongationOf(const CPixelArea& area)
+{
+    double centreX = 0.0;
+    double centreY = 0.0;
+    area.getCentroid(centreX, centreY);
+    // A unit square adds 1/12 to the variance along each axis.
+    double xx = 1.0 / 12.0;
+    double yy = 1.0 / 12.0;
+    double xy = 0.0;
+    const double count = std::max(area.getPointCount(), 1);
+    for (const SAreaPoint& point : area.getPoints()) {
+        const double dx = point.x - centreX;
+        const double dy = point.y - centreY;
+        xx += dx * dx / count;
+        yy += dy * dy / count;
+        xy += dx * dy / count;
+    }
+    const double halfSum = (xx + yy) / 2.0;
+    const double spread = std::sqrt(std::max((xx - yy) * (xx - yy) / 4.0 + xy * xy, 0.0));
+    return std::sqrt((halfSum + spread) / (halfSum - spread));
+}
+
+bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels)
+{
+    if (elongationOf(area) > maximumPupilElongation)
+        return false;
+    double around = 0.0;
+    if (!meanRedAround(area, pixels, around))
+        return true;
+    return meanRedExcessOf(area, pixels) >= minimumPupilGlow * around;
+}
+
+}

@@ -1,0 +1,188 @@
+// The program's dialogs answered from the keyboard alone, with each shipped
+// skin: real keys (XTEST) from the dialog's modal loop, each pressed once
+// the dialog holds the keyboard and the control the key is meant for has
+// the focus.
+#include <gtest/gtest.h>
+
+#include "ShippedSkinPackages.h"
+
+#include "lumivex/shell/FakeApp.h"
+
+#include "lumivex/shell/ProgramIcon.h"
+#include "lumivex/shell/dialogs/AboutDialog.h"
+#include "lumivex/shell/dialogs/JPEGQualityDialog.h"
+#include "lumivex/shell/dialogs/SkinDialog.h"
+#include "lumivex/shell/dialogs/SkinInfoList.h"
+#include "lumivex/shell/language/LangDesc.h"
+#include "lumivex/shell/language/LanguageDialog.h"
+
+#include "korvo/gui/builder/CGUIBuilder.h"
+#include "korvo/windows/ResourceAddress.h"
+
+// Xlib's macros last, after the layer's headers.
+#include "ModalKeyScript.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using korvo::P;
+using lvxskintest::CModalKeyScript;
+using lvxskintest::SKeyStep;
+
+// The skin in use is the test's parameter.
+class DialogKeys : public testing::TestWithParam<const char*> {
+protected:
+    DialogKeys()
+    {
+        lvx::registerProgramIcon();
+        packages.useSkin(GetParam());
+        packages.loadLayouts(*builder, GetParam());
+    }
+
+    static std::vector<P<lvx::CLangDesc>> shippedLanguages()
+    {
+        std::vector<P<lvx::CLangDesc>> packs;
+        const std::filesystem::path folder = std::filesystem::path(LUMIVEX_SKINS_FOLDER).parent_path() / "lang";
+        for (const char* file : {"Lumivex-de.quilLang", "Lumivex-en-us.quilLang"}) {
+            const P<lvx::CLangDesc> pack = korvo::adopt(new lvx::CLangDesc);
+            EXPECT_TRUE(pack->read(*korvo::nativePathToURI(testsupport::fromUtf8((folder / file).string()))));
+            packs.push_back(pack);
+        }
+        return packs;
+    }
+
+    static P<lvx::CSkinInfoList> shippedSkins()
+    {
+        return korvo::adopt(new lvx::CSkinInfoList(
+            *korvo::nativePathToURI(testsupport::fromUtf8(std::string(LUMIVEX_SKINS_FOLDER) + "/"))));
+    }
+
+    static P<korvo::gui::IWindow> child(korvo::gui::IWindow& frame, const char* id)
+    {
+        return frame.findChildByID(korvo::String::fromLatin1(id), true);
+    }
+
+    lvxskintest::CShippedSkinPackages packages;
+    const P<korvo::gui::CGUIBuilder> builder = korvo::adopt(new korvo::gui::CGUIBuilder);
+    const P<shelltest::CFakeApp> app =
+        korvo::adopt(new shelltest::CFakeApp(builder, korvo::win32::getApplicationIconURI()));
+    const shelltest::ScopedApp installed{app};
+};
+
+// Escape acts as Cancel, and closes the about box, which has none.
+TEST_P(DialogKeys, escapeCancelsEveryDialog)
+{
+    struct SDialog {
+        const char* name;
+        korvo::gui::IModalFrameWindow* frame;
+        // Runs the dialog; 1 for OK, 0 for Cancel.
+        std::function<int32_t()> run;
+    };
+    const P<lvx::CAboutDialog> about = korvo::adopt(new lvx::CAboutDialog(nullptr));
+    const P<lvx::CJPEGQualityDialog> quality = korvo::adopt(new lvx::CJPEGQualityDialog(nullptr, 0.9));
+    const P<lvx::CSkinInfoList> skins = shippedSkins();
+    const P<lvx::CSkinDialog> appearance = korvo::adopt(new lvx::CSkinDialog(*skins, GetParam(), nullptr));
+    const P<lvx::CLanguageDialog> language = korvo::adopt(new lvx::CLanguageDialog(
+        *builder, korvo::win32::getApplicationIconURI().get(), shippedLanguages(), 1, nullptr));
+    // Sized as the program's chooser does.
+    language->getFrame()->fitAspectRatio(0, 4.0 / 3.0);
+    language->getFrame()->centerOn(nullptr);
+    const SDialog dialogs[] = {
+        {"about", about->getFrame(), [&] { return about->getFrame()->runModal(); }},
+        {"JPEG quality", quality->getFrame(), [&] { return quality->showModal() ? 1 : 0; }},
+        {"appearance", appearance->getFrame(), [&] { return appearance->showModal() ? 1 : 0; }},
+        {"language", language->getFrame(), [&] { return language->getFrame()->runModal(); }},
+    };
+    for (const SDialog& each : dialogs) {
+        SCOPED_TRACE(each.name);
+        CModalKeyScript script(*each.frame, {{"the dialog shows", [] { return true; }, {XK_Escape}}});
+        int32_t result = -1;
+        script.typeWhile([&] { result = each.run(); });
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(result, 0);
+    }
+}
+
+// The dialog opens with the slider focused; the arrows move it a step,
+// Page Down a tick mark, Home and End to the ends; Tab goes on to OK.
+TEST_P(DialogKeys, theJpegQualitySliderHasTheFocusAndFollowsTheKeys)
+{
+    const P<lvx::CJPEGQualityDialog> dialog = korvo::adopt(new lvx::CJPEGQualityDialog(nullptr, 0.9));
+    korvo::gui::IModalFrameWindow& frame = *dialog->getFrame();
+    const P<korvo::gui::IWindow> slider = child(frame, "qualitySlider");
+    const P<korvo::gui::IWindow> shown = child(frame, "qualityText");
+    const P<korvo::gui::IWindow> ok = child(frame, "okButton");
+    ASSERT_TRUE(slider && shown && ok);
+    // The number beside the slider: the slider ran its callbacks.
+    const auto shows = [&](const char* number) {
+        return slider->hasFocus() && testsupport::utf8(shown->getText()) == number;
+    };
+    CModalKeyScript script(frame,
+                           {
+                               {"the slider has the focus at 90", [&] { return shows("90"); }, {XK_Right}},
+                               {"Right: 91", [&] { return shows("91"); }, {XK_Right}},
+                               {"Right: 92", [&] { return shows("92"); }, {XK_Left}},
+                               {"Left: 91", [&] { return shows("91"); }, {XK_Page_Down}},
+                               {"Page Down, at the end: 100", [&] { return shows("100"); }, {XK_Home}},
+                               {"Home: 0", [&] { return shows("0"); }, {XK_Page_Down}},
+                               {"Page Down: 10", [&] { return shows("10"); }, {XK_Up}},
+                               {"Up: 9", [&] { return shows("9"); }, {XK_End}},
+                               {"End: 100", [&] { return shows("100"); }, {XK_Tab}},
+                               {"OK has the focus", [&] { return ok->hasFocus(); }, {XK_space}},
+                           });
+    bool accepted = false;
+    script.typeWhile([&] { accepted = dialog->showModal(); });
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(dialog->getQuality(), 1.0);
+}
+
+// Tab reaches the skins as one stop, at the chosen one; the arrows move
+// round them without choosing; Space chooses.
+TEST_P(DialogKeys, theAppearanceDialogIsAnsweredFromTheKeyboard)
+{
+    const P<lvx::CSkinInfoList> skins = shippedSkins();
+    const P<lvx::CSkinDialog> dialog = korvo::adopt(new lvx::CSkinDialog(*skins, GetParam(), nullptr));
+    korvo::gui::IModalFrameWindow& frame = *dialog->getFrame();
+    const auto& fields = dialog->getSelectFields();
+    ASSERT_EQ(fields.size(), 2u);
+    const bool firstInUse = fields[0]->isSelected();
+    korvo::gui::CSelectField& inUse = *fields[firstInUse ? 0 : 1];
+    korvo::gui::CSelectField& other = *fields[firstInUse ? 1 : 0];
+    ASSERT_TRUE(inUse.isSelected());
+    const P<korvo::gui::IWindow> ok = child(frame, "okButton");
+    const P<korvo::gui::IWindow> cancel = child(frame, "cancelButton");
+    ASSERT_TRUE(ok && cancel);
+    const auto chosen = [](const korvo::gui::CSelectField& field) { return field.isSelected(); };
+    CModalKeyScript script(
+        frame,
+        {
+            {"the dialog opens on the skin in use", [&] { return inUse.hasFocus(); }, {XK_Right}},
+            {"Right moved to the other skin, choosing nothing",
+             [&] { return other.hasFocus() && chosen(inUse) && !chosen(other); },
+             {XK_space}},
+            {"Space chose it", [&] { return chosen(other) && !chosen(inUse); }, {XK_Tab}},
+            {"Tab left the skins for OK", [&] { return ok->hasFocus(); }, {XK_Tab}},
+            {"Tab on to Cancel", [&] { return cancel->hasFocus(); }, {XK_Tab}},
+            {"Tab round to the chosen skin", [&] { return other.hasFocus(); }, {XK_Left}},
+            {"Left moved within the skins", [&] { return inUse.hasFocus() && chosen(other); }, {XK_Shift_L, XK_Tab}},
+            {"Shift+Tab left the skins back to Cancel", [&] { return cancel->hasFocus(); }, {XK_Shift_L, XK_Tab}},
+            {"Shift+Tab to OK", [&] { return ok->hasFocus(); }, {XK_Shift_L, XK_Tab}},
+            {"Shift+Tab entered the skins at the chosen one", [&] { return other.hasFocus(); }, {XK_Tab}},
+            {"Tab to OK again", [&] { return ok->hasFocus(); }, {XK_space}},
+        });
+    bool accepted = false;
+    script.typeWhile([&] { accepted = dialog->showModal(); });
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(testsupport::utf8(dialog->getSelectedFolderName()),
+              std::string(GetParam()) == "Daylight" ? "Nightfall" : "Daylight");
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, DialogKeys, testing::Values("Daylight", "Nightfall"));
+
+}

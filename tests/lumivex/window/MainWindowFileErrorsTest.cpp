@@ -1,0 +1,107 @@
+// What the main window's error boxes say about files, on the display with
+// the shipped skin and real clicks (XTEST): a picture deleted behind the
+// program's back is missing, not of a format the program cannot read, and a
+// folder of the backup database is named as the user finds it on the disk,
+// not by the escaped text of its address.
+#include "MainWindowFixture.h"
+
+#include "lumivex/history/BackupNames.h"
+#include "lumivex/shell/NativeWindowHandle.h"
+#include "support/FileText.h"
+#include "winapi/display/NativeWindows.h"
+
+// Xlib's macros last, after the layer's headers.
+#include "support/display/XTestInput.h"
+
+#include <gdk/gdkx.h>
+
+#include <string>
+
+namespace mainwindowtest {
+namespace {
+
+class MainWindowFileErrors : public MainWindowTest {
+protected:
+    // Opens the window on the pictures and waits until the X server shows
+    // it with its first picture.
+    void open()
+    {
+        openWindowOn(pictures());
+        ASSERT_TRUE(waitForPicture("a.jpg"));
+        const HWND frame = lvx::nativeWindowOf(window->getFrame().get());
+        ASSERT_TRUE(displaytest::pumpUntil([&] { return shownOnScreen(frame); }));
+    }
+
+    bool shownOnScreen(HWND frame) const
+    {
+        const winapi::NativeWindow* native = winapi::display::nativeOf(frame);
+        GdkWindow* shown = native && native->toplevel ? gtk_widget_get_window(native->toplevel) : nullptr;
+        XWindowAttributes attributes{};
+        return shown && XGetWindowAttributes(m_input.display(), GDK_WINDOW_XID(shown), &attributes)
+            && attributes.map_state == IsViewable;
+    }
+
+    void clickAt(korvo::gui::IWindow& holder, korvo::CRect rect)
+    {
+        POINT point{rect.x + rect.width / 2, rect.y + rect.height / 2};
+        ClientToScreen(lvx::nativeWindowOf(&holder), &point);
+        m_input.moveTo(point.x, point.y);
+        m_input.click(1);
+    }
+    void clickButton(const char* id)
+    {
+        korvo::gui::IWindow& button = *window->getFrame()->findChildByID(korvo::String::fromLatin1(id), true);
+        clickAt(*button.getParent(), button.getRect());
+    }
+    void clickThumbnail(int32_t row)
+    {
+        const korvo::P<lvx::CImageListView::CInnerWindow>& list = window->getFileList()->getInnerWindow();
+        clickAt(*list, list->itemAt(row).rectangle);
+    }
+
+    // The description of the error the window reported, once it did.
+    std::string reportedError()
+    {
+        if (!displaytest::pumpUntil([&] { return app->reportedErrors > 0; }))
+            return "no error reported";
+        return app->loggedExceptions.back().description;
+    }
+
+    displaytest::XTestInput m_input;
+};
+
+// Guards the fault of a picture deleted after its folder was listed: a
+// click on its thumbnail said that its format may not be supported.
+TEST_F(MainWindowFileErrors, aPictureDeletedBehindTheProgramsBackIsReportedMissing)
+{
+    writePicture(pictures() / "a.jpg", 40);
+    writePicture(pictures() / "b c.jpg", 200);
+    open();
+    fs::remove(pictures() / "b c.jpg");
+    clickThumbnail(1);
+    EXPECT_EQ(reportedError(), "The file '" + (pictures() / "b c.jpg").string() + "' was not found.");
+    EXPECT_EQ(app->reportedErrors, 1);
+}
+
+// Guards the fault of a failed save whose box named the backup database's
+// folder by its address's text, which escapes the folder name's own "%" once
+// more ("lumivexHistoryDataBase/file%253a%252f%252f...").
+TEST_F(MainWindowFileErrors, aFailedBackupNamesTheDatabasesFolderAsItIsOnTheDisk)
+{
+    writePicture(pictures() / "a.jpg", 40);
+    // A file takes the name of the folder the database makes for the
+    // backups of this picture folder.
+    const std::string baseName = testsupport::utf8(lvx::backupBaseFolderName(folderURI(pictures())->getText()));
+    ASSERT_NE(baseName.find("file%3a%2f%2f"), std::string::npos) << baseName;
+    const fs::path base = workFolder.path() / "database" / baseName;
+    testsupport::writeText(base.string(), "in the way");
+    open();
+    clickButton("enhanceButton");
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return window->getImageProcessor()->getHistory()->isModified(); }));
+    clickButton("saveButton");
+    EXPECT_EQ(reportedError(),
+              "Error creating the folder '" + base.string() + "/' (The file or folder already exists.).");
+}
+
+}
+}

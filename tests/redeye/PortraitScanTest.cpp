@@ -1,0 +1,102 @@
+// Scans of synthetic portraits with a smiling mouth, framed as users frame
+// them: over the whole face, and over the eyes alone.
+#include "redeye/RedEyeRemover.h"
+
+#include "PortraitTestSupport.h"
+#include "RedEyeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace imgu;
+using namespace redeyetest;
+using korvo::P;
+using korvo::gui::IRGBAImage;
+
+namespace {
+
+// The face's skin spans the area; the picture has a margin of background.
+const SPortraitLayout portraitLayouts[] = {
+    {"small face", {30, 30, 180, 220}, 3, 70, 40, 10, 6},
+    {"medium face", {40, 40, 300, 360}, 6, 130, 70, 16, 14},
+    {"large face with a wide smile", {50, 50, 440, 500}, 9, 180, 120, 16, 30},
+    {"broad open smile", {40, 40, 320, 380}, 7, 140, 85, 30, 10},
+    {"flat grin", {40, 40, 300, 360}, 5, 120, 90, 10, 0},
+    {"wide-set eyes", {40, 40, 360, 360}, 6, 200, 70, 16, 14},
+    {"close-set eyes", {40, 40, 300, 360}, 6, 100, 70, 16, 14},
+};
+
+class PortraitScan : public testing::TestWithParam<SPortraitLayout> {
+protected:
+    PortraitScan()
+    {
+        const korvo::CRect& face = GetParam().face;
+        m_picture = pictureOf(face.x * 2 + face.width, face.y * 2 + face.height);
+        m_portrait = paintPortrait(planeOf(*m_picture), GetParam());
+        m_remover->init(m_picture.get());
+    }
+
+    // The eyes' centres found, rounded, sorted from left to right.
+    std::vector<korvo::CPoint> foundCentres()
+    {
+        std::vector<korvo::CPoint> centres;
+        for (int32_t eye = 0; eye < m_remover->getRedEyeCount(); ++eye) {
+            double x = 0.0;
+            double y = 0.0;
+            double radius = 0.0;
+            m_remover->getRedEyeInfo(eye, x, y, radius);
+            centres.push_back({int32_t(std::lround(x)), int32_t(std::lround(y))});
+        }
+        std::sort(centres.begin(), centres.end(), [](korvo::CPoint a, korvo::CPoint b) { return a.x < b.x; });
+        return centres;
+    }
+
+    ScopedRedEyeServices m_services;
+    RemoverPointer m_remover = newRemover();
+    P<IRGBAImage> m_picture;
+    SPortrait m_portrait{};
+};
+
+// Regression: the dark-red corners of a smiling mouth passed the band test
+// beside the teeth and were corrected to blue-black.
+TEST_P(PortraitScan, aFrameOverTheWholeFaceCorrectsTheEyesAndNothingElse)
+{
+    const korvo::CRect& face = GetParam().face;
+    ASSERT_EQ(m_remover->doRedEyeScan(face.x - 10, face.y - 10, face.width + 20, face.height + 20, nullptr), 2);
+    EXPECT_EQ(foundCentres(), (std::vector<korvo::CPoint>{m_portrait.leftEye, m_portrait.rightEye}));
+
+    const P<IRGBAImage> corrected = korvo::gui::newRGBAImageFrom(*m_picture, *imagetest::workingFormat());
+    m_remover->removeRedEye(corrected.get(), 0);
+    m_remover->removeRedEye(corrected.get(), 1);
+    const SPixelPlane before = planeOf(*m_picture);
+    const SPixelPlane after = planeOf(*corrected);
+    // Only the pupils and the iris around them change.
+    std::ostringstream changedElsewhere;
+    for (int32_t y = 0; y < before.height; ++y) {
+        for (int32_t x = 0; x < before.width; ++x) {
+            if (before.word(x, y) != after.word(x, y) && !isNearAnEye(m_portrait, x, y, 2.0 * m_portrait.pupilRadius))
+                changedElsewhere << " (" << x << ", " << y << ")";
+        }
+    }
+    EXPECT_EQ(changedElsewhere.str(), "");
+    for (const korvo::CPoint eye : {m_portrait.leftEye, m_portrait.rightEye}) {
+        const uint8_t* centre = after.pixel(eye.x, eye.y);
+        EXPECT_EQ(centre[redByte], centre[greenByte]) << eye.x;
+    }
+}
+
+TEST_P(PortraitScan, aFrameOverTheEyesAloneFindsBoth)
+{
+    const korvo::CRect& eyes = m_portrait.eyes;
+    ASSERT_EQ(m_remover->doRedEyeScan(eyes.x, eyes.y, eyes.width, eyes.height, nullptr), 2);
+    EXPECT_EQ(foundCentres(), (std::vector<korvo::CPoint>{m_portrait.leftEye, m_portrait.rightEye}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PortraitScan, testing::ValuesIn(portraitLayouts), caseName<SPortraitLayout>);
+
+}

@@ -1,0 +1,217 @@
+// The test that tells red pupils from other red areas of a face: the glow
+// against the ring around the area, and the roundness.
+#include "redeye/PupilCheck.h"
+
+#include "PortraitTestSupport.h"
+#include "RedEyeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <vector>
+
+using namespace imgu;
+using namespace redeyetest;
+
+namespace {
+
+constexpr SColour dimPupil{125, 30, 32};
+
+// Whether painted pixels join the area or only lie around it.
+enum class EPaint { area, around };
+
+// A buffer of 40 x 40 pixels and the area of the pixels painted into it.
+struct SScene {
+    SScene() : pixels(size_t(width) * height * 4), area(korvo::adopt(new CPixelArea(width, height))) {}
+
+    SPixelPlane plane() { return planeOf(pixels.data(), width, height); }
+    SConstPixelPlane constPlane() const { return planeOf(pixels.data(), width, height); }
+
+    void fill(SColour colour) { fillRect(plane(), {0, 0, width, height}, colour); }
+    // The pixels within the radius of the centre, from the row on.
+    void paintDisk(korvo::CPoint centre, int32_t radius, SColour colour, EPaint part, int32_t fromRow = -1000)
+    {
+        for (int32_t y = std::max(centre.y - radius, fromRow); y <= centre.y + radius; ++y) {
+            for (int32_t x = centre.x - radius; x <= centre.x + radius; ++x) {
+                const int32_t dx = x - centre.x;
+                const int32_t dy = y - centre.y;
+                if (dx * dx + dy * dy <= radius * radius && isInside(plane(), x, y))
+                    paint(x, y, colour, part);
+            }
+        }
+    }
+    void paintRect(korvo::CRect rect, SColour colour, EPaint part)
+    {
+        for (int32_t y = rect.y; y < rect.y + rect.height; ++y) {
+            for (int32_t x = rect.x; x < rect.x + rect.width; ++x)
+                paint(x, y, colour, part);
+        }
+    }
+    void paint(int32_t x, int32_t y, SColour colour, EPaint part)
+    {
+        plane().setWord(x, y, wordOf(colour));
+        if (part == EPaint::area)
+            area->addPoint(y * width + x, x, y);
+    }
+    // Every channel of every pixel times the factor.
+    void dim(double factor)
+    {
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            if (i % 4 != alphaByte)
+                pixels[i] = static_cast<uint8_t>(std::lround(pixels[i] * factor));
+        }
+    }
+
+    bool looksLikePupil() { return imgu::looksLikePupil(*area, constPlane()); }
+
+    static constexpr int32_t width = 40;
+    static constexpr int32_t height = 40;
+    std::vector<uint8_t> pixels;
+    korvo::P<CPixelArea> area;
+};
+
+struct SPupilCase {
+    const char* name;
+    void (*paint)(SScene& scene);
+    bool isPupil;
+};
+
+void PrintTo(const SPupilCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const SPupilCase pupilCases[] = {
+    {"a red disk in a brown iris",
+     [](SScene& scene) {
+         scene.fill(paleSkin);
+         scene.paintDisk({20, 20}, 12, brownIris, EPaint::around);
+         scene.paintDisk({20, 20}, 5, pupil, EPaint::area);
+     },
+     true},
+    {"a red disk among pale skin",
+     [](SScene& scene) {
+         scene.fill(paleSkin);
+         scene.paintDisk({20, 20}, 5, pupil, EPaint::area);
+     },
+     true},
+    {"a dim red disk in a brown iris",
+     [](SScene& scene) {
+         scene.fill(paleSkin);
+         scene.paintDisk({20, 20}, 12, brownIris, EPaint::around);
+         scene.paintDisk({20, 20}, 5, dimPupil, EPaint::area);
+     },
+     true},
+    {"a red disk around a catch light",
+     [](SScene& scene) {
+         scene.fill(paleSkin);
+         scene.paintDisk({20, 20}, 6, pupil, EPaint::around);
+         scene.paintDisk({18, 18}, 1, catchLight, EPaint::around);
+         for (int32_t y = 14; y <= 26; ++y) {
+             for (int32_t x = 14; x <= 26; ++x) {
+                 const bool inPupil = (x - 20) * (x - 20) + (y - 20) * (y - 20) <= 36;
+                 const bool inLight = (x - 18) * (x - 18) + (y - 18) * (y - 18) <= 1;
+                 if (inPupil && !inLight)
+                     scene.area->addPoint(y * SScene::width + x, x, y);
+             }
+         }
+     },
+     true},
+    {"a red disk with its upper half under a lid",
+     [](SScene& scene) {
+         scene.fill(paleSkin);
+         scene.paintDisk({20, 20}, 6, pupil, EPaint::area, 20);
+     },
+     true},
+    {"a dark red disk among pale skin",
+     [](SScene& scene) {
+         scene.fill(paleSkin);
+         scene.paintDisk({20, 20}, 5, mouthShadow, EPaint::area);
+     },
+     false},
+    {"a dark red wedge between lips and teeth",
+     [](SScene& scene) {
+         scene.fill(paleSkin);
+         scene.paintRect({4, 14, 32, 12}, lips, EPaint::around);
+         scene.paintRect({16, 17, 20, 6}, teeth, EPaint::around);
+         for (int32_t column = 0; column < 10; ++column)
+             scene.paintRect({6 + column, 20 - column / 3, 1, 1 + 2 * (column / 3)}, mouthShadow, EPaint::area);
+     },
+     false},
+    {"a bar of red four times as long as high",
+     [](SScene& scene) {
+         scene.fill(paleSkin);
+         scene.paintRect({14, 18, 12, 3}, pupil, EPaint::area);
+     },
+     false},
+    // Nothing around it lies in the buffer: the shape alone decides.
+    {"a dark red square that fills the buffer",
+     [](SScene& scene) { scene.paintRect({0, 0, SScene::width, SScene::height}, mouthShadow, EPaint::area); },
+     true},
+};
+
+class PupilCheck : public testing::TestWithParam<SPupilCase> {};
+
+TEST_P(PupilCheck, tellsPupilsFromOtherRedAreas)
+{
+    SScene scene;
+    GetParam().paint(scene);
+    EXPECT_EQ(scene.looksLikePupil(), GetParam().isPupil);
+}
+
+TEST_P(PupilCheck, answersTheSameInADarkerPicture)
+{
+    SScene scene;
+    GetParam().paint(scene);
+    scene.dim(0.6);
+    EXPECT_EQ(scene.looksLikePupil(), GetParam().isPupil);
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, PupilCheck, testing::ValuesIn(pupilCases), caseName<SPupilCase>);
+
+TEST(PupilMeasures, measureTheAreaItsRingAndItsShape)
+{
+    SScene scene;
+    scene.fill({100, 60, 40});
+    scene.paintDisk({20, 20}, 4, {200, 50, 20}, EPaint::area);
+    EXPECT_DOUBLE_EQ(meanRedExcessOf(*scene.area, scene.constPlane()), 150.0);
+    double around = 0.0;
+    ASSERT_TRUE(meanRedAround(*scene.area, scene.constPlane(), around));
+    EXPECT_DOUBLE_EQ(around, 100.0);
+    EXPECT_NEAR(elongationOf(*scene.area), 1.0, 1e-9);
+
+    // A row of four unit squares: variances 16/12 across and 1/12 down.
+    SScene row;
+    row.paintRect({10, 10, 4, 1}, pupil, EPaint::area);
+    EXPECT_NEAR(elongationOf(*row.area), 4.0, 1e-9);
+}
+
+// The ring lies past the area's radius (half its box's diagonal, from the
+// centre of the box) up to twice that and a pixel more; the area's corners
+// lie on the radius.
+TEST(PupilMeasures, takeTheRingBetweenTheRadiusAndTwiceIt)
+{
+    SScene scene;
+    scene.paintRect({18, 18, 4, 4}, pupil, EPaint::area);
+    // Box 18..21: centre 19.5, radius squared (3 * 3 + 3 * 3) / 4.
+    const double inner = 4.5;
+    const double outer = 2 * std::sqrt(inner) + 1;
+    for (int32_t y = 0; y < SScene::height; ++y) {
+        for (int32_t x = 0; x < SScene::width; ++x) {
+            const double squared = (x - 19.5) * (x - 19.5) + (y - 19.5) * (y - 19.5);
+            if (squared > inner && squared <= outer * outer)
+                scene.paint(x, y, {90, 0, 0}, EPaint::around);
+        }
+    }
+    double around = 0.0;
+    ASSERT_TRUE(meanRedAround(*scene.area, scene.constPlane(), around));
+    EXPECT_DOUBLE_EQ(around, 90.0);
+
+    // Wholly outside a buffer of the area's own size.
+    SScene alone;
+    alone.paintRect({0, 0, SScene::width, SScene::height}, pupil, EPaint::area);
+    EXPECT_FALSE(meanRedAround(*alone.area, alone.constPlane(), around));
+}
+
+}
