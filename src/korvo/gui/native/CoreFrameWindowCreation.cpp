@@ -1,6 +1,8 @@
 // Making a frame kind's window: its class, its style, its owner and the
 // icons and menu that the front's properties name; and the frame factory.
 #include "korvo/gui/native/CoreFrameWindow.h"
+
+#include "korvo/Cast.h"
 #include "korvo/gui/native/CoreWindowClass.h"
 #include "korvo/gui/native/WindowCreationError.h"
 #include "korvo/windows/IconAddress.h"
