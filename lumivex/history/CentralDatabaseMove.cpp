@@ -3,10 +3,10 @@
 #include "lumivex/history/BatchedFileCopy.h"
 #include "lumivex/history/DatabaseLock.h"
 #include "lumivex/history/FileSystemAccess.h"
-#include "lumivex/image/NativePath.h"
 #include "lumivex/shell/App.h"
 #include "lumivex/shell/dialogs/ProgressWindow.h"
 #include "lumivex/util/ExceptionLog.h"
+#include "lumivex/util/NativePath.h"
 
 #include "korvo/Errors.h"
 #include "korvo/FileSystem.h"

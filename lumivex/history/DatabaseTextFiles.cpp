@@ -1,8 +1,8 @@
 #include "lumivex/history/DatabaseTextFiles.h"
 
 #include "lumivex/image/FileReplacement.h"
-#include "lumivex/image/NativePath.h"
 #include "lumivex/util/ExceptionLog.h"
+#include "lumivex/util/NativePath.h"
 
 #include "korvo/Errors.h"
 #include "korvo/StreamManager.h"

@@ -1,9 +1,9 @@
 #include "lumivex/history/ImageHistory.h"
 
 #include "lumivex/image/LinkedFile.h"
-#include "lumivex/image/NativePath.h"
 #include "lumivex/util/ExceptionLog.h"
 #include "lumivex/util/FileNameText.h"
+#include "lumivex/util/NativePath.h"
 
 #include "korvo/Errors.h"
 #include "korvo/FileSystem.h"

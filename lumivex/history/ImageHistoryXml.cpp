@@ -1,8 +1,8 @@
 #include "lumivex/history/ImageHistory.h"
 
 #include "lumivex/image/FileReplacement.h"
-#include "lumivex/image/NativePath.h"
 #include "lumivex/util/ExceptionLog.h"
+#include "lumivex/util/NativePath.h"
 #include "lumivex/util/XmlTools.h"
 
 #include "korvo/Errors.h"

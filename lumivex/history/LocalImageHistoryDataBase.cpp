@@ -3,9 +3,9 @@
 #include "lumivex/history/DataBaseArguments.h"
 #include "lumivex/history/FileSystemAccess.h"
 #include "lumivex/history/IniSectionRemoval.h"
-#include "lumivex/image/NativePath.h"
 #include "lumivex/util/ExceptionLog.h"
 #include "lumivex/util/IniFileTools.h"
+#include "lumivex/util/NativePath.h"
 
 #include "korvo/FileSystem.h"
 #include "korvo/System.h"

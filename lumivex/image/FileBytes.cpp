@@ -1,6 +1,6 @@
 #include "lumivex/image/FileBytes.h"
 
-#include "lumivex/image/NativePath.h"
+#include "lumivex/util/NativePath.h"
 
 #include "winapi/kernel32.h"
 

@@ -8,8 +8,8 @@
 #include "lumivex/image/FreeImageStartup.h"
 #include "lumivex/image/JpegCodec.h"
 #include "lumivex/image/JpegThumbnail.h"
-#include "lumivex/image/NativePath.h"
 #include "lumivex/image/ReadOnlyMark.h"
+#include "lumivex/util/NativePath.h"
 
 #include "korvo/Errors.h"
 #include "korvo/StringLocalizer.h"

@@ -1,7 +1,7 @@
 #include "lumivex/image/ReadOnlyMark.h"
 
 #include "lumivex/image/LinkedFile.h"
-#include "lumivex/image/NativePath.h"
+#include "lumivex/util/NativePath.h"
 
 #include "winapi/kernel32.h"
 

@@ -1,6 +1,6 @@
 #include "lumivex/util/XmlTools.h"
 
-#include "lumivex/image/NativePath.h"
+#include "lumivex/util/NativePath.h"
 
 #include <algorithm>
 #include <fstream>

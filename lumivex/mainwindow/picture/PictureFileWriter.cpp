@@ -1,10 +1,10 @@
 #include "lumivex/mainwindow/picture/PictureFileWriter.h"
 
 #include "lumivex/image/FileReplacement.h"
-#include "lumivex/image/NativePath.h"
 #include "lumivex/image/ReadOnlyMark.h"
 #include "lumivex/mainwindow/picture/MetaDataCopy.h"
 #include "lumivex/util/FileNameText.h"
+#include "lumivex/util/NativePath.h"
 
 #include "korvo/Errors.h"
 #include "korvo/StringLocalizer.h"

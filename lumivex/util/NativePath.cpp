@@ -1,4 +1,4 @@
-#include "lumivex/image/NativePath.h"
+#include "lumivex/util/NativePath.h"
 
 #include "korvo/windows/WideText.h"
 #include "lumivex/util/FileNameText.h"
