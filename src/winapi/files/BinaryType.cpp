@@ -1,7 +1,7 @@
 // GetBinaryTypeW: whether a file would run as a program.
-#include "winapi/files/NativePath.h"
 #include "winapi/kernel32.h"
 #include "winapi/support/ErrnoMapping.h"
+#include "winapi/support/NativePath.h"
 
 #include <cerrno>
 #include <cstring>

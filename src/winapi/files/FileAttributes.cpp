@@ -3,8 +3,8 @@
 #include "winapi/files/FileAttributes.h"
 
 #include "winapi/files/FileTimes.h"
-#include "winapi/files/NativePath.h"
 #include "winapi/support/ErrnoMapping.h"
+#include "winapi/support/NativePath.h"
 
 #include <cerrno>
 #include <cstring>

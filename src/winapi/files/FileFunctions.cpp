@@ -1,8 +1,8 @@
 // CreateFileW and the calls that read, write, seek and size an open file.
 #include "winapi/files/FileObject.h"
-#include "winapi/files/NativePath.h"
 #include "winapi/kernel32.h"
 #include "winapi/support/ErrnoMapping.h"
+#include "winapi/support/NativePath.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -4,10 +4,10 @@
 // onto it only when complete, so a failed copy never leaves a half-written
 // target behind.
 #include "winapi/files/FileObject.h"
-#include "winapi/files/NativePath.h"
 #include "winapi/files/RenameFile.h"
 #include "winapi/kernel32.h"
 #include "winapi/support/ErrnoMapping.h"
+#include "winapi/support/NativePath.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The shell's file operation: deleting into the trash.
-#include "winapi/files/NativePath.h"
 #include "winapi/files/Trash.h"
 #include "winapi/shell32.h"
+#include "winapi/support/NativePath.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 // matches everything). A name without wildcards is looked up as written.
 #include "winapi/files/FileAttributes.h"
 #include "winapi/files/NamePatterns.h"
-#include "winapi/files/NativePath.h"
 #include "winapi/kernel32.h"
 #include "winapi/support/ErrnoMapping.h"
 #include "winapi/support/HandleTable.h"
+#include "winapi/support/NativePath.h"
 
 #include <cerrno>
 #include <dirent.h>

@@ -1,10 +1,10 @@
 #include "winapi/files/Trash.h"
 
 #include "winapi/files/FileObject.h"
-#include "winapi/files/NativePath.h"
 #include "winapi/files/RenameFile.h"
 #include "winapi/kernel32.h"
 #include "winapi/support/ErrnoMapping.h"
+#include "winapi/support/NativePath.h"
 #include "winapi/support/PercentEncoding.h"
 
 #include <cerrno>

@@ -1,7 +1,7 @@
 // kernel32's volume functions over the mount table and statvfs.
 #include "winapi/files/MountTable.h"
-#include "winapi/files/NativePath.h"
 #include "winapi/support/ErrnoMapping.h"
+#include "winapi/support/NativePath.h"
 
 #include "winapi/kernel32.h"
 

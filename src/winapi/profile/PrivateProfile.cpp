@@ -1,9 +1,9 @@
 #include "winapi/kernel32/errors.h"
 #include "winapi/kernel32/profile.h"
 
-#include "winapi/files/NativePath.h"
 #include "winapi/profile/IniText.h"
 #include "winapi/support/ErrnoMapping.h"
+#include "winapi/support/NativePath.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,9 +3,9 @@
 #include "winapi/registry/RegistryHive.h"
 
 #include "winapi/files/FileObject.h"
-#include "winapi/files/NativePath.h"
 #include "winapi/shell/SpecialFolders.h"
 #include "winapi/support/ErrnoMapping.h"
+#include "winapi/support/NativePath.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "winapi/htmlhelp.h"
 
-#include "winapi/files/NativePath.h"
 #include "winapi/shell32.h"
+#include "winapi/support/NativePath.h"
 #include "winapi/support/PercentEncoding.h"
 
 #include <string>

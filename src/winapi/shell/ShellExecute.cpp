@@ -3,8 +3,8 @@
 // The child is started with posix_spawnp and an argument array, never through
 // a shell, so no character of the name can change what runs. A detached
 // thread reaps it.
-#include "winapi/files/NativePath.h"
 #include "winapi/shell32.h"
+#include "winapi/support/NativePath.h"
 
 #include <cerrno>
 #include <csignal>

@@ -2,9 +2,9 @@
 // namespace of ShellNamespace.h. Objects are reference counted with atomic
 // counts and deleted at the last Release; a folder keeps its own absolute
 // list and may be used on any one thread at a time.
-#include "winapi/files/NativePath.h"
 #include "winapi/shell/ItemIdList.h"
 #include "winapi/shell/ShellNamespace.h"
+#include "winapi/support/NativePath.h"
 
 #include <atomic>
 #include <climits>

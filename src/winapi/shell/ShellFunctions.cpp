@@ -1,9 +1,9 @@
 // shell32's special folders, disk paths and item information over the
 // namespace of ShellNamespace.h.
-#include "winapi/files/NativePath.h"
 #include "winapi/shell/ItemIdList.h"
 #include "winapi/shell/ShellNamespace.h"
 #include "winapi/shell/SpecialFolders.h"
+#include "winapi/support/NativePath.h"
 #include "winapi/support/Utf.h"
 
 using namespace winapi::shell;

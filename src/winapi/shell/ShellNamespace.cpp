@@ -1,9 +1,9 @@
 #include "winapi/shell/ShellNamespace.h"
 
-#include "winapi/files/NativePath.h"
 #include "winapi/shell/ItemIdList.h"
 #include "winapi/shell/SpecialFolders.h"
 #include "winapi/support/ErrnoMapping.h"
+#include "winapi/support/NativePath.h"
 
 #include "winapi/kernel32.h"
 

@@ -1,7 +1,7 @@
 #include "winapi/support/ErrnoMapping.h"
 
-#include "winapi/files/NativePath.h"
 #include "winapi/kernel32.h"
+#include "winapi/support/NativePath.h"
 
 #include <cerrno>
 #include <sys/stat.h>

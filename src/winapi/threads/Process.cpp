@@ -1,9 +1,9 @@
 // CreateProcessW over posix_spawn. Each child gets a detached reaper thread
 // that waits for it and signals its process and thread objects, so an ended
 // child never lingers as a zombie, whether or not its handles are still open.
-#include "winapi/files/NativePath.h"
 #include "winapi/kernel32.h"
 #include "winapi/support/ErrnoMapping.h"
+#include "winapi/support/NativePath.h"
 #include "winapi/threads/CommandLine.h"
 #include "winapi/threads/ProcessObject.h"
 

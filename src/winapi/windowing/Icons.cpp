@@ -1,6 +1,6 @@
 // user32's icons and shell32's ExtractIconExW over the layer's object table.
-#include "winapi/files/NativePath.h"
 #include "winapi/support/ErrnoMapping.h"
+#include "winapi/support/NativePath.h"
 #include "winapi/windowing/IconFile.h"
 #include "winapi/windowing/ResourceHandles.h"
 

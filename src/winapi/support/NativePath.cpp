@@ -1,4 +1,4 @@
-#include "winapi/files/NativePath.h"
+#include "winapi/support/NativePath.h"
 
 #include "winapi/kernel32.h"
 
