@@ -1,8 +1,7 @@
 #include "korvo/gui/image/AnimationCache.h"
 
-#include "korvo/gui/RequiredArgument.h"
-
 #include "korvo/gui/image/AnimationManager.h"
+#include "korvo/gui/image/RequiredArgument.h"
 
 namespace korvo::gui {
 

@@ -1,10 +1,10 @@
 #include "korvo/gui/image/AnimationManager.h"
 
 #include "LoaderChain.h"
-#include "korvo/gui/RequiredArgument.h"
 
 #include "korvo/Errors.h"
 #include "korvo/StringLocalizer.h"
+#include "korvo/gui/image/RequiredArgument.h"
 
 namespace korvo::gui {
 

@@ -1,6 +1,6 @@
 #include "korvo/gui/image/ImageAnimation.h"
 
-#include "korvo/gui/RequiredArgument.h"
+#include "korvo/gui/image/RequiredArgument.h"
 
 namespace korvo::gui {
 

@@ -1,9 +1,8 @@
 #include "korvo/gui/image/ImageAnimationLoader.h"
 
-#include "korvo/gui/RequiredArgument.h"
-
 #include "korvo/Cast.h"
 #include "korvo/gui/image/ImageAnimation.h"
+#include "korvo/gui/image/RequiredArgument.h"
 
 namespace korvo::gui {
 

@@ -1,12 +1,12 @@
 #include "korvo/gui/image/TGAImageLoader.h"
 
 #include "TGAPixelReader.h"
-#include "korvo/gui/RequiredArgument.h"
 
 #include "korvo/Errors.h"
 #include "korvo/StreamManager.h"
 #include "korvo/gui/image/PictureLimits.h"
 #include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RequiredArgument.h"
 #include "korvo/gui/image/TGAHeader.h"
 
 namespace korvo::gui {

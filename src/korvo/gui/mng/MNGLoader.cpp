@@ -1,6 +1,6 @@
 #include "korvo/gui/mng/MNGLoader.h"
 
-#include "korvo/gui/RequiredArgument.h"
+#include "korvo/gui/image/RequiredArgument.h"
 
 #include "korvo/Errors.h"
 #include "korvo/StreamManager.h"

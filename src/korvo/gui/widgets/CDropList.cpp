@@ -2,7 +2,7 @@
 
 #include "korvo/Errors.h"
 #include "korvo/ScopedFlag.h"
-#include "korvo/gui/RequiredArgument.h"
+#include "korvo/gui/image/RequiredArgument.h"
 #include "korvo/gui/widgets/CDropListItem.h"
 #include "korvo/gui/window/GuiKeys.h"
 

@@ -1,7 +1,7 @@
 #include "korvo/gui/widgets/CTabView.h"
 
 #include "korvo/Errors.h"
-#include "korvo/gui/RequiredArgument.h"
+#include "korvo/gui/image/RequiredArgument.h"
 #include "korvo/gui/layout/CLayerLayout.h"
 #include "korvo/gui/layout/LayoutSize.h"
 #include "korvo/gui/widgets/CCanvasWindow.h"

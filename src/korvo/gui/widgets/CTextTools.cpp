@@ -2,7 +2,7 @@
 
 #include "LineCandidates.h"
 #include "korvo/ScopeExit.h"
-#include "korvo/gui/RequiredArgument.h"
+#include "korvo/gui/image/RequiredArgument.h"
 
 #include <algorithm>
 #include <cassert>
