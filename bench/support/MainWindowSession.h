@@ -8,10 +8,10 @@
 #include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/history/SmartImageHistoryDataBase.h"
 #include "lumivex/mainwindow/MainWindow.h"
-#include "lumivex/shell/FakeApp.h"
 #include "lumivex/shell/NamedImages.h"
 #include "lumivex/shell/ProgramIcon.h"
 #include "lumivex/skins/ShippedSkinPackages.h"
+#include "lumivex/support/FakeApp.h"
 #include "lumivex/tools/ToolManager.h"
 
 #include "CameraShading.h"

@@ -5,8 +5,8 @@
 // press their cancel button, and the free space of a volume can be set.
 #pragma once
 
-#include "HistoryServiceDoubles.h"
-#include "lumivex/shell/FakeApp.h"
+#include "lumivex/support/FakeApp.h"
+#include "lumivex/support/HistoryServiceDoubles.h"
 
 #include "lumivex/history/CentralXMLImageHistoryDatabase.h"
 

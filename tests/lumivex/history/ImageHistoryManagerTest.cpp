@@ -1,5 +1,5 @@
 #include "FakeFolderDialog.h"
-#include "PlatformDiskServices.h"
+#include "lumivex/support/PlatformDiskServices.h"
 
 #include "lumivex/history/HistoryDataBasePath.h"
 #include "lumivex/history/ImageHistoryManager.h"

@@ -1,4 +1,4 @@
-#include "HistoryTestSupport.h"
+#include "lumivex/support/HistoryTestSupport.h"
 
 #include "lumivex/history/OperationFactories.h"
 #include "lumivex/history/OperationHistory.h"

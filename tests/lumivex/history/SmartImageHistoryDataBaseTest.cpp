@@ -1,4 +1,4 @@
-#include "PlatformDiskServices.h"
+#include "lumivex/support/PlatformDiskServices.h"
 
 #include "lumivex/history/SmartImageHistoryDataBase.h"
 

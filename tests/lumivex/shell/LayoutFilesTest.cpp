@@ -1,6 +1,6 @@
 #include "lumivex/shell/LayoutFiles.h"
 
-#include "lumivex/history/HistoryTestSupport.h"
+#include "lumivex/support/HistoryTestSupport.h"
 
 #include "korvo/Errors.h"
 #include "korvo/StreamManager.h"

@@ -1,6 +1,6 @@
 #include "lumivex/shell/NamedImages.h"
 
-#include "lumivex/history/HistoryTestSupport.h"
+#include "lumivex/support/HistoryTestSupport.h"
 
 #include "korvo/Errors.h"
 #include "korvo/Log.h"

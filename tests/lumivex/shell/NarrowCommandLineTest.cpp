@@ -1,7 +1,7 @@
 #include "lumivex/shell/NarrowCommandLine.h"
 
 #include "CommandLineNames.h"
-#include "lumivex/history/PlatformDiskServices.h"
+#include "lumivex/support/PlatformDiskServices.h"
 #include "lumivex/util/FileNameText.h"
 
 #include "korvo/System.h"

@@ -1,6 +1,6 @@
 #include "lumivex/shell/RunLog.h"
 
-#include "lumivex/history/HistoryTestSupport.h"
+#include "lumivex/support/HistoryTestSupport.h"
 
 #include "korvo/LogManager.h"
 #include "korvo/StreamManager.h"

@@ -2,8 +2,8 @@
 #include "lumivex/shell/dialogs/SkinDialog.h"
 #include "lumivex/shell/dialogs/SkinInfoList.h"
 
-#include "lumivex/history/HistoryTestSupport.h"
-#include "lumivex/shell/dialogs/DialogTestSupport.h"
+#include "lumivex/support/DialogTestSupport.h"
+#include "lumivex/support/HistoryTestSupport.h"
 
 #include "korvo/Errors.h"
 #include "korvo/Log.h"

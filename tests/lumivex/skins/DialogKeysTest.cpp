@@ -6,7 +6,7 @@
 
 #include "ShippedSkinPackages.h"
 
-#include "lumivex/shell/FakeApp.h"
+#include "lumivex/support/FakeApp.h"
 
 #include "lumivex/shell/ProgramIcon.h"
 #include "lumivex/shell/dialogs/AboutDialog.h"

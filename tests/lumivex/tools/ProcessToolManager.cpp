@@ -2,7 +2,7 @@
 // first test inside a private home, so that its history manager reads no
 // registry and makes no database folder of the user running the tests.
 // Tests then find it made, whatever system service they install.
-#include "lumivex/history/PlatformDiskServices.h"
+#include "lumivex/support/PlatformDiskServices.h"
 
 #include "lumivex/tools/ToolManager.h"
 

@@ -2,7 +2,7 @@
 #include "lumivex/util/FolderSize.h"
 #include "lumivex/util/RectTools.h"
 
-#include "lumivex/history/PlatformDiskServices.h"
+#include "lumivex/support/PlatformDiskServices.h"
 
 #include <gtest/gtest.h>
 

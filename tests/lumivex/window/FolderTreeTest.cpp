@@ -14,10 +14,10 @@
 #include "lumivex/mainwindow/foldertree/FolderTreeCtrl.h"
 #include "lumivex/mainwindow/foldertree/FolderTreeImpl.h"
 #include "lumivex/mainwindow/foldertree/FolderTreeItemData.h"
-#include "lumivex/shell/FakeApp.h"
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "lumivex/shell/wx/WXContainer.h"
 #include "lumivex/shell/wx/WxHost.h"
+#include "lumivex/support/FakeApp.h"
 #include "lumivex/util/XmlTools.h"
 
 #include "NativeWindowPackages.h"

@@ -5,9 +5,9 @@
 // a temporary folder.
 #pragma once
 
-#include "lumivex/shell/FakeApp.h"
-#include "lumivex/shell/dialogs/DialogTestSupport.h"
 #include "lumivex/skins/ShippedSkinPackages.h"
+#include "lumivex/support/DialogTestSupport.h"
+#include "lumivex/support/FakeApp.h"
 
 #include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/history/SmartImageHistoryDataBase.h"

@@ -1,7 +1,7 @@
 #include "lumivex/mainwindow/camera/CameraFileSystem.h"
 #include "lumivex/mainwindow/camera/CameraURI.h"
 
-#include "lumivex/history/PlatformDiskServices.h"
+#include "lumivex/support/PlatformDiskServices.h"
 
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"

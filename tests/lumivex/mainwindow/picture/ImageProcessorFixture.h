@@ -5,8 +5,8 @@
 // fake enhancer, a fake application, a fake picture panel and tool module.
 #pragma once
 
-#include "lumivex/history/HistoryTestSupport.h"
-#include "lumivex/shell/FakeApp.h"
+#include "lumivex/support/FakeApp.h"
+#include "lumivex/support/HistoryTestSupport.h"
 
 #include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/mainwindow/picture/ImageProcessor.h"

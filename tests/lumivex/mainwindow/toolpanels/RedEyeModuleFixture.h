@@ -6,8 +6,8 @@
 // real red-eye remover on the working picture.
 #pragma once
 
-#include "lumivex/history/HistoryTestSupport.h"
-#include "lumivex/shell/dialogs/DialogTestSupport.h"
+#include "lumivex/support/DialogTestSupport.h"
+#include "lumivex/support/HistoryTestSupport.h"
 
 #include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/history/OperationFactories.h"

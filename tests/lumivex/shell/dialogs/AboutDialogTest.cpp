@@ -1,6 +1,6 @@
 #include "lumivex/shell/dialogs/AboutDialog.h"
 
-#include "DialogTestSupport.h"
+#include "lumivex/support/DialogTestSupport.h"
 
 #include "korvo/CStringLocalizer.h"
 #include "korvo/Errors.h"

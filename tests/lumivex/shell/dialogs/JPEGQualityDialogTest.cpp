@@ -1,6 +1,6 @@
 #include "lumivex/shell/dialogs/JPEGQualityDialog.h"
 
-#include "DialogTestSupport.h"
+#include "lumivex/support/DialogTestSupport.h"
 
 #include "korvo/Errors.h"
 

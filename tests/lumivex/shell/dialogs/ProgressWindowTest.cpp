@@ -1,6 +1,6 @@
 #include "lumivex/shell/dialogs/ProgressWindow.h"
 
-#include "DialogTestSupport.h"
+#include "lumivex/support/DialogTestSupport.h"
 
 #include "korvo/gui/widgets/CButton.h"
 #include "korvo/gui/window/GuiKeys.h"

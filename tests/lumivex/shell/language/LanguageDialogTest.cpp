@@ -2,7 +2,7 @@
 #include "lumivex/shell/language/LanguageDialogChooser.h"
 
 #include "LanguageTestSupport.h"
-#include "lumivex/shell/dialogs/DialogTestSupport.h"
+#include "lumivex/support/DialogTestSupport.h"
 
 #include "korvo/Errors.h"
 #include "korvo/gui/builder/CGUIBuilder.h"

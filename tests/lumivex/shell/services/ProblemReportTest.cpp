@@ -1,7 +1,7 @@
 #include "lumivex/shell/services/ProblemReport.h"
 
-#include "lumivex/shell/FakeApp.h"
-#include "lumivex/history/HistoryTestSupport.h"
+#include "lumivex/support/FakeApp.h"
+#include "lumivex/support/HistoryTestSupport.h"
 
 #include "korvo/StreamManager.h"
 #include "korvo/windows/DiskStreamFactory.h"

@@ -6,7 +6,7 @@
 // script.
 #pragma once
 
-#include "lumivex/shell/FakeApp.h"
+#include "lumivex/support/FakeApp.h"
 
 #include "korvo/Object.h"
 #include "korvo/StreamManager.h"
