@@ -144,6 +144,18 @@ protected:
         window->getFrame()->setVisible(true);
     }
 
+    // The window with the real folder tree, on the pictures folder holding
+    // one picture, "first.jpg", shown once it is current.
+    void openWithTheFolderTreeOnOnePicture()
+    {
+        writePicture(pictures() / "first.jpg");
+        app->userStrings["lastFolder"] = testsupport::utf8(folderURI(pictures())->getText());
+        lvx::SMainWindowParts parts;
+        parts.createFolderTree = &lvx::createFolderTree;
+        openWindow(nullptr, parts);
+        ASSERT_TRUE(waitForPicture("first.jpg"));
+    }
+
     void openWindowOn(const fs::path& folder)
     {
         app->userStrings["lastFolder"] = testsupport::utf8(folderURI(folder)->getText());

@@ -64,12 +64,7 @@ protected:
 
 TEST_F(MainWindowFocus, tabAndShiftTabWalkTheCanvasesInLayoutOrder)
 {
-    writePicture(pictures() / "first.jpg");
-    app->userStrings["lastFolder"] = testsupport::utf8(folderURI(pictures())->getText());
-    lvx::SMainWindowParts parts;
-    parts.createFolderTree = &lvx::createFolderTree;
-    openWindow(nullptr, parts);
-    ASSERT_TRUE(waitForPicture("first.jpg"));
+    ASSERT_NO_FATAL_FAILURE(openWithTheFolderTreeOnOnePicture());
     const korvo::P<korvo::gui::IWindow> tree = folderTree();
     const korvo::P<korvo::gui::IWindow> places = element("placesList");
     const korvo::P<korvo::gui::IWindow> rotateLeft = element("imageRotateLeftButton");

@@ -86,12 +86,7 @@ TEST_F(MainWindowMenuKeys, f10AndAltWithTheFirstLetterOfATitleOpenTheMenus)
 // has the focus for, but not the menu keys.
 TEST_F(MainWindowMenuKeys, theMenuKeysOpenTheMenusFromTheFolderTree)
 {
-    writePicture(pictures() / "first.jpg");
-    app->userStrings["lastFolder"] = testsupport::utf8(folderURI(pictures())->getText());
-    lvx::SMainWindowParts parts;
-    parts.createFolderTree = &lvx::createFolderTree;
-    openWindow(nullptr, parts);
-    ASSERT_TRUE(waitForPicture("first.jpg"));
+    ASSERT_NO_FATAL_FAILURE(openWithTheFolderTreeOnOnePicture());
     const korvo::P<korvo::IEnum> trees =
         window->getFrame()->findChildByID(korvo::String("folderTreeParent"), true)->enumChildren();
     ASSERT_TRUE(trees->hasMoreElements());

@@ -51,6 +51,17 @@ protected:
         pumpPending();
     }
 
+    // The entry hosted, focused and holding the X keyboard; no records yet.
+    void hostTheEntryHoldingTheKeyboard()
+    {
+        ASSERT_TRUE(winapi::hostForeignWidget(m_host, m_entry));
+        ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(m_entry) != FALSE; }));
+        SetFocus(m_host);
+        ASSERT_TRUE(pumpUntil([&] { return entryHasGtkFocus(); }));
+        ASSERT_TRUE(waitForKeyboard(m_x.display(), m_host));
+        testWindows().records.clear();
+    }
+
     bool entryHasGtkFocus() const
     {
         GtkWidget* toplevel = gtk_widget_get_toplevel(m_entry);
@@ -113,12 +124,7 @@ TEST_F(ForeignWidget, theFocusGoesBothWays)
 
 TEST_F(ForeignWidget, keepsItsKeysButTabAndTheKeyTableFollowsThem)
 {
-    ASSERT_TRUE(winapi::hostForeignWidget(m_host, m_entry));
-    ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(m_entry) != FALSE; }));
-    SetFocus(m_host);
-    ASSERT_TRUE(pumpUntil([&] { return entryHasGtkFocus(); }));
-    ASSERT_TRUE(waitForKeyboard(m_x.display(), m_host));
-    testWindows().records.clear();
+    ASSERT_NO_FATAL_FAILURE(hostTheEntryHoldingTheKeyboard());
 
     m_x.keyDown(XK_Shift_L);
     EXPECT_TRUE(pumpUntil([] { return GetKeyState(VK_SHIFT) < 0; }));
@@ -140,12 +146,7 @@ TEST_F(ForeignWidget, keepsItsKeysButTabAndTheKeyTableFollowsThem)
 // foreign widget with the focus does not keep them.
 TEST_F(ForeignWidget, leavesTheMenuKeysToTheWindow)
 {
-    ASSERT_TRUE(winapi::hostForeignWidget(m_host, m_entry));
-    ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(m_entry) != FALSE; }));
-    SetFocus(m_host);
-    ASSERT_TRUE(pumpUntil([&] { return entryHasGtkFocus(); }));
-    ASSERT_TRUE(waitForKeyboard(m_x.display(), m_host));
-    testWindows().records.clear();
+    ASSERT_NO_FATAL_FAILURE(hostTheEntryHoldingTheKeyboard());
 
     m_x.tap(XK_F10);
     m_x.chord({XK_Alt_L, XK_b});
