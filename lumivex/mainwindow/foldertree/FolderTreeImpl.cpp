@@ -16,7 +16,9 @@
 #include "winapi/linux.h"
 
 #include <exception>
+#include <optional>
 #include <wx/bitmap.h>
+#include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/imaglist.h>
 #include <wx/treectrl.h>
@@ -485,8 +487,44 @@ void CFolderTreeController::CImpl::refresh()
     const wxTreeItemId root = m_treeControl->GetRootItem();
     if (!root.IsOk())
         return;
+    const std::optional<int> selectionTop = selectionTopInView();
     discardClosedLevels(root);
     readOpenLevels(root);
+    if (selectionTop)
+        keepSelectionAt(*selectionTop);
+}
+
+std::optional<int> CFolderTreeController::CImpl::selectionTopInView() const
+{
+    const wxTreeItemId selected = m_treeControl->GetSelection();
+    wxRect rect;
+    if (!selected.IsOk() || !m_treeControl->GetBoundingRect(selected, rect, true))
+        return std::nullopt;
+    if (rect.GetTop() < 0 || rect.GetBottom() >= m_treeControl->GetClientSize().y)
+        return std::nullopt;
+    return rect.GetTop();
+}
+
+void CFolderTreeController::CImpl::keepSelectionAt(int top)
+{
+    // A selected folder that went is no longer the selection.
+    const wxTreeItemId selected = m_treeControl->GetSelection();
+    if (!selected.IsOk())
+        return;
+    // Lays the changed levels out now rather than when the control falls
+    // idle, and brings the selection into view.
+    m_treeControl->EnsureVisible(selected);
+    wxRect rect;
+    int unitX = 0;
+    int unitY = 0;
+    m_treeControl->GetScrollPixelsPerUnit(&unitX, &unitY);
+    if (unitY <= 0 || !m_treeControl->GetBoundingRect(selected, rect, true))
+        return;
+    // Folders that came or went above it moved it: the view follows.
+    int startX = 0;
+    int startY = 0;
+    m_treeControl->GetViewStart(&startX, &startY);
+    m_treeControl->Scroll(-1, startY + (rect.GetTop() - top) / unitY);
 }
 
 void CFolderTreeController::CImpl::discardClosedLevels(const wxTreeItemId& item)

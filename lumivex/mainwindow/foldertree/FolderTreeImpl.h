@@ -22,6 +22,7 @@
 #include "korvo/gui/window/Window.h"
 
 #include <cstdint>
+#include <optional>
 #include <wx/event.h>
 #include <wx/treebase.h>
 
@@ -73,6 +74,11 @@ private:
     bool hasFileParent(const korvo::IURI* uri, const wxTreeItemId& parent) const;
     void discardClosedLevels(const wxTreeItemId& item);
     void readOpenLevels(const wxTreeItemId& item);
+    // The top of the selection in the control's view; none when it is not
+    // wholly in view.
+    std::optional<int> selectionTopInView() const;
+    // Scrolls the selection, read again, to that top in the view.
+    void keepSelectionAt(int top);
 
     void onItemExpanding(wxTreeEvent& event);
     void onItemCollapsing(wxTreeEvent& event);
