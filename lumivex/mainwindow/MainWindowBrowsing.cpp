@@ -24,6 +24,8 @@
 #include "korvo/gui/window/MessageBox.h"
 #include "winapi/user32.h"
 
+#include <array>
+
 namespace lvx {
 
 using mainwindow::findElement;
@@ -48,6 +50,17 @@ void logLine(const char* channel, const char* text, const korvo::String& value)
 bool isSupportedFile(const korvo::IURI& uri)
 {
     return CToolManager::getInstance()->imageTools->isSupportedFile(uri.getFileName());
+}
+
+// The parts of the area around the hole: above, below, left and right of it.
+std::array<korvo::CRect, 4> bandsAroundHole(const korvo::CRect& area, const korvo::CRect& hole)
+{
+    const int32_t holeBottom = hole.y + hole.height;
+    const int32_t holeRight = hole.x + hole.width;
+    return {{{area.x, area.y, area.width, hole.y - area.y},
+             {area.x, holeBottom, area.width, area.y + area.height - holeBottom},
+             {area.x, hole.y, hole.x - area.x, hole.height},
+             {holeRight, hole.y, area.x + area.width - holeRight, hole.height}}};
 }
 
 korvo::P<korvo::IURI> uriOfRow(CImageListView& list, int32_t row)
@@ -389,24 +402,35 @@ void CMainWindow::paintImageCanvas(korvo::gui::ICanvasWindow* window, korvo::gui
         return;
     const korvo::CRect area = m_imageCanvas->getClientRect();
     const korvo::CSize areaSize{area.width, area.height};
-    // Stretched over the canvas once per canvas size.
-    if (m_areaBackgroundImage && areaSize.width > 0 && areaSize.height > 0 &&
-        areaSize != m_areaBackgroundImage->getSize())
-        draw->drawImage({area.x, area.y}, &m_scaledAreaBackground.of(*m_areaBackgroundImage, areaSize), nullptr);
-    else
-        draw->drawImageScaled(area, m_areaBackgroundImage.get(), nullptr);
-    if (!m_pictureView)
+    const auto paintBackground = [&] {
+        // Stretched over the canvas once per canvas size.
+        if (m_areaBackgroundImage && areaSize.width > 0 && areaSize.height > 0
+            && areaSize != m_areaBackgroundImage->getSize())
+            draw->drawImage({area.x, area.y}, &m_scaledAreaBackground.of(*m_areaBackgroundImage, areaSize), nullptr);
+        else
+            draw->drawImageScaled(area, m_areaBackgroundImage.get(), nullptr);
+    };
+    const korvo::P<korvo::gui::IWindow> viewParent = m_pictureView ? m_pictureView->getParent() : nullptr;
+    if (!viewParent || !viewParent->isVisible()) {
+        paintBackground();
         return;
-    const korvo::P<korvo::gui::IWindow> viewParent = m_pictureView->getParent();
-    if (!viewParent || !viewParent->isVisible())
-        return;
+    }
     korvo::CRect frame = viewParent->getRect();
+    // The view's window covers its rectangle: the background goes around it.
+    for (const korvo::CRect& band : bandsAroundHole(area, frame)) {
+        if (band.width < 1 || band.height < 1)
+            continue;
+        draw->pushClipRect(band);
+        paintBackground();
+        draw->popClipRect();
+    }
     frame.x -= canvasBorder;
     frame.y -= canvasBorder;
     frame.width += 2 * canvasBorder;
     frame.height += 2 * canvasBorder;
     const korvo::gui::SInsets insets{canvasBorder, canvasBorder, canvasBorder, canvasBorder};
-    m_scaledBorder.paint(*draw, frame, *m_borderImage, insets);
+    // The view's window covers the frame's centre.
+    m_scaledBorder.paintAround(*draw, frame, *m_borderImage, insets);
     if (!m_currFile)
         return;
     if (m_captionFont)

@@ -16,6 +16,18 @@ korvo::P<korvo::gui::IImage> cutOut(korvo::gui::IImage& image, const korvo::CRec
 void CScaledBorder::paint(korvo::gui::IDraw& draw, const korvo::CRect& destination, korvo::gui::IImage& image,
                           const korvo::gui::SInsets& insets)
 {
+    paintPieces(draw, destination, image, insets, true);
+}
+
+void CScaledBorder::paintAround(korvo::gui::IDraw& draw, const korvo::CRect& destination, korvo::gui::IImage& image,
+                                const korvo::gui::SInsets& insets)
+{
+    paintPieces(draw, destination, image, insets, false);
+}
+
+void CScaledBorder::paintPieces(korvo::gui::IDraw& draw, const korvo::CRect& destination, korvo::gui::IImage& image,
+                                const korvo::gui::SInsets& insets, bool withCentre)
+{
     if (m_image.get() != &image || m_insets != insets) {
         m_pieces.clear();
         m_image = &image;
@@ -26,8 +38,13 @@ void CScaledBorder::paint(korvo::gui::IDraw& draw, const korvo::CRect& destinati
         draw.drawImage({destination.x, destination.y}, &image, nullptr);
         return;
     }
+    const korvo::CRect centre{destination.x + insets.left, destination.y + insets.top,
+                              destination.width - insets.left - insets.right,
+                              destination.height - insets.top - insets.bottom};
     for (const korvo::gui::SBorderPiece& piece : korvo::gui::borderPieces(size, destination, insets)) {
         const korvo::CPoint at{piece.target.x, piece.target.y};
+        if (!withCentre && piece.stretched && piece.target == centre)
+            continue;
         if (!piece.stretched) {
             draw.drawImage(at, &image, &piece.source);
             continue;

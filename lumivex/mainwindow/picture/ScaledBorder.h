@@ -20,6 +20,10 @@ class CScaledBorder {
 public:
     void paint(korvo::gui::IDraw& draw, const korvo::CRect& destination, korvo::gui::IImage& image,
                const korvo::gui::SInsets& insets);
+    // The frame with its stretched centre left out, for a centre that an
+    // opaque window covers.
+    void paintAround(korvo::gui::IDraw& draw, const korvo::CRect& destination, korvo::gui::IImage& image,
+                     const korvo::gui::SInsets& insets);
 
 private:
     struct SStretchedPiece {
@@ -29,6 +33,8 @@ private:
         CScaledPicture scaled;
     };
 
+    void paintPieces(korvo::gui::IDraw& draw, const korvo::CRect& destination, korvo::gui::IImage& image,
+                     const korvo::gui::SInsets& insets, bool withCentre);
     SStretchedPiece& stretchedPiece(korvo::gui::IImage& image, const korvo::CRect& source);
 
     korvo::P<korvo::gui::IImage> m_image;

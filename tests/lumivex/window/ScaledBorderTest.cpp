@@ -83,3 +83,35 @@ TEST(ScaledBorder, paintsTheBytesThePainterPaintsAtEverySizeAndClip)
         EXPECT_EQ(pixelsOf(*painted), pixelsOf(*expected));
     }
 }
+
+// Painted around its centre, the frame has the painter's bytes everywhere but
+// in the stretched centre, which keeps the background.
+TEST(ScaledBorder, paintsAroundTheCentreTheBytesThePainterPaints)
+{
+    const P<korvo::gui::IRGBAImage> soft = framePicture({12, 10}, false);
+    const P<korvo::gui::IRGBAImage> opaque = framePicture({12, 10}, true);
+    const struct {
+        korvo::gui::IRGBAImage* picture;
+        CRect destination;
+        SInsets insets;
+        CRect clip;
+    } paints[] = {
+        {soft.get(), {5, 4, 60, 40}, {3, 2, 4, 3}, {0, 0, 90, 70}},
+        {soft.get(), {5, 4, 60, 40}, {3, 2, 4, 3}, {2, 10, 30, 25}},
+        {opaque.get(), {2, 3, 80, 61}, {1, 1, 1, 1}, {0, 0, 90, 70}},
+        {opaque.get(), {1, 1, 6, 5}, {3, 2, 4, 3}, {0, 0, 90, 70}},
+    };
+    lvx::CScaledBorder border;
+    for (const auto& paint : paints) {
+        const auto [x, y, width, height] = paint.destination;
+        const auto [left, top, right, bottom] = paint.insets;
+        SCOPED_TRACE(testing::Message() << x << "," << y << " " << width << "x" << height << " insets " << left
+                                        << (paint.picture->isOpaque() ? " opaque" : ""));
+        const P<CDIBDraw> expected = backgroundDrawing(paint.clip);
+        korvo::gui::CImagePainter().paintBordered(*expected, paint.destination, *paint.picture, paint.insets);
+        expected->fillRect({x + left, y + top, width - left - right, height - top - bottom});
+        const P<CDIBDraw> painted = backgroundDrawing(paint.clip);
+        border.paintAround(*painted, paint.destination, *paint.picture, paint.insets);
+        EXPECT_EQ(pixelsOf(*painted), pixelsOf(*expected));
+    }
+}
