@@ -37,6 +37,14 @@ std::vector<uint8_t> pixelsOf(CDIBDraw& draw)
     return {image->getFirstRow(), image->getFirstRow() + bytes};
 }
 
+// One paint of a frame picture: where, with which insets, under which clip.
+struct SBorderPaint {
+    korvo::gui::IRGBAImage* picture;
+    CRect destination;
+    SInsets insets;
+    CRect clip;
+};
+
 // A drawing with a background that blended pixels show through.
 P<CDIBDraw> backgroundDrawing(const CRect& clip)
 {
@@ -56,12 +64,7 @@ TEST(ScaledBorder, paintsTheBytesThePainterPaintsAtEverySizeAndClip)
 {
     const P<korvo::gui::IRGBAImage> soft = framePicture({12, 10}, false);
     const P<korvo::gui::IRGBAImage> opaque = framePicture({12, 10}, true);
-    const struct {
-        korvo::gui::IRGBAImage* picture;
-        CRect destination;
-        SInsets insets;
-        CRect clip;
-    } paints[] = {
+    const SBorderPaint paints[] = {
         {soft.get(), {5, 4, 60, 40}, {3, 2, 4, 3}, {0, 0, 90, 70}},
         {soft.get(), {5, 4, 60, 40}, {3, 2, 4, 3}, {20, 10, 30, 25}},
         {soft.get(), {2, 3, 80, 61}, {3, 2, 4, 3}, {0, 0, 90, 70}},
@@ -90,12 +93,7 @@ TEST(ScaledBorder, paintsAroundTheCentreTheBytesThePainterPaints)
 {
     const P<korvo::gui::IRGBAImage> soft = framePicture({12, 10}, false);
     const P<korvo::gui::IRGBAImage> opaque = framePicture({12, 10}, true);
-    const struct {
-        korvo::gui::IRGBAImage* picture;
-        CRect destination;
-        SInsets insets;
-        CRect clip;
-    } paints[] = {
+    const SBorderPaint paints[] = {
         {soft.get(), {5, 4, 60, 40}, {3, 2, 4, 3}, {0, 0, 90, 70}},
         {soft.get(), {5, 4, 60, 40}, {3, 2, 4, 3}, {2, 10, 30, 25}},
         {opaque.get(), {2, 3, 80, 61}, {1, 1, 1, 1}, {0, 0, 90, 70}},
