@@ -1,6 +1,8 @@
 // The picture tools' readers of every format the program opens, over a file:
 // the input's first byte picks the file's name (a.bmp, a.jpg, a.png, a.tga,
-// a.tif, as the byte modulo 5), the rest is the file. The picture and its
+// a.tif, as the byte modulo 5), the rest is the file; PICTURE_TOOLS_FORMAT
+// (bmp, jpg, png, tga or tif) keeps every input to that one reader, so that a
+// run spends its time on one format. The picture and its
 // thumbnail must each be null or an image of sides 1 .. 16000 (the
 // thumbnail no larger than asked) whose rows can all be read.
 #include "FuzzCheck.h"
@@ -11,7 +13,9 @@
 #include "support/TemporaryFolder.h"
 #include "support/TestSystem.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <numeric>
 #include <string>
@@ -29,6 +33,19 @@ struct SPictureToolsServices {
     testsupport::TemporaryFolder folder;
     korvo::P<lvx::IImageTools> tools = lvx::CFreeImageTools::create();
 };
+
+// The file name chosen by PICTURE_TOOLS_FORMAT, or null when every reader
+// takes its share.
+const char* pinnedFileName()
+{
+    const char* format = std::getenv("PICTURE_TOOLS_FORMAT");
+    if (!format)
+        return nullptr;
+    const std::string name = std::string("a.") + format;
+    const auto* found = std::find_if(fileNames.begin(), fileNames.end(), [&](const char* each) { return name == each; });
+    FUZZ_CHECK(found != fileNames.end());
+    return *found;
+}
 
 SPictureToolsServices& services()
 {
@@ -64,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     SPictureToolsServices& fixed = services();
-    const std::string path = fixed.folder.file(fileNames[data[0] % fileNames.size()]);
+    static const char* const pinned = pinnedFileName();
+    const std::string path = fixed.folder.file(pinned ? pinned : fileNames[data[0] % fileNames.size()]);
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
     const korvo::P<korvo::IURI> file = korvo::nativePathToURI(testsupport::fromUtf8(path));
