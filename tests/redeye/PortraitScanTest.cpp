@@ -1,5 +1,5 @@
 // Scans of synthetic portraits with a smiling mouth, framed as users frame
-// them: over the whole face, and over the eyes alone.
+// them: over the whole face, over the eyes alone and tightly over one eye.
 #include "redeye/RedEyeRemover.h"
 
 #include "PortraitTestSupport.h"
@@ -29,7 +29,49 @@ const SPortraitLayout portraitLayouts[] = {
     {"flat grin", {40, 40, 300, 360}, 5, 120, 90, 10, 0},
     {"wide-set eyes", {40, 40, 360, 360}, 6, 200, 70, 16, 14},
     {"close-set eyes", {40, 40, 300, 360}, 6, 100, 70, 16, 14},
+    {"close-up with large pupils", {30, 30, 560, 640}, 15, 240, 150, 24, 30},
 };
+
+// The eyes' centres found, rounded, sorted from left to right.
+std::vector<korvo::CPoint> foundCentres(IRedEyeRemover& remover)
+{
+    std::vector<korvo::CPoint> centres;
+    for (int32_t eye = 0; eye < remover.getRedEyeCount(); ++eye) {
+        double x = 0.0;
+        double y = 0.0;
+        double radius = 0.0;
+        remover.getRedEyeInfo(eye, x, y, radius);
+        centres.push_back({int32_t(std::lround(x)), int32_t(std::lround(y))});
+    }
+    std::sort(centres.begin(), centres.end(), [](korvo::CPoint a, korvo::CPoint b) { return a.x < b.x; });
+    return centres;
+}
+
+// The picture with every eye found corrected.
+P<IRGBAImage> correctedCopy(IRedEyeRemover& remover, IRGBAImage& picture)
+{
+    const P<IRGBAImage> corrected = korvo::gui::newRGBAImageFrom(picture, *imagetest::workingFormat());
+    for (int32_t eye = 0; eye < remover.getRedEyeCount(); ++eye)
+        remover.removeRedEye(corrected.get(), eye);
+    return corrected;
+}
+
+// The pixels that differ farther than two pupil radii from both pupils'
+// centres, as " (x, y)" each.
+std::string changesAwayFromThePupils(IRGBAImage& before, IRGBAImage& after, const SPortrait& portrait)
+{
+    const SPixelPlane beforePlane = planeOf(before);
+    const SPixelPlane afterPlane = planeOf(after);
+    std::ostringstream changes;
+    for (int32_t y = 0; y < beforePlane.height; ++y) {
+        for (int32_t x = 0; x < beforePlane.width; ++x) {
+            if (beforePlane.word(x, y) != afterPlane.word(x, y)
+                && !isNearAnEye(portrait, x, y, 2.0 * portrait.pupilRadius))
+                changes << " (" << x << ", " << y << ")";
+        }
+    }
+    return changes.str();
+}
 
 class PortraitScan : public testing::TestWithParam<SPortraitLayout> {
 protected:
@@ -41,20 +83,7 @@ protected:
         m_remover->init(m_picture.get());
     }
 
-    // The eyes' centres found, rounded, sorted from left to right.
-    std::vector<korvo::CPoint> foundCentres()
-    {
-        std::vector<korvo::CPoint> centres;
-        for (int32_t eye = 0; eye < m_remover->getRedEyeCount(); ++eye) {
-            double x = 0.0;
-            double y = 0.0;
-            double radius = 0.0;
-            m_remover->getRedEyeInfo(eye, x, y, radius);
-            centres.push_back({int32_t(std::lround(x)), int32_t(std::lround(y))});
-        }
-        std::sort(centres.begin(), centres.end(), [](korvo::CPoint a, korvo::CPoint b) { return a.x < b.x; });
-        return centres;
-    }
+    std::vector<korvo::CPoint> foundCentres() { return ::foundCentres(*m_remover); }
 
     ScopedRedEyeServices m_services;
     RemoverPointer m_remover = newRemover();
@@ -70,20 +99,10 @@ TEST_P(PortraitScan, aFrameOverTheWholeFaceCorrectsTheEyesAndNothingElse)
     ASSERT_EQ(m_remover->doRedEyeScan(face.x - 10, face.y - 10, face.width + 20, face.height + 20, nullptr), 2);
     EXPECT_EQ(foundCentres(), (std::vector<korvo::CPoint>{m_portrait.leftEye, m_portrait.rightEye}));
 
-    const P<IRGBAImage> corrected = korvo::gui::newRGBAImageFrom(*m_picture, *imagetest::workingFormat());
-    m_remover->removeRedEye(corrected.get(), 0);
-    m_remover->removeRedEye(corrected.get(), 1);
-    const SPixelPlane before = planeOf(*m_picture);
-    const SPixelPlane after = planeOf(*corrected);
+    const P<IRGBAImage> corrected = correctedCopy(*m_remover, *m_picture);
     // Only the pupils and the iris around them change.
-    std::ostringstream changedElsewhere;
-    for (int32_t y = 0; y < before.height; ++y) {
-        for (int32_t x = 0; x < before.width; ++x) {
-            if (before.word(x, y) != after.word(x, y) && !isNearAnEye(m_portrait, x, y, 2.0 * m_portrait.pupilRadius))
-                changedElsewhere << " (" << x << ", " << y << ")";
-        }
-    }
-    EXPECT_EQ(changedElsewhere.str(), "");
+    EXPECT_EQ(changesAwayFromThePupils(*m_picture, *corrected, m_portrait), "");
+    const SPixelPlane after = planeOf(*corrected);
     for (const korvo::CPoint eye : {m_portrait.leftEye, m_portrait.rightEye}) {
         const uint8_t* centre = after.pixel(eye.x, eye.y);
         EXPECT_EQ(centre[redByte], centre[greenByte]) << eye.x;
@@ -95,6 +114,21 @@ TEST_P(PortraitScan, aFrameOverTheEyesAloneFindsBoth)
     const korvo::CRect& eyes = m_portrait.eyes;
     ASSERT_EQ(m_remover->doRedEyeScan(eyes.x, eyes.y, eyes.width, eyes.height, nullptr), 2);
     EXPECT_EQ(foundCentres(), (std::vector<korvo::CPoint>{m_portrait.leftEye, m_portrait.rightEye}));
+}
+
+// A frame over one eye and the skin beside it, first over the pupil's rows
+// alone, then cutting the pupil off above and below.
+TEST_P(PortraitScan, aTightFrameOverOneEyeFindsIt)
+{
+    const int32_t pupilRadius = m_portrait.pupilRadius;
+    const korvo::CPoint eye = m_portrait.rightEye;
+    for (const int32_t halfHeight : {pupilRadius, pupilRadius / 2}) {
+        ASSERT_EQ(m_remover->doRedEyeScan(eye.x - 5 * pupilRadius, eye.y - halfHeight, 10 * pupilRadius + 1,
+                                          2 * halfHeight + 1, nullptr),
+                  1)
+            << halfHeight;
+        EXPECT_EQ(foundCentres(), (std::vector<korvo::CPoint>{eye})) << halfHeight;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PortraitScan, testing::ValuesIn(portraitLayouts), caseName<SPortraitLayout>);
