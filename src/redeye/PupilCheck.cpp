@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace imgu {
 
@@ -77,9 +78,54 @@ double elongationOf(const CPixelArea& area)
     return std::sqrt((halfSum + spread) / (halfSum - spread));
 }
 
+bool reachesTheBufferEdge(CPixelArea& area, const SConstPixelPlane& pixels)
+{
+    area.computeGeometry();
+    return area.minX <= 0 || area.minY <= 0 || area.maxX >= pixels.width - 1 || area.maxY >= pixels.height - 1;
+}
+
+double meanRedOf(const CPixelArea& area, const SConstPixelPlane& pixels)
+{
+    double sum = 0.0;
+    for (const SAreaPoint& point : area.getPoints())
+        sum += pixels.pixel(point.x, point.y)[redByte];
+    return area.getPointCount() > 0 ? sum / area.getPointCount() : 0.0;
+}
+
+bool meanRedAtRim(CPixelArea& area, const SConstPixelPlane& pixels, double& mean)
+{
+    // Sorted by index, the points of a row follow each other from left to
+    // right.
+    area.computeGeometry();
+    const std::vector<SAreaPoint>& points = area.getPoints();
+    double sum = 0.0;
+    int64_t count = 0;
+    const auto addRimPixel = [&](int32_t x, int32_t y) {
+        if (x < 0 || x >= pixels.width)
+            return;
+        sum += pixels.pixel(x, y)[redByte];
+        ++count;
+    };
+    for (size_t first = 0; first < points.size();) {
+        size_t last = first;
+        while (last + 1 < points.size() && points[last + 1].y == points[first].y)
+            ++last;
+        addRimPixel(points[first].x - 1, points[first].y);
+        addRimPixel(points[last].x + 1, points[last].y);
+        first = last + 1;
+    }
+    if (count == 0)
+        return false;
+    mean = sum / double(count);
+    return true;
+}
+
 bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels)
 {
     if (elongationOf(area) > maximumPupilElongation)
+        return false;
+    double rim = 0.0;
+    if (reachesTheBufferEdge(area, pixels) && meanRedAtRim(area, pixels, rim) && rim >= meanRedOf(area, pixels))
         return false;
     double around = 0.0;
     if (!meanRedAround(area, pixels, around))

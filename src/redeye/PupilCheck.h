@@ -17,6 +17,17 @@
 // equivalent ellipse (from the second moments of its points) is at most about
 // 2.7 times the short one even with two thirds of it hidden. Lip lines and
 // thin wedges are longer.
+//
+// An area that reaches the edge of the frame is cut by it: neither its shape
+// nor its ring says what it is, as a red stripe of a flag cut off by the
+// frame's top and bottom is as compact as a pupil and glows against the
+// white stripes beside it. Such an area is a pupil only when it is darker
+// at its rim than its glow: a pupil is ringed by its iris on the left and
+// right, however the frame cuts it above and below, and the iris throws
+// back less red light than the retina; a flat band meets brighter
+// neighbours directly. The rim is taken along the rows (the pixel before
+// each row's first point and the one after its last): above and below a
+// pupil lie lids, and the holes a catch light leaves are no rim.
 #pragma once
 
 #include "redeye/CPixelArea.h"
@@ -38,9 +49,18 @@ bool meanRedAround(CPixelArea& area, const SConstPixelPlane& pixels, double& mea
 // The ratio of the axes of the area's equivalent ellipse, each pixel taken as
 // a unit square; 1 for a disk.
 double elongationOf(const CPixelArea& area);
+// Whether the area reaches a border of the buffer.
+bool reachesTheBufferEdge(CPixelArea& area, const SConstPixelPlane& pixels);
+// Mean red of the area's points.
+double meanRedOf(const CPixelArea& area, const SConstPixelPlane& pixels);
+// Mean red of the area's rim along its rows (the pixel before each row's
+// first point and the one after its last) where it lies in the buffer;
+// false when none does.
+bool meanRedAtRim(CPixelArea& area, const SConstPixelPlane& pixels, double& mean);
 
-// Whether the area is round and glows red against its ring. An area whose
-// ring lies wholly outside the buffer is judged by its shape alone.
+// Whether the area is round, glows red against its ring and, when it
+// reaches the buffer's edge, is darker at its rim than inside. An area whose
+// ring (or rim) lies wholly outside the buffer is judged without it.
 bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels);
 
 }

@@ -1,5 +1,7 @@
 // Scans of synthetic portraits with a smiling mouth, framed as users frame
-// them: over the whole face, over the eyes alone and tightly over one eye.
+// them: over the whole face, over the eyes alone and tightly over one eye;
+// and of a face before a striped flag, framed over its left half and the
+// flag beside it.
 #include "redeye/RedEyeRemover.h"
 
 #include "PortraitTestSupport.h"
@@ -132,5 +134,68 @@ TEST_P(PortraitScan, aTightFrameOverOneEyeFindsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PortraitScan, testing::ValuesIn(portraitLayouts), caseName<SPortraitLayout>);
+
+// A face before a flag of upright stripes, and a frame over the left half
+// of the face (its left eye) and the flag beside it, in picture
+// coordinates.
+struct SFlagPortrait {
+    const char* name;
+    SPortraitLayout face;
+    int32_t stripeWidth;
+    int32_t firstRedColumn;
+    korvo::CRect frame;
+};
+
+void PrintTo(const SFlagPortrait& portrait, std::ostream* os)
+{
+    *os << portrait.name;
+}
+
+// The small face's left eye lies at (190, 120), the middle of the face at
+// x = 215; its flag's red stripes, seams included, lie at 0-24, 48-72,
+// 96-120 and 144-168, the face from x = 150 on. The larger face's left eye
+// lies at (200, 136), the middle at 235; its red stripes at 10-30, 50-70,
+// 90-110 and 130-150, the face from x = 160 on.
+const SPortraitLayout smallFaceBeforeAFlag{"small face", {150, 60, 130, 160}, 3, 50, 30, 8, 4};
+const SPortraitLayout largerFaceBeforeAFlag{"larger face", {160, 60, 150, 200}, 5, 70, 35, 10, 6};
+
+const SFlagPortrait flagPortraits[] = {
+    {"brow to cheek", smallFaceBeforeAFlag, 24, 0, {60, 100, 155, 50}},
+    {"forehead to nose", smallFaceBeforeAFlag, 24, 0, {60, 95, 155, 60}},
+    {"a flat frame over the eye's row", smallFaceBeforeAFlag, 24, 0, {65, 110, 150, 30}},
+    {"two red stripes", smallFaceBeforeAFlag, 24, 0, {15, 100, 200, 50}},
+    {"narrow stripes and a larger face", largerFaceBeforeAFlag, 20, 10, {80, 120, 156, 50}},
+};
+
+class FlagPortraitScan : public testing::TestWithParam<SFlagPortrait> {
+protected:
+    FlagPortraitScan()
+    {
+        const korvo::CRect& face = GetParam().face.face;
+        m_picture = pictureOf(face.x * 2 + face.width, face.y * 2 + face.height);
+        paintStripedFlag(planeOf(*m_picture), GetParam().stripeWidth, GetParam().firstRedColumn);
+        m_portrait = paintPortrait(planeOf(*m_picture), GetParam().face);
+        m_remover->init(m_picture.get());
+    }
+
+    ScopedRedEyeServices m_services;
+    RemoverPointer m_remover = newRemover();
+    P<IRGBAImage> m_picture;
+    SPortrait m_portrait{};
+};
+
+// Regression: a red stripe cut off by the frame's top and bottom passed for
+// a pupil between the white stripes beside it, and its correction darkened
+// the stripe.
+TEST_P(FlagPortraitScan, findsTheEyeAndLeavesTheFlagAsItIs)
+{
+    const korvo::CRect& frame = GetParam().frame;
+    ASSERT_EQ(m_remover->doRedEyeScan(frame.x, frame.y, frame.width, frame.height, nullptr), 1);
+    EXPECT_EQ(foundCentres(*m_remover), (std::vector<korvo::CPoint>{m_portrait.leftEye}));
+    const P<IRGBAImage> corrected = correctedCopy(*m_remover, *m_picture);
+    EXPECT_EQ(changesAwayFromThePupils(*m_picture, *corrected, m_portrait), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, FlagPortraitScan, testing::ValuesIn(flagPortraits), caseName<SFlagPortrait>);
 
 }

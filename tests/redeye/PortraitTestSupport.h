@@ -1,11 +1,13 @@
 // A synthetic portrait for the red-eye tests: a face of pale skin with two
 // open eyes (the white of the eye, a brown iris, a red pupil with a catch
 // light) and a smiling mouth (lips around a row of teeth that ends in a
-// dark-red shadow at each corner), painted after a layout.
+// dark-red shadow at each corner), painted after a layout; and a flag of
+// upright red and white stripes to stand behind it.
 //
 // The mouth corners are red enough to be red pupil pixels, with the teeth
 // on one side and skin that passes the white test on the other, as in a
-// photo of a smiling face.
+// photo of a smiling face. The flag's red stripes are red pupil pixels with
+// white on both sides.
 #pragma once
 
 #include "RedEyeTestSupport.h"
@@ -22,6 +24,10 @@ inline constexpr SColour catchLight{250, 250, 248};
 inline constexpr SColour lips{185, 95, 95};
 inline constexpr SColour teeth{238, 232, 222};
 inline constexpr SColour mouthShadow{92, 36, 34};
+inline constexpr SColour flagRed{200, 30, 45};
+inline constexpr SColour flagWhite{245, 245, 245};
+// Half flag red, half flag white: skin to the classifier.
+inline constexpr SColour flagSeam{223, 138, 145};
 
 struct SPortraitLayout {
     const char* name;
@@ -120,6 +126,23 @@ inline SPortrait paintPortrait(const imgu::SPixelPlane& plane, const SPortraitLa
     portrait.mouth = paintSmilingMouth(plane, {middle, face.y + face.height * 72 / 100}, layout.mouthHalfWidth,
                                        layout.mouthOpening, layout.smile);
     return portrait;
+}
+
+// Upright stripes of the stripe width over the whole picture, a red one
+// from the column on and the others in turn to both sides. Between two
+// stripes lies a column of their mix, as the soft edge of a stripe in a
+// photo; it passes the skin test, so that the skin box of a frame over a
+// face spans the flag beside it too.
+inline void paintStripedFlag(const imgu::SPixelPlane& plane, int32_t stripeWidth, int32_t firstRedColumn)
+{
+    for (int32_t x = 0; x < plane.width; ++x) {
+        const int32_t period = 2 * stripeWidth;
+        const int32_t phase = ((x - firstRedColumn) % period + period) % period;
+        const SColour colour = phase == 0 || phase == stripeWidth ? flagSeam
+            : phase < stripeWidth                                 ? flagRed
+                                                                  : flagWhite;
+        fillRect(plane, {x, 0, 1, plane.height}, colour);
+    }
 }
 
 // Whether the pixel lies within the distance of one of the pupils' centres.

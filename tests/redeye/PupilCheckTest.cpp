@@ -1,5 +1,6 @@
 // The test that tells red pupils from other red areas of a face: the glow
-// against the ring around the area, and the roundness.
+// against the ring around the area, the roundness, and the rim of an area
+// that the frame cuts.
 #include "redeye/PupilCheck.h"
 
 #include "PortraitTestSupport.h"
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 using namespace imgu;
@@ -145,9 +147,26 @@ const SPupilCase pupilCases[] = {
          scene.paintRect({14, 18, 12, 3}, pupil, EPaint::area);
      },
      false},
+    {"a red disk in a brown iris, cut off by the frame's top",
+     [](SScene& scene) {
+         scene.fill(paleSkin);
+         scene.paintDisk({20, 3}, 14, brownIris, EPaint::around);
+         scene.paintDisk({20, 3}, 7, pupil, EPaint::area);
+     },
+     true},
+    {"a red stripe of a flag, cut off by the frame's top and bottom",
+     [](SScene& scene) {
+         scene.fill(flagWhite);
+         scene.paintRect({9, 0, 1, SScene::height}, flagSeam, EPaint::around);
+         scene.paintRect({26, 0, 1, SScene::height}, flagSeam, EPaint::around);
+         scene.paintRect({10, 0, 16, SScene::height}, flagRed, EPaint::area);
+     },
+     false},
     // Nothing around it lies in the buffer: the shape alone decides.
     {"a dark red square that fills the buffer",
-     [](SScene& scene) { scene.paintRect({0, 0, SScene::width, SScene::height}, mouthShadow, EPaint::area); },
+     [](SScene& scene) {
+         scene.paintRect({0, 0, SScene::width, SScene::height}, mouthShadow, EPaint::area);
+     },
      true},
 };
 
@@ -185,6 +204,52 @@ TEST(PupilMeasures, measureTheAreaItsRingAndItsShape)
     SScene row;
     row.paintRect({10, 10, 4, 1}, pupil, EPaint::area);
     EXPECT_NEAR(elongationOf(*row.area), 4.0, 1e-9);
+}
+
+TEST(PupilMeasures, tellWhetherTheAreaReachesTheBufferEdge)
+{
+    const std::pair<korvo::CRect, bool> cases[] = {
+        {{1, 1, 38, 38}, false}, {{0, 5, 3, 3}, true},  {{5, 0, 3, 3}, true},
+        {{37, 5, 3, 3}, true},   {{5, 37, 3, 3}, true},
+    };
+    for (const auto& [rect, reaches] : cases) {
+        SScene scene;
+        scene.paintRect(rect, pupil, EPaint::area);
+        EXPECT_EQ(reachesTheBufferEdge(*scene.area, scene.constPlane()), reaches) << rect.x << ", " << rect.y;
+    }
+}
+
+// The rim is the pixel before each row's first point and the one after its
+// last where they lie in the buffer: neither the pixels above and below the
+// area nor a hole in it.
+TEST(PupilMeasures, takeTheRimAlongTheRows)
+{
+    SScene scene;
+    scene.fill({250, 250, 250});
+    scene.paintRect({9, 10, 1, 4}, {100, 0, 0}, EPaint::around);
+    scene.paintRect({16, 10, 1, 4}, {100, 0, 0}, EPaint::around);
+    for (int32_t y = 10; y < 14; ++y) {
+        for (int32_t x = 10; x < 16; ++x) {
+            if (x != 12 || y != 11)
+                scene.paint(x, y, pupil, EPaint::area);
+        }
+    }
+    double rim = 0.0;
+    ASSERT_TRUE(meanRedAtRim(*scene.area, scene.constPlane(), rim));
+    EXPECT_DOUBLE_EQ(rim, 100.0);
+    EXPECT_DOUBLE_EQ(meanRedOf(*scene.area, scene.constPlane()), 200.0);
+
+    // At the buffer's left edge only the right end of each row counts.
+    SScene atTheEdge;
+    atTheEdge.fill({250, 250, 250});
+    atTheEdge.paintRect({0, 5, 4, 3}, pupil, EPaint::area);
+    atTheEdge.paintRect({4, 5, 1, 3}, {60, 0, 0}, EPaint::around);
+    ASSERT_TRUE(meanRedAtRim(*atTheEdge.area, atTheEdge.constPlane(), rim));
+    EXPECT_DOUBLE_EQ(rim, 60.0);
+
+    SScene alone;
+    alone.paintRect({0, 0, SScene::width, SScene::height}, pupil, EPaint::area);
+    EXPECT_FALSE(meanRedAtRim(*alone.area, alone.constPlane(), rim));
 }
 
 // The ring lies past the area's radius (half its box's diagonal, from the
