@@ -10,7 +10,6 @@ namespace lvx {
 namespace {
 
 constexpr uint64_t compressionNone = 1;
-constexpr uint64_t photometricYCbCr = 6;
 
 // More strips or tiles than any picture of up to 16000 x 16000 pixels
 // needs.
@@ -41,7 +40,7 @@ uint64_t largestExpansion(uint64_t compression, uint64_t photometric, uint64_t p
     switch (compression) {
     case compressionNone:
         // Subsampled YCbCr: at the most 16 luma samples share 2 chroma ones.
-        return photometric == photometricYCbCr ? 3 : 1;
+        return photometric == tiffphotometric::yCbCr ? 3 : 1;
     case 32773: // PackBits: a two-byte run repeats a byte 128 times
         return 64;
     case 5: // LZW: a code of 9 bits or more stands for at most 4096 bytes

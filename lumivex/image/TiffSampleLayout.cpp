@@ -7,14 +7,6 @@ namespace lvx {
 
 namespace {
 
-constexpr uint64_t whiteIsZero = 0;
-constexpr uint64_t blackIsZero = 1;
-constexpr uint64_t rgb = 2;
-constexpr uint64_t palette = 3;
-constexpr uint64_t separatedInks = 5;
-constexpr uint64_t yCbCr = 6;
-constexpr uint64_t cieLab = 8;
-
 constexpr uint64_t planarContiguous = 1;
 constexpr uint64_t planarSeparate = 2;
 constexpr uint64_t unsignedIntegers = 1;
@@ -38,13 +30,25 @@ struct SDecodedLayout {
 // luminance and chrominance or CIE L*a*b* through libtiff's RGBA reader,
 // which takes one plane.
 constexpr std::array<SDecodedLayout, 19> decodedLayouts = {{
-    {whiteIsZero, 1, 1, contiguous},   {whiteIsZero, 4, 1, contiguous},    {whiteIsZero, 8, 1, anyStorage},
-    {blackIsZero, 1, 1, contiguous},   {blackIsZero, 4, 1, contiguous},    {blackIsZero, 8, 1, anyStorage},
-    {blackIsZero, 16, 1, anyStorage},  {blackIsZero, 16, 2, anyStorage},   {rgb, 8, 3, anyStorage},
-    {rgb, 8, 4, anyStorage},           {rgb, 16, 3, anyStorage},           {rgb, 16, 4, anyStorage},
-    {palette, 1, 1, contiguous},       {palette, 4, 1, contiguous},        {palette, 8, 1, anyStorage},
-    {separatedInks, 8, 4, anyStorage}, {separatedInks, 16, 4, anyStorage}, {yCbCr, 8, 3, contiguous},
-    {cieLab, 8, 3, contiguous},
+    {tiffphotometric::whiteIsZero, 1, 1, contiguous},
+    {tiffphotometric::whiteIsZero, 4, 1, contiguous},
+    {tiffphotometric::whiteIsZero, 8, 1, anyStorage},
+    {tiffphotometric::blackIsZero, 1, 1, contiguous},
+    {tiffphotometric::blackIsZero, 4, 1, contiguous},
+    {tiffphotometric::blackIsZero, 8, 1, anyStorage},
+    {tiffphotometric::blackIsZero, 16, 1, anyStorage},
+    {tiffphotometric::blackIsZero, 16, 2, anyStorage},
+    {tiffphotometric::rgb, 8, 3, anyStorage},
+    {tiffphotometric::rgb, 8, 4, anyStorage},
+    {tiffphotometric::rgb, 16, 3, anyStorage},
+    {tiffphotometric::rgb, 16, 4, anyStorage},
+    {tiffphotometric::palette, 1, 1, contiguous},
+    {tiffphotometric::palette, 4, 1, contiguous},
+    {tiffphotometric::palette, 8, 1, anyStorage},
+    {tiffphotometric::separatedInks, 8, 4, anyStorage},
+    {tiffphotometric::separatedInks, 16, 4, anyStorage},
+    {tiffphotometric::yCbCr, 8, 3, contiguous},
+    {tiffphotometric::cieLab, 8, 3, contiguous},
 }};
 
 unsigned storageOf(const STiffSampleLayout& layout)
@@ -90,7 +94,8 @@ bool freeImageDecodes(const STiffSampleLayout& layout)
 
 bool isSixteenBitGreyWithAlpha(const STiffSampleLayout& layout)
 {
-    return layout.photometric == blackIsZero && layout.bitsPerSample == 16 && layout.samplesPerPixel == 2;
+    return layout.photometric == tiffphotometric::blackIsZero && layout.bitsPerSample == 16
+        && layout.samplesPerPixel == 2;
 }
 
 }

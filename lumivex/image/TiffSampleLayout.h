@@ -15,6 +15,17 @@
 
 namespace lvx {
 
+// Photometric interpretations.
+namespace tiffphotometric {
+constexpr uint64_t whiteIsZero = 0;
+constexpr uint64_t blackIsZero = 1;
+constexpr uint64_t rgb = 2;
+constexpr uint64_t palette = 3;
+constexpr uint64_t separatedInks = 5;
+constexpr uint64_t yCbCr = 6;
+constexpr uint64_t cieLab = 8;
+}
+
 enum class ETiffPlanes { contiguous, separate };
 enum class ETiffBlocks { strips, tiles };
 

@@ -435,20 +435,19 @@ int largestDifference(IImage& loaded, IImage& saved)
     return largest;
 }
 
-// A 4 x 4 TIFF of 16-bit grey with alpha.
+// A 4 x 4 TIFF of 16-bit grey with alpha; fields of type 3 are SHORT.
 std::string greyAlphaTiff16()
 {
-    constexpr uint16_t tiffShort = 3;
     return tiffFile({{256, 4, {4}},
                      {257, 4, {4}},
-                     {258, tiffShort, {16, 16}},
-                     {259, tiffShort, {1}},
-                     {262, tiffShort, {1}},
+                     {258, 3, {16, 16}},
+                     {259, 3, {1}},
+                     {262, 3, {1}},
                      {273, 4, {8}},
-                     {277, tiffShort, {2}},
+                     {277, 3, {2}},
                      {278, 4, {4}},
                      {279, 4, {64}},
-                     {338, tiffShort, {2}}},
+                     {338, 3, {2}}},
                     std::string(64, '\x40'));
 }
 

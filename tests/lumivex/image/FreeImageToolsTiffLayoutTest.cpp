@@ -11,12 +11,12 @@ using namespace picturetest;
 
 class FreeImageToolsTiffLayout : public PictureFormTest {};
 
-constexpr uint16_t tiffShort = 3;
-constexpr uint32_t whiteIsZero = 0;
-constexpr uint32_t blackIsZero = 1;
-constexpr uint32_t rgb = 2;
-constexpr uint32_t palette = 3;
-constexpr uint32_t separatedInks = 5;
+constexpr uint16_t shortType = 3;
+constexpr uint32_t photometricWhiteIsZero = 0;
+constexpr uint32_t photometricBlackIsZero = 1;
+constexpr uint32_t photometricRgb = 2;
+constexpr uint32_t photometricPalette = 3;
+constexpr uint32_t photometricInks = 5;
 constexpr uint32_t separatePlanes = 2;
 constexpr uint32_t signedIntegers = 2;
 constexpr uint32_t floatingPoint = 3;
@@ -27,7 +27,7 @@ constexpr int32_t layoutHeight = 2;
 constexpr int32_t tileSide = 16;
 
 struct STiffLayoutForm {
-    uint32_t photometric = blackIsZero;
+    uint32_t photometric = photometricBlackIsZero;
     uint32_t bitsPerSample = 8;
     uint32_t samplesPerPixel = 1;
     uint32_t planar = 1;
@@ -41,7 +41,7 @@ using SampleFunction = std::function<uint32_t(int32_t x, int32_t y, uint32_t ind
 
 uint32_t colourSamplesOf(uint32_t photometric)
 {
-    return photometric == rgb ? 3 : photometric == separatedInks ? 4 : 1;
+    return photometric == photometricRgb ? 3 : photometric == photometricInks ? 4 : 1;
 }
 
 // The rows of one plane (of every sample when contiguous), each packed from
@@ -100,18 +100,18 @@ std::vector<STiffField> layoutFields(const STiffLayoutForm& form, const SampleFu
     std::vector<STiffField> fields = {
         {256, 4, {layoutWidth}},
         {257, 4, {layoutHeight}},
-        {258, tiffShort, std::vector<uint32_t>(form.samplesPerPixel, form.bitsPerSample)},
-        {259, tiffShort, {1}},
-        {262, tiffShort, {form.photometric}}};
+        {258, shortType, std::vector<uint32_t>(form.samplesPerPixel, form.bitsPerSample)},
+        {259, shortType, {1}},
+        {262, shortType, {form.photometric}}};
     if (!form.tiled)
         fields.push_back({273, 4, offsets});
-    fields.push_back({277, tiffShort, {form.samplesPerPixel}});
+    fields.push_back({277, shortType, {form.samplesPerPixel}});
     if (!form.tiled) {
         fields.push_back({278, 4, {layoutHeight}});
         fields.push_back({279, 4, byteCounts});
     }
-    fields.push_back({284, tiffShort, {form.planar}});
-    if (form.photometric == palette) {
+    fields.push_back({284, shortType, {form.planar}});
+    if (form.photometric == photometricPalette) {
         // Red rising, green falling, blue fixed.
         const uint32_t colours = 1u << form.bitsPerSample;
         std::vector<uint32_t> map;
@@ -120,21 +120,21 @@ std::vector<STiffField> layoutFields(const STiffLayoutForm& form, const SampleFu
         for (uint32_t index = 0; index < colours; ++index)
             map.push_back(65535 - index * 65535 / (colours - 1));
         map.insert(map.end(), colours, 0x8080);
-        fields.push_back({320, tiffShort, map});
+        fields.push_back({320, shortType, map});
     }
     if (form.tiled) {
-        fields.push_back({322, tiffShort, {tileSide}});
-        fields.push_back({323, tiffShort, {tileSide}});
+        fields.push_back({322, shortType, {tileSide}});
+        fields.push_back({323, shortType, {tileSide}});
         fields.push_back({324, 4, offsets});
         fields.push_back({325, 4, byteCounts});
     }
     const uint32_t colourSamples = colourSamplesOf(form.photometric);
     if (form.samplesPerPixel > colourSamples) {
         // Unassociated alpha.
-        fields.push_back({338, tiffShort, std::vector<uint32_t>(form.samplesPerPixel - colourSamples, 2)});
+        fields.push_back({338, shortType, std::vector<uint32_t>(form.samplesPerPixel - colourSamples, 2)});
     }
     if (form.sampleFormat != 0)
-        fields.push_back({339, tiffShort, std::vector<uint32_t>(form.samplesPerPixel, form.sampleFormat)});
+        fields.push_back({339, shortType, std::vector<uint32_t>(form.samplesPerPixel, form.sampleFormat)});
     return fields;
 }
 
@@ -219,17 +219,21 @@ TEST_F(FreeImageToolsTiffLayout, loadsTheLayoutsFreeImageDecodesRight)
         std::function<SPixel(int32_t, int32_t)> pixel;
         int32_t alphaBits;
     } cases[] = {
-        {"16-bit grey with alpha", {blackIsZero, 16, 2}, wideSample, greyWithAlpha, 8},
-        {"16-bit grey with alpha in planes", {blackIsZero, 16, 2, separatePlanes}, wideSample, greyWithAlpha, 8},
-        {"16-bit grey with alpha in tiles", {blackIsZero, 16, 2, 1, true}, wideSample, greyWithAlpha, 8},
-        {"1-bit white is zero", {whiteIsZero, 1, 1}, bilevel, bilevelWhiteIsZero, 0},
-        {"4-bit palette", {palette, 4, 1}, nibble, paletteColour, 0},
-        {"8-bit grey in a plane", {blackIsZero, 8, 1, separatePlanes}, levelSample, greyOf, 0},
-        {"16-bit grey in tiles", {blackIsZero, 16, 1, 1, true, 1}, wideSample, greyOf, 0},
-        {"8-bit RGB in planes", {rgb, 8, 3, separatePlanes}, levelSample, colourOf, 0},
-        {"8-bit RGB with alpha in tiles", {rgb, 8, 4, 1, true}, levelSample, colourWithAlpha, 8},
-        {"16-bit RGB in planes", {rgb, 16, 3, separatePlanes}, wideSample, colourOf, 0},
-        {"16-bit RGB with alpha", {rgb, 16, 4}, wideSample, colourWithAlpha, 8},
+        {"16-bit grey with alpha", {photometricBlackIsZero, 16, 2}, wideSample, greyWithAlpha, 8},
+        {"16-bit grey with alpha in planes",
+         {photometricBlackIsZero, 16, 2, separatePlanes},
+         wideSample,
+         greyWithAlpha,
+         8},
+        {"16-bit grey with alpha in tiles", {photometricBlackIsZero, 16, 2, 1, true}, wideSample, greyWithAlpha, 8},
+        {"1-bit white is zero", {photometricWhiteIsZero, 1, 1}, bilevel, bilevelWhiteIsZero, 0},
+        {"4-bit photometricPalette", {photometricPalette, 4, 1}, nibble, paletteColour, 0},
+        {"8-bit grey in a plane", {photometricBlackIsZero, 8, 1, separatePlanes}, levelSample, greyOf, 0},
+        {"16-bit grey in tiles", {photometricBlackIsZero, 16, 1, 1, true, 1}, wideSample, greyOf, 0},
+        {"8-bit RGB in planes", {photometricRgb, 8, 3, separatePlanes}, levelSample, colourOf, 0},
+        {"8-bit RGB with alpha in tiles", {photometricRgb, 8, 4, 1, true}, levelSample, colourWithAlpha, 8},
+        {"16-bit RGB in planes", {photometricRgb, 16, 3, separatePlanes}, wideSample, colourOf, 0},
+        {"16-bit RGB with alpha", {photometricRgb, 16, 4}, wideSample, colourWithAlpha, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,18 +263,18 @@ TEST_F(FreeImageToolsTiffLayout, refusesTheLayoutsFreeImageStopsOnOrGetsWrong)
         STiffLayoutForm form;
         SampleFunction sample;
     } cases[] = {
-        {"1-bit grey, 8 samples", {blackIsZero, 1, 8}, levelSample},
-        {"1-bit grey, 16 samples", {blackIsZero, 1, 16}, levelSample},
-        {"1-bit grey, 24 samples", {blackIsZero, 1, 24}, levelSample},
-        {"1-bit grey, 32 samples", {blackIsZero, 1, 32}, levelSample},
-        {"4-bit palette, 4 samples", {palette, 4, 4}, levelSample},
-        {"4-bit grey in 2 planes", {blackIsZero, 4, 2, separatePlanes}, levelSample},
-        {"8-bit CMYK inks in 2 planes", {separatedInks, 8, 2, separatePlanes}, levelSample},
-        {"8-bit grey with alpha", {blackIsZero, 8, 2}, greyTwice},
-        {"8-bit grey with alpha in planes", {blackIsZero, 8, 2, separatePlanes}, greyTwice},
-        {"16-bit grey, white is zero", {whiteIsZero, 16, 1}, wideSample},
-        {"32-bit floating-point RGB", {rgb, 32, 3, 1, false, floatingPoint}, red},
-        {"16-bit signed grey", {blackIsZero, 16, 1, 1, false, signedIntegers}, wideSample},
+        {"1-bit grey, 8 samples", {photometricBlackIsZero, 1, 8}, levelSample},
+        {"1-bit grey, 16 samples", {photometricBlackIsZero, 1, 16}, levelSample},
+        {"1-bit grey, 24 samples", {photometricBlackIsZero, 1, 24}, levelSample},
+        {"1-bit grey, 32 samples", {photometricBlackIsZero, 1, 32}, levelSample},
+        {"4-bit photometricPalette, 4 samples", {photometricPalette, 4, 4}, levelSample},
+        {"4-bit grey in 2 planes", {photometricBlackIsZero, 4, 2, separatePlanes}, levelSample},
+        {"8-bit CMYK inks in 2 planes", {photometricInks, 8, 2, separatePlanes}, levelSample},
+        {"8-bit grey with alpha", {photometricBlackIsZero, 8, 2}, greyTwice},
+        {"8-bit grey with alpha in planes", {photometricBlackIsZero, 8, 2, separatePlanes}, greyTwice},
+        {"16-bit grey, white is zero", {photometricWhiteIsZero, 16, 1}, wideSample},
+        {"32-bit floating-point RGB", {photometricRgb, 32, 3, 1, false, floatingPoint}, red},
+        {"16-bit signed grey", {photometricBlackIsZero, 16, 1, 1, false, signedIntegers}, wideSample},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -330,8 +334,8 @@ TEST_F(FreeImageToolsTiffLayout, screensTheThumbnailsFreeImageDecodesAlong)
 {
     constexpr uint16_t exif = 34665;
     constexpr uint16_t subDirectory = 330;
-    const STiffLayoutForm grey{blackIsZero, 8, 1};
-    const STiffLayoutForm stopping{blackIsZero, 1, 8};
+    const STiffLayoutForm grey{photometricBlackIsZero, 8, 1};
+    const STiffLayoutForm stopping{photometricBlackIsZero, 1, 8};
     const struct {
         const char* name;
         std::vector<SLinkedPicture> pictures;
