@@ -6,7 +6,8 @@
 #include "lumivex/image/PictureSides.h"
 #include "lumivex/image/PngGreyTransparency.h"
 #include "lumivex/image/TgaFileHeader.h"
-#include "lumivex/image/TiffPixelData.h"
+#include "lumivex/image/TiffGreyAlpha.h"
+#include "lumivex/image/TiffScreening.h"
 #include "lumivex/image/ToolsLog.h"
 
 #include <optional>
@@ -55,6 +56,19 @@ UBitmap loadTga(int flags, const std::string& path, const String& pathText)
     return plain ? loadBitmapFromBytes(FIF_TARGA, plain->data(), plain->size(), flags) : nullptr;
 }
 
+// Screened before FreeImage reads any of it, its header too: FreeImage
+// decodes the thumbnails along with a header.
+UBitmap loadTiff(int flags, const std::string& path, const String& pathText)
+{
+    const std::optional<STiffFileScreen> file = screenTiffFile(path);
+    if (!file || !hasSaneSize(file->size.width, file->size.height, pathText) || !file->decodable)
+        return nullptr;
+    UBitmap bitmap(FreeImage_Load(FIF_TIFF, path.c_str(), flags));
+    if (bitmap && isSixteenBitGreyWithAlpha(file->layout) && !makeGreyWithAlphaPlain(bitmap.get()))
+        return nullptr;
+    return bitmap;
+}
+
 // The header first where FreeImage reads it alone, so that a size outside
 // 1 .. 16000 is refused before the pixels are decoded.
 UBitmap loadHeaderFirst(FREE_IMAGE_FORMAT format, int flags, const std::string& path, const String& pathText)
@@ -64,8 +78,6 @@ UBitmap loadHeaderFirst(FREE_IMAGE_FORMAT format, int flags, const std::string& 
         if (!header || !hasSaneSize(header.get(), pathText))
             return nullptr;
     }
-    if (format == FIF_TIFF && !tiffFileHoldsPixels(path))
-        return nullptr;
     return UBitmap(FreeImage_Load(format, path.c_str(), flags));
 }
 
@@ -83,6 +95,8 @@ UBitmap loadBitmap(FREE_IMAGE_FORMAT format, int flags, const std::string& path,
         bitmap = loadBmp(path, pathText);
     else if (format == FIF_TARGA)
         bitmap = loadTga(flags, path, pathText);
+    else if (format == FIF_TIFF)
+        bitmap = loadTiff(flags | formatFlags, path, pathText);
     else
         bitmap = loadHeaderFirst(format, flags | formatFlags, path, pathText);
     if (!bitmap)

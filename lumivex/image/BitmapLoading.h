@@ -13,9 +13,11 @@ namespace lvx {
 // without conversion and then refused; a side outside 1 .. 16000 is refused
 // from the header when the format can read one alone, else after loading.
 // BMP, TGA and TIFF files are screened before their pixels are decoded
-// (BmpFileHeader.h, TgaFileHeader.h, TiffPixelData.h): one that cannot
+// (BmpFileHeader.h, TgaFileHeader.h, TiffScreening.h): one that cannot
 // hold the pixels it declares is refused, and so is a bitmap FreeImage
-// gives without its pixels. BMP pixels are decoded by BmpDecoding.h, not by
+// gives without its pixels; a TIFF also when FreeImage does not decode its
+// layout of samples right. 16-bit grey TIFF with alpha is made plain
+// (TiffGreyAlpha.h). BMP pixels are decoded by BmpDecoding.h, not by
 // FreeImage; TGA colour maps that FreeImage reads wrong are made plain
 // first. Size and CMYK refusals are logged with the path. A grey PNG's
 // transparent level is marked where FreeImage put its pixels

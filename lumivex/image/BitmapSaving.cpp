@@ -1,9 +1,11 @@
 #include "lumivex/image/BitmapSaving.h"
 
 #include "lumivex/image/BitmapConversion.h"
+#include "lumivex/image/TiffScreening.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace lvx {
 
@@ -122,7 +124,13 @@ SPixelForm pixelFormOf(FIBITMAP* bitmap32)
 bool hasSixteenBitSamples(const std::string& path)
 {
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
-    if (format != FIF_PNG && format != FIF_TIFF)
+    if (format == FIF_TIFF) {
+        // Read from the file, not FreeImage: it decodes a TIFF's thumbnails
+        // along with its header, and takes 16-bit grey with alpha for 8 bits.
+        const std::optional<STiffFileScreen> file = screenTiffFile(path);
+        return file && file->decodable && file->layout.bitsPerSample == 16;
+    }
+    if (format != FIF_PNG)
         return false;
     const UBitmap header(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
     if (!header)

@@ -20,7 +20,7 @@ struct SPixelForm {
 SPixelForm pixelFormOf(FIBITMAP* bitmap32);
 
 // The picture file holds 16 bits per sample (a 16-bit PNG or TIFF, grey or
-// colour); false when it cannot be read.
+// colour, with alpha or without); false when it cannot be read.
 bool hasSixteenBitSamples(const std::string& path);
 
 // Saves the image in the format at the path; false when FreeImage cannot.

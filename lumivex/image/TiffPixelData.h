@@ -1,23 +1,28 @@
-// Whether a TIFF file holds the pixel data of its first picture (the one
-// FreeImage loads), checked before FreeImage decodes it: libtiff decodes a
-// picture whose strips or tiles lie past the file's end, or are far too
-// few bytes for it, at full size into a black picture (a file of a few
-// bytes that declares 16000 x 16000 pixels takes seconds and a gigabyte).
+// Whether a TIFF directory holds the pixel data of its picture, checked
+// before FreeImage decodes it: libtiff decodes a picture whose strips or
+// tiles lie past the file's end, or are far too few bytes for it, at full
+// size into a black picture (a file of a few bytes that declares
+// 16000 x 16000 pixels takes seconds and a gigabyte).
 //
-// Read: the classic and the big form, either byte order, the first
-// directory's size, samples, compression and the offsets and byte counts of
-// its strips or tiles. Every strip or tile must be in the file, and
-// together they must be able to hold the picture: uncompressed, all its
-// bytes; compressed, its bytes divided by the most one stored byte of that
-// compression can stand for. Separate planes of samples under 8 bits are
-// refused too: FreeImage stops the program on an assertion for them.
+// Every strip or tile must be in the file, and together they must be able
+// to hold the picture: uncompressed, all its bytes; compressed, its bytes
+// divided by the most one stored byte of that compression can stand for.
 #pragma once
 
-#include <string>
+#include "lumivex/image/TiffDirectory.h"
+#include "lumivex/image/TiffSampleLayout.h"
+
+#include <cstdint>
 
 namespace lvx {
 
-// False also when the file cannot be read or is no TIFF.
-bool tiffFileHoldsPixels(const std::string& utf8Path);
+struct STiffPictureSize {
+    uint64_t width = 0;
+    uint64_t height = 0;
+};
+
+// False also when an entry it needs is missing or cannot be read.
+bool tiffDirectoryHoldsPixels(CTiffDirectory& directory, const STiffSampleLayout& layout, STiffPictureSize size,
+                              uint64_t fileSize);
 
 }

@@ -1,4 +1,6 @@
+#include "PictureFileBytes.h"
 #include "PictureToolsFixture.h"
+#include "PngFiles.h"
 
 #include "korvo/Errors.h"
 
@@ -433,17 +435,49 @@ int largestDifference(IImage& loaded, IImage& saved)
     return largest;
 }
 
+// A 4 x 4 TIFF of 16-bit grey with alpha; fields of type 3 are SHORT.
+std::string greyAlphaTiff16()
+{
+    return tiffFile({{256, 4, {4}},
+                     {257, 4, {4}},
+                     {258, 3, {16, 16}},
+                     {259, 3, {1}},
+                     {262, 3, {1}},
+                     {273, 4, {8}},
+                     {277, 3, {2}},
+                     {278, 4, {4}},
+                     {279, 4, {64}},
+                     {338, 3, {2}}},
+                    std::string(64, '\x40'));
+}
+
 // Every picture the program saves, it opens again with the pixels it
-// saved, in each format: 8 or 16 bits per sample (from the original),
-// grey or colour, opaque or transparent; JPEG drops alpha and loses a
-// little. Regression: a grey picture of a 16-bit original was written as
-// 16-bit grey, which the loader refused.
+// saved, in each format: 8 or 16 bits per sample (from the original, grey
+// or colour, with alpha or without), grey or colour, opaque or
+// transparent; JPEG drops alpha and loses a little. Regressions: a grey
+// picture of a 16-bit original was written as 16-bit grey, which the
+// loader refused; a picture of a 16-bit grey TIFF with alpha was written
+// with 8 bits per sample.
 TEST_F(FreeImageToolsSave, opensEveryPictureItSaves)
 {
     const Bitmap eightBitOriginal = makeBitmap(4, 4, 24, quarters);
     const Bitmap sixteenBitOriginal(FreeImage_AllocateT(FIT_RGB16, 4, 4));
     saveWithFreeImage(eightBitOriginal.get(), FIF_PNG, "original8.png");
     saveWithFreeImage(sixteenBitOriginal.get(), FIF_PNG, "original16.png");
+    const auto greyAlphaSample = [](uint32_t x, uint32_t y, uint32_t index) {
+        return (x * 9000 + y * 700 + index) % 256;
+    };
+    testsupport::writeText(path("greyAlpha8.png"), greyAlphaPng(4, 4, 8, greyAlphaSample));
+    testsupport::writeText(path("greyAlpha16.png"), greyAlphaPng(4, 4, 16, greyAlphaSample));
+    testsupport::writeText(path("greyAlpha16.tif"), greyAlphaTiff16());
+    const struct {
+        const char* name;
+        bool sixteenBits;
+    } originals[] = {{"original8.png", false},
+                     {"original16.png", true},
+                     {"greyAlpha8.png", false},
+                     {"greyAlpha16.png", true},
+                     {"greyAlpha16.tif", true}};
     const auto smoothColour = [](int32_t x, int32_t y) {
         return SPixel{static_cast<uint8_t>(x * 6 + 20), static_cast<uint8_t>(y * 10 + 40),
                       static_cast<uint8_t>((x + y) * 4 + 10), 255};
@@ -474,11 +508,13 @@ TEST_F(FreeImageToolsSave, opensEveryPictureItSaves)
     } formats[] = {{FIF_BMP, "bmp"}, {FIF_JPEG, "jpg"}, {FIF_PNG, "png"}, {FIF_TARGA, "tga"}, {FIF_TIFF, "tif"}};
     tools->setJpegQuality(1.0);
     for (const auto& format : formats) {
-        for (const char* original : {"original8.png", "original16.png"}) {
+        for (const auto& original : originals) {
             for (const auto& picture : pictures) {
-                SCOPED_TRACE(testing::Message() << picture.name << " " << format.extension << " of " << original);
+                SCOPED_TRACE(testing::Message() << picture.name << " " << format.extension << " of " << original.name);
                 const std::string name = std::string("saved.") + format.extension;
-                tools->saveImage(*picture.image, *uri(name), format.format, uri(original).get());
+                tools->saveImage(*picture.image, *uri(name), format.format, uri(original.name).get());
+                const bool widens = original.sixteenBits && (format.format == FIF_PNG || format.format == FIF_TIFF);
+                EXPECT_EQ(formOfFile(path(name)).type != FIT_BITMAP, widens);
                 const P<IImage> back = load(name);
                 ASSERT_TRUE(back);
                 ASSERT_EQ(back->getSize(), picture.image->getSize());

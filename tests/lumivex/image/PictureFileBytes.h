@@ -174,34 +174,45 @@ struct STiffField {
     std::vector<uint32_t> values;
 };
 
-// A classic TIFF: the header, the data from byte 8 on, then the directory
-// (fields in rising tag order) and the values that do not fit in their
-// field.
-inline std::string tiffFile(const std::vector<STiffField>& fields, const std::string& data, bool bigEndian = false)
+// A classic TIFF: the header, the data from byte 8 on, then the
+// directories, each (fields in rising tag order) followed by the values
+// that do not fit in their field and linked to the next one.
+inline std::string tiffFileOfDirectories(const std::vector<std::vector<STiffField>>& directories,
+                                         const std::string& data, bool bigEndian = false)
 {
     const auto number = [bigEndian](uint64_t value, int byteCount) {
         std::string bytes = littleEndian(value, byteCount);
         return bigEndian ? std::string(bytes.rbegin(), bytes.rend()) : bytes;
     };
-    const size_t directory = 8 + data.size();
-    const size_t outside = directory + 2 + 12 * fields.size() + 4;
-    std::string entries;
-    std::string values;
-    for (const STiffField& field : fields) {
-        const int valueBytes = field.type == 3 ? 2 : 4;
-        std::string packed;
-        for (const uint32_t value : field.values)
-            packed += number(value, valueBytes);
-        entries += number(field.tag, 2) + number(field.type, 2) + number(field.values.size(), 4);
-        if (packed.size() <= 4) {
-            entries += packed + std::string(4 - packed.size(), '\0');
-        } else {
-            entries += number(outside + values.size(), 4);
-            values += packed;
+    std::string file = (bigEndian ? "MM" : "II") + number(42, 2) + number(8 + data.size(), 4) + data;
+    for (size_t index = 0; index < directories.size(); ++index) {
+        const std::vector<STiffField>& fields = directories[index];
+        const size_t outside = file.size() + 2 + 12 * fields.size() + 4;
+        std::string entries;
+        std::string values;
+        for (const STiffField& field : fields) {
+            const int valueBytes = field.type == 3 ? 2 : 4;
+            std::string packed;
+            for (const uint32_t value : field.values)
+                packed += number(value, valueBytes);
+            entries += number(field.tag, 2) + number(field.type, 2) + number(field.values.size(), 4);
+            if (packed.size() <= 4) {
+                entries += packed + std::string(4 - packed.size(), '\0');
+            } else {
+                entries += number(outside + values.size(), 4);
+                values += packed;
+            }
         }
+        const size_t next = index + 1 < directories.size() ? outside + values.size() : 0;
+        file += number(fields.size(), 2) + entries + number(next, 4) + values;
     }
-    return (bigEndian ? "MM" : "II") + number(42, 2) + number(directory, 4) + data + number(fields.size(), 2)
-        + entries + number(0, 4) + values;
+    return file;
+}
+
+// A classic TIFF of one directory.
+inline std::string tiffFile(const std::vector<STiffField>& fields, const std::string& data, bool bigEndian = false)
+{
+    return tiffFileOfDirectories({fields}, data, bigEndian);
 }
 
 }
