@@ -2,6 +2,7 @@
 
 #include "lumivex/mainwindow/MainWindowSupport.h"
 #include "lumivex/shell/NarrowCommandLine.h"
+#include "lumivex/shell/NativeWindowHandle.h"
 #include "lumivex/tools/ToolManager.h"
 #include "lumivex/util/CommandLineToken.h"
 #include "lumivex/util/FolderDialog.h"
@@ -25,6 +26,7 @@
 #include "winapi/user32.h"
 
 #include <array>
+#include <utility>
 
 namespace lvx {
 
@@ -36,6 +38,8 @@ namespace {
 
 // The code a second start sends its command line with.
 constexpr WPARAM commandLineCode = 10001;
+// Posted to the hand-over window to carry out a waiting hand-over.
+constexpr UINT handOverRetryMessage = WM_APP + 1;
 constexpr uint32_t handOverFeature = 9;
 constexpr int32_t canvasBorder = 20;
 constexpr int32_t thumbnailTimeSliceMs = 100;
@@ -290,27 +294,55 @@ void CMainWindow::onFilesDropped(korvo::gui::IFileDropEvent* event)
 
 void CMainWindow::onGlobalMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == handOverRetryMessage) {
+        carryOutHandOver();
+        return;
+    }
     if (message != WM_COPYDATA || wParam != commandLineCode)
         return;
+    korvo::String argument;
     if (IApp::global->isFeatureEnabled(handOverFeature) && lParam) {
         const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
         const korvo::String line =
             commandLineText(std::string_view(static_cast<const char*>(data->lpData), data->cbData));
         logLine("lvx", "command from other process: ", line);
-        const korvo::String argument = firstCommandLineToken(line);
-        if (!argument.isEmpty()) {
-            const korvo::P<korvo::IURI> uri = korvo::nativePathToURI(argument);
-            if (uri && korvo::requireSystem()->fileExists(uri.get())) {
-                try {
-                    openFile(uri.get());
-                } catch (const korvo::CException& error) {
-                    reportError(error, "openFile");
-                }
+        argument = firstCommandLineToken(line);
+    }
+    // The latest start's wish replaces one that still waits.
+    m_pendingHandOver = argument;
+    carryOutHandOver();
+}
+
+void CMainWindow::carryOutHandOver()
+{
+    if (!m_pendingHandOver || isHeldByModalRun())
+        return;
+    const korvo::String argument = *std::exchange(m_pendingHandOver, std::nullopt);
+    if (!argument.isEmpty()) {
+        const korvo::P<korvo::IURI> uri = korvo::nativePathToURI(argument);
+        if (uri && korvo::requireSystem()->fileExists(uri.get())) {
+            try {
+                openFile(uri.get());
+            } catch (const korvo::CException& error) {
+                reportError(error, "openFile");
             }
         }
     }
     m_frame->raise();
     m_frame->setFocus();
+}
+
+bool CMainWindow::isHeldByModalRun() const
+{
+    const HWND frame = nativeWindowOf(m_frame.get());
+    return frame && !IsWindowEnabled(frame);
+}
+
+void CMainWindow::onFrameMessage(UINT message, WPARAM wParam)
+{
+    // Not at once: the run that let the frame go has not returned yet.
+    if (message == WM_ENABLE && wParam && m_pendingHandOver && m_handOverWindow)
+        PostMessageW(m_handOverWindow->hwnd, handOverRetryMessage, 0, 0);
 }
 
 void CMainWindow::refresh()
