@@ -10,6 +10,8 @@
 #include "korvo/Workers.h"
 #include "korvo/gui/window/MessageBox.h"
 
+#include <vector>
+
 namespace lvx {
 
 using mainwindow::featureOn;
@@ -43,6 +45,16 @@ SBatchTexts batchTexts(bool optimize)
             localized("lvx.undoOptimizeAll.progress.text", "Undoing optimization for all files in the folder..."),
             localized("lvx.undoOptimizeAll.done.title", "Finished"),
             localized("lvx.undoOptimizeAll.done.text", "The undo operation has finished and the changes have been saved.")};
+}
+
+// The files of the list's rows, in row order.
+std::vector<korvo::P<korvo::IURI>> filesOfRows(CImageListView& list)
+{
+    std::vector<korvo::P<korvo::IURI>> files;
+    const int32_t count = list.getItems()->getCount();
+    for (int32_t row = 0; row < count; ++row)
+        files.emplace_back(korvo::mustCast<korvo::IURI>(list.getItemObject(row).get()));
+    return files;
 }
 
 korvo::String concat(const char* a, const korvo::String& b, const char* c)
@@ -88,10 +100,13 @@ void CMainWindow::processAllFiles(bool optimize)
     m_frame->setEnabled(false);
     showPictureArea(false);
     const korvo::P<korvo::IURI> remembered = m_currFile;
-    const int32_t count = m_fileList->getItems()->getCount();
     try {
+        // The batch keeps to the files listed when it started, whatever the
+        // list shows meanwhile.
+        const std::vector<korvo::P<korvo::IURI>> files = filesOfRows(*m_fileList);
+        const int32_t count = static_cast<int32_t>(files.size());
         for (int32_t row = 0; row < count && !progress->isCancelled(); ++row) {
-            const korvo::P<korvo::IURI> uri(korvo::mustCast<korvo::IURI>(m_fileList->getItemObject(row).get()));
+            const korvo::P<korvo::IURI>& uri = files[static_cast<size_t>(row)];
             bool cancelled = false;
             try {
                 setCurrFileURI(true, uri.get());

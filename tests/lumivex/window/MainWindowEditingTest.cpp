@@ -181,6 +181,31 @@ TEST_F(MainWindowEditing, closingTheProgressWindowStopsTheBatchBeforeTheNextPict
     EXPECT_TRUE(window->getFrame()->isEnabled());
 }
 
+// Guards the fault of a batch that took each row from the live list: a
+// refresh in the batch (a volume came) listing a new picture moved the rows,
+// and the batch did that picture instead of the last one.
+TEST_F(MainWindowEditing, theBatchKeepsToTheFilesListedAtItsStartThoughARefreshListsMore)
+{
+    open();
+    std::map<std::string, std::string> originals;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        originals[name] = bytesOf(pictures() / name);
+    // Runs in the batch's first pass of the loop, after the first picture.
+    std::string added;
+    korvo::requireSystem()->postAction(testsupport::action([&] {
+        writePicture(pictures() / "aa.jpg", 100, 120, 80);
+        added = bytesOf(pictures() / "aa.jpg");
+        window->volumeAdded(nullptr);
+    }));
+    messageBoxes->answers = {messageBoxAnswerYes};
+    window->dispatchCommand(24);
+    EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Really optimize all?", "Finished"}));
+    EXPECT_EQ(listedNames(), (std::vector<std::string>{"a.jpg", "aa.jpg", "b.jpg", "c.jpg"}));
+    for (const auto& [name, bytes] : originals)
+        EXPECT_TRUE(bytesOf(pictures() / name) != bytes) << name << " is unchanged";
+    EXPECT_TRUE(bytesOf(pictures() / "aa.jpg") == added) << "the picture listed later was changed";
+}
+
 TEST_F(MainWindowEditing, aBatchOnAnEmptyFolderOnlyConfirmsAndFinishes)
 {
     const fs::path empty = workFolder.path() / "empty";
