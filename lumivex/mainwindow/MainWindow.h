@@ -177,6 +177,9 @@ public:
     bool isHeldByModalRun() const;
     void onFrameMessage(UINT message, WPARAM wParam);
     void refresh();
+    // Lists the current folder again; the current picture's row stays
+    // selected (without scrolling), else the first row is.
+    void relistCurrFolder();
     void onVolumesChanged();
     void collectThumbnails(korvo::IBase* sender = nullptr);
     void prioritizeVisibleThumbnails(korvo::IBase* sender = nullptr);

@@ -75,6 +75,18 @@ korvo::P<korvo::IURI> uriOfRow(CImageListView& list, int32_t row)
     return korvo::P<korvo::IURI>(korvo::mustCast<korvo::IURI>(object.get()));
 }
 
+// The first row whose file has the name, ignoring case; -1 when none has.
+int32_t rowNamed(CImageListView& list, const korvo::String& name)
+{
+    const int32_t count = list.getItems()->getCount();
+    for (int32_t row = 0; row < count; ++row) {
+        const korvo::P<korvo::IURI> rowURI = uriOfRow(list, row);
+        if (rowURI && rowURI->getFileName()->equalsIgnoreCase(name, 0, -1))
+            return row;
+    }
+    return -1;
+}
+
 }
 
 // Runs the selection check once the main loop gets to it.
@@ -263,15 +275,14 @@ void CMainWindow::openFile(const korvo::IURI* uri)
     if (!setCurrFolderURI(uri->getFolderURI().get()))
         return;
     const korvo::String name = uri->getFileName();
-    const int32_t count = m_fileList->getItems()->getCount();
-    for (int32_t row = 0; row < count; ++row) {
-        const korvo::P<korvo::IURI> rowURI = uriOfRow(*m_fileList, row);
-        if (!rowURI || !rowURI->getFileName()->equalsIgnoreCase(name, 0, -1))
-            continue;
-        if (askSaveChanges())
-            selectRow(row, true);
-        return;
+    int32_t row = rowNamed(*m_fileList, name);
+    if (row < 0) {
+        // Added to the folder after it was listed.
+        relistCurrFolder();
+        row = rowNamed(*m_fileList, name);
     }
+    if (row >= 0 && askSaveChanges())
+        selectRow(row, true);
 }
 
 void CMainWindow::onFilesDropped(korvo::gui::IFileDropEvent* event)
@@ -352,17 +363,7 @@ void CMainWindow::refresh()
     try {
         if (m_folderTree)
             m_folderTree->refresh();
-        const korvo::P<korvo::IURI> current = m_currFile;
-        changeCurrFolder();
-        if (current) {
-            const int32_t row = findFileRow(current.get());
-            if (row >= 0)
-                m_fileList->setSelectedIndex(row);
-            else if (m_fileList->getItems()->getCount() > 0)
-                selectRow(0, true);
-            else
-                m_fileList->setSelectedIndex(-1);
-        }
+        relistCurrFolder();
         if (m_placesList)
             m_placesList->initList(nullptr);
     } catch (...) {
@@ -370,6 +371,21 @@ void CMainWindow::refresh()
         throw;
     }
     m_saveDeclined = saveDeclined;
+}
+
+void CMainWindow::relistCurrFolder()
+{
+    const korvo::P<korvo::IURI> current = m_currFile;
+    changeCurrFolder();
+    if (!current)
+        return;
+    const int32_t row = findFileRow(current.get());
+    if (row >= 0)
+        m_fileList->setSelectedIndex(row);
+    else if (m_fileList->getItems()->getCount() > 0)
+        selectRow(0, true);
+    else
+        m_fileList->setSelectedIndex(-1);
 }
 
 void CMainWindow::onVolumesChanged()

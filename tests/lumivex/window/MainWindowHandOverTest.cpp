@@ -1,8 +1,9 @@
 // A second start of the program that hands a picture to the main window on
 // the display, this process being the first instance: a real second start
 // of the program, while the window is busy with a modal run (the batch,
-// Save As). The batch, the menu and the file chooser's button are used with
-// real input (XTEST).
+// Save As) and with a picture added to the folder after it was listed. The
+// batch, the menu and the file chooser's button are used with real input
+// (XTEST).
 #include "MainWindowFixture.h"
 
 #include "lumivex/image/PictureImage.h"
@@ -238,6 +239,36 @@ TEST_F(MainWindowHandOver, aSecondStartWhileSaveAsShowsWaitsUntilTheChosenFileIs
     const uint32_t colour = middleColourOf(saved / "turned.jpg", size);
     EXPECT_EQ(size, (korvo::CSize{48, 64}));
     EXPECT_LT(colour >> 16 & 0xFF, 128u) << std::hex << colour;
+}
+
+// Guards the fault of a picture added to the current folder after it was
+// listed, which neither a second start nor Open File opened until a
+// Refresh.
+TEST_F(MainWindowHandOver, aSecondStartOpensAPictureAddedAfterTheFolderWasListed)
+{
+    writePicture(pictures() / "a.jpg");
+    openWindowOn(pictures());
+    ASSERT_TRUE(waitForPicture("a.jpg"));
+    writePicture(pictures() / "b.jpg");
+    ASSERT_TRUE(handOver(pictures() / "b.jpg"));
+    EXPECT_TRUE(waitForPicture("b.jpg"));
+    EXPECT_EQ(listedNames(), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+    EXPECT_EQ(window->getFileList()->getSelectedIndex(), 1);
+}
+
+TEST_F(MainWindowHandOver, openFileOpensAPictureAddedAfterTheFolderWasListed)
+{
+    writePicture(pictures() / "a.jpg");
+    openWindowOn(pictures());
+    ASSERT_TRUE(waitForPicture("a.jpg"));
+    writePicture(pictures() / "b.jpg");
+    displaytest::DialogAnswers answers(
+        {displaytest::selectFiles({(pictures() / "b.jpg").string()}), displaytest::respond(GTK_RESPONSE_ACCEPT)});
+    chooseMenuItem(*window, m_input, "File", "Open File...");
+    EXPECT_TRUE(waitForPicture("b.jpg"));
+    EXPECT_TRUE(answers.finished());
+    EXPECT_EQ(listedNames(), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+    EXPECT_TRUE(messageBoxes->shown.empty()) << testing::PrintToString(boxTitles());
 }
 
 }
