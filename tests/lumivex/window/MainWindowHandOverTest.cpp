@@ -96,8 +96,9 @@ protected:
     void saveScreen(const std::string& name)
     {
         Display* display = m_input.display();
-        const displaytest::ScreenArea shown = displaytest::screenArea(
-            display, 0, 0, DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display)));
+        const displaytest::ScreenArea shown =
+            displaytest::screenArea(display, 0, 0, DisplayWidth(display, DefaultScreen(display)),
+                                    DisplayHeight(display, DefaultScreen(display)));
         programtest::savePicture({shown.width, shown.height, shown.pixels},
                                  fs::path(LUMIVEX_PROGRAM).parent_path() / "program-screenshots" / name);
     }
@@ -154,8 +155,8 @@ TEST_F(MainWindowHandOver, aSecondStartDuringTheBatchWaitsForItsEndAndTheBatchKe
     POINT centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
     ClientToScreen(lvx::nativeWindowOf(button.getParent().get()), &centre);
     clickAt(centre);
-    const bool ended = displaytest::pumpUntil(
-        [&] { return handedOverInTheBatch && window->getFrame()->isEnabled(); }, 120000);
+    const bool ended =
+        displaytest::pumpUntil([&] { return handedOverInTheBatch && window->getFrame()->isEnabled(); }, 120000);
     KillTimer(nullptr, timer);
     running = nullptr;
     ASSERT_TRUE(ended);
