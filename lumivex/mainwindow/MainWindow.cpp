@@ -45,6 +45,7 @@ CMainWindow::CMainWindow(const korvo::IURI* startURI, SMainWindowParts parts)
                                                       : korvo::adopt(new CThumbnailLoader))
     , m_rowIndex(0.8, 2.0)
     , m_messageRelay(korvo::adopt(new CMessageRelay(this)))
+    , m_frameMessageRelay(korvo::adopt(new CFrameMessageRelay(this)))
     , m_redEyeRelay(korvo::adopt(new CRedEyeReactorRelay(this)))
     , m_effectsRelay(korvo::adopt(new CEffectsReactorRelay(this)))
     , m_advancedRelay(korvo::adopt(new CAdvancedReactorRelay(this)))
@@ -109,6 +110,7 @@ CMainWindow::~CMainWindow()
     m_libraryFrame = nullptr;
     m_destroying = true;
     m_messageRelay->forget();
+    m_frameMessageRelay->forget();
     m_redEyeRelay->forget();
     m_effectsRelay->forget();
     m_advancedRelay->forget();
@@ -122,6 +124,8 @@ CMainWindow::~CMainWindow()
         m_frame->removeRectListener(this);
         m_frame->removeFileDropListener(this);
         m_frame->removeFrameWindowListener(this);
+        if (const auto core = nativeCoreOf(m_frame.get()))
+            core->removeMessageHandler(m_frameMessageRelay.get());
         if (HWND native = nativeWindowOf(m_frame.get())) {
             RemovePropW(native, handOverWindowName);
             RemovePropW(native, instanceWindowName);
@@ -161,6 +165,9 @@ void CMainWindow::buildFrame()
         SetPropW(native, instanceWindowName, m_instanceWindow->hwnd);
         SetPropW(native, handOverWindowName, m_handOverWindow->hwnd);
     }
+    // Tells when a modal run lets the frame go (WM_ENABLE).
+    if (const auto core = nativeCoreOf(m_frame.get()))
+        core->addMessageHandler(m_frameMessageRelay.get());
     m_frame->setRect({0, 0, 600, 450});
     m_frame->addFrameWindowListener(this);
     addKeyTriggers();

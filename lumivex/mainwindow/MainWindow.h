@@ -54,6 +54,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace lvx {
@@ -84,7 +85,8 @@ class CMainWindow : public korvo::CObject,
                     public CRedEyeReactorSide,
                     public CEffectsReactorSide,
                     public CAdvancedReactorSide,
-                    public virtual korvo::win32::CMessageWindow::IMessageListener {
+                    public virtual korvo::win32::CMessageWindow::IMessageListener,
+                    public virtual korvo::gui::win32::IWin32MessageHandler {
 public:
     // Titles of the two global message windows, also the names of the
     // frame's window properties that hold their handles.
@@ -122,6 +124,11 @@ public:
     void volumeAdded(korvo::IFileSystem*) override { onVolumesChanged(); }
     void volumeRemoved(korvo::IFileSystem*) override { onVolumesChanged(); }
     void onMessage(UINT message, WPARAM wParam, LPARAM lParam) override { onGlobalMessage(message, wParam, lParam); }
+    bool handleMessage(korvo::gui::ICoreWindow*, LRESULT&, UINT message, WPARAM wParam, LPARAM) override
+    {
+        onFrameMessage(message, wParam);
+        return false;
+    }
 
     // --- the tools' reactor
     void onToolFinished(int32_t result) override;
@@ -164,7 +171,15 @@ public:
     void openFile(const korvo::IURI* uri);
     void onFilesDropped(korvo::gui::IFileDropEvent* event);
     void onGlobalMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // A second start's wish waits while a modal run (a dialog, a box, the
+    // batch) holds the frame disabled, and is carried out once it ends.
+    void carryOutHandOver();
+    bool isHeldByModalRun() const;
+    void onFrameMessage(UINT message, WPARAM wParam);
     void refresh();
+    // Lists the current folder again; the current picture's row stays
+    // selected (without scrolling), else the first row is.
+    void relistCurrFolder();
     void onVolumesChanged();
     void collectThumbnails(korvo::IBase* sender = nullptr);
     void prioritizeVisibleThumbnails(korvo::IBase* sender = nullptr);
@@ -330,7 +345,11 @@ private:
     korvo::P<CWXMainWindowWrapper> m_libraryFrame;
     korvo::P<IPrintController> m_printController;
     korvo::P<CGlobalMessageWindow> m_instanceWindow, m_handOverWindow;
+    // The first argument of a second start that waits to be carried out
+    // (empty when it gave none or was not read); nothing while none waits.
+    std::optional<korvo::String> m_pendingHandOver;
     korvo::P<CMessageRelay> m_messageRelay;
+    korvo::P<CFrameMessageRelay> m_frameMessageRelay;
     korvo::P<CRedEyeReactorRelay> m_redEyeRelay;
     korvo::P<CEffectsReactorRelay> m_effectsRelay;
     korvo::P<CAdvancedReactorRelay> m_advancedRelay;

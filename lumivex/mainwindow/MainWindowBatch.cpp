@@ -10,6 +10,8 @@
 #include "korvo/Workers.h"
 #include "korvo/gui/window/MessageBox.h"
 
+#include <vector>
+
 namespace lvx {
 
 using mainwindow::featureOn;
@@ -19,7 +21,8 @@ using mainwindow::localized;
 namespace {
 
 struct SBatchTexts {
-    korvo::String confirmTitle, confirmText, progressTitle, progressText, doneTitle, doneText;
+    korvo::String confirmTitle, confirmText, progressTitle, progressText, doneTitle, doneText, stoppedTitle,
+        stoppedText;
 };
 
 SBatchTexts batchTexts(bool optimize)
@@ -35,14 +38,33 @@ SBatchTexts batchTexts(bool optimize)
                 localized("lvx.optimizeAll.done.text",
                           "The optimization has finished and the changes have been saved.\n\nIt is recommended that "
                           "you review these changes. If you see something that you do not like simply click on "
-                          "\"Undo\" to restore the file to its unoptimized state.")};
+                          "\"Undo\" to restore the file to its unoptimized state."),
+                localized("lvx.optimizeAll.stopped.title", "Stopped"),
+                localized("lvx.optimizeAll.stopped.text",
+                          "The optimization was stopped before all pictures were done.\n\nPictures changed and "
+                          "saved: %COUNT% of %TOTAL%")};
     return {localized("lvx.undoOptimizeAll.confirm.title", "Really undo optimization?"),
             localized("lvx.undoOptimizeAll.confirm.text",
                       "Do you really want undo the optimization for all files in this folder?"),
             localized("lvx.undoOptimizeAll.progress.title", "Undoing optimization..."),
             localized("lvx.undoOptimizeAll.progress.text", "Undoing optimization for all files in the folder..."),
             localized("lvx.undoOptimizeAll.done.title", "Finished"),
-            localized("lvx.undoOptimizeAll.done.text", "The undo operation has finished and the changes have been saved.")};
+            localized("lvx.undoOptimizeAll.done.text",
+                      "The undo operation has finished and the changes have been saved."),
+            localized("lvx.undoOptimizeAll.stopped.title", "Stopped"),
+            localized("lvx.undoOptimizeAll.stopped.text",
+                      "The undo operation was stopped before all pictures were done.\n\nPictures changed and saved: "
+                      "%COUNT% of %TOTAL%")};
+}
+
+// The files of the list's rows, in row order.
+std::vector<korvo::P<korvo::IURI>> filesOfRows(CImageListView& list)
+{
+    std::vector<korvo::P<korvo::IURI>> files;
+    const int32_t count = list.getItems()->getCount();
+    for (int32_t row = 0; row < count; ++row)
+        files.emplace_back(korvo::mustCast<korvo::IURI>(list.getItemObject(row).get()));
+    return files;
 }
 
 korvo::String concat(const char* a, const korvo::String& b, const char* c)
@@ -88,10 +110,21 @@ void CMainWindow::processAllFiles(bool optimize)
     m_frame->setEnabled(false);
     showPictureArea(false);
     const korvo::P<korvo::IURI> remembered = m_currFile;
-    const int32_t count = m_fileList->getItems()->getCount();
+    // By Cancel, or by the user's answer to a question about a picture.
+    bool stopped = false;
+    int32_t changedCount = 0;
+    int32_t total = 0;
     try {
-        for (int32_t row = 0; row < count && !progress->isCancelled(); ++row) {
-            const korvo::P<korvo::IURI> uri(korvo::mustCast<korvo::IURI>(m_fileList->getItemObject(row).get()));
+        // The batch keeps to the files listed when it started, whatever the
+        // list shows meanwhile.
+        const std::vector<korvo::P<korvo::IURI>> files = filesOfRows(*m_fileList);
+        total = static_cast<int32_t>(files.size());
+        for (int32_t index = 0; index < total; ++index) {
+            if (progress->isCancelled()) {
+                stopped = true;
+                break;
+            }
+            const korvo::P<korvo::IURI>& uri = files[static_cast<size_t>(index)];
             bool cancelled = false;
             try {
                 setCurrFileURI(true, uri.get());
@@ -105,7 +138,10 @@ void CMainWindow::processAllFiles(bool optimize)
                     }
                 }
                 updateState();
+                const bool modified = isModified();
                 save(&cancelled);
+                if (modified && !isModified())
+                    ++changedCount;
             } catch (const korvo::CException& error) {
                 IApp::global->logException(error, concat("enhanceAll - file '", uri->getText(), "'"));
                 const korvo::String question =
@@ -117,13 +153,17 @@ void CMainWindow::processAllFiles(bool optimize)
                 if (korvo::gui::showMessageBox(
                         m_frame.get(), localized("lvx.batchProcess.error.title", "Error during batch process"),
                         question, korvo::gui::messageBoxError,
-                        korvo::gui::messageBoxYesNo) != korvo::gui::messageBoxAnswerYes)
+                        korvo::gui::messageBoxYesNo) != korvo::gui::messageBoxAnswerYes) {
+                    stopped = true;
                     break;
+                }
                 continue;
             }
-            if (cancelled)
+            if (cancelled) {
+                stopped = true;
                 break;
-            progress->setProgress(static_cast<double>(row + 1) / count);
+            }
+            progress->setProgress(static_cast<double>(index + 1) / total);
             korvo::requireSystem()->work();
         }
     } catch (const korvo::CException&) {
@@ -153,8 +193,14 @@ void CMainWindow::processAllFiles(bool optimize)
     checkFileSelection();
     updateState();
     closeProgress();
-    korvo::gui::showMessageBox(m_frame.get(), texts.doneTitle, texts.doneText, korvo::gui::messageBoxInformation,
-                               korvo::gui::messageBoxOk);
+    if (stopped)
+        korvo::gui::showMessageBox(m_frame.get(), texts.stoppedTitle,
+                                   texts.stoppedText.replace(latin1("%COUNT%"), korvo::String::fromInt(changedCount))
+                                       .replace(latin1("%TOTAL%"), korvo::String::fromInt(total)),
+                                   korvo::gui::messageBoxInformation, korvo::gui::messageBoxOk);
+    else
+        korvo::gui::showMessageBox(m_frame.get(), texts.doneTitle, texts.doneText, korvo::gui::messageBoxInformation,
+                                   korvo::gui::messageBoxOk);
 }
 
 void CMainWindow::showPictureArea(bool shown)

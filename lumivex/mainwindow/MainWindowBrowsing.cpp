@@ -2,6 +2,7 @@
 
 #include "lumivex/mainwindow/MainWindowSupport.h"
 #include "lumivex/shell/NarrowCommandLine.h"
+#include "lumivex/shell/NativeWindowHandle.h"
 #include "lumivex/tools/ToolManager.h"
 #include "lumivex/util/CommandLineToken.h"
 #include "lumivex/util/FolderDialog.h"
@@ -25,6 +26,7 @@
 #include "winapi/user32.h"
 
 #include <array>
+#include <utility>
 
 namespace lvx {
 
@@ -36,6 +38,8 @@ namespace {
 
 // The code a second start sends its command line with.
 constexpr WPARAM commandLineCode = 10001;
+// Posted to the hand-over window to carry out a waiting hand-over.
+constexpr UINT handOverRetryMessage = WM_APP + 1;
 constexpr uint32_t handOverFeature = 9;
 constexpr int32_t canvasBorder = 20;
 constexpr int32_t thumbnailTimeSliceMs = 100;
@@ -69,6 +73,18 @@ korvo::P<korvo::IURI> uriOfRow(CImageListView& list, int32_t row)
     if (!object)
         return nullptr;
     return korvo::P<korvo::IURI>(korvo::mustCast<korvo::IURI>(object.get()));
+}
+
+// The first row whose file has the name, ignoring case; -1 when none has.
+int32_t rowNamed(CImageListView& list, const korvo::String& name)
+{
+    const int32_t count = list.getItems()->getCount();
+    for (int32_t row = 0; row < count; ++row) {
+        const korvo::P<korvo::IURI> rowURI = uriOfRow(list, row);
+        if (rowURI && rowURI->getFileName()->equalsIgnoreCase(name, 0, -1))
+            return row;
+    }
+    return -1;
 }
 
 }
@@ -259,15 +275,14 @@ void CMainWindow::openFile(const korvo::IURI* uri)
     if (!setCurrFolderURI(uri->getFolderURI().get()))
         return;
     const korvo::String name = uri->getFileName();
-    const int32_t count = m_fileList->getItems()->getCount();
-    for (int32_t row = 0; row < count; ++row) {
-        const korvo::P<korvo::IURI> rowURI = uriOfRow(*m_fileList, row);
-        if (!rowURI || !rowURI->getFileName()->equalsIgnoreCase(name, 0, -1))
-            continue;
-        if (askSaveChanges())
-            selectRow(row, true);
-        return;
+    int32_t row = rowNamed(*m_fileList, name);
+    if (row < 0) {
+        // Added to the folder after it was listed.
+        relistCurrFolder();
+        row = rowNamed(*m_fileList, name);
     }
+    if (row >= 0 && askSaveChanges())
+        selectRow(row, true);
 }
 
 void CMainWindow::onFilesDropped(korvo::gui::IFileDropEvent* event)
@@ -290,27 +305,55 @@ void CMainWindow::onFilesDropped(korvo::gui::IFileDropEvent* event)
 
 void CMainWindow::onGlobalMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == handOverRetryMessage) {
+        carryOutHandOver();
+        return;
+    }
     if (message != WM_COPYDATA || wParam != commandLineCode)
         return;
+    korvo::String argument;
     if (IApp::global->isFeatureEnabled(handOverFeature) && lParam) {
         const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
         const korvo::String line =
             commandLineText(std::string_view(static_cast<const char*>(data->lpData), data->cbData));
         logLine("lvx", "command from other process: ", line);
-        const korvo::String argument = firstCommandLineToken(line);
-        if (!argument.isEmpty()) {
-            const korvo::P<korvo::IURI> uri = korvo::nativePathToURI(argument);
-            if (uri && korvo::requireSystem()->fileExists(uri.get())) {
-                try {
-                    openFile(uri.get());
-                } catch (const korvo::CException& error) {
-                    reportError(error, "openFile");
-                }
+        argument = firstCommandLineToken(line);
+    }
+    // The latest start's wish replaces one that still waits.
+    m_pendingHandOver = argument;
+    carryOutHandOver();
+}
+
+void CMainWindow::carryOutHandOver()
+{
+    if (!m_pendingHandOver || isHeldByModalRun())
+        return;
+    const korvo::String argument = *std::exchange(m_pendingHandOver, std::nullopt);
+    if (!argument.isEmpty()) {
+        const korvo::P<korvo::IURI> uri = korvo::nativePathToURI(argument);
+        if (uri && korvo::requireSystem()->fileExists(uri.get())) {
+            try {
+                openFile(uri.get());
+            } catch (const korvo::CException& error) {
+                reportError(error, "openFile");
             }
         }
     }
     m_frame->raise();
     m_frame->setFocus();
+}
+
+bool CMainWindow::isHeldByModalRun() const
+{
+    const HWND frame = nativeWindowOf(m_frame.get());
+    return frame && !IsWindowEnabled(frame);
+}
+
+void CMainWindow::onFrameMessage(UINT message, WPARAM wParam)
+{
+    // Not at once: the run that let the frame go has not returned yet.
+    if (message == WM_ENABLE && wParam && m_pendingHandOver && m_handOverWindow)
+        PostMessageW(m_handOverWindow->hwnd, handOverRetryMessage, 0, 0);
 }
 
 void CMainWindow::refresh()
@@ -320,17 +363,7 @@ void CMainWindow::refresh()
     try {
         if (m_folderTree)
             m_folderTree->refresh();
-        const korvo::P<korvo::IURI> current = m_currFile;
-        changeCurrFolder();
-        if (current) {
-            const int32_t row = findFileRow(current.get());
-            if (row >= 0)
-                m_fileList->setSelectedIndex(row);
-            else if (m_fileList->getItems()->getCount() > 0)
-                selectRow(0, true);
-            else
-                m_fileList->setSelectedIndex(-1);
-        }
+        relistCurrFolder();
         if (m_placesList)
             m_placesList->initList(nullptr);
     } catch (...) {
@@ -338,6 +371,21 @@ void CMainWindow::refresh()
         throw;
     }
     m_saveDeclined = saveDeclined;
+}
+
+void CMainWindow::relistCurrFolder()
+{
+    const korvo::P<korvo::IURI> current = m_currFile;
+    changeCurrFolder();
+    if (!current)
+        return;
+    const int32_t row = findFileRow(current.get());
+    if (row >= 0)
+        m_fileList->setSelectedIndex(row);
+    else if (m_fileList->getItems()->getCount() > 0)
+        selectRow(0, true);
+    else
+        m_fileList->setSelectedIndex(-1);
 }
 
 void CMainWindow::onVolumesChanged()

@@ -1,7 +1,7 @@
 // Listeners that others keep with a reference (the global message windows,
-// the tool modules) reach the main window through these relays, so that
-// nothing the window owns keeps the window alive. The window forgets each
-// relay's way back when it goes; a late call then does nothing.
+// the frame's core, the tool modules) reach the main window through these
+// relays, so that nothing the window owns keeps the window alive. The window
+// forgets each relay's way back when it goes; a late call then does nothing.
 #pragma once
 
 #include "lumivex/mainwindow/picture/AdvancedReactor.h"
@@ -10,6 +10,7 @@
 
 #include "korvo/Object.h"
 #include "korvo/P.h"
+#include "korvo/gui/native/Win32CoreWindow.h"
 #include "korvo/gui/window/Window.h"
 #include "korvo/windows/MessageWindow.h"
 
@@ -33,6 +34,18 @@ public:
     {
         if (m_target)
             m_target->onMessage(message, wParam, lParam);
+    }
+};
+
+// The hook on the frame's core, which keeps it.
+class CFrameMessageRelay : public TMainWindowRelay<korvo::gui::win32::IWin32MessageHandler>,
+                           public korvo::gui::win32::IWin32MessageHandler {
+public:
+    using TMainWindowRelay::TMainWindowRelay;
+    bool handleMessage(korvo::gui::ICoreWindow* core, LRESULT& result, UINT message, WPARAM wParam,
+                       LPARAM lParam) override
+    {
+        return m_target && m_target->handleMessage(core, result, message, wParam, lParam);
     }
 };
 

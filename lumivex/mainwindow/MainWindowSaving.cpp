@@ -20,6 +20,37 @@ using mainwindow::featureOn;
 using mainwindow::latin1;
 using mainwindow::localized;
 
+namespace {
+
+// A save dialog over the frame and the writing of its choice form one modal
+// run: the frame is held disabled throughout (the dialog alone would let it
+// go between its own steps), then enabled, brought to the front and given
+// the keyboard. A frame that a run of the caller holds stays as it is.
+class CSaveDialogRun {
+public:
+    CSaveDialogRun(korvo::gui::IFrameWindow& frame, bool frameHeld) : m_frame(frame), m_holds(!frameHeld)
+    {
+        if (m_holds)
+            m_frame.setEnabled(false);
+    }
+    ~CSaveDialogRun()
+    {
+        if (!m_holds)
+            return;
+        m_frame.setEnabled(true);
+        m_frame.raise();
+        m_frame.setFocus();
+    }
+    CSaveDialogRun(const CSaveDialogRun&) = delete;
+    CSaveDialogRun& operator=(const CSaveDialogRun&) = delete;
+
+private:
+    korvo::gui::IFrameWindow& m_frame;
+    const bool m_holds;
+};
+
+}
+
 bool CMainWindow::isModified() const
 {
     return m_imageProcessor && !m_saveDeclined && m_imageProcessor->getHistory()->isModified();
@@ -98,6 +129,8 @@ korvo::P<korvo::IURI> CMainWindow::saveAs()
     const korvo::P<korvo::gui::IFileDialog> dialog = korvo::gui::fileDialogFactory->createFileDialog(
         korvo::gui::fileDialogSave, 0, proposed.get(), korvo::String(), fileDialogFolder().get());
     dialog->addFilter(korvo::adopt(new korvo::gui::CFileDialogFilter(extension, pattern)).get());
+    dialog->setOwnerFrail(m_frame.get());
+    const CSaveDialogRun run(*m_frame, isHeldByModalRun());
     if (!dialog->show())
         return nullptr;
     const korvo::P<korvo::IURI> target = dialog->getFile()->clone();
@@ -116,6 +149,8 @@ void CMainWindow::saveForPortal(korvo::IBase*)
         korvo::adopt(new korvo::gui::CFileDialogFilter(latin1("jpeg Files"), latin1("*.jpg")));
     filter->addPattern(latin1("*.JPG"));
     dialog->addFilter(filter.get());
+    dialog->setOwnerFrail(m_frame.get());
+    const CSaveDialogRun run(*m_frame, isHeldByModalRun());
     if (dialog->show())
         m_imageProcessor->saveForPortal(*dialog->getFile()->clone());
 }

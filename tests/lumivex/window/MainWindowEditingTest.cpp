@@ -174,11 +174,38 @@ TEST_F(MainWindowEditing, closingTheProgressWindowStopsTheBatchBeforeTheNextPict
     korvo::requireSystem()->postAction(testsupport::action([] { closeWindowTitled(u"Optimizing..."); }));
     messageBoxes->answers = {messageBoxAnswerYes};
     window->dispatchCommand(24);
-    EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Really optimize all?", "Finished"}));
+    EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Really optimize all?", "Stopped"}));
+    EXPECT_EQ(messageBoxes->shown.back().text,
+              "The optimization was stopped before all pictures were done.\n\nPictures changed and saved: 1 of 3");
     EXPECT_NE(bytesOf(pictures() / "a.jpg"), originals["a.jpg"]);
     EXPECT_EQ(bytesOf(pictures() / "b.jpg"), originals["b.jpg"]);
     EXPECT_EQ(bytesOf(pictures() / "c.jpg"), originals["c.jpg"]);
     EXPECT_TRUE(window->getFrame()->isEnabled());
+}
+
+// Guards the fault of a batch that took each row from the live list: a
+// refresh in the batch (a volume came) listing a new picture moved the rows,
+// and the batch did that picture instead of the last one.
+TEST_F(MainWindowEditing, theBatchKeepsToTheFilesListedAtItsStartThoughARefreshListsMore)
+{
+    open();
+    std::map<std::string, std::string> originals;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        originals[name] = bytesOf(pictures() / name);
+    // Runs in the batch's first pass of the loop, after the first picture.
+    std::string added;
+    korvo::requireSystem()->postAction(testsupport::action([&] {
+        writePicture(pictures() / "aa.jpg", 100, 120, 80);
+        added = bytesOf(pictures() / "aa.jpg");
+        window->volumeAdded(nullptr);
+    }));
+    messageBoxes->answers = {messageBoxAnswerYes};
+    window->dispatchCommand(24);
+    EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Really optimize all?", "Finished"}));
+    EXPECT_EQ(listedNames(), (std::vector<std::string>{"a.jpg", "aa.jpg", "b.jpg", "c.jpg"}));
+    for (const auto& [name, bytes] : originals)
+        EXPECT_TRUE(bytesOf(pictures() / name) != bytes) << name << " is unchanged";
+    EXPECT_TRUE(bytesOf(pictures() / "aa.jpg") == added) << "the picture listed later was changed";
 }
 
 TEST_F(MainWindowEditing, aBatchOnAnEmptyFolderOnlyConfirmsAndFinishes)
@@ -257,11 +284,18 @@ private:
 
 TEST_F(MainWindowEditing, aPictureThatFailsInTheBatchIsNamedAndYesGoesOnWhileNoStops)
 {
+    // No stops the batch: the last box says so and counts what was changed.
     struct SCase {
         int32_t answer;
         bool lastChanged;
+        std::string lastTitle;
+        std::string lastText;
     };
-    for (const SCase& c : {SCase{messageBoxAnswerYes, true}, SCase{messageBoxAnswerNo, false}}) {
+    const std::string finished = "The optimization has finished and the changes have been saved.";
+    const std::string stopped =
+        "The optimization was stopped before all pictures were done.\n\nPictures changed and saved: 1 of 3";
+    for (const SCase& c : {SCase{messageBoxAnswerYes, true, "Finished", finished},
+                           SCase{messageBoxAnswerNo, false, "Stopped", stopped}}) {
         SCOPED_TRACE(c.answer == messageBoxAnswerYes ? "Yes" : "No");
         window = nullptr;
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
@@ -277,8 +311,9 @@ TEST_F(MainWindowEditing, aPictureThatFailsInTheBatchIsNamedAndYesGoesOnWhileNoS
         tools()->historyManager = before;
 
         EXPECT_EQ(boxTitles(),
-                  (std::vector<std::string>{"Really optimize all?", "Error during batch process", "Finished"}));
+                  (std::vector<std::string>{"Really optimize all?", "Error during batch process", c.lastTitle}));
         ASSERT_EQ(messageBoxes->shown.size(), 3u);
+        EXPECT_EQ(messageBoxes->shown[2].text.rfind(c.lastText, 0), 0u) << messageBoxes->shown[2].text;
         EXPECT_NE(messageBoxes->shown[1].text.find("'b.jpg'"), std::string::npos) << messageBoxes->shown[1].text;
         EXPECT_NE(messageBoxes->shown[1].text.find("the disk is full"), std::string::npos);
         EXPECT_NE(bytesOf(pictures() / "a.jpg"), original);
@@ -358,7 +393,9 @@ TEST_F(MainWindowEditing, savingOnAReadOnlyMediumAsksAndNoOrCancelWriteNothing)
     messageBoxes->answers = {messageBoxAnswerYes, messageBoxAnswerNo, korvo::gui::messageBoxAnswerCancel};
     window->dispatchCommand(24);
     EXPECT_EQ(boxTitles(),
-              (std::vector<std::string>{"Really optimize all?", "Save changes?", "Cannot save", "Finished"}));
+              (std::vector<std::string>{"Really optimize all?", "Save changes?", "Cannot save", "Stopped"}));
+    EXPECT_EQ(messageBoxes->shown.back().text,
+              "The optimization was stopped before all pictures were done.\n\nPictures changed and saved: 0 of 1");
     EXPECT_EQ(bytesOf(medium / "photo.jpg"), original);
 }
 

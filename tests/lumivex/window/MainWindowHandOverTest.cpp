@@ -1,0 +1,276 @@
+// A second start of the program that hands a picture to the main window on
+// the display, this process being the first instance: a real second start
+// of the program, while the window is busy with a modal run (the batch,
+// Save As) and with a picture added to the folder after it was listed. The
+// batch, the menu and the file chooser's button are used with real input
+// (XTEST).
+#include "MainWindowFixture.h"
+
+#include "lumivex/image/PictureImage.h"
+#include "lumivex/shell/NativeWindowHandle.h"
+#include "lumivex/shell/SingleInstance.h"
+#include "support/FileText.h"
+#include "support/ScopedEnvironment.h"
+#include "support/display/DialogAnswers.h"
+
+// Xlib's macros last, after the layer's headers.
+#include "MainMenuClicks.h"
+#include "ProgramRun.h"
+#include "ProgramWindows.h"
+#include "support/display/ScreenPixels.h"
+
+#include <chrono>
+#include <map>
+#include <memory>
+
+namespace mainwindowtest {
+namespace {
+
+using korvo::gui::messageBoxAnswerNo;
+using korvo::gui::messageBoxAnswerYes;
+
+std::string handOverTestBytes(const fs::path& file)
+{
+    return testsupport::readText(file.string());
+}
+
+class MainWindowHandOver : public MainWindowTest {
+protected:
+    MainWindowHandOver()
+    {
+        fs::create_directories(photos());
+        EXPECT_EQ(lvx::createInstanceMutex(), lvx::EInstanceMutexResult::first);
+        EXPECT_TRUE(lvx::listenForCommandLines());
+    }
+    ~MainWindowHandOver() override { lvx::closeInstanceMutex(); }
+
+    fs::path photos() const { return workFolder.path() / "photos"; }
+
+    // Starts the program again with the file; it hands the file to this
+    // process, the first instance, and ends.
+    std::unique_ptr<programtest::CProgramRun> startSecond(const fs::path& file)
+    {
+        const std::string errorName = "second-stderr-" + std::to_string(++m_starts) + ".txt";
+        return std::make_unique<programtest::CProgramRun>(LUMIVEX_PROGRAM, std::vector<std::string>{file.string()},
+                                                          secondUser.environment(), workFolder.path() / errorName);
+    }
+
+    // Whether the second start has ended well, which it does once this
+    // process took its command line; the caller pumps.
+    static bool endedWell(programtest::CProgramRun& run)
+    {
+        const std::optional<int> status = run.waitForEnd(std::chrono::seconds(0));
+        return status && programtest::exitCodeOf(*status) == 0;
+    }
+
+    // Hands the file over by a second start, pumping until it has ended.
+    bool handOver(const fs::path& file)
+    {
+        const std::unique_ptr<programtest::CProgramRun> second = startSecond(file);
+        const bool ended = displaytest::pumpUntil([&] { return endedWell(*second); }, 120000);
+        EXPECT_TRUE(ended) << second->errorText();
+        return ended;
+    }
+
+    bool showsFolder(const fs::path& folder) const
+    {
+        const korvo::P<korvo::IURI> current = window->getCurrFolderURI();
+        return current && current->getText().equals(folderURI(folder)->getText());
+    }
+
+    std::vector<std::string> boxTitles() const
+    {
+        std::vector<std::string> titles;
+        for (const auto& shown : messageBoxes->shown)
+            titles.push_back(shown.title);
+        return titles;
+    }
+
+    void clickAt(POINT point)
+    {
+        m_input.moveTo(point.x, point.y);
+        m_input.click(1);
+    }
+
+    // Saves what the screen shows, for a person to look at.
+    void saveScreen(const std::string& name)
+    {
+        Display* display = m_input.display();
+        const displaytest::ScreenArea shown =
+            displaytest::screenArea(display, 0, 0, DisplayWidth(display, DefaultScreen(display)),
+                                    DisplayHeight(display, DefaultScreen(display)));
+        programtest::savePicture({shown.width, shown.height, shown.pixels},
+                                 fs::path(LUMIVEX_PROGRAM).parent_path() / "program-screenshots" / name);
+    }
+
+    // The second start is a session of another user that shares this one's
+    // runtime folder (the instance's lock and channel).
+    programtest::SUserFolders secondUser{workFolder.path() / "second"};
+    const testsupport::ScopedEnvironment runtime{"XDG_RUNTIME_DIR", secondUser.runtime.string()};
+    displaytest::XTestInput m_input;
+
+private:
+    int m_starts = 0;
+};
+
+// Guards the fault of a hand-over carried out under the batch: the folder
+// changed under the progress window and the batch went on with the other
+// folder's rows (optimizing and saving its pictures) until a row was
+// missing.
+TEST_F(MainWindowHandOver, aSecondStartDuringTheBatchWaitsForItsEndAndTheBatchKeepsToItsFolder)
+{
+    std::map<fs::path, std::string> originals;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        writePicture(pictures() / name, 60);
+        originals[pictures() / name] = handOverTestBytes(pictures() / name);
+    }
+    for (const char* name : {"p.jpg", "q.jpg"}) {
+        writePicture(photos() / name, 200);
+        originals[photos() / name] = handOverTestBytes(photos() / name);
+    }
+    openWindowOn(pictures());
+    ASSERT_TRUE(waitForPicture("a.jpg"));
+
+    // The hand-over comes in the batch's first pass after a picture, while
+    // the frame is disabled; the batch waits until it is taken.
+    static decltype(this) running = nullptr;
+    static std::optional<bool> handedOverInTheBatch;
+    running = this;
+    handedOverInTheBatch.reset();
+    const TIMERPROC handOverInTheBatch = [](HWND, UINT, UINT_PTR, DWORD) {
+        const auto self = std::exchange(running, nullptr);
+        if (!self)
+            return;
+        if (self->window->getFrame()->isEnabled()) {
+            running = self;
+            return;
+        }
+        handedOverInTheBatch = self->handOver(self->photos() / "q.jpg");
+    };
+    messageBoxes->answers = {messageBoxAnswerYes};
+    const UINT_PTR timer = SetTimer(nullptr, 0, 5, handOverInTheBatch);
+    korvo::gui::IWindow& button =
+        *window->getFrame()->findChildByID(korvo::String::fromLatin1("enhanceAllButton"), true);
+    const korvo::CRect rect = button.getRect();
+    POINT centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
+    ClientToScreen(lvx::nativeWindowOf(button.getParent().get()), &centre);
+    clickAt(centre);
+    const bool ended =
+        displaytest::pumpUntil([&] { return handedOverInTheBatch && window->getFrame()->isEnabled(); }, 120000);
+    KillTimer(nullptr, timer);
+    running = nullptr;
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(*handedOverInTheBatch);
+    EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Really optimize all?", "Finished"}));
+    EXPECT_EQ(app->reportedErrors, 0);
+
+    // Then the handed-over picture shows in its folder.
+    EXPECT_TRUE(displaytest::pumpUntil([&] { return showsFolder(photos()) && currentFileName() == "q.jpg"; }));
+    displaytest::pumpPending();
+    saveScreen("hand-over-after-the-batch.ppm");
+    EXPECT_EQ(listedNames(), (std::vector<std::string>{"p.jpg", "q.jpg"}));
+    // The batch's folder is optimized, the other one untouched.
+    for (const auto& [file, bytes] : originals)
+        EXPECT_EQ(handOverTestBytes(file) != bytes, file.parent_path() == pictures()) << file;
+    EXPECT_TRUE(window->getFrame()->isEnabled());
+}
+
+// The colour (0x00RRGGBB) at the middle of a picture file, and its size.
+uint32_t middleColourOf(const fs::path& file, korvo::CSize& size)
+{
+    int32_t format = 0;
+    const korvo::P<korvo::gui::IImage> picture = lvx::CToolManager::getInstance()->imageTools->loadImage(
+        *korvo::nativePathToURI(testsupport::fromUtf8(file.string())), &format);
+    const korvo::P<korvo::gui::CRGBAPixelFormat> rgba = korvo::gui::newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24);
+    const korvo::P<korvo::gui::IRGBAImage> image = lvx::newPictureImageFrom(*picture, *rgba);
+    size = image->getSize();
+    const uint8_t* row = image->getFirstRow() + size.height / 2 * image->getStride();
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, row + size.width / 2 * 4, 4);
+    return pixel & 0xFFFFFFu;
+}
+
+// Guards the fault of a hand-over carried out under the Save As chooser: it
+// asked "Save changes?" over the chooser, switched pictures and raised the
+// main window above the chooser, whose button then took no click, and the
+// file saved held the other picture.
+TEST_F(MainWindowHandOver, aSecondStartWhileSaveAsShowsWaitsUntilTheChosenFileIsWritten)
+{
+    writePicture(pictures() / "a.jpg", 40, 64, 48);
+    writePicture(photos() / "p.jpg", 220, 64, 48);
+    const fs::path saved = workFolder.path() / "saved";
+    fs::create_directories(saved);
+    openWindowOn(pictures());
+    ASSERT_TRUE(waitForPicture("a.jpg"));
+    window->rotateRight();
+
+    std::unique_ptr<programtest::CProgramRun> second;
+    size_t boxesUnderTheChooser = 0;
+    const displaytest::DialogStep handOverUnderTheChooser = displaytest::actThenWait(
+        [&](GtkDialog*) { second = startSecond(photos() / "p.jpg"); },
+        [&](GtkDialog*) {
+            boxesUnderTheChooser = messageBoxes->shown.size();
+            if (!endedWell(*second))
+                return false;
+            saveScreen("hand-over-under-save-as.ppm");
+            return true;
+        });
+    // Once; the step is not asked again when the chooser has gone.
+    const displaytest::DialogStep clickSave = displaytest::actThenWait(
+        [&](GtkDialog* chooser) {
+            clickAt(screenCentreOf(gtk_dialog_get_widget_for_response(chooser, GTK_RESPONSE_ACCEPT)));
+        },
+        [](GtkDialog*) { return false; });
+    displaytest::DialogAnswers answers(
+        {handOverUnderTheChooser, displaytest::typeName(saved.string(), "turned.jpg"), clickSave});
+    messageBoxes->answers = {messageBoxAnswerNo};
+    chooseMenuItem(*window, m_input, "File", "Save File As...");
+    // Save As runs in the pump until the chooser has gone.
+    ASSERT_TRUE(displaytest::pumpUntil(
+        [&] { return answers.seen().size() == 3 && !displaytest::topmostModalDialog(); }, 120000));
+    EXPECT_EQ(boxesUnderTheChooser, 0u) << testing::PrintToString(boxTitles());
+    ASSERT_TRUE(fs::exists(saved / "turned.jpg"));
+
+    // Then the handed-over picture comes, after the question about the
+    // turned one.
+    EXPECT_TRUE(displaytest::pumpUntil([&] { return currentFileName() == "p.jpg"; }));
+    EXPECT_EQ(boxTitles(), std::vector<std::string>{"Save changes?"});
+    // The file holds the first picture, turned.
+    korvo::CSize size;
+    const uint32_t colour = middleColourOf(saved / "turned.jpg", size);
+    EXPECT_EQ(size, (korvo::CSize{48, 64}));
+    EXPECT_LT(colour >> 16 & 0xFF, 128u) << std::hex << colour;
+}
+
+// Guards the fault of a picture added to the current folder after it was
+// listed, which neither a second start nor Open File opened until a
+// Refresh.
+TEST_F(MainWindowHandOver, aSecondStartOpensAPictureAddedAfterTheFolderWasListed)
+{
+    writePicture(pictures() / "a.jpg");
+    openWindowOn(pictures());
+    ASSERT_TRUE(waitForPicture("a.jpg"));
+    writePicture(pictures() / "b.jpg");
+    ASSERT_TRUE(handOver(pictures() / "b.jpg"));
+    EXPECT_TRUE(waitForPicture("b.jpg"));
+    EXPECT_EQ(listedNames(), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+    EXPECT_EQ(window->getFileList()->getSelectedIndex(), 1);
+}
+
+TEST_F(MainWindowHandOver, openFileOpensAPictureAddedAfterTheFolderWasListed)
+{
+    writePicture(pictures() / "a.jpg");
+    openWindowOn(pictures());
+    ASSERT_TRUE(waitForPicture("a.jpg"));
+    writePicture(pictures() / "b.jpg");
+    displaytest::DialogAnswers answers(
+        {displaytest::selectFiles({(pictures() / "b.jpg").string()}), displaytest::respond(GTK_RESPONSE_ACCEPT)});
+    chooseMenuItem(*window, m_input, "File", "Open File...");
+    EXPECT_TRUE(waitForPicture("b.jpg"));
+    EXPECT_TRUE(answers.finished());
+    EXPECT_EQ(listedNames(), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+    EXPECT_TRUE(messageBoxes->shown.empty()) << testing::PrintToString(boxTitles());
+}
+
+}
+}
