@@ -1,5 +1,7 @@
 #include "lumivex/image/BmpDecoding.h"
 
+#include "lumivex/image/BitmapAlpha.h"
+
 #include <array>
 #include <bit>
 #include <cstring>
@@ -94,30 +96,16 @@ void decodeRow24(const uint8_t* row, uint8_t* target, uint32_t width)
         putBmpColour(target, row[2], row[1], row[0], bmpOpaque);
 }
 
-// Answers whether a pixel has a non-zero alpha sample.
-bool decodeMaskedRow(const uint8_t* row, uint8_t* target, uint32_t width, uint16_t bitCount,
+void decodeMaskedRow(const uint8_t* row, uint8_t* target, uint32_t width, uint16_t bitCount,
                      const SBmpChannels& channels)
 {
-    bool alphaSeen = false;
     const uint32_t step = bitCount / 8u;
     for (uint32_t x = 0; x < width; ++x, row += step, target += 4) {
         uint32_t value = uint32_t{row[0]} | uint32_t{row[1]} << 8;
         if (step == 4)
             value |= uint32_t{row[2]} << 16 | uint32_t{row[3]} << 24;
         const uint8_t alpha = channels.hasAlpha ? channels.alpha(value) : bmpOpaque;
-        alphaSeen = alphaSeen || alpha != 0;
         putBmpColour(target, channels.red(value), channels.green(value), channels.blue(value), alpha);
-    }
-    return alphaSeen;
-}
-
-void makeOpaque(FIBITMAP* bitmap)
-{
-    const unsigned width = FreeImage_GetWidth(bitmap);
-    for (unsigned y = 0; y < FreeImage_GetHeight(bitmap); ++y) {
-        BYTE* line = FreeImage_GetScanLine(bitmap, static_cast<int>(y));
-        for (unsigned x = 0; x < width; ++x)
-            line[x * 4 + FI_RGBA_ALPHA] = bmpOpaque;
     }
 }
 
@@ -138,7 +126,6 @@ UBitmap decodeUncompressed(const uint8_t* file, const SBmpHeader& header)
     const BmpColourTable table = bmpColourTable(file, header);
     const SBmpChannels channels(header.masks);
     const uint64_t stride = header.rowStride();
-    bool alphaSeen = false;
     for (uint32_t y = 0; y < height; ++y) {
         const uint8_t* row = file + header.pixelOffset + y * stride;
         // FreeImage's scan lines, like the rows of a bottom-up file, start
@@ -149,10 +136,10 @@ UBitmap decodeUncompressed(const uint8_t* file, const SBmpHeader& header)
         else if (header.bitCount == 24)
             decodeRow24(row, target, width);
         else
-            alphaSeen = decodeMaskedRow(row, target, width, header.bitCount, channels) || alphaSeen;
+            decodeMaskedRow(row, target, width, header.bitCount, channels);
     }
-    if (channels.hasAlpha && !alphaSeen)
-        makeOpaque(bitmap.get());
+    if (channels.hasAlpha)
+        makeOpaqueWhenAlphaIsAllZero(bitmap.get());
     return bitmap;
 }
 
