@@ -15,9 +15,9 @@ namespace lvx {
 // BMP, TGA and TIFF files are screened before their pixels are decoded
 // (BmpFileHeader.h, TgaFileHeader.h, TiffPixelData.h): one that cannot
 // hold the pixels it declares is refused, and so is a bitmap FreeImage
-// gives without its pixels. BMP pixels are decoded by BmpDecoding.h, not by
-// FreeImage; TGA colour maps that FreeImage reads wrong are made plain
-// first. Size and CMYK refusals are logged with the path. A grey PNG's
+// gives without its pixels. BMP and TGA pixels are decoded by
+// BmpDecoding.h and TgaDecoding.h, not by FreeImage. Size and CMYK
+// refusals are logged with the path. A grey PNG's
 // transparent level is marked where FreeImage put its pixels
 // (PngGreyTransparency.h).
 UBitmap loadBitmap(FREE_IMAGE_FORMAT format, int flags, const std::string& path, const korvo::String& pathText);

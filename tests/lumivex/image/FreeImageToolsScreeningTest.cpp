@@ -130,9 +130,6 @@ TEST_F(FreeImageToolsScreening, refusesFilesThatCannotHoldThePixelsTheyDeclare)
         {"a.tif", tiffFile(rowStrips({8, 20, 32, 4000}, {12, 12, 12, 12}), rgbTiffRows)},
         {"a.tif", tiledTiff({8, 776, 1544, 2312 + 4000})},
         {"a.tif", tiffFile(rowStrips({8, 20, 32, 44}, {}), rgbTiffRows)},
-        {"a.tga",
-         tgaFile(STgaForm().withType(10, 24).withSize(16, 16), "",
-                 tgaRunLengthPackets(1, pureRed) + tgaRunLengthPackets(1, pureBlue))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << " of " << c.bytes.size() << " bytes");
@@ -173,6 +170,10 @@ TEST_F(FreeImageToolsScreening, loadsFilesThatJustHoldTheirPixels)
          tgaFile(STgaForm().withType(10, 24).withSize(128, 2), "",
                  tgaRunLengthPackets(1, pureRed) + tgaRunLengthPackets(1, pureBlue)),
          halves, 128},
+        {"a.tga",
+         tgaFile(STgaForm().withType(10, 24).withSize(16, 16), "",
+                 tgaRunLengthPackets(1, pureRed) + tgaRunLengthPackets(1, pureBlue)),
+         halves, 16},
         {"a.tga",
          tgaFile(STgaForm().withType(9, 8).withSize(16, 16).withColourMap(0, 2, 24), bgr(pureRed) + bgr(pureBlue),
                  repeated(bytesOf({0x8F, 0}), 8) + repeated(bytesOf({0x8F, 1}), 8)),

@@ -134,7 +134,7 @@ struct STgaForm {
     uint16_t width = 2;
     uint16_t height = 2;
     uint8_t depth = 24;
-    // Rows from the top.
+    // Rows from the top, no alpha bits.
     uint8_t descriptor = 0x20;
 
     STgaForm& withType(uint8_t type, uint8_t bits)
@@ -147,6 +147,13 @@ struct STgaForm {
     {
         width = newWidth;
         height = newHeight;
+        return *this;
+    }
+    // Alpha bits in bits 0-3, rows from the right in bit 4, from the top in
+    // bit 5.
+    STgaForm& withDescriptor(uint8_t bits)
+    {
+        descriptor = bits;
         return *this;
     }
     STgaForm& withColourMap(uint16_t first, uint16_t length, uint8_t bits)
