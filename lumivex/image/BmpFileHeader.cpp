@@ -170,11 +170,16 @@ std::optional<SBmpHeader> parseBmpHeader(const uint8_t* bytes, size_t count, uin
     default:
         return std::nullopt;
     }
+    const uint32_t tableSize = header.bitCount <= 8 ? 1u << header.bitCount : 0;
+    const uint32_t declared = coloursUsed == 0 ? tableSize : std::min(coloursUsed, tableSize);
+    // Without an offset the pixels follow the colour table: the colours
+    // used of indexed pixels (all the indexes reach when 0), or the
+    // optional table of deeper pixels.
+    if (header.pixelOffset == 0)
+        header.pixelOffset = afterHeaders + uint64_t{tableSize != 0 ? declared : coloursUsed} * header.colourEntryBytes;
     if (header.pixelOffset < afterHeaders)
         return std::nullopt;
     if (header.bitCount <= 8) {
-        const uint32_t tableSize = 1u << header.bitCount;
-        const uint32_t declared = coloursUsed == 0 ? tableSize : std::min(coloursUsed, tableSize);
         const uint64_t fitting = (header.pixelOffset - afterHeaders) / header.colourEntryBytes;
         header.colourTableOffset = afterHeaders;
         header.colourCount = static_cast<uint32_t>(std::min<uint64_t>(declared, fitting));

@@ -9,11 +9,12 @@
 //                                   alpha at 52 from 56 bytes on)
 //
 // Pixels are uncompressed (with a colour table at 1, 2, 4 and 8 bits,
-// masks at 16 and 32 bits) or run-length coded (RLE8, RLE4). Anything else
-// is refused: other header sizes and compressions, masks that overlap, have
-// gaps, lie outside the pixel or leave every colour out, pixels that start
-// inside the headers, colour tables without an entry before the pixels,
-// top-down run-length pixels, negative widths.
+// masks at 16 and 32 bits) or run-length coded (RLE8, RLE4). A pixel
+// offset of 0 means the pixels follow the headers, masks and colour table.
+// Anything else is refused: other header sizes and compressions, masks
+// that overlap, have gaps, lie outside the pixel or leave every colour out,
+// pixels that start inside the headers, colour tables without an entry
+// before the pixels, top-down run-length pixels, negative widths.
 #pragma once
 
 #include <cstddef>

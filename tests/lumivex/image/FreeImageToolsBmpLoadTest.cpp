@@ -246,4 +246,49 @@ TEST_F(FreeImageToolsBmpLoad, refusesFormsItCannotDecodeRight)
     EXPECT_TRUE(log->entries.empty());
 }
 
+// Regression: a BMP whose pixel offset is 0 was refused; the pixels follow
+// the headers, the masks and the colour table.
+TEST_F(FreeImageToolsBmpLoad, readsPixelsAfterTheHeadersWhenTheirOffsetIs0)
+{
+    const Pixels opaque = {pureRed, pureGreen, pureBlue, darkBlue};
+    const std::string table4 = bgra(pureRed, 0) + bgra(pureGreen, 0) + bgra(pureBlue, 0) + bgra(darkBlue, 0);
+    const std::string table16 = table4 + std::string(4 * 12, '\x7F');
+    const std::vector<std::string> indexRows = {bytesOf({0, 1}), bytesOf({2, 3})};
+    const std::vector<std::string> rows24 = {bgr(pureRed) + bgr(pureGreen), bgr(pureBlue) + bgr(darkBlue)};
+    const std::vector<std::string> rowsAlpha = {bgra(pureRed, 255) + bgra(pureGreen, 128),
+                                                bgra(pureBlue, 0) + bgra(darkBlue, 255)};
+    const struct {
+        const char* name;
+        SBmpForm form;
+        std::string pixels;
+        int32_t alphaBits;
+        Pixels expected;
+    } cases[] = {
+        {"24 bits", SBmpForm().withBits(24).withPixelOffsetZero(), bmpRows(rows24, 2), 0, opaque},
+        {"24 bits, 124-byte header", SBmpForm().withHeader(124).withBits(24).withPixelOffsetZero(),
+         bmpRows(rows24, 2), 0, opaque},
+        {"24 bits after an optional colour table of 4 colours",
+         SBmpForm().withBits(24).withColours(table4, 4).withPixelOffsetZero(), bmpRows(rows24, 2), 0, opaque},
+        {"8-bit colour table of the 4 colours used",
+         SBmpForm().withBits(8).withColours(table4, 4).withPixelOffsetZero(), bmpRows(indexRows, 2), 0, opaque},
+        {"4-bit colour table of all 16 colours",
+         SBmpForm().withBits(4).withColours(table16, 0).withPixelOffsetZero(),
+         bmpRows({bytesOf({0x01}), bytesOf({0x23})}, 2), 0, opaque},
+        {"8-bit colour table of 3-byte entries, core header",
+         SBmpForm().withHeader(12).withBits(8).withPixelOffsetZero().withColours(
+             bgr(pureRed) + bgr(pureGreen) + bgr(pureBlue) + bgr(darkBlue) + std::string(3 * 252, '\0'), 0),
+         bmpRows(indexRows, 2), 0, opaque},
+        {"alpha bit fields after a 40-byte header",
+         SBmpForm().withBits(32).withMasks(masks8888, 6).withPixelOffsetZero(), bmpRows(rowsAlpha, 2), 8,
+         {pureRed, SPixel{0, 255, 0, 128}, SPixel{255, 0, 0, 0}, darkBlue}},
+        {"RLE8", SBmpForm().withBits(8).withCompression(1).withColours(table4, 4).withPixelOffsetZero(),
+         bytesOf({1, 2, 1, 3, 0, 0, 1, 0, 1, 1, 0, 1}), 0, opaque},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectLoads("a.bmp", bmpFile(c.form, c.pixels), c.alphaBits, c.expected);
+    }
+    EXPECT_TRUE(log->entries.empty());
+}
+
 }

@@ -48,6 +48,8 @@ struct SBmpForm {
     std::vector<uint32_t> masks;
     // Entries of 4 bytes (3 after a core header).
     std::string colourTable;
+    // The pixel offset written as 0.
+    bool offsetZero = false;
 
     SBmpForm& withHeader(uint32_t size)
     {
@@ -81,6 +83,11 @@ struct SBmpForm {
     {
         colourTable = std::move(table);
         coloursUsed = used;
+        return *this;
+    }
+    SBmpForm& withPixelOffsetZero()
+    {
+        offsetZero = true;
         return *this;
     }
 };
@@ -121,8 +128,8 @@ inline std::string bmpFile(const SBmpForm& form, const std::string& pixels)
     }
     const std::string headers = info + masks + form.colourTable;
     const size_t pixelOffset = 14 + headers.size();
-    return "BM" + littleEndian(pixelOffset + pixels.size(), 4) + littleEndian(0, 4) + littleEndian(pixelOffset, 4)
-        + headers + pixels;
+    return "BM" + littleEndian(pixelOffset + pixels.size(), 4) + littleEndian(0, 4)
+        + littleEndian(form.offsetZero ? 0 : pixelOffset, 4) + headers + pixels;
 }
 
 struct STgaForm {
