@@ -146,9 +146,9 @@ UBitmap decodeUncompressed(const uint8_t* file, const SBmpHeader& header)
 // Puts the colours of run-length coded indexes into the bitmap, rows from
 // the bottom: runs of one index (two alternating ones at 4 bits), literal
 // indexes padded to 2 bytes, and the escapes end of row, end of picture and
-// move. Pixels no code reaches keep the colour of index 0. False for codes
-// past a row's end or the picture's top and for codes that end before the
-// picture does.
+// move. Pixels no code reaches keep the colour they have. Without a bitmap
+// only checks the codes. False for codes past a row's end or the picture's
+// top and for codes that end before the picture does.
 bool decodeRuns(const uint8_t* codes, size_t size, const SBmpHeader& header, const BmpColourTable& table,
                 FIBITMAP* bitmap)
 {
@@ -170,14 +170,14 @@ bool decodeRuns(const uint8_t* codes, size_t size, const SBmpHeader& header, con
         const uint8_t count = codes[at];
         const uint8_t second = codes[at + 1];
         at += 2;
-        BYTE* row = FreeImage_GetScanLine(bitmap, static_cast<int>(y)) + uint64_t{x} * 4;
+        BYTE* row = bitmap ? FreeImage_GetScanLine(bitmap, static_cast<int>(y)) + uint64_t{x} * 4 : nullptr;
         if (count > 0) {
             if (count > width - x)
                 return false;
             // At 4 bits the run alternates the byte's two indexes.
             const uint8_t* colours[2] = {table[fourBits ? second >> 4 : second].data(),
                                          table[fourBits ? second & 0x0F : second].data()};
-            for (uint32_t position = 0; position < count; ++position, row += 4)
+            for (uint32_t position = 0; row && position < count; ++position, row += 4)
                 std::memcpy(row, colours[position % 2], 4);
             x += count;
         } else if (second == 0) {
@@ -196,7 +196,7 @@ bool decodeRuns(const uint8_t* codes, size_t size, const SBmpHeader& header, con
             const size_t paddedBytes = indexBytes + indexBytes % 2;
             if (second > width - x || size - at < paddedBytes)
                 return false;
-            for (uint32_t position = 0; position < second; ++position, row += 4)
+            for (uint32_t position = 0; row && position < second; ++position, row += 4)
                 std::memcpy(row, table[indexAt(codes + at, position)].data(), 4);
             x += second;
             at += paddedBytes;
@@ -205,21 +205,33 @@ bool decodeRuns(const uint8_t* codes, size_t size, const SBmpHeader& header, con
     return true;
 }
 
+// Every pixel in the colour; one line set pixel by pixel, the others copied.
+void fillBmpBitmap(FIBITMAP* bitmap, const BmpColour& colour)
+{
+    const unsigned width = FreeImage_GetWidth(bitmap);
+    BYTE* first = FreeImage_GetScanLine(bitmap, 0);
+    for (unsigned x = 0; x < width; ++x)
+        std::memcpy(first + x * 4, colour.data(), colour.size());
+    for (unsigned y = 1; y < FreeImage_GetHeight(bitmap); ++y)
+        std::memcpy(FreeImage_GetScanLine(bitmap, static_cast<int>(y)), first, size_t{width} * 4);
+}
+
+// The codes are checked before the bitmap is made: moves and an early end
+// let a few bytes declare a picture of any size, and broken ones cost no
+// more than reading them. Pixels no code reaches have the colour of index 0.
 UBitmap decodeRunLength(const FileBytes& file, const SBmpHeader& header)
 {
+    const BmpColourTable table = bmpColourTable(file.data(), header);
+    const uint8_t* codes = file.data() + header.pixelOffset;
+    const size_t size = file.size() - header.pixelOffset;
+    if (!decodeRuns(codes, size, header, table, nullptr))
+        return nullptr;
     UBitmap bitmap = allocateBmpBitmap(header);
     if (!bitmap)
         return nullptr;
-    const BmpColourTable table = bmpColourTable(file.data(), header);
-    const unsigned width = FreeImage_GetWidth(bitmap.get());
-    for (unsigned y = 0; y < FreeImage_GetHeight(bitmap.get()); ++y) {
-        BYTE* line = FreeImage_GetScanLine(bitmap.get(), static_cast<int>(y));
-        for (unsigned x = 0; x < width; ++x)
-            std::memcpy(line + x * 4, table[0].data(), 4);
-    }
-    const size_t pixelOffset = header.pixelOffset;
-    if (!decodeRuns(file.data() + pixelOffset, file.size() - pixelOffset, header, table, bitmap.get()))
-        return nullptr;
+    fillBmpBitmap(bitmap.get(), table[0]);
+    // Codes that passed the check decode whole.
+    decodeRuns(codes, size, header, table, bitmap.get());
     return bitmap;
 }
 

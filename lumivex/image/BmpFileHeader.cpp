@@ -22,8 +22,8 @@ constexpr uint32_t runLength4 = 2;
 constexpr uint32_t bitFields = 3;
 constexpr uint32_t alphaBitFields = 6;
 
-// Pixels a two-byte run codes at the most.
-constexpr uint64_t largestRun = 255;
+// The bytes of the shortest run-length codes: end of picture.
+constexpr uint64_t leastCodeBytes = 2;
 
 uint16_t bmpLittle16(const uint8_t* bytes)
 {
@@ -104,9 +104,8 @@ bool SBmpHeader::fileHoldsPixels() const
     if (width < 1 || height < 1 || pixelOffset > fileSize)
         return false;
     const uint64_t available = fileSize - pixelOffset;
-    const auto pixelCount = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     if (runLength)
-        return (pixelCount * 2 + largestRun - 1) / largestRun <= available;
+        return available >= leastCodeBytes;
     const uint64_t lastRow = (static_cast<uint64_t>(width) * bitCount + 7) / 8;
     return lastRow <= available && static_cast<uint64_t>(height) - 1 <= (available - lastRow) / rowStride();
 }

@@ -56,8 +56,9 @@ struct SBmpHeader {
     // Bytes of a row of uncompressed pixels, padded to 4 bytes.
     uint64_t rowStride() const;
     // Whether the file holds the pixels: every row of uncompressed pixels
-    // (the last without its padding), or, run-length coded, enough bytes
-    // for the pixels at the most a run can hold (255 pixels in 2 bytes).
+    // (the last without its padding), or, run-length coded, one code: moves
+    // and an early end of the picture let a few codes cover any number of
+    // pixels, and BmpDecoding.h checks the codes before it decodes them.
     bool fileHoldsPixels() const;
 };
 

@@ -291,4 +291,75 @@ TEST_F(FreeImageToolsBmpLoad, readsPixelsAfterTheHeadersWhenTheirOffsetIs0)
     EXPECT_TRUE(log->entries.empty());
 }
 
+// Run-length codes for a box of index 1 in a picture of index 0: moves to
+// its bottom left corner (the bottom row is row 0), a run per row, and then
+// the end of the picture. At 4 bits a run byte holds two indexes.
+std::string boxCodes(bool fourBits, int left, int bottom, int width, int height)
+{
+    std::string codes;
+    const auto move = [&codes](int right, int up) {
+        for (; right > 0 || up > 0; right -= std::min(right, 255), up -= std::min(up, 255))
+            codes += bytesOf({0, 2, std::min(right, 255), std::min(up, 255)});
+    };
+    move(left, bottom);
+    for (int row = 0; row < height; ++row) {
+        if (row > 0) {
+            codes += bytesOf({0, 0});
+            move(left, 0);
+        }
+        for (int done = 0; done < width; done += 254)
+            codes += bytesOf({std::min(width - done, 254), fourBits ? 0x11 : 1});
+    }
+    return codes + bytesOf({0, 1});
+}
+
+// Regression: run-length BMPs of ordinary sizes whose moves and early end
+// skip most pixels were refused: the screen asked for 2 bytes of codes per
+// 255 pixels of the whole picture.
+TEST_F(FreeImageToolsBmpLoad, readsRunLengthPicturesWhoseMovesAndEndSkipMostPixels)
+{
+    const SPixel white{255, 255, 255, 255};
+    const std::string table2 = bgra(white, 0) + bgra(pureBlue, 0);
+    const struct {
+        const char* name;
+        int32_t width;
+        int32_t height;
+        uint16_t bits;
+        int left;
+        int bottom;
+        int boxWidth;
+        int boxHeight;
+    } cases[] = {
+        {"RLE8, 640 x 480", 640, 480, 8, 270, 215, 100, 50},
+        {"RLE4, 640 x 480", 640, 480, 4, 270, 215, 100, 50},
+        {"RLE8, 1600 x 1200, a box near the top right", 1600, 1200, 8, 1200, 1100, 300, 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SBmpForm form = SBmpForm()
+                                  .withSize(c.width, c.height)
+                                  .withBits(c.bits)
+                                  .withCompression(c.bits == 8 ? 1 : 2)
+                                  .withColours(table2, 2);
+        testsupport::writeText(path("a.bmp"),
+                               bmpFile(form, boxCodes(c.bits == 4, c.left, c.bottom, c.boxWidth, c.boxHeight)));
+        const korvo::P<korvo::gui::IImage> image = tools->loadImage(*uri("a.bmp"), nullptr);
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->getSize(), (korvo::CSize{c.width, c.height}));
+        int64_t wrongPixels = 0;
+        for (int32_t y = 0; y < c.height; ++y) {
+            const int32_t row = c.height - 1 - y;
+            for (int32_t x = 0; x < c.width; ++x) {
+                const bool inBox = x >= c.left && x < c.left + c.boxWidth && row >= c.bottom
+                    && row < c.bottom + c.boxHeight;
+                const SPixel got = pixelAt(*image, x, y);
+                wrongPixels += SPixel{got.blue, got.green, got.red, 255} != (inBox ? pureBlue : white);
+            }
+        }
+        EXPECT_EQ(wrongPixels, 0);
+        EXPECT_TRUE(tools->loadThumbnail(*uri("a.bmp"), 80));
+    }
+    EXPECT_TRUE(log->entries.empty());
+}
+
 }

@@ -118,7 +118,7 @@ TEST_F(FreeImageToolsScreening, refusesFilesThatCannotHoldThePixelsTheyDeclare)
         {"a.bmp", bmpFile(SBmpForm().withBits(24), rows24.substr(0, rows24.size() - 3))},
         {"a.bmp",
          bmpFile(SBmpForm().withSize(16000, 16000).withBits(8).withCompression(1).withColours(table2, 2),
-                 std::string(100, '\0') + bytesOf({0, 1}))},
+                 std::string(100, '\0'))},
         {"a.tga", tgaFile(hugeTga, "", "")},
         {"a.tga", tgaFile(STgaForm(), "", std::string(11, '\x40'))},
         {"a.tga", tgaFile(STgaForm(hugeTga).withType(10, 32), "", std::string(1000, '\xFF'))},
