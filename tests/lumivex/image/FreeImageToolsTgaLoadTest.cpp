@@ -50,9 +50,9 @@ std::string runPacket(int count)
     return bytesOf({0x80 | (count - 1)});
 }
 
-const Pixels fourColours = {pureRed, pureGreen, pureBlue, darkBlue};
+const Pixels fourTgaColours = {pureRed, pureGreen, pureBlue, darkBlue};
 
-std::string fourColours24()
+std::string fourTgaColourBytes()
 {
     return bgr(pureRed) + bgr(pureGreen) + bgr(pureBlue) + bgr(darkBlue);
 }
@@ -185,25 +185,25 @@ TEST_F(FreeImageToolsTgaLoad, readsAlphaOnlyWhereDeclaredAndNotZeroEverywhere)
         int32_t alphaBits;
         Pixels expected;
     } cases[] = {
-        {"32 bits, no alpha bits, every alpha 0", raw32, "", zeroAlpha, 0, fourColours},
-        {"32 bits, no alpha bits, alpha bytes set", raw32, "", someAlpha, 0, fourColours},
+        {"32 bits, no alpha bits, every alpha 0", raw32, "", zeroAlpha, 0, fourTgaColours},
+        {"32 bits, no alpha bits, alpha bytes set", raw32, "", someAlpha, 0, fourTgaColours},
         {"32 bits, 8 alpha bits, every alpha 0", STgaForm(raw32).withDescriptor(fromTopWithAlpha), "", zeroAlpha, 0,
-         fourColours},
+         fourTgaColours},
         {"32 bits, 8 alpha bits", STgaForm(raw32).withDescriptor(fromTopWithAlpha), "", someAlpha, 8, translucent},
         {"32 bits from the bottom, 8 alpha bits, every alpha 0",
          STgaForm(raw32).withDescriptor(fromBottomWithAlpha), "",
-         bgra(pureBlue, 0) + bgra(darkBlue, 0) + bgra(pureRed, 0) + bgra(pureGreen, 0), 0, fourColours},
+         bgra(pureBlue, 0) + bgra(darkBlue, 0) + bgra(pureRed, 0) + bgra(pureGreen, 0), 0, fourTgaColours},
         {"32 bits run-length coded, 8 alpha bits, every alpha 0",
-         STgaForm(runLength32).withDescriptor(fromTopWithAlpha), "", rawPacket(4) + zeroAlpha, 0, fourColours},
-        {"32 bits run-length coded, no alpha bits", runLength32, "", rawPacket(4) + someAlpha, 0, fourColours},
+         STgaForm(runLength32).withDescriptor(fromTopWithAlpha), "", rawPacket(4) + zeroAlpha, 0, fourTgaColours},
+        {"32 bits run-length coded, no alpha bits", runLength32, "", rawPacket(4) + someAlpha, 0, fourTgaColours},
         {"32 bits run-length coded, 8 alpha bits", STgaForm(runLength32).withDescriptor(fromTopWithAlpha), "",
          rawPacket(4) + someAlpha, 8, translucent},
-        {"32-bit entries, no alpha bits", mapped32, someAlpha, indexesFrom(0), 0, fourColours},
+        {"32-bit entries, no alpha bits", mapped32, someAlpha, indexesFrom(0), 0, fourTgaColours},
         {"32-bit entries, 8 alpha bits, every alpha 0", STgaForm(mapped32).withDescriptor(fromTopWithAlpha),
-         zeroAlpha, indexesFrom(0), 0, fourColours},
+         zeroAlpha, indexesFrom(0), 0, fourTgaColours},
         {"32-bit entries, 8 alpha bits", STgaForm(mapped32).withDescriptor(fromTopWithAlpha), someAlpha,
          indexesFrom(0), 8, translucent},
-        {"24 bits, 8 alpha bits", STgaForm().withDescriptor(fromTopWithAlpha), "", fourColours24(), 0, fourColours},
+        {"24 bits, 8 alpha bits", STgaForm().withDescriptor(fromTopWithAlpha), "", fourTgaColourBytes(), 0, fourTgaColours},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,11 +224,11 @@ TEST_F(FreeImageToolsTgaLoad, readsEveryPixelFormInEveryRowOrder)
         Pixels expected;
     } cases[] = {
         {"24 bits, rows from the bottom", STgaForm().withDescriptor(0x00),
-         bgr(pureBlue) + bgr(darkBlue) + bgr(pureRed) + bgr(pureGreen), fourColours},
+         bgr(pureBlue) + bgr(darkBlue) + bgr(pureRed) + bgr(pureGreen), fourTgaColours},
         {"24 bits, rows from the right", STgaForm().withDescriptor(0x30),
-         bgr(pureGreen) + bgr(pureRed) + bgr(darkBlue) + bgr(pureBlue), fourColours},
+         bgr(pureGreen) + bgr(pureRed) + bgr(darkBlue) + bgr(pureBlue), fourTgaColours},
         {"24 bits, rows from the bottom and the right", STgaForm().withDescriptor(0x10),
-         bgr(darkBlue) + bgr(pureBlue) + bgr(pureGreen) + bgr(pureRed), fourColours},
+         bgr(darkBlue) + bgr(pureBlue) + bgr(pureGreen) + bgr(pureRed), fourTgaColours},
         {"15 bits", STgaForm().withType(tgaTrueColour, 15), words16, {pureRed, pureGreen, pureBlue, darkBlue16}},
         {"16 bits", STgaForm().withType(tgaTrueColour, 16), words16, {pureRed, pureGreen, pureBlue, darkBlue16}},
         {"16 bits run-length coded", STgaForm().withType(tgaRunLengthTrueColour, 16),
@@ -238,7 +238,7 @@ TEST_F(FreeImageToolsTgaLoad, readsEveryPixelFormInEveryRowOrder)
         {"grey levels run-length coded", STgaForm().withType(tgaRunLengthGrey, 8),
          runPacket(2) + bytesOf({70}) + rawPacket(2) + bytesOf({255, 128}), {grey(70), grey(70), grey(255), grey(128)}},
         {"24 bits run-length coded, packets across rows", STgaForm().withType(tgaRunLengthTrueColour, 24),
-         rawPacket(3) + bgr(pureRed) + bgr(pureGreen) + bgr(pureBlue) + runPacket(1) + bgr(darkBlue), fourColours},
+         rawPacket(3) + bgr(pureRed) + bgr(pureGreen) + bgr(pureBlue) + runPacket(1) + bgr(darkBlue), fourTgaColours},
         {"24 bits run-length coded, rows from the bottom and the right",
          STgaForm().withType(tgaRunLengthTrueColour, 24).withDescriptor(0x10),
          runPacket(2) + bgr(darkBlue) + rawPacket(2) + bgr(pureRed) + bgr(pureBlue),
@@ -298,9 +298,9 @@ TEST_F(FreeImageToolsTgaLoad, refusesPixelsThatEndBeforeThePictureAndFormsItCann
          tgaFile(runLength8x2, "", runPacket(14) + bgr(pureRed) + rawPacket(2) + bgr(pureBlue))},
         {"grey levels of 16 bits", tgaFile(STgaForm().withType(tgaGrey, 16), "", wordBytes({0, 1, 2, 3}, 2))},
         {"true colour of 8 bits", tgaFile(STgaForm().withType(tgaTrueColour, 8), "", indexesFrom(0))},
-        {"true colour of 20 bits", tgaFile(STgaForm().withType(tgaTrueColour, 20), "", fourColours24())},
-        {"Huffman coded pixels", tgaFile(STgaForm().withType(32, 24), "", fourColours24())},
-        {"no pixels", tgaFile(STgaForm().withType(0, 24), "", fourColours24())},
+        {"true colour of 20 bits", tgaFile(STgaForm().withType(tgaTrueColour, 20), "", fourTgaColourBytes())},
+        {"Huffman coded pixels", tgaFile(STgaForm().withType(32, 24), "", fourTgaColourBytes())},
+        {"no pixels", tgaFile(STgaForm().withType(0, 24), "", fourTgaColourBytes())},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
