@@ -5,6 +5,7 @@
 #include "lumivex/image/FileBytes.h"
 #include "lumivex/image/PictureSides.h"
 #include "lumivex/image/PngGreyTransparency.h"
+#include "lumivex/image/TgaDecoding.h"
 #include "lumivex/image/TgaFileHeader.h"
 #include "lumivex/image/TiffGreyAlpha.h"
 #include "lumivex/image/TiffScreening.h"
@@ -45,15 +46,13 @@ UBitmap loadBmp(const std::string& path, const String& pathText)
     return readFileBytes(path, bytes) ? decodeBmp(bytes, *header) : nullptr;
 }
 
-UBitmap loadTga(int flags, const std::string& path, const String& pathText)
+UBitmap loadTga(const std::string& path, const String& pathText)
 {
-    const std::optional<STgaFileHeader> file = readTgaFileHeader(path);
-    if (!file || !hasSaneSize(file->header.width, file->header.height, pathText) || !file->fileHoldsPixels())
+    const std::optional<STgaFileHeader> header = readTgaFileHeader(path);
+    if (!header || !hasSaneSize(header->header.width, header->header.height, pathText) || !header->fileHoldsPixels())
         return nullptr;
-    if (file->hasPlainColourMap())
-        return UBitmap(FreeImage_Load(FIF_TARGA, path.c_str(), flags));
-    const std::optional<FileBytes> plain = readTgaWithPlainColourMap(path, *file);
-    return plain ? loadBitmapFromBytes(FIF_TARGA, plain->data(), plain->size(), flags) : nullptr;
+    FileBytes bytes;
+    return readFileBytes(path, bytes) ? decodeTga(bytes, *header) : nullptr;
 }
 
 // Screened before FreeImage reads any of it, its header too: FreeImage
@@ -94,7 +93,7 @@ UBitmap loadBitmap(FREE_IMAGE_FORMAT format, int flags, const std::string& path,
     if (format == FIF_BMP)
         bitmap = loadBmp(path, pathText);
     else if (format == FIF_TARGA)
-        bitmap = loadTga(flags, path, pathText);
+        bitmap = loadTga(path, pathText);
     else if (format == FIF_TIFF)
         bitmap = loadTiff(flags | formatFlags, path, pathText);
     else

@@ -17,9 +17,9 @@ namespace lvx {
 // hold the pixels it declares is refused, and so is a bitmap FreeImage
 // gives without its pixels; a TIFF also when FreeImage does not decode its
 // layout of samples right. 16-bit grey TIFF with alpha is made plain
-// (TiffGreyAlpha.h). BMP pixels are decoded by BmpDecoding.h, not by
-// FreeImage; TGA colour maps that FreeImage reads wrong are made plain
-// first. Size and CMYK refusals are logged with the path. A grey PNG's
+// (TiffGreyAlpha.h). BMP and TGA pixels are decoded by BmpDecoding.h and
+// TgaDecoding.h, not by FreeImage. Size and CMYK refusals are logged with
+// the path. A grey PNG's
 // transparent level is marked where FreeImage put its pixels
 // (PngGreyTransparency.h).
 UBitmap loadBitmap(FREE_IMAGE_FORMAT format, int flags, const std::string& path, const korvo::String& pathText);

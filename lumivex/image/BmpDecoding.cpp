@@ -1,5 +1,7 @@
 #include "lumivex/image/BmpDecoding.h"
 
+#include "lumivex/image/BitmapAlpha.h"
+
 #include <array>
 #include <bit>
 #include <cstring>
@@ -94,30 +96,16 @@ void decodeRow24(const uint8_t* row, uint8_t* target, uint32_t width)
         putBmpColour(target, row[2], row[1], row[0], bmpOpaque);
 }
 
-// Answers whether a pixel has a non-zero alpha sample.
-bool decodeMaskedRow(const uint8_t* row, uint8_t* target, uint32_t width, uint16_t bitCount,
+void decodeMaskedRow(const uint8_t* row, uint8_t* target, uint32_t width, uint16_t bitCount,
                      const SBmpChannels& channels)
 {
-    bool alphaSeen = false;
     const uint32_t step = bitCount / 8u;
     for (uint32_t x = 0; x < width; ++x, row += step, target += 4) {
         uint32_t value = uint32_t{row[0]} | uint32_t{row[1]} << 8;
         if (step == 4)
             value |= uint32_t{row[2]} << 16 | uint32_t{row[3]} << 24;
         const uint8_t alpha = channels.hasAlpha ? channels.alpha(value) : bmpOpaque;
-        alphaSeen = alphaSeen || alpha != 0;
         putBmpColour(target, channels.red(value), channels.green(value), channels.blue(value), alpha);
-    }
-    return alphaSeen;
-}
-
-void makeOpaque(FIBITMAP* bitmap)
-{
-    const unsigned width = FreeImage_GetWidth(bitmap);
-    for (unsigned y = 0; y < FreeImage_GetHeight(bitmap); ++y) {
-        BYTE* line = FreeImage_GetScanLine(bitmap, static_cast<int>(y));
-        for (unsigned x = 0; x < width; ++x)
-            line[x * 4 + FI_RGBA_ALPHA] = bmpOpaque;
     }
 }
 
@@ -138,7 +126,6 @@ UBitmap decodeUncompressed(const uint8_t* file, const SBmpHeader& header)
     const BmpColourTable table = bmpColourTable(file, header);
     const SBmpChannels channels(header.masks);
     const uint64_t stride = header.rowStride();
-    bool alphaSeen = false;
     for (uint32_t y = 0; y < height; ++y) {
         const uint8_t* row = file + header.pixelOffset + y * stride;
         // FreeImage's scan lines, like the rows of a bottom-up file, start
@@ -149,19 +136,19 @@ UBitmap decodeUncompressed(const uint8_t* file, const SBmpHeader& header)
         else if (header.bitCount == 24)
             decodeRow24(row, target, width);
         else
-            alphaSeen = decodeMaskedRow(row, target, width, header.bitCount, channels) || alphaSeen;
+            decodeMaskedRow(row, target, width, header.bitCount, channels);
     }
-    if (channels.hasAlpha && !alphaSeen)
-        makeOpaque(bitmap.get());
+    if (channels.hasAlpha)
+        makeOpaqueWhenAlphaIsAllZero(bitmap.get());
     return bitmap;
 }
 
 // Puts the colours of run-length coded indexes into the bitmap, rows from
 // the bottom: runs of one index (two alternating ones at 4 bits), literal
 // indexes padded to 2 bytes, and the escapes end of row, end of picture and
-// move. Pixels no code reaches keep the colour of index 0. False for codes
-// past a row's end or the picture's top and for codes that end before the
-// picture does.
+// move. Pixels no code reaches keep the colour they have. Without a bitmap
+// only checks the codes. False for codes past a row's end or the picture's
+// top and for codes that end before the picture does.
 bool decodeRuns(const uint8_t* codes, size_t size, const SBmpHeader& header, const BmpColourTable& table,
                 FIBITMAP* bitmap)
 {
@@ -183,14 +170,14 @@ bool decodeRuns(const uint8_t* codes, size_t size, const SBmpHeader& header, con
         const uint8_t count = codes[at];
         const uint8_t second = codes[at + 1];
         at += 2;
-        BYTE* row = FreeImage_GetScanLine(bitmap, static_cast<int>(y)) + uint64_t{x} * 4;
+        BYTE* row = bitmap ? FreeImage_GetScanLine(bitmap, static_cast<int>(y)) + uint64_t{x} * 4 : nullptr;
         if (count > 0) {
             if (count > width - x)
                 return false;
             // At 4 bits the run alternates the byte's two indexes.
             const uint8_t* colours[2] = {table[fourBits ? second >> 4 : second].data(),
                                          table[fourBits ? second & 0x0F : second].data()};
-            for (uint32_t position = 0; position < count; ++position, row += 4)
+            for (uint32_t position = 0; row && position < count; ++position, row += 4)
                 std::memcpy(row, colours[position % 2], 4);
             x += count;
         } else if (second == 0) {
@@ -209,7 +196,7 @@ bool decodeRuns(const uint8_t* codes, size_t size, const SBmpHeader& header, con
             const size_t paddedBytes = indexBytes + indexBytes % 2;
             if (second > width - x || size - at < paddedBytes)
                 return false;
-            for (uint32_t position = 0; position < second; ++position, row += 4)
+            for (uint32_t position = 0; row && position < second; ++position, row += 4)
                 std::memcpy(row, table[indexAt(codes + at, position)].data(), 4);
             x += second;
             at += paddedBytes;
@@ -218,21 +205,33 @@ bool decodeRuns(const uint8_t* codes, size_t size, const SBmpHeader& header, con
     return true;
 }
 
+// Every pixel in the colour; one line set pixel by pixel, the others copied.
+void fillBmpBitmap(FIBITMAP* bitmap, const BmpColour& colour)
+{
+    const unsigned width = FreeImage_GetWidth(bitmap);
+    BYTE* first = FreeImage_GetScanLine(bitmap, 0);
+    for (unsigned x = 0; x < width; ++x)
+        std::memcpy(first + x * 4, colour.data(), colour.size());
+    for (unsigned y = 1; y < FreeImage_GetHeight(bitmap); ++y)
+        std::memcpy(FreeImage_GetScanLine(bitmap, static_cast<int>(y)), first, size_t{width} * 4);
+}
+
+// The codes are checked before the bitmap is made: moves and an early end
+// let a few bytes declare a picture of any size, and broken ones cost no
+// more than reading them. Pixels no code reaches have the colour of index 0.
 UBitmap decodeRunLength(const FileBytes& file, const SBmpHeader& header)
 {
+    const BmpColourTable table = bmpColourTable(file.data(), header);
+    const uint8_t* codes = file.data() + header.pixelOffset;
+    const size_t size = file.size() - header.pixelOffset;
+    if (!decodeRuns(codes, size, header, table, nullptr))
+        return nullptr;
     UBitmap bitmap = allocateBmpBitmap(header);
     if (!bitmap)
         return nullptr;
-    const BmpColourTable table = bmpColourTable(file.data(), header);
-    const unsigned width = FreeImage_GetWidth(bitmap.get());
-    for (unsigned y = 0; y < FreeImage_GetHeight(bitmap.get()); ++y) {
-        BYTE* line = FreeImage_GetScanLine(bitmap.get(), static_cast<int>(y));
-        for (unsigned x = 0; x < width; ++x)
-            std::memcpy(line + x * 4, table[0].data(), 4);
-    }
-    const size_t pixelOffset = header.pixelOffset;
-    if (!decodeRuns(file.data() + pixelOffset, file.size() - pixelOffset, header, table, bitmap.get()))
-        return nullptr;
+    fillBmpBitmap(bitmap.get(), table[0]);
+    // Codes that passed the check decode whole.
+    decodeRuns(codes, size, header, table, bitmap.get());
     return bitmap;
 }
 

@@ -22,8 +22,8 @@ constexpr uint32_t runLength4 = 2;
 constexpr uint32_t bitFields = 3;
 constexpr uint32_t alphaBitFields = 6;
 
-// Pixels a two-byte run codes at the most.
-constexpr uint64_t largestRun = 255;
+// The bytes of the shortest run-length codes: end of picture.
+constexpr uint64_t leastCodeBytes = 2;
 
 uint16_t bmpLittle16(const uint8_t* bytes)
 {
@@ -104,9 +104,8 @@ bool SBmpHeader::fileHoldsPixels() const
     if (width < 1 || height < 1 || pixelOffset > fileSize)
         return false;
     const uint64_t available = fileSize - pixelOffset;
-    const auto pixelCount = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     if (runLength)
-        return (pixelCount * 2 + largestRun - 1) / largestRun <= available;
+        return available >= leastCodeBytes;
     const uint64_t lastRow = (static_cast<uint64_t>(width) * bitCount + 7) / 8;
     return lastRow <= available && static_cast<uint64_t>(height) - 1 <= (available - lastRow) / rowStride();
 }
@@ -170,11 +169,16 @@ std::optional<SBmpHeader> parseBmpHeader(const uint8_t* bytes, size_t count, uin
     default:
         return std::nullopt;
     }
+    const uint32_t tableSize = header.bitCount <= 8 ? 1u << header.bitCount : 0;
+    const uint32_t declared = coloursUsed == 0 ? tableSize : std::min(coloursUsed, tableSize);
+    // Without an offset the pixels follow the colour table: the colours
+    // used of indexed pixels (all the indexes reach when 0), or the
+    // optional table of deeper pixels.
+    if (header.pixelOffset == 0)
+        header.pixelOffset = afterHeaders + uint64_t{tableSize != 0 ? declared : coloursUsed} * header.colourEntryBytes;
     if (header.pixelOffset < afterHeaders)
         return std::nullopt;
     if (header.bitCount <= 8) {
-        const uint32_t tableSize = 1u << header.bitCount;
-        const uint32_t declared = coloursUsed == 0 ? tableSize : std::min(coloursUsed, tableSize);
         const uint64_t fitting = (header.pixelOffset - afterHeaders) / header.colourEntryBytes;
         header.colourTableOffset = afterHeaders;
         header.colourCount = static_cast<uint32_t>(std::min<uint64_t>(declared, fitting));

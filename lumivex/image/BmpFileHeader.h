@@ -9,11 +9,12 @@
 //                                   alpha at 52 from 56 bytes on)
 //
 // Pixels are uncompressed (with a colour table at 1, 2, 4 and 8 bits,
-// masks at 16 and 32 bits) or run-length coded (RLE8, RLE4). Anything else
-// is refused: other header sizes and compressions, masks that overlap, have
-// gaps, lie outside the pixel or leave every colour out, pixels that start
-// inside the headers, colour tables without an entry before the pixels,
-// top-down run-length pixels, negative widths.
+// masks at 16 and 32 bits) or run-length coded (RLE8, RLE4). A pixel
+// offset of 0 means the pixels follow the headers, masks and colour table.
+// Anything else is refused: other header sizes and compressions, masks
+// that overlap, have gaps, lie outside the pixel or leave every colour out,
+// pixels that start inside the headers, colour tables without an entry
+// before the pixels, top-down run-length pixels, negative widths.
 #pragma once
 
 #include <cstddef>
@@ -55,8 +56,9 @@ struct SBmpHeader {
     // Bytes of a row of uncompressed pixels, padded to 4 bytes.
     uint64_t rowStride() const;
     // Whether the file holds the pixels: every row of uncompressed pixels
-    // (the last without its padding), or, run-length coded, enough bytes
-    // for the pixels at the most a run can hold (255 pixels in 2 bytes).
+    // (the last without its padding), or, run-length coded, one code: moves
+    // and an early end of the picture let a few codes cover any number of
+    // pixels, and BmpDecoding.h checks the codes before it decodes them.
     bool fileHoldsPixels() const;
 };
 

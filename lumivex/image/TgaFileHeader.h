@@ -1,47 +1,54 @@
-// The header of a TGA file, read before FreeImage sees the file. FreeImage
-// reads a file whose ID or colour map runs past its end beyond that end,
-// and then returns a bitmap that is none; it decodes a file shorter than its
-// pixels at full size; and it reads a colour map right only when the map
-// belongs to a colour-mapped picture, starts at index 0 and has at most 256
-// entries of 16, 24 or 32 bits (it shifts the colours of a map that starts
-// further on, leaves 15-bit entries grey, writes past its table for longer
-// maps, and reads a true-colour picture's map as pixels).
+// The header of a TGA file, read and screened before its pixels are
+// decoded (TgaDecoding.h). The forms taken:
+//
+//   type     pixels                      depth   colour map
+//   2, 10    true colour                 15, 16, skipped
+//                                        24, 32
+//   3, 11    grey levels                  8      skipped
+//   1,  9    indexes into the colour map  8      entries of 15, 16, 24 or
+//                                                32 bits, the first below
+//                                                index 256
+//
+// Types 9 to 11 are run-length coded. Anything else is refused, and so is
+// a file whose header, ID and colour map run past its end.
 #pragma once
-
-#include "lumivex/image/FileBytes.h"
 
 #include "korvo/gui/image/TGAHeader.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace lvx {
 
+enum class ETgaPixels { trueColour, grey, colourIndexes };
+
 struct STgaFileHeader {
     korvo::gui::STGAHeader header;
     uint64_t fileSize = 0;
+    ETgaPixels pixels = ETgaPixels::trueColour;
+    bool runLength = false;
 
+    uint64_t colourMapOffset() const;
+    uint64_t pixelOffset() const;
+    // Bytes of a colour-map entry.
+    uint32_t entryBytes() const;
+    // Whether the pixels have alpha: the descriptor declares alpha bits for
+    // 32-bit pixels or colour-map entries.
+    bool declaresAlpha() const;
     // Whether the bytes after the header, the ID and the colour map can
     // hold the pixels: all of them raw, or at the most 128 pixels a
-    // run-length packet and at least a pixel's bytes a row.
+    // run-length packet.
     bool fileHoldsPixels() const;
-    // Whether FreeImage reads the picture's colour map right: it has none,
-    // or one it reads as it stands.
-    bool hasPlainColourMap() const;
 };
 
-// The file's header when the file holds all of it and the ID and the colour
-// map that follow it; none otherwise, or when the file cannot be read.
-std::optional<STgaFileHeader> readTgaFileHeader(const std::string& utf8Path);
+// The header from the first bytes of a file of `fileSize` bytes; none when
+// it is not of a form described above or the file cannot hold it, the ID
+// and the colour map.
+std::optional<STgaFileHeader> parseTgaFileHeader(const uint8_t* bytes, size_t count, uint64_t fileSize);
 
-// The file's bytes with a colour map that FreeImage reads right: a
-// colour-mapped picture's map moved to start at index 0 (the indexes
-// before its first entry black), cut to the 256 entries 8-bit indexes
-// reach, 15-bit entries marked as the 16-bit entries FreeImage reads alike;
-// the map of any other picture dropped. None when the file cannot be read
-// or no longer has that header, or when the map cannot be made so: indexes
-// other than 8 bits, entries other than 15, 16, 24 or 32 bits, or a map
-// that starts past index 255.
-std::optional<FileBytes> readTgaWithPlainColourMap(const std::string& utf8Path, const STgaFileHeader& screened);
+// The file's header; none when the file cannot be read or it is refused.
+std::optional<STgaFileHeader> readTgaFileHeader(const std::string& utf8Path);
 
 }

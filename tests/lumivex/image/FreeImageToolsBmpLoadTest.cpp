@@ -246,4 +246,120 @@ TEST_F(FreeImageToolsBmpLoad, refusesFormsItCannotDecodeRight)
     EXPECT_TRUE(log->entries.empty());
 }
 
+// Regression: a BMP whose pixel offset is 0 was refused; the pixels follow
+// the headers, the masks and the colour table.
+TEST_F(FreeImageToolsBmpLoad, readsPixelsAfterTheHeadersWhenTheirOffsetIs0)
+{
+    const Pixels opaque = {pureRed, pureGreen, pureBlue, darkBlue};
+    const std::string table4 = bgra(pureRed, 0) + bgra(pureGreen, 0) + bgra(pureBlue, 0) + bgra(darkBlue, 0);
+    const std::string table16 = table4 + std::string(4 * 12, '\x7F');
+    const std::vector<std::string> indexRows = {bytesOf({0, 1}), bytesOf({2, 3})};
+    const std::vector<std::string> rows24 = {bgr(pureRed) + bgr(pureGreen), bgr(pureBlue) + bgr(darkBlue)};
+    const std::vector<std::string> rowsAlpha = {bgra(pureRed, 255) + bgra(pureGreen, 128),
+                                                bgra(pureBlue, 0) + bgra(darkBlue, 255)};
+    const struct {
+        const char* name;
+        SBmpForm form;
+        std::string pixels;
+        int32_t alphaBits;
+        Pixels expected;
+    } cases[] = {
+        {"24 bits", SBmpForm().withBits(24).withPixelOffsetZero(), bmpRows(rows24, 2), 0, opaque},
+        {"24 bits, 124-byte header", SBmpForm().withHeader(124).withBits(24).withPixelOffsetZero(),
+         bmpRows(rows24, 2), 0, opaque},
+        {"24 bits after an optional colour table of 4 colours",
+         SBmpForm().withBits(24).withColours(table4, 4).withPixelOffsetZero(), bmpRows(rows24, 2), 0, opaque},
+        {"8-bit colour table of the 4 colours used",
+         SBmpForm().withBits(8).withColours(table4, 4).withPixelOffsetZero(), bmpRows(indexRows, 2), 0, opaque},
+        {"4-bit colour table of all 16 colours",
+         SBmpForm().withBits(4).withColours(table16, 0).withPixelOffsetZero(),
+         bmpRows({bytesOf({0x01}), bytesOf({0x23})}, 2), 0, opaque},
+        {"8-bit colour table of 3-byte entries, core header",
+         SBmpForm().withHeader(12).withBits(8).withPixelOffsetZero().withColours(
+             bgr(pureRed) + bgr(pureGreen) + bgr(pureBlue) + bgr(darkBlue) + std::string(3 * 252, '\0'), 0),
+         bmpRows(indexRows, 2), 0, opaque},
+        {"alpha bit fields after a 40-byte header",
+         SBmpForm().withBits(32).withMasks(masks8888, 6).withPixelOffsetZero(), bmpRows(rowsAlpha, 2), 8,
+         {pureRed, SPixel{0, 255, 0, 128}, SPixel{255, 0, 0, 0}, darkBlue}},
+        {"RLE8", SBmpForm().withBits(8).withCompression(1).withColours(table4, 4).withPixelOffsetZero(),
+         bytesOf({1, 2, 1, 3, 0, 0, 1, 0, 1, 1, 0, 1}), 0, opaque},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectLoads("a.bmp", bmpFile(c.form, c.pixels), c.alphaBits, c.expected);
+    }
+    EXPECT_TRUE(log->entries.empty());
+}
+
+// Run-length codes for a box of index 1 in a picture of index 0: moves to
+// its bottom left corner (the bottom row is row 0), a run per row, and then
+// the end of the picture. At 4 bits a run byte holds two indexes.
+std::string boxCodes(bool fourBits, int left, int bottom, int width, int height)
+{
+    std::string codes;
+    const auto move = [&codes](int right, int up) {
+        for (; right > 0 || up > 0; right -= std::min(right, 255), up -= std::min(up, 255))
+            codes += bytesOf({0, 2, std::min(right, 255), std::min(up, 255)});
+    };
+    move(left, bottom);
+    for (int row = 0; row < height; ++row) {
+        if (row > 0) {
+            codes += bytesOf({0, 0});
+            move(left, 0);
+        }
+        for (int done = 0; done < width; done += 254)
+            codes += bytesOf({std::min(width - done, 254), fourBits ? 0x11 : 1});
+    }
+    return codes + bytesOf({0, 1});
+}
+
+// Regression: run-length BMPs of ordinary sizes whose moves and early end
+// skip most pixels were refused: the screen asked for 2 bytes of codes per
+// 255 pixels of the whole picture.
+TEST_F(FreeImageToolsBmpLoad, readsRunLengthPicturesWhoseMovesAndEndSkipMostPixels)
+{
+    const SPixel white{255, 255, 255, 255};
+    const std::string table2 = bgra(white, 0) + bgra(pureBlue, 0);
+    const struct {
+        const char* name;
+        int32_t width;
+        int32_t height;
+        uint16_t bits;
+        int left;
+        int bottom;
+        int boxWidth;
+        int boxHeight;
+    } cases[] = {
+        {"RLE8, 640 x 480", 640, 480, 8, 270, 215, 100, 50},
+        {"RLE4, 640 x 480", 640, 480, 4, 270, 215, 100, 50},
+        {"RLE8, 1600 x 1200, a box near the top right", 1600, 1200, 8, 1200, 1100, 300, 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SBmpForm form = SBmpForm()
+                                  .withSize(c.width, c.height)
+                                  .withBits(c.bits)
+                                  .withCompression(c.bits == 8 ? 1 : 2)
+                                  .withColours(table2, 2);
+        testsupport::writeText(path("a.bmp"),
+                               bmpFile(form, boxCodes(c.bits == 4, c.left, c.bottom, c.boxWidth, c.boxHeight)));
+        const korvo::P<korvo::gui::IImage> image = tools->loadImage(*uri("a.bmp"), nullptr);
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->getSize(), (korvo::CSize{c.width, c.height}));
+        int64_t wrongPixels = 0;
+        for (int32_t y = 0; y < c.height; ++y) {
+            const int32_t row = c.height - 1 - y;
+            for (int32_t x = 0; x < c.width; ++x) {
+                const bool inBox = x >= c.left && x < c.left + c.boxWidth && row >= c.bottom
+                    && row < c.bottom + c.boxHeight;
+                const SPixel got = pixelAt(*image, x, y);
+                wrongPixels += SPixel{got.blue, got.green, got.red, 255} != (inBox ? pureBlue : white);
+            }
+        }
+        EXPECT_EQ(wrongPixels, 0);
+        EXPECT_TRUE(tools->loadThumbnail(*uri("a.bmp"), 80));
+    }
+    EXPECT_TRUE(log->entries.empty());
+}
+
 }

@@ -118,7 +118,7 @@ TEST_F(FreeImageToolsScreening, refusesFilesThatCannotHoldThePixelsTheyDeclare)
         {"a.bmp", bmpFile(SBmpForm().withBits(24), rows24.substr(0, rows24.size() - 3))},
         {"a.bmp",
          bmpFile(SBmpForm().withSize(16000, 16000).withBits(8).withCompression(1).withColours(table2, 2),
-                 std::string(100, '\0') + bytesOf({0, 1}))},
+                 std::string(100, '\0'))},
         {"a.tga", tgaFile(hugeTga, "", "")},
         {"a.tga", tgaFile(STgaForm(), "", std::string(11, '\x40'))},
         {"a.tga", tgaFile(STgaForm(hugeTga).withType(10, 32), "", std::string(1000, '\xFF'))},
@@ -130,9 +130,6 @@ TEST_F(FreeImageToolsScreening, refusesFilesThatCannotHoldThePixelsTheyDeclare)
         {"a.tif", tiffFile(rowStrips({8, 20, 32, 4000}, {12, 12, 12, 12}), rgbTiffRows)},
         {"a.tif", tiledTiff({8, 776, 1544, 2312 + 4000})},
         {"a.tif", tiffFile(rowStrips({8, 20, 32, 44}, {}), rgbTiffRows)},
-        {"a.tga",
-         tgaFile(STgaForm().withType(10, 24).withSize(16, 16), "",
-                 tgaRunLengthPackets(1, pureRed) + tgaRunLengthPackets(1, pureBlue))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << " of " << c.bytes.size() << " bytes");
@@ -173,6 +170,10 @@ TEST_F(FreeImageToolsScreening, loadsFilesThatJustHoldTheirPixels)
          tgaFile(STgaForm().withType(10, 24).withSize(128, 2), "",
                  tgaRunLengthPackets(1, pureRed) + tgaRunLengthPackets(1, pureBlue)),
          halves, 128},
+        {"a.tga",
+         tgaFile(STgaForm().withType(10, 24).withSize(16, 16), "",
+                 tgaRunLengthPackets(1, pureRed) + tgaRunLengthPackets(1, pureBlue)),
+         halves, 16},
         {"a.tga",
          tgaFile(STgaForm().withType(9, 8).withSize(16, 16).withColourMap(0, 2, 24), bgr(pureRed) + bgr(pureBlue),
                  repeated(bytesOf({0x8F, 0}), 8) + repeated(bytesOf({0x8F, 1}), 8)),

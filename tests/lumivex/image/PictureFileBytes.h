@@ -48,6 +48,8 @@ struct SBmpForm {
     std::vector<uint32_t> masks;
     // Entries of 4 bytes (3 after a core header).
     std::string colourTable;
+    // The pixel offset written as 0.
+    bool offsetZero = false;
 
     SBmpForm& withHeader(uint32_t size)
     {
@@ -81,6 +83,11 @@ struct SBmpForm {
     {
         colourTable = std::move(table);
         coloursUsed = used;
+        return *this;
+    }
+    SBmpForm& withPixelOffsetZero()
+    {
+        offsetZero = true;
         return *this;
     }
 };
@@ -121,8 +128,8 @@ inline std::string bmpFile(const SBmpForm& form, const std::string& pixels)
     }
     const std::string headers = info + masks + form.colourTable;
     const size_t pixelOffset = 14 + headers.size();
-    return "BM" + littleEndian(pixelOffset + pixels.size(), 4) + littleEndian(0, 4) + littleEndian(pixelOffset, 4)
-        + headers + pixels;
+    return "BM" + littleEndian(pixelOffset + pixels.size(), 4) + littleEndian(0, 4)
+        + littleEndian(form.offsetZero ? 0 : pixelOffset, 4) + headers + pixels;
 }
 
 struct STgaForm {
@@ -134,7 +141,7 @@ struct STgaForm {
     uint16_t width = 2;
     uint16_t height = 2;
     uint8_t depth = 24;
-    // Rows from the top.
+    // Rows from the top, no alpha bits.
     uint8_t descriptor = 0x20;
 
     STgaForm& withType(uint8_t type, uint8_t bits)
@@ -147,6 +154,13 @@ struct STgaForm {
     {
         width = newWidth;
         height = newHeight;
+        return *this;
+    }
+    // Alpha bits in bits 0-3, rows from the right in bit 4, from the top in
+    // bit 5.
+    STgaForm& withDescriptor(uint8_t bits)
+    {
+        descriptor = bits;
         return *this;
     }
     STgaForm& withColourMap(uint16_t first, uint16_t length, uint8_t bits)
