@@ -85,6 +85,19 @@ String nativeFolderPath(const IURI& folder)
 
 }
 
+std::vector<P<IURI>> movedRecords(const std::vector<P<IURI>>& records, const String& oldPath, const String& newPath)
+{
+    const P<korvo::ISystem> system = korvo::requireSystem();
+    std::vector<P<IURI>> moved;
+    for (const P<IURI>& record : records) {
+        const String path = korvo::uriToNativePath(record.get(), false);
+        moved.push_back(path->regionMatches(oldPath, 0)
+                            ? system->nativePathToURI(concat(newPath, path.substring(oldPath.length(), path.length())))
+                            : record);
+    }
+    return moved;
+}
+
 CCentralBackupStore::CCentralBackupStore(const IURI& databaseFolder, String historyExtension, String logChannel)
     : m_databaseFolder(databaseFolder.clone())
     , m_backupIDFileName(backupIDFileName(korvo::requireSystem()->getUserName()))
@@ -106,6 +119,27 @@ void CCentralBackupStore::addCreatedFile(const IURI& file)
 void CCentralBackupStore::setFolder(const IURI& databaseFolder)
 {
     m_databaseFolder = databaseFolder.clone();
+}
+
+void CCentralBackupStore::followTo(const IURI& databaseFolder)
+{
+    const String oldPath = nativeFolderPath(*m_databaseFolder);
+    const String newPath = nativeFolderPath(databaseFolder);
+    if (newPath.equals(oldPath))
+        return;
+    log(concat(concat(String("Following the database from "), oldPath), concat(String(" to "), newPath)));
+    m_createdFiles = movedRecords(m_createdFiles, oldPath, newPath);
+    m_createdFolders = movedRecords(m_createdFolders, oldPath, newPath);
+    m_databaseFolder = databaseFolder.clone();
+}
+
+void CCentralBackupStore::followMoves()
+{
+    try {
+        followTo(*currentDatabaseFolder(*m_databaseFolder));
+    } catch (const korvo::CException& exception) {
+        logException(exception, String("finding the moved database"));
+    }
 }
 
 void CCentralBackupStore::log(const String& text) const
@@ -165,6 +199,7 @@ void CCentralBackupStore::writeSourceIDFile(const IURI& backupFolder, const Stri
 
 P<IURI> CCentralBackupStore::findBackupFolder(const IURI& pictureFolder)
 {
+    followMoves();
     const String text = readBackupIDFile(pictureFolder);
     // The text comes from the picture folder: only a backup folder in a base
     // folder right under the database folder counts.
@@ -198,6 +233,7 @@ P<IURI> CCentralBackupStore::searchBackupFolderBySourceID(const IURI& baseFolder
 P<IURI> CCentralBackupStore::getBackupFolder(const IURI& pictureFolder)
 {
     const CDatabaseLock lock(*m_databaseFolder, m_logChannel);
+    followTo(*lock.getFolder());
     return findOrCreateBackupFolder(pictureFolder);
 }
 
@@ -259,6 +295,7 @@ P<IURI> CCentralBackupStore::createBackup(const IURI& picture, const IURI* sourc
     // Held until the copy is in the folder: until then another process
     // could roll the folder back as empty.
     const CDatabaseLock lock(*m_databaseFolder, m_logChannel);
+    followTo(*lock.getFolder());
     if (P<IURI> existing = getBackup(picture))
         return existing;
     log(quoted("Creating backup of '", picture, "'."));
@@ -287,6 +324,7 @@ P<IURI> CCentralBackupStore::createBackup(const IURI& picture, const IURI* sourc
 P<IURI> CCentralBackupStore::createHistoryFile(const IURI& picture)
 {
     const CDatabaseLock lock(*m_databaseFolder, m_logChannel);
+    followTo(*lock.getFolder());
     const bool existed = getHistoryFile(picture) != nullptr;
     const P<IURI> pictureFolder = picture.getFolderURI();
     const P<IURI> folder = findOrCreateBackupFolder(*pictureFolder);
@@ -327,8 +365,9 @@ void CCentralBackupStore::removeBackupFolder(const IURI& backupFolder)
         system->deleteFile(idFile.get());
 }
 
-std::optional<CDatabaseLock> CCentralBackupStore::lockOfExistingDatabase() const
+std::optional<CDatabaseLock> CCentralBackupStore::lockOfExistingDatabase()
 {
+    followMoves();
     if (!korvo::requireSystem()->folderExists(m_databaseFolder.get()))
         return std::nullopt;
     return std::optional<CDatabaseLock>(std::in_place, *m_databaseFolder, m_logChannel);
@@ -344,6 +383,8 @@ void CCentralBackupStore::removeAll()
 {
     const P<korvo::ISystem> system = korvo::requireSystem();
     const std::optional<CDatabaseLock> lock = lockOfExistingDatabase();
+    if (lock)
+        followTo(*lock->getFolder());
     for (const P<IURI>& base : subFoldersOf(*m_databaseFolder)) {
         if (!isBackupBaseFolderName(base->getName()))
             continue;
@@ -362,6 +403,8 @@ void CCentralBackupStore::rollback()
 {
     const P<korvo::ISystem> system = korvo::requireSystem();
     const std::optional<CDatabaseLock> lock = lockOfExistingDatabase();
+    if (lock)
+        followTo(*lock->getFolder());
     // One file or folder that cannot go does not keep the others.
     for (const P<IURI>& file : m_createdFiles) {
         try {

@@ -6,8 +6,10 @@
 // for older installations). Writes throw korvo::CException; reads give null.
 // What finds a backup folder to fill it, and what deletes backup folders,
 // does so under the database lock (DatabaseLock.h), so that processes
-// sharing the database never delete a folder another is filling. GUI
-// thread only.
+// sharing the database never delete a folder another is filling. When
+// another process moved the database, the store follows it there, with its
+// records of created files and folders, as soon as it takes the lock or
+// looks for a backup. GUI thread only.
 #pragma once
 
 #include "lumivex/history/DatabaseLock.h"
@@ -60,14 +62,17 @@ public:
     std::vector<korvo::P<korvo::IURI>>& createdFiles() { return m_createdFiles; }
     std::vector<korvo::P<korvo::IURI>>& createdFolders() { return m_createdFolders; }
     void setFolder(const korvo::IURI& databaseFolder);
+    // Follows the marks that moves of another program left, read without the
+    // lock; an unreadable mark is logged and the folder kept.
+    void followMoves();
 
 private:
     korvo::P<korvo::IURI> findFileOfPicture(const korvo::IURI& picture, const korvo::String& fileName);
     // getBackupFolder for a caller that holds the database lock.
     korvo::P<korvo::IURI> findOrCreateBackupFolder(const korvo::IURI& pictureFolder);
     // The database lock; none when the database folder is gone, where
-    // nothing is left to delete.
-    std::optional<CDatabaseLock> lockOfExistingDatabase() const;
+    // nothing is left to delete. The caller follows the lock's folder.
+    std::optional<CDatabaseLock> lockOfExistingDatabase();
     // A new backup folder in the picture folder's base folder; the base
     // folder is made when missing. Both are recorded.
     korvo::P<korvo::IURI> createBackupFolder(const korvo::IURI& pictureFolder);
@@ -78,6 +83,9 @@ private:
     korvo::String readSourceIDFile(const korvo::IURI& backupFolder);
     void writeSourceIDFile(const korvo::IURI& backupFolder, const korvo::String& text);
     void removeBackupFolder(const korvo::IURI& backupFolder);
+    // Takes the folder as the database folder when it differs, and moves the
+    // records along.
+    void followTo(const korvo::IURI& databaseFolder);
     bool isBackupFolder(const korvo::IURI& folder);
     void log(const korvo::String& text) const;
 
@@ -88,5 +96,11 @@ private:
     std::vector<korvo::P<korvo::IURI>> m_createdFiles;
     std::vector<korvo::P<korvo::IURI>> m_createdFolders;
 };
+
+// The records of created files or folders once the database moved from the
+// old native folder path to the new one (both ending in "/"): records under
+// the old folder move along, the others stay.
+std::vector<korvo::P<korvo::IURI>> movedRecords(const std::vector<korvo::P<korvo::IURI>>& records,
+                                               const korvo::String& oldPath, const korvo::String& newPath);
 
 }

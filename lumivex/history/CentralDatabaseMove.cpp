@@ -164,20 +164,6 @@ String replacedPrefix(const String& path, const String& oldPrefix, const String&
     return concat(newPrefix, path.substring(oldPrefix.length(), path.length()));
 }
 
-// A record of created files or folders as it reads after the move.
-std::vector<P<IURI>> movedRecords(const std::vector<P<IURI>>& records, const String& oldPath, const String& newPath)
-{
-    const P<korvo::ISystem> system = korvo::requireSystem();
-    std::vector<P<IURI>> moved;
-    for (const P<IURI>& record : records) {
-        const String path = korvo::uriToNativePath(record.get(), false);
-        moved.push_back(path->regionMatches(oldPath, 0)
-                            ? system->nativePathToURI(replacedPrefix(path, oldPath, newPath))
-                            : record);
-    }
-    return moved;
-}
-
 String fixedTwoDecimals(double value)
 {
     char buffer[64] = {};
@@ -207,6 +193,8 @@ CCentralDatabaseMove::CCentralDatabaseMove(CCentralBackupStore& store, korvo::gu
 bool CCentralDatabaseMove::run(const IURI& chosenFolder)
 {
     const P<korvo::ISystem> system = korvo::requireSystem();
+    // Another program may have moved the database since this one looked.
+    m_store.followMoves();
     const P<IURI> oldFolder = m_store.getFolder()->clone();
     bool failed = false;
     try {
@@ -234,6 +222,8 @@ bool CCentralDatabaseMove::run(const IURI& chosenFolder)
         // No other process finds a backup folder to fill while its files are
         // copied and deleted. The lock file itself stays.
         const CDatabaseLock lock(*oldFolder, channel());
+        if (!nativeMoveFolderPath(*lock.getFolder()).equals(oldPath))
+            throw korvo::CError(String("Another program moved the database while this one waited for it."));
         m_lockFilePath = korvo::uriToNativePath(databaseLockFile(*oldFolder).get(), false);
         const uint64_t needed = collectFiles(*oldFolder);
         const uint64_t available = requireFileSystem()->getFreeSpace(newFolder.get());
@@ -256,12 +246,19 @@ bool CCentralDatabaseMove::run(const IURI& chosenFolder)
             std::vector<P<IURI>> createdFiles = movedRecords(m_store.createdFiles(), oldPath, newPath);
             korvo::logInfo(listChannel, String("updating Created Folder List"));
             std::vector<P<IURI>> createdFolders = movedRecords(m_store.createdFolders(), oldPath, newPath);
+            // Whoever takes the old folder's lock after this one, or still
+            // knows the old folder, follows the mark to the new one.
+            markDatabaseMoved(*oldFolder, *newFolder);
             // Kept before anything old goes, and nothing after can fail.
-            if (!m_keepFolder(*newFolder))
+            if (!m_keepFolder(*newFolder)) {
+                removeMoveMark(*oldFolder);
                 throw korvo::CError(concat(String("The new database folder cannot be stored: "), newPath));
+            }
             m_store.createdFiles() = std::move(createdFiles);
             m_store.createdFolders() = std::move(createdFolders);
             m_store.setFolder(*newFolder);
+            // The database may come back to a folder it once left.
+            removeMoveMark(*newFolder);
             deleteOldDatabase(*oldFolder);
         }
     } catch (const korvo::CException& exception) {
@@ -368,6 +365,16 @@ void CCentralDatabaseMove::deleteOldDatabase(const IURI& oldFolder)
         korvo::logError(channel(), logText("error deleting old database folder. ", exception.getDescription()));
         tell(m_owner, EBox::error, "lvx.errorDeleteFolder.deleteOldDataBaseFolder",
              "An error occurred while deleting the old database.");
+    }
+}
+
+// A failure is logged: the move's outcome stands.
+void CCentralDatabaseMove::removeMoveMark(const IURI& folder)
+{
+    try {
+        removeDatabaseMoveMark(folder);
+    } catch (const korvo::CException& exception) {
+        korvo::logError(channel(), logText("error deleting the mark of a move. ", exception.getDescription()));
     }
 }
 

@@ -14,6 +14,10 @@
 // before stays. Every outcome but a cancellation is told in a message box
 // over the owner. GUI thread only.
 //
+// Before the new folder is kept, the move leaves its mark beside the old
+// folder's lock (DatabaseLock.h): another program that waited for the lock,
+// or that still knows the old folder, follows it to the new one.
+//
 // A chosen folder not named "lumivexHistoryDataBase" gets such a folder
 // inside it. The move refuses the database's own folder and a target inside
 // the database folder or holding it.
@@ -56,6 +60,7 @@ private:
     void createFolder(const korvo::IURI& folder);
     void copyFiles(const korvo::String& oldPath, const korvo::String& newPath);
     void deleteOldDatabase(const korvo::IURI& oldFolder);
+    void removeMoveMark(const korvo::IURI& folder);
     void removeCopies();
 
     CCentralBackupStore& m_store;

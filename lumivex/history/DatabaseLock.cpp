@@ -1,5 +1,7 @@
 #include "lumivex/history/DatabaseLock.h"
 
+#include "lumivex/history/DatabaseTextFiles.h"
+
 #include "korvo/Errors.h"
 #include "korvo/Log.h"
 #include "korvo/System.h"
@@ -7,6 +9,7 @@
 #include "korvo/windows/WideText.h"
 
 #include <set>
+#include <utility>
 
 namespace lvx {
 
@@ -19,13 +22,29 @@ constexpr DWORD everyShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DEL
     korvo::win32::throwWin32Error(code, korvo::String("The database folder cannot be locked (%ERRORDESC%)."));
 }
 
-korvo::String lockFileNativePath(const korvo::IURI& databaseFolder)
+// A database that moved on this many times while one waited for it is
+// taken to be lost in marks that name each other.
+constexpr int maxFollowedMoves = 16;
+
+korvo::String nativePathIn(const korvo::IURI& folder, const char* name)
 {
-    korvo::String path = korvo::uriToNativePath(&databaseFolder, false);
+    korvo::String path = korvo::uriToNativePath(&folder, false);
     if (!path->endsWithLatin1("/"))
         path.appendLatin1("/");
-    path.appendLatin1("_lock");
+    path.appendLatin1(name);
     return path;
+}
+
+korvo::String lockFileNativePath(const korvo::IURI& databaseFolder)
+{
+    return nativePathIn(databaseFolder, "_lock");
+}
+
+[[noreturn]] void throwLostInMoves(const korvo::IURI& folder)
+{
+    throw korvo::CError(concat(korvo::String("The database folder cannot be found: the notes of its moves lead in "
+                                             "a circle from "),
+                               korvo::uriToNativePath(&folder, false)));
 }
 
 // The lock files this process holds; a child that fork made holds none of
@@ -44,13 +63,41 @@ std::set<std::u16string>& locksHeldByThisProcess()
 }
 
 CDatabaseLock::CDatabaseLock(const korvo::IURI& databaseFolder, const korvo::String& logChannel)
-    : m_path(korvo::win32::wideTextOf(lockFileNativePath(databaseFolder)))
+    : m_folder(databaseFolder.clone())
 {
+    for (int followed = 0;; ++followed) {
+        lock(logChannel);
+        korvo::P<korvo::IURI> moved;
+        try {
+            moved = movedDatabaseFolder(*m_folder);
+            if (moved && followed == maxFollowedMoves)
+                throwLostInMoves(databaseFolder);
+        } catch (...) {
+            unlock();
+            throw;
+        }
+        if (!moved)
+            return;
+        korvo::logInfo(logChannel, concat(korvo::String("The database has moved to "),
+                                          korvo::uriToNativePath(moved.get(), false)));
+        unlock();
+        m_folder = moved;
+    }
+}
+
+CDatabaseLock::~CDatabaseLock()
+{
+    unlock();
+}
+
+void CDatabaseLock::lock(const korvo::String& logChannel)
+{
+    m_path = korvo::win32::wideTextOf(lockFileNativePath(*m_folder));
     if (locksHeldByThisProcess().count(m_path) != 0)
         throw korvo::CError(korvo::String("The database folder is in use by this program."));
     const korvo::P<korvo::ISystem> system = korvo::requireSystem();
-    if (!system->folderExists(&databaseFolder))
-        system->createFolder(&databaseFolder, false);
+    if (!system->folderExists(m_folder.get()))
+        system->createFolder(m_folder.get(), false);
     m_file = CreateFileW(m_path.c_str(), GENERIC_READ | GENERIC_WRITE, everyShare, nullptr, OPEN_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
     if (m_file == INVALID_HANDLE_VALUE)
@@ -70,7 +117,7 @@ CDatabaseLock::CDatabaseLock(const korvo::IURI& databaseFolder, const korvo::Str
     locksHeldByThisProcess().insert(m_path);
 }
 
-CDatabaseLock::~CDatabaseLock()
+void CDatabaseLock::unlock()
 {
     locksHeldByThisProcess().erase(m_path);
     UnlockFileEx(m_file, 0, 1, 0, nullptr);
@@ -80,6 +127,50 @@ CDatabaseLock::~CDatabaseLock()
 korvo::P<korvo::IURI> databaseLockFile(const korvo::IURI& databaseFolder)
 {
     return korvo::nativePathToURI(lockFileNativePath(databaseFolder));
+}
+
+korvo::P<korvo::IURI> databaseMoveMarkFile(const korvo::IURI& folder)
+{
+    return korvo::nativePathToURI(nativePathIn(folder, "_movedTo"));
+}
+
+korvo::P<korvo::IURI> movedDatabaseFolder(const korvo::IURI& folder)
+{
+    const korvo::P<korvo::IURI> mark = databaseMoveMarkFile(folder);
+    if (!isRegularFile(*mark))
+        return nullptr;
+    const korvo::String text = readTextFile(*mark, noTextLimit);
+    korvo::P<korvo::IURI> moved = text.isNull() ? nullptr : korvo::createURI(text);
+    if (!moved || !moved->hasScheme(korvo::String("file")) || !moved->isFolder())
+        throw korvo::CError(concat(korvo::String("The database has moved, but the note of its new folder cannot be "
+                                                 "read: "),
+                                   korvo::uriToNativePath(mark.get(), false)));
+    return moved;
+}
+
+korvo::P<korvo::IURI> currentDatabaseFolder(const korvo::IURI& folder)
+{
+    korvo::P<korvo::IURI> current = folder.clone();
+    for (int followed = 0;; ++followed) {
+        korvo::P<korvo::IURI> moved = movedDatabaseFolder(*current);
+        if (!moved)
+            return current;
+        if (followed == maxFollowedMoves)
+            throwLostInMoves(folder);
+        current = std::move(moved);
+    }
+}
+
+void markDatabaseMoved(const korvo::IURI& oldFolder, const korvo::IURI& newFolder)
+{
+    writeTextFile(*databaseMoveMarkFile(oldFolder), newFolder.getText());
+}
+
+void removeDatabaseMoveMark(const korvo::IURI& folder)
+{
+    const korvo::P<korvo::IURI> mark = databaseMoveMarkFile(folder);
+    if (isRegularFile(*mark))
+        korvo::requireSystem()->deleteFile(mark.get());
 }
 
 }

@@ -148,7 +148,7 @@ void CMainWindow::processAllFiles(bool optimize)
                     localized("lvx.batchProcess.error.text",
                               "There was an error processing the file '%FILE%':\n\n%ERROR%\n\nWould you like to "
                               "continue with the remaining files?")
-                        .replace(latin1("%FILE%"), uri->getFileName())
+                        .replace(latin1("%FILE%"), mainwindow::shownFileName(*uri))
                         .replace(latin1("%ERROR%"), error.getDescription());
                 if (korvo::gui::showMessageBox(
                         m_frame.get(), localized("lvx.batchProcess.error.title", "Error during batch process"),

@@ -488,8 +488,8 @@ void CMainWindow::paintImageCanvas(korvo::gui::ICanvasWindow* window, korvo::gui
         if (const korvo::P<korvo::IURI> folder = package->getInfo()->getURI())
             blackText = folder->getName()->equalsIgnoreCaseLatin1("blackGreen", 0, -1);
     draw->setColor(korvo::CColor(blackText ? 0x000000u : 0xCCCCCCu));
-    draw->drawTextInRect({frame.x, frame.y + frame.height - 19, frame.width, 14}, m_currFile->getFileName(), 0.5,
-                         0.5, false);
+    draw->drawTextInRect({frame.x, frame.y + frame.height - 19, frame.width, 14},
+                         mainwindow::shownFileName(*m_currFile), 0.5, 0.5, false);
 }
 
 void CMainWindow::setUpPlacesList()

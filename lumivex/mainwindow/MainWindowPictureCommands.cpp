@@ -310,7 +310,7 @@ void CMainWindow::preparePrintout()
     if (m_printController)
         m_printController->setImage(
             m_imageProcessor ? korvo::P<korvo::gui::IImage>(m_imageProcessor->getResultImage()) : nullptr,
-            m_currFile ? m_currFile->getFileName() : korvo::String());
+            m_currFile ? mainwindow::shownFileName(*m_currFile) : korvo::String());
 }
 
 void CMainWindow::print(korvo::IBase*)

@@ -64,7 +64,7 @@ int32_t CMainWindow::askCannotSave()
                   "to a different location?\n\nNote that the program will then simply save a modified version of "
                   "the file to the new location. The program will not modify the original file and will also not "
                   "make a backup of it.\n\nSave to another location?")
-            .replace(latin1("%NAME%"), m_currFile->getFileName());
+            .replace(latin1("%NAME%"), mainwindow::shownFileName(*m_currFile));
     return korvo::gui::showMessageBox(m_frame.get(), localized("lvx.cannotSave.title", "Cannot save"), text,
                                       korvo::gui::messageBoxWarning, korvo::gui::messageBoxYesNoCancel);
 }

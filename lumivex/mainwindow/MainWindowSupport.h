@@ -3,11 +3,13 @@
 
 #include "lumivex/shell/App.h"
 #include "lumivex/shell/Latin1Text.h"
+#include "lumivex/util/FileNameText.h"
 
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"
 #include "korvo/String.h"
 #include "korvo/StringLocalizer.h"
+#include "korvo/URI.h"
 #include "korvo/gui/layout/LayoutGroup.h"
 #include "korvo/gui/window/Window.h"
 
@@ -18,6 +20,12 @@ using lvx::latin1;
 inline korvo::String localized(const char* key, const char* defaultText)
 {
     return korvo::localize(latin1(key), latin1(defaultText));
+}
+
+// A picture's file name as the user reads it (FileNameText.h).
+inline korvo::String shownFileName(const korvo::IURI& file)
+{
+    return readableFileName(file.getFileName());
 }
 
 inline bool featureOn(uint32_t feature)

@@ -32,9 +32,10 @@ void appendCodePoint(std::u16string& out, int32_t codePoint)
     out += static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
 }
 
-}
-
-korvo::String stringOfFileName(std::string_view bytes)
+// The UTF-16 units of the bytes: UTF-8 text as that text, each other byte
+// as `unitOfByte` makes it.
+template <typename UnitOfByte>
+std::u16string unitsOfBytes(std::string_view bytes, UnitOfByte unitOfByte)
 {
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     const auto size = static_cast<int32_t>(bytes.size());
@@ -48,11 +49,27 @@ korvo::String stringOfFileName(std::string_view bytes)
             appendCodePoint(units, codePoint);
             at = next;
         } else {
-            units += static_cast<char16_t>(0xDC00 + data[at]);
+            units += unitOfByte(data[at]);
             ++at;
         }
     }
-    return korvo::win32::stringOfWideText(units);
+    return units;
+}
+
+}
+
+korvo::String stringOfFileName(std::string_view bytes)
+{
+    return korvo::win32::stringOfWideText(
+        unitsOfBytes(bytes, [](uint8_t byte) { return static_cast<char16_t>(0xDC00 + byte); }));
+}
+
+korvo::String readableFileName(const korvo::String& name)
+{
+    constexpr uint8_t firstShownByte = 0xA0;
+    return korvo::win32::stringOfWideText(unitsOfBytes(fileNameBytesOf(name), [](uint8_t byte) {
+        return byte >= firstShownByte ? static_cast<char16_t>(byte) : u'\uFFFD';
+    }));
 }
 
 std::string fileNameBytesOf(const korvo::String& name)

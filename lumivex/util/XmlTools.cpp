@@ -1,5 +1,6 @@
 #include "lumivex/util/XmlTools.h"
 
+#include "lumivex/util/FileNameText.h"
 #include "lumivex/util/NativePath.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ wxString toWxString(const korvo::String& text)
 {
     if (text.isNull())
         return {};
-    const korvo::String utf8 = text.toUTF8();
+    const korvo::String utf8 = readableFileName(text).toUTF8();
     return wxString::FromUTF8(reinterpret_cast<const char*>(utf8->getData()),
                               static_cast<size_t>(utf8->byteLength()));
 }

@@ -13,7 +13,9 @@ class wxXmlNode;
 
 namespace lvx {
 
-// The same text as a wx string; the null String gives the empty one.
+// The same text as a wx string; the null String gives the empty one. A wx
+// string holds no lone surrogate: a file name's byte that is no UTF-8 is
+// read as a file name is shown (FileNameText.h).
 wxString toWxString(const korvo::String& text);
 korvo::String fromWxString(const wxString& text);
 

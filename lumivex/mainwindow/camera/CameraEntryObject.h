@@ -2,9 +2,12 @@
 //
 // An entry is a view over a platform file object: the camera's root folder
 // (shown with the drive's icon and the camera's label as its name) or one of
-// its pictures (with the picture's real "file" URI and name). Times,
-// attributes and the icon are the platform object's.
+// its pictures (with the picture's real "file" URI, and its name as the
+// shell shows it: readable also when it is no UTF-8). Times, attributes and
+// the icon are the platform object's.
 #pragma once
+
+#include "lumivex/util/FileNameText.h"
 
 #include "korvo/Errors.h"
 #include "korvo/FileSystem.h"
@@ -34,11 +37,11 @@ public:
     korvo::P<korvo::IURI> getIcon(bool opened) override { return entry()->getIcon(opened); }
 
 protected:
-    // A picture: its real URI and name.
+    // A picture: its real URI and its name as it is shown.
     void showFile(korvo::P<korvo::IFileObject> platformObject)
     {
         m_uri = platformObject->getURI();
-        m_name = platformObject->getName();
+        m_name = readableFileName(platformObject->getName());
         m_file = true;
         m_platformObject = std::move(platformObject);
     }

@@ -37,17 +37,30 @@ bool exists(const std::string& path)
     return ::stat(path.c_str(), &facts) == 0;
 }
 
+bool matchesAny(const std::vector<std::u32string>& patterns, const std::u32string& name)
+{
+    for (const std::u32string& pattern : patterns) {
+        if (winapi::matchesNamePattern(pattern, name))
+            return true;
+    }
+    return false;
+}
+
 gboolean matchesAnyPattern(const GtkFileFilterInfo* info, gpointer data)
 {
-    const auto& patterns = *static_cast<const std::vector<std::u32string>*>(data);
     const auto name = winapi::decodeUtf8(info->display_name ? info->display_name : "");
-    if (!name)
+    return name && matchesAny(*static_cast<const std::vector<std::u32string>*>(data), *name);
+}
+
+// A name that is no UTF-8 shows with a note appended: its own bytes are
+// matched as FindFirstFileW lists them.
+gboolean matchesAnyPatternByFileName(const GtkFileFilterInfo* info, gpointer data)
+{
+    if (!info->filename)
         return FALSE;
-    for (const std::u32string& pattern : patterns) {
-        if (winapi::matchesNamePattern(pattern, *name))
-            return TRUE;
-    }
-    return FALSE;
+    const std::string_view path = info->filename;
+    return matchesAny(*static_cast<const std::vector<std::u32string>*>(data),
+                      winapi::codePointsOfFileName(path.substr(path.rfind('/') + 1)));
 }
 
 void deletePatterns(gpointer data)
@@ -64,7 +77,10 @@ GtkFileFilter* newFilter(const winapi::FileFilter& entry)
         if (auto decoded = winapi::decodeUtf8(winapi::display::dialogText(pattern.c_str())))
             patterns->push_back(std::move(*decoded));
     }
+    auto byFileName = std::make_unique<std::vector<std::u32string>>(*patterns);
     gtk_file_filter_add_custom(filter, GTK_FILE_FILTER_DISPLAY_NAME, matchesAnyPattern, patterns.release(),
+                               deletePatterns);
+    gtk_file_filter_add_custom(filter, GTK_FILE_FILTER_FILENAME, matchesAnyPatternByFileName, byFileName.release(),
                                deletePatterns);
     return filter;
 }
@@ -118,27 +134,20 @@ void placeInitialName(GtkFileChooser* chooser, const OPENFILENAMEW& dialog, bool
         gtk_file_chooser_select_filename(chooser, path.c_str());
 }
 
-// The chosen paths, or nothing when one is no UTF-8 text.
-std::optional<std::vector<std::u16string>> chosenPaths(GtkFileChooser* chooser)
+std::vector<std::u16string> chosenPaths(GtkFileChooser* chooser)
 {
     std::vector<std::u16string> paths;
-    bool valid = true;
     GSList* names = gtk_file_chooser_get_filenames(chooser);
-    for (GSList* entry = names; entry; entry = entry->next) {
-        auto path = winapi::utf16FromUtf8(static_cast<const char*>(entry->data));
-        valid = valid && path.has_value();
-        if (path)
-            paths.push_back(std::move(*path));
-    }
+    for (GSList* entry = names; entry; entry = entry->next)
+        paths.push_back(winapi::utf16FromFileName(static_cast<const char*>(entry->data)));
     g_slist_free_full(names, g_free);
-    if (!valid)
-        return std::nullopt;
     return paths;
 }
 
 bool mayReplace(GtkWindow* chooser, const std::string& path)
 {
-    const std::string name = path.substr(path.rfind('/') + 1);
+    const std::u16string shown = winapi::readableFileName(std::string_view(path).substr(path.rfind('/') + 1));
+    const std::string name = winapi::display::dialogText(shown.c_str());
     GtkWidget* question = gtk_message_dialog_new(
         chooser, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), GTK_MESSAGE_QUESTION,
         GTK_BUTTONS_NONE, g_dgettext("gtk30", "A file named “%s” already exists.  Do you want to replace it?"),
@@ -154,9 +163,11 @@ bool mayReplace(GtkWindow* chooser, const std::string& path)
 bool anyExists(const std::vector<std::u16string>& paths, std::string& existing)
 {
     for (const std::u16string& path : paths) {
-        existing = winapi::display::dialogText(path.c_str());
-        if (exists(existing))
+        const std::optional<std::string> bytes = winapi::fileNameFromUtf16(path.c_str());
+        if (bytes && exists(*bytes)) {
+            existing = *bytes;
             return true;
+        }
     }
     return false;
 }
@@ -164,22 +175,18 @@ bool anyExists(const std::vector<std::u16string>& paths, std::string& existing)
 // Runs the chooser until the user chooses or cancels: the chosen paths, or
 // nothing when cancelled.
 std::optional<std::vector<std::u16string>> choose(GtkFileChooser* chooser, const OPENFILENAMEW& dialog, bool save,
-                                                  HWND topLevel, DWORD& error)
+                                                  HWND topLevel)
 {
     for (;;) {
         if (winapi::display::runModalDialog(GTK_DIALOG(chooser), topLevel) != GTK_RESPONSE_ACCEPT)
             return std::nullopt;
-        auto paths = chosenPaths(chooser);
-        if (!paths) {
-            error = FNERR_INVALIDFILENAME;
-            return std::nullopt;
-        }
+        std::vector<std::u16string> paths = chosenPaths(chooser);
         if (!save)
             return paths;
-        for (std::u16string& path : *paths)
+        for (std::u16string& path : paths)
             path = winapi::withDefaultExtension(path, dialog.lpstrDefExt);
         std::string existing;
-        if ((dialog.Flags & OFN_OVERWRITEPROMPT) == 0 || !anyExists(*paths, existing)
+        if ((dialog.Flags & OFN_OVERWRITEPROMPT) == 0 || !anyExists(paths, existing)
             || mayReplace(GTK_WINDOW(chooser), existing))
             return paths;
     }
@@ -219,7 +226,7 @@ BOOL runFileDialog(OPENFILENAMEW* dialog, bool save)
     const std::vector<GtkFileFilter*> filters = addFilters(chooser, *dialog);
     placeInitialName(chooser, *dialog, save);
     DWORD error = 0;
-    const auto paths = choose(chooser, *dialog, save, topLevel, error);
+    const auto paths = choose(chooser, *dialog, save, topLevel);
     BOOL result = FALSE;
     if (paths && winapi::writeChosenFiles(*paths, *dialog, error)) {
         const int filter = indexOf(filters, gtk_file_chooser_get_filter(chooser));

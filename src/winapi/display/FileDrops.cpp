@@ -89,8 +89,7 @@ bool dropUris(POINT screen, const std::vector<std::string>& uris)
         gchar* path = g_filename_from_uri(uri.c_str(), nullptr, nullptr);
         if (!path)
             continue;
-        if (std::optional<std::u16string> wide = utf16FromUtf8(path))
-            paths.push_back(std::move(*wide));
+        paths.push_back(utf16FromFileName(path));
         g_free(path);
     }
     if (paths.empty())

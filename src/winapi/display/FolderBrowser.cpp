@@ -17,10 +17,16 @@ namespace {
 
 constexpr char16_t browserClass[] = u"winapi.FolderBrowser";
 
+// The bytes of a wide path; empty for one that has none.
+std::string bytesOfPath(LPCWSTR path)
+{
+    return winapi::fileNameFromUtf16(path).value_or(std::string());
+}
+
 std::string pathOfList(PCIDLIST_ABSOLUTE list)
 {
     WCHAR path[MAX_PATH] = {};
-    return list && SHGetPathFromIDListW(list, path) ? winapi::display::dialogText(path) : std::string();
+    return list && SHGetPathFromIDListW(list, path) ? bytesOfPath(path) : std::string();
 }
 
 void openIn(GtkFileChooser* chooser, const std::string& folder)
@@ -37,7 +43,7 @@ LRESULT browserProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     auto* chooser = reinterpret_cast<GtkFileChooser*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (chooser && lParam)
         openIn(chooser,
-               wParam ? winapi::display::dialogText(reinterpret_cast<LPCWSTR>(lParam))
+               wParam ? bytesOfPath(reinterpret_cast<LPCWSTR>(lParam))
                       : pathOfList(reinterpret_cast<PCIDLIST_ABSOLUTE>(lParam)));
     return 0;
 }
@@ -79,7 +85,7 @@ PIDLIST_ABSOLUTE listOf(const char* path, LPWSTR name)
     if (name) {
         const std::string folder(path);
         const std::string last = folder == "/" ? folder : folder.substr(folder.rfind('/') + 1);
-        const auto wide = winapi::utf16FromUtf8(last).value_or(std::u16string());
+        const std::u16string wide = winapi::readableFileName(last);
         const size_t count = std::min<size_t>(wide.size(), MAX_PATH - 1);
         std::copy_n(wide.begin(), count, name);
         name[count] = 0;

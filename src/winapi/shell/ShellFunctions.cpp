@@ -57,10 +57,10 @@ BOOL WINAPI SHGetPathFromIDListEx(PCIDLIST_ABSOLUTE list, LPWSTR path, DWORD siz
     const auto location = resolve(list);
     if (!location || location->path.empty())
         return FALSE;
-    const auto wide = winapi::utf16FromUtf8(location->path);
-    if (!wide || wide->size() >= size)
+    const std::u16string wide = winapi::utf16FromFileName(location->path);
+    if (wide.size() >= size)
         return FALSE;
-    std::char_traits<char16_t>::copy(path, wide->c_str(), wide->size() + 1);
+    std::char_traits<char16_t>::copy(path, wide.c_str(), wide.size() + 1);
     return TRUE;
 }
 

@@ -80,21 +80,17 @@ std::optional<std::vector<std::string>> segmentsOf(std::string_view path)
     return segments;
 }
 
-std::optional<std::string> utf8Of(const std::u16string& text)
+// The bytes of a wide name or path (see fileNameFromUtf16).
+std::optional<std::string> bytesOfName(const std::u16string& text)
 {
     if (text.find(u'\0') != std::u16string::npos)
         return std::nullopt;
-    return utf8FromUtf16(text.c_str());
+    return fileNameFromUtf16(text.c_str());
 }
 
 DWORD attributesOfPath(const std::string& path)
 {
-    const auto wide = utf16FromUtf8(path);
-    if (!wide) {
-        SetLastError(ERROR_INVALID_NAME);
-        return INVALID_FILE_ATTRIBUTES;
-    }
-    return GetFileAttributesW(wide->c_str());
+    return GetFileAttributesW(utf16FromFileName(path).c_str());
 }
 
 // The volume roots, without their trailing "/" (except "/").
@@ -144,15 +140,14 @@ HRESULT lastErrorResult()
 
 // The root folder of a volume place as the volume calls take it, with its
 // trailing "/".
-std::optional<std::u16string> volumeRootText(const SLocation& volume)
+std::u16string volumeRootText(const SLocation& volume)
 {
-    return utf16FromUtf8(volume.path == "/" ? volume.path : volume.path + "/");
+    return utf16FromFileName(volume.path == "/" ? volume.path : volume.path + "/");
 }
 
 bool isRemovableVolume(const SLocation& volume)
 {
-    const auto root = volumeRootText(volume);
-    return root && GetDriveTypeW(root->c_str()) == DRIVE_REMOVABLE;
+    return GetDriveTypeW(volumeRootText(volume).c_str()) == DRIVE_REMOVABLE;
 }
 
 bool isDiskPlace(const SLocation& location)
@@ -268,7 +263,7 @@ HRESULT parseName(std::string_view folderRun, const SLocation& folder, const std
         if (name == computerParseName) {
             appendItem(absolute, computerItem());
         } else {
-            const auto path = utf8Of(name);
+            const auto path = bytesOfName(name);
             if (!path)
                 return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
             std::optional<std::string> diskPath;
@@ -293,7 +288,7 @@ HRESULT parseName(std::string_view folderRun, const SLocation& folder, const std
     }
     if (!isDiskPlace(folder))
         return E_INVALIDARG;
-    const auto text = utf8Of(name);
+    const auto text = bytesOfName(name);
     if (!text)
         return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
     if (text->front() == '/')
@@ -361,20 +356,24 @@ std::u16string displayNameOf(const SLocation& location, SHGDNF flags)
         break;
     case EPlace::volume:
         if (!forParsing) {
-            const auto root = volumeRootText(location);
             WCHAR label[MAX_PATH + 1] = {};
-            if (root && GetVolumeInformationW(root->c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr,
-                                              nullptr, 0) &&
-                label[0])
+            if (GetVolumeInformationW(volumeRootText(location).c_str(), label, MAX_PATH + 1, nullptr, nullptr,
+                                      nullptr, nullptr, 0)
+                && label[0])
                 return label;
         }
         break;
-    case EPlace::path:
-        if (!forParsing || (flags & SHGDN_INFOLDER))
-            return utf16FromUtf8(location.path.substr(location.path.rfind('/') + 1)).value_or(u"");
+    case EPlace::path: {
+        // A parse name keeps every byte of the name; a shown one is readable.
+        const std::string_view name = std::string_view(location.path).substr(location.path.rfind('/') + 1);
+        if (!forParsing)
+            return readableFileName(name);
+        if (flags & SHGDN_INFOLDER)
+            return utf16FromFileName(name);
         break;
     }
-    return utf16FromUtf8(location.path).value_or(u"");
+    }
+    return utf16FromFileName(location.path);
 }
 
 int iconIndexOf(const SLocation& location, bool opened)
@@ -432,10 +431,8 @@ HRESULT childrenOf(const SLocation& folder, SHCONTF flags, std::vector<std::stri
     std::vector<std::string> names;
     while (const dirent* entry = readdir(directory)) {
         const std::string_view name = entry->d_name;
-        // Names that are no UTF-8 text cannot be named through the wide calls.
-        if (name == "." || name == ".." || !utf16FromUtf8(name))
-            continue;
-        names.emplace_back(name);
+        if (name != "." && name != "..")
+            names.emplace_back(name);
     }
     closedir(directory);
     std::sort(names.begin(), names.end());

@@ -5,8 +5,11 @@
 //   0x1F 'C'          the computer (a child of the desktop, no disk path)
 //   0x1F 'H'          the home folder (a child of the desktop)
 //   0x2F mount-point  a volume (a child of the computer): its absolute,
-//                     normalized mount point in UTF-8 ("/", "/media/usb")
-//   0x31 name         one path segment below a disk folder, in UTF-8
+//                     normalized mount point ("/", "/media/usb")
+//   0x31 name         one path segment below a disk folder
+// Paths and names are the file system's bytes, whatever their encoding; the
+// wide texts of the calls carry them as Utf.h's file names do, and a shown
+// name is the readable form of those bytes.
 // Lists come from outside (shellid URIs), so every item is checked: a list
 // that names nothing is refused, never guessed at.
 #pragma once

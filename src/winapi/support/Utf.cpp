@@ -166,6 +166,21 @@ std::optional<std::string> fileNameFromUtf16(LPCWSTR name)
     return out;
 }
 
+std::u16string readableFileName(std::string_view name)
+{
+    constexpr char32_t firstShownByte = 0xA0;
+    std::u16string out;
+    for (const char32_t c : codePointsOfFileName(name)) {
+        if (c >= firstByteUnit && c <= lastByteUnit) {
+            const char32_t byte = c - 0xDC00;
+            out += byte >= firstShownByte ? static_cast<char16_t>(byte) : u'\uFFFD';
+        } else {
+            appendUtf16(out, c);
+        }
+    }
+    return out;
+}
+
 std::u16string lowerAscii(std::u16string_view text)
 {
     std::u16string lower(text);

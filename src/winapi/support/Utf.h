@@ -45,6 +45,11 @@ std::u16string utf16FromFileName(std::string_view name);
 std::u32string codePointsOfFileName(std::string_view name);
 std::optional<std::string> fileNameFromUtf16(LPCWSTR name);
 
+// A file name as it is shown: like utf16FromFileName, but each byte that is
+// no UTF-8 is read as Latin-1, and one of the control characters 0x80 to
+// 0x9F as U+FFFD. Not the way back to the bytes.
+std::u16string readableFileName(std::string_view name);
+
 // UTF-16 form of a Latin-1 text (the layer's narrow texts): each byte one unit.
 std::u16string utf16FromLatin1(std::string_view text);
 

@@ -5,7 +5,9 @@
 #include "korvo/windows/ShellFolder.h"
 #include "korvo/windows/ShellFolderCursor.h"
 #include "korvo/windows/ShellTestSupport.h"
+#include "korvo/windows/WideText.h"
 #include "support/ErrorText.h"
+#include "winapi/support/Utf.h"
 
 #include <filesystem>
 #include <functional>
@@ -88,6 +90,39 @@ TEST_F(ShellObjects, cursorListsDiskItemsWithTheirFileURIs)
     // Hidden files are not listed by the shell.
     EXPECT_EQ(listed[2].name, "c.png");
     EXPECT_FALSE(cursor.next());
+}
+
+// A folder and a file whose names are no UTF-8 (Latin-1 bytes from an old
+// archive) were left out of the shell's listings. They are listed under
+// readable names, with URIs that lead back to their bytes.
+TEST_F(ShellObjects, namesThatAreNoUtf8AreListedReadablyWithURIsOfTheirBytes)
+{
+    const std::string folderPath = root + "/\xC4rger";
+    std::filesystem::create_directory(folderPath);
+    std::ofstream(folderPath + "/caf\xE9.jpg") << "picture";
+    const auto nativeBytesOf = [this](const IURI& uri) {
+        return winapi::fileNameFromUtf16(korvo::win32::wideTextOf(system->uriToNativePath(&uri, false)).c_str());
+    };
+
+    CShellFolderCursor album(*fileURI(root));
+    std::vector<std::string> names;
+    P<IURI> folderURI;
+    while (album.next()) {
+        names.push_back(utf8(album.getName()));
+        if (album.isFolder() && names.back() == "\u00C4rger")
+            folderURI = album.getURI();
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"a-sub", "b.jpg", "c.png", "\u00C4rger"}));
+    ASSERT_TRUE(folderURI);
+    EXPECT_EQ(nativeBytesOf(*folderURI), folderPath + "/");
+
+    CShellFolderCursor inside(*folderURI);
+    ASSERT_TRUE(inside.next());
+    EXPECT_EQ(utf8(inside.getName()), "caf\u00E9.jpg");
+    EXPECT_TRUE(inside.isFile());
+    EXPECT_EQ(nativeBytesOf(*inside.getURI()), folderPath + "/caf\xE9.jpg");
+    EXPECT_EQ(inside.getSize(), 7);
+    EXPECT_FALSE(inside.next());
 }
 
 TEST_F(ShellObjects, cursorAnswersDetailsOfItsCurrentItem)

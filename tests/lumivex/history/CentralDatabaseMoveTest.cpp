@@ -60,6 +60,10 @@ protected:
         return files;
     }
 
+    // What a move leaves in the folder it left: the lock file and the mark
+    // that leads to the new folder.
+    const std::vector<std::string> leftBehind{"_lock", "_movedTo"};
+
     bool moveTo(const fs::path& folder)
     {
         return database->changeFolder(folderURI(folder).get(), nullptr, keepFolder);
@@ -90,7 +94,7 @@ TEST_F(CentralDatabaseMove, movesTheFilesIntoADatabaseFolderInsideTheChosenFolde
     ASSERT_TRUE(moveTo(root / "backups"));
 
     EXPECT_EQ(filesBelow(target), movedFiles);
-    EXPECT_EQ(filesBelow(databaseFolder), std::vector<std::string>{"_lock"});
+    EXPECT_EQ(filesBelow(databaseFolder), leftBehind);
     EXPECT_EQ(folderPathOf(database->getFolder().get()), target);
     EXPECT_EQ(keptFolders, std::vector<fs::path>{target});
     // The ID files name the backup folders relative to the database.
@@ -149,7 +153,7 @@ TEST_F(CentralDatabaseMove, movesWithoutAnApplicationAndWithoutAWindow)
     ASSERT_TRUE(moveTo(root / "backups"));
 
     EXPECT_EQ(filesBelow(root / "backups" / "lumivexHistoryDataBase"), movedFiles);
-    EXPECT_EQ(filesBelow(databaseFolder), std::vector<std::string>{"_lock"});
+    EXPECT_EQ(filesBelow(databaseFolder), leftBehind);
     EXPECT_EQ(windowSystem->log->take("progress"), std::vector<std::string>{});
 }
 
@@ -181,6 +185,67 @@ TEST_F(CentralDatabaseMove, theRecordsFollowSoThatRollbackRemovesTheMovedCopies)
 
     EXPECT_EQ(filesBelow(root / "backups" / "lumivexHistoryDataBase"), std::vector<std::string>{"_lock"});
     EXPECT_FALSE(fs::exists(idFileOf(root / "pictures/a")));
+}
+
+// Another program that knew the database at its old place: it finds the
+// moved backups, saves into the new place, and its rollback removes there
+// what it made before and after the move.
+TEST_F(CentralDatabaseMove, anotherProgramThatKnewTheOldFolderFollowsTheMove)
+{
+    fillDatabase();
+    const auto otherProgram = lvx::CCentralXMLImageHistoryDatabase::create(*folderURI(databaseFolder));
+    const korvo::P<korvo::IURI> third = picture("pictures/a/three.jpg", "three");
+    ASSERT_TRUE(otherProgram->createBackup(third.get(), nullptr));
+    const fs::path target = root / "backups" / "lumivexHistoryDataBase";
+    ASSERT_TRUE(moveTo(root / "backups"));
+
+    EXPECT_EQ(readFile(pathOf(otherProgram->getBackup(second.get()).get())), "two");
+    const korvo::P<korvo::IURI> fourth = picture("pictures/b/four.jpg", "four");
+    const korvo::P<korvo::IURI> backup = otherProgram->createBackup(fourth.get(), nullptr);
+    ASSERT_TRUE(backup);
+    EXPECT_EQ(pathOf(backup.get()).parent_path().parent_path().parent_path(), target);
+    EXPECT_EQ(folderPathOf(otherProgram->getFolder().get()), target);
+
+    otherProgram->rollback();
+
+    EXPECT_FALSE(database->getBackup(third.get()));
+    EXPECT_FALSE(database->getBackup(fourth.get()));
+    EXPECT_EQ(readFile(pathOf(database->getBackup(second.get()).get())), "two");
+    EXPECT_EQ(filesBelow(databaseFolder), leftBehind);
+}
+
+// Back in a folder it once left, the database must not be sent on by that
+// folder's old mark.
+TEST_F(CentralDatabaseMove, aDatabaseMovedBackIntoAFolderItLeftStaysThere)
+{
+    fillDatabase();
+    const fs::path secondFolder = root / "second" / "lumivexHistoryDataBase";
+    ASSERT_TRUE(moveTo(root / "second"));
+    ASSERT_TRUE(moveTo(root / "third"));
+    ASSERT_TRUE(moveTo(root / "second"));
+
+    const auto stillAtTheFirstFolder = lvx::CCentralXMLImageHistoryDatabase::create(*folderURI(databaseFolder));
+    const korvo::P<korvo::IURI> backup =
+        stillAtTheFirstFolder->createBackup(picture("pictures/a/new.jpg", "new").get(), nullptr);
+
+    ASSERT_TRUE(backup);
+    EXPECT_EQ(pathOf(backup.get()).parent_path().parent_path().parent_path(), secondFolder);
+    EXPECT_FALSE(fs::exists(secondFolder / "_movedTo"));
+    EXPECT_EQ(readFile(pathOf(stillAtTheFirstFolder->getBackup(first.get()).get())), "one");
+}
+
+// A mark that leads nowhere: the save fails before anything is written.
+TEST_F(CentralDatabaseMove, aMarkThatNamesNoFolderFailsTheBackup)
+{
+    fillDatabase();
+    writeFile(databaseFolder / "_movedTo", "no folder");
+    const std::vector<std::string> before = filesBelow(databaseFolder);
+    const korvo::P<korvo::IURI> photo = picture("pictures/c/photo.jpg", "photo");
+
+    EXPECT_THROW(database->createBackup(photo.get(), nullptr), korvo::CError);
+
+    EXPECT_EQ(filesBelow(databaseFolder), before);
+    EXPECT_FALSE(fs::exists(idFileOf(root / "pictures/c")));
 }
 
 TEST_F(CentralDatabaseMove, aChosenFolderNamedLikeTheDatabaseIsUsedItself)
@@ -216,7 +281,7 @@ TEST_F(CentralDatabaseMove, aFolderDifferingOnlyInCaseIsAnotherFolder)
     ASSERT_TRUE(lowerDatabase->changeFolder(folderURI(root / "X").get(), nullptr, keepFolder));
 
     EXPECT_EQ(filesBelow(root / "X" / "lumivexHistoryDataBase").size(), 2u) << "backup, _sourceID";
-    EXPECT_EQ(filesBelow(lower), std::vector<std::string>{"_lock"});
+    EXPECT_EQ(filesBelow(lower), leftBehind);
 }
 
 TEST_F(CentralDatabaseMove, aTargetInsideTheDatabaseIsRefused)
@@ -410,7 +475,7 @@ TEST_F(CentralDatabaseMoveByTheManager, theStoredFolderHoldsEveryBackupAtEverySt
     EXPECT_GE(steps, static_cast<int32_t>(2 * movedFiles.size())) << "every file copied and deleted";
     EXPECT_EQ(storedFolder(), target.string() + "/");
     EXPECT_EQ(withoutLockFile(filesBelow(target)), movedFiles);
-    EXPECT_EQ(withoutLockFile(filesBelow(databaseFolder)), std::vector<std::string>{});
+    EXPECT_EQ(filesBelow(databaseFolder), leftBehind);
     EXPECT_EQ(messageBoxes->boxes,
               std::vector<std::string>{"Information: The database was successfully moved to the selected folder."});
 }
@@ -450,7 +515,7 @@ TEST_F(CentralDatabaseMove, theLockFileOfTheOldFolderStaysTheSameFile)
     struct stat after {};
     ASSERT_EQ(::stat((databaseFolder / "_lock").c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(filesBelow(databaseFolder), std::vector<std::string>{"_lock"});
+    EXPECT_EQ(filesBelow(databaseFolder), leftBehind);
 }
 
 }

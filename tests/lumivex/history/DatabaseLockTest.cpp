@@ -10,6 +10,7 @@
 #include <utility>
 
 using centraltest::CentralDatabaseFixture;
+using centraltest::filesBelow;
 using centraltest::readFile;
 namespace fs = std::filesystem;
 
@@ -125,6 +126,30 @@ TEST_F(DatabaseLock, aDatabaseFolderThatIsMissingIsCreatedForTheFirstBackup)
     ASSERT_TRUE(backup);
     EXPECT_EQ(readFile(pathOf(backup.get())), "untouched");
     EXPECT_TRUE(fs::is_regular_file(databaseFolder / "_lock"));
+}
+
+// A save that waited for another program's move of the database took the
+// old folder's lock once the move let it go, and put its backup into the
+// old folder, where the stored place of the database no longer led.
+TEST_F(DatabaseLock, aSaveThatWaitedForAMoveOfTheDatabaseFollowsItToItsNewFolder)
+{
+    const korvo::P<korvo::IURI> moved = picture("pictures/moved.jpg", "1");
+    ASSERT_TRUE(database->createBackup(moved.get(), nullptr));
+    const korvo::P<korvo::IURI> saved = picture("pictures/saved.jpg", "2");
+    const auto otherProgram = lvx::CCentralXMLImageHistoryDatabase::create(*folderURI(databaseFolder));
+    runRivalAtEntry("copying file: ", [&] { return otherProgram->createBackup(saved.get(), nullptr) != nullptr; });
+
+    ASSERT_TRUE(database->changeFolder(folderURI(root / "moved").get(), nullptr,
+                                       [](const korvo::IURI&) { return true; }));
+
+    EXPECT_TRUE(rivalSucceeded()) << "the other program could not save";
+    // What the next start finds at the stored place.
+    const auto next = lvx::CCentralXMLImageHistoryDatabase::create(*folderURI(root / "moved/lumivexHistoryDataBase"));
+    const korvo::P<korvo::IURI> kept = next->getBackup(saved.get());
+    ASSERT_TRUE(kept) << "the original saved while the database moved is lost";
+    EXPECT_EQ(readFile(pathOf(kept.get())), "2");
+    EXPECT_EQ(readFile(pathOf(next->getBackup(moved.get()).get())), "1");
+    EXPECT_EQ(filesBelow(databaseFolder), (std::vector<std::string>{"_lock", "_movedTo"}));
 }
 
 // Another program rolls back, empties or moves the database just when this

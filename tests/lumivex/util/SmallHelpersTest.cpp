@@ -1,4 +1,5 @@
 #include "lumivex/util/CommandLineToken.h"
+#include "lumivex/util/FileNameText.h"
 #include "lumivex/util/FolderSize.h"
 #include "lumivex/util/RectTools.h"
 
@@ -26,6 +27,21 @@ TEST(NormalizeRect, turnsNegativeExtentsAround)
     };
     for (const auto& c : cases)
         EXPECT_EQ(lvx::normalizeRect(c.x, c.y, c.width, c.height), c.expected) << c.x << " " << c.width;
+}
+
+TEST(ReadableFileName, showsBytesThatAreNoUtf8AsLatin1AndControlsAsReplacements)
+{
+    const struct {
+        std::string bytes;
+        std::string shown;
+    } cases[] = {
+        {"caf\xC3\xA9 \xF0\x9F\x98\x80.jpg", "caf\u00E9 \U0001F600.jpg"},
+        {"/\xC4rger/caf\xE9.jpg", "/\u00C4rger/caf\u00E9.jpg"},
+        {"a\x80\x9F-z", "a\uFFFD\uFFFD-z"},
+        {"\xED\xA0\x80", "\u00ED\u00A0\uFFFD"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(utf8(lvx::readableFileName(lvx::stringOfFileName(c.bytes))), c.shown) << c.bytes;
 }
 
 TEST(FirstCommandLineToken, takesTheFirstArgument)

@@ -1,4 +1,5 @@
 #include "lumivex/util/ExceptionLog.h"
+#include "lumivex/util/FileNameText.h"
 #include "lumivex/util/XmlNumbers.h"
 #include "lumivex/util/XmlTools.h"
 
@@ -79,6 +80,13 @@ TEST(XmlTools, convertsTextBothWays)
     EXPECT_EQ(std::string(wide.utf8_str()), text);
     EXPECT_EQ(testsupport::utf8(lvx::fromWxString(wide)), text);
     EXPECT_TRUE(lvx::toWxString(String()).empty());
+}
+
+// A file name's byte that is no UTF-8 made wx write a history file whose
+// attribute never ended, so that the picture's edits were lost.
+TEST(XmlTools, readsAFileNamesBytesThatAreNoUtf8AsTheNameIsShown)
+{
+    EXPECT_EQ(std::string(lvx::toWxString(lvx::stringOfFileName("caf\xE9.jpg")).utf8_str()), "caf\u00e9.jpg");
 }
 
 TEST(XmlTools, findsTheFirstChildOfAName)

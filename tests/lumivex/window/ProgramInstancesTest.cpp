@@ -174,6 +174,43 @@ TEST_F(LumivexProgram, browsesItsLastFolderShowingTheFirstPictureAndTheNextOneOn
         << programtest::fileText(user.userDataFolder() / "log.txt");
 }
 
+// A second start with a picture whose folder and file names are no UTF-8
+// (Latin-1 bytes from an old archive) logged the open and showed nothing:
+// the folder could not be made current and the picture was never listed.
+TEST_F(LumivexProgram, aSecondStartShowsAPictureWhoseNamesAreNoUtf8)
+{
+    std::filesystem::create_directories(user.home / "Pictures");
+    const std::filesystem::path legacyFolder = folder.path() / "\xC4rger";
+    std::filesystem::create_directories(legacyFolder);
+    constexpr uint32_t red = 0xFF0000u;
+    writeBmp(legacyFolder / "caf\xE9.bmp", 400, 300, red);
+    const std::unique_ptr<CProgramRun> first = start({});
+    const Window mainWindow = windows.waitForWindow(first->pid(), mainWindowTitle);
+    ASSERT_NE(mainWindow, 0u) << first->errorText();
+
+    const std::unique_ptr<CProgramRun> second = start({(legacyFolder / "caf\xE9.bmp").string()});
+    const std::optional<int> status =
+        second->waitForEnd(std::chrono::seconds(120), [&] { windows.collectShownWindowsOf(second->pid()); });
+    ASSERT_TRUE(status);
+    EXPECT_EQ(programtest::exitCodeOf(*status), 0) << second->errorText();
+
+    // The picture fills the view: many pixels of its colour.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool shown = false;
+    while (!shown && std::chrono::steady_clock::now() < end)
+        shown = countColour(windows.settledPicture(mainWindow), red) > 400u * 300u / 2;
+    EXPECT_TRUE(shown) << first->errorText();
+    programtest::savePicture(windows.settledPicture(mainWindow),
+                             std::filesystem::path(LUMIVEX_PROGRAM).parent_path() / "program-screenshots"
+                                 / "main-window-names-no-utf8-Daylight.ppm");
+
+    windows.close(mainWindow);
+    const std::optional<int> firstStatus =
+        first->waitForEnd(std::chrono::seconds(120), [&] { windows.collectShownWindowsOf(first->pid()); });
+    ASSERT_TRUE(firstStatus);
+    EXPECT_EQ(programtest::exitCodeOf(*firstStatus), 0) << first->errorText();
+}
+
 TEST_F(LumivexProgram, aSecondStartHandsItsArgumentToTheFirstOnceAndEndsWithoutWindowLogOrSetting)
 {
     const std::unique_ptr<CProgramRun> first = start({});

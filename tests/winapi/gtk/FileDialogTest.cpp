@@ -252,6 +252,32 @@ TEST_F(FileDialogs, askBeforeAnsweringAFileThatExists)
     EXPECT_FALSE(GTK_IS_MESSAGE_DIALOG(quietAnswers.seen().back()));
 }
 
+// A name that is no UTF-8 (Latin-1 bytes from an old archive) was hidden by
+// every pattern, as GTK shows it with a note appended, and refused when it
+// was chosen.
+TEST_F(FileDialogs, showAndAnswerANameThatIsNoUtf8ByItsBytes)
+{
+    const std::string latin1 = path("caf\xE9.jpg");
+    std::ofstream(latin1) << "x";
+    SFileDialog open;
+    open.dialog.lpstrFilter = u"Pictures\0*.jpg\0";
+    bool shown = false;
+    DialogAnswers answers({[&](GtkDialog* dialog) {
+                               // What the chooser tells the filter of the file.
+                               GtkFileFilterInfo info{};
+                               info.contains =
+                                   GtkFileFilterFlags(GTK_FILE_FILTER_FILENAME | GTK_FILE_FILTER_DISPLAY_NAME);
+                               info.filename = latin1.c_str();
+                               info.display_name = "caf\uFFFD.jpg (invalid encoding)";
+                               shown = gtk_file_filter_filter(filtersOf(dialog).at(0), &info);
+                               return true;
+                           },
+                           selectFiles({latin1}), respond(GTK_RESPONSE_ACCEPT)});
+    ASSERT_TRUE(GetOpenFileNameW(&open.dialog)) << CommDlgExtendedError();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(winapi::fileNameFromUtf16(open.buffer.c_str()), latin1);
+}
+
 TEST_F(FileDialogs, refuseABufferTooSmallForTheChoice)
 {
     SFileDialog open(u"", 8);
@@ -308,6 +334,35 @@ TEST(FolderBrowser, opensWhereTheCallbackSaysAndAnswersTheChosenFolder)
 
     DialogAnswers cancel({respond(GTK_RESPONSE_CANCEL)});
     EXPECT_EQ(SHBrowseForFolderW(&info), nullptr);
+}
+
+// A folder whose name is no UTF-8 is opened and answered by its bytes, and
+// its name is shown readably.
+TEST(FolderBrowser, takesAFolderWhoseNameIsNoUtf8ByItsBytes)
+{
+    testsupport::TemporaryFolder folder;
+    const std::string start = folder.file("\xC4rger");
+    std::filesystem::create_directory(start);
+    const std::u16string startWide = winapi::utf16FromFileName(start);
+    WCHAR displayName[MAX_PATH] = {};
+    BROWSEINFOW info{};
+    info.pszDisplayName = displayName;
+    info.lParam = reinterpret_cast<LPARAM>(startWide.c_str());
+    info.lpfn = [](HWND window, UINT message, LPARAM, LPARAM data) {
+        if (message == BFFM_INITIALIZED)
+            SendMessageW(window, BFFM_SETSELECTIONW, TRUE, data);
+        return 0;
+    };
+    DialogAnswers answers(
+        {actThenWait([](GtkDialog*) {}, [&](GtkDialog* dialog) { return currentFolderOf(dialog) == start; }),
+         respond(GTK_RESPONSE_ACCEPT)});
+    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
+    ASSERT_NE(chosen, nullptr);
+    WCHAR path[MAX_PATH] = {};
+    ASSERT_TRUE(SHGetPathFromIDListW(chosen, path));
+    EXPECT_EQ(winapi::fileNameFromUtf16(path), start);
+    EXPECT_EQ(std::u16string(displayName), u"\u00C4rger");
+    ILFree(chosen);
 }
 
 // Without a folder from the callback the browser opens in the home folder,

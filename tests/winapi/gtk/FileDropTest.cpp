@@ -73,9 +73,10 @@ TEST_F(FileDrop, goesToTheWindowThatAcceptsFilesWithLocalPathsOnly)
 {
     HWND child = nullptr;
     const HWND frame = showFrame(child);
+    // A name that is no UTF-8 (Latin-1 "caf\xE9") keeps its byte.
     const std::vector<std::string> uris{"file:///tmp/a%20b.png", "https://example.org/c.png",
-                                        "file:///home/%C3%BC.jpg"};
-    const std::vector<std::u16string> paths{u"/tmp/a b.png", u"/home/\u00fc.jpg"};
+                                        "file:///home/%C3%BC.jpg", "file:///tmp/caf%E9.jpg"};
+    const std::vector<std::u16string> paths{u"/tmp/a b.png", u"/home/\u00fc.jpg", u"/tmp/caf\xDCE9.jpg"};
     struct Case {
         const char* name;
         bool frameAccepts;

@@ -49,16 +49,21 @@ std::string pathOfList(const ITEMIDLIST* list)
     return utf8(buffer.data());
 }
 
-std::string nameOf(IShellFolder* folder, const ITEMIDLIST* child, SHGDNF flags)
+std::u16string wideNameOf(IShellFolder* folder, const ITEMIDLIST* child, SHGDNF flags)
 {
     STRRET name{};
     if (FAILED(folder->GetDisplayNameOf(child, flags, &name)))
-        return "<failed>";
+        return u"<failed>";
     LPWSTR text = nullptr;
     EXPECT_EQ(StrRetToStrW(&name, child, &text), S_OK);
-    std::string result = utf8(text);
+    std::u16string result = text ? text : u"";
     CoTaskMemFree(text);
     return result;
+}
+
+std::string nameOf(IShellFolder* folder, const ITEMIDLIST* child, SHGDNF flags)
+{
+    return utf8(wideNameOf(folder, child, flags));
 }
 
 SFGAOF attributesOf(IShellFolder* folder, const ITEMIDLIST* child, SFGAOF mask = 0xFFFFFFFFu)
@@ -99,12 +104,13 @@ protected:
         ASSERT_EQ(SHGetDesktopFolder(&desktop.object), S_OK);
     }
 
-    SList parse(const std::string& path)
+    SList parse(const std::string& path) { return parseWide(utf16(path)); }
+
+    SList parseWide(std::u16string name)
     {
-        std::u16string name = utf16(path);
         SList list;
         EXPECT_EQ(desktop->ParseDisplayName(nullptr, nullptr, name.data(), nullptr, &list.list, nullptr), S_OK)
-            << path;
+            << utf8(name);
         return SList(std::exchange(list.list, nullptr));
     }
 
@@ -115,9 +121,10 @@ protected:
         ASSERT_EQ(desktop->BindToObject(list.list, nullptr, IID_IShellFolder, folderObject.out()), S_OK);
     }
 
-    SList child(IShellFolder* parent, const std::string& name)
+    SList child(IShellFolder* parent, const std::string& name) { return childByWideName(parent, utf16(name)); }
+
+    SList childByWideName(IShellFolder* parent, std::u16string wide)
     {
-        std::u16string wide = utf16(name);
         SList list;
         EXPECT_EQ(parent->ParseDisplayName(nullptr, nullptr, wide.data(), nullptr, &list.list, nullptr), S_OK);
         return SList(std::exchange(list.list, nullptr));
@@ -217,6 +224,54 @@ TEST_F(ShellFolders, diskFoldersListTheirEntriesSortedWithoutHiddenOnes)
     EXPECT_EQ(namesIn(folderObject.object, SHCONTF_FOLDERS), (std::vector<std::string>{"a-folder", "link"}));
     EXPECT_EQ(namesIn(folderObject.object, SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN),
               (std::vector<std::string>{".hidden", "b.txt", "broken"}));
+}
+
+// Names in a legacy encoding (bytes that are no UTF-8) were left out of every
+// listing. They are listed under a readable name, keep their bytes in their
+// parse names and paths, and are found again by those.
+TEST_F(ShellFolders, namesThatAreNoUtf8AreListedReadablyAndKeepTheirBytes)
+{
+    struct SCase {
+        std::string bytes;
+        std::u16string shown;
+        SFGAOF kind;
+    };
+    const SCase cases[] = {
+        {"caf\xE9.jpg", u"caf\u00E9.jpg", SFGAO_STREAM},
+        {"\xC4rger", u"\u00C4rger", SFGAO_FOLDER},
+        {"x\x85y.png", u"x\uFFFDy.png", SFGAO_STREAM},
+    };
+    for (const SCase& entry : cases) {
+        if (entry.kind == SFGAO_FOLDER)
+            std::filesystem::create_directory(root + "/" + entry.bytes);
+        else
+            std::ofstream(root + "/" + entry.bytes) << "picture";
+    }
+    SReleaser<IShellFolder> folderObject;
+    bindRoot(folderObject);
+    EXPECT_EQ(namesIn(folderObject.object, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS),
+              (std::vector<std::string>{"a-folder", "b.txt", "broken", "caf\u00E9.jpg", "link", "x\uFFFDy.png",
+                                        "\u00C4rger"}));
+    for (const SCase& entry : cases) {
+        SCOPED_TRACE(utf8(entry.shown));
+        const std::u16string parseName = winapi::utf16FromFileName(entry.bytes);
+        const SList list = childByWideName(folderObject.object, parseName);
+        ASSERT_NE(list.list, nullptr);
+        EXPECT_EQ(wideNameOf(folderObject.object, list.list, SHGDN_INFOLDER), entry.shown);
+        EXPECT_EQ(wideNameOf(folderObject.object, list.list, SHGDN_INFOLDER | SHGDN_FORPARSING), parseName);
+        const std::u16string path = winapi::utf16FromFileName(root + "/" + entry.bytes);
+        EXPECT_EQ(wideNameOf(folderObject.object, list.list, SHGDN_FORPARSING), path);
+        EXPECT_EQ(attributesOf(folderObject.object, list.list) & entry.kind, entry.kind);
+
+        const SList absolute = parseWide(path);
+        ASSERT_NE(absolute.list, nullptr);
+        std::vector<WCHAR> buffer(4097);
+        ASSERT_TRUE(SHGetPathFromIDListEx(absolute.list, buffer.data(), static_cast<DWORD>(buffer.size()), 0));
+        EXPECT_EQ(winapi::fileNameFromUtf16(buffer.data()), root + "/" + entry.bytes);
+        SHFILEINFOW info{};
+        ASSERT_NE(SHGetFileInfoW(path.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME), 0u);
+        EXPECT_EQ(std::u16string(info.szDisplayName), entry.shown);
+    }
 }
 
 TEST_F(ShellFolders, enumerationSkipsAndResets)

@@ -62,6 +62,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileNames,
                     SFileNameCase{"beyondUnicode", "\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"}),
     [](const testing::TestParamInfo<SFileNameCase>& param) { return std::string(param.param.name); });
 
+TEST(ReadableFileName, readsBytesThatAreNoUtf8AsLatin1AndControlsAsReplacements)
+{
+    const struct {
+        std::string bytes;
+        std::u16string shown;
+    } cases[] = {
+        {"caf\xC3\xA9 \xF0\x9F\x98\x80.jpg", u"caf\u00E9 \U0001F600.jpg"},
+        {"caf\xE9.jpg", u"caf\u00E9.jpg"},
+        {"\xA0\xFF", u"\u00A0\u00FF"},
+        {"a\x80\x9F-z", u"a\uFFFD\uFFFD-z"},
+        {"\xED\xA0\x80", u"\u00ED\u00A0\uFFFD"},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(winapi::readableFileName(entry.bytes), entry.shown) << entry.bytes;
+}
+
 TEST(FileNameFromUtf16, refusesLoneSurrogatesThatStandForNoByte)
 {
     EXPECT_FALSE(winapi::fileNameFromUtf16(u"a\xD800" "b"));

@@ -1,5 +1,6 @@
 #include "lumivex/mainwindow/camera/CameraFileSystem.h"
 #include "lumivex/mainwindow/camera/CameraURI.h"
+#include "lumivex/util/FileNameText.h"
 
 #include "lumivex/support/PlatformDiskServices.h"
 
@@ -201,6 +202,23 @@ TEST_F(CameraFileSystem, theRootListsThePicturesOfEveryNumberedSubfolder)
     }
     EXPECT_EQ(listed, expected);
     EXPECT_THROW(cursor->getFolderCursor(), CError);
+}
+
+// A picture whose name is no UTF-8 (Latin-1 bytes) was listed under the
+// platform's form of its bytes, which no caption can show.
+TEST_F(CameraFileSystem, aPictureWhoseNameIsNoUtf8IsListedReadablyWithItsRealFile)
+{
+    const std::filesystem::path dcim = card("card") / "DCIM";
+    writeFile(dcim / "100ABCDE" / "caf\xE9.JPG");
+
+    const P<IFileObjectCursor> cursor =
+        cameras->getFolderCursor(lvx::makeCameraURI(fromUtf8(cameraID(dcim)), nullptr).get());
+    ASSERT_TRUE(cursor->next());
+    EXPECT_EQ(utf8(cursor->getName()), "caf\u00E9.JPG");
+    EXPECT_EQ(lvx::fileNameBytesOf(korvo::uriToNativePath(cursor->getURI().get(), false)),
+              (dcim / "100ABCDE" / "caf\xE9.JPG").string());
+    EXPECT_EQ(cursor->getSize(), 7);
+    EXPECT_FALSE(cursor->next());
 }
 
 TEST_F(CameraFileSystem, objectsShowTheCameraRootAndThePicturesRealFiles)
