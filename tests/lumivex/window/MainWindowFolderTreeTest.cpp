@@ -123,16 +123,19 @@ TEST_P(MainWindowFolderTreeRefresh, leavesTheSelectedFolderWhereItWasInView)
     ASSERT_TRUE(waitForPicture("deep.jpg"));
     ASSERT_TRUE(displaytest::pumpUntil([&] { return showsSelected(deepFolder()); }));
     lvx::CFolderTreeController::CMyTreeCtrl* control = treeControl();
-    wxRect before;
-    ASSERT_TRUE(control->GetBoundingRect(control->GetSelection(), before, true));
-    const int scrolled = control->GetScrollPos(wxVERTICAL);
-    ASSERT_GT(scrolled, 0);
-    // The control lays itself out again when it next falls idle.
+    // The control lays itself out again when it next falls idle: measured
+    // once it has, and again after the next.
     const auto idles = std::make_shared<int>(0);
     control->Bind(wxEVT_IDLE, [idles](wxIdleEvent& event) {
         ++*idles;
         event.Skip();
     });
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return *idles > 0; }));
+    *idles = 0;
+    wxRect before;
+    ASSERT_TRUE(control->GetBoundingRect(control->GetSelection(), before, true));
+    const int scrolled = control->GetScrollPos(wxVERTICAL);
+    ASSERT_GT(scrolled, 0);
     for (int folder = 0; folder < GetParam().added; ++folder)
         fs::create_directories(home() / ("added" + std::to_string(folder)));
     for (int folder = 10; folder < 10 + GetParam().removed; ++folder)
