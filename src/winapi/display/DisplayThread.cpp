@@ -10,7 +10,7 @@
 // non-blocking pass of our messages. It stays quiet while our own wait runs
 // GLib's prepare and check, so that messages are never taken behind the
 // back of a GetMessageW that is about to return.
-#include "winapi/display/Display.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/display/HostedWidgets.h"
 
 #include "winapi/linux.h"

@@ -1,6 +1,6 @@
 #include "winapi/display/ModalDialogs.h"
 
-#include "winapi/display/Display.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/display/NativeWindows.h"
 #include "winapi/support/Utf.h"
 

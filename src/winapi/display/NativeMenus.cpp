@@ -3,7 +3,7 @@
 // until it closes. The widgets are made from the menu table: the bar's
 // entries when the bar is set or drawn again, its menus again each time the
 // bar opens, after WM_INITMENU.
-#include "winapi/display/Display.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/display/NativeWindows.h"
 #include "winapi/display/W32Box.h"
 #include "winapi/support/Utf.h"

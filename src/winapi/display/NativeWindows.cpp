@@ -2,7 +2,7 @@
 #include "winapi/display/NativeWindows.h"
 
 #include "winapi/display/BoxPlacement.h"
-#include "winapi/display/Display.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/display/FileDrops.h"
 #include "winapi/display/ForeignWidgets.h"
 #include "winapi/display/HostedWidgets.h"

@@ -1,5 +1,5 @@
 // A tool's tool-tip text as the GTK tooltip of its box.
-#include "winapi/display/Display.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/display/NativeWindows.h"
 #include "winapi/support/Utf.h"
 #include "winapi/windowing/controls/ToolTips.h"

@@ -17,7 +17,7 @@
 // Display thread only.
 #pragma once
 
-#include "winapi/display/Display.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/user32.h"
 
 #include <gtk/gtk.h>

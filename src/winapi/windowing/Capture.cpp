@@ -1,5 +1,5 @@
 // Mouse capture and leave tracking.
-#include "winapi/display/Display.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/windowing/ThreadInput.h"
 #include "winapi/windowing/WindowTable.h"
 

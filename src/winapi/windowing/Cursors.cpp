@@ -1,7 +1,7 @@
 // The system's cursors, SetCursor and GetCursorPos.
 #include "winapi/windowing/Cursors.h"
 
-#include "winapi/display/Display.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/windowing/ResourceHandles.h"
 #include "winapi/windowing/ThreadInput.h"
 

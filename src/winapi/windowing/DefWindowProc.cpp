@@ -1,5 +1,5 @@
 // The default handling of window messages.
-#include "winapi/display/Display.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/linux.h"
 #include "winapi/windowing/ThreadInput.h"
 #include "winapi/windowing/WindowPlacement.h"

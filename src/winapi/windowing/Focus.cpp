@@ -1,5 +1,5 @@
 // Keyboard focus and the active (foreground) window.
-#include "winapi/display/Display.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/windowing/ThreadInput.h"
 #include "winapi/windowing/WindowTable.h"
 

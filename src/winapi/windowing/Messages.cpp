@@ -1,4 +1,4 @@
-#include "winapi/display/Display.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/support/Utf.h"
 #include "winapi/windowing/InputRouting.h"
 #include "winapi/windowing/MessageQueue.h"

@@ -2,7 +2,7 @@
 #include "winapi/windowing/Painting.h"
 
 #include "winapi/gdi/Regions.h"
-#include "winapi/display/Display.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/linux.h"
 #include "winapi/gdi/GdiObjects.h"
 #include "winapi/windowing/WindowGeometry.h"

@@ -2,7 +2,7 @@
 // mouse on them.
 #include "winapi/windowing/ScrollBars.h"
 
-#include "winapi/display/Display.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/windowing/InputRouting.h"
 #include "winapi/windowing/ScrollBarGeometry.h"
 #include "winapi/windowing/WindowGeometry.h"

@@ -1,5 +1,5 @@
 // Fixed tables of metrics and colours, and the display's screen.
-#include "winapi/display/Display.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/user32.h"
 #include "winapi/windowing/WindowGeometry.h"
 

@@ -2,7 +2,7 @@
 // minimized and maximized states of top-level windows.
 #include "winapi/windowing/WindowPlacement.h"
 
-#include "winapi/display/Display.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/windowing/ThreadInput.h"
 #include "winapi/windowing/WindowGeometry.h"
 #include "winapi/windowing/WindowTable.h"

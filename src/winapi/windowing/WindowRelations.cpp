@@ -1,5 +1,5 @@
 // Parents, owners, siblings, enabling and the menu bar.
-#include "winapi/display/Display.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/windowing/ThreadInput.h"
 #include "winapi/windowing/WindowTable.h"
 

@@ -1,5 +1,5 @@
 // Window shapes (SetWindowRgn) and layered opacity.
-#include "winapi/display/Display.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/gdi/Regions.h"
 #include "winapi/windowing/WindowTable.h"
 

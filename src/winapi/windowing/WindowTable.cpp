@@ -2,7 +2,7 @@
 
 #include "winapi/support/Utf.h"
 #include "winapi/windowing/MessageQueue.h"
-#include "winapi/windowing/controls/ControlClasses.h"
+#include "winapi/windowing/ControlClasses.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Window classes, creation and destruction, and the window's long values.
-#include "winapi/display/Display.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/support/HandleRanges.h"
 #include "winapi/support/Utf.h"
 #include "winapi/windowing/DeviceBroadcast.h"

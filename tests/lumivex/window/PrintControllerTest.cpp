@@ -14,7 +14,7 @@
 #include "support/TemporaryFolder.h"
 #include "support/display/DialogAnswers.h"
 #include "support/display/PumpMessages.h"
-#include "winapi/display/Display.h"
+#include "winapi/windowing/Display.h"
 
 #include "korvo/Errors.h"
 #include "korvo/gui/image/RGBAImage.h"

@@ -1,6 +1,6 @@
 #include "winapi/windowing/controls/Buttons.h"
 
-#include "winapi/display/Display.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/support/Utf.h"
 #include "winapi/windowing/WindowTable.h"
 #include "winapi/windowing/controls/ControlFonts.h"

@@ -1,4 +1,4 @@
-#include "winapi/windowing/controls/ControlClasses.h"
+#include "winapi/windowing/ControlClasses.h"
 
 #include "winapi/windowing/controls/Buttons.h"
 #include "winapi/windowing/controls/ComboBoxes.h"

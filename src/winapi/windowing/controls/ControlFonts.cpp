@@ -1,6 +1,6 @@
 #include "winapi/windowing/controls/ControlFonts.h"
 
-#include "winapi/display/Display.h"
+#include "winapi/windowing/Display.h"
 
 namespace winapi {
 

@@ -1,6 +1,6 @@
 // Showing menus: a top-level window's menu bar and context menus, both on
 // the display.
-#include "winapi/display/Display.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/windowing/WindowTable.h"
 
 #include "winapi/user32.h"

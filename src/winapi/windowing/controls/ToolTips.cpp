@@ -1,7 +1,7 @@
 #include "winapi/windowing/controls/ToolTips.h"
 
 #include "winapi/comctl32.h"
-#include "winapi/display/Display.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/support/Utf.h"
 #include "winapi/windowing/WindowTable.h"
 

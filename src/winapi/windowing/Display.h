@@ -1,4 +1,5 @@
-// What the window model asks of the display (GTK on X11).
+// What the window model asks of the display (GTK on X11, src/winapi/display
+// implements it).
 //
 // The display starts on the first thread that shows a top-level window and
 // serves that thread only; windows of other threads, message-only windows
