@@ -155,7 +155,7 @@ public:
     virtual bool callMessageHandlers(LRESULT& result, UINT message, WPARAM wParam, LPARAM lParam);
 
 protected:
-    // Destruction messages (CoreWindowLifetime.cpp).
+    // Destruction and theme messages (CoreWindowReflection.cpp).
     virtual bool onNcDestroy(LRESULT& result, WPARAM wParam, LPARAM lParam);
     virtual bool onDestroy(LRESULT& result);
     virtual bool onThemeChanged(LRESULT& result);
