@@ -3,6 +3,7 @@
 // backup commands and the other instance that blocks the database commands.
 #include "MainWindowFixture.h"
 
+#include "lumivex/mainwindow/MainWindowCommands.h"
 #include "lumivex/shell/SingleInstance.h"
 #include "support/FileText.h"
 #include "support/FunctionAction.h"
@@ -56,13 +57,13 @@ TEST_F(MainWindowEditing, savingAnUnchangedPictureWritesNothingAndAnEditedOneKee
 {
     open();
     const std::string original = bytesOf(pictures() / "a.jpg");
-    window->dispatchCommand(26);
+    window->dispatchCommand(lvx::commandSave);
     EXPECT_EQ(bytesOf(pictures() / "a.jpg"), original);
     EXPECT_FALSE(database()->hasCreatedFiles());
 
     window->optimize();
     EXPECT_TRUE(window->getImageProcessor()->getHistory()->isModified());
-    window->dispatchCommand(26);
+    window->dispatchCommand(lvx::commandSave);
     EXPECT_NE(bytesOf(pictures() / "a.jpg"), original);
     EXPECT_FALSE(window->getImageProcessor()->getHistory()->isModified());
     const korvo::P<korvo::IURI> backup = window->getImageProcessor()->getHistory()->getBackup();
@@ -94,15 +95,15 @@ TEST_F(MainWindowEditing, undoAndRedoWalkThePicturesHistoryAndTheUndoButtonFollo
     window->optimize();
     window->rotateRight();
     EXPECT_TRUE(undoButton.isEnabled());
-    window->dispatchCommand(37);
-    window->dispatchCommand(37);
+    window->dispatchCommand(lvx::commandUndo);
+    window->dispatchCommand(lvx::commandUndo);
     EXPECT_FALSE(history->canUndo());
     EXPECT_FALSE(undoButton.isEnabled());
-    window->dispatchCommand(38);
+    window->dispatchCommand(lvx::commandRedo);
     EXPECT_TRUE(history->canUndo());
     EXPECT_TRUE(history->canRedo());
     EXPECT_TRUE(undoButton.isEnabled());
-    window->dispatchCommand(38);
+    window->dispatchCommand(lvx::commandRedo);
     EXPECT_FALSE(history->canRedo());
     EXPECT_TRUE(history->isModified());
 }
@@ -126,7 +127,7 @@ TEST_F(MainWindowEditing, theBatchOptimizesAndSavesEveryPictureAndItsUndoTakesTh
         originals[name] = bytesOf(pictures() / name);
 
     messageBoxes->answers = {messageBoxAnswerYes};
-    window->dispatchCommand(24);
+    window->dispatchCommand(lvx::commandOptimizeAll);
     EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Really optimize all?", "Finished"}));
     for (const auto& [name, bytes] : originals)
         EXPECT_NE(bytesOf(pictures() / name), bytes) << name;
@@ -136,7 +137,7 @@ TEST_F(MainWindowEditing, theBatchOptimizesAndSavesEveryPictureAndItsUndoTakesTh
 
     messageBoxes->shown.clear();
     messageBoxes->answers = {messageBoxAnswerYes};
-    window->dispatchCommand(25);
+    window->dispatchCommand(lvx::commandUndoOptimizeAll);
     EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Really undo optimization?", "Finished"}));
     for (const auto& [name, bytes] : originals)
         EXPECT_EQ(bytesOf(pictures() / name), bytes) << name;
@@ -173,7 +174,7 @@ TEST_F(MainWindowEditing, closingTheProgressWindowStopsTheBatchBeforeTheNextPict
     // Runs in the batch's first pass of the loop, after the first picture.
     korvo::requireSystem()->postAction(testsupport::action([] { closeWindowTitled(u"Optimizing..."); }));
     messageBoxes->answers = {messageBoxAnswerYes};
-    window->dispatchCommand(24);
+    window->dispatchCommand(lvx::commandOptimizeAll);
     EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Really optimize all?", "Stopped"}));
     EXPECT_EQ(messageBoxes->shown.back().text,
               "The optimization was stopped before all pictures were done.\n\nPictures changed and saved: 1 of 3");
@@ -200,7 +201,7 @@ TEST_F(MainWindowEditing, theBatchKeepsToTheFilesListedAtItsStartThoughARefreshL
         window->volumeAdded(nullptr);
     }));
     messageBoxes->answers = {messageBoxAnswerYes};
-    window->dispatchCommand(24);
+    window->dispatchCommand(lvx::commandOptimizeAll);
     EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Really optimize all?", "Finished"}));
     EXPECT_EQ(listedNames(), (std::vector<std::string>{"a.jpg", "aa.jpg", "b.jpg", "c.jpg"}));
     for (const auto& [name, bytes] : originals)
@@ -214,13 +215,13 @@ TEST_F(MainWindowEditing, aBatchOnAnEmptyFolderOnlyConfirmsAndFinishes)
     fs::create_directories(empty);
     openWindowOn(empty);
     messageBoxes->answers = {messageBoxAnswerYes};
-    window->dispatchCommand(24);
+    window->dispatchCommand(lvx::commandOptimizeAll);
     EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Really optimize all?", "Finished"}));
     EXPECT_TRUE(window->getFrame()->isEnabled());
 
     messageBoxes->shown.clear();
     messageBoxes->answers = {messageBoxAnswerNo};
-    window->dispatchCommand(24);
+    window->dispatchCommand(lvx::commandOptimizeAll);
     EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Really optimize all?"}));
 }
 
@@ -228,10 +229,10 @@ TEST_F(MainWindowEditing, deletingAllBackupsReloadsThePictureWithoutHistory)
 {
     open();
     window->optimize();
-    window->dispatchCommand(26);
+    window->dispatchCommand(lvx::commandSave);
     ASSERT_TRUE(window->getImageProcessor()->getHistory()->canUndo());
     messageBoxes->answers = {messageBoxAnswerYes};
-    window->dispatchCommand(35);
+    window->dispatchCommand(lvx::commandDeleteAllBackups);
     EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Really delete backups?", "Backups deleted"}));
     EXPECT_EQ(currentFileName(), "a.jpg");
     EXPECT_FALSE(window->getImageProcessor()->getHistory()->canUndo());
@@ -307,7 +308,7 @@ TEST_F(MainWindowEditing, aPictureThatFailsInTheBatchIsNamedAndYesGoesOnWhileNoS
         open();
         messageBoxes->shown.clear();
         messageBoxes->answers = {messageBoxAnswerYes, c.answer};
-        window->dispatchCommand(24);
+        window->dispatchCommand(lvx::commandOptimizeAll);
         tools()->historyManager = before;
 
         EXPECT_EQ(boxTitles(),
@@ -391,7 +392,7 @@ TEST_F(MainWindowEditing, savingOnAReadOnlyMediumAsksAndNoOrCancelWriteNothing)
     // Cancel in the batch's question stops the batch at its first picture.
     messageBoxes->shown.clear();
     messageBoxes->answers = {messageBoxAnswerYes, messageBoxAnswerNo, korvo::gui::messageBoxAnswerCancel};
-    window->dispatchCommand(24);
+    window->dispatchCommand(lvx::commandOptimizeAll);
     EXPECT_EQ(boxTitles(),
               (std::vector<std::string>{"Really optimize all?", "Save changes?", "Cannot save", "Stopped"}));
     EXPECT_EQ(messageBoxes->shown.back().text,
@@ -433,8 +434,8 @@ TEST_F(MainWindowEditing, anotherRunningInstanceBlocksTheDatabaseCommandsButTheO
     {
         COtherInstance other;
         ASSERT_TRUE(displaytest::pumpUntil([] { return lvx::anotherInstanceRuns(); }));
-        window->dispatchCommand(44);
-        window->dispatchCommand(45);
+        window->dispatchCommand(lvx::commandChangeDatabaseFolder);
+        window->dispatchCommand(lvx::commandDefaultDatabaseFolder);
         EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Error", "Error"}));
         EXPECT_EQ(messageBoxes->shown[0].text,
                   "The database folder can't currently be changed. Another lumivex is running.");

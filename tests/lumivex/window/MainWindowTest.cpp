@@ -4,6 +4,7 @@
 // frame's placement and the help topic of the tool mode.
 #include "MainWindowFixture.h"
 
+#include "lumivex/mainwindow/MainWindowCommands.h"
 #include "lumivex/mainwindow/thumbnails/GatedImageTools.h"
 
 #include "korvo/Cast.h"
@@ -192,7 +193,7 @@ TEST_F(MainWindowBrowsing, refreshKeepsThePictureWhileItIsThereElseTakesTheFirst
     ASSERT_TRUE(waitForPicture("b.jpg"));
     const korvo::P<lvx::CImageProcessor> processor = window->getImageProcessor();
     writePicture(pictures() / "d.jpg");
-    window->dispatchCommand(28);
+    window->dispatchCommand(lvx::commandRefresh);
     displaytest::pumpPending();
     EXPECT_EQ(tree->refreshes, 1);
     EXPECT_EQ(listedNames().size(), 4u);
@@ -200,7 +201,7 @@ TEST_F(MainWindowBrowsing, refreshKeepsThePictureWhileItIsThereElseTakesTheFirst
     EXPECT_EQ(window->getImageProcessor(), processor);
 
     fs::remove(pictures() / "b.jpg");
-    window->dispatchCommand(28);
+    window->dispatchCommand(lvx::commandRefresh);
     EXPECT_TRUE(waitForPicture("A.jpg"));
     EXPECT_EQ(listedNames(), (std::vector<std::string>{"A.jpg", "c.JPG", "d.jpg"}));
 }
@@ -270,12 +271,12 @@ TEST_F(MainWindowBrowsing, helpOpensTheTopicOfTheToolInUse)
 {
     openOnPictures();
     ASSERT_TRUE(waitForPicture("A.jpg"));
-    window->dispatchCommand(12);
+    window->dispatchCommand(lvx::commandHelpContents);
     window->startEffectsTool();
-    window->dispatchCommand(12);
+    window->dispatchCommand(lvx::commandHelpContents);
     window->finishTools();
     window->startColorTuneTool();
-    window->dispatchCommand(12);
+    window->dispatchCommand(lvx::commandHelpContents);
     // The contents have no topic: the null string.
     EXPECT_EQ(app->helpTopics, (std::vector<std::string>{"<null>", "lvx_effects_module", "lvx_advanced_module"}));
 }
