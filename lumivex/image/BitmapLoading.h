@@ -12,10 +12,11 @@ namespace lvx {
 // The bitmap of the file in the format, or null. CMYK pictures are read
 // without conversion and then refused; a side outside 1 .. 16000 is refused
 // from the header when the format can read one alone, else after loading.
-// BMP, TGA and TIFF files are screened before their pixels are decoded
-// (BmpFileHeader.h, TgaFileHeader.h, TiffPixelData.h): one that cannot
-// hold the pixels it declares is refused, and so is a bitmap FreeImage
-// gives without its pixels. BMP pixels are decoded by BmpDecoding.h, not by
+// BMP, PNG, TGA and TIFF files are screened before their pixels are
+// decoded (BmpFileHeader.h, PngChunks.h, TgaFileHeader.h, TiffPixelData.h):
+// one that cannot hold the pixels or chunks it declares is refused, and so
+// is a bitmap FreeImage gives without its pixels. A PNG's ancillary chunks
+// above libpng's own limit are left out of what FreeImage reads. BMP pixels are decoded by BmpDecoding.h, not by
 // FreeImage; TGA colour maps that FreeImage reads wrong are made plain
 // first. Size and CMYK refusals are logged with the path. A grey PNG's
 // transparent level is marked where FreeImage put its pixels
