@@ -50,14 +50,18 @@ std::optional<uint64_t> narrowestBlockRow(std::span<const uint8_t> frame)
     return (componentWidth + blockSide - 1) / blockSide;
 }
 
-// The bytes from `start` to the end-of-image marker or the file's end.
-uint64_t scanBytesFrom(std::span<const uint8_t> file, size_t start)
+// Whether at least `count` bytes follow `start` before the end-of-image
+// marker or the file's end; only those bytes are looked at.
+bool holdsScanBytes(std::span<const uint8_t> file, size_t start, uint64_t count)
 {
-    for (size_t at = start; at + 1 < file.size(); ++at) {
+    if (file.size() - start < count)
+        return false;
+    const size_t end = start + static_cast<size_t>(count);
+    for (size_t at = start; at < end && at + 1 < file.size(); ++at) {
         if (file[at] == jpegMarkerByte && file[at + 1] == jpegEndOfImage)
-            return at - start;
+            return false;
     }
-    return file.size() - start;
+    return true;
 }
 
 }
@@ -93,7 +97,7 @@ bool jpegHoldsFirstBlockRow(std::span<const uint8_t> file)
         } else if (marker == jpegStartOfScan) {
             if (!frameMarker || !isHuffmanFrame(*frameMarker) || !rowBlocks)
                 return true;
-            return scanBytesFrom(file, at + length) * 8 >= *rowBlocks;
+            return holdsScanBytes(file, at + length, (*rowBlocks + 7) / 8);
         }
         at += length;
     }
