@@ -13,7 +13,10 @@
 // resident at once against the picture's working size. Last, what
 // loadImage and loadThumbnail cost for files that declare far more than
 // they hold: a PNG of 81 bytes whose text chunk declares 2 GB, and a JPEG
-// cut a few bytes into its scan that declares 16000 x 16000 pixels.
+// cut a few bytes into its scan that declares 16000 x 16000 pixels. First
+// of all, the memory resident above the start after six pictures, 3000 x
+// 2000 and 1700 x 1400 in turn, were loaded (each while the one before is
+// still held, as a browse does) and given back, the kept buffer too.
 #include "lumivex/image/FreeImageTools.h"
 #include "lumivex/image/FreeImageStartup.h"
 #include "lumivex/image/HDX4ImageEnhancer.h"
@@ -282,6 +285,34 @@ void printCostsOfFilesDeclaringMore()
         printCostOfFileDeclaringMore("cut-16000.jpg", cut);
 }
 
+void printResidentAfterPicturesGivenBack()
+{
+    const std::array<korvo::CSize, 2> sizes = {{{3000, 2000}, {1700, 1400}}};
+    std::array<P<IURI>, 2> files;
+    for (size_t index = 0; index < sizes.size(); ++index) {
+        FIBITMAP* const browsed = makeCameraPhoto(sizes[index].width, sizes[index].height);
+        const std::string path = picture().folder.file("browsed" + std::to_string(index) + ".jpg");
+        FreeImage_Save(FIF_JPEG, browsed, path.c_str(), 90);
+        FreeImage_Unload(browsed);
+        files[index] = nativePathToURI(testsupport::fromUtf8(path));
+    }
+    lvx::releaseUnusedLargeBuffer();
+    lvx::releaseUnusedLargeBuffer();
+    const int64_t start = residentBytes();
+    {
+        P<IImage> shown;
+        for (size_t count = 0; count < 6; ++count) {
+            P<IImage> next = picture().tools->loadImage(*files[count % files.size()], nullptr);
+            shown = next;
+        }
+    }
+    lvx::releaseUnusedLargeBuffer();
+    lvx::releaseUnusedLargeBuffer();
+    std::printf("six pictures of 3000 x 2000 and 1700 x 1400 in turn, given back: resident memory %.1f MiB above the "
+                "start\n",
+                static_cast<double>(residentBytes() - start) / (1 << 20));
+}
+
 }
 
 int main(int argc, char** argv)
@@ -291,6 +322,8 @@ int main(int argc, char** argv)
     imageScanConverterManager = adopt<IImageScanConverterManager>(new CImageScanConverterManager);
     imageScanConverterManager->addFactory(adopt<IImageScanConverterFactory>(new CRGBAImageScanConverterFactory));
     testsupport::ScopedGlobalSystem system(adopt(new testsupport::CTestSystem));
+    // First, while the process has not yet used large blocks of memory.
+    printResidentAfterPicturesGivenBack();
     benchmark::Initialize(&argc, argv);
     CMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
