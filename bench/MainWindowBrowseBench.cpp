@@ -3,16 +3,16 @@
 // the next-picture command until the picture is current and shown, against
 // the picture tools' loadImage of the same file alone. Both run in turns in
 // each repetition, the load first in every other one; the medians are
-// compared at the end. Then the large buffers kept for reuse beside the
-// picture, right after the last picture and once the program has been
-// idle for a while.
-#include "lumivex/image/LargeBuffer.h"
-
+// compared at the end. Then the memory the process holds resident: with
+// the folder shown before the first picture, right after the last picture,
+// and once the program has been idle for a while (the large buffer kept
+// for the next picture is given back after a few idle seconds).
 #include "korvo/StaticSetUp.h"
 #include "support/CounterMedianReporter.h"
 #include "support/InTurns.h"
 #include "support/MainWindowSession.h"
 #include "support/MessageLoop.h"
+#include "support/ProcessCost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,10 +32,20 @@ constexpr double mebibyte = 1024.0 * 1024.0;
 // must stop before the program's statics go).
 std::unique_ptr<benchsupport::CMainWindowSession> session;
 
+// The memory resident with the folder shown, before the first picture.
+double residentAtStart = 0;
+
+double residentMebibytes()
+{
+    return static_cast<double>(benchsupport::residentBytes()) / mebibyte;
+}
+
 lvx::CMainWindow& window()
 {
-    if (!session)
+    if (!session) {
         session = std::make_unique<benchsupport::CMainWindowSession>(photoCount, photoWidth, photoHeight);
+        residentAtStart = residentMebibytes();
+    }
     return *session->window;
 }
 
@@ -66,21 +76,21 @@ double loadCurrentPicture(lvx::CMainWindow& main)
     });
 }
 
-// The large buffers kept for reuse, in MiB.
-struct SKeptBuffers {
+// The memory resident, in MiB.
+struct SResidentMemory {
     double afterPictures = 0;
     double afterIdleTime = 0;
 };
 
 // After the pictures shown, and after the program has run its messages for
 // the idle time.
-SKeptBuffers measureKeptBuffers()
+SResidentMemory measureResidentMemory()
 {
-    SKeptBuffers kept;
-    kept.afterPictures = static_cast<double>(lvx::keptLargeBufferBytes()) / mebibyte;
+    SResidentMemory resident;
+    resident.afterPictures = residentMebibytes();
     benchsupport::runMessagesFor(idleTime);
-    kept.afterIdleTime = static_cast<double>(lvx::keptLargeBufferBytes()) / mebibyte;
-    return kept;
+    resident.afterIdleTime = residentMebibytes();
+    return resident;
 }
 
 // The time shown is the next picture's.
@@ -112,14 +122,16 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchsupport::CCounterMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const SKeptBuffers kept = session ? measureKeptBuffers() : SKeptBuffers{};
+    const SResidentMemory resident = session ? measureResidentMemory() : SResidentMemory{};
     session.reset();
     const double shown = reporter.counterMedian("BM_NextPictureAgainstLoadImage", "next_picture_s");
     const double loaded = reporter.counterMedian("BM_NextPictureAgainstLoadImage", "load_image_s");
     if (shown > 0 && loaded > 0)
         benchsupport::printRatio("next picture shown", "loadImage of the file", shown / loaded, 1.3);
-    std::printf("large buffers kept beside the picture: %.0f MiB after the next picture, %.0f MiB after %lld s idle\n",
-                kept.afterPictures, kept.afterIdleTime, static_cast<long long>(idleTime.count()));
+    std::printf("resident memory: %.0f MiB with the folder shown, %.0f MiB after the next picture, %.0f MiB after "
+                "%lld s idle\n",
+                residentAtStart, resident.afterPictures, resident.afterIdleTime,
+                static_cast<long long>(idleTime.count()));
     benchmark::Shutdown();
     return 0;
 }

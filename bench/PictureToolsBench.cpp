@@ -2,16 +2,21 @@
 // photo-like 24-megapixel picture (6000 x 4000: smooth shading, edges and
 // grain) saved as a JPEG of quality 90:
 //   loadImage into the working format      against FreeImage_Load alone
+//   loadImage of the picture as a PNG      against FreeImage_Load alone
 //   saveImage as JPEG (temporary + rename)  against FreeImage_Save
 //   loadThumbnail to 160 pixels              against FreeImage_Load of the whole
 //   rotateJpegLossless by 90                 against jpegtran -rotate 90 -copy all
 //   enhance                                  against one histogram pass plus one
 //                                            lookup-table pass over the pixels
 // Each comparison is printed at the end as the ratio of the two medians
-// measured in this run, with the largest heap that one loadImage keeps live
-// (counted by the allocation hooks of support/HeapCounter.cpp) against the
-// picture's working size. The hooks are left out under the sanitizers, which
-// own malloc.
+// measured in this run, with the most memory that one loadImage holds
+// resident at once against the picture's working size. Last, what
+// loadImage and loadThumbnail cost for files that declare far more than
+// they hold: a PNG of 81 bytes whose text chunk declares 2 GB, and a JPEG
+// cut a few bytes into its scan that declares 16000 x 16000 pixels. First
+// of all, the memory resident above the start after six pictures, 3000 x
+// 2000 and 1700 x 1400 in turn, were loaded (each while the one before is
+// still held, as a browse does) and given back, the kept buffer too.
 #include "lumivex/image/FreeImageTools.h"
 #include "lumivex/image/FreeImageStartup.h"
 #include "lumivex/image/HDX4ImageEnhancer.h"
@@ -22,9 +27,9 @@
 #include "korvo/gui/image/RGBAImage.h"
 #include "korvo/gui/image/RGBAImageScanConverterFactory.h"
 
-#include "support/HeapCounter.h"
 #include "support/CameraPhoto.h"
 #include "support/MedianReporter.h"
+#include "support/ProcessCost.h"
 #include "support/StringText.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestSystem.h"
@@ -36,6 +41,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -54,6 +61,8 @@ struct SPicture {
     testsupport::TemporaryFolder folder;
     std::string jpegPath;
     P<IURI> jpegUri;
+    std::string pngPath;
+    P<IURI> pngUri;
     FIBITMAP* bitmap = nullptr;
     P<lvx::IImageTools> tools;
 };
@@ -66,6 +75,9 @@ SPicture& picture()
         shared.jpegPath = shared.folder.file("photo.jpg");
         FreeImage_Save(FIF_JPEG, shared.bitmap, shared.jpegPath.c_str(), 90);
         shared.jpegUri = nativePathToURI(testsupport::fromUtf8(shared.jpegPath));
+        shared.pngPath = shared.folder.file("photo.png");
+        FreeImage_Save(FIF_PNG, shared.bitmap, shared.pngPath.c_str(), PNG_DEFAULT);
+        shared.pngUri = nativePathToURI(testsupport::fromUtf8(shared.pngPath));
         shared.tools = lvx::CFreeImageTools::create();
         shared.tools->setJpegQuality(0.9);
     }
@@ -85,6 +97,20 @@ void loadImage(benchmark::State& state)
         benchmark::DoNotOptimize(picture().tools->loadImage(*picture().jpegUri, nullptr));
 }
 BENCHMARK(loadImage)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+
+void loadPngWithFreeImage(benchmark::State& state)
+{
+    for (auto _ : state)
+        FreeImage_Unload(FreeImage_Load(FIF_PNG, picture().pngPath.c_str(), 0));
+}
+BENCHMARK(loadPngWithFreeImage)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+
+void loadPngImage(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture().tools->loadImage(*picture().pngUri, nullptr));
+}
+BENCHMARK(loadPngImage)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
 
 void loadThumbnail(benchmark::State& state)
 {
@@ -178,19 +204,113 @@ BENCHMARK(enhance)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5)
 
 void printPeakMemory()
 {
-#ifdef BENCH_COUNTS_HEAP
     // The freed buffer kept for reuse is taken out first, so that the
     // picture's own buffer is counted.
     const lvx::ULargeBuffer kept = lvx::allocateLargeBuffer(size_t{width} * height * 4);
-    const int64_t before = restartHeapPeak();
-    {
-        const P<IImage> image = picture().tools->loadImage(*picture().jpegUri, nullptr);
+    const SProcessCost cost = measureOwnWork(
+        [] { benchmark::DoNotOptimize(picture().tools->loadImage(*picture().jpegUri, nullptr)); }, residentBytes());
+    const double ratio = static_cast<double>(cost.peakBytes) / (double{width} * height * 4);
+    printRatio("loadImage peak memory", "working size", ratio, 3.0);
+}
+
+std::string bigEndian32(uint32_t value)
+{
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+// The CRC of a PNG chunk's type and data.
+uint32_t pngCrcOf(const std::string& bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<uint8_t>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
     }
-    const double ratio = static_cast<double>(heapPeak() - before) / (double{width} * height * 4);
-    printRatio("loadImage peak heap", "working size", ratio, 3.0);
-#else
-    std::printf("loadImage peak heap: not counted under the sanitizers\n");
-#endif
+    return ~crc;
+}
+
+// 81 bytes: a 64 x 64 RGB header, then a text chunk that declares 2 GB and
+// holds 40 bytes of it.
+std::string pngDeclaringTwoGigabytes()
+{
+    const std::string header = std::string("IHDR") + bigEndian32(64) + bigEndian32(64) + std::string("\x08\x02\0\0\0", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian32(13) + header + bigEndian32(pngCrcOf(header))
+        + bigEndian32(0x7FFFFFFF) + "tEXt" + std::string(40, 'x');
+}
+
+// The picture's JPEG, its frame made to declare 16000 x 16000 pixels and
+// cut 20 bytes after its first scan's header; empty when the file has no
+// such frame or scan. The segments are walked by their lengths.
+std::string jpegCutAndDeclaring16000(std::string jpeg)
+{
+    for (size_t at = 2; at + 4 <= jpeg.size();) {
+        const auto marker = static_cast<uint8_t>(jpeg[at + 1]);
+        const size_t length = (static_cast<uint8_t>(jpeg[at + 2]) << 8) | static_cast<uint8_t>(jpeg[at + 3]);
+        if (marker == 0xC0 || marker == 0xC2)
+            jpeg.replace(at + 5, 4, std::string("\x3e\x80\x3e\x80", 4));
+        if (marker == 0xDA)
+            return jpeg.substr(0, std::min(jpeg.size(), at + 2 + length + 20));
+        at += length + 2;
+    }
+    return {};
+}
+
+void printCostOfFileDeclaringMore(const std::string& name, const std::string& bytes)
+{
+    const std::string path = picture().folder.file(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    const P<IURI> file = nativePathToURI(testsupport::fromUtf8(path));
+    const SProcessCost load =
+        measureOwnWork([&] { benchmark::DoNotOptimize(picture().tools->loadImage(*file, nullptr)); }, residentBytes());
+    const SProcessCost thumbnail = measureOwnWork(
+        [&] { benchmark::DoNotOptimize(picture().tools->loadThumbnail(*file, 160)); }, residentBytes());
+    std::printf("%s of %zu bytes: loadImage %.3f s, peak %.0f MiB; loadThumbnail %.3f s, peak %.0f MiB\n",
+                name.c_str(), bytes.size(), load.wallSeconds, static_cast<double>(load.peakBytes) / (1 << 20),
+                thumbnail.wallSeconds, static_cast<double>(thumbnail.peakBytes) / (1 << 20));
+}
+
+void printCostsOfFilesDeclaringMore()
+{
+    std::printf("\nFiles that declare far more than they hold:\n");
+    printCostOfFileDeclaringMore("text-chunk-of-2-gb.png", pngDeclaringTwoGigabytes());
+    FIBITMAP* const small = makeCameraPhoto(64, 64);
+    const std::string smallJpeg = picture().folder.file("small.jpg");
+    FreeImage_Save(FIF_JPEG, small, smallJpeg.c_str(), 90);
+    FreeImage_Unload(small);
+    std::ifstream in(smallJpeg, std::ios::binary);
+    const std::string cut = jpegCutAndDeclaring16000(std::string(std::istreambuf_iterator<char>(in), {}));
+    if (!cut.empty())
+        printCostOfFileDeclaringMore("cut-16000.jpg", cut);
+}
+
+void printResidentAfterPicturesGivenBack()
+{
+    const std::array<korvo::CSize, 2> sizes = {{{3000, 2000}, {1700, 1400}}};
+    std::array<P<IURI>, 2> files;
+    for (size_t index = 0; index < sizes.size(); ++index) {
+        FIBITMAP* const browsed = makeCameraPhoto(sizes[index].width, sizes[index].height);
+        const std::string path = picture().folder.file("browsed" + std::to_string(index) + ".jpg");
+        FreeImage_Save(FIF_JPEG, browsed, path.c_str(), 90);
+        FreeImage_Unload(browsed);
+        files[index] = nativePathToURI(testsupport::fromUtf8(path));
+    }
+    lvx::releaseUnusedLargeBuffer();
+    lvx::releaseUnusedLargeBuffer();
+    const int64_t start = residentBytes();
+    {
+        P<IImage> shown;
+        for (size_t count = 0; count < 6; ++count) {
+            P<IImage> next = picture().tools->loadImage(*files[count % files.size()], nullptr);
+            shown = next;
+        }
+    }
+    lvx::releaseUnusedLargeBuffer();
+    lvx::releaseUnusedLargeBuffer();
+    std::printf("six pictures of 3000 x 2000 and 1700 x 1400 in turn, given back: resident memory %.1f MiB above the "
+                "start\n",
+                static_cast<double>(residentBytes() - start) / (1 << 20));
 }
 
 }
@@ -202,16 +322,20 @@ int main(int argc, char** argv)
     imageScanConverterManager = adopt<IImageScanConverterManager>(new CImageScanConverterManager);
     imageScanConverterManager->addFactory(adopt<IImageScanConverterFactory>(new CRGBAImageScanConverterFactory));
     testsupport::ScopedGlobalSystem system(adopt(new testsupport::CTestSystem));
+    // First, while the process has not yet used large blocks of memory.
+    printResidentAfterPicturesGivenBack();
     benchmark::Initialize(&argc, argv);
     CMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios of the medians:\n");
     printRatio(reporter, "loadImage", "loadWithFreeImage", 1.25);
+    printRatio(reporter, "loadPngImage", "loadPngWithFreeImage", 1.25);
     printRatio(reporter, "saveImage", "saveWithFreeImage", 1.25);
     printRatio(reporter, "loadThumbnail", "loadWithFreeImage", 0.3);
     printRatio(reporter, "rotateJpegLossless", "rotateWithJpegtran", 1.3);
     printRatio(reporter, "enhance", "histogramAndLookup", 4.0);
     printPeakMemory();
+    printCostsOfFilesDeclaringMore();
     FreeImage_Unload(picture().bitmap);
     picture().tools = nullptr;
     benchmark::Shutdown();

@@ -4,6 +4,7 @@
 #include "lumivex/image/BmpFileHeader.h"
 #include "lumivex/image/FileBytes.h"
 #include "lumivex/image/PictureSides.h"
+#include "lumivex/image/PngChunks.h"
 #include "lumivex/image/PngGreyTransparency.h"
 #include "lumivex/image/TgaDecoding.h"
 #include "lumivex/image/TgaFileHeader.h"
@@ -68,6 +69,17 @@ UBitmap loadTiff(int flags, const std::string& path, const String& pathText)
     return bitmap;
 }
 
+UBitmap loadPng(int flags, const std::string& path, const String& pathText)
+{
+    const std::optional<SPngFile> file = readPngFile(path);
+    if (!file || !hasSaneSize(file->width, file->height, pathText) || !file->fileHoldsPixels())
+        return nullptr;
+    if (file->largeAncillaryChunks.empty())
+        return UBitmap(FreeImage_Load(FIF_PNG, path.c_str(), flags));
+    const std::optional<FileBytes> kept = readPngWithoutLargeChunks(path, *file);
+    return kept ? loadBitmapFromBytes(FIF_PNG, kept->data(), kept->size(), flags) : nullptr;
+}
+
 // The header first where FreeImage reads it alone, so that a size outside
 // 1 .. 16000 is refused before the pixels are decoded.
 UBitmap loadHeaderFirst(FREE_IMAGE_FORMAT format, int flags, const std::string& path, const String& pathText)
@@ -96,6 +108,8 @@ UBitmap loadBitmap(FREE_IMAGE_FORMAT format, int flags, const std::string& path,
         bitmap = loadTga(path, pathText);
     else if (format == FIF_TIFF)
         bitmap = loadTiff(flags | formatFlags, path, pathText);
+    else if (format == FIF_PNG)
+        bitmap = loadPng(flags, path, pathText);
     else
         bitmap = loadHeaderFirst(format, flags | formatFlags, path, pathText);
     if (!bitmap)

@@ -12,14 +12,15 @@ namespace lvx {
 // The bitmap of the file in the format, or null. CMYK pictures are read
 // without conversion and then refused; a side outside 1 .. 16000 is refused
 // from the header when the format can read one alone, else after loading.
-// BMP, TGA and TIFF files are screened before their pixels are decoded
-// (BmpFileHeader.h, TgaFileHeader.h, TiffScreening.h): one that cannot
-// hold the pixels it declares is refused, and so is a bitmap FreeImage
-// gives without its pixels; a TIFF also when FreeImage does not decode its
-// layout of samples right. 16-bit grey TIFF with alpha is made plain
-// (TiffGreyAlpha.h). BMP and TGA pixels are decoded by BmpDecoding.h and
-// TgaDecoding.h, not by FreeImage. Size and CMYK refusals are logged with
-// the path. A grey PNG's
+// BMP, PNG, TGA and TIFF files are screened before their pixels are
+// decoded (BmpFileHeader.h, PngChunks.h, TgaFileHeader.h, TiffScreening.h):
+// one that cannot hold the pixels or chunks it declares is refused, and so
+// is a bitmap FreeImage gives without its pixels; a TIFF also when FreeImage
+// does not decode its layout of samples right. A PNG's ancillary chunks
+// above libpng's own limit are left out of what FreeImage reads. 16-bit grey
+// TIFF with alpha is made plain (TiffGreyAlpha.h). BMP and TGA pixels are
+// decoded by BmpDecoding.h and TgaDecoding.h, not by FreeImage. Size and
+// CMYK refusals are logged with the path. A grey PNG's
 // transparent level is marked where FreeImage put its pixels
 // (PngGreyTransparency.h).
 UBitmap loadBitmap(FREE_IMAGE_FORMAT format, int flags, const std::string& path, const korvo::String& pathText);

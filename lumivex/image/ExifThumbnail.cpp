@@ -1,5 +1,7 @@
 #include "lumivex/image/ExifThumbnail.h"
 
+#include "lumivex/image/JpegMarkers.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -10,7 +12,6 @@ namespace {
 
 using Bytes = std::span<const uint8_t>;
 
-constexpr uint8_t startOfImage = 0xD8;
 constexpr uint8_t app1 = 0xE1;
 constexpr std::array<uint8_t, 6> exifSignature = {'E', 'x', 'i', 'f', 0, 0};
 constexpr uint16_t tiffMagic = 42;
@@ -20,38 +21,31 @@ constexpr uint16_t thumbnailLengthTag = 0x0202;
 constexpr uint16_t shortType = 3;
 constexpr uint16_t longType = 4;
 
-// Markers that stand alone, without a length: TEM and RST0 .. RST7.
-bool standsAlone(uint8_t marker)
-{
-    return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7);
-}
-
-// The markers from which on no Exif block may come: the frames (SOF0 ..
-// SOF15 but DHT, JPG and DAC), the scan and the end of the image.
+// The markers from which on no Exif block may come: the frames, the scan
+// and the end of the image.
 bool endsHeader(uint8_t marker)
 {
-    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    return frame || marker == 0xDA || marker == 0xD9;
+    return isJpegFrameMarker(marker) || marker == jpegStartOfScan || marker == jpegEndOfImage;
 }
 
 // The TIFF structure of the first Exif block before the first frame.
 Bytes findExifTiff(Bytes file)
 {
-    if (file.size() < 2 || file[0] != 0xFF || file[1] != startOfImage)
+    if (file.size() < 2 || file[0] != jpegMarkerByte || file[1] != jpegStartOfImage)
         return {};
     size_t position = 2;
     while (position < file.size()) {
-        if (file[position] != 0xFF)
+        if (file[position] != jpegMarkerByte)
             return {};
         // Any number of fill bytes may come before a marker.
-        while (position < file.size() && file[position] == 0xFF)
+        while (position < file.size() && file[position] == jpegMarkerByte)
             ++position;
         if (position >= file.size())
             return {};
         const uint8_t marker = file[position++];
         if (endsHeader(marker))
             return {};
-        if (standsAlone(marker))
+        if (isStandAloneJpegMarker(marker))
             continue;
         if (file.size() - position < 2)
             return {};

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <set>
@@ -229,8 +231,10 @@ bool CFileReplacement::begin()
         const int descriptor =
             ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? ownerOnlyMode : newFileMode);
         if (descriptor < 0) {
-            if (errno != EEXIST)
+            if (errno != EEXIST) {
+                m_beginError = errno;
                 return false;
+            }
             continue;
         }
         // Another writer's clean-up may have taken the file before the lock
@@ -247,6 +251,16 @@ bool CFileReplacement::begin()
         return !replacing || takeOwnerAndMode(descriptor, old);
     }
     return false;
+}
+
+std::string CFileReplacement::folderPath() const
+{
+    const size_t nameStart = nameStartOf(m_targetPath);
+    const std::string folder = nameStart == 0 ? std::string(".") : m_targetPath.substr(0, nameStart);
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(folder.c_str(), nullptr), &std::free);
+    if (resolved)
+        return resolved.get();
+    return nameStart > 1 ? folder.substr(0, nameStart - 1) : folder;
 }
 
 bool CFileReplacement::write(const uint8_t* bytes, size_t count)

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <FreeImage.h>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace lvx {
@@ -21,6 +23,21 @@ inline bool holdsPixels(FIBITMAP* bitmap)
         return false;
     const uint64_t rowBits = uint64_t{FreeImage_GetWidth(bitmap)} * FreeImage_GetBPP(bitmap);
     return FreeImage_GetHeight(bitmap) > 0 && rowBits > 0 && uint64_t{FreeImage_GetPitch(bitmap)} * 8 >= rowBits;
+}
+
+// The bitmap FreeImage reads with the flags from the bytes of a file in the
+// format; null when it cannot.
+inline UBitmap loadBitmapFromBytes(FREE_IMAGE_FORMAT format, const uint8_t* bytes, size_t count, int flags)
+{
+    if (count > std::numeric_limits<DWORD>::max())
+        return nullptr;
+    // FreeImage only reads the bytes of a memory stream opened on them.
+    FIMEMORY* memory = FreeImage_OpenMemory(const_cast<BYTE*>(bytes), static_cast<DWORD>(count));
+    if (!memory)
+        return nullptr;
+    UBitmap bitmap(FreeImage_LoadFromMemory(format, memory, flags));
+    FreeImage_CloseMemory(memory);
+    return bitmap;
 }
 
 }

@@ -9,10 +9,9 @@
 #include "lumivex/image/JpegCodec.h"
 #include "lumivex/image/JpegThumbnail.h"
 #include "lumivex/image/ReadOnlyMark.h"
+#include "lumivex/image/SaveError.h"
 #include "lumivex/util/NativePath.h"
 
-#include "korvo/Errors.h"
-#include "korvo/StringLocalizer.h"
 #include "korvo/System.h"
 
 #include <algorithm>
@@ -33,13 +32,6 @@ constexpr std::array<FREE_IMAGE_FORMAT, 5> allowedFormats = {FIF_BMP, FIF_JPEG, 
 String nativePathOf(const korvo::IURI& file)
 {
     return korvo::uriToNativePath(&file, false);
-}
-
-[[noreturn]] void throwSaveError()
-{
-    throw korvo::CError(korvo::localize(String("lvx.savePictureError"),
-                                        String("Error saving the picture.\n\nPlease ensure that you have enough free "
-                                               "disk space and that the file is not open in any other application.")));
 }
 
 std::optional<EQuarterTurn> quarterTurnOf(double angle)
@@ -135,7 +127,7 @@ void CFreeImageTools::saveImage(IImage& image, const korvo::IURI& file, int32_t 
         throwSaveError();
     CFileReplacement replacement(path);
     if (!replacement.begin())
-        throwSaveError();
+        throwSaveError(replacement);
     bool written = false;
     if (format == FIF_JPEG) {
         const CJpegBytes bytes = encodeJpeg(image, jpegQualityPercent());

@@ -33,8 +33,8 @@ public:
     // picture loads and `format` is not null.
     virtual korvo::P<korvo::gui::IImage> loadImage(const korvo::IURI& file, int32_t* format) = 0;
     // Replaces the file only once the new one is complete, a file marked
-    // read-only too; korvo::CError ("lvx.savePictureError") when it cannot,
-    // the old file unchanged. The picture keeps its form (BitmapSaving.h):
+    // read-only too; korvo::CError (SaveError.h: the folder named when the
+    // user may not write in it) when it cannot, the old file unchanged. The picture keeps its form (BitmapSaving.h):
     // 16 bits per sample when `original`, the file it was loaded from (may
     // be null), has them.
     virtual void saveImage(korvo::gui::IImage& image, const korvo::IURI& file, int32_t format,

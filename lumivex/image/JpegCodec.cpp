@@ -1,6 +1,7 @@
 #include "lumivex/image/JpegCodec.h"
 
 #include "lumivex/image/JpegRows.h"
+#include "lumivex/image/JpegScanData.h"
 #include "lumivex/image/PictureImage.h"
 #include "lumivex/image/PictureSides.h"
 #include "lumivex/image/ToolsLog.h"
@@ -83,6 +84,8 @@ P<IImage> decodeJpeg(std::span<const uint8_t> bytes, const String& path)
         logInsaneSize(path, width, height);
         return nullptr;
     }
+    if (!jpegHoldsFirstBlockRow(bytes))
+        return nullptr;
     // libturbojpeg writes every X byte as 0xFF.
     const P<IRGBAImage> image =
         newPictureImageForSetPadding({width, height}, *newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 0, 24));

@@ -2,6 +2,7 @@
 
 #include "lumivex/image/ExifThumbnail.h"
 #include "lumivex/image/JpegRows.h"
+#include "lumivex/image/JpegScanData.h"
 #include "lumivex/image/PictureSides.h"
 #include "lumivex/image/ThumbnailResampling.h"
 #include "lumivex/image/ToolsLog.h"
@@ -136,6 +137,9 @@ P<IImage> makeJpegThumbnail(std::span<const uint8_t> bytes, int32_t size, const 
         logInsaneSize(path, picture.width, picture.height);
         return nullptr;
     }
+    // The picture's own bound, also when its Exif thumbnail would do.
+    if (!jpegHoldsFirstBlockRow(bytes))
+        return nullptr;
     const CSize wanted = thumbnailSizeOf(picture, size);
     if (P<IImage> thumbnail = fromExifThumbnail(bytes, picture, wanted))
         return thumbnail;

@@ -20,8 +20,9 @@ namespace lvx {
 // the other side in proportion, at least 1. 32 bits, red at 16, green at
 // 8, blue at 0, no alpha bits. Null, as decodeJpeg, for a CMYK picture or a side outside
 // 1 .. 16000 (both logged with the path) and for data that cannot be
-// decoded; a picture that decodes with warnings (a cut file) is kept,
-// one whose decoding stops after a warning is not.
+// decoded; a picture that decodes with warnings (a cut file) is kept
+// unless its scan data cannot hold one row of blocks, one whose decoding
+// stops after a warning is not.
 korvo::P<korvo::gui::IImage> makeJpegThumbnail(std::span<const uint8_t> bytes, int32_t size,
                                                const korvo::String& path);
 

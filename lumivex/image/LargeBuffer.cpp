@@ -1,7 +1,7 @@
 #include "lumivex/image/LargeBuffer.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -15,13 +15,42 @@ namespace {
 
 constexpr size_t hugePageBytes = size_t{2} << 20;
 
+// A buffer's own mapping; null start when there is none.
+struct SBufferMapping {
+    uint8_t* start = nullptr;
+    size_t bytes = 0;
+};
+
+// A new mapping of the bytes (a multiple of the huge page size) that
+// starts on a huge page boundary; null start when there is no room.
+SBufferMapping mapBuffer(size_t bytes)
+{
+    // A huge page more than asked, its ends cut off at the boundaries.
+    const size_t mappedBytes = bytes + hugePageBytes;
+    void* const mapped = ::mmap(nullptr, mappedBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return {};
+    auto* const first = static_cast<uint8_t*>(mapped);
+    const size_t before = (hugePageBytes - reinterpret_cast<uintptr_t>(first) % hugePageBytes) % hugePageBytes;
+    if (before > 0)
+        ::munmap(first, before);
+    ::munmap(first + before + bytes, hugePageBytes - before);
+    return {first + before, bytes};
+}
+
+// Gives the mapping's memory back to the system; none does nothing.
+void unmapBuffer(SBufferMapping mapping)
+{
+    if (mapping.start)
+        ::munmap(mapping.start, mapping.bytes);
+}
+
 // The sizes of the buffers in use and the one buffer kept for reuse; never
 // destroyed, so that pictures freed at exit find them.
 struct SLargeBuffers {
     std::mutex mutex;
     std::multiset<size_t> inUse;
-    uint8_t* kept = nullptr;
-    size_t keptBytes = 0;
+    SBufferMapping kept;
     // Buffers asked for and freed, and their count at the last check for
     // an unused kept buffer.
     uint64_t uses = 0;
@@ -34,11 +63,10 @@ SLargeBuffers& largeBuffers()
     return buffers;
 }
 
-// The kept buffer, no longer kept; null when none is.
-uint8_t* takeKept(SLargeBuffers& buffers)
+// The kept buffer, no longer kept; none when none is.
+SBufferMapping takeKept(SLargeBuffers& buffers)
 {
-    buffers.keptBytes = 0;
-    return std::exchange(buffers.kept, nullptr);
+    return std::exchange(buffers.kept, SBufferMapping{});
 }
 
 // The largest size the kept buffer may have: that of the largest buffer
@@ -48,11 +76,11 @@ size_t keptLimit(const SLargeBuffers& buffers)
     return buffers.inUse.empty() ? std::numeric_limits<size_t>::max() : *buffers.inUse.rbegin();
 }
 
-// The kept buffer, taken out when it is larger than the limit; null
+// The kept buffer, taken out when it is larger than the limit; none
 // otherwise.
-uint8_t* takeKeptAboveLimit(SLargeBuffers& buffers)
+SBufferMapping takeKeptAboveLimit(SLargeBuffers& buffers)
 {
-    return buffers.keptBytes > keptLimit(buffers) ? takeKept(buffers) : nullptr;
+    return buffers.kept.bytes > keptLimit(buffers) ? takeKept(buffers) : SBufferMapping{};
 }
 
 // The kept buffer, in use for the bytes, when it holds them and is at most
@@ -61,20 +89,20 @@ ULargeBuffer takeKeptBufferFor(size_t bytes)
 {
     SLargeBuffers& buffers = largeBuffers();
     ULargeBuffer reused;
-    uint8_t* unused = nullptr;
+    SBufferMapping unused;
     {
         const std::lock_guard<std::mutex> lock(buffers.mutex);
         ++buffers.uses;
-        if (buffers.kept && buffers.keptBytes >= bytes && buffers.keptBytes / 2 <= bytes) {
-            buffers.inUse.insert(buffers.keptBytes);
-            const size_t keptBytes = buffers.keptBytes;
-            reused = ULargeBuffer(takeKept(buffers), SFreeLargeBuffer{keptBytes});
+        if (buffers.kept.start && buffers.kept.bytes >= bytes && buffers.kept.bytes / 2 <= bytes) {
+            buffers.inUse.insert(buffers.kept.bytes);
+            const SBufferMapping kept = takeKept(buffers);
+            reused = ULargeBuffer(kept.start, SFreeLargeBuffer{kept.bytes});
         } else {
             buffers.inUse.insert(bytes);
             unused = takeKeptAboveLimit(buffers);
         }
     }
-    std::free(unused);
+    unmapBuffer(unused);
     return reused;
 }
 
@@ -92,8 +120,8 @@ void SFreeLargeBuffer::operator()(uint8_t* buffer) const
     if (!buffer)
         return;
     SLargeBuffers& buffers = largeBuffers();
-    uint8_t* unusedKept = nullptr;
-    uint8_t* unused = buffer;
+    SBufferMapping unusedKept;
+    SBufferMapping unused{buffer, bytes};
     {
         const std::lock_guard<std::mutex> lock(buffers.mutex);
         ++buffers.uses;
@@ -101,54 +129,50 @@ void SFreeLargeBuffer::operator()(uint8_t* buffer) const
         unusedKept = takeKeptAboveLimit(buffers);
         // The larger of this and the kept buffer stays; this one, whose
         // memory is the likelier in the caches, when they are alike.
-        if (bytes <= keptLimit(buffers) && bytes >= buffers.keptBytes) {
-            unused = takeKept(buffers);
-            buffers.kept = buffer;
-            buffers.keptBytes = bytes;
-        }
+        if (bytes <= keptLimit(buffers) && bytes >= buffers.kept.bytes)
+            unused = std::exchange(buffers.kept, unused);
     }
-    std::free(unusedKept);
-    std::free(unused);
+    unmapBuffer(unusedKept);
+    unmapBuffer(unused);
 }
 
 ULargeBuffer allocateLargeBuffer(size_t bytes)
 {
-    if (bytes > std::numeric_limits<size_t>::max() - hugePageBytes)
+    if (bytes > std::numeric_limits<size_t>::max() - 2 * hugePageBytes)
         throw std::bad_alloc();
     const size_t rounded = std::max(hugePageBytes, (bytes + hugePageBytes - 1) / hugePageBytes * hugePageBytes);
     if (ULargeBuffer reused = takeKeptBufferFor(rounded))
         return reused;
-    ULargeBuffer buffer(static_cast<uint8_t*>(std::aligned_alloc(hugePageBytes, rounded)),
-                        SFreeLargeBuffer{rounded});
-    if (!buffer) {
+    const SBufferMapping mapping = mapBuffer(rounded);
+    if (!mapping.start) {
         SLargeBuffers& buffers = largeBuffers();
         const std::lock_guard<std::mutex> lock(buffers.mutex);
         forgetBufferInUse(buffers, rounded);
         throw std::bad_alloc();
     }
     // Advice only: without huge pages the buffer works as any other.
-    ::madvise(buffer.get(), rounded, MADV_HUGEPAGE);
-    return buffer;
+    ::madvise(mapping.start, mapping.bytes, MADV_HUGEPAGE);
+    return ULargeBuffer(mapping.start, SFreeLargeBuffer{mapping.bytes});
 }
 
 size_t keptLargeBufferBytes()
 {
     SLargeBuffers& buffers = largeBuffers();
     const std::lock_guard<std::mutex> lock(buffers.mutex);
-    return buffers.keptBytes;
+    return buffers.kept.bytes;
 }
 
 void releaseUnusedLargeBuffer()
 {
     SLargeBuffers& buffers = largeBuffers();
-    uint8_t* unused = nullptr;
+    SBufferMapping unused;
     {
         const std::lock_guard<std::mutex> lock(buffers.mutex);
         if (buffers.uses == buffers.usesAtLastCheck)
             unused = takeKept(buffers);
         buffers.usesAtLastCheck = buffers.uses;
     }
-    std::free(unused);
+    unmapBuffer(unused);
 }
 
 }

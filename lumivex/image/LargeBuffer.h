@@ -1,6 +1,10 @@
 // Buffers of tens of megabytes (whole pictures, their compressed forms).
 // In 4 KiB pages their first writes cost one page fault per page; these
 // are aligned to 2 MiB and offered to the kernel as huge pages instead.
+// Each is a mapping of its own, so that a buffer given back returns its
+// memory to the system at once (the C library's heap keeps what is freed
+// into it, and after one large block is freed it serves the next ones of
+// that size from the heap).
 // One freed buffer is kept for the next one of about its size, whose pages
 // are then already there: the next picture, its history's copy or a saved
 // file's bytes reuse the memory of one before. Of a freed buffer and the

@@ -2,12 +2,11 @@
 
 #include "lumivex/image/FileReplacement.h"
 #include "lumivex/image/ReadOnlyMark.h"
+#include "lumivex/image/SaveError.h"
 #include "lumivex/mainwindow/picture/MetaDataCopy.h"
 #include "lumivex/util/FileNameText.h"
 #include "lumivex/util/NativePath.h"
 
-#include "korvo/Errors.h"
-#include "korvo/StringLocalizer.h"
 #include "korvo/System.h"
 
 namespace lvx {
@@ -15,14 +14,6 @@ namespace lvx {
 using korvo::String;
 
 namespace {
-
-[[noreturn]] void throwSaveError()
-{
-    throw korvo::CError(
-        korvo::localize(String("lvx.savePictureError"),
-                        String("Error saving the picture.\n\nPlease ensure that you have enough free "
-                               "disk space and that the file is not open in any other application.")));
-}
 
 korvo::P<korvo::IURI> uriOfUtf8Path(const std::string& path)
 {
@@ -40,7 +31,7 @@ void writePictureFile(IImageTools& tools, korvo::gui::IImage& picture, const kor
         throwSaveError();
     CFileReplacement replacement(targetPath);
     if (!replacement.begin())
-        throwSaveError();
+        throwSaveError(replacement);
     tools.saveImage(picture, *uriOfUtf8Path(replacement.temporaryPath()), format,
                     metaDataSource ? metaDataSource : &target);
     if (metaDataSource) {

@@ -6,7 +6,7 @@
 // The picture keeps the form of the source file (the target when there is
 // no source). Whatever fails, the target keeps its old bytes, the
 // temporary file is removed and the picture tools' save error
-// ("lvx.savePictureError") reaches the caller. A failed metadata copy only
+// (SaveError.h) reaches the caller. A failed metadata copy only
 // logs (MetaDataCopy.h).
 #pragma once
 

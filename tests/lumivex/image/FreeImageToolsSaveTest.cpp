@@ -4,6 +4,8 @@
 
 #include "korvo/Errors.h"
 
+#include "support/UnprivilegedFileAccess.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -267,6 +269,50 @@ TEST_F(FreeImageToolsSave, savesThroughALinkIntoItsTargetMarkedReadOnly)
     EXPECT_NEAR(pixelAt(*back, 8, 8).red, 200, 3);
     EXPECT_EQ(folderNames(path("pictures")), std::vector<std::string>{"photo.png"});
     EXPECT_EQ(folderNames(path("links")), std::vector<std::string>{"photo.png"});
+}
+
+// Regression: a save into a folder that takes no new file from the user,
+// also through a link into that folder, asked for free disk space. The
+// message names the folder; a failure of another cause keeps the general
+// text. Root is made an ordinary user for the saves.
+TEST_F(FreeImageToolsSave, namesTheFolderTheUserMayNotWriteIn)
+{
+    if (!testsupport::ScopedUnprivilegedFileAccess().checksPermissions())
+        GTEST_SKIP() << "root cannot become an ordinary user here";
+    const Bitmap old = makeBitmap(16, 16, 24, quarters);
+    const P<IImage> fresh = makeImage(16, 16, 0, [](int32_t, int32_t) { return SPixel{40, 120, 200, 255}; });
+    std::filesystem::create_directories(path("locked"));
+    std::filesystem::create_directories(path("links"));
+    saveWithFreeImage(old.get(), FIF_PNG, "locked/photo.png");
+    std::filesystem::create_symlink("../locked/photo.png", path("links/photo.png"));
+    const std::string before = testsupport::readText(path("locked/photo.png"));
+    // Anyone may look into the test's folders; no one may add to "locked".
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(path("locked").c_str(), 0555), 0);
+    const std::string noPermissionText = "Error saving the picture.\n\nYou have no permission to write in the folder '"
+        + path("locked") + "'. Please save the picture in another folder.";
+    const struct {
+        const char* name;
+        const std::string& text;
+    } cases[] = {
+        {"locked/photo.png", noPermissionText},
+        {"links/photo.png", noPermissionText},
+        {"missing/photo.png", saveErrorText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testsupport::ScopedUnprivilegedFileAccess user;
+        try {
+            save(*fresh, c.name, FIF_PNG);
+            ADD_FAILURE() << "saved";
+        } catch (const korvo::CError& error) {
+            EXPECT_EQ(testsupport::utf8(error.getDescription()), c.text);
+        }
+    }
+    ASSERT_EQ(::chmod(path("locked").c_str(), 0755), 0);
+    EXPECT_EQ(testsupport::readText(path("locked/photo.png")), before);
+    EXPECT_EQ(folderNames(path("locked")), std::vector<std::string>{"photo.png"});
+    EXPECT_TRUE(std::filesystem::is_symlink(path("links/photo.png")));
 }
 
 struct SFileForm {

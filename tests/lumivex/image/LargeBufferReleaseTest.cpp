@@ -3,13 +3,34 @@
 
 #include "support/FakeTimerManager.h"
 
+#include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
 // Above the sizes of the other tests' pictures.
 constexpr size_t releasedBytes = size_t{48} << 20;
+
+size_t systemPageBytes()
+{
+    return static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// The pages of the range that are mapped in the process.
+size_t mappedPageCount(const uint8_t* start, size_t bytes)
+{
+    size_t mapped = 0;
+    for (size_t at = 0; at < bytes; at += systemPageBytes()) {
+        unsigned char resident = 0;
+        // ENOMEM: the page is not mapped.
+        if (::mincore(const_cast<uint8_t*>(start + at), systemPageBytes(), &resident) == 0 || errno != ENOMEM)
+            ++mapped;
+    }
+    return mapped;
+}
 
 TEST(LargeBufferRelease, givesTheKeptBufferBackAfterTwoChecksWithoutUse)
 {
@@ -39,6 +60,31 @@ TEST(LargeBufferRelease, givesTheKeptBufferBackAfterTwoChecksWithoutUse)
     }
     // Its timer goes with it.
     EXPECT_TRUE(timers.manager->timers.empty());
+}
+
+// Regression: once the C library had given back one freed buffer's memory,
+// it served the next buffers of that size from its heap and kept their
+// memory when they were given back; a browse stayed megabytes above its
+// start long after the pictures had gone.
+TEST(LargeBufferRelease, returnsTheMemoryOfEveryBufferGivenBack)
+{
+    lvx::releaseUnusedLargeBuffer();
+    lvx::releaseUnusedLargeBuffer();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        uint8_t* start = nullptr;
+        {
+            const lvx::ULargeBuffer picture = lvx::allocateLargeBuffer(releasedBytes);
+            std::memset(picture.get(), 1, releasedBytes);
+            start = picture.get();
+            ASSERT_EQ(mappedPageCount(start, releasedBytes), releasedBytes / systemPageBytes());
+        }
+        ASSERT_EQ(lvx::keptLargeBufferBytes(), releasedBytes);
+        lvx::releaseUnusedLargeBuffer();
+        lvx::releaseUnusedLargeBuffer();
+        ASSERT_EQ(lvx::keptLargeBufferBytes(), 0u);
+        EXPECT_EQ(mappedPageCount(start, releasedBytes), 0u);
+    }
 }
 
 }

@@ -1,6 +1,7 @@
 #include "ImageProcessorFixture.h"
 
 #include "support/FileText.h"
+#include "support/UnprivilegedFileAccess.h"
 
 #include <cstdlib>
 #include <sys/stat.h>
@@ -273,16 +274,28 @@ TEST_F(ImageProcessorSave, keepsTheSavedFileWhenALaterWriteFails)
     EXPECT_EQ(allNames(), names);
 }
 
+// The error names the folder (regression: it asked for free disk space).
+// Root saves as an ordinary user.
 TEST_F(ImageProcessorSave, keepsTheFileInAFolderThatTakesNoNewFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
+    if (!testsupport::ScopedUnprivilegedFileAccess().checksPermissions())
+        GTEST_SKIP() << "root cannot become an ordinary user here";
     writePicture("locked.png", 32, 16, FIF_PNG);
     const std::string untouched = bytes("locked.png");
     const P<CImageProcessor> processor = open("locked.png");
     processor->invert();
+    // The backups stay writable for whoever saves.
+    ASSERT_EQ(::chmod((folder.path() / "backup").c_str(), 0777), 0);
     ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
-    EXPECT_THROW(processor->saveChanges(), korvo::CError);
+    try {
+        const testsupport::ScopedUnprivilegedFileAccess user;
+        processor->saveChanges();
+        ADD_FAILURE() << "saved";
+    } catch (const korvo::CError& error) {
+        EXPECT_EQ(testsupport::utf8(error.getDescription()),
+                  "Error saving the picture.\n\nYou have no permission to write in the folder '" + folder.path().string()
+                      + "'. Please save the picture in another folder.");
+    }
     ::chmod(folder.path().c_str(), 0755);
     EXPECT_EQ(bytes("locked.png"), untouched);
     EXPECT_EQ(allNames(), (std::vector<std::string>{"backup", "locked.png"}));
