@@ -74,10 +74,15 @@ UBitmap loadPng(int flags, const std::string& path, const String& pathText)
     const std::optional<SPngFile> file = readPngFile(path);
     if (!file || !hasSaneSize(file->width, file->height, pathText) || !file->fileHoldsPixels())
         return nullptr;
-    if (file->largeAncillaryChunks.empty())
-        return UBitmap(FreeImage_Load(FIF_PNG, path.c_str(), flags));
-    const std::optional<FileBytes> kept = readPngWithoutLargeChunks(path, *file);
-    return kept ? loadBitmapFromBytes(FIF_PNG, kept->data(), kept->size(), flags) : nullptr;
+    UBitmap bitmap;
+    if (file->largeAncillaryChunks.empty()) {
+        bitmap.reset(FreeImage_Load(FIF_PNG, path.c_str(), flags));
+    } else if (const std::optional<FileBytes> kept = readPngWithoutLargeChunks(path, *file)) {
+        bitmap = loadBitmapFromBytes(FIF_PNG, kept->data(), kept->size(), flags);
+    }
+    if (bitmap)
+        markTransparentGreyLevel(bitmap.get(), *file);
+    return bitmap;
 }
 
 // The header first where FreeImage reads it alone, so that a size outside
@@ -121,8 +126,6 @@ UBitmap loadBitmap(FREE_IMAGE_FORMAT format, int flags, const std::string& path,
     }
     if (!hasSaneSize(bitmap.get(), pathText) || !holdsPixels(bitmap.get()))
         return nullptr;
-    if (format == FIF_PNG)
-        markTransparentGreyLevel(bitmap.get(), path);
     return bitmap;
 }
 

@@ -15,6 +15,7 @@ constexpr std::array<uint8_t, 8> pngFileSignature = {0x89, 'P', 'N', 'G', 0x0D, 
 constexpr uint64_t chunkHeadBytes = 8;
 constexpr uint64_t chunkFrameBytes = chunkHeadBytes + 4;
 constexpr uint32_t ihdrDataBytes = 13;
+constexpr uint8_t greyColourType = 0;
 constexpr uint32_t largestChunkData = 0x7FFFFFFF;
 // The most bytes one byte of a deflate stream can stand for: a match of
 // 258 bytes in two bits.
@@ -93,6 +94,7 @@ private:
 // Walks the chunks after IHDR, which ends at `offset`, up to IEND.
 void walkPngChunks(CPngChunkReader& reader, uint64_t offset, SPngFile& file)
 {
+    bool transparencySeen = false;
     for (;;) {
         const uint8_t* head = reader.bytesAt(offset, chunkHeadBytes);
         if (!head)
@@ -104,6 +106,12 @@ void walkPngChunks(CPngChunkReader& reader, uint64_t offset, SPngFile& file)
         if (isChunkType(type, "IEND")) {
             file.chunksInFile = true;
             return;
+        }
+        if (isChunkType(type, "tRNS") && !transparencySeen && file.imageDataBytes == 0) {
+            transparencySeen = true;
+            const uint8_t* level = reader.bytesAt(offset + chunkHeadBytes, 2);
+            if (file.colourType == greyColourType && length == 2 && level)
+                file.greyTransparentLevel = uint32_t{level[0]} << 8 | level[1];
         }
         if (isChunkType(type, "IDAT"))
             file.imageDataBytes += length;

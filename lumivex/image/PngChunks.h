@@ -47,6 +47,9 @@ struct SPngFile {
     uint64_t imageDataBytes = 0;
     // Ancillary chunks with more data than FreeImage is given.
     std::vector<SPngChunkSpan> largeAncillaryChunks;
+    // A grey picture's transparent level: its first tRNS chunk before the
+    // image data, when that holds one level.
+    std::optional<uint32_t> greyTransparentLevel;
 
     // Whether the chunks lie in the file and the image data can hold the
     // pixels.

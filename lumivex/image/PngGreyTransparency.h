@@ -5,8 +5,7 @@
 #pragma once
 
 #include "lumivex/image/FreeImageBitmap.h"
-
-#include <string>
+#include "lumivex/image/PngChunks.h"
 
 namespace lvx {
 
@@ -15,6 +14,6 @@ namespace lvx {
 // table: the table made to mark the level's scaled value alone (none when
 // the level lies outside the depth). Any other bitmap or file is left as
 // it is.
-void markTransparentGreyLevel(FIBITMAP* bitmap, const std::string& path);
+void markTransparentGreyLevel(FIBITMAP* bitmap, const SPngFile& file);
 
 }
