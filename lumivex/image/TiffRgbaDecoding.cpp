@@ -59,26 +59,29 @@ bool readsAsScreened(TIFF* tiff, const STiffFileScreen& file)
         && sampleFormat == layout.sampleFormat && alphaLibtiffReads(tiff) == layout.alpha;
 }
 
-// The first extra sample when it is declared an alpha, and in RGB any
-// fourth sample, as FreeImage takes it.
-uint64_t colourSamplesOf(const STiffSampleLayout& layout)
+uint64_t extraSamplesOf(const STiffSampleLayout& layout)
 {
-    return layout.photometric == tiffphotometric::rgb || layout.photometric == tiffphotometric::yCbCr ? 3 : 1;
+    const uint64_t colourSamples =
+        layout.photometric == tiffphotometric::rgb || layout.photometric == tiffphotometric::yCbCr ? 3 : 1;
+    return layout.samplesPerPixel > colourSamples ? layout.samplesPerPixel - colourSamples : 0;
 }
 
+// The first extra sample when it is declared an alpha, and in RGB any
+// fourth sample, as FreeImage takes it.
 bool pictureHasAlpha(const STiffSampleLayout& layout)
 {
-    return layout.samplesPerPixel > colourSamplesOf(layout)
+    return extraSamplesOf(layout) > 0
         && (layout.photometric == tiffphotometric::rgb || layout.alpha != ETiffAlpha::undeclared);
 }
 
-// Has the reader take the alpha as it is stored, which it would multiply
-// plain colours by, or take no extra sample for an alpha.
+// Declares an alpha associated, so that the reader passes it and the
+// colours on as they are stored: it would multiply plain colours by a
+// plain alpha. Without an alpha, declares no extra samples, so that the
+// reader takes none of them for one.
 bool declareAlphaAsStored(TIFF* tiff, const STiffSampleLayout& layout)
 {
     // One unused kind at least, so that libtiff is given kinds to copy.
-    std::vector<uint16_t> extras(std::max<uint64_t>(layout.samplesPerPixel - colourSamplesOf(layout), 1),
-                                 EXTRASAMPLE_UNSPECIFIED);
+    std::vector<uint16_t> extras(std::max<uint64_t>(extraSamplesOf(layout), 1), EXTRASAMPLE_UNSPECIFIED);
     const bool alpha = pictureHasAlpha(layout);
     extras[0] = alpha ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNSPECIFIED;
     const auto count = static_cast<uint16_t>(alpha ? extras.size() : 0);

@@ -35,7 +35,8 @@ constexpr unsigned unassociatedAlpha = 4;
 constexpr unsigned anyAlpha = undeclaredAlpha | associatedAlpha | unassociatedAlpha;
 constexpr unsigned plainOrUndeclaredAlpha = undeclaredAlpha | unassociatedAlpha;
 
-constexpr uint64_t mostSamples = 0xFFFF;
+// The most samples a pixel a TIFF file can declare.
+constexpr uint64_t largestSampleCount = 0xFFFF;
 
 struct SLayoutDecoder {
     uint64_t photometric;
@@ -79,13 +80,13 @@ constexpr SLayoutDecoder layoutDecoders[] = {
     {tiffphotometric::rgb, 8, 4, 4, plainOrUndeclaredAlpha, freeImageStorage, freeImage},
     {tiffphotometric::rgb, 8, 4, 4, plainOrUndeclaredAlpha, separateTiles, libtiffRgba},
     {tiffphotometric::rgb, 8, 4, 4, associatedAlpha, anyStorage, libtiffRgba},
-    {tiffphotometric::rgb, 8, 5, mostSamples, anyAlpha, anyStorage, libtiffRgba},
+    {tiffphotometric::rgb, 8, 5, largestSampleCount, anyAlpha, anyStorage, libtiffRgba},
     {tiffphotometric::rgb, 16, 3, 3, anyAlpha, freeImageStorage, freeImage},
     {tiffphotometric::rgb, 16, 3, 3, anyAlpha, separateTiles, libtiffRgba},
     {tiffphotometric::rgb, 16, 4, 4, plainOrUndeclaredAlpha, freeImageStorage, freeImage},
     {tiffphotometric::rgb, 16, 4, 4, plainOrUndeclaredAlpha, separateTiles, libtiffRgba},
     {tiffphotometric::rgb, 16, 4, 4, associatedAlpha, anyStorage, libtiffRgba},
-    {tiffphotometric::rgb, 16, 5, mostSamples, anyAlpha, anyStorage, libtiffRgba},
+    {tiffphotometric::rgb, 16, 5, largestSampleCount, anyAlpha, anyStorage, libtiffRgba},
     {tiffphotometric::palette, 1, 1, 1, anyAlpha, contiguous, freeImage},
     {tiffphotometric::palette, 4, 1, 1, anyAlpha, contiguous, freeImage},
     {tiffphotometric::palette, 8, 1, 1, anyAlpha, freeImageStorage, freeImage},
