@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -108,25 +109,28 @@ std::optional<Palette> paletteOf(TIFF* tiff)
 }
 
 // The reader's pixels (red in the low byte, alpha in the high one) as
-// FreeImage keeps them; palette indices, read as grey, coloured.
-void storeAsFreeImageDoes(FIBITMAP* bitmap, bool alpha, const std::optional<Palette>& palette)
+// FreeImage keeps them, the rows' pixels one after the other.
+void storeAsFreeImageDoes(FIBITMAP* bitmap, bool alpha)
 {
-    const unsigned width = FreeImage_GetWidth(bitmap);
-    const unsigned height = FreeImage_GetHeight(bitmap);
-    for (unsigned y = 0; y < height; ++y) {
-        BYTE* pixel = FreeImage_GetScanLine(bitmap, static_cast<int>(y));
-        for (unsigned x = 0; x < width; ++x, pixel += 4) {
-            uint32_t read = 0;
-            std::copy_n(pixel, 4, reinterpret_cast<BYTE*>(&read));
-            SPaletteColour colour{static_cast<BYTE>(TIFFGetR(read)), static_cast<BYTE>(TIFFGetG(read)),
-                                  static_cast<BYTE>(TIFFGetB(read))};
-            if (palette)
-                colour = (*palette)[colour.red];
-            pixel[FI_RGBA_RED] = colour.red;
-            pixel[FI_RGBA_GREEN] = colour.green;
-            pixel[FI_RGBA_BLUE] = colour.blue;
-            pixel[FI_RGBA_ALPHA] = alpha ? static_cast<BYTE>(TIFFGetA(read)) : BYTE{0xFF};
-        }
+    auto* pixel = reinterpret_cast<uint32_t*>(FreeImage_GetBits(bitmap));
+    uint32_t* const end = pixel + size_t{FreeImage_GetWidth(bitmap)} * FreeImage_GetHeight(bitmap);
+    for (; pixel != end; ++pixel) {
+        const uint32_t read = *pixel;
+        *pixel = TIFFGetR(read) << FI_RGBA_RED_SHIFT | TIFFGetG(read) << FI_RGBA_GREEN_SHIFT
+            | TIFFGetB(read) << FI_RGBA_BLUE_SHIFT | (alpha ? TIFFGetA(read) : 0xFFu) << FI_RGBA_ALPHA_SHIFT;
+    }
+}
+
+// Palette indices, read as grey, coloured.
+void colourFromPalette(FIBITMAP* bitmap, const Palette& palette)
+{
+    BYTE* pixel = FreeImage_GetBits(bitmap);
+    BYTE* const end = pixel + size_t{FreeImage_GetPitch(bitmap)} * FreeImage_GetHeight(bitmap);
+    for (; pixel != end; pixel += 4) {
+        const SPaletteColour& colour = palette[pixel[FI_RGBA_RED]];
+        pixel[FI_RGBA_RED] = colour.red;
+        pixel[FI_RGBA_GREEN] = colour.green;
+        pixel[FI_RGBA_BLUE] = colour.blue;
     }
 }
 
@@ -160,8 +164,10 @@ UBitmap decodeTiffWithRgbaReader(const std::string& path, const STiffFileScreen&
                                       ORIENTATION_BOTLEFT, 1))
         return nullptr;
     const bool alpha = pictureHasAlpha(layout);
-    storeAsFreeImageDoes(bitmap.get(), alpha, palette);
-    if (alpha && layout.alpha == ETiffAlpha::associated && !palette)
+    storeAsFreeImageDoes(bitmap.get(), alpha);
+    if (palette)
+        colourFromPalette(bitmap.get(), *palette);
+    else if (alpha && layout.alpha == ETiffAlpha::associated)
         divideColoursByAlpha(bitmap.get());
     FreeImage_SetTransparent(bitmap.get(), alpha ? TRUE : FALSE);
     return bitmap;
