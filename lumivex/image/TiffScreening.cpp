@@ -35,7 +35,8 @@ public:
 
     // The decoder of the directory at the offset; FreeImage only when it
     // may decode the thumbnails it reads along. Each directory is screened
-    // once: one met again is on FreeImage's way, and screened as such.
+    // once: one met again was reached through FreeImage's thumbnails, the
+    // only links followed, and is being or has been screened as FreeImage's.
     ETiffDecoder decoderOf(uint64_t offset)
     {
         if (!m_screened.insert(offset).second)
