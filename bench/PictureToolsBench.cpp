@@ -5,15 +5,20 @@
 //   loadImage of the picture as a PNG      against FreeImage_Load alone
 //   saveImage as JPEG (temporary + rename)  against FreeImage_Save
 //   loadThumbnail to 160 pixels              against FreeImage_Load of the whole
+//   loadImage of a TIFF of 8-bit RGBA        against FreeImage_Load of it
+//   loadImage of a TIFF of 8-bit grey with   against loadImage of the TIFF of
+//   alpha (libtiff's RGBA reader)            8-bit RGBA (FreeImage), both
+//                                            uncompressed
 //   rotateJpegLossless by 90                 against jpegtran -rotate 90 -copy all
 //   enhance                                  against one histogram pass plus one
 //                                            lookup-table pass over the pixels
 // Each comparison is printed at the end as the ratio of the two medians
 // measured in this run, with the most memory that one loadImage holds
-// resident at once against the picture's working size. Last, what
-// loadImage and loadThumbnail cost for files that declare far more than
-// they hold: a PNG of 81 bytes whose text chunk declares 2 GB, and a JPEG
-// cut a few bytes into its scan that declares 16000 x 16000 pixels. First
+// resident at once against the picture's working size, for the JPEG and the
+// TIFF of grey with alpha. Last, what loadImage and loadThumbnail cost for
+// files that declare far more than they hold: a PNG of 81 bytes whose text
+// chunk declares 2 GB, and a JPEG cut a few bytes into its scan that
+// declares 16000 x 16000 pixels. First
 // of all, the memory resident above the start after six pictures, 3000 x
 // 2000 and 1700 x 1400 in turn, were loaded (each while the one before is
 // still held, as a browse does) and given back, the kept buffer too.
@@ -36,6 +41,7 @@
 
 #include <FreeImage.h>
 #include <benchmark/benchmark.h>
+#include <tiffio.h>
 
 #include <algorithm>
 #include <array>
@@ -118,6 +124,82 @@ void loadThumbnail(benchmark::State& state)
         benchmark::DoNotOptimize(picture().tools->loadThumbnail(*picture().jpegUri, 160));
 }
 BENCHMARK(loadThumbnail)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+
+// The picture as TIFF files: 8-bit grey (its green) with an alpha rising
+// across it, written with libtiff, which FreeImage cannot write, and 8-bit
+// RGBA with that alpha, written with FreeImage.
+struct STiffPictures {
+    std::string greyAlphaPath;
+    P<IURI> greyAlphaUri;
+    std::string rgbaPath;
+    P<IURI> rgbaUri;
+};
+
+void writeGreyAlphaTiff(FIBITMAP* bitmap32, const std::string& path)
+{
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    const uint16_t alphaKind = EXTRASAMPLE_UNASSALPHA;
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(width));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(height));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 2);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &alphaKind);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 64);
+    std::vector<uint8_t> row(size_t{width} * 2);
+    for (int32_t y = 0; y < height; ++y) {
+        const BYTE* pixel = FreeImage_GetScanLine(bitmap32, height - 1 - y);
+        for (int32_t x = 0; x < width; ++x, pixel += 4) {
+            row[static_cast<size_t>(x) * 2] = pixel[FI_RGBA_GREEN];
+            row[static_cast<size_t>(x) * 2 + 1] = pixel[FI_RGBA_ALPHA];
+        }
+        TIFFWriteScanline(tiff, row.data(), static_cast<uint32_t>(y), 0);
+    }
+    TIFFClose(tiff);
+}
+
+STiffPictures& tiffPictures()
+{
+    static STiffPictures shared;
+    if (shared.rgbaPath.empty()) {
+        FIBITMAP* rgba = FreeImage_ConvertTo32Bits(picture().bitmap);
+        for (int32_t y = 0; y < height; ++y) {
+            BYTE* pixel = FreeImage_GetScanLine(rgba, y);
+            for (int32_t x = 0; x < width; ++x, pixel += 4)
+                pixel[FI_RGBA_ALPHA] = static_cast<BYTE>(x * 255 / (width - 1));
+        }
+        shared.rgbaPath = picture().folder.file("rgba.tif");
+        FreeImage_Save(FIF_TIFF, rgba, shared.rgbaPath.c_str(), TIFF_NONE);
+        shared.rgbaUri = nativePathToURI(testsupport::fromUtf8(shared.rgbaPath));
+        shared.greyAlphaPath = picture().folder.file("greyAlpha.tif");
+        writeGreyAlphaTiff(rgba, shared.greyAlphaPath);
+        shared.greyAlphaUri = nativePathToURI(testsupport::fromUtf8(shared.greyAlphaPath));
+        FreeImage_Unload(rgba);
+    }
+    return shared;
+}
+
+void loadTiffWithFreeImage(benchmark::State& state)
+{
+    for (auto _ : state)
+        FreeImage_Unload(FreeImage_Load(FIF_TIFF, tiffPictures().rgbaPath.c_str(), 0));
+}
+BENCHMARK(loadTiffWithFreeImage)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+
+void loadRgbaTiff(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture().tools->loadImage(*tiffPictures().rgbaUri, nullptr));
+}
+BENCHMARK(loadRgbaTiff)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+
+void loadGreyAlphaTiff(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture().tools->loadImage(*tiffPictures().greyAlphaUri, nullptr));
+}
+BENCHMARK(loadGreyAlphaTiff)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
 
 void saveWithFreeImage(benchmark::State& state)
 {
@@ -202,15 +284,15 @@ void enhance(benchmark::State& state)
 }
 BENCHMARK(enhance)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
 
-void printPeakMemory()
+void printPeakMemory(const char* name, IURI& file)
 {
     // The freed buffer kept for reuse is taken out first, so that the
     // picture's own buffer is counted.
     const lvx::ULargeBuffer kept = lvx::allocateLargeBuffer(size_t{width} * height * 4);
-    const SProcessCost cost = measureOwnWork(
-        [] { benchmark::DoNotOptimize(picture().tools->loadImage(*picture().jpegUri, nullptr)); }, residentBytes());
+    const SProcessCost cost =
+        measureOwnWork([&] { benchmark::DoNotOptimize(picture().tools->loadImage(file, nullptr)); }, residentBytes());
     const double ratio = static_cast<double>(cost.peakBytes) / (double{width} * height * 4);
-    printRatio("loadImage peak memory", "working size", ratio, 3.0);
+    printRatio(std::string(name) + " peak memory", "working size", ratio, 3.0);
 }
 
 std::string bigEndian32(uint32_t value)
@@ -332,9 +414,12 @@ int main(int argc, char** argv)
     printRatio(reporter, "loadPngImage", "loadPngWithFreeImage", 1.25);
     printRatio(reporter, "saveImage", "saveWithFreeImage", 1.25);
     printRatio(reporter, "loadThumbnail", "loadWithFreeImage", 0.3);
+    printRatio(reporter, "loadRgbaTiff", "loadTiffWithFreeImage", 1.25);
+    printRatio(reporter, "loadGreyAlphaTiff", "loadRgbaTiff", 1.25);
     printRatio(reporter, "rotateJpegLossless", "rotateWithJpegtran", 1.3);
     printRatio(reporter, "enhance", "histogramAndLookup", 4.0);
-    printPeakMemory();
+    printPeakMemory("loadImage", *picture().jpegUri);
+    printPeakMemory("loadGreyAlphaTiff", *tiffPictures().greyAlphaUri);
     printCostsOfFilesDeclaringMore();
     FreeImage_Unload(picture().bitmap);
     picture().tools = nullptr;

@@ -1,5 +1,6 @@
 #include "lumivex/image/BitmapLoading.h"
 
+#include "lumivex/image/AssociatedAlpha.h"
 #include "lumivex/image/BmpDecoding.h"
 #include "lumivex/image/BmpFileHeader.h"
 #include "lumivex/image/FileBytes.h"
@@ -9,6 +10,7 @@
 #include "lumivex/image/TgaDecoding.h"
 #include "lumivex/image/TgaFileHeader.h"
 #include "lumivex/image/TiffGreyAlpha.h"
+#include "lumivex/image/TiffRgbaDecoding.h"
 #include "lumivex/image/TiffScreening.h"
 #include "lumivex/image/ToolsLog.h"
 
@@ -56,16 +58,23 @@ UBitmap loadTga(const std::string& path, const String& pathText)
     return readFileBytes(path, bytes) ? decodeTga(bytes, *header) : nullptr;
 }
 
-// Screened before FreeImage reads any of it, its header too: FreeImage
+// Screened before a decoder reads any of it, its header too: FreeImage
 // decodes the thumbnails along with a header.
 UBitmap loadTiff(int flags, const std::string& path, const String& pathText)
 {
     const std::optional<STiffFileScreen> file = screenTiffFile(path);
-    if (!file || !hasSaneSize(file->size.width, file->size.height, pathText) || !file->decodable)
+    if (!file || !hasSaneSize(file->size.width, file->size.height, pathText)
+        || file->decoder == ETiffDecoder::refused)
         return nullptr;
+    if (file->decoder == ETiffDecoder::libtiffRgba)
+        return decodeTiffWithRgbaReader(path, *file, pathText);
     UBitmap bitmap(FreeImage_Load(FIF_TIFF, path.c_str(), flags));
-    if (bitmap && isSixteenBitGreyWithAlpha(file->layout) && !makeGreyWithAlphaPlain(bitmap.get()))
+    if (!bitmap || !isSixteenBitGreyWithAlpha(file->layout))
+        return bitmap;
+    if (!makeGreyWithAlphaPlain(bitmap.get()))
         return nullptr;
+    if (file->layout.alpha == ETiffAlpha::associated)
+        divideColoursByAlpha(bitmap.get());
     return bitmap;
 }
 

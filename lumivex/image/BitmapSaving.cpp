@@ -128,7 +128,7 @@ bool hasSixteenBitSamples(const std::string& path)
         // Read from the file, not FreeImage: it decodes a TIFF's thumbnails
         // along with its header, and takes 16-bit grey with alpha for 8 bits.
         const std::optional<STiffFileScreen> file = screenTiffFile(path);
-        return file && file->decodable && file->layout.bitsPerSample == 16;
+        return file && file->decoder != ETiffDecoder::refused && file->layout.bitsPerSample == 16;
     }
     if (format != FIF_PNG)
         return false;

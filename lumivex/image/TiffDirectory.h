@@ -28,6 +28,7 @@ constexpr uint16_t tileLength = 323;
 constexpr uint16_t tileOffsets = 324;
 constexpr uint16_t tileByteCounts = 325;
 constexpr uint16_t subDirectories = 330;
+constexpr uint16_t extraSamples = 338;
 constexpr uint16_t sampleFormat = 339;
 constexpr uint16_t exifDirectory = 34665;
 }

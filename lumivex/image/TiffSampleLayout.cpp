@@ -1,7 +1,7 @@
 #include "lumivex/image/TiffSampleLayout.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 namespace lvx {
 
@@ -11,51 +11,123 @@ constexpr uint64_t planarContiguous = 1;
 constexpr uint64_t planarSeparate = 2;
 constexpr uint64_t unsignedIntegers = 1;
 
+// Extra sample kinds; one writer marks a plain alpha as 999, which libtiff
+// reads as a plain alpha too.
+constexpr uint64_t associatedAlphaSample = 1;
+constexpr uint64_t unassociatedAlphaSample = 2;
+constexpr uint64_t miswrittenUnassociatedAlphaSample = 999;
+
 // Where the samples of a layout may be stored, as bits.
 constexpr unsigned contiguousStrips = 1;
 constexpr unsigned contiguousTiles = 2;
 constexpr unsigned separateStrips = 4;
-// FreeImage reads tiles only of samples in one plane.
+constexpr unsigned separateTiles = 8;
 constexpr unsigned contiguous = contiguousStrips | contiguousTiles;
-constexpr unsigned anyStorage = contiguous | separateStrips;
+constexpr unsigned separateBlocks = separateStrips | separateTiles;
+// FreeImage reads tiles only of samples in one plane.
+constexpr unsigned freeImageStorage = contiguous | separateStrips;
+constexpr unsigned anyStorage = contiguous | separateBlocks;
 
-struct SDecodedLayout {
+// Which declared alphas a row takes, as bits.
+constexpr unsigned undeclaredAlpha = 1;
+constexpr unsigned associatedAlpha = 2;
+constexpr unsigned unassociatedAlpha = 4;
+constexpr unsigned anyAlpha = undeclaredAlpha | associatedAlpha | unassociatedAlpha;
+constexpr unsigned plainOrUndeclaredAlpha = undeclaredAlpha | unassociatedAlpha;
+
+// The most samples a pixel a TIFF file can declare.
+constexpr uint64_t largestSampleCount = 0xFFFF;
+
+struct SLayoutDecoder {
     uint64_t photometric;
     uint64_t bitsPerSample;
-    uint64_t samplesPerPixel;
+    uint64_t fewestSamples;
+    uint64_t mostSamples;
+    unsigned alphas;
     unsigned storage;
+    ETiffDecoder decoder;
 };
 
-// FreeImage reads samples under a byte only contiguous, and converts
-// luminance and chrominance or CIE L*a*b* through libtiff's RGBA reader,
-// which takes one plane.
-constexpr std::array<SDecodedLayout, 19> decodedLayouts = {{
-    {tiffphotometric::whiteIsZero, 1, 1, contiguous},
-    {tiffphotometric::whiteIsZero, 4, 1, contiguous},
-    {tiffphotometric::whiteIsZero, 8, 1, anyStorage},
-    {tiffphotometric::blackIsZero, 1, 1, contiguous},
-    {tiffphotometric::blackIsZero, 4, 1, contiguous},
-    {tiffphotometric::blackIsZero, 8, 1, anyStorage},
-    {tiffphotometric::blackIsZero, 16, 1, anyStorage},
-    {tiffphotometric::blackIsZero, 16, 2, anyStorage},
-    {tiffphotometric::rgb, 8, 3, anyStorage},
-    {tiffphotometric::rgb, 8, 4, anyStorage},
-    {tiffphotometric::rgb, 16, 3, anyStorage},
-    {tiffphotometric::rgb, 16, 4, anyStorage},
-    {tiffphotometric::palette, 1, 1, contiguous},
-    {tiffphotometric::palette, 4, 1, contiguous},
-    {tiffphotometric::palette, 8, 1, anyStorage},
-    {tiffphotometric::separatedInks, 8, 4, anyStorage},
-    {tiffphotometric::separatedInks, 16, 4, anyStorage},
-    {tiffphotometric::yCbCr, 8, 3, contiguous},
-    {tiffphotometric::cieLab, 8, 3, contiguous},
-}};
+constexpr ETiffDecoder freeImage = ETiffDecoder::freeImage;
+constexpr ETiffDecoder libtiffRgba = ETiffDecoder::libtiffRgba;
+
+// The layouts each decoder gets right; no two rows take the same layout,
+// and a layout that no row takes is refused. FreeImage reads samples under
+// a byte only contiguous, and converts luminance and chrominance or CIE
+// L*a*b* through libtiff's RGBA reader, which takes one plane. That reader
+// (TiffRgbaDecoding.h) takes 8-bit grey and palette indices with an alpha,
+// 16-bit grey whose white is 0, colours multiplied by their alpha, RGB
+// with more extra samples than an alpha, samples in separate tiled planes,
+// and luminance and chrominance in separate planes. It does not invert
+// grey whose white is 0 in separate planes, reads no CIE L*a*b* in
+// separate planes, and reads the rows of grey of 16 bits, or of 8 bits with
+// an alpha, wrong in tiles that reach past the picture's right edge.
+constexpr SLayoutDecoder layoutDecoders[] = {
+    {tiffphotometric::whiteIsZero, 1, 1, 1, anyAlpha, contiguous, freeImage},
+    {tiffphotometric::whiteIsZero, 4, 1, 1, anyAlpha, contiguous, freeImage},
+    {tiffphotometric::whiteIsZero, 8, 1, 1, anyAlpha, freeImageStorage, freeImage},
+    {tiffphotometric::whiteIsZero, 8, 2, 2, anyAlpha, contiguousStrips, libtiffRgba},
+    {tiffphotometric::whiteIsZero, 16, 1, 1, anyAlpha, contiguousStrips | separateStrips, libtiffRgba},
+    {tiffphotometric::blackIsZero, 1, 1, 1, anyAlpha, contiguous, freeImage},
+    {tiffphotometric::blackIsZero, 4, 1, 1, anyAlpha, contiguous, freeImage},
+    {tiffphotometric::blackIsZero, 8, 1, 1, anyAlpha, freeImageStorage, freeImage},
+    {tiffphotometric::blackIsZero, 8, 2, 2, anyAlpha, contiguousStrips | separateBlocks, libtiffRgba},
+    {tiffphotometric::blackIsZero, 16, 1, 1, anyAlpha, freeImageStorage, freeImage},
+    {tiffphotometric::blackIsZero, 16, 2, 2, anyAlpha, freeImageStorage, freeImage},
+    {tiffphotometric::blackIsZero, 16, 2, 2, anyAlpha, separateTiles, libtiffRgba},
+    {tiffphotometric::rgb, 8, 3, 3, anyAlpha, freeImageStorage, freeImage},
+    {tiffphotometric::rgb, 8, 3, 3, anyAlpha, separateTiles, libtiffRgba},
+    {tiffphotometric::rgb, 8, 4, 4, plainOrUndeclaredAlpha, freeImageStorage, freeImage},
+    {tiffphotometric::rgb, 8, 4, 4, plainOrUndeclaredAlpha, separateTiles, libtiffRgba},
+    {tiffphotometric::rgb, 8, 4, 4, associatedAlpha, anyStorage, libtiffRgba},
+    {tiffphotometric::rgb, 8, 5, largestSampleCount, anyAlpha, anyStorage, libtiffRgba},
+    {tiffphotometric::rgb, 16, 3, 3, anyAlpha, freeImageStorage, freeImage},
+    {tiffphotometric::rgb, 16, 3, 3, anyAlpha, separateTiles, libtiffRgba},
+    {tiffphotometric::rgb, 16, 4, 4, plainOrUndeclaredAlpha, freeImageStorage, freeImage},
+    {tiffphotometric::rgb, 16, 4, 4, plainOrUndeclaredAlpha, separateTiles, libtiffRgba},
+    {tiffphotometric::rgb, 16, 4, 4, associatedAlpha, anyStorage, libtiffRgba},
+    {tiffphotometric::rgb, 16, 5, largestSampleCount, anyAlpha, anyStorage, libtiffRgba},
+    {tiffphotometric::palette, 1, 1, 1, anyAlpha, contiguous, freeImage},
+    {tiffphotometric::palette, 4, 1, 1, anyAlpha, contiguous, freeImage},
+    {tiffphotometric::palette, 8, 1, 1, anyAlpha, freeImageStorage, freeImage},
+    {tiffphotometric::palette, 8, 2, 2, anyAlpha, contiguousStrips | separateBlocks, libtiffRgba},
+    {tiffphotometric::separatedInks, 8, 4, 4, anyAlpha, freeImageStorage, freeImage},
+    {tiffphotometric::separatedInks, 16, 4, 4, anyAlpha, freeImageStorage, freeImage},
+    {tiffphotometric::yCbCr, 8, 3, 3, anyAlpha, contiguous, freeImage},
+    {tiffphotometric::yCbCr, 8, 3, 3, anyAlpha, separateBlocks, libtiffRgba},
+    {tiffphotometric::cieLab, 8, 3, 3, anyAlpha, contiguous, freeImage},
+};
 
 unsigned storageOf(const STiffSampleLayout& layout)
 {
     if (layout.planes == ETiffPlanes::separate)
-        return layout.blocks == ETiffBlocks::strips ? separateStrips : 0u;
+        return layout.blocks == ETiffBlocks::strips ? separateStrips : separateTiles;
     return layout.blocks == ETiffBlocks::strips ? contiguousStrips : contiguousTiles;
+}
+
+unsigned alphaBitOf(ETiffAlpha alpha)
+{
+    switch (alpha) {
+    case ETiffAlpha::associated:
+        return associatedAlpha;
+    case ETiffAlpha::unassociated:
+        return unassociatedAlpha;
+    default:
+        return undeclaredAlpha;
+    }
+}
+
+ETiffAlpha declaredAlpha(CTiffDirectory& directory)
+{
+    switch (directory.value(tifftag::extraSamples, 0).value_or(0)) {
+    case associatedAlphaSample:
+        return ETiffAlpha::associated;
+    case unassociatedAlphaSample:
+    case miswrittenUnassociatedAlphaSample:
+        return ETiffAlpha::unassociated;
+    default:
+        return ETiffAlpha::undeclared;
+    }
 }
 
 }
@@ -78,18 +150,21 @@ std::optional<STiffSampleLayout> readTiffSampleLayout(CTiffDirectory& directory)
     layout.blocks = directory.has(tifftag::tileWidth) || directory.has(tifftag::tileOffsets) ? ETiffBlocks::tiles
                                                                                              : ETiffBlocks::strips;
     layout.sampleFormat = *sampleFormat;
+    layout.alpha = declaredAlpha(directory);
     return layout;
 }
 
-bool freeImageDecodes(const STiffSampleLayout& layout)
+ETiffDecoder tiffDecoderOf(const STiffSampleLayout& layout)
 {
     if (layout.sampleFormat != unsignedIntegers)
-        return false;
-    const auto decoded = std::find_if(decodedLayouts.begin(), decodedLayouts.end(), [&](const SDecodedLayout& each) {
-        return each.photometric == layout.photometric && each.bitsPerSample == layout.bitsPerSample
-            && each.samplesPerPixel == layout.samplesPerPixel;
-    });
-    return decoded != decodedLayouts.end() && (decoded->storage & storageOf(layout)) != 0;
+        return ETiffDecoder::refused;
+    const auto* row =
+        std::find_if(std::begin(layoutDecoders), std::end(layoutDecoders), [&](const SLayoutDecoder& each) {
+            return each.photometric == layout.photometric && each.bitsPerSample == layout.bitsPerSample
+                && each.fewestSamples <= layout.samplesPerPixel && layout.samplesPerPixel <= each.mostSamples
+                && (each.alphas & alphaBitOf(layout.alpha)) != 0 && (each.storage & storageOf(layout)) != 0;
+        });
+    return row != std::end(layoutDecoders) ? row->decoder : ETiffDecoder::refused;
 }
 
 bool isSixteenBitGreyWithAlpha(const STiffSampleLayout& layout)

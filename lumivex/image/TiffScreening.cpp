@@ -33,29 +33,40 @@ public:
     {
     }
 
-    // Whether FreeImage may decode the directory at the offset and the
-    // thumbnails it reads along; each directory is screened once.
-    bool isDecodable(uint64_t offset)
+    // The decoder of the directory at the offset; FreeImage only when it
+    // may decode the thumbnails it reads along. Each directory is screened
+    // once: one met again was reached through FreeImage's thumbnails, the
+    // only links followed, and is being or has been screened as FreeImage's.
+    ETiffDecoder decoderOf(uint64_t offset)
     {
         if (!m_screened.insert(offset).second)
-            return true;
+            return ETiffDecoder::freeImage;
         CTiffDirectory directory(m_file, m_header, offset);
         const std::optional<STiffPictureSize> size = directory.isRead() ? tiffPictureSize(directory) : std::nullopt;
         const std::optional<STiffSampleLayout> layout =
             directory.isRead() ? readTiffSampleLayout(directory) : std::nullopt;
-        if (!size || !layout || !hasPictureSides(*size) || !freeImageDecodes(*layout)
+        if (!size || !layout || !hasPictureSides(*size)
             || !tiffDirectoryHoldsPixels(directory, *layout, *size, m_file.size()))
-            return false;
-        // libtiff finds no second directory at offset 0.
-        if (directory.has(tifftag::exifDirectory) && directory.nextOffset() != 0 && m_secondDirectory != 0
-            && !isDecodable(m_secondDirectory))
-            return false;
-        std::vector<uint64_t> subDirectories;
-        return !directory.has(tifftag::subDirectories)
-            || (directory.values(tifftag::subDirectories, 1, subDirectories) && isDecodable(subDirectories[0]));
+            return ETiffDecoder::refused;
+        const ETiffDecoder decoder = tiffDecoderOf(*layout);
+        if (decoder != ETiffDecoder::freeImage)
+            return decoder;
+        return freeImageDecodesThumbnails(directory) ? decoder : ETiffDecoder::refused;
     }
 
 private:
+    bool freeImageDecodesThumbnails(CTiffDirectory& directory)
+    {
+        // libtiff finds no second directory at offset 0.
+        if (directory.has(tifftag::exifDirectory) && directory.nextOffset() != 0 && m_secondDirectory != 0
+            && decoderOf(m_secondDirectory) != ETiffDecoder::freeImage)
+            return false;
+        std::vector<uint64_t> subDirectories;
+        return !directory.has(tifftag::subDirectories)
+            || (directory.values(tifftag::subDirectories, 1, subDirectories)
+                && decoderOf(subDirectories[0]) == ETiffDecoder::freeImage);
+    }
+
     CFileReader& m_file;
     STiffHeader m_header;
     uint64_t m_secondDirectory;
@@ -76,7 +87,7 @@ std::optional<STiffFileScreen> screenTiffFile(const std::string& utf8Path)
     if (!size || !layout)
         return std::nullopt;
     CTiffScreen screen(file, *header, first.nextOffset());
-    return STiffFileScreen{*size, *layout, screen.isDecodable(header->firstDirectory)};
+    return STiffFileScreen{*size, *layout, screen.decoderOf(header->firstDirectory)};
 }
 
 }

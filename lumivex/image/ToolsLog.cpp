@@ -2,6 +2,8 @@
 
 #include "korvo/Log.h"
 
+#include <cstring>
+
 namespace lvx {
 
 using korvo::String;
@@ -12,6 +14,17 @@ void logError(const String& text)
 {
     if (const korvo::P<korvo::ILogManager> log = korvo::ILogManager::global)
         log->error(String("freeImageTools"), text);
+}
+
+void logWarning(const String& text)
+{
+    if (const korvo::P<korvo::ILogManager> log = korvo::ILogManager::global)
+        log->warning(String("freeImageTools"), text);
+}
+
+String utf8Text(const char* text)
+{
+    return String::fromUTF8Count(reinterpret_cast<const uint8_t*>(text), static_cast<int32_t>(std::strlen(text)));
 }
 
 String quoted(const char* before, const String& path, const char* after)
@@ -37,6 +50,16 @@ void logInsaneSize(const String& path, int64_t width, int64_t height)
 void logNot32Bits(const String& path)
 {
     logError(quoted("Discarding loaded image '", path, "' because couldnt covert to 32 bits."));
+}
+
+void logTiffReaderError(const String& path, const char* report)
+{
+    logError(concat(quoted("TIFF reader error on '", path, "': "), utf8Text(report)));
+}
+
+void logTiffReaderWarning(const String& path, const char* report)
+{
+    logWarning(concat(quoted("TIFF reader warning on '", path, "': "), utf8Text(report)));
 }
 
 }

@@ -1,5 +1,6 @@
-// The log entries of the picture tools: errors on the channel
-// "freeImageTools", written only while the framework's log manager runs.
+// The log entries of the picture tools on the channel "freeImageTools",
+// written only while the framework's log manager runs: errors, and the
+// warnings of the TIFF reader.
 #pragma once
 
 #include "korvo/String.h"
@@ -11,5 +12,8 @@ namespace lvx {
 void logCmykPicture(const korvo::String& path);
 void logInsaneSize(const korvo::String& path, int64_t width, int64_t height);
 void logNot32Bits(const korvo::String& path);
+// What libtiff reports while it reads the file: "<where>: <what>", UTF-8.
+void logTiffReaderError(const korvo::String& path, const char* report);
+void logTiffReaderWarning(const korvo::String& path, const char* report);
 
 }

@@ -481,20 +481,21 @@ int largestDifference(IImage& loaded, IImage& saved)
     return largest;
 }
 
-// A 4 x 4 TIFF of 16-bit grey with alpha; fields of type 3 are SHORT.
-std::string greyAlphaTiff16()
+// A 4 x 4 TIFF of 8 or 16-bit grey with alpha; fields of type 3 are SHORT.
+std::string greyAlphaTiff(uint32_t bits)
 {
+    const uint32_t bytes = 4 * 4 * 2 * bits / 8;
     return tiffFile({{256, 4, {4}},
                      {257, 4, {4}},
-                     {258, 3, {16, 16}},
+                     {258, 3, {bits, bits}},
                      {259, 3, {1}},
                      {262, 3, {1}},
                      {273, 4, {8}},
                      {277, 3, {2}},
                      {278, 4, {4}},
-                     {279, 4, {64}},
+                     {279, 4, {bytes}},
                      {338, 3, {2}}},
-                    std::string(64, '\x40'));
+                    std::string(bytes, '\x40'));
 }
 
 // Every picture the program saves, it opens again with the pixels it
@@ -503,7 +504,7 @@ std::string greyAlphaTiff16()
 // transparent; JPEG drops alpha and loses a little. Regressions: a grey
 // picture of a 16-bit original was written as 16-bit grey, which the
 // loader refused; a picture of a 16-bit grey TIFF with alpha was written
-// with 8 bits per sample.
+// with 8 bits per sample; an 8-bit grey TIFF with alpha did not open.
 TEST_F(FreeImageToolsSave, opensEveryPictureItSaves)
 {
     const Bitmap eightBitOriginal = makeBitmap(4, 4, 24, quarters);
@@ -515,7 +516,8 @@ TEST_F(FreeImageToolsSave, opensEveryPictureItSaves)
     };
     testsupport::writeText(path("greyAlpha8.png"), greyAlphaPng(4, 4, 8, greyAlphaSample));
     testsupport::writeText(path("greyAlpha16.png"), greyAlphaPng(4, 4, 16, greyAlphaSample));
-    testsupport::writeText(path("greyAlpha16.tif"), greyAlphaTiff16());
+    testsupport::writeText(path("greyAlpha8.tif"), greyAlphaTiff(8));
+    testsupport::writeText(path("greyAlpha16.tif"), greyAlphaTiff(16));
     const struct {
         const char* name;
         bool sixteenBits;
@@ -523,7 +525,12 @@ TEST_F(FreeImageToolsSave, opensEveryPictureItSaves)
                      {"original16.png", true},
                      {"greyAlpha8.png", false},
                      {"greyAlpha16.png", true},
+                     {"greyAlpha8.tif", false},
                      {"greyAlpha16.tif", true}};
+    // Each original opens, as it does before it is edited and saved.
+    for (const auto& original : originals) {
+        EXPECT_TRUE(load(original.name)) << original.name;
+    }
     const auto smoothColour = [](int32_t x, int32_t y) {
         return SPixel{static_cast<uint8_t>(x * 6 + 20), static_cast<uint8_t>(y * 10 + 40),
                       static_cast<uint8_t>((x + y) * 4 + 10), 255};

@@ -2,6 +2,7 @@
 #include "PngFiles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -17,7 +18,12 @@ constexpr uint32_t photometricBlackIsZero = 1;
 constexpr uint32_t photometricRgb = 2;
 constexpr uint32_t photometricPalette = 3;
 constexpr uint32_t photometricInks = 5;
+constexpr uint32_t photometricYCbCr = 6;
+constexpr uint32_t photometricLab = 8;
 constexpr uint32_t separatePlanes = 2;
+constexpr uint32_t noMeaning = 0;
+constexpr uint32_t associatedAlpha = 1;
+constexpr uint32_t unassociatedAlpha = 2;
 constexpr uint32_t signedIntegers = 2;
 constexpr uint32_t floatingPoint = 3;
 
@@ -34,6 +40,9 @@ struct STiffLayoutForm {
     bool tiled = false;
     // 0: no sample format entry.
     uint32_t sampleFormat = 0;
+    // The first extra sample's kind; further ones are of no meaning.
+    uint32_t firstExtraSample = unassociatedAlpha;
+    std::vector<STiffField> moreFields = {};
 };
 
 // Sample `index` of the pixel at (x, y) from the top left.
@@ -41,7 +50,16 @@ using SampleFunction = std::function<uint32_t(int32_t x, int32_t y, uint32_t ind
 
 uint32_t colourSamplesOf(uint32_t photometric)
 {
-    return photometric == photometricRgb ? 3 : photometric == photometricInks ? 4 : 1;
+    switch (photometric) {
+    case photometricRgb:
+    case photometricYCbCr:
+    case photometricLab:
+        return 3;
+    case photometricInks:
+        return 4;
+    default:
+        return 1;
+    }
 }
 
 // The rows of one plane (of every sample when contiguous), each packed from
@@ -130,11 +148,15 @@ std::vector<STiffField> layoutFields(const STiffLayoutForm& form, const SampleFu
     }
     const uint32_t colourSamples = colourSamplesOf(form.photometric);
     if (form.samplesPerPixel > colourSamples) {
-        // Unassociated alpha.
-        fields.push_back({338, shortType, std::vector<uint32_t>(form.samplesPerPixel - colourSamples, 2)});
+        std::vector<uint32_t> extraSamples(form.samplesPerPixel - colourSamples, noMeaning);
+        extraSamples[0] = form.firstExtraSample;
+        fields.push_back({338, shortType, extraSamples});
     }
     if (form.sampleFormat != 0)
         fields.push_back({339, shortType, std::vector<uint32_t>(form.samplesPerPixel, form.sampleFormat)});
+    fields.insert(fields.end(), form.moreFields.begin(), form.moreFields.end());
+    std::stable_sort(fields.begin(), fields.end(),
+                     [](const STiffField& left, const STiffField& right) { return left.tag < right.tag; });
     return fields;
 }
 
@@ -197,9 +219,46 @@ uint32_t levelSample(int32_t x, int32_t y, uint32_t index)
     return levelOf(x, y, index);
 }
 
+// Alphas a for which m * a / 255 is whole for every multiple m of 15.
+uint8_t wholeDividingAlpha(int32_t x, int32_t y)
+{
+    constexpr uint8_t alphas[] = {255, 170, 85, 51};
+    return alphas[(x + y) % 4];
+}
+
+// A multiple of 15 for each pixel and colour sample, mostly different.
+uint8_t multipleOf15(int32_t x, int32_t y, uint32_t index)
+{
+    return static_cast<uint8_t>(15 * ((x + y * 4 + static_cast<int32_t>(index) * 5 + 1) % 17));
+}
+
+// Colour samples multiplied by their alpha (associated alpha), exactly:
+// divided by it again, they give multipleOf15. 16-bit samples are the
+// 8-bit ones times 257.
+SampleFunction multipliedByAlpha(uint32_t colourSamples, uint32_t bits)
+{
+    const uint32_t scale = bits == 16 ? 257 : 1;
+    return [colourSamples, scale](int32_t x, int32_t y, uint32_t index) {
+        const uint32_t alpha = wholeDividingAlpha(x, y);
+        return scale * (index < colourSamples ? multipleOf15(x, y, index) * alpha / 255 : alpha);
+    };
+}
+
+SPixel plainGreyOfMultiplied(int32_t x, int32_t y)
+{
+    const uint8_t grey = multipleOf15(x, y, 0);
+    return {grey, grey, grey, wholeDividingAlpha(x, y)};
+}
+
+SPixel plainColourOfMultiplied(int32_t x, int32_t y)
+{
+    return {multipleOf15(x, y, 2), multipleOf15(x, y, 1), multipleOf15(x, y, 0), wholeDividingAlpha(x, y)};
+}
+
 // Regression: FreeImage gave 16-bit grey with alpha as a 32-bit bitmap of
 // the samples' bytes mixed up, shown in false colours; it now loads as
-// grey with its alpha, in strips, planes and tiles.
+// grey with its alpha, in strips, planes and tiles, and an associated
+// alpha divides the grey.
 TEST_F(FreeImageToolsTiffLayout, loadsTheLayoutsFreeImageDecodesRight)
 {
     const auto bilevel = [](int32_t x, int32_t y, uint32_t) { return static_cast<uint32_t>((x + y) % 2); };
@@ -226,6 +285,11 @@ TEST_F(FreeImageToolsTiffLayout, loadsTheLayoutsFreeImageDecodesRight)
          greyWithAlpha,
          8},
         {"16-bit grey with alpha in tiles", {photometricBlackIsZero, 16, 2, 1, true}, wideSample, greyWithAlpha, 8},
+        {"16-bit grey with associated alpha",
+         {.bitsPerSample = 16, .samplesPerPixel = 2, .firstExtraSample = associatedAlpha},
+         multipliedByAlpha(1, 16),
+         plainGreyOfMultiplied,
+         8},
         {"1-bit white is zero", {photometricWhiteIsZero, 1, 1}, bilevel, bilevelWhiteIsZero, 0},
         {"4-bit palette", {photometricPalette, 4, 1}, nibble, paletteColour, 0},
         {"8-bit grey in a plane", {photometricBlackIsZero, 8, 1, separatePlanes}, levelSample, greyOf, 0},
@@ -242,18 +306,213 @@ TEST_F(FreeImageToolsTiffLayout, loadsTheLayoutsFreeImageDecodesRight)
     EXPECT_TRUE(log->entries.empty());
 }
 
+// A level from 0 to 255, to the nearest.
+uint8_t levelOfColour(double value)
+{
+    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0, 255.0)));
+}
+
+uint32_t lumaChromaSample(int32_t x, int32_t y, uint32_t index)
+{
+    if (index == 0)
+        return levelOf(x, y, 0);
+    return static_cast<uint32_t>(index == 1 ? 128 + (x - 2) * 20 : 128 + (y * 2 - 1) * 30);
+}
+
+// The colour of the luminance and chrominance samples, with the standard
+// coefficients and reference black and white.
+SPixel colourOfLumaChroma(int32_t x, int32_t y)
+{
+    const double luma = lumaChromaSample(x, y, 0);
+    const double blueDifference = lumaChromaSample(x, y, 1) - 128.0;
+    const double redDifference = lumaChromaSample(x, y, 2) - 128.0;
+    return {levelOfColour(luma + 1.772 * blueDifference),
+            levelOfColour(luma - 0.344136 * blueDifference - 0.714136 * redDifference),
+            levelOfColour(luma + 1.402 * redDifference), 255};
+}
+
+// Regression: these valid layouts, which FreeImage gets wrong, were
+// refused; libtiff's RGBA reader now decodes them, picture and thumbnail.
+// FreeImage showed grey with an 8-bit alpha with one alpha a grey level,
+// 16-bit grey whose white is zero as if black were, and colours stored
+// multiplied by their alpha as plain ones; it read no palette indices with
+// an alpha, no samples in tiled planes, no RGB with more extra samples
+// than an alpha, and no luminance and chrominance in planes. A plain alpha
+// is kept as it is, an associated one divides the colours; an extra sample
+// of no meaning is no alpha in grey and palette pictures, and is the alpha
+// in RGB ones, as FreeImage takes a fourth sample.
+TEST_F(FreeImageToolsTiffLayout, loadsTheLayoutsFreeImageGetsWrongThroughTheTiffReader)
+{
+    const auto whiteIsZeroWithAlpha = [](int32_t x, int32_t y) {
+        const auto grey = static_cast<uint8_t>(255 - levelOf(x, y, 0));
+        return SPixel{grey, grey, grey, levelOf(x, y, 1)};
+    };
+    const auto whiteIsZero = [](int32_t x, int32_t y) {
+        const auto grey = static_cast<uint8_t>(255 - levelOf(x, y, 0));
+        return SPixel{grey, grey, grey, 255};
+    };
+    // The palette's red rises with the index, its green falls.
+    const auto paletteColour = [](int32_t x, int32_t y) {
+        const uint8_t index = levelOf(x, y, 0);
+        return SPixel{0x80, static_cast<uint8_t>(255 - index), index, 255};
+    };
+    const auto paletteColourWithAlpha = [paletteColour](int32_t x, int32_t y) {
+        SPixel pixel = paletteColour(x, y);
+        pixel.alpha = levelOf(x, y, 1);
+        return pixel;
+    };
+    const auto bottomRowFirst = [](int32_t x, int32_t y) { return greyWithAlpha(x, layoutHeight - 1 - y); };
+    const STiffField bottomLeftOrientation{274, shortType, {4}};
+    const STiffField fullChroma{530, shortType, {1, 1}};
+    const struct {
+        const char* name;
+        STiffLayoutForm form;
+        SampleFunction sample;
+        std::function<SPixel(int32_t, int32_t)> pixel;
+        int32_t alphaBits;
+    } cases[] = {
+        {"8-bit grey with alpha", {photometricBlackIsZero, 8, 2}, levelSample, greyWithAlpha, 8},
+        {"8-bit grey with alpha in planes",
+         {photometricBlackIsZero, 8, 2, separatePlanes},
+         levelSample,
+         greyWithAlpha,
+         8},
+        {"8-bit grey with alpha in tiled planes",
+         {photometricBlackIsZero, 8, 2, separatePlanes, true},
+         levelSample,
+         greyWithAlpha,
+         8},
+        {"8-bit grey with associated alpha",
+         {.samplesPerPixel = 2, .firstExtraSample = associatedAlpha},
+         multipliedByAlpha(1, 8),
+         plainGreyOfMultiplied,
+         8},
+        {"8-bit grey with associated alpha in planes",
+         {.samplesPerPixel = 2, .planar = separatePlanes, .firstExtraSample = associatedAlpha},
+         multipliedByAlpha(1, 8),
+         plainGreyOfMultiplied,
+         8},
+        {"8-bit grey with an extra sample of no meaning",
+         {.samplesPerPixel = 2, .firstExtraSample = noMeaning},
+         levelSample,
+         greyOf,
+         0},
+        {"8-bit grey with alpha, bottom row first",
+         {.samplesPerPixel = 2, .moreFields = {bottomLeftOrientation}},
+         levelSample,
+         bottomRowFirst,
+         8},
+        {"8-bit white is zero with alpha", {photometricWhiteIsZero, 8, 2}, levelSample, whiteIsZeroWithAlpha, 8},
+        {"16-bit grey, white is zero", {photometricWhiteIsZero, 16, 1}, wideSample, whiteIsZero, 0},
+        {"16-bit grey with alpha in tiled planes",
+         {photometricBlackIsZero, 16, 2, separatePlanes, true},
+         wideSample,
+         greyWithAlpha,
+         8},
+        {"8-bit palette with alpha", {photometricPalette, 8, 2}, levelSample, paletteColourWithAlpha, 8},
+        {"8-bit palette with alpha in planes",
+         {photometricPalette, 8, 2, separatePlanes},
+         levelSample,
+         paletteColourWithAlpha,
+         8},
+        {"8-bit palette with an extra sample of no meaning",
+         {.photometric = photometricPalette, .samplesPerPixel = 2, .firstExtraSample = noMeaning},
+         levelSample,
+         paletteColour,
+         0},
+        {"8-bit RGB in tiled planes", {photometricRgb, 8, 3, separatePlanes, true}, levelSample, colourOf, 0},
+        {"8-bit RGB with alpha in tiled planes",
+         {photometricRgb, 8, 4, separatePlanes, true},
+         levelSample,
+         colourWithAlpha,
+         8},
+        {"16-bit RGB in tiled planes", {photometricRgb, 16, 3, separatePlanes, true}, wideSample, colourOf, 0},
+        {"16-bit RGB with alpha in tiled planes",
+         {photometricRgb, 16, 4, separatePlanes, true},
+         wideSample,
+         colourWithAlpha,
+         8},
+        {"8-bit RGB with associated alpha",
+         {.photometric = photometricRgb, .samplesPerPixel = 4, .firstExtraSample = associatedAlpha},
+         multipliedByAlpha(3, 8),
+         plainColourOfMultiplied,
+         8},
+        {"8-bit RGB with associated alpha in tiles",
+         {.photometric = photometricRgb, .samplesPerPixel = 4, .tiled = true, .firstExtraSample = associatedAlpha},
+         multipliedByAlpha(3, 8),
+         plainColourOfMultiplied,
+         8},
+        {"8-bit RGB with associated alpha in tiled planes",
+         {.photometric = photometricRgb,
+          .samplesPerPixel = 4,
+          .planar = separatePlanes,
+          .tiled = true,
+          .firstExtraSample = associatedAlpha},
+         multipliedByAlpha(3, 8),
+         plainColourOfMultiplied,
+         8},
+        {"16-bit RGB with associated alpha",
+         {.photometric = photometricRgb,
+          .bitsPerSample = 16,
+          .samplesPerPixel = 4,
+          .firstExtraSample = associatedAlpha},
+         multipliedByAlpha(3, 16),
+         plainColourOfMultiplied,
+         8},
+        {"8-bit RGB with alpha and an extra sample", {photometricRgb, 8, 5}, levelSample, colourWithAlpha, 8},
+        {"8-bit RGB with alpha and an extra sample in planes",
+         {photometricRgb, 8, 5, separatePlanes},
+         levelSample,
+         colourWithAlpha,
+         8},
+        {"8-bit RGB with two extra samples of no meaning",
+         {.photometric = photometricRgb, .samplesPerPixel = 5, .firstExtraSample = noMeaning},
+         levelSample,
+         colourWithAlpha,
+         8},
+        {"16-bit RGB with alpha and 2 extra samples", {photometricRgb, 16, 6}, wideSample, colourWithAlpha, 8},
+        {"16-bit RGB with alpha and 2 extra samples in tiles",
+         {photometricRgb, 16, 6, 1, true},
+         wideSample,
+         colourWithAlpha,
+         8},
+        {"8-bit luminance and chrominance in planes",
+         {.photometric = photometricYCbCr,
+          .samplesPerPixel = 3,
+          .planar = separatePlanes,
+          .moreFields = {fullChroma}},
+         lumaChromaSample,
+         colourOfLumaChroma,
+         0},
+        {"8-bit luminance and chrominance in tiled planes",
+         {.photometric = photometricYCbCr,
+          .samplesPerPixel = 3,
+          .planar = separatePlanes,
+          .tiled = true,
+          .moreFields = {fullChroma}},
+         lumaChromaSample,
+         colourOfLumaChroma,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectLoads("a.tif", layoutTiff(c.form, c.sample), c.alphaBits, pixelsFrom(c.pixel), layoutWidth);
+    }
+    EXPECT_TRUE(log->entries.empty());
+}
+
 // Regression: FreeImage stopped the program on an assertion, or wrote past
 // its bitmap, for samples under a byte several to a pixel or in separate
-// planes and for two planes of CMYK inks; it showed grey with an 8-bit
-// alpha with one alpha a grey level and 16-bit grey whose white is zero
-// as if black were; it gave a thumbnail but no picture of floating-point
-// and signed samples. None of them loads, neither picture nor thumbnail.
-TEST_F(FreeImageToolsTiffLayout, refusesTheLayoutsFreeImageStopsOnOrGetsWrong)
+// planes and for two planes of CMYK inks; it gave a thumbnail but no
+// picture of floating-point and signed samples. libtiff's RGBA reader
+// reads none of these, keeps grey whose white is zero in planes as if
+// black were, drops the alpha of 16-bit grey whose white is zero, reads no
+// CIE L*a*b* in planes, and takes the rows of 16-bit grey and of 8-bit grey
+// or palette indices with an alpha from the wrong places in a tile that
+// reaches past the picture's right edge, as these 16 x 16 tiles of 4 x 2
+// pictures do. None of them loads, neither picture nor thumbnail.
+TEST_F(FreeImageToolsTiffLayout, refusesTheLayoutsNoDecoderGetsRight)
 {
-    // The same grey with two alphas.
-    const auto greyTwice = [](int32_t x, int32_t y, uint32_t index) {
-        return index == 0 ? 100u : static_cast<uint32_t>(x * 60 + y);
-    };
     uint32_t oneAsFloat = 0;
     const float one = 1.0f;
     std::memcpy(&oneAsFloat, &one, sizeof oneAsFloat);
@@ -270,9 +529,13 @@ TEST_F(FreeImageToolsTiffLayout, refusesTheLayoutsFreeImageStopsOnOrGetsWrong)
         {"4-bit palette, 4 samples", {photometricPalette, 4, 4}, levelSample},
         {"4-bit grey in 2 planes", {photometricBlackIsZero, 4, 2, separatePlanes}, levelSample},
         {"8-bit CMYK inks in 2 planes", {photometricInks, 8, 2, separatePlanes}, levelSample},
-        {"8-bit grey with alpha", {photometricBlackIsZero, 8, 2}, greyTwice},
-        {"8-bit grey with alpha in planes", {photometricBlackIsZero, 8, 2, separatePlanes}, greyTwice},
-        {"16-bit grey, white is zero", {photometricWhiteIsZero, 16, 1}, wideSample},
+        {"8-bit white is zero with alpha in planes", {photometricWhiteIsZero, 8, 2, separatePlanes}, levelSample},
+        {"16-bit grey, white is zero, with alpha", {photometricWhiteIsZero, 16, 2}, wideSample},
+        {"8-bit CIE L*a*b* in planes", {photometricLab, 8, 3, separatePlanes}, levelSample},
+        {"8-bit grey with alpha in tiles", {photometricBlackIsZero, 8, 2, 1, true}, levelSample},
+        {"8-bit white is zero with alpha in tiles", {photometricWhiteIsZero, 8, 2, 1, true}, levelSample},
+        {"8-bit palette with alpha in tiles", {photometricPalette, 8, 2, 1, true}, levelSample},
+        {"16-bit grey, white is zero, in tiles", {photometricWhiteIsZero, 16, 1, 1, true}, wideSample},
         {"32-bit floating-point RGB", {photometricRgb, 32, 3, 1, false, floatingPoint}, red},
         {"16-bit signed grey", {photometricBlackIsZero, 16, 1, 1, false, signedIntegers}, wideSample},
     };
@@ -281,6 +544,51 @@ TEST_F(FreeImageToolsTiffLayout, refusesTheLayoutsFreeImageStopsOnOrGetsWrong)
         expectRefused("a.tif", layoutTiff(c.form, c.sample));
     }
     EXPECT_TRUE(log->entries.empty());
+}
+
+// A grey picture with alpha whose one strip is compressed with PackBits
+// into two bytes, far fewer than its rows.
+std::string packBitsCutShort()
+{
+    std::string data;
+    std::vector<STiffField> fields = layoutFields({.samplesPerPixel = 2}, levelSample, 8, data);
+    for (STiffField& field : fields) {
+        if (field.tag == 259)
+            field.values = {32773};
+        else if (field.tag == 279)
+            field.values = {3};
+    }
+    // A literal run of two bytes.
+    return tiffFile(fields, bytesOf({1, 0x10, 0x20}));
+}
+
+// A picture the TIFF reader takes and then fails on loads as nothing, its
+// report in the log with the path, and nothing printed: luminance and
+// chrominance in planes of the default subsampling, which the reader does
+// not read, and PackBits rows cut short.
+TEST_F(FreeImageToolsTiffLayout, logsWhatTheTiffReaderFailsOnAndPrintsNothing)
+{
+    const struct {
+        const char* name;
+        std::string file;
+        std::string report;
+    } cases[] = {
+        {"luminance and chrominance in subsampled planes",
+         layoutTiff({.photometric = photometricYCbCr, .samplesPerPixel = 3, .planar = separatePlanes},
+                    lumaChromaSample),
+         "Sorry, can not handle image"},
+        {"PackBits rows cut short", packBitsCutShort(), "PackBitsDecode: Not enough data for scanline 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log->entries.clear();
+        testing::internal::CaptureStderr();
+        expectRefused("a.tif", c.file);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        const std::string entry = "freeImageTools: TIFF reader error on '" + path("a.tif") + "': " + c.report;
+        // One for the picture, one for the thumbnail.
+        EXPECT_EQ(log->entries, (std::vector<std::string>{entry, entry}));
+    }
 }
 
 struct SLinkedPicture {
@@ -329,17 +637,21 @@ std::string linkedPictures(const std::vector<SLinkedPicture>& pictures)
 // directory when the first has an Exif directory, and the first
 // sub-directory, each once however they link. Regression: a thumbnail of a
 // layout FreeImage stops on stopped the program although the picture had
-// been screened.
+// been screened. libtiff's RGBA reader reads the first directory alone:
+// a picture it takes opens whatever thumbnails the file has.
 TEST_F(FreeImageToolsTiffLayout, screensTheThumbnailsFreeImageDecodesAlong)
 {
     constexpr uint16_t exif = 34665;
     constexpr uint16_t subDirectory = 330;
     const STiffLayoutForm grey{photometricBlackIsZero, 8, 1};
+    const STiffLayoutForm greyWithAnAlpha{photometricBlackIsZero, 8, 2};
     const STiffLayoutForm stopping{photometricBlackIsZero, 1, 8};
     const struct {
         const char* name;
         std::vector<SLinkedPicture> pictures;
         bool loads;
+        PixelFunction pixel = greyOf;
+        int32_t alphaBits = 0;
     } cases[] = {
         {"Exif, then a grey thumbnail", {{grey, exif, 0}, {grey}}, true},
         {"a grey sub-directory", {{grey, subDirectory, 1}, {grey}}, true},
@@ -350,12 +662,22 @@ TEST_F(FreeImageToolsTiffLayout, screensTheThumbnailsFreeImageDecodesAlong)
         {"Exif, then a sub-directory FreeImage stops on",
          {{grey, exif, 0}, {grey, subDirectory, 2}, {stopping}},
          false},
+        {"grey with alpha, Exif, then a thumbnail FreeImage stops on",
+         {{greyWithAnAlpha, exif, 0}, {stopping}},
+         true,
+         greyWithAlpha,
+         8},
+        {"grey with alpha and a sub-directory FreeImage stops on",
+         {{greyWithAnAlpha, subDirectory, 1}, {stopping}},
+         true,
+         greyWithAlpha,
+         8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = linkedPictures(c.pictures);
         if (c.loads) {
-            expectLoads("a.tif", file, 0, pixelsFrom(greyOf), layoutWidth);
+            expectLoads("a.tif", file, c.alphaBits, pixelsFrom(c.pixel), layoutWidth);
         } else {
             expectRefused("a.tif", file);
         }

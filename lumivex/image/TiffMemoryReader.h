@@ -1,0 +1,51 @@
+// A TIFF file's bytes in memory opened for reading with libtiff, closed
+// with the reader. What libtiff warns of or fails on while it reads them is
+// logged with the file's path (ToolsLog.h), never printed; each reader has
+// handlers of its own, so that FreeImage's use of libtiff, on this thread
+// or another, is left alone.
+#pragma once
+
+#include "lumivex/image/FileBytes.h"
+
+#include "korvo/String.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <string>
+#include <tiffio.h>
+
+namespace lvx {
+
+class CTiffMemoryReader {
+public:
+    // The bytes of the file at the path; they must outlive the reader.
+    CTiffMemoryReader(const FileBytes& bytes, const std::string& utf8Path, const korvo::String& pathText);
+    ~CTiffMemoryReader();
+    CTiffMemoryReader(const CTiffMemoryReader&) = delete;
+    CTiffMemoryReader& operator=(const CTiffMemoryReader&) = delete;
+
+    // Its first directory read; null when libtiff cannot open the bytes.
+    TIFF* tiff() const { return m_tiff; }
+
+private:
+    static tmsize_t readBytes(thandle_t reader, void* target, tmsize_t count);
+    static tmsize_t writeNothing(thandle_t reader, void* source, tmsize_t count);
+    static toff_t seek(thandle_t reader, toff_t offset, int whence);
+    static int closeNothing(thandle_t reader);
+    static toff_t sizeOf(thandle_t reader);
+    static int map(thandle_t reader, void** base, toff_t* size);
+    static void unmapNothing(thandle_t reader, void* base, toff_t size);
+    static int logError(TIFF* tiff, void* reader, const char* module, const char* format, va_list arguments);
+    static int logWarning(TIFF* tiff, void* reader, const char* module, const char* format, va_list arguments);
+
+    // "<module>: <message>", without the module where it is the file.
+    std::string reportOf(const char* module, const char* format, va_list arguments) const;
+
+    const FileBytes& m_bytes;
+    uint64_t m_position = 0;
+    std::string m_utf8Path;
+    korvo::String m_pathText;
+    TIFF* m_tiff = nullptr;
+};
+
+}
