@@ -86,8 +86,8 @@ TEST(ScaledPicture, isKeptForTheSamePictureAndSizeAndScaledAgainOtherwise)
     korvo::gui::IImage* const first = &scaled.of(*picture, {80, 60});
     EXPECT_EQ(&scaled.of(*picture, {80, 60}), first);
     EXPECT_EQ(scaled.of(*picture, {40, 30}).getSize(), (CSize{40, 30}));
-    EXPECT_EQ(pixelsOf(scaled.of(*other, {40, 30})), drawnScaled(*other, {40, 30}));
-    EXPECT_EQ(pixelsOf(scaled.of(*picture, {40, 30})), drawnScaled(*picture, {40, 30}));
+    EXPECT_EQ(picturePixels(scaled.of(*other, {40, 30})), drawnScaled(*other, {40, 30}));
+    EXPECT_EQ(picturePixels(scaled.of(*picture, {40, 30})), drawnScaled(*picture, {40, 30}));
 }
 
 // Pixels changed in place are scaled again once the picture is forgotten.
@@ -136,7 +136,7 @@ TEST(ScaledPicture, aPartHoldsTheBytesOfThatPartOfTheWholeScaled)
         korvo::gui::IImage& part = scaled.partOf(*picture, entry.size, entry.part);
         EXPECT_EQ(part.getSize(), (CSize{entry.part.width, entry.part.height}));
         EXPECT_TRUE(part.isOpaque());
-        EXPECT_EQ(pixelsOf(part), partOfBytes(drawnScaled(*picture, entry.size), entry.size.width, entry.part))
+        EXPECT_EQ(picturePixels(part), partOfBytes(drawnScaled(*picture, entry.size), entry.size.width, entry.part))
             << entry.part.x << "," << entry.part.y << " " << entry.part.width << "x" << entry.part.height;
     }
 }
@@ -163,7 +163,7 @@ TEST(ScaledPicture, aKeptPartHoldingThePartIsAnsweredAgain)
     for (const auto& other : others) {
         korvo::gui::IImage& part = scaled.partHolding(*picture, other.size, other.part, origin);
         EXPECT_EQ(origin, (korvo::CPoint{other.part.x, other.part.y}));
-        EXPECT_EQ(pixelsOf(part), partOfBytes(drawnScaled(*picture, other.size), other.size.width, other.part));
+        EXPECT_EQ(picturePixels(part), partOfBytes(drawnScaled(*picture, other.size), other.size.width, other.part));
     }
 }
 
@@ -177,13 +177,13 @@ TEST(ScaledPicture, aPartOfTheSameSizeIsWrittenIntoTheKeptImageOnlyWhileNobodyEl
     korvo::gui::IImage* const first = &scaled.partOf(*picture, {320, 240}, {0, 0, 100, 80});
     korvo::gui::IImage& again = scaled.partOf(*picture, {320, 240}, {100, 80, 100, 80});
     EXPECT_EQ(&again, first);
-    EXPECT_EQ(pixelsOf(again), partOfBytes(drawnScaled(*picture, {320, 240}), 320, {100, 80, 100, 80}));
+    EXPECT_EQ(picturePixels(again), partOfBytes(drawnScaled(*picture, {320, 240}), 320, {100, 80, 100, 80}));
     const P<korvo::gui::IImage> held(&again);
-    const std::vector<uint8_t> heldBytes = pixelsOf(*held);
+    const std::vector<uint8_t> heldBytes = picturePixels(*held);
     korvo::gui::IImage& other = scaled.partOf(*picture, {320, 240}, {200, 160, 100, 80});
     EXPECT_NE(&other, held.get());
-    EXPECT_EQ(pixelsOf(*held), heldBytes);
-    EXPECT_EQ(pixelsOf(other), partOfBytes(drawnScaled(*picture, {320, 240}), 320, {200, 160, 100, 80}));
+    EXPECT_EQ(picturePixels(*held), heldBytes);
+    EXPECT_EQ(picturePixels(other), partOfBytes(drawnScaled(*picture, {320, 240}), 320, {200, 160, 100, 80}));
 }
 
 // A picture not flagged opaque whose alpha is full everywhere scales into
