@@ -15,6 +15,7 @@
 #include "support/display/XTestInput.h"
 
 #include <string>
+#include <vector>
 
 namespace mainwindowtest {
 namespace {
@@ -51,6 +52,14 @@ protected:
     }
 
     uint32_t screenColour(POINT point) { return displaytest::screenPixel(m_input.display(), point.x, point.y); }
+
+    // What the screen shows of the element.
+    std::vector<uint32_t> shownPixels(korvo::gui::IWindow& shown)
+    {
+        const POINT corner = screenCorner(shown);
+        const korvo::CSize size = shown.getSize();
+        return displaytest::screenArea(m_input.display(), corner.x, corner.y, size.width, size.height).pixels;
+    }
 
     void saveScreenshot(const std::string& name)
     {
@@ -100,6 +109,47 @@ TEST_P(MainWindowPanes, thePanesGoWhollyAndComeBackAsTheyWere)
     click("unMaximizeImageButton");
     EXPECT_TRUE(displaytest::pumpUntil(
         [&] { return browser.isShowing() && browser.getRect() == browserBefore && work.getRect() == workBefore; }));
+}
+
+// The colour correction tool's pane shows its sliders and buttons, but not
+// the check box of the variant without the tool, which would do nothing.
+TEST_P(MainWindowPanes, theColourCorrectionPaneShowsNoCheckBoxThatDoesNothing)
+{
+    writePicture(pictures() / "first.jpg");
+    app->userStrings["lastFolder"] = testsupport::utf8(folderURI(pictures())->getText());
+    lvx::SMainWindowParts parts;
+    parts.editTools = lvx::SMainWindowParts::standard().editTools;
+    openWindow(nullptr, parts);
+    ASSERT_TRUE(waitForPicture("first.jpg"));
+    korvo::gui::IWindow& slider = element("brightnessSlider");
+    korvo::gui::IWindow& checkBox = element("advancedCheckbox");
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return element("advancedButton").isShowing(); }));
+
+    korvo::gui::IWindow& toolPanel = *slider.getParent();
+    const std::vector<uint32_t> standardPanel = shownPixels(toolPanel);
+
+    click("advancedButton");
+    EXPECT_TRUE(displaytest::pumpUntil([&] { return slider.isShowing(); }));
+    EXPECT_FALSE(checkBox.isShowing());
+    for (const char* shown : {"contrastSlider", "gammaSlider", "colorTuneResetButton", "advancedFinishButton"})
+        EXPECT_TRUE(element(shown).isShowing()) << shown;
+    // Once the screen shows the tool's pane, and has for a few looks.
+    std::vector<uint32_t> last;
+    int sameLooks = 0;
+    EXPECT_TRUE(displaytest::pumpUntil([&] {
+        std::vector<uint32_t> now = shownPixels(toolPanel);
+        sameLooks = now != standardPanel && now == last ? sameLooks + 1 : 0;
+        last = std::move(now);
+        return sameLooks >= 5;
+    }));
+    saveScreenshot("color-correction");
+
+    // Leaving the tool and starting it again brings no check box back.
+    click("advancedFinishButton");
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return !slider.isShowing(); }));
+    click("advancedButton");
+    EXPECT_TRUE(displaytest::pumpUntil([&] { return slider.isShowing(); }));
+    EXPECT_FALSE(checkBox.isShowing());
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedSkins, MainWindowPanes, testing::Values("Daylight", "Nightfall"),
