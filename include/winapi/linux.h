@@ -219,6 +219,14 @@ bool hostForeignWidget(HWND__* window, _GtkWidget* widget);
 // that is no GtkWindow or a window that does not exist.
 bool standInForWindow(_GtkWidget* standIn, HWND__* window);
 
+// Brings a shown GTK window of another toolkit to the front and gives it the
+// keyboard, as the layer's own windows get it when they show: at the
+// server's time, which no earlier change of the focus is later than (the
+// toolkits' own raise takes the last input's time, and a focus request
+// older than the last change is ignored). False for a widget that is no
+// realized GtkWindow.
+bool presentForeignWindow(_GtkWidget* window);
+
 // A new pixel buffer of the icon at its size, for another toolkit on the
 // display (the caller releases it with g_object_unref); null for no icon and
 // for an image the display cannot show.

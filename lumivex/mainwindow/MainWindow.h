@@ -262,6 +262,10 @@ private:
     void joinFocusSequence();
     korvo::P<korvo::IURI> chooseStartFolder(const korvo::IURI* startURI);
 
+    // The frame's keys, with their commands and how the menus show them.
+    struct SKeyShortcut;
+    static const SKeyShortcut keyShortcuts[];
+
     // Key and button callbacks.
     void onHelpKey(korvo::IBase*) { dispatchCommand(commandHelpContents); }
     void onSaveKey(korvo::IBase*) { dispatchCommand(commandSave); }

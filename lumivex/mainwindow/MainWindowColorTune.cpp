@@ -13,9 +13,18 @@ using mainwindow::findLayoutElement;
 
 void CMainWindow::setUpColorTuneGroup()
 {
-    if (featureOn(4))
-        return;
     korvo::gui::IWindow& frame = *m_frame;
+    if (featureOn(4)) {
+        // The tool sets the values itself: the variant's check box would do
+        // nothing there. Out of its group, showing the tool's panel does not
+        // show it again.
+        if (const korvo::P<korvo::gui::ICheckBox> box =
+                findElement<korvo::gui::ICheckBox>(frame, "advancedCheckbox")) {
+            box->removeFromGroup();
+            box->setVisible(false);
+        }
+        return;
+    }
     m_colorTuneResetButton = findElement<korvo::gui::IButton>(frame, "colorTuneResetButton");
     m_advancedCheckbox = findElement<korvo::gui::ICheckBox>(frame, "advancedCheckbox");
     m_colorTuneGroupParent = findLayoutElement<korvo::gui::ILayoutGroup>(frame, "colorTuneGroupParent");

@@ -79,6 +79,26 @@ korvo::P<korvo::gui::IMenuItem> CMainWindow::makeMenuItem(const korvo::String& t
     return item;
 }
 
+struct CMainWindow::SKeyShortcut {
+    const char* keys;
+    const char* name;
+    void (CMainWindow::*callback)(korvo::IBase*);
+    int32_t command;
+    // The text of the keys in the menus.
+    const char* textKey;
+    const char* defaultText;
+};
+
+const CMainWindow::SKeyShortcut CMainWindow::keyShortcuts[] = {
+    {"F1", "help", &CMainWindow::onHelpKey, commandHelpContents, "lvx.CMainWindow.Shortcut.Help", "F1"},
+    {"Control+s", "save", &CMainWindow::onSaveKey, commandSave, "lvx.CMainWindow.Shortcut.Save", "Ctrl+S"},
+    {"RightArrow", "nextFile", &CMainWindow::onNextFileKey, commandNextFile, "lvx.CMainWindow.Shortcut.NextFile",
+     "Right"},
+    {"LeftArrow", "prevFile", &CMainWindow::onPrevFileKey, commandPreviousFile, "lvx.CMainWindow.Shortcut.PrevFile",
+     "Left"},
+    {"F5", "refresh", &CMainWindow::onRefreshKey, commandRefresh, "lvx.CMainWindow.Shortcut.Refresh", "F5"},
+};
+
 void CMainWindow::buildMenuBar()
 {
     const korvo::P<IApp> app = IApp::global;
@@ -105,6 +125,12 @@ void CMainWindow::buildMenuBar()
                 continue;
             }
             const korvo::P<korvo::gui::IMenuItem> item = makeMenuItem(menuText(id), id);
+            // The item shows the keys that send its command too, as desktop
+            // menus show their shortcuts.
+            for (const SKeyShortcut& key : keyShortcuts) {
+                if (key.command == id)
+                    item->setShortcutText(localized(key.textKey, key.defaultText));
+            }
             menu->addElement(item.get());
             m_commandItems[static_cast<size_t>(id)] = item;
         }
@@ -114,21 +140,9 @@ void CMainWindow::buildMenuBar()
 
 void CMainWindow::addKeyTriggers()
 {
-    struct SKey {
-        const char* text;
-        const char* name;
-        void (CMainWindow::*callback)(korvo::IBase*);
-    };
-    static constexpr SKey keys[] = {
-        {"F1", "help", &CMainWindow::onHelpKey},
-        {"Control+s", "save", &CMainWindow::onSaveKey},
-        {"RightArrow", "nextFile", &CMainWindow::onNextFileKey},
-        {"LeftArrow", "prevFile", &CMainWindow::onPrevFileKey},
-        {"F5", "refresh", &CMainWindow::onRefreshKey},
-    };
-    for (const SKey& key : keys)
+    for (const SKeyShortcut& key : keyShortcuts)
         m_frame->addKeyTrigger(korvo::adopt(new korvo::CKeyTrigger(korvo::makeMethodCallback(this, key.callback),
-                                                                   latin1(key.name), latin1(key.text)))
+                                                                   latin1(key.name), latin1(key.keys)))
                                    .get());
 }
 

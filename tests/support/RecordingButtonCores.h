@@ -32,7 +32,7 @@ public:
     korvo::TFrailArray<korvo::gui::IButtonListener> buttonListeners;
 
     // The user presses the button.
-    void press()
+    void press() override
     {
         record("press");
         const korvo::P<korvo::gui::IButton> pressed(button);

@@ -32,6 +32,7 @@ public:
 
     void setEnabled(bool enabled) override { record(std::string("setEnabled ") + (enabled ? "1" : "0")); }
     void setText(const korvo::String& text) { record("setText " + utf8(text)); }
+    void setShortcutText(const korvo::String& text) { record("setShortcutText " + utf8(text)); }
     void addMenuItemListener(korvo::gui::IMenuItemListener*) { record("addMenuItemListener"); }
     void addKeptMenuItemListener(korvo::gui::IMenuItemListener*) { record("addKeptMenuItemListener"); }
     void removeMenuItemListener(korvo::gui::IMenuItemListener*) { record("removeMenuItemListener"); }
@@ -60,6 +61,7 @@ class CRecordingMenuItemCore : public TRecordingMenuCore<korvo::gui::ICoreMenuIt
 public:
     using TRecordingMenuCore::TRecordingMenuCore;
     void setText(const korvo::String& text) override { TRecordingMenuCore::setText(text); }
+    void setShortcutText(const korvo::String& text) override { TRecordingMenuCore::setShortcutText(text); }
     void addMenuItemListener(korvo::gui::IMenuItemListener* listener) override
     {
         TRecordingMenuCore::addMenuItemListener(listener);

@@ -260,6 +260,7 @@ void CFolderTreeController::CImpl::setItemData(const wxTreeItemId& item, CItemDa
     // An item read already stays read.
     if (!mayHaveSubFolders)
         data.loaded = true;
+    data.mayHaveSubFolders = mayHaveSubFolders;
     data.order = order;
     data.label = label;
     data.sortByName = hasFileParent(data.uri.get(), parent);
@@ -531,7 +532,9 @@ void CFolderTreeController::CImpl::discardClosedLevels(const wxTreeItemId& item)
 {
     CItemData* data = dataOf(item);
     if (data && !m_treeControl->IsExpanded(item)) {
-        if (data->loaded) {
+        // A folder read without subfolders stays read: the refresh pass
+        // reads it again (readOpenLevels).
+        if (data->loaded && m_treeControl->GetChildrenCount(item, false) > 0) {
             data->loaded = false;
             m_treeControl->DeleteChildren(item);
         }
@@ -543,10 +546,30 @@ void CFolderTreeController::CImpl::discardClosedLevels(const wxTreeItemId& item)
         discardClosedLevels(child);
 }
 
+void CFolderTreeController::CImpl::readFolderWithoutSubfolders(const wxTreeItemId& item)
+{
+    try {
+        fillChildren(item, true);
+    } catch (const korvo::CException&) {
+        // Unread again, with the guessed button: opening it tells the error,
+        // and the refresh goes on.
+        m_treeControl->DeleteChildren(item);
+        dataOf(item)->loaded = false;
+        m_treeControl->SetItemHasChildren(item, true);
+    }
+}
+
 void CFolderTreeController::CImpl::readOpenLevels(const wxTreeItemId& item)
 {
-    if (dataOf(item) && !m_treeControl->IsExpanded(item))
+    const CItemData* data = dataOf(item);
+    if (data && !m_treeControl->IsExpanded(item)) {
+        // A closed folder that is still read was read without subfolders:
+        // reading it again shows a button only when one came, where the
+        // update of its level showed the guess of mayHaveSubFolders.
+        if (data->loaded && data->mayHaveSubFolders)
+            readFolderWithoutSubfolders(item);
         return;
+    }
     fillChildren(item, true);
     wxTreeItemIdValue cookie;
     for (wxTreeItemId child = m_treeControl->GetFirstChild(item, cookie); child.IsOk();

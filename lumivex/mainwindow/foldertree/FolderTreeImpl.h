@@ -74,6 +74,8 @@ private:
     bool hasFileParent(const korvo::IURI* uri, const wxTreeItemId& parent) const;
     void discardClosedLevels(const wxTreeItemId& item);
     void readOpenLevels(const wxTreeItemId& item);
+    // A closed folder read without subfolders, read again by a refresh.
+    void readFolderWithoutSubfolders(const wxTreeItemId& item);
     // The top of the selection in the control's view; none when it is not
     // wholly in view.
     std::optional<int> selectionTopInView() const;

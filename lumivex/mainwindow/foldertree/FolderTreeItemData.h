@@ -20,6 +20,8 @@ public:
     korvo::P<korvo::IURI> uri;
     // The children were read (also set for an object without subfolders).
     bool loaded = false;
+    // The object's answer: it may hold folders (a camera's cannot).
+    bool mayHaveSubFolders = true;
     korvo::String label;
     // The item and its parent are both "file" objects: sorted by name.
     bool sortByName = true;

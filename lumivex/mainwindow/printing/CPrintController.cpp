@@ -5,6 +5,7 @@
 #include "lumivex/util/XmlTools.h"
 
 #include "korvo/StringLocalizer.h"
+#include "winapi/linux.h"
 
 #include <wx/display.h>
 #include <wx/printdlg.h>
@@ -19,10 +20,45 @@ namespace {
 // How much smaller than its parent the preview frame is, in each direction.
 constexpr int previewInset = 32;
 
+wxString localizedText(const char* key, const char* defaultText)
+{
+    return toWxString(korvo::localize(korvo::String::fromLatin1(key), korvo::String::fromLatin1(defaultText)));
 }
 
+void setToolTip(wxWindow& bar, int id, const char* key, const char* defaultText)
+{
+    if (wxWindow* button = bar.FindWindow(id))
+        button->SetToolTip(localizedText(key, defaultText));
+}
+
+}
+
+// The preview's status line says which page shows in the language in use:
+// the library's own text is English.
+class CPrintController::CPreview : public wxPrintPreview {
+public:
+    using wxPrintPreview::wxPrintPreview;
+
+    // Where the preview renders the page (in its idle time), after which the
+    // library has written its text.
+    bool UpdatePageRendering() override
+    {
+        if (!wxPrintPreview::UpdatePageRendering())
+            return false;
+        if (wxFrame* frame = GetFrame()) {
+            wxString text = localizedText("lvx.printController.PageOfPages", "Page %PAGE% of %PAGES%");
+            text.Replace("%PAGE%", wxString::Format("%d", GetCurrentPage()));
+            text.Replace("%PAGES%", wxString::Format("%d", GetMaxPage()));
+            frame->SetStatusText(text);
+        }
+        return true;
+    }
+};
+
 // The preview frame with a control bar of zoom and, when the preview can
-// print, the print button; no page navigation, as there is one page.
+// print, the print button; no page navigation, as there is one page. Its
+// texts are the language pack's; it takes the keyboard when it shows, so
+// that Escape closes it.
 class CPrintController::CPreviewFrame : public wxPreviewFrame {
 public:
     using wxPreviewFrame::wxPreviewFrame;
@@ -35,6 +71,11 @@ public:
         m_controlBar = new wxPreviewControlBar(m_printPreview, buttons, this, wxPoint(0, 0), wxSize(400, 40),
                                                wxTAB_TRAVERSAL, "panel");
         m_controlBar->CreateButtons();
+        if (wxWindow* close = m_controlBar->FindWindow(wxID_PREVIEW_CLOSE))
+            close->SetLabel(localizedText("lvx.printController.CloseButton", "&Close"));
+        setToolTip(*m_controlBar, wxID_PREVIEW_PRINT, "lvx.printController.PrintButton", "Print");
+        setToolTip(*m_controlBar, wxID_PREVIEW_ZOOM_OUT, "lvx.printController.ZoomOutButton", "Zoom Out");
+        setToolTip(*m_controlBar, wxID_PREVIEW_ZOOM_IN, "lvx.printController.ZoomInButton", "Zoom In");
     }
 };
 
@@ -62,7 +103,7 @@ void CPrintController::showPreview()
     const wxString title =
         toWxString(korvo::localize("lvx.printController.PreviewTitle", "Print Preview:")) + " " + toWxString(m_name);
     wxPrintDialogData printData(m_pageSetup.GetPrintData());
-    auto* preview = new wxPrintPreview(newPrintout(), newPrintout(), &printData);
+    auto* preview = new CPreview(newPrintout(), newPrintout(), &printData);
     if (!preview->IsOk()) {
         delete preview;
         return;
@@ -74,6 +115,7 @@ void CPrintController::showPreview()
     frame->Centre(wxBOTH);
     frame->Initialize();
     frame->Show();
+    winapi::presentForeignWindow(frame->GetHandle());
 }
 
 void CPrintController::showPageSetup()

@@ -29,6 +29,7 @@ public:
     wxPageSetupDialogData& getPageSetupData() { return m_pageSetup; }
 
 private:
+    class CPreview;
     class CPreviewFrame;
 
     CImagePrintout* newPrintout() const;

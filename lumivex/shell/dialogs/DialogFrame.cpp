@@ -3,6 +3,7 @@
 #include "korvo/CValueList.h"
 #include "korvo/Errors.h"
 #include "korvo/gui/layout/LayoutSize.h"
+#include "korvo/gui/window/CCycleWindowSequence.h"
 #include "lumivex/shell/App.h"
 
 namespace lvx {
@@ -33,6 +34,25 @@ korvo::P<korvo::gui::IModalFrameWindow> buildDialogFrame(const korvo::String& co
 {
     const korvo::P<IApp> app = IApp::global;
     return buildDialogFrame(*app->getGUIBuilder(), app->getAppIconURI().get(), componentId, parent);
+}
+
+void joinFocusSequence(korvo::gui::IWindow& frame, const std::vector<korvo::gui::IWindow*>& windows,
+                       const char* beforeID)
+{
+    const korvo::P<korvo::gui::IWindowSequence> frameSequence = frame.getWindowSequence();
+    korvo::P<korvo::gui::CCycleWindowSequence> sequence(
+        korvo::cast<korvo::gui::CCycleWindowSequence>(frameSequence.get()));
+    if (!frameSequence) {
+        sequence = korvo::gui::createCycleWindowSequence();
+        frame.setWindowSequence(sequence.get());
+    }
+    if (!sequence)
+        return;
+    const korvo::P<korvo::gui::IWindow> before = frame.findChildByID(korvo::String::fromLatin1(beforeID), true);
+    for (korvo::gui::IWindow* window : windows) {
+        sequence->insertWindow(window, before.get());
+        window->setWindowSequence(sequence.get());
+    }
 }
 
 bool runDialogFrame(korvo::gui::IModalFrameWindow& frame, int32_t fixedWidth)

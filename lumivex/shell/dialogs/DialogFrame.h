@@ -11,6 +11,8 @@
 #include "korvo/gui/widgets/Button.h"
 #include "korvo/gui/window/ModalFrameWindow.h"
 
+#include <vector>
+
 namespace lvx {
 
 // Builds the component with the builder and the argument "iconURI" set to
@@ -32,6 +34,12 @@ korvo::P<korvo::gui::IModalFrameWindow> buildDialogFrame(const korvo::String& co
 // height free, centres it on its owner and runs it; true unless it ended
 // with 0.
 bool runDialogFrame(korvo::gui::IModalFrameWindow& frame, int32_t fixedWidth);
+
+// Puts windows the dialog made after the builder (which made the frame's
+// focus sequence) into that sequence before the child `beforeID`, in their
+// order, as stops of the Tab walk; at its end when that child is missing.
+void joinFocusSequence(korvo::gui::IWindow& frame, const std::vector<korvo::gui::IWindow*>& windows,
+                       const char* beforeID);
 
 template <class TDialog>
 void connectDialogButton(korvo::gui::IWindow& frame, const char* id, TDialog* dialog,

@@ -76,34 +76,18 @@ void CSkinDialog::addSelectFields(const CSkinInfoList& skins, const korvo::Strin
         m_fields.push_back(field);
     }
     m_selectGroup->addWindows(members->getEnum().get());
+    std::vector<korvo::gui::IWindow*> focusStops;
     for (const korvo::P<korvo::gui::CSelectField>& field : m_fields) {
         field->setSelectGroup(m_selectGroup.get());
         const korvo::String folderName(korvo::cast<korvo::IString>(field->getUserData().get()));
         if (skinInUse.isNotNull() && folderName == skinInUse)
             field->setSelected(true);
+        focusStops.push_back(field.get());
     }
-    joinFocusSequence();
-}
-
-// The builder made the frame's focus sequence before the fields existed.
-// They join it where the layout shows them, before the buttons: Tab reaches
-// the group, the arrow keys move round it.
-void CSkinDialog::joinFocusSequence()
-{
-    const korvo::P<korvo::gui::IWindowSequence> frameSequence = m_frame->getWindowSequence();
-    korvo::P<korvo::gui::CCycleWindowSequence> sequence(
-        korvo::cast<korvo::gui::CCycleWindowSequence>(frameSequence.get()));
-    if (!frameSequence) {
-        sequence = korvo::gui::createCycleWindowSequence();
-        m_frame->setWindowSequence(sequence.get());
-    }
-    if (!sequence)
-        return;
-    const korvo::P<korvo::gui::IWindow> okButton = m_frame->findChildByID(latin1("okButton"), true);
-    for (const korvo::P<korvo::gui::CSelectField>& field : m_fields) {
-        sequence->insertWindow(field.get(), okButton.get());
-        field->setWindowSequence(sequence.get());
-    }
+    // The builder made the frame's focus sequence before the fields existed.
+    // They join it where the layout shows them, before the buttons: Tab
+    // reaches the group, the arrow keys move round it.
+    joinFocusSequence(*m_frame, focusStops, "okButton");
 }
 
 void CSkinDialog::onOk(korvo::IBase*)

@@ -40,7 +40,6 @@ public:
 
 private:
     void addSelectFields(const CSkinInfoList& skins, const korvo::String& skinInUse);
-    void joinFocusSequence();
     void onOk(korvo::IBase* sender);
     void onCancel(korvo::IBase* sender);
 

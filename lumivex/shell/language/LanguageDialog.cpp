@@ -4,6 +4,7 @@
 #include "korvo/StringLocalizer.h"
 #include "korvo/gui/widgets/Button.h"
 #include "korvo/gui/widgets/TableViewColumn.h"
+#include "korvo/gui/widgets/TableViewRow.h"
 #include "lumivex/shell/Latin1Text.h"
 #include "lumivex/shell/dialogs/DialogFrame.h"
 #include "lumivex/shell/language/LanguageTables.h"
@@ -50,8 +51,14 @@ CLanguageDialog::CLanguageDialog(korvo::gui::IGUIBuilder& builder, korvo::IURI* 
     addColumns();
     for (const korvo::P<CLangDesc>& pack : packs)
         addRow(*pack);
+    // The language in use shows where the keyboard is; the arrow keys start
+    // from it.
+    constexpr int32_t inUse = checkMark | korvo::gui::rowStateFocused | korvo::gui::rowStateSelected;
     if (currentIndex >= 0 && currentIndex < m_list->getRowCount())
-        m_list->getRow(currentIndex)->setState(checkMark, checkMark);
+        m_list->getRow(currentIndex)->setState(inUse, inUse);
+    // The builder made the frame's focus sequence before the list existed:
+    // it is the first stop, before the buttons.
+    joinFocusSequence(*m_frame, {m_list.get()}, "okButton");
 }
 
 CLanguageDialog::~CLanguageDialog()

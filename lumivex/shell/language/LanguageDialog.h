@@ -2,7 +2,8 @@
 // name, its native names, the pack's comment) in a check table view, at
 // most one row checked. Built from the layout entry "languageDialog", which
 // must be a modal frame; its "okButton" ends it with 1, "cancelButton" with
-// 0. GUI thread only.
+// 0. The list is the first stop of the frame's focus sequence, before
+// "okButton". GUI thread only.
 #pragma once
 
 #include "korvo/Object.h"

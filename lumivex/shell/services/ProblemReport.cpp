@@ -94,7 +94,8 @@ void writeAndOpen(const korvo::P<korvo::IURI>& file, const std::string& form)
     const auto opened = reinterpret_cast<uintptr_t>(
         ShellExecuteW(nullptr, u"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (opened <= shellSuccess)
-        throw korvo::CError(latin1("The problem report could not be opened in the web browser."));
+        throw korvo::CError(korvo::localize(latin1("lvx.CApp.ProblemReport.OpenFailed"),
+                                            latin1("The problem report could not be opened in the web browser.")));
 }
 
 }

@@ -3,7 +3,8 @@
 // column, in fixed-height mode for owner data so that only the rows that
 // show are measured and drawn. Every cell is asked from the parent when GTK
 // draws it (askCell). The list view's own procedure handles clicks and the
-// arrow keys; the tree view only shows the selection it is given.
+// arrow keys, its window Space and Return; the tree view only shows the
+// selection it is given.
 #include "winapi/display/WidgetHosts.h"
 
 #include "winapi/comctl32.h"
@@ -104,6 +105,9 @@ public:
         const ListView* list = listViewOf(m_window);
         if (!list)
             return;
+        // The cursor first: moving it may touch the selection, which the
+        // list's states then set.
+        showFocusedItem(list->model.focusedItem());
         GtkTreeSelection* selection = gtk_tree_view_get_selection(m_tree);
         m_syncing = true;
         GtkTreeIter iter;
@@ -189,7 +193,7 @@ private:
     {
         return event->window == gtk_tree_view_get_bin_window(GTK_TREE_VIEW(widget)) ? TRUE : FALSE;
     }
-    static gboolean onKeyPress(GtkWidget*, GdkEventKey* event, gpointer data)
+    static gboolean onKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer data)
     {
         WPARAM key = 0;
         switch (event->keyval) {
@@ -209,6 +213,16 @@ private:
         case GDK_KEY_KP_End:
             key = VK_END;
             break;
+        // The window's keys, not the tree view's bindings (which would
+        // take them for its cursor row): Space for the check box, Return
+        // for a dialog's default button.
+        case GDK_KEY_space:
+        case GDK_KEY_KP_Space:
+        case GDK_KEY_Return:
+        case GDK_KEY_KP_Enter:
+        case GDK_KEY_ISO_Enter:
+            g_signal_stop_emission_by_name(widget, "key-press-event");
+            return FALSE;
         default:
             return FALSE;
         }
@@ -253,6 +267,17 @@ private:
         return m_cell;
     }
     void forgetCells() { m_cellKey.reset(); }
+
+    // The tree view's cursor, which shows the keyboard focus, on the list
+    // view's focused item.
+    void showFocusedItem(int index)
+    {
+        if (index < 0 || index >= gtk_tree_model_iter_n_children(GTK_TREE_MODEL(m_store), nullptr))
+            return;
+        GtkTreePath* path = gtk_tree_path_new_from_indices(index, -1);
+        gtk_tree_view_set_cursor(m_tree, path, nullptr, FALSE);
+        gtk_tree_path_free(path);
+    }
 
     GdkPixbuf* pixbufOf(int image)
     {

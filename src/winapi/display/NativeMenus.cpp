@@ -2,7 +2,8 @@
 // the band above its client area, context menus as a GtkMenu that runs
 // until it closes. The widgets are made from the menu table: the bar's
 // entries when the bar is set or drawn again, its menus again each time the
-// bar opens, after WM_INITMENU.
+// bar opens, after WM_INITMENU. An entry's shortcut, written after a tab in
+// its text, shows at the entry's right end.
 #include "winapi/windowing/Display.h"
 #include "winapi/display/NativeWindows.h"
 #include "winapi/display/W32Box.h"
@@ -21,6 +22,8 @@ namespace {
 
 // Nested menus deeper than this are left out.
 constexpr int deepestMenu = 16;
+// Between an entry's label and its shortcut, at the least.
+constexpr int shortcutGap = 24;
 
 // What choosing an entry does: a bar's entry posts WM_COMMAND to the
 // window, a context menu's records the id.
@@ -114,11 +117,45 @@ GtkWidget* subMenuOf(GtkWidget* item)
     return menu;
 }
 
+// An entry's text with a shortcut after a tab ("&Save\tCtrl+S") shows the
+// shortcut at the item's right end, dimmed as GTK shows accelerators: the
+// item's child is then a box of the label and the shortcut.
+void showText(GtkWidget* item, const std::u16string& text)
+{
+    const size_t tab = text.find(u'\t');
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(item));
+    if (tab == std::u16string::npos) {
+        if (child && !GTK_IS_LABEL(child))
+            gtk_widget_destroy(child);
+        gtk_menu_item_set_use_underline(GTK_MENU_ITEM(item), TRUE);
+        gtk_menu_item_set_label(GTK_MENU_ITEM(item), labelOf(text).c_str());
+        return;
+    }
+    if (!child || !GTK_IS_BOX(child)) {
+        if (child)
+            gtk_widget_destroy(child);
+        child = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, shortcutGap);
+        GtkWidget* label = gtk_label_new(nullptr);
+        gtk_label_set_xalign(GTK_LABEL(label), 0);
+        gtk_widget_set_hexpand(label, TRUE);
+        GtkWidget* shortcut = gtk_label_new(nullptr);
+        gtk_style_context_add_class(gtk_widget_get_style_context(shortcut), GTK_STYLE_CLASS_DIM_LABEL);
+        gtk_container_add(GTK_CONTAINER(child), label);
+        gtk_container_add(GTK_CONTAINER(child), shortcut);
+        gtk_container_add(GTK_CONTAINER(item), child);
+        gtk_widget_show_all(child);
+    }
+    GList* parts = gtk_container_get_children(GTK_CONTAINER(child));
+    gtk_label_set_text_with_mnemonic(GTK_LABEL(parts->data), labelOf(text.substr(0, tab)).c_str());
+    gtk_label_set_text(GTK_LABEL(parts->next->data),
+                       utf8FromUtf16(text.substr(tab + 1).c_str()).value_or("").c_str());
+    g_list_free(parts);
+}
+
 // Gives the item the entry's label, state and target (and menu).
 void updateItem(GtkWidget* item, const Entry& entry, const EntryTarget& target, int depth)
 {
-    gtk_menu_item_set_use_underline(GTK_MENU_ITEM(item), TRUE);
-    gtk_menu_item_set_label(GTK_MENU_ITEM(item), labelOf(entry.text).c_str());
+    showText(item, entry.text);
     gtk_widget_set_sensitive(item, (entry.state & MFS_GRAYED) == 0);
     auto* itemTarget = new EntryTarget{target.owner, entry.id, target.chosen};
     g_object_set_data_full(G_OBJECT(item), targetKey, itemTarget,

@@ -2,6 +2,7 @@
 // window model (standInForWindow of linux.h): a window that the toolkit
 // makes transient for a stand-in becomes transient for the window it stands
 // for when it is realized, so that the window manager keeps it above ours.
+// The toolkit's windows are presented as ours are (presentForeignWindow).
 #include "winapi/display/NativeWindows.h"
 #include "winapi/linux.h"
 
@@ -73,5 +74,13 @@ bool winapi::standInForWindow(_GtkWidget* standIn, HWND__* window)
     } else {
         found->second = window;
     }
+    return true;
+}
+
+bool winapi::presentForeignWindow(_GtkWidget* window)
+{
+    if (!window || !GTK_IS_WINDOW(window) || !gtk_widget_get_realized(window))
+        return false;
+    winapi::display::presentToplevel(window);
     return true;
 }

@@ -17,6 +17,7 @@
 #include "lumivex/shell/language/LanguageDialog.h"
 
 #include "korvo/gui/builder/CGUIBuilder.h"
+#include "korvo/gui/widgets/TableViewRow.h"
 #include "korvo/windows/ResourceAddress.h"
 
 // Xlib's macros last, after the layer's headers.
@@ -55,6 +56,17 @@ protected:
         return packs;
     }
 
+    // Over the shipped packs with English in use, sized as the program's
+    // chooser does.
+    P<lvx::CLanguageDialog> languageDialog() const
+    {
+        const P<lvx::CLanguageDialog> dialog = korvo::adopt(new lvx::CLanguageDialog(
+            *builder, korvo::win32::getApplicationIconURI().get(), shippedLanguages(), 1, nullptr));
+        dialog->getFrame()->fitAspectRatio(0, 4.0 / 3.0);
+        dialog->getFrame()->centerOn(nullptr);
+        return dialog;
+    }
+
     static P<lvx::CSkinInfoList> shippedSkins()
     {
         return korvo::adopt(new lvx::CSkinInfoList(
@@ -86,11 +98,7 @@ TEST_P(DialogKeys, escapeCancelsEveryDialog)
     const P<lvx::CJPEGQualityDialog> quality = korvo::adopt(new lvx::CJPEGQualityDialog(nullptr, 0.9));
     const P<lvx::CSkinInfoList> skins = shippedSkins();
     const P<lvx::CSkinDialog> appearance = korvo::adopt(new lvx::CSkinDialog(*skins, GetParam(), nullptr));
-    const P<lvx::CLanguageDialog> language = korvo::adopt(new lvx::CLanguageDialog(
-        *builder, korvo::win32::getApplicationIconURI().get(), shippedLanguages(), 1, nullptr));
-    // Sized as the program's chooser does.
-    language->getFrame()->fitAspectRatio(0, 4.0 / 3.0);
-    language->getFrame()->centerOn(nullptr);
+    const P<lvx::CLanguageDialog> language = languageDialog();
     const SDialog dialogs[] = {
         {"about", about->getFrame(), [&] { return about->getFrame()->runModal(); }},
         {"JPEG quality", quality->getFrame(), [&] { return quality->showModal() ? 1 : 0; }},
@@ -181,6 +189,126 @@ TEST_P(DialogKeys, theAppearanceDialogIsAnsweredFromTheKeyboard)
     EXPECT_TRUE(accepted);
     EXPECT_EQ(testsupport::utf8(dialog->getSelectedFolderName()),
               std::string(GetParam()) == "Daylight" ? "Nightfall" : "Daylight");
+}
+
+// The index of the row that has the list's focus; -1 when none has.
+int32_t focusedRowOf(const korvo::gui::ITableView& list)
+{
+    for (int32_t index = 0; index < list.getRowCount(); ++index) {
+        if (list.getRow(index)->getState(korvo::gui::rowStateFocused) != 0)
+            return index;
+    }
+    return -1;
+}
+
+// The list of languages is the first stop: the arrows move round the
+// languages without choosing, Space chooses; Tab goes on to the buttons
+// and round to the list.
+TEST_P(DialogKeys, theLanguageListIsAnsweredFromTheKeyboard)
+{
+    const P<lvx::CLanguageDialog> dialog = languageDialog();
+    korvo::gui::IModalFrameWindow& frame = *dialog->getFrame();
+    const korvo::gui::ITableView& list = *dialog->getLanguageList();
+    ASSERT_EQ(list.getRowCount(), 2);
+    const P<korvo::gui::IWindow> ok = child(frame, "okButton");
+    const P<korvo::gui::IWindow> cancel = child(frame, "cancelButton");
+    ASSERT_TRUE(ok && cancel);
+    const auto at = [&](int32_t focused, int32_t chosen) {
+        return list.hasFocus() && focusedRowOf(list) == focused && dialog->getSelectedIndex() == chosen;
+    };
+    CModalKeyScript script(
+        frame,
+        {
+            {"the dialog opens with the list focused on the language in use", [&] { return at(1, 1); }, {XK_Up}},
+            {"Up moved to German, choosing nothing", [&] { return at(0, 1); }, {XK_space}},
+            {"Space chose German alone",
+             [&] { return at(0, 0) && list.getRow(1)->getState(korvo::gui::rowStateChecked) == 0; },
+             {XK_Down}},
+            {"Down moved to English", [&] { return at(1, 0); }, {XK_Tab}},
+            {"Tab left the list for OK", [&] { return ok->hasFocus(); }, {XK_Tab}},
+            {"Tab on to Cancel", [&] { return cancel->hasFocus(); }, {XK_Tab}},
+            {"Tab round to the list", [&] { return at(1, 0); }, {XK_Shift_L, XK_Tab}},
+            {"Shift+Tab back to Cancel", [&] { return cancel->hasFocus(); }, {XK_Shift_L, XK_Tab}},
+            {"Shift+Tab to OK", [&] { return ok->hasFocus(); }, {XK_space}},
+        });
+    int32_t result = -1;
+    script.typeWhile([&] { result = frame.runModal(); });
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(dialog->getSelectedIndex(), 0);
+}
+
+// Return accepts a dialog as its default button OK does, from a choice or
+// the slider; on another button it presses that one.
+TEST_P(DialogKeys, returnPressesOkUnlessAnotherButtonHasTheFocus)
+{
+    const P<lvx::CSkinInfoList> skins = shippedSkins();
+    const P<lvx::CSkinDialog> appearance = korvo::adopt(new lvx::CSkinDialog(*skins, GetParam(), nullptr));
+    const P<lvx::CLanguageDialog> language = languageDialog();
+    const P<lvx::CJPEGQualityDialog> quality = korvo::adopt(new lvx::CJPEGQualityDialog(nullptr, 0.9));
+    const P<lvx::CJPEGQualityDialog> cancelled = korvo::adopt(new lvx::CJPEGQualityDialog(nullptr, 0.9));
+    const auto& skinFields = appearance->getSelectFields();
+    ASSERT_EQ(skinFields.size(), 2u);
+    const korvo::gui::CSelectField& skinInUse = *skinFields[skinFields[0]->isSelected() ? 0 : 1];
+    const korvo::gui::CSelectField& otherSkin = *skinFields[skinFields[0]->isSelected() ? 1 : 0];
+    const korvo::gui::ITableView& languages = *language->getLanguageList();
+    const P<korvo::gui::IWindow> cancelButton = child(*cancelled->getFrame(), "cancelButton");
+    ASSERT_TRUE(cancelButton);
+    struct SDialog {
+        const char* name;
+        korvo::gui::IModalFrameWindow* frame;
+        std::vector<SKeyStep> steps;
+        std::function<bool()> run;
+        int32_t expectedResult;
+        std::function<bool()> answered;
+    };
+    const std::string otherFolder = std::string(GetParam()) == "Daylight" ? "Nightfall" : "Daylight";
+    const SDialog dialogs[] = {
+        {"appearance",
+         appearance->getFrame(),
+         {{"the skin in use has the focus", [&] { return skinInUse.hasFocus(); }, {XK_Right}},
+          {"the other skin has the focus", [&] { return otherSkin.hasFocus(); }, {XK_space}},
+          {"Space chose it", [&] { return otherSkin.isSelected(); }, {XK_Return}}},
+         [&] { return appearance->showModal(); },
+         1,
+         [&] { return testsupport::utf8(appearance->getSelectedFolderName()) == otherFolder; }},
+        {"language",
+         language->getFrame(),
+         {{"the list has the focus", [&] { return languages.hasFocus(); }, {XK_Up}},
+          {"Up moved to German", [&] { return focusedRowOf(languages) == 0; }, {XK_space}},
+          {"Space chose German", [&] { return language->getSelectedIndex() == 0; }, {XK_Return}}},
+         [&] { return language->getFrame()->runModal() != 0; },
+         1,
+         [&] { return language->getSelectedIndex() == 0; }},
+        {"JPEG quality",
+         quality->getFrame(),
+         {{"the slider has the focus at 90",
+           [&] { return testsupport::utf8(child(*quality->getFrame(), "qualityText")->getText()) == "90"; },
+           {XK_Right}},
+          {"Right: 91",
+           [&] { return testsupport::utf8(child(*quality->getFrame(), "qualityText")->getText()) == "91"; },
+           {XK_Return}}},
+         [&] { return quality->showModal(); },
+         1,
+         [&] { return quality->getQuality() > 0.905 && quality->getQuality() < 0.915; }},
+        {"JPEG quality on Cancel",
+         cancelled->getFrame(),
+         {{"the slider has the focus", [] { return true; }, {XK_Tab}},
+          {"Tab to OK", [&] { return child(*cancelled->getFrame(), "okButton")->hasFocus(); }, {XK_Tab}},
+          {"Tab to Cancel", [&] { return cancelButton->hasFocus(); }, {XK_Return}}},
+         [&] { return cancelled->showModal(); },
+         0,
+         [] { return true; }},
+    };
+    for (const SDialog& each : dialogs) {
+        SCOPED_TRACE(each.name);
+        CModalKeyScript script(*each.frame, each.steps);
+        int32_t result = -1;
+        script.typeWhile([&] { result = each.run() ? 1 : 0; });
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(result, each.expectedResult);
+        EXPECT_TRUE(each.answered());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, DialogKeys, testing::Values("Daylight", "Nightfall"));

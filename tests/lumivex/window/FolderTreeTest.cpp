@@ -403,6 +403,58 @@ TEST_F(FolderTreeOnScreen, refreshAddsANewFolderInItsSortedPlaceAndForgetsClosed
     EXPECT_EQ(labelsOf(alpha), (std::vector<std::string>{"x", "y"}));
 }
 
+// A folder read and found without subfolders (the selected one here) has
+// no button, and a refresh gives it none; one that got a subfolder
+// meanwhile shows its button again.
+TEST_F(FolderTreeOnScreen, aRefreshShowsAButtonOnlyOnAReadFolderThatGotASubfolder)
+{
+    ASSERT_TRUE(tree->selectURI(folderURI(places / "Zeta").get()));
+    ASSERT_TRUE(tree->selectURI(folderURI(places / "alpha").get()));
+    const wxTreeItemId zeta = childNamed(desktopItem(), "Zeta");
+    const wxTreeItemId alpha = childNamed(desktopItem(), "alpha");
+    for (const wxTreeItemId& leaf : {zeta, alpha}) {
+        ASSERT_TRUE(dataOf(leaf)->loaded);
+        ASSERT_FALSE(control()->ItemHasChildren(leaf));
+    }
+
+    tree->refresh();
+    EXPECT_FALSE(control()->ItemHasChildren(zeta));
+    EXPECT_FALSE(control()->ItemHasChildren(alpha));
+
+    makeFolder(places / "Zeta" / "new");
+    tree->refresh();
+    EXPECT_TRUE(control()->ItemHasChildren(zeta));
+    EXPECT_FALSE(control()->ItemHasChildren(alpha));
+    const int readings = fileSystem->readingsOf(places / "Zeta");
+    control()->Expand(zeta);
+    EXPECT_EQ(labelsOf(zeta), (std::vector<std::string>{"new"}));
+    EXPECT_EQ(fileSystem->readingsOf(places / "Zeta"), readings);
+}
+
+// Such a folder that cannot be read again gets its button back, as before
+// it was read, and the refresh goes on; opening it tells the error.
+TEST_F(FolderTreeOnScreen, aRefreshGoesOnPastAReadFolderThatCannotBeReadAgain)
+{
+    const P<shelltest::CFakeApp> app = adopt(new shelltest::CFakeApp(nullptr, nullptr));
+    const shelltest::ScopedApp installed(app);
+    ASSERT_TRUE(tree->selectURI(folderURI(places / "Zeta").get()));
+    const wxTreeItemId zeta = childNamed(desktopItem(), "Zeta");
+    const wxTreeItemId alpha = childNamed(desktopItem(), "alpha");
+    control()->Expand(alpha);
+    ASSERT_FALSE(control()->ItemHasChildren(zeta));
+    fileSystem->makeUnreadable(places / "Zeta");
+    makeFolder(places / "alpha" / "inner");
+
+    EXPECT_NO_THROW(tree->refresh());
+    // The level after it was read.
+    EXPECT_EQ(labelsOf(alpha), (std::vector<std::string>{"inner"}));
+    EXPECT_FALSE(dataOf(zeta)->loaded);
+    EXPECT_TRUE(control()->ItemHasChildren(zeta));
+    EXPECT_EQ(app->reportedErrors, 0);
+    EXPECT_NO_THROW(control()->Expand(zeta));
+    EXPECT_EQ(app->reportedErrors, 1);
+}
+
 TEST_F(FolderTreeOnScreen, theControlShowsInsideTheHostWindowAtItsSize)
 {
     wxWindow* hosted = container()->getCreatedWindow();

@@ -45,8 +45,8 @@ inline POINT screenCentreOf(GtkWidget* widget)
 inline GtkWidget* menuItemWithText(GtkWidget* shell, const std::string& text)
 {
     for (GtkWidget* item : displaytest::menuItemsOf(shell)) {
-        GtkWidget* label = gtk_bin_get_child(GTK_BIN(item));
-        if (label && GTK_IS_LABEL(label) && gtk_label_get_text(GTK_LABEL(label)) == text)
+        GtkWidget* label = displaytest::menuItemLabel(item);
+        if (label && gtk_label_get_text(GTK_LABEL(label)) == text)
             return item;
     }
     return nullptr;

@@ -1,8 +1,11 @@
 // The main window's menu bar from the keyboard, with real keys (XTEST): F10
 // opens the first menu, Alt with the first letter of a title that menu (the
 // titles carry no mnemonic of their own).
+#include "MainMenuClicks.h"
 #include "MainWindowFixture.h"
 
+#include "korvo/CStringLocalizer.h"
+#include "korvo/StringLocalizer.h"
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "lumivex/shell/wx/WxHost.h"
 #include "support/display/ShownMenus.h"
@@ -13,6 +16,7 @@
 #include "support/display/XTestInput.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mainwindowtest {
@@ -80,6 +84,62 @@ TEST_F(MainWindowMenuKeys, f10AndAltWithTheFirstLetterOfATitleOpenTheMenus)
         {"Alt+V", {XK_Alt_L, XK_v}, "View"},
         {"Alt+H", {XK_Alt_L, XK_h}, "Help"},
     });
+}
+
+// The menus show the keys of their commands beside them, as desktop menus
+// do, in the language in use.
+TEST_F(MainWindowMenuKeys, theMenusShowTheKeysOfTheirCommands)
+{
+    struct SShown {
+        const char* menu;
+        const char* item;
+        const char* english;
+        const char* german;
+    };
+    const SShown shown[] = {
+        {"File", "Save File", "Ctrl+S", "Strg+S"},
+        {"File", "Next File", "Right", "Rechts"},
+        {"File", "Previous File", "Left", "Links"},
+        {"File", "Open Folder...", "", ""},
+        {"View", "Refresh", "F5", "F5"},
+        {"Help", "Contents", "F1", "F1"},
+    };
+    const std::pair<const char*, KeySym> menus[] = {{"File", XK_f}, {"View", XK_v}, {"Help", XK_h}};
+    writePicture(pictures() / "first.jpg");
+    for (const bool german : {false, true}) {
+        SCOPED_TRACE(german ? "German" : "English");
+        const korvo::P<korvo::CStringLocalizer> texts = korvo::adopt(new korvo::CStringLocalizer);
+        for (const auto& [key, text] : {std::pair{"Save", "Strg+S"}, {"NextFile", "Rechts"}, {"PrevFile", "Links"}})
+            texts->setText(korvo::String(("lvx.CMainWindow.Shortcut." + std::string(key)).c_str()),
+                           korvo::String(text));
+        const korvo::P<korvo::IStringLocalizer> previous = korvo::IStringLocalizer::global;
+        if (german)
+            korvo::IStringLocalizer::global = texts;
+        openWindowOn(pictures());
+        korvo::IStringLocalizer::global = previous;
+        ASSERT_TRUE(waitForPicture("first.jpg"));
+        const HWND frame = lvx::nativeWindowOf(window->getFrame().get());
+        GtkWidget* bar = winapi::display::nativeOf(frame)->menuBar;
+        ASSERT_TRUE(displaytest::pumpUntil([&] { return gtk_widget_get_mapped(bar) != FALSE; }));
+        for (const auto& [title, letter] : menus) {
+            ASSERT_TRUE(displaytest::waitForKeyboard(m_input.display(), frame));
+            m_input.chord({XK_Alt_L, letter});
+            GtkWidget* menu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(barEntryTitled(bar, title)));
+            ASSERT_TRUE(displaytest::pumpUntil([&] { return menu && gtk_widget_get_mapped(menu); })) << title;
+            for (const SShown& each : shown) {
+                if (std::string(each.menu) != title)
+                    continue;
+                GtkWidget* item = menuItemWithText(menu, each.item);
+                ASSERT_NE(item, nullptr) << each.item;
+                EXPECT_EQ(displaytest::menuItemShortcut(item), german ? each.german : each.english) << each.item;
+            }
+            m_input.tap(XK_Escape);
+            ASSERT_TRUE(displaytest::pumpUntil([&] { return !gtk_widget_get_mapped(menu); }));
+        }
+        window->getFrame()->setVisible(false);
+        window = nullptr;
+        displaytest::pumpPending();
+    }
 }
 
 // The folder tree, a control of the general GUI library, keeps the keys it

@@ -16,7 +16,9 @@
 #include "support/display/PumpMessages.h"
 #include "winapi/windowing/Display.h"
 
+#include "korvo/CStringLocalizer.h"
 #include "korvo/Errors.h"
+#include "korvo/StringLocalizer.h"
 #include "korvo/gui/image/RGBAImage.h"
 #include "korvo/gui/image/RGBAPixelFormat.h"
 
@@ -26,6 +28,13 @@
 #include <wx/dcmemory.h>
 #include <wx/gtk/print.h>
 #include <wx/prntbase.h>
+#include <wx/statusbr.h>
+
+// Xlib's macros last, after the layer's and the library's headers.
+#include "support/display/KeyboardFocus.h"
+#include "support/display/XTestInput.h"
+
+#include <gdk/gdkx.h>
 
 #include <cstdio>
 #include <fstream>
@@ -33,6 +42,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -366,6 +376,54 @@ TEST_F(PrintControllerOnScreen, showsThePreviewOfTheOnePageWithZoomAndPrintButNo
         wxTheApp->ProcessIdle();
         return shownPreviewFrame() == nullptr;
     }));
+}
+
+// The preview's own texts are in the language in use, and Escape closes it.
+TEST_F(PrintControllerOnScreen, thePreviewSpeaksTheLanguageInUseAndEscapeClosesIt)
+{
+    const P<korvo::IStringLocalizer> german = korvo::adopt<korvo::IStringLocalizer>(new korvo::CStringLocalizer);
+    for (const auto& [key, text] : {std::pair{"lvx.printController.CloseButton", "&Schliessen"},
+                                    {"lvx.printController.PageOfPages", "Seite %PAGE% von %PAGES%"},
+                                    {"lvx.printController.PrintButton", "Drucken"},
+                                    {"lvx.printController.ZoomOutButton", "Verkleinern"},
+                                    {"lvx.printController.ZoomInButton", "Vergroessern"}})
+        german->setText(korvo::String(key), korvo::String(text));
+    // German while the test runs: the preview says its page whenever it draws.
+    struct SGerman {
+        P<korvo::IStringLocalizer> previous;
+        ~SGerman() { korvo::IStringLocalizer::global = previous; }
+    } const inUse{std::exchange(korvo::IStringLocalizer::global, german)};
+    controller->setImage(plainPicture({400, 300}), "holiday.jpg");
+    controller->showPreview();
+    wxPreviewFrame* frame = shownPreviewFrame();
+    ASSERT_NE(frame, nullptr);
+
+    wxPreviewControlBar* bar = frame->GetControlBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->FindWindow(wxID_PREVIEW_CLOSE), nullptr);
+    EXPECT_EQ(bar->FindWindow(wxID_PREVIEW_CLOSE)->GetLabel(), "&Schliessen");
+    const struct {
+        int id;
+        const char* tip;
+    } tips[] = {{wxID_PREVIEW_PRINT, "Drucken"}, {wxID_PREVIEW_ZOOM_OUT, "Verkleinern"}, {wxID_PREVIEW_ZOOM_IN, "Vergroessern"}};
+    for (const auto& [id, tip] : tips) {
+        ASSERT_NE(bar->FindWindow(id), nullptr) << id;
+        EXPECT_EQ(bar->FindWindow(id)->GetToolTipText(), tip) << id;
+    }
+    ASSERT_NE(frame->GetStatusBar(), nullptr);
+    EXPECT_TRUE(displaytest::pumpUntil([&] { return frame->GetStatusBar()->GetStatusText() == "Seite 1 von 1"; }))
+        << frame->GetStatusBar()->GetStatusText();
+
+    displaytest::XTestInput input;
+    const auto xWindow = GDK_WINDOW_XID(gtk_widget_get_window(frame->GetHandle()));
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return displaytest::xFocusIsIn(input.display(), xWindow); }));
+    input.tap(XK_Escape);
+    EXPECT_TRUE(displaytest::pumpUntil([] {
+        wxTheApp->ProcessIdle();
+        return shownPreviewFrame() == nullptr;
+    }));
+    if (wxPreviewFrame* left = shownPreviewFrame())
+        left->Close();
 }
 
 TEST_F(PrintControllerOnScreen, drawsAPageWiderThan8000PixelsFromAHalvedImageThatTheDeviceContextEnlarges)

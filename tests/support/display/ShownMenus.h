@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtk/gtk.h>
+#include <string>
 #include <vector>
 
 namespace displaytest {
@@ -29,6 +30,26 @@ inline std::vector<GtkWidget*> menuItemsOf(GtkWidget* shell)
         items.push_back(GTK_WIDGET(child->data));
     g_list_free(list);
     return items;
+}
+
+// The label that shows a menu item's text: the item's child, or the first
+// of the box that holds the text and the item's shortcut; null for none.
+inline GtkWidget* menuItemLabel(GtkWidget* item)
+{
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(item));
+    if (child && GTK_IS_BOX(child))
+        child = menuItemsOf(child).front();
+    return child && GTK_IS_LABEL(child) ? child : nullptr;
+}
+
+// The text of the shortcut a menu item shows beside its text; empty for
+// none.
+inline std::string menuItemShortcut(GtkWidget* item)
+{
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(item));
+    if (!child || !GTK_IS_BOX(child))
+        return {};
+    return gtk_label_get_text(GTK_LABEL(menuItemsOf(child).back()));
 }
 
 }

@@ -211,6 +211,46 @@ TEST_F(MenuBar, aClickOnAnEntryOfTheOpenedMenuPostsTheCommand)
     EXPECT_FALSE(gtk_widget_get_mapped(fileShown));
 }
 
+// Text after a tab is the entry's shortcut: it shows at the entry's right
+// end, apart from the label, which keeps its mnemonic; the entry is chosen
+// as any other.
+TEST_F(MenuBar, aShortcutAfterATabShowsAtTheEntrysRightEnd)
+{
+    ASSERT_TRUE(AppendMenuW(fileMenu, MF_STRING, 105, u"&Print\tCtrl+P"));
+    const HWND window = showFrame();
+    ASSERT_TRUE(SetMenu(window, bar));
+    GtkWidget* shown = menuBarOf(window);
+    ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(shown) != FALSE; }));
+    GtkWidget* fileItem = menuItemsOf(shown)[0];
+    const POINT file = centreOf(fileItem);
+    m_x.moveTo(file.x, file.y);
+    m_x.click(1);
+    GtkWidget* fileShown = gtk_menu_item_get_submenu(GTK_MENU_ITEM(fileItem));
+    ASSERT_TRUE(pumpUntil([&] { return fileShown && gtk_widget_get_mapped(fileShown); }));
+    GtkWidget* print = menuItemsOf(fileShown).back();
+    GtkWidget* label = menuItemLabel(print);
+    ASSERT_NE(label, nullptr);
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(label)), "Print");
+    EXPECT_EQ(gtk_label_get_mnemonic_keyval(GTK_LABEL(label)), static_cast<guint>(GDK_KEY_p));
+    EXPECT_EQ(menuItemShortcut(print), "Ctrl+P");
+    EXPECT_EQ(menuItemShortcut(menuItemsOf(fileShown).front()), "");
+    // The shortcut ends where the entries' texts end, right of the label.
+    GtkWidget* shortcut = gtk_widget_get_parent(label) ? menuItemsOf(gtk_widget_get_parent(label)).back() : nullptr;
+    ASSERT_NE(shortcut, nullptr);
+    GtkAllocation labelArea;
+    GtkAllocation shortcutArea;
+    GtkAllocation openArea;
+    gtk_widget_get_allocation(label, &labelArea);
+    gtk_widget_get_allocation(shortcut, &shortcutArea);
+    gtk_widget_get_allocation(menuItemLabel(menuItemsOf(fileShown).front()), &openArea);
+    EXPECT_GE(shortcutArea.x, labelArea.x + 24);
+    EXPECT_EQ(shortcutArea.x + shortcutArea.width, openArea.x + openArea.width);
+    for (KeySym key : {XK_Down, XK_Down, XK_Down, XK_Return})
+        m_x.tap(key);
+    ASSERT_TRUE(pumpUntil([&] { return !recordsOf(window, WM_COMMAND).empty(); }));
+    EXPECT_EQ(recordsOf(window, WM_COMMAND).front().wParam, 105u);
+}
+
 // As under a modal dialog: the disabled window's bar takes no click, and
 // takes them again once the window is enabled.
 TEST_F(MenuBar, theBarOfADisabledWindowDoesNotOpen)

@@ -10,6 +10,8 @@
 #include <X11/Xatom.h>
 #include <chrono>
 #include <gdk/gdk.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 #include <X11/extensions/shape.h>
 
 using namespace displaytest;
@@ -217,6 +219,37 @@ TEST_F(TopLevel, aNewWindowTakesTheKeyboardAfterAnotherClientTookIt)
     EXPECT_TRUE(pumpUntil([&] { return hasKeyboard(second); }));
     DestroyWindow(second);
     DestroyWindow(first);
+}
+
+// The same for a window of another toolkit that the layer presents: its own
+// raise would carry the time of the program's last input.
+TEST_F(TopLevel, aForeignWindowPresentedTakesTheKeyboardAfterAnotherClientTookIt)
+{
+    const HWND ours = show(RECT{100, 100, 300, 300});
+    ASSERT_TRUE(pumpUntil([&] { return hasKeyboard(ours); }));
+    m_x.tap(XK_a);
+    ASSERT_TRUE(pumpUntil([&] { return !recordsOf(ours, WM_KEYUP).empty(); }));
+    const auto keyed = std::chrono::steady_clock::now();
+    pumpUntil([&] { return std::chrono::steady_clock::now() - keyed > std::chrono::milliseconds(2); });
+    XSetInputFocus(m_x.display(), PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(m_x.display(), False);
+    GtkWidget* foreign = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_move(GTK_WINDOW(foreign), 400, 100);
+    gtk_widget_show(foreign);
+
+    EXPECT_TRUE(winapi::presentForeignWindow(foreign));
+    const auto id = static_cast<::Window>(GDK_WINDOW_XID(gtk_widget_get_window(foreign)));
+    EXPECT_TRUE(pumpUntil([&] {
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(m_x.display(), &focus, &revert);
+        return focus == id;
+    }));
+    GtkWidget* label = gtk_label_new("not a window");
+    EXPECT_FALSE(winapi::presentForeignWindow(label));
+    gtk_widget_destroy(label);
+    gtk_widget_destroy(foreign);
+    DestroyWindow(ours);
 }
 
 }

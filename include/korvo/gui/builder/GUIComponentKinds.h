@@ -27,6 +27,8 @@
 
 namespace korvo::gui {
 
+class IButton;
+
 // The builder's side of making one element.
 class IComponentBuild {
 public:
@@ -55,6 +57,9 @@ public:
     // Enters a select field into the build's select group of the name
     // (letter case ignored); the builder joins each group when the build ends.
     virtual void enterSelectGroup(const String& name, IWindow* field) = 0;
+    // Makes the button the default button of the modal frame the build
+    // makes (the last one entered wins); nothing for an entry of another kind.
+    virtual void enterDefaultButton(IButton* button) = 0;
 
 protected:
     ~IComponentBuild() = default;

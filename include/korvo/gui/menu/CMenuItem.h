@@ -1,5 +1,6 @@
-// A menu item with its text, its user data and its listeners, which the list
-// holds without a reference unless added with the kept form.
+// A menu item with its text, its shortcut's text, its user data and its
+// listeners, which the list holds without a reference unless added with the
+// kept form.
 #pragma once
 
 #include "korvo/FrailArray.h"
@@ -16,6 +17,8 @@ public:
 
     void setText(const String& text) override;
     String getText() const override;
+    void setShortcutText(const String& text) override;
+    String getShortcutText() const override;
     void addMenuItemListener(IMenuItemListener* listener) override;
     void addKeptMenuItemListener(IMenuItemListener* listener) override;
     bool removeMenuItemListener(IMenuItemListener* listener) override;
@@ -28,6 +31,7 @@ protected:
 
 private:
     String m_text;
+    String m_shortcutText;
     TFrailArray<IMenuItemListener> m_listeners;
     P<ICoreMenuItem> m_itemCore;
 };

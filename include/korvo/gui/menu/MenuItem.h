@@ -21,6 +21,7 @@ public:
 class ICoreMenuItem : public virtual ICoreMenuElement {
 public:
     virtual void setText(const String& text) = 0;
+    virtual void setShortcutText(const String& text) = 0;
     virtual void addMenuItemListener(IMenuItemListener* listener) = 0;
     virtual void addKeptMenuItemListener(IMenuItemListener* listener) = 0;
     virtual void removeMenuItemListener(IMenuItemListener* listener) = 0;
@@ -31,6 +32,11 @@ public:
     // Passed to the item core first, when there is one.
     virtual void setText(const String& text) = 0;
     virtual String getText() const = 0;
+    // The keys that choose the item too, shown beside its text as desktop
+    // menus show them ("Ctrl+S"); the null or empty string for none.
+    // Passed to the item core first, when there is one.
+    virtual void setShortcutText(const String& text) = 0;
+    virtual String getShortcutText() const = 0;
     virtual void addMenuItemListener(IMenuItemListener* listener) = 0;
     virtual void addKeptMenuItemListener(IMenuItemListener* listener) = 0;
     // True when the listener was registered.

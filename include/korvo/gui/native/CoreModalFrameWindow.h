@@ -6,7 +6,8 @@
 // the message boxes and file dialogs do; nested runs share one end flag. A
 // close by the user that nobody refuses ends the loop with the close result;
 // Escape pressed in the frame or in any window inside it closes as the close
-// box does (a dialog's Cancel). WM_QUIT inside
+// box does (a dialog's Cancel); Return there presses the front's default
+// button, but on another button, which takes it itself. WM_QUIT inside
 // the loop becomes an exit request of the system service; the loop goes on
 // until it is ended. GUI thread only.
 #pragma once
@@ -40,6 +41,8 @@ protected:
     bool askClose() override;
 
 private:
+    void pressDefaultButton(IKeyEvent& event);
+
     IModalFrameWindow* m_modalFront;
     P<IWindow> m_owner;
     int32_t m_loopDepth = 0;

@@ -35,6 +35,7 @@ public:
     void addKeptButtonListener(IButtonListener* listener) override;
     void addButtonListener(IButtonListener* listener) override;
     bool removeButtonListener(IButtonListener* listener) override;
+    void press() override;
 
     uint32_t computeEventFlags() const override;
     void paintWithoutSkin(IDraw* draw) override;
@@ -63,7 +64,6 @@ private:
     void moveToState(int32_t target);
     // Sets the mouse state and, while enabled, shows the matching state.
     void followMouse(int32_t mouseState);
-    void click();
 
     IButton* m_button;
     int32_t m_currentState = buttonStateNormal;

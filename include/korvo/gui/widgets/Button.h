@@ -1,6 +1,7 @@
 // Push buttons. The front keeps the press listeners and callbacks; its core
-// calls them when the user presses the button: the listeners newest first,
-// then the callbacks from the head of the list. The GUI builder's
+// calls them when the user presses the button, or the program does in the
+// user's place (press): the listeners newest first, then the callbacks from
+// the head of the list. The GUI builder's
 // connectButtonByID adds callbacks to a button found by its ID.
 #pragma once
 
@@ -31,6 +32,9 @@ public:
     // The front list's answer: false when the listener was not registered.
     virtual bool removeButtonListener(IButtonListener* listener) = 0;
     virtual P<IFrailEnum> getButtonListeners() const = 0;
+    // Presses the button as the user does, through its core; nothing while
+    // it is disabled or has no core.
+    virtual void press() = 0;
 };
 
 // A new core copies the front's listeners (getButtonListeners) into a list
@@ -40,6 +44,9 @@ public:
     virtual void addKeptButtonListener(IButtonListener* listener) = 0;
     virtual void addButtonListener(IButtonListener* listener) = 0;
     virtual bool removeButtonListener(IButtonListener* listener) = 0;
+    // What a press by the user does: the listeners newest first, then the
+    // front's callbacks.
+    virtual void press() = 0;
 };
 
 // Registered under "korvo.gui.CoreButtonFactory".

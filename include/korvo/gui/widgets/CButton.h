@@ -1,6 +1,7 @@
 // The push button front. It keeps the press listeners and callbacks and
 // mirrors listener registrations into its core; the core calls both when
-// the user presses the button, the front never does.
+// the user presses the button, or when the front is pressed in the user's
+// place.
 #pragma once
 
 #include "korvo/Callbacks.h"
@@ -27,6 +28,7 @@ public:
     void addButtonListener(IButtonListener* listener) override;
     bool removeButtonListener(IButtonListener* listener) override;
     P<IFrailEnum> getButtonListeners() const override;
+    void press() override;
 
 protected:
     void createCore() override;

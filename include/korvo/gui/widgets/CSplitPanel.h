@@ -58,6 +58,13 @@ private:
     // within the panel, and when that changes the split tells the callbacks,
     // lays the panel out again and redraws it.
     void moveBarTo(int32_t coordinate);
+    enum class ECollapsed { none, first, second };
+    // The panel that the position leaves no room at all: a fixed extent of
+    // 0 or less, a share of 0 or less (the first) or of 1 or more (the
+    // second).
+    ECollapsed collapsedPanel() const;
+    // A collapsed panel is hidden, so that nothing in it takes the focus.
+    static void showUnlessCollapsed(IWindow& panel, bool shown);
     // Reads the cached minimum sizes afresh where they are not valid or not
     // fully known.
     void refreshMinimumSizes();

@@ -10,7 +10,10 @@
 // where E is the panel's extent along the split less the bar size. Every
 // layout pass keeps both panels at least at their minimum sizes (the
 // second's wins) and writes the position it used back; without room for
-// the panels (E at most 0) both are empty and the position is kept. A drag
+// the panels (E at most 0) both are empty and the position is kept. A
+// position at its end (an extent of 0 or less, a share of 0 or less or of 1
+// or more) collapses that panel: it is hidden and takes no room, its
+// minimum size left out, and the other panel takes E. A drag
 // measures over the same E, so the bar stays under the mouse. The setters
 // change nothing on screen until the next layout pass or paint, except that
 // a new orientation gives the bar its cursor at once. GUI thread only.

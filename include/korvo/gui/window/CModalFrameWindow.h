@@ -3,6 +3,7 @@
 #pragma once
 
 #include "korvo/P.h"
+#include "korvo/gui/widgets/Button.h"
 #include "korvo/gui/window/CFrameWindow.h"
 #include "korvo/gui/window/ModalFrameWindow.h"
 
@@ -19,6 +20,8 @@ public:
     int32_t getModalResult() const override;
     int32_t runModal() override;
     void endModal(int32_t result) override;
+    void setDefaultButton(IButton* button) override;
+    P<IButton> getDefaultButton() const override;
 
 protected:
     void createCore() override;
@@ -27,6 +30,7 @@ protected:
 private:
     P<ICoreModalFrameWindow> m_modalCore;
     int32_t m_modalResult = 0;
+    P<IButton> m_defaultButton;
 };
 
 }

@@ -1,8 +1,10 @@
 // A frame window that can run modally: runModal shows it and runs a message
 // loop of its core until endModal, and answers the code given there. A
 // close by the user (the close box, or Escape in the frame) ends the loop
-// with the window's modal result. The frame opens with the first member of
-// its window sequence focused (FocusCycle.h).
+// with the window's modal result. Return in the frame presses its default
+// button, when it has one that shows, unless Return went to another button
+// (which it presses instead). The frame opens with the first member of its
+// window sequence focused (FocusCycle.h).
 #pragma once
 
 #include "korvo/IBase.h"
@@ -13,6 +15,8 @@
 #include <cstdint>
 
 namespace korvo::gui {
+
+class IButton;
 
 class ICoreModalFrameWindow : public virtual ICoreFrameWindow {
 public:
@@ -31,6 +35,9 @@ public:
     virtual int32_t runModal() = 0;
     // Nothing without a core; the front keeps nothing.
     virtual void endModal(int32_t result) = 0;
+    // Kept; null for none.
+    virtual void setDefaultButton(IButton* button) = 0;
+    virtual P<IButton> getDefaultButton() const = 0;
 };
 
 // Registered under "korvo.gui.CoreModalFrameWindowFactory".

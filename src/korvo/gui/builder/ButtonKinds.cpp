@@ -1,5 +1,6 @@
-// The builder's button kinds: "button", "imagebutton" (with its "image"),
-// "checkbox" and "selectfield" (entered into the select group its
+// The builder's button kinds: "button" (its "default" true makes it the
+// default button of the modal frame built), "imagebutton" (with its
+// "image"), "checkbox" and "selectfield" (entered into the select group its
 // "selectgroup" names).
 #include "WidgetKinds.h"
 
@@ -12,7 +13,10 @@ namespace korvo::gui {
 
 SMadeElement makeButtonElement(IComponentBuild& build)
 {
-    return SMadeElement::component(adopt(new CButton(build.getProperties(), nullptr)));
+    const P<CButton> button = adopt(new CButton(build.getProperties(), nullptr));
+    if (build.getElement().getBool("default", false))
+        build.enterDefaultButton(button.get());
+    return SMadeElement::component(button);
 }
 
 SMadeElement makeImageButtonElement(IComponentBuild& build)

@@ -16,6 +16,7 @@
 #include "korvo/gui/widgets/SelectField.h"
 #include "korvo/gui/window/CCycleWindowSequence.h"
 #include "korvo/gui/window/FrameWindow.h"
+#include "korvo/gui/window/ModalFrameWindow.h"
 #include "korvo/gui/window/WindowSystemTable.h"
 
 #include <strings.h>
@@ -141,6 +142,7 @@ public:
     }
 
     void enterSelectGroup(const String& name, IWindow* field) override { m_run.enterSelectGroup(name, field); }
+    void enterDefaultButton(IButton* button) override { m_run.enterDefaultButton(button); }
 
 private:
     CGUIBuildRun& m_run;
@@ -215,6 +217,8 @@ P<IWindow> CGUIBuildRun::buildEntry(const CLayoutElement& entry, IWindow* parent
     joinGroups();
     if (cast<IFrameWindow>(result.get()))
         makeFocusSequence(result.get());
+    if (auto* const modalFrame = cast<IModalFrameWindow>(result.get()); modalFrame && m_defaultButton)
+        modalFrame->setDefaultButton(m_defaultButton.get());
     return result;
 }
 
@@ -283,6 +287,11 @@ void CGUIBuildRun::buildChildren(const CLayoutElement& parent, IWindow* window, 
 void CGUIBuildRun::enterSelectGroup(const String& name, IWindow* field)
 {
     m_selectGroups.add(name.isNull() ? std::string() : lowerCaseKey(name), field);
+}
+
+void CGUIBuildRun::enterDefaultButton(IButton* button)
+{
+    m_defaultButton = button;
 }
 
 void CGUIBuildRun::enterLinks(const CLayoutElement& element, ILayoutItem* item)

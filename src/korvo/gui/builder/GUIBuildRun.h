@@ -1,8 +1,9 @@
 // One build of an entry: makes its elements depth-first, collects the items
 // of the build's size-link groups, the fields of its select groups and the
 // controls that take the keyboard, and joins them when the whole entry is
-// built: a frame's controls become its focus sequence, in layout order. Everything the run holds is let
-// go when the run ends, also when an error cuts it short.
+// built: a frame's controls become its focus sequence, in layout order, and
+// a modal frame takes the button marked default. Everything the run holds is
+// let go when the run ends, also when an error cuts it short.
 #pragma once
 
 #include "korvo/Array.h"
@@ -12,6 +13,7 @@
 #include "korvo/gui/builder/CGUIBuilder.h"
 #include "korvo/gui/builder/LayoutElement.h"
 #include "korvo/gui/layout/LayoutGroup.h"
+#include "korvo/gui/widgets/Button.h"
 #include "korvo/gui/window/Window.h"
 
 #include <cstdint>
@@ -36,6 +38,7 @@ public:
     // the group.
     void buildChildren(const CLayoutElement& parent, IWindow* window, ILayoutGroup* group);
     void enterSelectGroup(const String& name, IWindow* field);
+    void enterDefaultButton(IButton* button);
 
     CGUIBuilder& getBuilder() { return m_builder; }
 
@@ -74,6 +77,7 @@ private:
     CNamedGroups m_heightLinks;
     CNamedGroups m_selectGroups;
     P<CArray> m_focusOrder = newArrayObject();
+    P<IButton> m_defaultButton;
     // How many elements are being built, one inside the other.
     int32_t m_depth = 0;
 };

@@ -19,6 +19,18 @@ String CMenuItem::getText() const
     return m_text;
 }
 
+void CMenuItem::setShortcutText(const String& text)
+{
+    if (m_itemCore)
+        m_itemCore->setShortcutText(text);
+    m_shortcutText = text;
+}
+
+String CMenuItem::getShortcutText() const
+{
+    return m_shortcutText;
+}
+
 void CMenuItem::addMenuItemListener(IMenuItemListener* listener)
 {
     if (m_itemCore)

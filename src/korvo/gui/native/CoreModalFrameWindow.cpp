@@ -1,7 +1,9 @@
 // The modal frame core: its nested message loop and its close protocol.
 #include "korvo/gui/native/CoreModalFrameWindow.h"
 
+#include "korvo/Cast.h"
 #include "korvo/System.h"
+#include "korvo/gui/widgets/Button.h"
 #include "korvo/gui/window/KeyEvent.h"
 
 namespace korvo::gui::win32 {
@@ -9,6 +11,7 @@ namespace korvo::gui::win32 {
 namespace {
 
 constexpr int32_t escapeKey = 27;
+constexpr int32_t enterKey = -1;
 
 }
 
@@ -79,8 +82,20 @@ void CCoreModalFrameWindow::endModal(int32_t result)
 void CCoreModalFrameWindow::processKeyEvent(IKeyEvent* event)
 {
     CCoreFrameWindow::processKeyEvent(event);
-    if (event && event->getAction() == keyDown && event->getKey() == escapeKey && getHWND())
+    if (!event || event->getAction() != keyDown || !getHWND())
+        return;
+    if (event->getKey() == escapeKey)
         SendMessageW(getHWND(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    else if (event->getKey() == enterKey)
+        pressDefaultButton(*event);
+}
+
+void CCoreModalFrameWindow::pressDefaultButton(IKeyEvent& event)
+{
+    const P<IButton> button = m_modalFront->getDefaultButton();
+    const P<IBase> source = event.getSource();
+    if (button && !cast<IButton>(source.get()) && button->isShowing())
+        button->press();
 }
 
 bool CCoreModalFrameWindow::askClose()

@@ -122,7 +122,7 @@ void CCoreButton::mouseButton(IMouseButtonEvent* event)
     } else if (event->getAction() == mouseButtonUp) {
         followMouse(mouseOver);
         if (isEnabled())
-            click();
+            press();
     }
 }
 
@@ -143,7 +143,7 @@ void CCoreButton::keyEvent(IKeyEvent* event)
     const int32_t key = event->getKey();
     if (event->getAction() == keyDown && (key == spaceKey || key == enterKey) && isEnabled()
         && getOuterWindow()->hasFocus())
-        click();
+        press();
 }
 
 void CCoreButton::moveToState(int32_t target)
@@ -164,7 +164,7 @@ void CCoreButton::followMouse(int32_t mouseState)
         moveToState(mouseState);
 }
 
-void CCoreButton::click()
+void CCoreButton::press()
 {
     // A listener may close the button: the core and its list stay until all
     // were told.

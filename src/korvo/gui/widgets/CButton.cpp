@@ -54,6 +54,14 @@ P<IFrailEnum> CButton::getButtonListeners() const
     return m_listeners.getEnum();
 }
 
+void CButton::press()
+{
+    // A listener may drop the button.
+    const P<IButton> self(this);
+    if (const P<ICoreButton> core = m_core; core && isEnabled())
+        core->press();
+}
+
 void CButton::createCore()
 {
     createKindCore<ICoreButtonFactory>(coreButtonFactoryKey, static_cast<IButton*>(this), m_core);

@@ -160,7 +160,18 @@ bool CSplitPanel::doUpdateLayout(bool force)
     const int32_t room = clampToInt32(int64_t{along({size.width, size.height})} - m_barSize);
     int32_t first = 0;
     int32_t second = 0;
-    if (room > 0) {
+    const ECollapsed collapsed = collapsedPanel();
+    if (room > 0 && collapsed != ECollapsed::none) {
+        // The panel the position leaves no room goes wholly, minimum or not.
+        first = collapsed == ECollapsed::first ? 0 : room;
+        second = room - first;
+        if (m_splitType == SplitFixedFirst)
+            m_splitPosition = first;
+        else if (m_splitType == SplitFixedSecond)
+            m_splitPosition = second;
+        else
+            m_splitPosition = collapsed == ECollapsed::first ? 0.0 : 1.0;
+    } else if (room > 0) {
         const int32_t position = truncateToInt32(m_splitPosition);
         if (m_splitType == SplitFixedFirst)
             first = position;
@@ -191,6 +202,8 @@ bool CSplitPanel::doUpdateLayout(bool force)
         return SLayoutSize{vertical ? extentAcross : extentAlong, vertical ? extentAlong : extentAcross, widthKnown,
                            heightKnown};
     };
+    showUnlessCollapsed(*m_firstPanel, collapsed != ECollapsed::first);
+    showUnlessCollapsed(*m_secondPanel, collapsed != ECollapsed::second);
     m_firstPanel->setLayoutSize(sized(first, widthSet, heightSet));
     m_secondPanel->setLayoutSize(sized(second, widthSet, heightSet));
     m_bar->setLayoutSize(sized(m_barSize, true, true));
@@ -224,6 +237,12 @@ SLayoutSize CSplitPanel::doGetSizeLimit(int32_t type)
         refreshMinimumSizes();
         first = m_firstMinimumSize;
         second = m_secondMinimumSize;
+        // A collapsed panel needs no room.
+        const ECollapsed collapsed = collapsedPanel();
+        if (collapsed == ECollapsed::first)
+            first = {0, 0, first.widthSet, first.heightSet};
+        else if (collapsed == ECollapsed::second)
+            second = {0, 0, second.widthSet, second.heightSet};
     } else {
         first = m_firstPanel->getSizeLimit(type);
         second = m_secondPanel->getSizeLimit(type);
@@ -263,6 +282,26 @@ void CSplitPanel::moveBarTo(int32_t coordinate)
     callCallbacks(m_callbacks, static_cast<ISplitPanel*>(this));
     doLayout();
     redraw(nullptr, false);
+}
+
+CSplitPanel::ECollapsed CSplitPanel::collapsedPanel() const
+{
+    switch (m_splitType) {
+    case SplitFixedFirst:
+        return m_splitPosition <= 0 ? ECollapsed::first : ECollapsed::none;
+    case SplitFixedSecond:
+        return m_splitPosition <= 0 ? ECollapsed::second : ECollapsed::none;
+    default:
+        return m_splitPosition <= 0 ? ECollapsed::first
+            : m_splitPosition >= 1  ? ECollapsed::second
+                                    : ECollapsed::none;
+    }
+}
+
+void CSplitPanel::showUnlessCollapsed(IWindow& panel, bool shown)
+{
+    if (panel.isVisible() != shown)
+        panel.setVisible(shown);
 }
 
 void CSplitPanel::refreshMinimumSizes()

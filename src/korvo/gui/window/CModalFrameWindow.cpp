@@ -43,6 +43,16 @@ void CModalFrameWindow::endModal(int32_t result)
         m_modalCore->endModal(result);
 }
 
+void CModalFrameWindow::setDefaultButton(IButton* button)
+{
+    m_defaultButton = button;
+}
+
+P<IButton> CModalFrameWindow::getDefaultButton() const
+{
+    return m_defaultButton;
+}
+
 void CModalFrameWindow::createCore()
 {
     const P<ICoreModalFrameWindowFactory> factory =

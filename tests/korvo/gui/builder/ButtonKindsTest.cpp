@@ -7,6 +7,7 @@
 #include "korvo/gui/widgets/CCheckBox.h"
 #include "korvo/gui/widgets/CImageButton.h"
 #include "korvo/gui/widgets/CSelectField.h"
+#include "korvo/gui/window/ModalFrameWindow.h"
 #include "support/RecordingButtonCores.h"
 #include "support/RecordingChoiceCores.h"
 
@@ -127,6 +128,22 @@ TEST_F(ButtonKinds, aFramesKeyboardControlsFormItsFocusSequenceInLayoutOrder)
 
     const P<IWindow> panel = build("panel", frame.get());
     EXPECT_FALSE(built<IWindow>(panel.get(), "alone")->getWindowSequence());
+}
+
+// The button marked default is the default button of the modal frame built
+// round it; a frame without one has none.
+TEST_F(ButtonKinds, theButtonMarkedDefaultIsItsModalFramesDefaultButton)
+{
+    loadMain("<root><modalframe id='dialog' layout='growhorz'>"
+             "<button id='ok' default='true'/><button id='cancel' default='false'/></modalframe>"
+             "<modalframe id='notice'><button id='close'/></modalframe></root>");
+    const P<IModalFrameWindow> dialog(mustCast<IModalFrameWindow>(build("dialog").get()));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->getDefaultButton().get(), built<IButton>(dialog.get(), "ok"));
+
+    const P<IModalFrameWindow> notice(mustCast<IModalFrameWindow>(build("notice").get()));
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->getDefaultButton(), nullptr);
 }
 
 TEST_F(ButtonKinds, aBuiltButtonCallsTheCallbacksThatConnectButtonByIDAdds)

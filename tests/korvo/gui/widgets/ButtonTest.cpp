@@ -106,6 +106,27 @@ TEST_F(Button, theFrontNeverCallsItsListenersOrCallbacksItself)
     EXPECT_EQ(log().take("callback"), Lines{});
 }
 
+// The program presses a button in the user's place through its core, and
+// only while the button is enabled.
+TEST_F(Button, pressGoesThroughTheCoreWhileTheButtonIsEnabled)
+{
+    const P<CButton> button = make<CButton>("ok");
+    const P<CLoggingListener> watcher = listener("watcher");
+    button->addButtonListener(watcher.get());
+    button->press();
+    EXPECT_EQ(log().take("listener"), Lines{});
+
+    frame->addChild(button.get(), nullptr);
+    log().take();
+    button->press();
+    EXPECT_EQ(log().take(), (Lines{"ok press", "listener watcher pressed ok"}));
+
+    button->setEnabled(false);
+    log().take();
+    button->press();
+    EXPECT_EQ(log().take(), Lines{});
+}
+
 // A picture whose end the test can see.
 class CWatchedImage : public CRGBAImage {
 public:

@@ -61,6 +61,16 @@ const SSplitCase splitCases[] = {
     // Regression: the room less a position at the integer range's end overflowed.
     {"aFixedSecondFarBelowZeroLeavesTheSecondEmpty", horz, fixedSecond, -3e9, {110, 20}, {}, {}, {0, 0, 100, 20},
      {100, 0, 10, 20}, {110, 0, 0, 20}, 0},
+    // Regression: a position at its end left the panel its minimum, a strip
+    // of squeezed content, where it was to go wholly.
+    {"aFixedFirstOfZeroCollapsesTheFirstWhateverItsMinimum", horz, fixedFirst, 0, {310, 20}, {120, 0}, {},
+     {0, 0, 0, 20}, {0, 0, 10, 20}, {10, 0, 300, 20}, 0},
+    {"aFixedSecondOfZeroCollapsesTheSecond", vert, fixedSecond, 0, {20, 110}, {}, {0, 30}, {0, 0, 20, 100},
+     {0, 100, 20, 10}, {0, 110, 20, 0}, 0},
+    {"aShareOfZeroCollapsesTheFirst", vert, proportional, 0, {20, 110}, {0, 40}, {}, {0, 0, 20, 0},
+     {0, 0, 20, 10}, {0, 10, 20, 100}, 0},
+    {"aShareOfOneCollapsesTheSecond", horz, proportional, 1, {210, 20}, {}, {50, 0}, {0, 0, 200, 20},
+     {200, 0, 10, 20}, {210, 0, 0, 20}, 1},
 };
 
 class SplitPanelLayoutTable : public SplitPanelFixture, public testing::WithParamInterface<SSplitCase> {};
@@ -216,6 +226,27 @@ const SLimitCase limitCases[] = {
     {"aSumBeyondTheIntegerRangeStopsAtItsEnd", horz, proportional, 0.5, {1 << 30, 30, true, true},
      {1 << 30, 40, true, true}, {std::numeric_limits<int32_t>::max(), 40, true, true}},
 };
+
+// A collapsed panel is hidden, so that nothing in it takes the focus, and
+// its minimum is left out; both come back once the position gives it room.
+TEST_F(SplitPanelLayout, aCollapsedPanelIsHiddenAndItsMinimumLeftOut)
+{
+    panel->setSplitType(ISplitPanel::SplitFixedFirst);
+    setMinimumSizes({120, 30}, {40, 10});
+    panel->setSplitPosition(0);
+    panel->invalidateLayout();
+    layOut({310, 50});
+    EXPECT_FALSE(panel->getFirstPanel()->isVisible());
+    EXPECT_TRUE(panel->getSecondPanel()->isVisible());
+    EXPECT_EQ(panel->getSizeLimit(sizeTypeMinimum), (SLayoutSize{50, 10, true, true}));
+
+    panel->setSplitPosition(200);
+    panel->invalidateLayout();
+    layOut({310, 50});
+    EXPECT_TRUE(panel->getFirstPanel()->isVisible());
+    EXPECT_EQ(panel->getFirstPanel()->getRect(), (CRect{0, 0, 200, 50}));
+    EXPECT_EQ(panel->getSizeLimit(sizeTypeMinimum), (SLayoutSize{250, 30, true, true}));
+}
 
 class SplitPanelMinimumTable : public SplitPanelFixture, public testing::WithParamInterface<SLimitCase> {};
 

@@ -3,7 +3,9 @@
 #include "lumivex/support/FakeApp.h"
 #include "lumivex/support/HistoryTestSupport.h"
 
+#include "korvo/CStringLocalizer.h"
 #include "korvo/StreamManager.h"
+#include "korvo/StringLocalizer.h"
 #include "korvo/windows/DiskStreamFactory.h"
 #include "support/FakeXdgOpen.h"
 #include "support/FileText.h"
@@ -156,4 +158,25 @@ TEST_F(ProblemReport, eachStageThatFailsReportsUnderItsLabelAndLeavesNoFile)
                                                   "send problem report"}));
     EXPECT_EQ(app->reportedErrors, 4);
     EXPECT_TRUE(tempFiles().empty());
+}
+
+// The failure the user reads is in the language in use.
+TEST_F(ProblemReport, aFailureToOpenTheFormIsToldInTheLanguageInUse)
+{
+    writeTemplate("#REPORT#");
+    const P<korvo::IStringLocalizer> translations =
+        korvo::adopt<korvo::IStringLocalizer>(new korvo::CStringLocalizer);
+    translations->setText(korvo::String("lvx.CApp.ProblemReport.OpenFailed"),
+                          korvo::String("Der Bericht kam nicht in den Webbrowser."));
+    const P<korvo::IStringLocalizer> previous = std::exchange(korvo::IStringLocalizer::global, translations);
+    fs::create_directory(folder.path() / "empty");
+    {
+        testsupport::ScopedEnvironment path{"PATH", (folder.path() / "empty").string()};
+        lvx::sendProblemReport(*app, historytest::uriOfPath(log).get());
+    }
+    korvo::IStringLocalizer::global = previous;
+
+    ASSERT_EQ(app->loggedExceptions.size(), 1u);
+    EXPECT_EQ(app->loggedExceptions[0].label, "send problem report");
+    EXPECT_EQ(app->loggedExceptions[0].description, "Der Bericht kam nicht in den Webbrowser.");
 }

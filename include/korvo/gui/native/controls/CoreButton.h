@@ -25,6 +25,7 @@ public:
     void addKeptButtonListener(IButtonListener* listener) override;
     void addButtonListener(IButtonListener* listener) override;
     bool removeButtonListener(IButtonListener* listener) override;
+    void press() override;
 
     void setText(const String& text) override;
     String getText() const override;
@@ -37,8 +38,6 @@ protected:
     bool onKey(LRESULT& result, int virtualKey, bool down, int repeatCount) override;
 
 private:
-    void press();
-
     IButton* m_buttonFront;
     TFrailArray<IButtonListener> m_buttonListeners;
 };

@@ -37,7 +37,7 @@ public:
     void setEnabled(bool enabled) override;
     void setText(const String& text) override;
     HMENU getHMENU() const override;
-    void setItemText(IMenuElement* element, const String& text) override;
+    void setItemText(IMenuElement* element, const String& text, const String& shortcutText) override;
     void setItemId(IMenuElement* element, int32_t id) override;
 
 protected:
@@ -137,7 +137,7 @@ private:
 
 class CCoreMenuItem : public CObject, public virtual ICoreMenuItem {
 public:
-    // Takes a command id, then the front's text and enabled state.
+    // Takes a command id, then the front's texts and enabled state.
     CCoreMenuItem(IMenuItem* front, P<IWin32CoreMenu> parent);
     // Deletes its entry and gives the id up (it is never handed out again).
     ~CCoreMenuItem() override;
@@ -146,6 +146,7 @@ public:
 
     void setEnabled(bool enabled) override;
     void setText(const String& text) override;
+    void setShortcutText(const String& text) override;
     // Listeners stay with the front, which runs them.
     void addMenuItemListener(IMenuItemListener* listener) override;
     void addKeptMenuItemListener(IMenuItemListener* listener) override;

@@ -207,6 +207,12 @@ protected:
     void pushRowState(int32_t index, ITableViewRow* row) override;
     void toRowState(int32_t& rowState, int32_t& rowMask, UINT state, UINT changed) override;
     bool onMouseButton(LRESULT& result, UINT message, WPARAM wParam, CPoint position) override;
+    // Space toggles the check mark of the focused row.
+    bool onKey(LRESULT& result, int virtualKey, bool down, int repeatCount) override;
+
+private:
+    // Sets the row's states of the mask to the check mark toggled alone.
+    void toggleCheck(int32_t index, int32_t mask);
 };
 
 using CCoreTableViewFactory = TControlCoreFactory<ICoreTableViewFactory, CCoreTableView>;

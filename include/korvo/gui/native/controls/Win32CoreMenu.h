@@ -26,8 +26,9 @@ public:
     // Runs the item of the id; an unknown id does nothing.
     virtual void commandChosen(int32_t id) = 0;
     virtual void setItemEnabled(IMenuElement* element, bool enabled) = 0;
-    // Shown literally: every "&" is doubled.
-    virtual void setItemText(IMenuElement* element, const String& text) = 0;
+    // The text shown literally (every "&" doubled), then the shortcut's
+    // text, when there is one, after a tab, where menus show shortcuts.
+    virtual void setItemText(IMenuElement* element, const String& text, const String& shortcutText) = 0;
     virtual void setItemId(IMenuElement* element, int32_t id) = 0;
     // The menu's entries changed: a menu bar is drawn again.
     virtual void menuChanged() = 0;

@@ -1,6 +1,7 @@
 // The check table view core: a check box before each row, shown from the
 // row's checked bit and toggled by a click anywhere on the row, which
-// leaves the row neither selected nor focused.
+// leaves the row neither selected nor focused, or by Space on the focused
+// row.
 #include "korvo/gui/native/controls/CoreTableView.h"
 
 #include "korvo/gui/native/controls/ControlCreation.h"
@@ -64,14 +65,35 @@ bool CCoreCheckTableView::onMouseButton(LRESULT& result, UINT message, WPARAM wP
         LVHITTESTINFO hit{};
         hit.pt = POINT{position.x, position.y};
         SendMessageW(m_window, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-        if (hit.iItem >= 0 && (hit.flags & LVHT_ONITEM)) {
-            if (const P<ITableViewRow> row = m_tableFront->getRow(hit.iItem)) {
-                row->setState(row->getState(rowStateChecked) ? 0 : rowStateChecked, -1);
-                SendMessageW(m_window, LVM_UPDATE, static_cast<WPARAM>(hit.iItem), 0);
-            }
-        }
+        if (hit.iItem >= 0 && (hit.flags & LVHT_ONITEM))
+            toggleCheck(hit.iItem, -1);
     }
     return CCoreTableView::onMouseButton(result, message, wParam, position);
+}
+
+bool CCoreCheckTableView::onKey(LRESULT& result, int virtualKey, bool down, int repeatCount)
+{
+    // A listener may close the list.
+    const P<CCoreCheckTableView> self(this);
+    const bool handled = CCoreTableView::onKey(result, virtualKey, down, repeatCount);
+    if (virtualKey != VK_SPACE || !down || repeatCount != 1 || !m_window)
+        return handled;
+    for (int32_t index = 0; index < m_tableFront->getRowCount(); ++index) {
+        const P<ITableViewRow> row = m_tableFront->getRow(index);
+        if (row && row->getState(rowStateFocused)) {
+            toggleCheck(index, rowStateChecked);
+            break;
+        }
+    }
+    return handled;
+}
+
+void CCoreCheckTableView::toggleCheck(int32_t index, int32_t mask)
+{
+    if (const P<ITableViewRow> row = m_tableFront->getRow(index)) {
+        row->setState(row->getState(rowStateChecked) ? 0 : rowStateChecked, mask);
+        SendMessageW(m_window, LVM_UPDATE, static_cast<WPARAM>(index), 0);
+    }
 }
 
 }

@@ -60,7 +60,7 @@ void CCoreMenu::setEnabled(bool enabled)
 void CCoreMenu::setText(const String& text)
 {
     if (const P<IWin32CoreMenu> parent = nativeParentMenu(m_front))
-        parent->setItemText(m_front, text);
+        parent->setItemText(m_front, text, String());
 }
 
 HMENU CCoreMenu::getHMENU() const
@@ -73,12 +73,14 @@ int32_t CCoreMenu::positionOf(IMenuElement* element) const
     return m_front->indexOfElement(element);
 }
 
-void CCoreMenu::setItemText(IMenuElement* element, const String& text)
+void CCoreMenu::setItemText(IMenuElement* element, const String& text, const String& shortcutText)
 {
     const int32_t position = positionOf(element);
     if (position < 0)
         return;
     std::u16string shown = korvo::win32::wideTextOf(text.replaceLatin1("&", "&&"));
+    if (!shortcutText.isEmpty())
+        shown += u'\t' + korvo::win32::wideTextOf(shortcutText);
     MENUITEMINFOW info = entryInfo(MIIM_TYPE);
     info.fType = MFT_STRING;
     info.dwTypeData = shown.data();

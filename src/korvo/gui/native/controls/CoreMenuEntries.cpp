@@ -43,7 +43,12 @@ void CCoreMenuItem::setEnabled(bool enabled)
 
 void CCoreMenuItem::setText(const String& text)
 {
-    m_parent->setItemText(m_front, text);
+    m_parent->setItemText(m_front, text, m_front->getShortcutText());
+}
+
+void CCoreMenuItem::setShortcutText(const String& text)
+{
+    m_parent->setItemText(m_front, m_front->getText(), text);
 }
 
 void CCoreMenuItem::addMenuItemListener(IMenuItemListener*)

@@ -1,5 +1,10 @@
 #include "FrameWindowFixture.h"
 
+#include "korvo/Callbacks.h"
+#include "korvo/Cast.h"
+#include "korvo/gui/widgets/CButton.h"
+#include "korvo/gui/widgets/CCanvasWindow.h"
+#include "support/StringText.h"
 #include "support/display/PumpMessages.h"
 #include "support/display/TestWindows.h"
 #include "winapi/display/NativeWindows.h"
@@ -94,6 +99,49 @@ TEST_F(ModalFrameWindowCore, endModalEndsTheLoopAfterTheHandlerReturns)
     const int32_t result = modal->runModal();
     log.push_back("loop returned " + std::to_string(result));
     EXPECT_EQ(log, (std::vector<std::string>{"handler starts", "handler ends", "loop returned 7"}));
+}
+
+// Return typed in a window of the frame presses its default button while
+// that shows; Return on another button is that button's alone.
+TEST_F(ModalFrameWindowCore, returnPressesTheDefaultButtonUnlessAnotherButtonTakesIt)
+{
+    struct CPresses : korvo::CObject {
+        void onPress(korvo::IBase* sender) { pressed.push_back(korvo::cast<korvo::gui::IWindow>(sender)->getID()); }
+        std::vector<korvo::String> pressed;
+    };
+    const P<CPresses> presses = adopt(new CPresses);
+    const auto button = [&](const char* id) {
+        const P<korvo::gui::CButton> made =
+            adopt(new korvo::gui::CButton(korvo::String(id), modal.get(), nullptr, nullptr, nullptr, nullptr));
+        made->setID(korvo::String(id));
+        korvo::addCallback(made->getCallbacks(), korvo::makeMethodCallback(presses.get(), &CPresses::onPress));
+        return made;
+    };
+    const P<korvo::gui::CButton> ok = button("ok");
+    const P<korvo::gui::CButton> cancel = button("cancel");
+    const P<korvo::gui::CCanvasWindow> canvas =
+        adopt(new korvo::gui::CCanvasWindow(modal.get(), nullptr, nullptr, nullptr, nullptr));
+    modal->setDefaultButton(ok.get());
+    modal->setVisible(true);
+    const auto typeReturn = [&](korvo::gui::IWindow* window) {
+        presses->pressed.clear();
+        const P<korvo::gui::ICoreWindow> core = window->getPlatformCore();
+        const HWND native = korvo::cast<korvo::gui::win32::IWin32CoreWindow>(core.get())->getHWND();
+        SendMessageW(native, WM_KEYDOWN, VK_RETURN, 1);
+        SendMessageW(native, WM_KEYUP, VK_RETURN, 0xC0000001);
+        std::vector<std::string> ids;
+        for (const korvo::String& id : presses->pressed)
+            ids.push_back(testsupport::utf8(id));
+        return ids;
+    };
+    EXPECT_EQ(typeReturn(canvas.get()), std::vector<std::string>{"ok"});
+    EXPECT_EQ(typeReturn(modal.get()), std::vector<std::string>{"ok"});
+    cancel->setFocus();
+    EXPECT_EQ(typeReturn(cancel.get()), std::vector<std::string>{"cancel"});
+    ok->setVisible(false);
+    EXPECT_EQ(typeReturn(canvas.get()), std::vector<std::string>{});
+    for (const P<korvo::gui::CButton>& each : {ok, cancel})
+        korvo::clearCallbacks(each->getCallbacks());
 }
 
 struct OwnerCase {

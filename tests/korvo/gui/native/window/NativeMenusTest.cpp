@@ -215,6 +215,24 @@ TEST_F(NativeMenus, textsShowEveryAmpersandLiterally)
     }
 }
 
+// An item's shortcut follows its text after a tab, set before the core or
+// after, and goes with an empty one.
+TEST_F(NativeMenus, anItemsShortcutFollowsItsTextAfterATab)
+{
+    const HMENU fileMenu = GetSubMenu(barMenu(), 0);
+    open->setShortcutText(fromUtf8("Ctrl+O"));
+    EXPECT_EQ(entryText(fileMenu, 0), u"Open\tCtrl+O");
+    open->setText(fromUtf8("Open & Go"));
+    EXPECT_EQ(entryText(fileMenu, 0), u"Open && Go\tCtrl+O");
+    open->setShortcutText(korvo::String::emptyUTF8());
+    EXPECT_EQ(entryText(fileMenu, 0), u"Open && Go");
+
+    const P<CMenuItem> print = item("Print");
+    print->setShortcutText(fromUtf8("Ctrl+P"));
+    file->addElement(print.get());
+    EXPECT_EQ(entryText(fileMenu, 3), u"Print\tCtrl+P");
+}
+
 // Guards the sub menu's handle being destroyed again after DeleteMenu
 // destroyed it with its entry.
 TEST_F(NativeMenus, removingASubMenuDestroysItsHandleOnce)

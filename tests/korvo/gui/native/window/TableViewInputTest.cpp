@@ -2,10 +2,14 @@
 // keys, and the cells the list view asks for when it paints.
 #include "TableViewCoreFixture.h"
 
+#include "korvo/Callbacks.h"
+#include "korvo/gui/window/KeyEvent.h"
+
 #include <X11/keysym.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 using korvo::CRect;
 using korvo::P;
@@ -88,6 +92,50 @@ TEST_F(TableViewInput, checkTableClickTogglesTheCheckMarkWithoutSelecting)
     EXPECT_EQ(SendMessageW(list, LVM_GETITEMSTATE, 2, LVIS_SELECTED | LVIS_FOCUSED), 0);
     for (int32_t index : {0, 1, 3})
         EXPECT_EQ(view->getRow(index)->getState(-1), 0) << index;
+}
+
+// The keys the list's window takes itself, not the display's tree view:
+// Space toggles the mark of the row with the focus and leaves it there;
+// Return is a key event of the list, which its parents hear.
+TEST_F(TableViewInput, checkTableSpaceTogglesTheFocusedRowAndReturnIsTheLists)
+{
+    const P<korvo::gui::CCheckTableView> view = addCheckView([](CTableView& front) {
+        addThreeColumns(front);
+        addNumberedRows(front, 4);
+    });
+    const HWND list = windowOf(view.get());
+    show(view);
+    struct CKeyLog : korvo::CObject {
+        void onKey(korvo::IBase* event)
+        {
+            auto* key = dynamic_cast<korvo::gui::IKeyEvent*>(event);
+            if (key->getAction() == korvo::gui::keyDown)
+                downs.push_back(key->getKey());
+            displaytest::wakePump();
+        }
+        std::vector<int32_t> downs;
+    };
+    const P<CKeyLog> keys = korvo::adopt(new CKeyLog);
+    korvo::addCallback(view->getKeyCallbacks(), korvo::makeMethodCallback(keys.get(), &CKeyLog::onKey));
+    view->setFocus();
+    ASSERT_TRUE(displaytest::waitForKeyboard(m_input.display(), list));
+
+    m_input.tap(XK_Down);
+    m_input.tap(XK_Down);
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return view->getRow(1)->getState(-1) == rowSelectedFocused; }));
+    m_input.tap(XK_space);
+    constexpr int32_t checkedWithFocus = rowSelectedFocused | korvo::gui::rowStateChecked;
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return view->getRow(1)->getState(-1) == checkedWithFocus; }));
+    for (int32_t index : {0, 2, 3})
+        EXPECT_EQ(view->getRow(index)->getState(-1), 0) << index;
+
+    constexpr int32_t enterKey = -1;
+    m_input.tap(XK_Return);
+    ASSERT_TRUE(displaytest::pumpUntil(
+        [&] { return std::find(keys->downs.begin(), keys->downs.end(), enterKey) != keys->downs.end(); }));
+    m_input.tap(XK_space);
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return view->getRow(1)->getState(-1) == rowSelectedFocused; }));
+    korvo::clearCallbacks(view->getKeyCallbacks());
 }
 
 TEST_F(TableViewInput, paintingAsksOnlyForTheCellsThatShow)
