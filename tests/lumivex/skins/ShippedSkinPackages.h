@@ -10,7 +10,7 @@
 #include "korvo/gui/builder/GUIBuilder.h"
 #include "korvo/gui/skinned/SkinManager.h"
 #include "korvo/gui/skinned/SkinPackage.h"
-#include "lumivex/shell/ProgramEntry.h"
+#include "lumivex/program/ProgramEntry.h"
 #include "support/StringText.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 
 #include "lumivex/skins/ShippedSkinPackages.h"
 
-#include "lumivex/shell/CApp.h"
+#include "lumivex/program/CApp.h"
 #include "lumivex/shell/ProgramIcon.h"
 
 #include "korvo/Errors.h"

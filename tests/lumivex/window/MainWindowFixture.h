@@ -12,7 +12,7 @@
 #include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/history/SmartImageHistoryDataBase.h"
 #include "lumivex/mainwindow/MainWindow.h"
-#include "lumivex/shell/NamedImages.h"
+#include "lumivex/program/NamedImages.h"
 #include "lumivex/shell/ProgramIcon.h"
 #include "lumivex/tools/ToolManager.h"
 

@@ -1,5 +1,5 @@
 // The application object's services to the rest of the program.
-#include "lumivex/shell/CApp.h"
+#include "lumivex/program/CApp.h"
 
 #include "korvo/Errors.h"
 #include "korvo/Log.h"
@@ -16,8 +16,8 @@
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "lumivex/shell/services/OnlineServices.h"
 #include "lumivex/shell/services/ProblemReport.h"
-#include "lumivex/shell/RunLog.h"
-#include "lumivex/shell/NamedImages.h"
+#include "lumivex/program/RunLog.h"
+#include "lumivex/program/NamedImages.h"
 #include "lumivex/shell/dialogs/SkinDialog.h"
 #include "lumivex/shell/dialogs/SkinInfoList.h"
 #include "lumivex/shell/Latin1Text.h"

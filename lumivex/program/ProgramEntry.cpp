@@ -1,4 +1,4 @@
-#include "lumivex/shell/ProgramEntry.h"
+#include "lumivex/program/ProgramEntry.h"
 
 #include "korvo/Errors.h"
 #include "korvo/PackageManager.h"
@@ -16,8 +16,8 @@
 #include "lumivex/mainwindow/camera/CameraFileSystem.h"
 #include "lumivex/mainwindow/camera/CameraURI.h"
 #include "lumivex/shell/App.h"
-#include "lumivex/shell/CApp.h"
-#include "lumivex/shell/FailingStartPackage.h"
+#include "lumivex/program/CApp.h"
+#include "lumivex/program/FailingStartPackage.h"
 #include "lumivex/shell/NarrowCommandLine.h"
 #include "lumivex/shell/SingleInstance.h"
 #include "lumivex/shell/wx/WxHost.h"

@@ -1,4 +1,4 @@
-#include "lumivex/shell/LayoutFiles.h"
+#include "lumivex/program/LayoutFiles.h"
 
 #include "korvo/FileSystem.h"
 #include "korvo/FileSystemManager.h"

@@ -1,4 +1,4 @@
-#include "lumivex/shell/NamedImages.h"
+#include "lumivex/program/NamedImages.h"
 
 #include "lumivex/support/HistoryTestSupport.h"
 

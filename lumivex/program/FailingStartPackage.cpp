@@ -1,4 +1,4 @@
-#include "lumivex/shell/FailingStartPackage.h"
+#include "lumivex/program/FailingStartPackage.h"
 
 #include "korvo/Errors.h"
 #include "korvo/PackageBase.h"

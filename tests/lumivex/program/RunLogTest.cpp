@@ -1,4 +1,4 @@
-#include "lumivex/shell/RunLog.h"
+#include "lumivex/program/RunLog.h"
 
 #include "lumivex/support/HistoryTestSupport.h"
 

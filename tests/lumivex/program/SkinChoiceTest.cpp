@@ -1,4 +1,4 @@
-#include "lumivex/shell/StartSkin.h"
+#include "lumivex/program/StartSkin.h"
 #include "lumivex/shell/dialogs/SkinDialog.h"
 #include "lumivex/shell/dialogs/SkinInfoList.h"
 

@@ -1,4 +1,4 @@
-#include "lumivex/shell/LayoutFiles.h"
+#include "lumivex/program/LayoutFiles.h"
 
 #include "lumivex/support/HistoryTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "lumivex/shell/StartSkin.h"
+#include "lumivex/program/StartSkin.h"
 
 #include "korvo/Errors.h"
 #include "korvo/Log.h"

@@ -1,4 +1,4 @@
-#include "lumivex/shell/RunLog.h"
+#include "lumivex/program/RunLog.h"
 
 #include "korvo/Errors.h"
 #include "korvo/Log.h"

@@ -1,4 +1,4 @@
-#include "lumivex/shell/NamedImages.h"
+#include "lumivex/program/NamedImages.h"
 
 #include "korvo/Errors.h"
 #include "korvo/Log.h"
