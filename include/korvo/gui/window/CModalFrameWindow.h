@@ -3,7 +3,6 @@
 #pragma once
 
 #include "korvo/P.h"
-#include "korvo/gui/widgets/Button.h"
 #include "korvo/gui/window/CFrameWindow.h"
 #include "korvo/gui/window/ModalFrameWindow.h"
 
@@ -15,6 +14,7 @@ class CModalFrameWindow : public CFrameWindow, public virtual IModalFrameWindow 
 public:
     CModalFrameWindow(int32_t style, const String& title, IAction* closeAction, const IValueList* properties,
                       IWindowSystem* windowSystem);
+    ~CModalFrameWindow() override;
 
     void setModalResult(int32_t result) override;
     int32_t getModalResult() const override;

@@ -1,5 +1,6 @@
 #include "korvo/gui/window/CModalFrameWindow.h"
 
+#include "korvo/gui/widgets/Button.h"
 #include "korvo/gui/window/FocusCycle.h"
 
 namespace korvo::gui {
@@ -10,6 +11,8 @@ CModalFrameWindow::CModalFrameWindow(int32_t style, const String& title, IAction
 {
     init(style, title, closeAction);
 }
+
+CModalFrameWindow::~CModalFrameWindow() = default;
 
 void CModalFrameWindow::setModalResult(int32_t result)
 {
