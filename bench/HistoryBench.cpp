@@ -10,7 +10,7 @@
 // support/HeapCounter.cpp and given in pictures. Each comparison is printed
 // at the end as a ratio of the medians measured in this run. The hooks are
 // left out under the sanitizers, which own malloc.
-#include "lumivex/history/OperationFactories.h"
+#include "lumivex/history/operations/OperationFactories.h"
 #include "lumivex/image/WorkingImage.h"
 
 #include "korvo/StaticSetUp.h"

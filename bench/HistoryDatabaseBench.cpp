@@ -8,8 +8,8 @@
 //   changeFolder of a database of     against "cp -r" of the same tree, and
 //   1,000 files of 1 MB               against "cp -r" with "sync -f" after
 // Each comparison is printed at the end from the medians of this run.
-#include "lumivex/history/BackupNames.h"
-#include "lumivex/history/CentralXMLImageHistoryDatabase.h"
+#include "lumivex/history/backup/BackupNames.h"
+#include "lumivex/history/backup/CentralXMLImageHistoryDatabase.h"
 
 #include "korvo/PackageManager.h"
 #include "korvo/StaticSetUp.h"

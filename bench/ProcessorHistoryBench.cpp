@@ -10,7 +10,7 @@
 // are printed at the end. The backup database and
 // the settings live in a private home inside the temporary folder.
 #include "lumivex/history/ImageHistoryManager.h"
-#include "lumivex/history/OperationFactories.h"
+#include "lumivex/history/operations/OperationFactories.h"
 #include "lumivex/image/WorkingImage.h"
 #include "lumivex/mainwindow/picture/ImageProcessor.h"
 #include "lumivex/tools/ToolManager.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "lumivex/history/ImageHistoryManager.h"
-#include "lumivex/history/SmartImageHistoryDataBase.h"
+#include "lumivex/history/backup/SmartImageHistoryDataBase.h"
 #include "lumivex/mainwindow/MainWindow.h"
 #include "lumivex/program/NamedImages.h"
 #include "lumivex/shell/ProgramIcon.h"

@@ -4,6 +4,7 @@
 #include "lumivex/util/ExceptionLog.h"
 #include "lumivex/util/FileNameText.h"
 #include "lumivex/util/NativePath.h"
+#include "lumivex/util/QuotedText.h"
 
 #include "korvo/Errors.h"
 #include "korvo/FileSystem.h"
@@ -25,10 +26,6 @@ void logStep(const String& text)
         log->info(String("imageHistory"), text);
 }
 
-String quoted(const char* before, const korvo::IURI& uri, const char* after)
-{
-    return concatLatin1(concat(String(before), uri.toString()), after);
-}
 
 P<korvo::IFileObject> fileObject(const korvo::IURI& file)
 {
@@ -50,7 +47,7 @@ P<korvo::IURI> linkedFileOf(const korvo::IURI& picture)
         return picture.clone();
     const std::optional<std::string> linkedPath = linkedFilePath(path);
     if (!linkedPath)
-        throw korvo::CError(quoted("The links of '", picture, "' lead round in a circle."));
+        throw korvo::CError(quoted("The links of '", picture.toString(), "' lead round in a circle."));
     return *linkedPath == path ? picture.clone() : korvo::nativePathToURI(stringOfFileName(*linkedPath));
 }
 
@@ -113,22 +110,22 @@ void CImageHistory::createBackup(bool& created)
 
 void CImageHistory::restoreBackup()
 {
-    logStep(quoted("Trying to restore backup of '", *m_imageURI, "'."));
+    logStep(quoted("Trying to restore backup of '", m_imageURI->toString(), "'."));
     const P<korvo::IURI> backup = m_database->getBackup(m_imageURI.get());
     if (!backup) {
         logStep(String("No backup exists."));
         return;
     }
-    logStep(quoted("Found backup: '", *backup, "'."));
+    logStep(quoted("Found backup: '", backup->toString(), "'."));
     const int64_t creationTime = fileObject(*backup)->getCreationTime();
     const P<korvo::ISystem> system = korvo::requireSystem();
     const P<korvo::IURI> file = linkedFileOf(*m_imageURI);
-    logStep(concat(quoted("Trying to move '", *backup, "' to '"), quoted("", *file, "'.")));
+    logStep(concat(quoted("Trying to move '", backup->toString(), "' to '"), quoted("", file->toString(), "'.")));
     try {
         system->moveFile(backup.get(), file.get(), true);
     } catch (const korvo::CException& error) {
         logException(error, String("restoring backup via moveFile"));
-        logStep(concat(quoted("Trying to copy '", *backup, "' to '"), quoted("", *file, "'.")));
+        logStep(concat(quoted("Trying to copy '", backup->toString(), "' to '"), quoted("", file->toString(), "'.")));
         system->copyFile(backup.get(), file.get(), true);
     }
     logStep(String("Image file restored. Restoring 'created time'."));

@@ -1,6 +1,6 @@
 #include "lumivex/history/ImageHistory.h"
 
-#include "lumivex/history/OperationFactories.h"
+#include "lumivex/history/operations/OperationFactories.h"
 #include "lumivex/util/ExceptionLog.h"
 #include "lumivex/util/IniFileTools.h"
 

@@ -1,7 +1,7 @@
 #include "lumivex/history/ImageHistoryManager.h"
 
-#include "lumivex/history/HistoryDataBasePath.h"
-#include "lumivex/history/SmartImageHistoryDataBase.h"
+#include "lumivex/history/backup/HistoryDataBasePath.h"
+#include "lumivex/history/backup/SmartImageHistoryDataBase.h"
 #include "lumivex/util/FolderDialog.h"
 
 #include "korvo/Errors.h"

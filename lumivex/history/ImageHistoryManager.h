@@ -6,7 +6,7 @@
 #pragma once
 
 #include "lumivex/history/ImageHistory.h"
-#include "lumivex/history/ImageHistoryDataBase.h"
+#include "lumivex/history/backup/ImageHistoryDataBase.h"
 
 #include "korvo/Object.h"
 

@@ -3,7 +3,7 @@
 // from or written to the history file.
 #pragma once
 
-#include "lumivex/history/OperationHistory.h"
+#include "lumivex/history/operations/OperationHistory.h"
 
 #include <utility>
 

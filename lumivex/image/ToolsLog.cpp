@@ -1,4 +1,5 @@
 #include "lumivex/image/ToolsLog.h"
+#include "lumivex/util/QuotedText.h"
 
 #include "korvo/Log.h"
 
@@ -27,10 +28,6 @@ String utf8Text(const char* text)
     return String::fromUTF8Count(reinterpret_cast<const uint8_t*>(text), static_cast<int32_t>(std::strlen(text)));
 }
 
-String quoted(const char* before, const String& path, const char* after)
-{
-    return concatLatin1(concat(String(before), path), after);
-}
 
 }
 

@@ -4,6 +4,7 @@
 #include "korvo/Log.h"
 #include "korvo/StringLocalizer.h"
 #include "lumivex/shell/dialogs/SkinInfoList.h"
+#include "lumivex/util/QuotedText.h"
 
 namespace lvx {
 
@@ -15,13 +16,6 @@ const korvo::String& channel()
     return name;
 }
 
-korvo::String quoted(const char* before, const korvo::String& name, const char* after)
-{
-    korvo::String text = korvo::String::fromLatin1(before);
-    text.append(name);
-    text.appendLatin1(after);
-    return text;
-}
 
 // The folder name as the folder spells it, since the file system tells
 // letter cases apart; -1 when no skin has the name.

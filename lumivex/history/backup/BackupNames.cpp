@@ -1,4 +1,4 @@
-#include "lumivex/history/BackupNames.h"
+#include "lumivex/history/backup/BackupNames.h"
 
 #include <string>
 

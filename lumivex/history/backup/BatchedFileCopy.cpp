@@ -1,4 +1,4 @@
-#include "lumivex/history/BatchedFileCopy.h"
+#include "lumivex/history/backup/BatchedFileCopy.h"
 
 #include "korvo/Errors.h"
 

@@ -1,10 +1,11 @@
-#include "lumivex/history/CentralBackupStore.h"
+#include "lumivex/history/backup/CentralBackupStore.h"
 
-#include "lumivex/history/BackupNames.h"
-#include "lumivex/history/DatabaseLock.h"
-#include "lumivex/history/DatabaseTextFiles.h"
-#include "lumivex/history/FileSystemAccess.h"
+#include "lumivex/history/backup/BackupNames.h"
+#include "lumivex/history/backup/DatabaseLock.h"
+#include "lumivex/history/backup/DatabaseTextFiles.h"
+#include "lumivex/history/backup/FileSystemAccess.h"
 #include "lumivex/util/ExceptionLog.h"
+#include "lumivex/util/QuotedText.h"
 
 #include "korvo/Errors.h"
 #include "korvo/FileSystem.h"
@@ -47,10 +48,6 @@ P<IURI> resolveFolderName(const String& name, const IURI& folder)
     return resolveName(concatLatin1(name, "/"), folder);
 }
 
-String quoted(const char* before, const IURI& uri, const char* after)
-{
-    return concatLatin1(concat(String(before), uri.getText()), after);
-}
 
 // The folders in the folder, links to folders left out.
 std::vector<P<IURI>> subFoldersOf(const IURI& folder)
@@ -158,7 +155,7 @@ String CCentralBackupStore::readBackupIDFile(const IURI& pictureFolder)
     try {
         return readTextFile(*file, maxBackupIDLength);
     } catch (const korvo::CException& exception) {
-        logException(exception, quoted("reading backup ID file ('", *file, "')"));
+        logException(exception, quoted("reading backup ID file ('", file->getText(), "')"));
         return String();
     }
 }
@@ -169,7 +166,7 @@ String CCentralBackupStore::readSourceIDFile(const IURI& backupFolder)
     try {
         return readTextFile(*file, noTextLimit);
     } catch (const korvo::CException& exception) {
-        logException(exception, quoted("reading backup source ID file ('", *file, "')"));
+        logException(exception, quoted("reading backup source ID file ('", file->getText(), "')"));
         return String();
     }
 }
@@ -186,7 +183,7 @@ void CCentralBackupStore::writeBackupIDFile(const IURI& pictureFolder, const Str
         if ((attributes & hiddenAttribute) == 0)
             object->setAttributes(attributes | hiddenAttribute);
     } catch (const korvo::CException& exception) {
-        logException(exception, quoted("hiding backup ID file ('", *file, "')"));
+        logException(exception, quoted("hiding backup ID file ('", file->getText(), "')"));
     }
 }
 
@@ -251,13 +248,13 @@ P<IURI> CCentralBackupStore::createBackupFolder(const IURI& pictureFolder)
     const P<korvo::ISystem> system = korvo::requireSystem();
     const P<IURI> base = getBackupBaseFolder(pictureFolder);
     if (!system->folderExists(base.get())) {
-        log(quoted("Creating backup base folder '", *base, "'."));
+        log(quoted("Creating backup base folder '", base->getText(), "'."));
         system->createFolder(base.get(), false);
         m_createdFolders.push_back(base);
     }
     P<IURI> folder = system->createUniqueFolder(base.get(), String::emptyUTF8(), String::emptyUTF8());
     m_createdFolders.push_back(folder);
-    log(quoted("Created backup folder '", *folder, "'."));
+    log(quoted("Created backup folder '", folder->getText(), "'."));
     return folder;
 }
 
@@ -298,14 +295,14 @@ P<IURI> CCentralBackupStore::createBackup(const IURI& picture, const IURI* sourc
     followTo(*lock.getFolder());
     if (P<IURI> existing = getBackup(picture))
         return existing;
-    log(quoted("Creating backup of '", picture, "'."));
+    log(quoted("Creating backup of '", picture.getText(), "'."));
     try {
         const P<korvo::ISystem> system = korvo::requireSystem();
         const P<IURI> pictureFolder = picture.getFolderURI();
         const P<IURI> folder = findOrCreateBackupFolder(*pictureFolder);
         const IURI& from = source ? *source : picture;
         P<IURI> target = resolveName(picture.getFileName(), *folder);
-        log(concat(quoted("Copying '", from, "' to '"), quoted("", *target, "'.")));
+        log(concat(quoted("Copying '", from.getText(), "' to '"), quoted("", target->getText(), "'.")));
         system->copyFile(&from, target.get(), false);
         // Recorded at once, so that rollback removes it whatever follows.
         m_createdFiles.push_back(target);
@@ -410,7 +407,7 @@ void CCentralBackupStore::rollback()
         try {
             system->deleteFile(file.get());
         } catch (const korvo::CException& exception) {
-            logException(exception, quoted("rolling back file '", *file, "'"));
+            logException(exception, quoted("rolling back file '", file->getText(), "'"));
         }
     }
     m_createdFiles.clear();
@@ -419,7 +416,7 @@ void CCentralBackupStore::rollback()
             if (system->folderExists(folder->get()) && holdsOnlySourceID(**folder))
                 removeBackupFolder(**folder);
         } catch (const korvo::CException& exception) {
-            logException(exception, quoted("rolling back folder '", **folder, "'"));
+            logException(exception, quoted("rolling back folder '", (*folder)->getText(), "'"));
         }
     }
     m_createdFolders.clear();

@@ -12,7 +12,7 @@
 // looks for a backup. GUI thread only.
 #pragma once
 
-#include "lumivex/history/DatabaseLock.h"
+#include "lumivex/history/backup/DatabaseLock.h"
 
 #include "korvo/P.h"
 #include "korvo/String.h"

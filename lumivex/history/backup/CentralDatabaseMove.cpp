@@ -1,8 +1,8 @@
-#include "lumivex/history/CentralDatabaseMove.h"
+#include "lumivex/history/backup/CentralDatabaseMove.h"
 
-#include "lumivex/history/BatchedFileCopy.h"
-#include "lumivex/history/DatabaseLock.h"
-#include "lumivex/history/FileSystemAccess.h"
+#include "lumivex/history/backup/BatchedFileCopy.h"
+#include "lumivex/history/backup/DatabaseLock.h"
+#include "lumivex/history/backup/FileSystemAccess.h"
 #include "lumivex/shell/App.h"
 #include "lumivex/shell/dialogs/ProgressWindow.h"
 #include "lumivex/util/ExceptionLog.h"

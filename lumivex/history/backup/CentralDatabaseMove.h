@@ -23,8 +23,8 @@
 // the database folder or holding it.
 #pragma once
 
-#include "lumivex/history/CentralBackupStore.h"
-#include "lumivex/history/ImageHistoryDataBase.h"
+#include "lumivex/history/backup/CentralBackupStore.h"
+#include "lumivex/history/backup/ImageHistoryDataBase.h"
 
 #include "korvo/P.h"
 #include "korvo/String.h"

@@ -1,4 +1,4 @@
-#include "lumivex/history/CentralImageHistoryDataBase.h"
+#include "lumivex/history/backup/CentralImageHistoryDataBase.h"
 
 
 namespace lvx {

@@ -5,7 +5,7 @@
 // database lacks and has it remove them; it never moves. GUI thread only.
 #pragma once
 
-#include "lumivex/history/CentralStoreDataBase.h"
+#include "lumivex/history/backup/CentralStoreDataBase.h"
 
 namespace lvx {
 

@@ -1,6 +1,6 @@
-#include "lumivex/history/CentralStoreDataBase.h"
+#include "lumivex/history/backup/CentralStoreDataBase.h"
 
-#include "lumivex/history/DataBaseArguments.h"
+#include "lumivex/history/backup/DataBaseArguments.h"
 
 #include <utility>
 

@@ -3,8 +3,8 @@
 // history files' extension, the log channel and whether they move.
 #pragma once
 
-#include "lumivex/history/CentralBackupStore.h"
-#include "lumivex/history/ImageHistoryDataBase.h"
+#include "lumivex/history/backup/CentralBackupStore.h"
+#include "lumivex/history/backup/ImageHistoryDataBase.h"
 
 #include "korvo/Object.h"
 

@@ -1,6 +1,6 @@
-#include "lumivex/history/CentralXMLImageHistoryDatabase.h"
+#include "lumivex/history/backup/CentralXMLImageHistoryDatabase.h"
 
-#include "lumivex/history/CentralDatabaseMove.h"
+#include "lumivex/history/backup/CentralDatabaseMove.h"
 
 #include "korvo/Errors.h"
 

@@ -10,7 +10,7 @@
 // rollback. GUI thread only.
 #pragma once
 
-#include "lumivex/history/CentralStoreDataBase.h"
+#include "lumivex/history/backup/CentralStoreDataBase.h"
 
 namespace lvx {
 

@@ -1,6 +1,6 @@
-#include "lumivex/history/DatabaseLock.h"
+#include "lumivex/history/backup/DatabaseLock.h"
 
-#include "lumivex/history/DatabaseTextFiles.h"
+#include "lumivex/history/backup/DatabaseTextFiles.h"
 
 #include "korvo/Errors.h"
 #include "korvo/Log.h"

@@ -1,4 +1,4 @@
-#include "lumivex/history/DatabaseTextFiles.h"
+#include "lumivex/history/backup/DatabaseTextFiles.h"
 
 #include "lumivex/image/FileReplacement.h"
 #include "lumivex/util/ExceptionLog.h"

@@ -1,4 +1,4 @@
-#include "lumivex/history/HistoryDataBasePath.h"
+#include "lumivex/history/backup/HistoryDataBasePath.h"
 
 #include "korvo/windows/RegistryFunctions.h"
 #include "korvo/windows/WideText.h"

@@ -1,4 +1,4 @@
-#include "lumivex/history/IniSectionRemoval.h"
+#include "lumivex/history/backup/IniSectionRemoval.h"
 
 #include "lumivex/image/FileBytes.h"
 #include "lumivex/image/FileReplacement.h"

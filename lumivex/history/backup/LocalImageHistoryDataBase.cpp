@@ -1,8 +1,8 @@
-#include "lumivex/history/LocalImageHistoryDataBase.h"
+#include "lumivex/history/backup/LocalImageHistoryDataBase.h"
 
-#include "lumivex/history/DataBaseArguments.h"
-#include "lumivex/history/FileSystemAccess.h"
-#include "lumivex/history/IniSectionRemoval.h"
+#include "lumivex/history/backup/DataBaseArguments.h"
+#include "lumivex/history/backup/FileSystemAccess.h"
+#include "lumivex/history/backup/IniSectionRemoval.h"
 #include "lumivex/util/ExceptionLog.h"
 #include "lumivex/util/IniFileTools.h"
 #include "lumivex/util/NativePath.h"

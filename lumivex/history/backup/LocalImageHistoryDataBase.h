@@ -5,7 +5,7 @@
 // no folder of its own and never moves. GUI thread only.
 #pragma once
 
-#include "lumivex/history/ImageHistoryDataBase.h"
+#include "lumivex/history/backup/ImageHistoryDataBase.h"
 
 #include "korvo/Object.h"
 

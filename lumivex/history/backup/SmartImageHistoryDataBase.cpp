@@ -1,8 +1,8 @@
-#include "lumivex/history/SmartImageHistoryDataBase.h"
+#include "lumivex/history/backup/SmartImageHistoryDataBase.h"
 
-#include "lumivex/history/CentralImageHistoryDataBase.h"
-#include "lumivex/history/CentralXMLImageHistoryDatabase.h"
-#include "lumivex/history/LocalImageHistoryDataBase.h"
+#include "lumivex/history/backup/CentralImageHistoryDataBase.h"
+#include "lumivex/history/backup/CentralXMLImageHistoryDatabase.h"
+#include "lumivex/history/backup/LocalImageHistoryDataBase.h"
 
 #include "korvo/Errors.h"
 

@@ -7,7 +7,7 @@
 // and reaches the caller. GUI thread only.
 #pragma once
 
-#include "lumivex/history/ImageHistoryDataBase.h"
+#include "lumivex/history/backup/ImageHistoryDataBase.h"
 
 #include "korvo/Object.h"
 

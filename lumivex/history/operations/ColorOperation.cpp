@@ -1,6 +1,6 @@
-#include "lumivex/history/ColorOperation.h"
+#include "lumivex/history/operations/ColorOperation.h"
 
-#include "lumivex/history/OperationElement.h"
+#include "lumivex/history/operations/OperationElement.h"
 #include "lumivex/image/WorkingImage.h"
 
 #include "korvo/Cast.h"

@@ -6,7 +6,7 @@
 // replays the earlier operations instead.
 #pragma once
 
-#include "lumivex/history/Operation.h"
+#include "lumivex/history/operations/Operation.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "lumivex/history/Operation.h"
+#include "lumivex/history/operations/Operation.h"
 
 #include "lumivex/image/WorkingImage.h"
 

@@ -1,4 +1,4 @@
-#include "lumivex/history/OperationElement.h"
+#include "lumivex/history/operations/OperationElement.h"
 
 #include <wx/xml/xml.h>
 

@@ -1,11 +1,11 @@
-#include "lumivex/history/OperationFactories.h"
+#include "lumivex/history/operations/OperationFactories.h"
 
-#include "lumivex/history/OperationGreyScale.h"
-#include "lumivex/history/OperationInverse.h"
-#include "lumivex/history/OperationOptimize.h"
-#include "lumivex/history/OperationRedEye.h"
-#include "lumivex/history/OperationRotate.h"
-#include "lumivex/history/OperationSepia.h"
+#include "lumivex/history/operations/OperationGreyScale.h"
+#include "lumivex/history/operations/OperationInverse.h"
+#include "lumivex/history/operations/OperationOptimize.h"
+#include "lumivex/history/operations/OperationRedEye.h"
+#include "lumivex/history/operations/OperationRotate.h"
+#include "lumivex/history/operations/OperationSepia.h"
 
 #include <utility>
 

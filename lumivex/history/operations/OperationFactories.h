@@ -2,8 +2,8 @@
 // object.
 #pragma once
 
-#include "lumivex/history/Operation.h"
-#include "lumivex/history/OperationHistory.h"
+#include "lumivex/history/operations/Operation.h"
+#include "lumivex/history/operations/OperationHistory.h"
 
 namespace lvx {
 

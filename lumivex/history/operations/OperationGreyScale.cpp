@@ -1,4 +1,4 @@
-#include "lumivex/history/OperationGreyScale.h"
+#include "lumivex/history/operations/OperationGreyScale.h"
 
 namespace lvx {
 

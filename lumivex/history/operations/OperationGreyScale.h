@@ -1,7 +1,7 @@
 // Grey scale: a colour operation (type "GreyScale").
 #pragma once
 
-#include "lumivex/history/ColorOperation.h"
+#include "lumivex/history/operations/ColorOperation.h"
 
 namespace lvx {
 

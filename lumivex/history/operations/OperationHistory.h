@@ -13,7 +13,7 @@
 // do nothing. GUI thread only.
 #pragma once
 
-#include "lumivex/history/Operation.h"
+#include "lumivex/history/operations/Operation.h"
 
 #include <vector>
 

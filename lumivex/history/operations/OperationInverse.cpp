@@ -1,4 +1,4 @@
-#include "lumivex/history/OperationInverse.h"
+#include "lumivex/history/operations/OperationInverse.h"
 
 namespace lvx {
 

@@ -1,7 +1,7 @@
 // Inverted colours: a colour operation (type "Inverse").
 #pragma once
 
-#include "lumivex/history/ColorOperation.h"
+#include "lumivex/history/operations/ColorOperation.h"
 
 namespace lvx {
 

@@ -1,6 +1,6 @@
-#include "lumivex/history/OperationOptimize.h"
+#include "lumivex/history/operations/OperationOptimize.h"
 
-#include "lumivex/history/OperationElement.h"
+#include "lumivex/history/operations/OperationElement.h"
 #include "lumivex/tools/ToolManager.h"
 
 #include "korvo/StringLocalizer.h"

@@ -2,7 +2,7 @@
 // enhancer makes the result. It cannot take itself back.
 #pragma once
 
-#include "lumivex/history/Operation.h"
+#include "lumivex/history/operations/Operation.h"
 
 namespace lvx {
 

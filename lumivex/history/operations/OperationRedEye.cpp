@@ -1,6 +1,6 @@
-#include "lumivex/history/OperationRedEye.h"
+#include "lumivex/history/operations/OperationRedEye.h"
 
-#include "lumivex/history/OperationElement.h"
+#include "lumivex/history/operations/OperationElement.h"
 #include "lumivex/image/WorkingImage.h"
 #include "lumivex/tools/ToolManager.h"
 #include "lumivex/util/ExceptionLog.h"

@@ -9,7 +9,7 @@
 // files. GUI thread only.
 #pragma once
 
-#include "lumivex/history/Operation.h"
+#include "lumivex/history/operations/Operation.h"
 
 namespace lvx {
 

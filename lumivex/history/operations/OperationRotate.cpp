@@ -1,6 +1,6 @@
-#include "lumivex/history/OperationRotate.h"
+#include "lumivex/history/operations/OperationRotate.h"
 
-#include "lumivex/history/OperationElement.h"
+#include "lumivex/history/operations/OperationElement.h"
 #include "lumivex/image/QuarterTurn.h"
 #include "lumivex/tools/ToolManager.h"
 #include "lumivex/util/XmlNumbers.h"

@@ -6,7 +6,7 @@
 // picture tools.
 #pragma once
 
-#include "lumivex/history/Operation.h"
+#include "lumivex/history/operations/Operation.h"
 
 namespace lvx {
 

@@ -1,4 +1,4 @@
-#include "lumivex/history/OperationSepia.h"
+#include "lumivex/history/operations/OperationSepia.h"
 
 #include "lumivex/image/ColorTune.h"
 

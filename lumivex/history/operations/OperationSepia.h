@@ -1,7 +1,7 @@
 // Sepia: a colour operation (type "sepia").
 #pragma once
 
-#include "lumivex/history/ColorOperation.h"
+#include "lumivex/history/operations/ColorOperation.h"
 
 namespace lvx {
 

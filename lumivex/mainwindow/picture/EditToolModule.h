@@ -6,7 +6,7 @@
 #pragma once
 
 #include "lumivex/history/ImageHistory.h"
-#include "lumivex/history/OperationHistory.h"
+#include "lumivex/history/operations/OperationHistory.h"
 #include "lumivex/mainwindow/picture/AdvancedReactor.h"
 #include "lumivex/mainwindow/picture/EffectsReactor.h"
 #include "lumivex/mainwindow/picture/ImagePanel.h"

@@ -1,7 +1,7 @@
 #include "lumivex/mainwindow/picture/ImageProcessor.h"
 
 #include "lumivex/history/ImageHistoryManager.h"
-#include "lumivex/history/OperationFactories.h"
+#include "lumivex/history/operations/OperationFactories.h"
 #include "lumivex/image/ColorTune.h"
 #include "lumivex/image/WorkingImage.h"
 #include "lumivex/mainwindow/picture/GillportExport.h"

@@ -1,6 +1,6 @@
 #include "lumivex/mainwindow/toolpanels/ImageEditEffectsModule.h"
 
-#include "lumivex/history/OperationFactories.h"
+#include "lumivex/history/operations/OperationFactories.h"
 #include "lumivex/image/WorkingImage.h"
 #include "lumivex/mainwindow/toolpanels/ToolControls.h"
 

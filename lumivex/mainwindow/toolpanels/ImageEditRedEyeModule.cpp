@@ -1,8 +1,8 @@
 #include "lumivex/mainwindow/toolpanels/ImageEditRedEyeModule.h"
 
 #include "lumivex/history/ImageHistoryManager.h"
-#include "lumivex/history/OperationFactories.h"
-#include "lumivex/history/OperationRedEye.h"
+#include "lumivex/history/operations/OperationFactories.h"
+#include "lumivex/history/operations/OperationRedEye.h"
 #include "lumivex/image/WorkingImage.h"
 #include "lumivex/mainwindow/toolpanels/RedEyeDataFiles.h"
 #include "lumivex/mainwindow/toolpanels/RedEyePainting.h"

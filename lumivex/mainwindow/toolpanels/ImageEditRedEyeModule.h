@@ -19,7 +19,7 @@
 #pragma once
 
 #include "lumivex/history/ImageHistory.h"
-#include "lumivex/history/OperationHistory.h"
+#include "lumivex/history/operations/OperationHistory.h"
 #include "lumivex/mainwindow/picture/EditToolModule.h"
 #include "lumivex/mainwindow/picture/ImagePanel.h"
 #include "lumivex/mainwindow/picture/RedEyeReactor.h"

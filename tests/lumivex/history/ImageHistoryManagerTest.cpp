@@ -1,7 +1,7 @@
 #include "FakeFolderDialog.h"
 #include "lumivex/support/PlatformDiskServices.h"
 
-#include "lumivex/history/HistoryDataBasePath.h"
+#include "lumivex/history/backup/HistoryDataBasePath.h"
 #include "lumivex/history/ImageHistoryManager.h"
 
 #include "korvo/gui/window/FolderDialog.h"

@@ -1,8 +1,8 @@
 #include "lumivex/support/HistoryTestSupport.h"
 
 #include "lumivex/history/ImageHistory.h"
-#include "lumivex/history/OperationFactories.h"
-#include "lumivex/history/OperationRotate.h"
+#include "lumivex/history/operations/OperationFactories.h"
+#include "lumivex/history/operations/OperationRotate.h"
 
 #include "korvo/Cast.h"
 #include "support/ErrorText.h"

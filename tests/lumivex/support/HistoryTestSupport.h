@@ -4,8 +4,8 @@
 // system service and file-system manager over the real disk.
 #pragma once
 
-#include "lumivex/history/ImageHistoryDataBase.h"
-#include "lumivex/history/Operation.h"
+#include "lumivex/history/backup/ImageHistoryDataBase.h"
+#include "lumivex/history/operations/Operation.h"
 #include "lumivex/image/PictureToolsFixture.h"
 // FreeImage.h defines _WINDOWS_ for its own types; wx's headers would take
 // it for <windows.h>.

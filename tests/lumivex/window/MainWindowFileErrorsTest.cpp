@@ -5,7 +5,7 @@
 // not by the escaped text of its address.
 #include "MainWindowFixture.h"
 
-#include "lumivex/history/BackupNames.h"
+#include "lumivex/history/backup/BackupNames.h"
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "support/FileText.h"
 #include "winapi/display/NativeWindows.h"

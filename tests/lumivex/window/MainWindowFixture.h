@@ -10,7 +10,7 @@
 #include "lumivex/support/FakeApp.h"
 
 #include "lumivex/history/ImageHistoryManager.h"
-#include "lumivex/history/SmartImageHistoryDataBase.h"
+#include "lumivex/history/backup/SmartImageHistoryDataBase.h"
 #include "lumivex/mainwindow/MainWindow.h"
 #include "lumivex/program/NamedImages.h"
 #include "lumivex/shell/ProgramIcon.h"

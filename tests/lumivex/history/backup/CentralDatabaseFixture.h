@@ -8,7 +8,7 @@
 #include "lumivex/support/FakeApp.h"
 #include "lumivex/support/HistoryServiceDoubles.h"
 
-#include "lumivex/history/CentralXMLImageHistoryDatabase.h"
+#include "lumivex/history/backup/CentralXMLImageHistoryDatabase.h"
 
 #include "korvo/Errors.h"
 #include "korvo/FileSystem.h"

@@ -1,8 +1,8 @@
 #include "CentralDatabaseFixture.h"
-#include "FakeFolderDialog.h"
+#include "lumivex/history/FakeFolderDialog.h"
 
-#include "lumivex/history/CentralDatabaseMove.h"
-#include "lumivex/history/HistoryDataBasePath.h"
+#include "lumivex/history/backup/CentralDatabaseMove.h"
+#include "lumivex/history/backup/HistoryDataBasePath.h"
 #include "lumivex/history/ImageHistoryManager.h"
 
 #include "support/TestWindows.h"

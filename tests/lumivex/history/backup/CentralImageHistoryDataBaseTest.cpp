@@ -1,6 +1,6 @@
 #include "lumivex/support/PlatformDiskServices.h"
 
-#include "lumivex/history/CentralImageHistoryDataBase.h"
+#include "lumivex/history/backup/CentralImageHistoryDataBase.h"
 
 #include <gtest/gtest.h>
 

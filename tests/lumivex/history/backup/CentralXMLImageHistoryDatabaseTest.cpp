@@ -1,6 +1,6 @@
 #include "CentralDatabaseFixture.h"
 
-#include "lumivex/history/BackupNames.h"
+#include "lumivex/history/backup/BackupNames.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "lumivex/history/IniSectionRemoval.h"
+#include "lumivex/history/backup/IniSectionRemoval.h"
 
 #include "lumivex/util/IniFileTools.h"
 

@@ -1,6 +1,6 @@
 #include "lumivex/support/PlatformDiskServices.h"
 
-#include "lumivex/history/LocalImageHistoryDataBase.h"
+#include "lumivex/history/backup/LocalImageHistoryDataBase.h"
 #include "lumivex/util/IniFileTools.h"
 
 #include "korvo/FileSystem.h"

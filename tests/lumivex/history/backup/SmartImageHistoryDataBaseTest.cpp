@@ -1,6 +1,6 @@
 #include "lumivex/support/PlatformDiskServices.h"
 
-#include "lumivex/history/SmartImageHistoryDataBase.h"
+#include "lumivex/history/backup/SmartImageHistoryDataBase.h"
 
 #include "korvo/Errors.h"
 

@@ -1,6 +1,6 @@
 #include "lumivex/support/HistoryTestSupport.h"
 
-#include "lumivex/history/OperationFactories.h"
+#include "lumivex/history/operations/OperationFactories.h"
 #include "lumivex/image/FreeImageTools.h"
 
 #include "korvo/Cast.h"

@@ -1,7 +1,7 @@
 #include "lumivex/support/HistoryTestSupport.h"
 
-#include "lumivex/history/OperationFactories.h"
-#include "lumivex/history/OperationRedEye.h"
+#include "lumivex/history/operations/OperationFactories.h"
+#include "lumivex/history/operations/OperationRedEye.h"
 #include "lumivex/util/XmlTools.h"
 
 #include "korvo/Cast.h"

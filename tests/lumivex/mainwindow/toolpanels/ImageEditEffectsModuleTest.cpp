@@ -2,7 +2,7 @@
 
 #include "ToolPanelFixture.h"
 
-#include "lumivex/history/OperationFactories.h"
+#include "lumivex/history/operations/OperationFactories.h"
 
 namespace {
 

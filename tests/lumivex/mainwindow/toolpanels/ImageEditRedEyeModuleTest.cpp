@@ -1,6 +1,6 @@
 #include "RedEyeModuleFixture.h"
 
-#include "lumivex/history/OperationRedEye.h"
+#include "lumivex/history/operations/OperationRedEye.h"
 
 #include "korvo/Cast.h"
 #include "korvo/gui/window/MessageBox.h"

@@ -10,7 +10,7 @@
 #include "lumivex/support/HistoryTestSupport.h"
 
 #include "lumivex/history/ImageHistoryManager.h"
-#include "lumivex/history/OperationFactories.h"
+#include "lumivex/history/operations/OperationFactories.h"
 #include "lumivex/mainwindow/toolpanels/ImageEditRedEyeModule.h"
 
 #include "korvo/gui/window/MouseEvents.h"
