@@ -22,8 +22,8 @@
 // of all, the memory resident above the start after six pictures, 3000 x
 // 2000 and 1700 x 1400 in turn, were loaded (each while the one before is
 // still held, as a browse does) and given back, the kept buffer too.
-#include "lumivex/image/FreeImageTools.h"
-#include "lumivex/image/FreeImageStartup.h"
+#include "lumivex/image/formats/FreeImageTools.h"
+#include "lumivex/image/formats/FreeImageStartup.h"
 #include "lumivex/image/HDX4ImageEnhancer.h"
 #include "lumivex/image/LargeBuffer.h"
 

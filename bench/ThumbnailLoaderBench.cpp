@@ -10,9 +10,9 @@
 // (argument 1). Wall time is measured, and the CPU time of the process or,
 // for vipsthumbnail, of its child processes. The medians and their ratios
 // are printed at the end; without vipsthumbnail its benchmarks are skipped.
-#include "lumivex/image/FreeImageStartup.h"
-#include "lumivex/image/FreeImageTools.h"
-#include "lumivex/image/JpegCodec.h"
+#include "lumivex/image/formats/FreeImageStartup.h"
+#include "lumivex/image/formats/FreeImageTools.h"
+#include "lumivex/image/formats/JpegCodec.h"
 #include "lumivex/mainwindow/thumbnails/ThumbnailLoader.h"
 
 #include "korvo/StaticSetUp.h"

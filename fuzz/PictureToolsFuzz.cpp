@@ -8,7 +8,7 @@
 #include "FuzzCheck.h"
 #include "korvo/gui/image/PictureLimits.h"
 #include "korvo/gui/image/RGBAImage.h"
-#include "lumivex/image/FreeImageTools.h"
+#include "lumivex/image/formats/FreeImageTools.h"
 #include "support/StringText.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestSystem.h"

@@ -12,7 +12,7 @@
 #include "korvo/windows/PlatformPackage.h"
 #include "korvo/windows/RegistryFunctions.h"
 #include "korvo/windows/WideText.h"
-#include "lumivex/image/FreeImageStartup.h"
+#include "lumivex/image/formats/FreeImageStartup.h"
 #include "lumivex/mainwindow/camera/CameraFileSystem.h"
 #include "lumivex/mainwindow/camera/CameraURI.h"
 #include "lumivex/shell/App.h"

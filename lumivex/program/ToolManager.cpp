@@ -1,7 +1,7 @@
 #include "lumivex/tools/ToolManager.h"
 
 #include "lumivex/history/ImageHistoryManager.h"
-#include "lumivex/image/FreeImageTools.h"
+#include "lumivex/image/formats/FreeImageTools.h"
 #include "lumivex/image/HDX4ImageEnhancer.h"
 
 #include "korvo/Errors.h"

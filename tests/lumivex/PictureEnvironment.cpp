@@ -1,7 +1,7 @@
 // What the program's start-up gives the picture code, for every test of
 // this program: FreeImage initialised, and the global scan converter manager
 // with the RGBA factory (the GUI package makes it).
-#include "lumivex/image/FreeImageStartup.h"
+#include "lumivex/image/formats/FreeImageStartup.h"
 
 #include "korvo/gui/image/ImageTestSupport.h"
 

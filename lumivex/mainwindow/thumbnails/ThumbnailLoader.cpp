@@ -1,6 +1,6 @@
 #include "lumivex/mainwindow/thumbnails/ThumbnailLoader.h"
 
-#include "lumivex/image/FreeImageTools.h"
+#include "lumivex/image/formats/FreeImageTools.h"
 
 #include "korvo/Callbacks.h"
 #include "korvo/Log.h"

@@ -3,7 +3,7 @@
 // records the entries, and helpers that make pictures and picture files.
 #pragma once
 
-#include "lumivex/image/FreeImageTools.h"
+#include "lumivex/image/formats/FreeImageTools.h"
 
 #include "korvo/Log.h"
 #include "korvo/gui/image/RGBAImage.h"

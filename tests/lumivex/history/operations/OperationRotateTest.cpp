@@ -1,7 +1,7 @@
 #include "lumivex/support/HistoryTestSupport.h"
 
 #include "lumivex/history/operations/OperationFactories.h"
-#include "lumivex/image/FreeImageTools.h"
+#include "lumivex/image/formats/FreeImageTools.h"
 
 #include "korvo/Cast.h"
 

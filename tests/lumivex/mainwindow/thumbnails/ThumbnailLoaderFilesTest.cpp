@@ -1,6 +1,6 @@
 #include "lumivex/mainwindow/thumbnails/ThumbnailLoader.h"
 
-#include "lumivex/image/JpegCodec.h"
+#include "lumivex/image/formats/JpegCodec.h"
 
 #include "lumivex/image/PictureToolsFixture.h"
 #include "support/FileText.h"

@@ -1,0 +1,25 @@
+// Between FreeImage bitmaps (rows from the bottom) and RGBA images (rows
+// from the top).
+#pragma once
+
+#include "lumivex/image/formats/FreeImageBitmap.h"
+
+#include "korvo/P.h"
+#include "korvo/String.h"
+#include "korvo/gui/image/Image.h"
+
+namespace lvx {
+
+// A new image of the bitmap, 32 bits, red at 16, green at 8, blue at 0 and
+// alpha at 24, with 8 alpha bits when the bitmap is transparent and 0
+// otherwise; 16-bit grey as 8-bit grey. Null when it cannot be converted
+// to 32 bits (logged with the path) or its size changes in the conversion.
+korvo::P<korvo::gui::IImage> toRGBAImage(FIBITMAP* bitmap, const korvo::String& path);
+
+// A new 32-bit bitmap of the image, marked transparent when a pixel of a
+// not opaque image has alpha below 255. An opaque image's alpha bytes
+// become 255: FreeImage takes a 32-bit bitmap's transparency from them.
+// Null when FreeImage cannot allocate it.
+UBitmap fromRGBAImage(korvo::gui::IImage& image);
+
+}

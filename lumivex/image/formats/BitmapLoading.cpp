@@ -1,0 +1,141 @@
+#include "lumivex/image/formats/BitmapLoading.h"
+
+#include "lumivex/image/formats/AssociatedAlpha.h"
+#include "lumivex/image/formats/BmpDecoding.h"
+#include "lumivex/image/formats/BmpFileHeader.h"
+#include "lumivex/image/FileBytes.h"
+#include "lumivex/image/formats/PictureSides.h"
+#include "lumivex/image/formats/PngChunks.h"
+#include "lumivex/image/formats/PngGreyTransparency.h"
+#include "lumivex/image/formats/TgaDecoding.h"
+#include "lumivex/image/formats/TgaFileHeader.h"
+#include "lumivex/image/formats/TiffGreyAlpha.h"
+#include "lumivex/image/formats/TiffRgbaDecoding.h"
+#include "lumivex/image/formats/TiffScreening.h"
+#include "lumivex/image/formats/ToolsLog.h"
+
+#include <optional>
+
+namespace lvx {
+
+using korvo::String;
+
+namespace {
+
+constexpr auto largestSide = static_cast<unsigned>(largestPictureSide);
+
+// Logs and answers false for a size outside 1 .. 16000.
+bool hasSaneSize(uint64_t width, uint64_t height, const String& pathText)
+{
+    if (width >= 1 && width <= largestSide && height >= 1 && height <= largestSide)
+        return true;
+    logInsaneSize(pathText, static_cast<int64_t>(width), static_cast<int64_t>(height));
+    return false;
+}
+
+bool hasSaneSize(FIBITMAP* bitmap, const String& pathText)
+{
+    return hasSaneSize(FreeImage_GetWidth(bitmap), FreeImage_GetHeight(bitmap), pathText);
+}
+
+UBitmap loadBmp(const std::string& path, const String& pathText)
+{
+    const std::optional<SBmpHeader> header = readBmpHeader(path);
+    if (!header
+        || !hasSaneSize(static_cast<uint64_t>(header->width), static_cast<uint64_t>(header->height), pathText)
+        || !header->fileHoldsPixels())
+        return nullptr;
+    FileBytes bytes;
+    return readFileBytes(path, bytes) ? decodeBmp(bytes, *header) : nullptr;
+}
+
+UBitmap loadTga(const std::string& path, const String& pathText)
+{
+    const std::optional<STgaFileHeader> header = readTgaFileHeader(path);
+    if (!header || !hasSaneSize(header->header.width, header->header.height, pathText) || !header->fileHoldsPixels())
+        return nullptr;
+    FileBytes bytes;
+    return readFileBytes(path, bytes) ? decodeTga(bytes, *header) : nullptr;
+}
+
+// Screened before a decoder reads any of it, its header too: FreeImage
+// decodes the thumbnails along with a header.
+UBitmap loadTiff(int flags, const std::string& path, const String& pathText)
+{
+    const std::optional<STiffFileScreen> file = screenTiffFile(path);
+    if (!file || !hasSaneSize(file->size.width, file->size.height, pathText)
+        || file->decoder == ETiffDecoder::refused)
+        return nullptr;
+    if (file->decoder == ETiffDecoder::libtiffRgba)
+        return decodeTiffWithRgbaReader(path, *file, pathText);
+    UBitmap bitmap(FreeImage_Load(FIF_TIFF, path.c_str(), flags));
+    if (!bitmap || !isSixteenBitGreyWithAlpha(file->layout))
+        return bitmap;
+    if (!makeGreyWithAlphaPlain(bitmap.get()))
+        return nullptr;
+    if (file->layout.alpha == ETiffAlpha::associated)
+        divideColoursByAlpha(bitmap.get());
+    return bitmap;
+}
+
+UBitmap loadPng(int flags, const std::string& path, const String& pathText)
+{
+    const std::optional<SPngFile> file = readPngFile(path);
+    if (!file || !hasSaneSize(file->width, file->height, pathText) || !file->fileHoldsPixels())
+        return nullptr;
+    UBitmap bitmap;
+    if (file->largeAncillaryChunks.empty()) {
+        bitmap.reset(FreeImage_Load(FIF_PNG, path.c_str(), flags));
+    } else if (const std::optional<FileBytes> kept = readPngWithoutLargeChunks(path, *file)) {
+        bitmap = loadBitmapFromBytes(FIF_PNG, kept->data(), kept->size(), flags);
+    }
+    if (bitmap)
+        markTransparentGreyLevel(bitmap.get(), *file);
+    return bitmap;
+}
+
+// The header first where FreeImage reads it alone, so that a size outside
+// 1 .. 16000 is refused before the pixels are decoded.
+UBitmap loadHeaderFirst(FREE_IMAGE_FORMAT format, int flags, const std::string& path, const String& pathText)
+{
+    if (FreeImage_FIFSupportsNoPixels(format)) {
+        const UBitmap header(FreeImage_Load(format, path.c_str(), flags | FIF_LOAD_NOPIXELS));
+        if (!header || !hasSaneSize(header.get(), pathText))
+            return nullptr;
+    }
+    return UBitmap(FreeImage_Load(format, path.c_str(), flags));
+}
+
+}
+
+UBitmap loadBitmap(FREE_IMAGE_FORMAT format, int flags, const std::string& path, const String& pathText)
+{
+    int formatFlags = 0;
+    if (format == FIF_JPEG)
+        formatFlags = JPEG_CMYK;
+    else if (format == FIF_TIFF)
+        formatFlags = TIFF_CMYK;
+    UBitmap bitmap;
+    if (format == FIF_BMP)
+        bitmap = loadBmp(path, pathText);
+    else if (format == FIF_TARGA)
+        bitmap = loadTga(path, pathText);
+    else if (format == FIF_TIFF)
+        bitmap = loadTiff(flags | formatFlags, path, pathText);
+    else if (format == FIF_PNG)
+        bitmap = loadPng(flags, path, pathText);
+    else
+        bitmap = loadHeaderFirst(format, flags | formatFlags, path, pathText);
+    if (!bitmap)
+        return nullptr;
+    const FIICCPROFILE* profile = FreeImage_GetICCProfile(bitmap.get());
+    if (profile && (profile->flags & FIICC_COLOR_IS_CMYK)) {
+        logCmykPicture(pathText);
+        return nullptr;
+    }
+    if (!hasSaneSize(bitmap.get(), pathText) || !holdsPixels(bitmap.get()))
+        return nullptr;
+    return bitmap;
+}
+
+}

@@ -1,0 +1,30 @@
+// Loading a FreeImage bitmap with the picture tools' checks.
+#pragma once
+
+#include "lumivex/image/formats/FreeImageBitmap.h"
+
+#include "korvo/String.h"
+
+#include <string>
+
+namespace lvx {
+
+// The bitmap of the file in the format, or null. CMYK pictures are read
+// without conversion and then refused; a side outside 1 .. 16000 is refused
+// from the header when the format can read one alone, else after loading.
+// BMP, PNG, TGA and TIFF files are screened before their pixels are
+// decoded (BmpFileHeader.h, PngChunks.h, TgaFileHeader.h, TiffScreening.h):
+// one that cannot hold the pixels or chunks it declares is refused, and so
+// is a bitmap FreeImage gives without its pixels; a TIFF also when no
+// decoder decodes its layout of samples right. A TIFF whose layout FreeImage
+// gets wrong is decoded by libtiff's RGBA reader (TiffRgbaDecoding.h);
+// 16-bit grey TIFF with alpha from FreeImage is made plain
+// (TiffGreyAlpha.h), its colours divided by an associated alpha
+// (AssociatedAlpha.h). A PNG's ancillary chunks above libpng's own limit are
+// left out of what FreeImage reads. BMP and TGA pixels are decoded by
+// BmpDecoding.h and TgaDecoding.h, not by FreeImage. Size and CMYK refusals
+// are logged with the path. A grey PNG's transparent level is marked where
+// FreeImage put its pixels (PngGreyTransparency.h).
+UBitmap loadBitmap(FREE_IMAGE_FORMAT format, int flags, const std::string& path, const korvo::String& pathText);
+
+}

@@ -1,0 +1,149 @@
+#include "lumivex/image/formats/ExifThumbnail.h"
+
+#include "lumivex/image/formats/JpegMarkers.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace lvx {
+
+namespace {
+
+using Bytes = std::span<const uint8_t>;
+
+constexpr uint8_t app1 = 0xE1;
+constexpr std::array<uint8_t, 6> exifSignature = {'E', 'x', 'i', 'f', 0, 0};
+constexpr uint16_t tiffMagic = 42;
+constexpr size_t ifdEntryBytes = 12;
+constexpr uint16_t thumbnailOffsetTag = 0x0201;
+constexpr uint16_t thumbnailLengthTag = 0x0202;
+constexpr uint16_t shortType = 3;
+constexpr uint16_t longType = 4;
+
+// The markers from which on no Exif block may come: the frames, the scan
+// and the end of the image.
+bool endsHeader(uint8_t marker)
+{
+    return isJpegFrameMarker(marker) || marker == jpegStartOfScan || marker == jpegEndOfImage;
+}
+
+// The TIFF structure of the first Exif block before the first frame.
+Bytes findExifTiff(Bytes file)
+{
+    if (file.size() < 2 || file[0] != jpegMarkerByte || file[1] != jpegStartOfImage)
+        return {};
+    size_t position = 2;
+    while (position < file.size()) {
+        if (file[position] != jpegMarkerByte)
+            return {};
+        // Any number of fill bytes may come before a marker.
+        while (position < file.size() && file[position] == jpegMarkerByte)
+            ++position;
+        if (position >= file.size())
+            return {};
+        const uint8_t marker = file[position++];
+        if (endsHeader(marker))
+            return {};
+        if (isStandAloneJpegMarker(marker))
+            continue;
+        if (file.size() - position < 2)
+            return {};
+        const size_t length = size_t{file[position]} << 8 | file[position + 1];
+        if (length < 2 || length > file.size() - position)
+            return {};
+        const Bytes segment = file.subspan(position + 2, length - 2);
+        if (marker == app1 && segment.size() >= exifSignature.size()
+            && std::equal(exifSignature.begin(), exifSignature.end(), segment.begin()))
+            return segment.subspan(exifSignature.size());
+        position += length;
+    }
+    return {};
+}
+
+// Numbers of the TIFF structure in its byte order.
+class CTiffReader {
+public:
+    explicit CTiffReader(Bytes tiff, bool bigEndian) : m_tiff(tiff), m_bigEndian(bigEndian) {}
+
+    std::optional<uint16_t> read16(size_t offset) const
+    {
+        if (offset > m_tiff.size() || m_tiff.size() - offset < 2)
+            return std::nullopt;
+        const uint16_t first = m_tiff[offset];
+        const uint16_t second = m_tiff[offset + 1];
+        return static_cast<uint16_t>(m_bigEndian ? first << 8 | second : second << 8 | first);
+    }
+
+    std::optional<uint32_t> read32(size_t offset) const
+    {
+        const std::optional<uint16_t> first = read16(offset);
+        const std::optional<uint16_t> second = read16(offset + 2);
+        if (!first || !second)
+            return std::nullopt;
+        return m_bigEndian ? uint32_t{*first} << 16 | *second : uint32_t{*second} << 16 | *first;
+    }
+
+    // The value of a one-number SHORT or LONG entry.
+    std::optional<uint32_t> readValue(size_t entry) const
+    {
+        const std::optional<uint16_t> type = read16(entry + 2);
+        const std::optional<uint32_t> count = read32(entry + 4);
+        if (!type || count != 1u)
+            return std::nullopt;
+        if (*type == shortType)
+            return read16(entry + 8);
+        if (*type == longType)
+            return read32(entry + 8);
+        return std::nullopt;
+    }
+
+private:
+    Bytes m_tiff;
+    bool m_bigEndian;
+};
+
+// The offset of the IFD that follows the one at `ifd`; 0 when none does.
+std::optional<uint32_t> nextIfdOf(const CTiffReader& reader, size_t ifd)
+{
+    const std::optional<uint16_t> count = reader.read16(ifd);
+    if (!count)
+        return std::nullopt;
+    return reader.read32(ifd + 2 + size_t{*count} * ifdEntryBytes);
+}
+
+}
+
+std::span<const uint8_t> findExifThumbnail(std::span<const uint8_t> file)
+{
+    const Bytes tiff = findExifTiff(file);
+    if (tiff.size() < 8 || tiff[0] != tiff[1] || (tiff[0] != 'I' && tiff[0] != 'M'))
+        return {};
+    const CTiffReader reader(tiff, tiff[0] == 'M');
+    const std::optional<uint32_t> firstIfd = reader.read32(4);
+    if (reader.read16(2) != tiffMagic || !firstIfd)
+        return {};
+    const std::optional<uint32_t> secondIfd = nextIfdOf(reader, *firstIfd);
+    if (!secondIfd || *secondIfd == 0)
+        return {};
+    const std::optional<uint16_t> count = reader.read16(*secondIfd);
+    if (!count)
+        return {};
+    std::optional<uint32_t> offset;
+    std::optional<uint32_t> length;
+    for (size_t entry = size_t{*secondIfd} + 2, end = entry + size_t{*count} * ifdEntryBytes; entry < end;
+         entry += ifdEntryBytes) {
+        const std::optional<uint16_t> tag = reader.read16(entry);
+        if (!tag)
+            return {};
+        if (*tag == thumbnailOffsetTag)
+            offset = reader.readValue(entry);
+        else if (*tag == thumbnailLengthTag)
+            length = reader.readValue(entry);
+    }
+    if (!offset || !length || *length == 0 || *offset > tiff.size() || *length > tiff.size() - *offset)
+        return {};
+    return tiff.subspan(*offset, *length);
+}
+
+}

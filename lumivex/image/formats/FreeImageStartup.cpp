@@ -1,0 +1,19 @@
+#include "lumivex/image/formats/FreeImageStartup.h"
+
+#include <FreeImage.h>
+#include <mutex>
+
+namespace lvx {
+
+void initialiseFreeImage()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { FreeImage_Initialise(FALSE); });
+}
+
+void deinitialiseFreeImage()
+{
+    FreeImage_DeInitialise();
+}
+
+}

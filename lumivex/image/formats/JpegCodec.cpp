@@ -1,0 +1,153 @@
+#include "lumivex/image/formats/JpegCodec.h"
+
+#include "lumivex/image/formats/JpegRows.h"
+#include "lumivex/image/formats/JpegScanData.h"
+#include "lumivex/image/PictureImage.h"
+#include "lumivex/image/formats/PictureSides.h"
+#include "lumivex/image/formats/ToolsLog.h"
+#include "lumivex/image/formats/TurboJpegHandle.h"
+
+#include "korvo/Cast.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
+
+#include <new>
+#include <turbojpeg.h>
+
+namespace lvx {
+
+using korvo::P;
+using korvo::String;
+using namespace korvo::gui;
+
+namespace {
+
+unsigned long sizeOf(std::span<const uint8_t> bytes)
+{
+    return static_cast<unsigned long>(bytes.size());
+}
+
+// Blue, green, red in bytes 0 to 2 of four: the working layout, whatever
+// its alpha.
+bool hasWorkingLayout(const IRGBAPixelFormat& format)
+{
+    return format.getBitsPerPixel() == 32 && format.getRedBits() == 8 && format.getRedShift() == 16
+        && format.getGreenBits() == 8 && format.getGreenShift() == 8 && format.getBlueBits() == 8
+        && format.getBlueShift() == 0;
+}
+
+// Red, green and blue alike in every pixel of the rows.
+bool isGrey(const uint8_t* lowest, int32_t width, int32_t height, int32_t rowBytes)
+{
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* pixel = lowest + int64_t{y} * rowBytes;
+        for (int32_t x = 0; x < width; ++x, pixel += 4) {
+            if (pixel[0] != pixel[1] || pixel[1] != pixel[2])
+                return false;
+        }
+    }
+    return true;
+}
+
+}
+
+void CJpegBytes::STurboFree::operator()(uint8_t* bytes) const
+{
+    tjFree(bytes);
+}
+
+CJpegBytes::CJpegBytes(unsigned char* data, unsigned long size) : m_turboBytes(data), m_size(size)
+{
+}
+
+CJpegBytes::CJpegBytes(ULargeBuffer buffer, unsigned long size) : m_largeBytes(std::move(buffer)), m_size(size)
+{
+}
+
+P<IImage> decodeJpeg(std::span<const uint8_t> bytes, const String& path)
+{
+    CTurboJpeg decoder(tjInitDecompress());
+    int width = 0;
+    int height = 0;
+    int subsampling = 0;
+    int colorspace = 0;
+    if (!decoder.get()
+        || tjDecompressHeader3(decoder.get(), bytes.data(), sizeOf(bytes), &width, &height, &subsampling,
+                               &colorspace)
+            != 0)
+        return nullptr;
+    if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK) {
+        logCmykPicture(path);
+        return nullptr;
+    }
+    if (width < 1 || width > largestPictureSide || height < 1 || height > largestPictureSide) {
+        logInsaneSize(path, width, height);
+        return nullptr;
+    }
+    if (!jpegHoldsFirstBlockRow(bytes))
+        return nullptr;
+    // libturbojpeg writes every X byte as 0xFF.
+    const P<IRGBAImage> image =
+        newPictureImageForSetPadding({width, height}, *newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 0, 24));
+    if (!decodeJpegRows(decoder, bytes, image->getFirstRow(), {width, height}, image->getStride(),
+                        EJpegWarnings::accepted))
+        return nullptr;
+    image->setOpaque(true);
+    return image;
+}
+
+CJpegBytes encodeJpeg(IImage& image, int32_t quality)
+{
+    P<IRGBAImage> source(korvo::cast<IRGBAImage>(&image));
+    if (!source || !hasWorkingLayout(*source->getRGBAPixelFormat()))
+        source = newRGBAImageFrom(image, *newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24));
+    const korvo::CSize size = source->getSize();
+    // Rows that run upwards in memory are handed over from the lowest.
+    const int32_t stride = source->getStride();
+    const uint8_t* lowest =
+        stride >= 0 ? source->getFirstRow() : source->getFirstRow() + int64_t{stride} * (size.height - 1);
+    const int flags = stride >= 0 ? 0 : TJFLAG_BOTTOMUP;
+    const int32_t rowBytes = stride >= 0 ? stride : -stride;
+    const int subsampling = isGrey(lowest, size.width, size.height, rowBytes) ? TJSAMP_GRAY : TJSAMP_420;
+    // Room for the largest result up front: growing the buffer while
+    // encoding would copy it and touch fresh memory each time.
+    const unsigned long capacity = tjBufSize(size.width, size.height, subsampling);
+    if (capacity == static_cast<unsigned long>(-1))
+        return {};
+    ULargeBuffer buffer;
+    try {
+        buffer = allocateLargeBuffer(capacity);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    CTurboJpeg encoder(tjInitCompress());
+    unsigned char* data = buffer.get();
+    unsigned long dataSize = capacity;
+    if (!encoder.get()
+        || tjCompress2(encoder.get(), lowest, size.width, rowBytes, size.height, TJPF_BGRX, &data, &dataSize,
+                       subsampling, quality, flags | TJFLAG_NOREALLOC)
+            != 0)
+        return {};
+    return {std::move(buffer), dataSize};
+}
+
+CJpegBytes turnJpeg(std::span<const uint8_t> bytes, EQuarterTurn turn)
+{
+    CTurboJpeg transformer(tjInitTransform());
+    tjtransform transform{};
+    transform.op = turn == EQuarterTurn::clockwise ? TJXOP_ROT90
+        : turn == EQuarterTurn::half               ? TJXOP_ROT180
+                                                   : TJXOP_ROT270;
+    // Edge blocks that are not whole would be left unturned or cut off.
+    transform.options = TJXOPT_PERFECT;
+    unsigned char* data = nullptr;
+    unsigned long dataSize = 0;
+    if (!transformer.get()
+        || tjTransform(transformer.get(), bytes.data(), sizeOf(bytes), 1, &data, &dataSize, &transform, 0) != 0) {
+        tjFree(data);
+        return {};
+    }
+    return {data, dataSize};
+}
+
+}

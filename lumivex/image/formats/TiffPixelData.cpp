@@ -1,0 +1,134 @@
+#include "lumivex/image/formats/TiffPixelData.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace lvx {
+
+namespace {
+
+constexpr uint64_t compressionNone = 1;
+
+// More strips or tiles than any picture of up to 16000 x 16000 pixels
+// needs.
+constexpr uint64_t mostBlocks = uint64_t{1} << 24;
+
+constexpr uint64_t tiffLargest = std::numeric_limits<uint64_t>::max();
+
+uint64_t saturatingProduct(uint64_t left, uint64_t right)
+{
+    uint64_t product = 0;
+    return __builtin_mul_overflow(left, right, &product) ? tiffLargest : product;
+}
+
+uint64_t saturatingSum(uint64_t left, uint64_t right)
+{
+    uint64_t sum = 0;
+    return __builtin_add_overflow(left, right, &sum) ? tiffLargest : sum;
+}
+
+uint64_t roundedUpQuotient(uint64_t dividend, uint64_t divisor)
+{
+    return dividend / divisor + (dividend % divisor != 0 ? 1 : 0);
+}
+
+// The most bytes of pixels that one stored byte can stand for.
+uint64_t largestExpansion(uint64_t compression, uint64_t photometric, uint64_t pixelBits, uint64_t rowBytes)
+{
+    switch (compression) {
+    case compressionNone:
+        // Subsampled YCbCr: at the most 16 luma samples share 2 chroma ones.
+        return photometric == tiffphotometric::yCbCr ? 3 : 1;
+    case 32773: // PackBits: a two-byte run repeats a byte 128 times
+        return 64;
+    case 5: // LZW: a code of 9 bits or more stands for at most 4096 bytes
+        return 3641;
+    case 8:
+    case 32946: // Deflate: at most 258 bytes a 2-bit code
+        return 1032;
+    case 6:
+    case 7: // JPEG: at least one bit an 8 x 8 block, 512 pixels a byte
+        return saturatingProduct(64, pixelBits);
+    case 2:
+    case 3:
+    case 4:
+    case 32771: // CCITT: at least one bit a row
+        return saturatingProduct(8, rowBytes);
+    default:
+        return 65536;
+    }
+}
+
+// The picture's strips or tiles.
+struct STiffBlocks {
+    uint64_t count = 0;
+    uint64_t pixelBits = 0;
+    // Bytes of a block's row.
+    uint64_t rowBytes = 0;
+    // The picture's bytes uncompressed, tiles with their margins.
+    uint64_t pictureBytes = 0;
+};
+
+std::optional<STiffBlocks> blocksOf(CTiffDirectory& directory, const STiffSampleLayout& layout,
+                                    STiffPictureSize size)
+{
+    if (layout.samplesPerPixel < 1 || layout.bitsPerSample < 1)
+        return std::nullopt;
+    const bool separate = layout.planes == ETiffPlanes::separate;
+    STiffBlocks blocks;
+    const uint64_t planes = separate ? layout.samplesPerPixel : 1;
+    blocks.pixelBits =
+        separate ? layout.bitsPerSample : saturatingProduct(layout.bitsPerSample, layout.samplesPerPixel);
+    if (layout.blocks == ETiffBlocks::tiles) {
+        const std::optional<uint64_t> tileWidth = directory.value(tifftag::tileWidth, 0);
+        const std::optional<uint64_t> tileLength = directory.value(tifftag::tileLength, 0);
+        if (!tileWidth || !tileLength || *tileWidth == 0 || *tileLength == 0)
+            return std::nullopt;
+        blocks.count = saturatingProduct(saturatingProduct(roundedUpQuotient(size.width, *tileWidth),
+                                                           roundedUpQuotient(size.height, *tileLength)),
+                                         planes);
+        blocks.rowBytes = roundedUpQuotient(saturatingProduct(*tileWidth, blocks.pixelBits), 8);
+        blocks.pictureBytes = saturatingProduct(blocks.count, saturatingProduct(blocks.rowBytes, *tileLength));
+    } else {
+        const std::optional<uint64_t> rowsPerStrip = directory.value(tifftag::rowsPerStrip, size.height);
+        if (!rowsPerStrip || *rowsPerStrip == 0)
+            return std::nullopt;
+        blocks.count =
+            saturatingProduct(roundedUpQuotient(size.height, std::min(*rowsPerStrip, size.height)), planes);
+        blocks.rowBytes = roundedUpQuotient(saturatingProduct(size.width, blocks.pixelBits), 8);
+        blocks.pictureBytes = saturatingProduct(planes, saturatingProduct(size.height, blocks.rowBytes));
+    }
+    if (blocks.count > mostBlocks)
+        return std::nullopt;
+    return blocks;
+}
+
+}
+
+bool tiffDirectoryHoldsPixels(CTiffDirectory& directory, const STiffSampleLayout& layout, STiffPictureSize size,
+                              uint64_t fileSize)
+{
+    const std::optional<uint64_t> compression = directory.value(tifftag::compression, compressionNone);
+    if (!compression || size.width < 1 || size.height < 1)
+        return false;
+    const bool tiled = layout.blocks == ETiffBlocks::tiles;
+    const std::optional<STiffBlocks> blocks = blocksOf(directory, layout, size);
+    std::vector<uint64_t> offsets;
+    std::vector<uint64_t> byteCounts;
+    if (!blocks || !directory.values(tiled ? tifftag::tileOffsets : tifftag::stripOffsets, blocks->count, offsets)
+        || !directory.values(tiled ? tifftag::tileByteCounts : tifftag::stripByteCounts, blocks->count, byteCounts))
+        return false;
+    uint64_t storedBytes = 0;
+    for (uint64_t block = 0; block < blocks->count; ++block) {
+        if (byteCounts[block] == 0 || offsets[block] > fileSize || byteCounts[block] > fileSize - offsets[block])
+            return false;
+        storedBytes = saturatingSum(storedBytes, byteCounts[block]);
+    }
+    const uint64_t expansion =
+        largestExpansion(*compression, layout.photometric, blocks->pixelBits, blocks->rowBytes);
+    return saturatingProduct(storedBytes, expansion) >= blocks->pictureBytes;
+}
+
+}

@@ -1,0 +1,28 @@
+// Whether a TIFF directory holds the pixel data of its picture, checked
+// before FreeImage decodes it: libtiff decodes a picture whose strips or
+// tiles lie past the file's end, or are far too few bytes for it, at full
+// size into a black picture (a file of a few bytes that declares
+// 16000 x 16000 pixels takes seconds and a gigabyte).
+//
+// Every strip or tile must be in the file, and together they must be able
+// to hold the picture: uncompressed, all its bytes; compressed, its bytes
+// divided by the most one stored byte of that compression can stand for.
+#pragma once
+
+#include "lumivex/image/formats/TiffDirectory.h"
+#include "lumivex/image/formats/TiffSampleLayout.h"
+
+#include <cstdint>
+
+namespace lvx {
+
+struct STiffPictureSize {
+    uint64_t width = 0;
+    uint64_t height = 0;
+};
+
+// False also when an entry it needs is missing or cannot be read.
+bool tiffDirectoryHoldsPixels(CTiffDirectory& directory, const STiffSampleLayout& layout, STiffPictureSize size,
+                              uint64_t fileSize);
+
+}

@@ -1,0 +1,31 @@
+// The TIFF pictures of the layouts FreeImage gets wrong, decoded with
+// libtiff's RGBA reader (TiffSampleLayout.h says which), into the bitmap
+// FreeImage would give for them: 32 bits a pixel, rows from the bottom,
+// marked transparent when the picture has an alpha. FreeImage reads TIFF
+// files with the same libtiff, so no library is added to the process.
+//
+// The reader decodes the file's first directory, read from its bytes in
+// memory (TiffMemoryReader.h), and applies the file's orientation; it
+// takes the first extra sample as the alpha when it is declared one, and
+// in RGB any fourth sample, as FreeImage does. A plain alpha is kept as it
+// is stored, an associated one made plain (AssociatedAlpha.h); palette
+// indices with an alpha are read as grey levels and coloured from the
+// palette (an 8-bit palette as it is when none of its entries is over
+// 255, as libtiff and FreeImage take it).
+#pragma once
+
+#include "lumivex/image/formats/FreeImageBitmap.h"
+#include "lumivex/image/formats/TiffScreening.h"
+
+#include "korvo/String.h"
+
+#include <string>
+
+namespace lvx {
+
+// Null when the file cannot be read, libtiff reads its first directory
+// otherwise than the screen did, or fails on it (logged with the path).
+UBitmap decodeTiffWithRgbaReader(const std::string& path, const STiffFileScreen& file,
+                                 const korvo::String& pathText);
+
+}

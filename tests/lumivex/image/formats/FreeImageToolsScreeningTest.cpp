@@ -1,0 +1,253 @@
+#include "PictureFormFixture.h"
+#include "lumivex/image/PictureToolsFixture.h"
+
+namespace {
+
+using namespace picturetest;
+
+class FreeImageToolsScreening : public PictureFormTest {};
+
+constexpr uint16_t tiffShort = 3;
+constexpr uint32_t rgbPhotometric = 2;
+
+// The fields of an RGB picture of 8-bit samples, before its strips or tiles.
+std::vector<STiffField> rgbFields(uint32_t width, uint32_t height, uint32_t compression)
+{
+    return {{256, 4, {width}},
+            {257, 4, {height}},
+            {258, tiffShort, {8, 8, 8}},
+            {259, tiffShort, {compression}},
+            {262, tiffShort, {rgbPhotometric}}};
+}
+
+// The RGB strips of the 4 x 4 picture whose rows are red, green, blue and
+// dark blue, one strip a row from byte 8 on.
+std::string rgbRows()
+{
+    std::string rows;
+    for (const SPixel pixel : {pureRed, pureGreen, pureBlue, darkBlue})
+        for (int x = 0; x < 4; ++x)
+            rows += bytesOf({pixel.red, pixel.green, pixel.blue});
+    return rows;
+}
+
+std::vector<STiffField> rowStrips(std::vector<uint32_t> offsets, std::vector<uint32_t> byteCounts)
+{
+    std::vector<STiffField> fields = rgbFields(4, 4, 1);
+    fields.push_back({273, 4, std::move(offsets)});
+    fields.push_back({277, tiffShort, {3}});
+    fields.push_back({278, 4, {1}});
+    if (!byteCounts.empty())
+        fields.push_back({279, 4, std::move(byteCounts)});
+    return fields;
+}
+
+Pixels rowColours()
+{
+    Pixels pixels;
+    for (const SPixel pixel : {pureRed, pureGreen, pureBlue, darkBlue})
+        pixels.insert(pixels.end(), 4, pixel);
+    return pixels;
+}
+
+// A 32 x 32 picture of 16 x 16 tiles, red, green, blue and dark blue; the
+// tiles' offsets as given, their byte counts all theirs.
+std::string tiledTiff(const std::vector<uint32_t>& offsets)
+{
+    std::string tiles;
+    for (const SPixel pixel : {pureRed, pureGreen, pureBlue, darkBlue})
+        for (int index = 0; index < 16 * 16; ++index)
+            tiles += bytesOf({pixel.red, pixel.green, pixel.blue});
+    std::vector<STiffField> fields = rgbFields(32, 32, 1);
+    fields.push_back({277, tiffShort, {3}});
+    fields.push_back({322, tiffShort, {16}});
+    fields.push_back({323, tiffShort, {16}});
+    fields.push_back({324, 4, offsets});
+    fields.push_back({325, 4, {768, 768, 768, 768}});
+    return tiffFile(fields, tiles);
+}
+
+Pixels tileColours()
+{
+    Pixels pixels;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            pixels.push_back(y < 16 ? (x < 16 ? pureRed : pureGreen) : (x < 16 ? pureBlue : darkBlue));
+    return pixels;
+}
+
+// A strip-based picture of 16000 x 16000 pixels with one strip.
+std::string hugeTiff(uint32_t compression, uint32_t stripBytes, const std::string& data)
+{
+    std::vector<STiffField> fields = rgbFields(16000, 16000, compression);
+    fields.push_back({273, 4, {8}});
+    fields.push_back({277, tiffShort, {3}});
+    fields.push_back({278, 4, {16000}});
+    fields.push_back({279, 4, {stripBytes}});
+    return tiffFile(fields, data);
+}
+
+std::string repeated(const std::string& bytes, int count)
+{
+    std::string all;
+    for (int index = 0; index < count; ++index)
+        all += bytes;
+    return all;
+}
+
+// Packets of 128 pixels of the colour.
+std::string tgaRunLengthPackets(int count, SPixel pixel)
+{
+    return repeated(bytesOf({0xFF}) + bgr(pixel), count);
+}
+
+// Regression: a file of a few bytes that declares 16000 x 16000 pixels was
+// decoded at full size (seconds and a gigabyte each) into a black picture
+// and thumbnail reported as a success.
+TEST_F(FreeImageToolsScreening, refusesFilesThatCannotHoldThePixelsTheyDeclare)
+{
+    const std::string rows24 = bmpRows({bgr(pureRed) + bgr(pureGreen), bgr(pureBlue) + bgr(darkBlue)}, 2);
+    const std::string table2 = bgra(pureRed, 0) + bgra(pureGreen, 0);
+    const std::string rgbTiffRows = rgbRows();
+    const STgaForm hugeTga = STgaForm().withType(2, 32).withSize(16000, 16000);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"a.bmp", bmpFile(SBmpForm().withSize(16000, 16000).withBits(32), "")},
+        {"a.bmp", bmpFile(SBmpForm().withBits(24), rows24.substr(0, rows24.size() - 3))},
+        {"a.bmp",
+         bmpFile(SBmpForm().withSize(16000, 16000).withBits(8).withCompression(1).withColours(table2, 2),
+                 std::string(100, '\0'))},
+        {"a.tga", tgaFile(hugeTga, "", "")},
+        {"a.tga", tgaFile(STgaForm(), "", std::string(11, '\x40'))},
+        {"a.tga", tgaFile(STgaForm(hugeTga).withType(10, 32), "", std::string(1000, '\xFF'))},
+        {"a.tif", hugeTiff(1, 768000000, "")},
+        {"a.tif", hugeTiff(5, 100, std::string(100, '\0'))},
+        {"a.tif", tiffFile(rowStrips({8, 20, 32, 44}, {12, 12, 12, 11}), rgbTiffRows.substr(0, 47))},
+        {"a.tif", tiffFile(rowStrips({8, 20}, {12, 12}), rgbTiffRows)},
+        {"a.tif", tiffFile(rowStrips({8, 20, 32, 44}, {12, 12, 0, 12}), rgbTiffRows)},
+        {"a.tif", tiffFile(rowStrips({8, 20, 32, 4000}, {12, 12, 12, 12}), rgbTiffRows)},
+        {"a.tif", tiledTiff({8, 776, 1544, 2312 + 4000})},
+        {"a.tif", tiffFile(rowStrips({8, 20, 32, 44}, {}), rgbTiffRows)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " of " << c.bytes.size() << " bytes");
+        expectRefused(c.name, c.bytes);
+    }
+    EXPECT_TRUE(log->entries.empty());
+}
+
+TEST_F(FreeImageToolsScreening, loadsFilesThatJustHoldTheirPixels)
+{
+    const Pixels fourColours = {pureRed, pureGreen, pureBlue, darkBlue};
+    const std::string rows24 = bmpRows({bgr(pureRed) + bgr(pureGreen), bgr(pureBlue) + bgr(darkBlue)}, 2);
+    Pixels halves(128, pureRed);
+    halves.insert(halves.end(), 128, pureBlue);
+    const std::string rows = rgbRows();
+    // Planes of red, green and blue samples, one strip each.
+    std::string planes;
+    for (const auto sample : {&SPixel::red, &SPixel::green, &SPixel::blue})
+        for (const SPixel pixel : rowColours())
+            planes += static_cast<char>(pixel.*sample);
+    std::vector<STiffField> planar = rgbFields(4, 4, 1);
+    planar.push_back({273, 4, {8, 24, 40}});
+    planar.push_back({277, tiffShort, {3}});
+    planar.push_back({278, 4, {4}});
+    planar.push_back({279, 4, {16, 16, 16}});
+    planar.push_back({284, tiffShort, {2}});
+    const struct {
+        const char* name;
+        std::string bytes;
+        Pixels expected;
+        int32_t width;
+    } cases[] = {
+        // The last row in the file, the top one, without its padding.
+        {"a.bmp", bmpFile(SBmpForm().withBits(24), rows24.substr(0, rows24.size() - 2)), fourColours, 2},
+        {"a.tga", tgaFile(STgaForm(), "", bgr(pureRed) + bgr(pureGreen) + bgr(pureBlue) + bgr(darkBlue)),
+         fourColours, 2},
+        {"a.tga",
+         tgaFile(STgaForm().withType(10, 24).withSize(128, 2), "",
+                 tgaRunLengthPackets(1, pureRed) + tgaRunLengthPackets(1, pureBlue)),
+         halves, 128},
+        {"a.tga",
+         tgaFile(STgaForm().withType(10, 24).withSize(16, 16), "",
+                 tgaRunLengthPackets(1, pureRed) + tgaRunLengthPackets(1, pureBlue)),
+         halves, 16},
+        {"a.tga",
+         tgaFile(STgaForm().withType(9, 8).withSize(16, 16).withColourMap(0, 2, 24), bgr(pureRed) + bgr(pureBlue),
+                 repeated(bytesOf({0x8F, 0}), 8) + repeated(bytesOf({0x8F, 1}), 8)),
+         halves, 16},
+        {"a.tif", tiffFile(rowStrips({8, 20, 32, 44}, {12, 12, 12, 12}), rows), rowColours(), 4},
+        {"a.tif", tiffFile(rowStrips({8, 20, 32, 44}, {12, 12, 12, 12}), rows, true), rowColours(), 4},
+        {"a.tif", tiledTiff({8, 776, 1544, 2312}), tileColours(), 32},
+        {"a.tif", tiffFile(planar, planes), rowColours(), 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " of " << c.bytes.size() << " bytes");
+        expectLoads(c.name, c.bytes, 0, c.expected, c.width);
+    }
+    EXPECT_TRUE(log->entries.empty());
+}
+
+// The bounds on what a stored byte can stand for hold for pictures of one
+// colour, which each compression packs tightest.
+TEST_F(FreeImageToolsScreening, loadsPicturesOfOneColourInEveryTiffCompression)
+{
+    const Bitmap white = makeBitmap(1024, 1024, 24, [](int32_t, int32_t) { return SPixel{255, 255, 255, 255}; });
+    const Bitmap bilevel(FreeImage_Threshold(white.get(), 128));
+    const struct {
+        const char* name;
+        FIBITMAP* bitmap;
+        int flags;
+    } cases[] = {
+        {"none", white.get(), TIFF_NONE},
+        {"PackBits", white.get(), TIFF_PACKBITS},
+        {"LZW", white.get(), TIFF_LZW},
+        {"Deflate", white.get(), TIFF_DEFLATE},
+        {"Adobe Deflate", white.get(), TIFF_ADOBE_DEFLATE},
+        {"JPEG", white.get(), TIFF_JPEG},
+        {"CCITT group 3", bilevel.get(), TIFF_CCITTFAX3},
+        {"CCITT group 4", bilevel.get(), TIFF_CCITTFAX4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        saveWithFreeImage(c.bitmap, FIF_TIFF, "white.tif", c.flags);
+        const korvo::P<korvo::gui::IImage> image = tools->loadImage(*uri("white.tif"), nullptr);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->getSize(), (korvo::CSize{1024, 1024}));
+        EXPECT_EQ(pixelAt(*image, 1023, 1023), (SPixel{255, 255, 255, 255}));
+        EXPECT_TRUE(tools->loadThumbnail(*uri("white.tif"), 80));
+    }
+}
+
+// Regression: FreeImage stopped the program on an assertion for a TIFF of
+// separate planes of samples under a byte; the same picture in one plane
+// loads.
+TEST_F(FreeImageToolsScreening, refusesSeparatePlanesOfSamplesUnderAByte)
+{
+    for (const uint32_t bits : {1u, 4u}) {
+        SCOPED_TRACE(bits);
+        // 8 x 2 grey pixels.
+        const uint32_t byteCount = 2 * bits;
+        const auto tiff = [&](uint32_t planar) {
+            return tiffFile({{256, 4, {8}},
+                             {257, 4, {2}},
+                             {258, tiffShort, {bits}},
+                             {259, tiffShort, {1}},
+                             {262, tiffShort, {1}},
+                             {273, 4, {8}},
+                             {277, tiffShort, {1}},
+                             {278, 4, {2}},
+                             {279, 4, {byteCount}},
+                             {284, tiffShort, {planar}}},
+                            std::string(byteCount, '\x5A'));
+        };
+        testsupport::writeText(path("a.tif"), tiff(1));
+        EXPECT_TRUE(tools->loadImage(*uri("a.tif"), nullptr));
+        expectRefused("a.tif", tiff(2));
+    }
+    EXPECT_TRUE(log->entries.empty());
+}
+
+}
