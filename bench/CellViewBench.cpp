@@ -15,10 +15,10 @@
 #include "korvo/gui/cellview/CCellViewContentPanel.h"
 #include "korvo/gui/cellview/CGenericCellViewModel.h"
 #include "korvo/gui/cellview/CTextCellViewColumn.h"
-#include "support/FakeWindowSystem.h"
+#include "support/gui/FakeWindowSystem.h"
 #include "support/MedianReporter.h"
 #include "support/ScopedMutexFactory.h"
-#include "support/TestWindows.h"
+#include "support/gui/TestWindows.h"
 
 #include <benchmark/benchmark.h>
 

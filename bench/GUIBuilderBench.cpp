@@ -9,11 +9,11 @@
 #include "korvo/gui/builder/GUIComponentKinds.h"
 #include "korvo/gui/window/WindowSystemTable.h"
 
-#include "support/FakeWindowSystem.h"
+#include "support/gui/FakeWindowSystem.h"
 #include "support/MedianReporter.h"
 #include "support/MemoryStreams.h"
 #include "support/ScopedMutexFactory.h"
-#include "support/TestWindows.h"
+#include "support/gui/TestWindows.h"
 
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>

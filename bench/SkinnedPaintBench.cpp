@@ -23,10 +23,10 @@
 #include "korvo/gui/widgets/CTextTools.h"
 #include "korvo/gui/window/CVirtualWindowParent.h"
 
-#include "support/FakeWindowSystem.h"
+#include "support/gui/FakeWindowSystem.h"
 #include "support/MedianReporter.h"
 #include "support/ScopedMutexFactory.h"
-#include "support/TestWindows.h"
+#include "support/gui/TestWindows.h"
 #include "support/display/PinnedFonts.h"
 
 #include <benchmark/benchmark.h>

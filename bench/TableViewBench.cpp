@@ -11,7 +11,7 @@
 #include "support/ScopedMutexFactory.h"
 #include "support/TestKeyboardManager.h"
 #include "support/TestSystem.h"
-#include "support/TestWindows.h"
+#include "support/gui/TestWindows.h"
 #include "support/display/PumpMessages.h"
 
 #include "winapi/comctl32.h"

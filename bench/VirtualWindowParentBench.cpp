@@ -11,7 +11,7 @@
 #include "support/FakeTimerManager.h"
 #include "support/MedianReporter.h"
 #include "support/Noise.h"
-#include "support/TestWindows.h"
+#include "support/gui/TestWindows.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,10 +9,10 @@
 // quadratic), the search at most twice the plain walk.
 #include "korvo/gui/window/CWindow.h"
 
-#include "support/FakeWindowSystem.h"
+#include "support/gui/FakeWindowSystem.h"
 #include "support/MedianReporter.h"
 #include "support/ScopedMutexFactory.h"
-#include "support/TestWindows.h"
+#include "support/gui/TestWindows.h"
 
 #include <benchmark/benchmark.h>
 

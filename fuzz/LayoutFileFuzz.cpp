@@ -9,10 +9,10 @@
 #include "korvo/Errors.h"
 #include "korvo/StreamManager.h"
 #include "korvo/gui/builder/CGUIBuilder.h"
-#include "support/FakeWindowSystem.h"
+#include "support/gui/FakeWindowSystem.h"
 #include "support/MemoryStreams.h"
 #include "support/ScopedMutexFactory.h"
-#include "support/TestWindows.h"
+#include "support/gui/TestWindows.h"
 
 #include <string>
 #include <vector>

@@ -10,7 +10,7 @@
 #include "korvo/gui/image/ImageAnimationLoader.h"
 #include "korvo/gui/image/TGAImageLoader.h"
 #include "korvo/gui/skinned/SkinPackage.h"
-#include "support/FakeWindowSystem.h"
+#include "support/gui/FakeWindowSystem.h"
 #include "support/MemoryStreams.h"
 #include "support/ScopedMutexFactory.h"
 

@@ -6,7 +6,7 @@
 #include "korvo/StreamManager.h"
 #include "korvo/gui/builder/CGUIBuilder.h"
 #include "korvo/windows/DiskStreamFactory.h"
-#include "support/FakeWindowSystemTest.h"
+#include "support/gui/FakeWindowSystemTest.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -13,9 +13,9 @@
 #include "korvo/gui/builder/CGUIBuilder.h"
 #include "korvo/gui/widgets/Button.h"
 #include "korvo/gui/window/MessageBox.h"
-#include "support/FakeWindowSystemTest.h"
+#include "support/gui/FakeWindowSystemTest.h"
 #include "support/MemoryStreams.h"
-#include "support/RecordingFrameCore.h"
+#include "support/gui/RecordingFrameCore.h"
 #include "support/StringText.h"
 #include "support/TestSystem.h"
 

@@ -12,7 +12,7 @@
 #include "lumivex/shell/wx/WxHost.h"
 #include "lumivex/util/FileNameText.h"
 #include "support/FileText.h"
-#include "support/RecordingDraw.h"
+#include "support/gui/RecordingDraw.h"
 
 #include "winapi/user32.h"
 

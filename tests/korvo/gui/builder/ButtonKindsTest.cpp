@@ -8,8 +8,8 @@
 #include "korvo/gui/widgets/CImageButton.h"
 #include "korvo/gui/widgets/CSelectField.h"
 #include "korvo/gui/window/ModalFrameWindow.h"
-#include "support/RecordingButtonCores.h"
-#include "support/RecordingChoiceCores.h"
+#include "support/gui/RecordingButtonCores.h"
+#include "support/gui/RecordingChoiceCores.h"
 
 #include <gtest/gtest.h>
 

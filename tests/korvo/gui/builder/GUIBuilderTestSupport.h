@@ -11,9 +11,9 @@
 #include "korvo/gui/image/LoaderTestSupport.h"
 #include "korvo/gui/widgets/CButton.h"
 #include "korvo/gui/window/WindowSequence.h"
-#include "support/FakeWindowSystemTest.h"
+#include "support/gui/FakeWindowSystemTest.h"
 #include "support/StringText.h"
-#include "support/TestWindows.h"
+#include "support/gui/TestWindows.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "korvo/gui/widgets/CProgressBar.h"
 #include "korvo/gui/widgets/CTextArea.h"
 #include "korvo/gui/widgets/CTextField.h"
-#include "support/RecordingProgressBarCore.h"
-#include "support/RecordingTextCores.h"
+#include "support/gui/RecordingProgressBarCore.h"
+#include "support/gui/RecordingTextCores.h"
 
 #include <gtest/gtest.h>
 

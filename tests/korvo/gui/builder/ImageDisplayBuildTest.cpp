@@ -3,7 +3,7 @@
 #include "korvo/gui/image/TGATestFiles.h"
 
 #include "korvo/gui/widgets/CImageDisplay.h"
-#include "support/RecordingImageDisplayCore.h"
+#include "support/gui/RecordingImageDisplayCore.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "korvo/gui/cellview/CImageCellViewColumn.h"
 #include "korvo/gui/cellview/CTextCellViewColumnHeader.h"
 #include "korvo/gui/widgets/CCanvasWindow.h"
-#include "support/FakeWindowSystemTest.h"
-#include "support/RecordingDraw.h"
+#include "support/gui/FakeWindowSystemTest.h"
+#include "support/gui/RecordingDraw.h"
 
 #include <gtest/gtest.h>
 

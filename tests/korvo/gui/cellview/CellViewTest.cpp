@@ -7,8 +7,8 @@
 #include "korvo/gui/cellview/CTextCellViewColumn.h"
 #include "korvo/gui/cellview/CTextCellViewColumnHeader.h"
 #include "korvo/gui/widgets/ScrollPanel.h"
-#include "support/FakeWindowSystemTest.h"
-#include "support/RecordingDraw.h"
+#include "support/gui/FakeWindowSystemTest.h"
+#include "support/gui/RecordingDraw.h"
 #include "support/TestKeyboardManager.h"
 
 #include <gtest/gtest.h>

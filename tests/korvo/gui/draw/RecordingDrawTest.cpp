@@ -1,4 +1,4 @@
-#include "support/RecordingDraw.h"
+#include "support/gui/RecordingDraw.h"
 
 #include "korvo/Errors.h"
 #include "korvo/P.h"

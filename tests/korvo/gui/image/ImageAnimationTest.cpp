@@ -10,7 +10,7 @@
 #include "korvo/gui/image/TGAImageLoader.h"
 
 #include "support/ByteInStream.h"
-#include "support/RecordingDraw.h"
+#include "support/gui/RecordingDraw.h"
 #include "support/StringText.h"
 
 #include <gtest/gtest.h>

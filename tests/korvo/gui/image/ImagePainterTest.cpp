@@ -3,7 +3,7 @@
 #include "korvo/gui/image/RGBAImage.h"
 
 #include "korvo/gui/image/ImageTestSupport.h"
-#include "support/RecordingDraw.h"
+#include "support/gui/RecordingDraw.h"
 
 #include <gtest/gtest.h>
 

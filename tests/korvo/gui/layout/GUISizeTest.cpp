@@ -1,7 +1,7 @@
 #include "korvo/gui/layout/GUISize.h"
 #include "korvo/gui/layout/GUISizeLimits.h"
 
-#include "support/FakeWindowSystemTest.h"
+#include "support/gui/FakeWindowSystemTest.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "korvo/gui/layout/CGrowLayoutSizeLink.h"
 #include "korvo/gui/layout/CGrowLayoutSpace.h"
 #include "korvo/gui/layout/CLayoutGroup.h"
-#include "support/TestWindows.h"
+#include "support/gui/TestWindows.h"
 
 #include <gtest/gtest.h>
 

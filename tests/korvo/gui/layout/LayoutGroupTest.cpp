@@ -1,6 +1,6 @@
 #include "korvo/gui/layout/CLayoutGroup.h"
 
-#include "support/RecordingLayout.h"
+#include "support/gui/RecordingLayout.h"
 #include "support/StringText.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "korvo/gui/menu/CWindowMenu.h"
 
 #include "korvo/Array.h"
-#include "support/FakeWindowSystemTest.h"
+#include "support/gui/FakeWindowSystemTest.h"
 #include "support/StringText.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "korvo/Object.h"
 #include "korvo/gui/menu/WindowMenu.h"
 #include "korvo/gui/window/Window.h"
-#include "support/CallLog.h"
+#include "support/gui/CallLog.h"
 #include "support/StringText.h"
 
 #include <string>

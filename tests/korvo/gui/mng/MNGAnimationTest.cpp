@@ -11,7 +11,7 @@
 
 #include "support/ByteInStream.h"
 #include "support/CaseName.h"
-#include "support/RecordingDraw.h"
+#include "support/gui/RecordingDraw.h"
 #include "support/StringText.h"
 
 #include <gtest/gtest.h>

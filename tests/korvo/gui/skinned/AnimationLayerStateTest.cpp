@@ -8,7 +8,7 @@
 #include "korvo/gui/image/ImagePainter.h"
 #include "korvo/gui/skinned/LayerStates.h"
 #include "support/FakeTimerManager.h"
-#include "support/RecordingDraw.h"
+#include "support/gui/RecordingDraw.h"
 
 #include <gtest/gtest.h>
 

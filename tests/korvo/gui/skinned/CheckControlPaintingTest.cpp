@@ -4,7 +4,7 @@
 #include "CheckControlTestSupport.h"
 
 #include "korvo/gui/layout/CLayerLayout.h"
-#include "support/MeasuringFont.h"
+#include "support/gui/MeasuringFont.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "korvo/gui/window/KeyEvent.h"
 #include "korvo/gui/window/MouseEvents.h"
 #include "korvo/gui/window/MouseListeners.h"
-#include "support/MeasuringFont.h"
+#include "support/gui/MeasuringFont.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "TextCoreTestSupport.h"
 
 #include "korvo/gui/window/MouseEvents.h"
-#include "support/MeasuringFont.h"
+#include "support/gui/MeasuringFont.h"
 
 #include <gtest/gtest.h>
 

@@ -17,8 +17,8 @@
 
 #include "LayerTestSupport.h"
 #include "support/FakeTimerManager.h"
-#include "support/FakeWindowSystemTest.h"
-#include "support/RecordingDraw.h"
+#include "support/gui/FakeWindowSystemTest.h"
+#include "support/gui/RecordingDraw.h"
 
 #include <map>
 #include <string>

@@ -6,7 +6,7 @@
 #include "korvo/ConstArray.h"
 #include "korvo/Errors.h"
 #include "korvo/gui/skinned/LayerManager.h"
-#include "support/RecordingDraw.h"
+#include "support/gui/RecordingDraw.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "korvo/gui/window/GuiKeys.h"
 #include "korvo/gui/window/WindowSystemTable.h"
 
-#include "support/FakeWindowSystem.h"
+#include "support/gui/FakeWindowSystem.h"
 #include "support/SetGlobalPointers.h"
 #include "support/TestPlatformPackage.h"
 

@@ -14,7 +14,7 @@
 #include "korvo/gui/window/WindowSystemTable.h"
 
 #include "support/ErrorText.h"
-#include "support/FakeWindowSystem.h"
+#include "support/gui/FakeWindowSystem.h"
 #include "support/ScopedMutexFactory.h"
 #include "support/StringText.h"
 

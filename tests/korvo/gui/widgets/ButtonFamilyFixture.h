@@ -12,7 +12,7 @@
 #include "korvo/gui/widgets/Button.h"
 #include "korvo/gui/widgets/CheckBox.h"
 #include "korvo/gui/window/Window.h"
-#include "support/FakeWindowSystemTest.h"
+#include "support/gui/FakeWindowSystemTest.h"
 #include "support/StringText.h"
 
 #include <functional>

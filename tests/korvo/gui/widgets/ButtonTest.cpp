@@ -4,7 +4,7 @@
 #include "korvo/gui/image/RGBAImage.h"
 #include "korvo/gui/widgets/CButton.h"
 #include "korvo/gui/widgets/CImageButton.h"
-#include "support/RecordingButtonCores.h"
+#include "support/gui/RecordingButtonCores.h"
 
 #include <gtest/gtest.h>
 

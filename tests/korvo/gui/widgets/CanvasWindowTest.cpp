@@ -2,10 +2,10 @@
 
 #include "korvo/Errors.h"
 #include "korvo/gui/window/GuiKeys.h"
-#include "support/FakeWindowSystemTest.h"
+#include "support/gui/FakeWindowSystemTest.h"
 #include "support/PlainObject.h"
-#include "support/RecordingCanvasCore.h"
-#include "support/RecordingDraw.h"
+#include "support/gui/RecordingCanvasCore.h"
+#include "support/gui/RecordingDraw.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ButtonFamilyFixture.h"
 
 #include "korvo/gui/widgets/CCheckBox.h"
-#include "support/RecordingChoiceCores.h"
+#include "support/gui/RecordingChoiceCores.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "korvo/Errors.h"
 #include "korvo/gui/widgets/CDropListItem.h"
 #include "korvo/gui/window/GuiKeys.h"
-#include "support/FakeWindowSystemTest.h"
+#include "support/gui/FakeWindowSystemTest.h"
 #include "support/PlainObject.h"
-#include "support/RecordingDropListCore.h"
+#include "support/gui/RecordingDropListCore.h"
 #include "support/StringText.h"
 
 #include <gtest/gtest.h>

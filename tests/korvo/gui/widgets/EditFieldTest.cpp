@@ -1,8 +1,8 @@
 #include "korvo/gui/widgets/CEditArea.h"
 #include "korvo/gui/widgets/CEditField.h"
 
-#include "support/FakeWindowSystemTest.h"
-#include "support/RecordingTextCores.h"
+#include "support/gui/FakeWindowSystemTest.h"
+#include "support/gui/RecordingTextCores.h"
 #include "support/StringText.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "korvo/gui/image/RGBAImage.h"
 #include "korvo/gui/image/RGBAPixelFormat.h"
 #include "korvo/gui/window/GuiKeys.h"
-#include "support/FakeWindowSystemTest.h"
+#include "support/gui/FakeWindowSystemTest.h"
 #include "support/PlainObject.h"
-#include "support/RecordingImageDisplayCore.h"
+#include "support/gui/RecordingImageDisplayCore.h"
 #include "support/StringText.h"
 
 #include <gtest/gtest.h>

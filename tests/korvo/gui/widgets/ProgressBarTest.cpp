@@ -1,7 +1,7 @@
 #include "korvo/gui/widgets/CProgressBar.h"
 
-#include "support/FakeWindowSystemTest.h"
-#include "support/RecordingProgressBarCore.h"
+#include "support/gui/FakeWindowSystemTest.h"
+#include "support/gui/RecordingProgressBarCore.h"
 #include "support/StringText.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "korvo/Errors.h"
 #include "korvo/gui/window/GuiKeys.h"
-#include "support/FakeWindowSystemTest.h"
+#include "support/gui/FakeWindowSystemTest.h"
 #include "support/PlainObject.h"
-#include "support/RecordingScrollCores.h"
+#include "support/gui/RecordingScrollCores.h"
 
 #include <gtest/gtest.h>
 

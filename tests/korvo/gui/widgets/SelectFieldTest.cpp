@@ -3,8 +3,8 @@
 #include "korvo/Array.h"
 #include "korvo/gui/widgets/CSelectField.h"
 #include "korvo/gui/window/CCycleWindowSequence.h"
-#include "support/RecordingChoiceCores.h"
-#include "support/TestWindows.h"
+#include "support/gui/RecordingChoiceCores.h"
+#include "support/gui/TestWindows.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "korvo/Errors.h"
 #include "korvo/gui/window/GuiKeys.h"
-#include "support/FakeWindowSystemTest.h"
+#include "support/gui/FakeWindowSystemTest.h"
 #include "support/PlainObject.h"
-#include "support/RecordingSliderBarCore.h"
+#include "support/gui/RecordingSliderBarCore.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "korvo/Cast.h"
 #include "korvo/gui/widgets/CSplitPanel.h"
-#include "support/FakeWindowSystemTest.h"
-#include "support/RecordingCanvasCore.h"
+#include "support/gui/FakeWindowSystemTest.h"
+#include "support/gui/RecordingCanvasCore.h"
 
 #include <gtest/gtest.h>
 

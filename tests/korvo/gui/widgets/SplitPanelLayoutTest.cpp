@@ -1,7 +1,7 @@
 #include "SplitPanelFixture.h"
 
 #include "support/CaseName.h"
-#include "support/RecordingLayout.h"
+#include "support/gui/RecordingLayout.h"
 
 #include <gtest/gtest.h>
 

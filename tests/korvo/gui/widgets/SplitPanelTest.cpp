@@ -3,7 +3,7 @@
 #include "korvo/Referencable.h"
 #include "korvo/gui/image/RGBAImage.h"
 #include "korvo/gui/image/RGBAPixelFormat.h"
-#include "support/RecordingDraw.h"
+#include "support/gui/RecordingDraw.h"
 
 #include <gtest/gtest.h>
 

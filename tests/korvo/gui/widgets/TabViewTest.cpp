@@ -5,9 +5,9 @@
 #include "korvo/gui/layout/CLayerLayout.h"
 #include "korvo/gui/widgets/CTabViewPage.h"
 #include "korvo/gui/window/GuiKeys.h"
-#include "support/FakeWindowSystemTest.h"
+#include "support/gui/FakeWindowSystemTest.h"
 #include "support/PlainObject.h"
-#include "support/RecordingTabViewCore.h"
+#include "support/gui/RecordingTabViewCore.h"
 #include "support/StringText.h"
 
 #include <gtest/gtest.h>

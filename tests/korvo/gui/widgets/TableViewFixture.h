@@ -4,8 +4,8 @@
 #pragma once
 
 #include "korvo/gui/widgets/CTableView.h"
-#include "support/FakeWindowSystemTest.h"
-#include "support/RecordingTableViewCores.h"
+#include "support/gui/FakeWindowSystemTest.h"
+#include "support/gui/RecordingTableViewCores.h"
 #include "support/StringText.h"
 
 #include <gtest/gtest.h>

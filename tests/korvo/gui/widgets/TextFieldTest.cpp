@@ -2,8 +2,8 @@
 #include "korvo/gui/widgets/CTextField.h"
 
 #include "korvo/CValueList.h"
-#include "support/FakeWindowSystemTest.h"
-#include "support/RecordingTextCores.h"
+#include "support/gui/FakeWindowSystemTest.h"
+#include "support/gui/RecordingTextCores.h"
 #include "support/StringText.h"
 
 #include <gtest/gtest.h>

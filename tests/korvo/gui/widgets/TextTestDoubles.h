@@ -5,8 +5,8 @@
 
 #include "korvo/Errors.h"
 #include "korvo/gui/draw/TextStyles.h"
-#include "support/MeasuringFont.h"
-#include "support/RecordingDraw.h"
+#include "support/gui/MeasuringFont.h"
+#include "support/gui/RecordingDraw.h"
 
 #include <algorithm>
 #include <cstdint>

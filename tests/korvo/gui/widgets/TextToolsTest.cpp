@@ -1,7 +1,7 @@
 #include "korvo/gui/widgets/CTextTools.h"
 
 #include "TextTestDoubles.h"
-#include "support/FakeWindowSystemTest.h"
+#include "support/gui/FakeWindowSystemTest.h"
 #include "support/StringText.h"
 
 #include <gtest/gtest.h>

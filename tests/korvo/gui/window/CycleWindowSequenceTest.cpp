@@ -2,7 +2,7 @@
 
 #include "korvo/Array.h"
 #include "korvo/Errors.h"
-#include "support/TestWindows.h"
+#include "support/gui/TestWindows.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "korvo/gui/window/MouseEvents.h"
 
 #include "korvo/CURI.h"
-#include "support/FakeWindowSystemTest.h"
+#include "support/gui/FakeWindowSystemTest.h"
 #include "support/StringText.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "korvo/Errors.h"
 #include "korvo/gui/layout/CGrowLayout.h"
 #include "korvo/gui/layout/TestLayoutItem.h"
-#include "support/FakeWindowSystemTest.h"
+#include "support/gui/FakeWindowSystemTest.h"
 #include "support/StringText.h"
 #include "support/TextShapeMask.h"
 

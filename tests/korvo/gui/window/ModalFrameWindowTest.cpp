@@ -1,6 +1,6 @@
 #include "korvo/gui/window/CModalFrameWindow.h"
 
-#include "support/FakeWindowSystemTest.h"
+#include "support/gui/FakeWindowSystemTest.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "korvo/URI.h"
 #include "korvo/gui/window/VirtualWindow.h"
 #include "korvo/gui/window/Window.h"
-#include "support/RecordingCoreWindow.h"
+#include "support/gui/RecordingCoreWindow.h"
 #include "support/StringText.h"
 
 #include <functional>

@@ -7,8 +7,8 @@
 #include "RecordingVirtualWindow.h"
 #include "korvo/gui/window/CVirtualWindowParent.h"
 #include "support/FakeTimerManager.h"
-#include "support/FakeWindowSystemTest.h"
-#include "support/RecordingDraw.h"
+#include "support/gui/FakeWindowSystemTest.h"
+#include "support/gui/RecordingDraw.h"
 
 #include <cstdint>
 #include <string>

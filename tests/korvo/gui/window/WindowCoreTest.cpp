@@ -3,7 +3,7 @@
 #include "korvo/CValueList.h"
 #include "korvo/gui/menu/RecordingWindowMenu.h"
 #include "support/ErrorText.h"
-#include "support/FakeWindowSystemTest.h"
+#include "support/gui/FakeWindowSystemTest.h"
 #include "support/PlainObject.h"
 #include "support/StringText.h"
 

@@ -2,8 +2,8 @@
 
 #include "korvo/gui/layout/GUISizeLimits.h"
 #include "korvo/gui/window/CFrameWindow.h"
-#include "support/FakeWindowSystemTest.h"
-#include "support/RecordingLayout.h"
+#include "support/gui/FakeWindowSystemTest.h"
+#include "support/gui/RecordingLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "korvo/CURI.h"
 #include "korvo/KeyTrigger.h"
-#include "support/FakeWindowSystemTest.h"
+#include "support/gui/FakeWindowSystemTest.h"
 #include "support/StringText.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "korvo/CValueList.h"
 #include "support/EndsInTime.h"
 #include "support/ErrorText.h"
-#include "support/FakeWindowSystem.h"
+#include "support/gui/FakeWindowSystem.h"
 #include "support/ScopedMutexFactory.h"
 #include "support/TestSystem.h"
 

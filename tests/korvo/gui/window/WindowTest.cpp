@@ -2,7 +2,7 @@
 
 #include "korvo/CValueList.h"
 #include "korvo/gui/menu/RecordingWindowMenu.h"
-#include "support/FakeWindowSystemTest.h"
+#include "support/gui/FakeWindowSystemTest.h"
 #include "support/StringText.h"
 
 #include <gtest/gtest.h>

@@ -20,8 +20,8 @@
 #include "korvo/windows/PlatformPackage.h"
 
 #include "support/ExtendedAttributes.h"
-#include "support/FakeWindowSystem.h"
-#include "support/RecordingButtonCores.h"
+#include "support/gui/FakeWindowSystem.h"
+#include "support/gui/RecordingButtonCores.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StringText.h"
 #include "support/TemporaryFolder.h"

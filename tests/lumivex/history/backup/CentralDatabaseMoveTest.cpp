@@ -5,7 +5,7 @@
 #include "lumivex/history/backup/HistoryDataBasePath.h"
 #include "lumivex/history/ImageHistoryManager.h"
 
-#include "support/TestWindows.h"
+#include "support/gui/TestWindows.h"
 
 #include <map>
 #include <sys/stat.h>

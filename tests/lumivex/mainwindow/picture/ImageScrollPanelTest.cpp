@@ -11,9 +11,9 @@
 #include "korvo/gui/layout/CGrowLayoutParams.h"
 #include "korvo/gui/layout/CLayoutGroup.h"
 #include "lumivex/mainwindow/picture/ImageViewGeometry.h"
-#include "support/RecordingDraw.h"
+#include "support/gui/RecordingDraw.h"
 #include "support/ScopedMutexFactory.h"
-#include "support/TestWindows.h"
+#include "support/gui/TestWindows.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "korvo/FileSystemManager.h"
 #include "korvo/gui/cellview/CCellView.h"
 #include "support/EndsInTime.h"
-#include "support/FakeWindowSystemTest.h"
+#include "support/gui/FakeWindowSystemTest.h"
 #include "support/StringText.h"
 
 #include <gtest/gtest.h>

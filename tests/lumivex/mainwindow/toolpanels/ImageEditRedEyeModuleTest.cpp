@@ -5,7 +5,7 @@
 #include "korvo/Cast.h"
 #include "korvo/gui/window/MessageBox.h"
 #include "redeye/PortraitTestSupport.h"
-#include "support/RecordingDraw.h"
+#include "support/gui/RecordingDraw.h"
 
 #include <cctype>
 #include <utility>

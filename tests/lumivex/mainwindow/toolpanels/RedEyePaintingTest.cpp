@@ -1,7 +1,7 @@
 #include "lumivex/mainwindow/toolpanels/RedEyePainting.h"
 
 #include "korvo/gui/image/RGBAImage.h"
-#include "support/RecordingDraw.h"
+#include "support/gui/RecordingDraw.h"
 
 #include <gtest/gtest.h>
 

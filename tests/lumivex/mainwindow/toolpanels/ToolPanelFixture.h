@@ -16,7 +16,7 @@
 #include "lumivex/mainwindow/picture/AdvancedReactor.h"
 #include "lumivex/mainwindow/picture/EffectsReactor.h"
 #include "lumivex/mainwindow/toolpanels/EditToolFactories.h"
-#include "support/FakeWindowSystem.h"
+#include "support/gui/FakeWindowSystem.h"
 #include "support/FileText.h"
 #include "support/MemoryStreams.h"
 #include "support/ScopedMutexFactory.h"

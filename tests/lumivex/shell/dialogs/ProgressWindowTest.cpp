@@ -4,9 +4,9 @@
 
 #include "korvo/gui/widgets/CButton.h"
 #include "korvo/gui/window/GuiKeys.h"
-#include "support/RecordingButtonCores.h"
-#include "support/RecordingKindFactory.h"
-#include "support/RecordingTextCores.h"
+#include "support/gui/RecordingButtonCores.h"
+#include "support/gui/RecordingKindFactory.h"
+#include "support/gui/RecordingTextCores.h"
 
 #include <gtest/gtest.h>
 

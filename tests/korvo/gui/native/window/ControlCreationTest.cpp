@@ -3,7 +3,7 @@
 #include "korvo/gui/native/controls/ControlCreation.h"
 #include "korvo/gui/native/controls/ControlMeasures.h"
 #include "support/ErrorText.h"
-#include "support/FakeWindowSystem.h"
+#include "support/gui/FakeWindowSystem.h"
 
 using korvo::CSize;
 using korvo::P;

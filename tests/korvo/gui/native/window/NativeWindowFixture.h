@@ -17,7 +17,7 @@
 #include "support/StringText.h"
 #include "support/TestKeyboardManager.h"
 #include "support/TestSystem.h"
-#include "support/TestWindows.h"
+#include "support/gui/TestWindows.h"
 
 #include "winapi/windowing/ThreadInput.h"
 #include "winapi/windows.h"

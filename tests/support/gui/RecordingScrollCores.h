@@ -8,8 +8,8 @@
 #pragma once
 
 #include "korvo/gui/widgets/ScrollPanel.h"
-#include "support/RecordingCoreWindow.h"
-#include "support/RecordingNumber.h"
+#include "support/gui/RecordingCoreWindow.h"
+#include "support/gui/RecordingNumber.h"
 
 #include <algorithm>
 #include <string>

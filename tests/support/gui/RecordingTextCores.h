@@ -8,7 +8,7 @@
 
 #include "korvo/gui/widgets/EditField.h"
 #include "korvo/gui/widgets/TextField.h"
-#include "support/RecordingCoreWindow.h"
+#include "support/gui/RecordingCoreWindow.h"
 
 #include <cstdint>
 #include <string>

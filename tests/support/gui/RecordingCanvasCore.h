@@ -8,7 +8,7 @@
 #include "korvo/PFrail.h"
 #include "korvo/gui/draw/Draw.h"
 #include "korvo/gui/widgets/CanvasWindow.h"
-#include "support/RecordingCoreWindow.h"
+#include "support/gui/RecordingCoreWindow.h"
 
 #include <string>
 #include <utility>

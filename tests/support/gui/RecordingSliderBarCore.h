@@ -6,8 +6,8 @@
 
 #include "korvo/Callbacks.h"
 #include "korvo/gui/widgets/SliderBar.h"
-#include "support/RecordingCoreWindow.h"
-#include "support/RecordingNumber.h"
+#include "support/gui/RecordingCoreWindow.h"
+#include "support/gui/RecordingNumber.h"
 
 #include <string>
 #include <utility>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "korvo/gui/widgets/DropList.h"
-#include "support/RecordingCoreWindow.h"
+#include "support/gui/RecordingCoreWindow.h"
 
 #include <string>
 #include <utility>

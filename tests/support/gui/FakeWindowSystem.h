@@ -27,14 +27,14 @@
 #include "korvo/gui/window/MouseCursor.h"
 #include "korvo/gui/window/WindowSystemBase.h"
 #include "korvo/gui/window/WindowSystemTable.h"
-#include "support/CallLog.h"
-#include "support/FakeImageDraw.h"
-#include "support/MeasuringFont.h"
-#include "support/RecordingCoreWindow.h"
-#include "support/RecordingFrameCore.h"
-#include "support/RecordingMenuCores.h"
-#include "support/RecordingWidgetFactories.h"
-#include "support/TestWindows.h"
+#include "support/gui/CallLog.h"
+#include "support/gui/FakeImageDraw.h"
+#include "support/gui/MeasuringFont.h"
+#include "support/gui/RecordingCoreWindow.h"
+#include "support/gui/RecordingFrameCore.h"
+#include "support/gui/RecordingMenuCores.h"
+#include "support/gui/RecordingWidgetFactories.h"
+#include "support/gui/TestWindows.h"
 
 #include <cstdint>
 #include <string>

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "korvo/gui/widgets/CoreTableView.h"
-#include "support/RecordingCoreWindow.h"
+#include "support/gui/RecordingCoreWindow.h"
 
 #include <cstdint>
 #include <stdexcept>

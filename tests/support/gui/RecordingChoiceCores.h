@@ -7,7 +7,7 @@
 
 #include "korvo/gui/widgets/CheckBox.h"
 #include "korvo/gui/widgets/SelectField.h"
-#include "support/RecordingCoreWindow.h"
+#include "support/gui/RecordingCoreWindow.h"
 
 #include <string>
 #include <utility>

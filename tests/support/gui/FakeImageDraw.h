@@ -9,7 +9,7 @@
 #include "korvo/gui/image/ImageDraw.h"
 #include "korvo/gui/image/RGBAImage.h"
 #include "korvo/gui/image/RGBAPixelFormat.h"
-#include "support/RecordingDraw.h"
+#include "support/gui/RecordingDraw.h"
 
 #include <cstdint>
 #include <cstring>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "korvo/gui/widgets/TabView.h"
-#include "support/RecordingCoreWindow.h"
+#include "support/gui/RecordingCoreWindow.h"
 
 #include <string>
 #include <utility>

@@ -35,8 +35,8 @@
 #include "korvo/gui/window/MouseEvents.h"
 #include "korvo/gui/window/Window.h"
 #include "korvo/gui/window/WindowSystem.h"
-#include "support/CallLog.h"
-#include "support/MeasuringFont.h"
+#include "support/gui/CallLog.h"
+#include "support/gui/MeasuringFont.h"
 #include "support/StringText.h"
 
 #include <cstdint>

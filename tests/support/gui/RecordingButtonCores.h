@@ -10,7 +10,7 @@
 #include "korvo/FrailArray.h"
 #include "korvo/gui/widgets/Button.h"
 #include "korvo/gui/widgets/ImageButton.h"
-#include "support/RecordingCoreWindow.h"
+#include "support/gui/RecordingCoreWindow.h"
 
 #include <string>
 #include <utility>

@@ -12,7 +12,7 @@
 #include "korvo/String.h"
 #include "korvo/ValueList.h"
 #include "korvo/gui/window/WindowSystem.h"
-#include "support/CallLog.h"
+#include "support/gui/CallLog.h"
 
 #include <string>
 #include <utility>

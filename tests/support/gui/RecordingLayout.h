@@ -6,7 +6,7 @@
 #include "korvo/Object.h"
 #include "korvo/gui/layout/Layout.h"
 #include "korvo/gui/layout/LayoutGroup.h"
-#include "support/RecordingCoreWindow.h"
+#include "support/gui/RecordingCoreWindow.h"
 
 #include <string>
 #include <vector>

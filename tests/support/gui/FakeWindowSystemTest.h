@@ -4,9 +4,9 @@
 // log is emptied after the frame's core was made.
 #pragma once
 
-#include "support/FakeWindowSystem.h"
+#include "support/gui/FakeWindowSystem.h"
 #include "support/ScopedMutexFactory.h"
-#include "support/TestWindows.h"
+#include "support/gui/TestWindows.h"
 
 #include <gtest/gtest.h>
 

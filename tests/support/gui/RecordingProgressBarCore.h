@@ -4,8 +4,8 @@
 #pragma once
 
 #include "korvo/gui/widgets/ProgressBar.h"
-#include "support/RecordingCoreWindow.h"
-#include "support/RecordingNumber.h"
+#include "support/gui/RecordingCoreWindow.h"
+#include "support/gui/RecordingNumber.h"
 
 #include <string>
 #include <utility>

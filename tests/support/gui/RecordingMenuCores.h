@@ -10,7 +10,7 @@
 #include "korvo/gui/menu/MenuSeparator.h"
 #include "korvo/gui/menu/SubMenu.h"
 #include "korvo/gui/menu/WindowMenu.h"
-#include "support/CallLog.h"
+#include "support/gui/CallLog.h"
 #include "support/StringText.h"
 
 #include <string>

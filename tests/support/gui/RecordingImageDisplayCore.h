@@ -7,7 +7,7 @@
 
 #include "korvo/gui/widgets/ImageDisplay.h"
 #include "korvo/gui/widgets/ImageDisplayFit.h"
-#include "support/RecordingCoreWindow.h"
+#include "support/gui/RecordingCoreWindow.h"
 
 #include <string>
 #include <utility>

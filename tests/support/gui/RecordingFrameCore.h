@@ -9,7 +9,7 @@
 #include "korvo/FrailArray.h"
 #include "korvo/gui/window/FrameWindow.h"
 #include "korvo/gui/window/ModalFrameWindow.h"
-#include "support/RecordingCoreWindow.h"
+#include "support/gui/RecordingCoreWindow.h"
 
 #include <functional>
 #include <sstream>
