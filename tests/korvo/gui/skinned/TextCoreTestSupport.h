@@ -5,10 +5,10 @@
 // text layer.
 #pragma once
 
-#include "CoreWindowTestSupport.h"
+#include "korvo/gui/skinned/CoreWindowTestSupport.h"
 
-#include "korvo/gui/skinned/CoreTextArea.h"
-#include "korvo/gui/skinned/CoreTextField.h"
+#include "korvo/gui/skinned/controls/CoreTextArea.h"
+#include "korvo/gui/skinned/controls/CoreTextField.h"
 #include "korvo/gui/skinned/SkinnedWindowSystem.h"
 #include "korvo/gui/widgets/CTextArea.h"
 #include "korvo/gui/widgets/CTextField.h"

@@ -1,4 +1,4 @@
-#include "korvo/gui/skinned/CoreButton.h"
+#include "korvo/gui/skinned/controls/CoreButton.h"
 
 #include "korvo/Callbacks.h"
 #include "korvo/Cast.h"

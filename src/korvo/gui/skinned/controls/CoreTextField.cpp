@@ -1,6 +1,6 @@
 // The skinned text field: all layers of its field skin, or the text drawn
 // plainly on one line.
-#include "korvo/gui/skinned/CoreTextField.h"
+#include "korvo/gui/skinned/controls/CoreTextField.h"
 
 #include "korvo/Cast.h"
 #include "korvo/ConstArray.h"

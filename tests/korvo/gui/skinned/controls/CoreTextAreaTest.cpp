@@ -1,7 +1,7 @@
 // The skinned text area: its own skin, the plain text wrapped into lines
 // from the top, and its heights from the text wrapped at the layout's
 // width, plainly or through a multi-line text layer.
-#include "TextCoreTestSupport.h"
+#include "korvo/gui/skinned/TextCoreTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The skinned slider's settings, states and input; its drawing and
 // measures are in CoreSliderBarPaint.cpp.
-#include "korvo/gui/skinned/CoreSliderBar.h"
+#include "korvo/gui/skinned/controls/CoreSliderBar.h"
 
 #include "korvo/Callbacks.h"
 #include "korvo/Cast.h"

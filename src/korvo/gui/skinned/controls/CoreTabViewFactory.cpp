@@ -1,6 +1,6 @@
-#include "korvo/gui/skinned/CoreTabViewFactory.h"
+#include "korvo/gui/skinned/controls/CoreTabViewFactory.h"
 
-#include "korvo/gui/skinned/CoreTabView.h"
+#include "korvo/gui/skinned/controls/CoreTabView.h"
 
 namespace korvo::gui::skin {
 

@@ -1,10 +1,10 @@
 // The skinned push button: its states from the mouse and the enabled flag,
 // clicks, the layers of its states and transitions, the plain drawing
 // without a skin, its size limits and its listeners.
-#include "korvo/gui/skinned/CoreButton.h"
+#include "korvo/gui/skinned/controls/CoreButton.h"
 #include "korvo/gui/skinned/SkinnedWindowSystem.h"
 
-#include "CoreWindowTestSupport.h"
+#include "korvo/gui/skinned/CoreWindowTestSupport.h"
 
 #include "korvo/Callbacks.h"
 #include "korvo/gui/widgets/CButton.h"

@@ -6,7 +6,7 @@
 
 #include "korvo/Object.h"
 #include "korvo/P.h"
-#include "korvo/gui/skinned/CoreTextField.h"
+#include "korvo/gui/skinned/controls/CoreTextField.h"
 #include "korvo/gui/widgets/TextField.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The skinned slider's drawing, with its skin and without, and its size
 // limits.
-#include "korvo/gui/skinned/CoreSliderBar.h"
+#include "korvo/gui/skinned/controls/CoreSliderBar.h"
 
 #include "korvo/gui/skinned/SliderScale.h"
 

@@ -1,6 +1,6 @@
 // The skinned text area: the text field's layers, or the text wrapped into
 // lines drawn from the top.
-#include "korvo/gui/skinned/CoreTextArea.h"
+#include "korvo/gui/skinned/controls/CoreTextArea.h"
 
 #include "korvo/gui/widgets/CTextTools.h"
 

@@ -1,4 +1,4 @@
-#include "korvo/gui/skinned/CoreSelectField.h"
+#include "korvo/gui/skinned/controls/CoreSelectField.h"
 
 #include "korvo/Cast.h"
 #include "korvo/gui/window/FocusCycle.h"

@@ -14,7 +14,6 @@ namespace {
 
 using TabViewLayout = TabViewCoreTest;
 
-constexpr SFactorMargins sideOverlap{5, 0, 5, 0, 0, 0, 0, 0};
 constexpr SFactorMargins endOverlap{0, 5, 0, 5, 0, 0, 0, 0};
 
 std::string text(const CRect& rect)

@@ -1,4 +1,4 @@
-#include "korvo/gui/skinned/CoreCheckBox.h"
+#include "korvo/gui/skinned/controls/CoreCheckBox.h"
 
 #include "korvo/Cast.h"
 

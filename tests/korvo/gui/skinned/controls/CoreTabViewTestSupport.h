@@ -6,10 +6,10 @@
 // with the drawing moved to x,y.
 #pragma once
 
-#include "CoreWindowTestSupport.h"
+#include "korvo/gui/skinned/CoreWindowTestSupport.h"
 
-#include "korvo/gui/skinned/CoreTabView.h"
-#include "korvo/gui/skinned/CoreTabViewFactory.h"
+#include "korvo/gui/skinned/controls/CoreTabView.h"
+#include "korvo/gui/skinned/controls/CoreTabViewFactory.h"
 #include "korvo/gui/widgets/CTabView.h"
 #include "korvo/gui/window/GuiKeys.h"
 #include "korvo/gui/window/MouseEvents.h"
@@ -38,6 +38,8 @@ public:
 inline const char* const tabStateNames[] = {"active_normal", "active_hover", "inactive_normal", "inactive_hover",
                                             "disabled"};
 inline const char* const areaStateNames[] = {"normal", "hover", "disabled"};
+// Tabs that overlap their neighbours by 5 on each side.
+inline constexpr korvo::gui::skin::SFactorMargins sideOverlap{5, 0, 5, 0, 0, 0, 0, 0};
 
 class TabViewCoreTest : public SkinnedCoreTest {
 protected:

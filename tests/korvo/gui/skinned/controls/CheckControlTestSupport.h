@@ -9,15 +9,15 @@
 // "state s" and "f>t".
 #pragma once
 
-#include "korvo/gui/skinned/CoreCheckBox.h"
-#include "korvo/gui/skinned/CoreSelectField.h"
+#include "korvo/gui/skinned/controls/CoreCheckBox.h"
+#include "korvo/gui/skinned/controls/CoreSelectField.h"
 #include "korvo/gui/skinned/SkinnedWindowSystem.h"
 #include "korvo/gui/widgets/CCheckBox.h"
 #include "korvo/gui/widgets/CSelectField.h"
 #include "korvo/gui/window/GuiKeys.h"
 #include "korvo/gui/window/MouseEvents.h"
 
-#include "CoreWindowTestSupport.h"
+#include "korvo/gui/skinned/CoreWindowTestSupport.h"
 
 #include <sstream>
 #include <string>

@@ -1,4 +1,4 @@
-#include "korvo/gui/skinned/CoreCheckControl.h"
+#include "korvo/gui/skinned/controls/CoreCheckControl.h"
 
 #include "korvo/Enumerations.h"
 #include "korvo/gui/skinned/LayerList.h"

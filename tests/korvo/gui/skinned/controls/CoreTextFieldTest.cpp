@@ -1,7 +1,7 @@
 // The skinned text field: the layers of its field skin at all times while
 // visible, new text reaching the text layer, the plain one-line drawing
 // placed by the alignment, and its sizes from the text.
-#include "TextCoreTestSupport.h"
+#include "korvo/gui/skinned/TextCoreTestSupport.h"
 
 #include "korvo/gui/window/MouseEvents.h"
 #include "support/gui/MeasuringFont.h"

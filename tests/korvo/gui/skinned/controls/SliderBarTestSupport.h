@@ -4,10 +4,10 @@
 // slider skin whose areas lie 10 pixels inside the control.
 #pragma once
 
-#include "CoreWindowTestSupport.h"
+#include "korvo/gui/skinned/CoreWindowTestSupport.h"
 
 #include "korvo/Callbacks.h"
-#include "korvo/gui/skinned/CoreSliderBar.h"
+#include "korvo/gui/skinned/controls/CoreSliderBar.h"
 #include "korvo/gui/skinned/SkinnedWindowSystem.h"
 #include "korvo/gui/widgets/CSliderBar.h"
 #include "korvo/gui/window/GuiKeys.h"

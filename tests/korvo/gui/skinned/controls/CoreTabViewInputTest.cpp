@@ -13,7 +13,6 @@ namespace {
 
 using TabViewInput = TabViewCoreTest;
 
-constexpr SFactorMargins sideOverlap{5, 0, 5, 0, 0, 0, 0, 0};
 
 // Tabs 60 x 20 at x 0, 50 and 100 overlapping by 10; hit rectangles less
 // the core margins.

@@ -1,6 +1,6 @@
 // The skinned tab view core's geometry: the tab strip's need, the tab and
 // content areas, the tabs' places, and the sizes the control asks for.
-#include "korvo/gui/skinned/CoreTabView.h"
+#include "korvo/gui/skinned/controls/CoreTabView.h"
 
 #include <algorithm>
 

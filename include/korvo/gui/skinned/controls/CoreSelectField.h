@@ -7,7 +7,7 @@
 #pragma once
 
 #include "korvo/Object.h"
-#include "korvo/gui/skinned/CoreCheckControl.h"
+#include "korvo/gui/skinned/controls/CoreCheckControl.h"
 #include "korvo/gui/widgets/SelectField.h"
 
 namespace korvo::gui::skin {

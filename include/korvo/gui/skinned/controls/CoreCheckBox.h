@@ -5,7 +5,7 @@
 #pragma once
 
 #include "korvo/Object.h"
-#include "korvo/gui/skinned/CoreCheckControl.h"
+#include "korvo/gui/skinned/controls/CoreCheckControl.h"
 #include "korvo/gui/widgets/CheckBox.h"
 
 namespace korvo::gui::skin {

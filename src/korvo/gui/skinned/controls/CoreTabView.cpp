@@ -1,6 +1,6 @@
 // The skinned tab view core: its tabs, its skins and states, and the input
 // that moves the pointer over the tabs and picks pages.
-#include "korvo/gui/skinned/CoreTabView.h"
+#include "korvo/gui/skinned/controls/CoreTabView.h"
 
 #include "korvo/Cast.h"
 #include "korvo/ConstArray.h"
