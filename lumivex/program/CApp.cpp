@@ -11,12 +11,14 @@
 #include "lumivex/shell/language/CLanguageManager.h"
 #include "lumivex/shell/services/FileTypeRegistration.h"
 #include "lumivex/program/LayoutFiles.h"
+#include "lumivex/history/backup/DatabaseMoveProgress.h"
 #include "lumivex/mainwindow/MainWindow.h"
 #include "lumivex/program/NamedImages.h"
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "lumivex/shell/services/OnlineServices.h"
 #include "lumivex/program/RunLog.h"
 #include "lumivex/shell/SingleInstance.h"
+#include "lumivex/shell/dialogs/ProgressWindow.h"
 #include "lumivex/shell/dialogs/SkinInfoList.h"
 #include "lumivex/program/StartSkin.h"
 #include "lumivex/util/CommandLineToken.h"
@@ -57,11 +59,13 @@ void logLine(const korvo::String& text)
 CApp::CApp(const korvo::String& commandLine)
 {
     IApp::global = this;
+    setDatabaseMoveProgressMaker(createDatabaseMoveProgressWindow);
     try {
         startUp(commandLine);
     } catch (const korvo::CException&) {
         if (m_savedLocalizer)
             korvo::IStringLocalizer::global = m_savedLocalizer;
+        setDatabaseMoveProgressMaker(nullptr);
         IApp::global = nullptr;
         throw;
     }
@@ -69,6 +73,7 @@ CApp::CApp(const korvo::String& commandLine)
 
 CApp::~CApp()
 {
+    setDatabaseMoveProgressMaker(nullptr);
     closeInstanceMutex();
     if (m_savedLocalizer)
         korvo::IStringLocalizer::global = m_savedLocalizer;

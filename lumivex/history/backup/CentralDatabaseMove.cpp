@@ -2,9 +2,8 @@
 
 #include "lumivex/history/backup/BatchedFileCopy.h"
 #include "lumivex/history/backup/DatabaseLock.h"
+#include "lumivex/history/backup/DatabaseMoveProgress.h"
 #include "lumivex/history/backup/FileSystemAccess.h"
-#include "lumivex/shell/App.h"
-#include "lumivex/shell/dialogs/ProgressWindow.h"
 #include "lumivex/util/ExceptionLog.h"
 #include "lumivex/util/NativePath.h"
 
@@ -15,6 +14,7 @@
 #include "korvo/StringLocalizer.h"
 #include "korvo/System.h"
 #include "korvo/gui/window/MessageBox.h"
+#include "korvo/gui/window/Window.h"
 
 #include <algorithm>
 #include <charconv>
@@ -55,12 +55,12 @@ String decimal(uint64_t value)
     return String::fromLatin1(std::to_string(value).c_str());
 }
 
-// Shows the progress window (if any) over its owner and disables the owner
-// while the copy runs; hides the window and enables the owner again however
-// it ends.
+// Shows the progress (if any) over its owner and disables the owner while
+// the copy runs; hides the progress and enables the owner again however it
+// ends.
 class CShownProgress {
 public:
-    CShownProgress(CProgressWindow* progress, korvo::gui::IWindow* owner) : m_progress(progress), m_owner(owner)
+    CShownProgress(IDatabaseMoveProgress* progress, korvo::gui::IWindow* owner) : m_progress(progress), m_owner(owner)
     {
         if (m_progress)
             m_progress->setVisible(true);
@@ -78,22 +78,9 @@ public:
     CShownProgress& operator=(const CShownProgress&) = delete;
 
 private:
-    CProgressWindow* m_progress;
+    IDatabaseMoveProgress* m_progress;
     korvo::gui::IWindow* m_owner;
 };
-
-// The progress window belongs to the application: without one (a tool or
-// a benchmark) the files are moved without a window.
-P<CProgressWindow> createMoveProgressWindow(korvo::gui::IWindow* owner)
-{
-    if (!IApp::global)
-        return nullptr;
-    return createProgressWindow(
-        owner, korvo::localize(String("lvx.changeCentralDataBaseFolder.progress.title"), String("Moving files...")),
-        korvo::localize(String("lvx.changeCentralDataBaseFolder.progress.text"),
-                        String("Moving backup files to the new destination...")),
-        false);
-}
 
 enum class EBox { information, error };
 
@@ -314,7 +301,7 @@ void CCentralDatabaseMove::createFolder(const IURI& folder)
 void CCentralDatabaseMove::copyFiles(const String& oldPath, const String& newPath)
 {
     const P<korvo::ISystem> system = korvo::requireSystem();
-    const P<CProgressWindow> progress = createMoveProgressWindow(m_owner);
+    const P<IDatabaseMoveProgress> progress = makeDatabaseMoveProgress(m_owner);
     const CShownProgress shown(progress.get(), m_owner);
     CBatchedFileCopy copies;
     const size_t count = m_files.size();

@@ -1,6 +1,6 @@
 // Moving the central database into another folder. Every file under the
-// database folder is copied under a progress window that the user can
-// cancel (without an application object, without a window); symbolic
+// database folder is copied under a progress that the user can cancel
+// (DatabaseMoveProgress.h: the application's window, or none); symbolic
 // links in the database are neither followed nor moved, nor is the lock
 // file, under whose lock the whole move runs and which stays in the old
 // folder (DatabaseLock.h). Once every copy is

@@ -3,6 +3,7 @@
 #include "korvo/Errors.h"
 #include "korvo/gui/image/Image.h"
 #include "korvo/gui/window/Window.h"
+#include "lumivex/shell/dialogs/ProgressWindow.h"
 #include "lumivex/shell/language/LanguageManager.h"
 #include "support/StringText.h"
 
@@ -277,10 +278,13 @@ void CFakeApp::reportError(const korvo::CException& exception, const korvo::Stri
 
 ScopedApp::ScopedApp(korvo::P<lvx::IApp> app) : m_previous(std::exchange(lvx::IApp::global, std::move(app)))
 {
+    // As the program's application object names it.
+    lvx::setDatabaseMoveProgressMaker(lvx::createDatabaseMoveProgressWindow);
 }
 
 ScopedApp::~ScopedApp()
 {
+    lvx::setDatabaseMoveProgressMaker(m_previous ? lvx::createDatabaseMoveProgressWindow : nullptr);
     lvx::IApp::global = std::move(m_previous);
 }
 

@@ -5,7 +5,9 @@
 // throws a
 // CError saying it is not used by the test, so a dialog that reaches for
 // more than it should fails loudly. ScopedApp publishes one in
-// lvx::IApp::global and puts the previous one back.
+// lvx::IApp::global, names the progress window of the backup database's
+// moves as the program's application object does, and puts the previous
+// one back.
 #pragma once
 
 #include "lumivex/shell/App.h"
