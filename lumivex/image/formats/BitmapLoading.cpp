@@ -4,7 +4,7 @@
 #include "lumivex/image/formats/BmpDecoding.h"
 #include "lumivex/image/formats/BmpFileHeader.h"
 #include "lumivex/image/FileBytes.h"
-#include "lumivex/image/formats/PictureSides.h"
+#include "korvo/gui/image/PictureLimits.h"
 #include "lumivex/image/formats/PngChunks.h"
 #include "lumivex/image/formats/PngGreyTransparency.h"
 #include "lumivex/image/formats/TgaDecoding.h"
@@ -22,7 +22,7 @@ using korvo::String;
 
 namespace {
 
-constexpr auto largestSide = static_cast<unsigned>(largestPictureSide);
+constexpr auto largestSide = static_cast<unsigned>(korvo::gui::maxPictureSide);
 
 // Logs and answers false for a size outside 1 .. 16000.
 bool hasSaneSize(uint64_t width, uint64_t height, const String& pathText)

@@ -3,7 +3,7 @@
 #include "lumivex/image/formats/JpegRows.h"
 #include "lumivex/image/formats/JpegScanData.h"
 #include "lumivex/image/PictureImage.h"
-#include "lumivex/image/formats/PictureSides.h"
+#include "korvo/gui/image/PictureLimits.h"
 #include "lumivex/image/formats/ToolsLog.h"
 #include "lumivex/image/formats/TurboJpegHandle.h"
 
@@ -80,7 +80,7 @@ P<IImage> decodeJpeg(std::span<const uint8_t> bytes, const String& path)
         logCmykPicture(path);
         return nullptr;
     }
-    if (width < 1 || width > largestPictureSide || height < 1 || height > largestPictureSide) {
+    if (width < 1 || width > korvo::gui::maxPictureSide || height < 1 || height > korvo::gui::maxPictureSide) {
         logInsaneSize(path, width, height);
         return nullptr;
     }

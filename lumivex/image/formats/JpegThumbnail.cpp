@@ -3,7 +3,7 @@
 #include "lumivex/image/formats/ExifThumbnail.h"
 #include "lumivex/image/formats/JpegRows.h"
 #include "lumivex/image/formats/JpegScanData.h"
-#include "lumivex/image/formats/PictureSides.h"
+#include "korvo/gui/image/PictureLimits.h"
 #include "lumivex/image/formats/ThumbnailResampling.h"
 #include "lumivex/image/formats/ToolsLog.h"
 #include "lumivex/image/formats/TurboJpegHandle.h"
@@ -132,8 +132,8 @@ P<IImage> makeJpegThumbnail(std::span<const uint8_t> bytes, int32_t size, const 
         logCmykPicture(path);
         return nullptr;
     }
-    if (picture.width < 1 || picture.width > largestPictureSide || picture.height < 1
-        || picture.height > largestPictureSide) {
+    if (picture.width < 1 || picture.width > korvo::gui::maxPictureSide || picture.height < 1
+        || picture.height > korvo::gui::maxPictureSide) {
         logInsaneSize(path, picture.width, picture.height);
         return nullptr;
     }

@@ -1,6 +1,6 @@
 #include "lumivex/image/formats/TiffScreening.h"
 
-#include "lumivex/image/formats/PictureSides.h"
+#include "korvo/gui/image/PictureLimits.h"
 
 #include <set>
 #include <vector>
@@ -20,7 +20,7 @@ std::optional<STiffPictureSize> tiffPictureSize(CTiffDirectory& directory)
 
 bool hasPictureSides(STiffPictureSize size)
 {
-    constexpr auto largestSide = static_cast<uint64_t>(largestPictureSide);
+    constexpr auto largestSide = static_cast<uint64_t>(korvo::gui::maxPictureSide);
     return size.width >= 1 && size.width <= largestSide && size.height >= 1 && size.height <= largestSide;
 }
 

@@ -1,6 +1,6 @@
-// The largest picture the loaders of skin images accept: a file whose header
-// claims more pixels a side is refused before anything is allocated, as the
-// picture tools refuse it.
+// The largest side of a picture, in pixels, that the program's picture tools
+// open and the loaders of skin images accept: a file whose header claims
+// more is refused before anything is allocated.
 #pragma once
 
 #include <cstdint>
