@@ -1,5 +1,7 @@
 #include "chunkfile/ChunkFile.h"
 
+#include "byteorder/ByteOrder.h"
+
 #include "chunkfile/StreamError.h"
 
 #include <cstring>
@@ -10,9 +12,7 @@ CChunkFile* CChunkFile::open(CBaseStream* base)
 {
     uint8_t header[magicSize + 8];
     base->read(header, sizeof header);
-    uint64_t length = 0;
-    for (int i = 7; i >= 0; --i)
-        length = length << 8 | header[magicSize + i];
+    const uint64_t length = byteorder::littleEndian64(header + magicSize);
     const uint64_t start = base->getPosition();
     const uint64_t size = base->getSize();
     if (start > size || length > size - start)

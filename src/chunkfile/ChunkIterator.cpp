@@ -1,24 +1,12 @@
 #include "chunkfile/ChunkIterator.h"
 
+#include "byteorder/ByteOrder.h"
+
 #include "chunkfile/StreamError.h"
 
 #include <algorithm>
 
 namespace chf {
-
-namespace {
-
-uint32_t readLittleEndian32(const uint8_t* bytes)
-{
-    return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
-}
-
-uint64_t readLittleEndian64(const uint8_t* bytes)
-{
-    return uint64_t{readLittleEndian32(bytes)} | uint64_t{readLittleEndian32(bytes + 4)} << 32;
-}
-
-}
 
 CChunkIterator::CChunkIterator(IChunkHolder* parent, CBaseStream* base, uint64_t start, uint64_t size)
     : CChunkStream(parent, base, start, size)
@@ -54,7 +42,7 @@ bool CChunkIterator::next()
     }
     uint8_t fields[headerSize];
     read(fields, headerSize);
-    uint64_t size = readLittleEndian64(fields + 4);
+    uint64_t size = byteorder::littleEndian64(fields + 4);
     // A child that has grown has not stored its new size yet.
     for (const CChunkStream* child = m_firstChild; child; child = child->m_nextSibling) {
         if (child->m_start == m_start + header + headerSize) {
@@ -68,7 +56,7 @@ bool CChunkIterator::next()
     }
     m_currentOffset = header;
     m_currentSize = size;
-    m_tag = readLittleEndian32(fields);
+    m_tag = byteorder::littleEndian32(fields);
     m_hasCurrent = true;
     return true;
 }

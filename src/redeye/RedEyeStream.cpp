@@ -1,5 +1,7 @@
 #include "redeye/RedEyeStream.h"
 
+#include "byteorder/ByteOrder.h"
+
 #include "korvo/Errors.h"
 
 #include <algorithm>
@@ -54,11 +56,6 @@ public:
     std::vector<uint8_t> bytes;
 };
 
-uint32_t wordAt(const uint8_t* bytes)
-{
-    return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
-}
-
 [[noreturn]] void throwDamaged()
 {
     throw korvo::CError(korvo::String("CImageModifier::handleUndoRedo - damaged Stream"));
@@ -89,13 +86,13 @@ public:
         uint8_t bytes[4];
         if (!tryRead(bytes, 4))
             return std::nullopt;
-        return static_cast<int32_t>(wordAt(bytes));
+        return static_cast<int32_t>(byteorder::littleEndian32(bytes));
     }
     int32_t readInt32()
     {
         uint8_t bytes[4];
         read(bytes, 4);
-        return static_cast<int32_t>(wordAt(bytes));
+        return static_cast<int32_t>(byteorder::littleEndian32(bytes));
     }
     void skipDoubles(int32_t count)
     {
@@ -112,7 +109,7 @@ public:
             bytes.resize(static_cast<size_t>(piece * 4));
             read(bytes.data(), static_cast<int32_t>(piece * 4));
             for (int64_t i = 0; i < piece; ++i)
-                words.push_back(wordAt(bytes.data() + i * 4));
+                words.push_back(byteorder::littleEndian32(bytes.data() + i * 4));
             done += piece;
         }
         return words;

@@ -1,5 +1,7 @@
 #include "lumivex/image/formats/BmpDecoding.h"
 
+#include "byteorder/ByteOrder.h"
+
 #include "lumivex/image/formats/BitmapAlpha.h"
 
 #include <array>
@@ -101,9 +103,7 @@ void decodeMaskedRow(const uint8_t* row, uint8_t* target, uint32_t width, uint16
 {
     const uint32_t step = bitCount / 8u;
     for (uint32_t x = 0; x < width; ++x, row += step, target += 4) {
-        uint32_t value = uint32_t{row[0]} | uint32_t{row[1]} << 8;
-        if (step == 4)
-            value |= uint32_t{row[2]} << 16 | uint32_t{row[3]} << 24;
+        const uint32_t value = step == 4 ? byteorder::littleEndian32(row) : byteorder::littleEndian16(row);
         const uint8_t alpha = channels.hasAlpha ? channels.alpha(value) : bmpOpaque;
         putBmpColour(target, channels.red(value), channels.green(value), channels.blue(value), alpha);
     }

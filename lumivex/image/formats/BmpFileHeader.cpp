@@ -1,5 +1,7 @@
 #include "lumivex/image/formats/BmpFileHeader.h"
 
+#include "byteorder/ByteOrder.h"
+
 #include "lumivex/image/FileBytes.h"
 
 #include <algorithm>
@@ -24,16 +26,6 @@ constexpr uint32_t alphaBitFields = 6;
 
 // The bytes of the shortest run-length codes: end of picture.
 constexpr uint64_t leastCodeBytes = 2;
-
-uint16_t bmpLittle16(const uint8_t* bytes)
-{
-    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-uint32_t bmpLittle32(const uint8_t* bytes)
-{
-    return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
-}
 
 // Zero, or one run of set bits inside the pixel.
 bool isOneRunInside(uint32_t mask, uint16_t bitCount)
@@ -84,11 +76,11 @@ bool readMasks(const uint8_t* info, size_t infoBytesRead, uint32_t compression, 
         return false;
     }
     const uint8_t* masks = info + plainInfoBytes;
-    header.masks.red = bmpLittle32(masks);
-    header.masks.green = bmpLittle32(masks + 4);
-    header.masks.blue = bmpLittle32(masks + 8);
+    header.masks.red = byteorder::littleEndian32(masks);
+    header.masks.green = byteorder::littleEndian32(masks + 4);
+    header.masks.blue = byteorder::littleEndian32(masks + 8);
     if (compression == alphaBitFields || header.infoSize >= alphaMaskInfoBytes)
-        header.masks.alpha = bmpLittle32(masks + 12);
+        header.masks.alpha = byteorder::littleEndian32(masks + 12);
     return areUsable(header.masks, header.bitCount);
 }
 
@@ -116,8 +108,8 @@ std::optional<SBmpHeader> parseBmpHeader(const uint8_t* bytes, size_t count, uin
         return std::nullopt;
     SBmpHeader header;
     header.fileSize = fileSize;
-    header.pixelOffset = bmpLittle32(bytes + 10);
-    header.infoSize = bmpLittle32(bytes + fileHeaderBytes);
+    header.pixelOffset = byteorder::littleEndian32(bytes + 10);
+    header.infoSize = byteorder::littleEndian32(bytes + fileHeaderBytes);
     const uint8_t* info = bytes + fileHeaderBytes;
     const size_t infoBytesRead = count - fileHeaderBytes;
     if (infoBytesRead < header.infoSize)
@@ -125,21 +117,21 @@ std::optional<SBmpHeader> parseBmpHeader(const uint8_t* bytes, size_t count, uin
     uint32_t compression = uncompressed;
     uint32_t coloursUsed = 0;
     if (header.infoSize == coreInfoBytes) {
-        header.width = bmpLittle16(info + 4);
-        header.height = bmpLittle16(info + 6);
-        header.bitCount = bmpLittle16(info + 10);
+        header.width = byteorder::littleEndian16(info + 4);
+        header.height = byteorder::littleEndian16(info + 6);
+        header.bitCount = byteorder::littleEndian16(info + 10);
         header.colourEntryBytes = 3;
         if (header.bitCount == 16 || header.bitCount == 32)
             return std::nullopt;
     } else if (std::find(windowsInfoSizes.begin(), windowsInfoSizes.end(), header.infoSize)
                != windowsInfoSizes.end()) {
-        header.width = static_cast<int32_t>(bmpLittle32(info + 4));
-        const auto height = static_cast<int32_t>(bmpLittle32(info + 8));
+        header.width = static_cast<int32_t>(byteorder::littleEndian32(info + 4));
+        const auto height = static_cast<int32_t>(byteorder::littleEndian32(info + 8));
         header.topDown = height < 0;
         header.height = header.topDown ? -int64_t{height} : height;
-        header.bitCount = bmpLittle16(info + 14);
-        compression = bmpLittle32(info + 16);
-        coloursUsed = bmpLittle32(info + 32);
+        header.bitCount = byteorder::littleEndian16(info + 14);
+        compression = byteorder::littleEndian32(info + 16);
+        coloursUsed = byteorder::littleEndian32(info + 32);
     } else {
         return std::nullopt;
     }

@@ -1,5 +1,7 @@
 #include "lumivex/image/formats/ExifThumbnail.h"
 
+#include "byteorder/ByteOrder.h"
+
 #include "lumivex/image/formats/JpegMarkers.h"
 
 #include <algorithm>
@@ -49,7 +51,7 @@ Bytes findExifTiff(Bytes file)
             continue;
         if (file.size() - position < 2)
             return {};
-        const size_t length = size_t{file[position]} << 8 | file[position + 1];
+        const size_t length = byteorder::bigEndian16(&file[position]);
         if (length < 2 || length > file.size() - position)
             return {};
         const Bytes segment = file.subspan(position + 2, length - 2);
@@ -70,18 +72,16 @@ public:
     {
         if (offset > m_tiff.size() || m_tiff.size() - offset < 2)
             return std::nullopt;
-        const uint16_t first = m_tiff[offset];
-        const uint16_t second = m_tiff[offset + 1];
-        return static_cast<uint16_t>(m_bigEndian ? first << 8 | second : second << 8 | first);
+        const uint8_t* bytes = &m_tiff[offset];
+        return m_bigEndian ? byteorder::bigEndian16(bytes) : byteorder::littleEndian16(bytes);
     }
 
     std::optional<uint32_t> read32(size_t offset) const
     {
-        const std::optional<uint16_t> first = read16(offset);
-        const std::optional<uint16_t> second = read16(offset + 2);
-        if (!first || !second)
+        if (offset > m_tiff.size() || m_tiff.size() - offset < 4)
             return std::nullopt;
-        return m_bigEndian ? uint32_t{*first} << 16 | *second : uint32_t{*second} << 16 | *first;
+        const uint8_t* bytes = &m_tiff[offset];
+        return m_bigEndian ? byteorder::bigEndian32(bytes) : byteorder::littleEndian32(bytes);
     }
 
     // The value of a one-number SHORT or LONG entry.

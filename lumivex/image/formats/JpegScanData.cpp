@@ -1,5 +1,7 @@
 #include "lumivex/image/formats/JpegScanData.h"
 
+#include "byteorder/ByteOrder.h"
+
 #include "lumivex/image/formats/JpegMarkers.h"
 
 #include <algorithm>
@@ -19,12 +21,6 @@ bool isHuffmanFrame(uint8_t marker)
     return marker == 0xC0 || marker == 0xC1 || marker == 0xC2;
 }
 
-// A two-byte number of a segment.
-uint32_t segmentNumber(const uint8_t* bytes)
-{
-    return (uint32_t{bytes[0]} << 8) | bytes[1];
-}
-
 // The blocks in a row of the frame's narrowest component; none for a frame
 // the decoder refuses (no width, no components, a sampling factor of 0).
 std::optional<uint64_t> narrowestBlockRow(std::span<const uint8_t> frame)
@@ -33,7 +29,7 @@ std::optional<uint64_t> narrowestBlockRow(std::span<const uint8_t> frame)
     // its id, its sampling factors (horizontal in the high half), its table.
     if (frame.size() < 6)
         return std::nullopt;
-    const uint64_t width = segmentNumber(frame.data() + 3);
+    const uint64_t width = byteorder::bigEndian16(frame.data() + 3);
     const size_t componentCount = frame[5];
     if (width == 0 || componentCount == 0 || frame.size() < 6 + componentCount * 3)
         return std::nullopt;
@@ -87,7 +83,7 @@ bool jpegHoldsFirstBlockRow(std::span<const uint8_t> file)
             continue;
         if (marker == jpegEndOfImage)
             return true;
-        const uint32_t length = segmentNumber(file.data() + at);
+        const uint32_t length = byteorder::bigEndian16(file.data() + at);
         if (length < 2 || length > file.size() - at)
             return true;
         const std::span<const uint8_t> segment = file.subspan(at + 2, length - 2);

@@ -1,5 +1,7 @@
 #include "lumivex/image/formats/PngChunks.h"
 
+#include "byteorder/ByteOrder.h"
+
 #include "lumivex/image/FileReader.h"
 
 #include <algorithm>
@@ -22,11 +24,6 @@ constexpr uint32_t largestChunkData = 0x7FFFFFFF;
 constexpr uint64_t deflateMostBytesPerByte = 1032;
 // The chunk heads are read in windows of this size.
 constexpr size_t chunkWindowBytes = size_t{64} << 10;
-
-uint32_t pngNumber(const uint8_t* bytes)
-{
-    return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
-}
 
 bool isChunkType(const uint8_t* type, const char* name)
 {
@@ -99,7 +96,7 @@ void walkPngChunks(CPngChunkReader& reader, uint64_t offset, SPngFile& file)
         const uint8_t* head = reader.bytesAt(offset, chunkHeadBytes);
         if (!head)
             return;
-        const uint32_t length = pngNumber(head);
+        const uint32_t length = byteorder::bigEndian32(head);
         const uint8_t* type = head + 4;
         if (length > largestChunkData || chunkFrameBytes + length > reader.fileSize() - offset)
             return;
@@ -111,7 +108,7 @@ void walkPngChunks(CPngChunkReader& reader, uint64_t offset, SPngFile& file)
             transparencySeen = true;
             const uint8_t* level = reader.bytesAt(offset + chunkHeadBytes, 2);
             if (file.colourType == greyColourType && length == 2 && level)
-                file.greyTransparentLevel = uint32_t{level[0]} << 8 | level[1];
+                file.greyTransparentLevel = byteorder::bigEndian16(level);
         }
         if (isChunkType(type, "IDAT"))
             file.imageDataBytes += length;
@@ -138,13 +135,13 @@ std::optional<SPngFile> readPngFile(const std::string& utf8Path)
     if (!start || !std::equal(pngFileSignature.begin(), pngFileSignature.end(), start))
         return std::nullopt;
     const uint8_t* head = start + pngFileSignature.size();
-    if (pngNumber(head) != ihdrDataBytes || !isChunkType(head + 4, "IHDR"))
+    if (byteorder::bigEndian32(head) != ihdrDataBytes || !isChunkType(head + 4, "IHDR"))
         return std::nullopt;
     // Width, height, bit depth, colour type, ...
     const uint8_t* header = head + chunkHeadBytes;
     SPngFile file;
-    file.width = pngNumber(header);
-    file.height = pngNumber(header + 4);
+    file.width = byteorder::bigEndian32(header);
+    file.height = byteorder::bigEndian32(header + 4);
     file.bitDepth = header[8];
     file.colourType = header[9];
     if (samplesPerPixel(file.colourType, file.bitDepth) == 0)

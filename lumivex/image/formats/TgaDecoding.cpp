@@ -1,5 +1,7 @@
 #include "lumivex/image/formats/TgaDecoding.h"
 
+#include "byteorder/ByteOrder.h"
+
 #include "lumivex/image/formats/BitmapAlpha.h"
 
 #include <algorithm>
@@ -41,7 +43,7 @@ uint8_t tgaEightBits(uint32_t fiveBits)
 TgaColour tgaValueColour(const uint8_t* value, uint32_t byteCount, bool withAlpha)
 {
     if (byteCount == 2) {
-        const uint32_t word = value[0] | uint32_t{value[1]} << 8;
+        const uint32_t word = byteorder::littleEndian16(value);
         return tgaColour(tgaEightBits(word >> 10 & tgaFiveBitLargest), tgaEightBits(word >> 5 & tgaFiveBitLargest),
                          tgaEightBits(word & tgaFiveBitLargest), tgaOpaque);
     }

@@ -1,5 +1,7 @@
 #include "lumivex/image/formats/TiffDirectory.h"
 
+#include "byteorder/ByteOrder.h"
+
 namespace lvx {
 
 namespace {
@@ -11,10 +13,7 @@ constexpr uint64_t mostValues = uint64_t{1} << 24;
 
 uint64_t tiffNumber(const uint8_t* bytes, size_t count, bool bigEndian)
 {
-    uint64_t result = 0;
-    for (size_t index = 0; index < count; ++index)
-        result |= uint64_t{bytes[bigEndian ? count - 1 - index : index]} << (8 * index);
-    return result;
+    return bigEndian ? byteorder::bigEndian(bytes, count) : byteorder::littleEndian(bytes, count);
 }
 
 // Bytes of a value of the unsigned integer and directory offset types; 0

@@ -1,5 +1,7 @@
 #include "winapi/display/IconPixbufs.h"
 
+#include "byteorder/ByteOrder.h"
+
 #include "winapi/linux.h"
 
 #include <cstring>
@@ -9,16 +11,6 @@ namespace winapi::display {
 namespace {
 
 constexpr uint8_t pngSignature[] = {0x89, 'P', 'N', 'G'};
-
-uint32_t read32(const uint8_t* bytes)
-{
-    return bytes[0] | (uint32_t{bytes[1]} << 8) | (uint32_t{bytes[2]} << 16) | (uint32_t{bytes[3]} << 24);
-}
-
-uint16_t read16(const uint8_t* bytes)
-{
-    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-}
 
 GdkPixbuf* fromPng(const std::vector<uint8_t>& bytes)
 {
@@ -42,10 +34,10 @@ GdkPixbuf* fromDib(const std::vector<uint8_t>& bytes)
 {
     if (bytes.size() < 40)
         return nullptr;
-    const uint32_t headerSize = read32(bytes.data());
-    const auto width = static_cast<int32_t>(read32(bytes.data() + 4));
-    const auto doubledHeight = static_cast<int32_t>(read32(bytes.data() + 8));
-    const uint16_t bitCount = read16(bytes.data() + 14);
+    const uint32_t headerSize = byteorder::littleEndian32(bytes.data());
+    const auto width = static_cast<int32_t>(byteorder::littleEndian32(bytes.data() + 4));
+    const auto doubledHeight = static_cast<int32_t>(byteorder::littleEndian32(bytes.data() + 8));
+    const uint16_t bitCount = byteorder::littleEndian16(bytes.data() + 14);
     const int height = doubledHeight / 2;
     if (headerSize < 40 || width <= 0 || height <= 0 || width > 1024 || height > 1024 ||
         (bitCount != 32 && bitCount != 24))

@@ -1,5 +1,7 @@
 #include "winapi/gdi/IconPixels.h"
 
+#include "byteorder/ByteOrder.h"
+
 #include "winapi/gdi/PngDecoding.h"
 
 #include <cairo.h>
@@ -13,16 +15,6 @@ namespace {
 constexpr uint8_t pngSignature[] = {0x89, 'P', 'N', 'G'};
 // Icon images are small; larger ones are refused undecoded.
 constexpr int largestSide = 1024;
-
-uint32_t read32(const uint8_t* bytes)
-{
-    return bytes[0] | (uint32_t{bytes[1]} << 8) | (uint32_t{bytes[2]} << 16) | (uint32_t{bytes[3]} << 24);
-}
-
-uint16_t read16(const uint8_t* bytes)
-{
-    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-}
 
 uint8_t premultiplied(uint8_t channel, uint8_t alpha)
 {
@@ -74,11 +66,11 @@ std::optional<IconPixels> fromDib(const std::vector<uint8_t>& bytes)
 {
     if (bytes.size() < 40)
         return std::nullopt;
-    const uint32_t headerSize = read32(bytes.data());
-    const auto width = static_cast<int32_t>(read32(bytes.data() + 4));
-    const auto doubledHeight = static_cast<int32_t>(read32(bytes.data() + 8));
-    const uint16_t bitCount = read16(bytes.data() + 14);
-    const uint32_t coloursUsed = read32(bytes.data() + 32);
+    const uint32_t headerSize = byteorder::littleEndian32(bytes.data());
+    const auto width = static_cast<int32_t>(byteorder::littleEndian32(bytes.data() + 4));
+    const auto doubledHeight = static_cast<int32_t>(byteorder::littleEndian32(bytes.data() + 8));
+    const uint16_t bitCount = byteorder::littleEndian16(bytes.data() + 14);
+    const uint32_t coloursUsed = byteorder::littleEndian32(bytes.data() + 32);
     const int height = doubledHeight / 2;
     if (headerSize < 40 || headerSize > bytes.size() || width <= 0 || height <= 0 || width > largestSide ||
         height > largestSide || (bitCount != 32 && bitCount != 24 && bitCount != 1))

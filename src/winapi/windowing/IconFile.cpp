@@ -1,18 +1,10 @@
 #include "winapi/windowing/IconFile.h"
 
+#include "byteorder/ByteOrder.h"
+
 namespace winapi {
 
 namespace {
-
-uint32_t read16(const std::vector<uint8_t>& bytes, size_t at)
-{
-    return static_cast<uint32_t>(bytes[at]) | (static_cast<uint32_t>(bytes[at + 1]) << 8);
-}
-
-uint32_t read32(const std::vector<uint8_t>& bytes, size_t at)
-{
-    return read16(bytes, at) | (read16(bytes, at + 2) << 16);
-}
 
 constexpr size_t headerSize = 6;
 constexpr size_t entrySize = 16;
@@ -22,9 +14,9 @@ constexpr size_t entrySize = 16;
 std::optional<std::vector<IconFileEntry>> readIconDirectory(const std::vector<uint8_t>& file)
 {
     // Reserved 0, type 1 (icon), image count.
-    if (file.size() < headerSize || read16(file, 0) != 0 || read16(file, 2) != 1)
+    if (file.size() < headerSize || byteorder::littleEndian16(file.data()) != 0 || byteorder::littleEndian16(file.data() + 2) != 1)
         return std::nullopt;
-    const size_t count = read16(file, 4);
+    const size_t count = byteorder::littleEndian16(file.data() + 4);
     if (count == 0 || file.size() < headerSize + count * entrySize)
         return std::nullopt;
     std::vector<IconFileEntry> entries;
@@ -33,9 +25,9 @@ std::optional<std::vector<IconFileEntry>> readIconDirectory(const std::vector<ui
         IconFileEntry entry;
         entry.width = file[at] ? file[at] : 256;
         entry.height = file[at + 1] ? file[at + 1] : 256;
-        entry.bitCount = static_cast<int>(read16(file, at + 6));
-        entry.size = read32(file, at + 8);
-        entry.offset = read32(file, at + 12);
+        entry.bitCount = static_cast<int>(byteorder::littleEndian16(file.data() + at + 6));
+        entry.size = byteorder::littleEndian32(file.data() + at + 8);
+        entry.offset = byteorder::littleEndian32(file.data() + at + 12);
         if (entry.size == 0 || entry.offset < headerSize + count * entrySize || entry.offset > file.size() ||
             entry.size > file.size() - entry.offset)
             return std::nullopt;

@@ -1,17 +1,10 @@
 #include "korvo/gui/image/TGAHeader.h"
 
+#include "byteorder/ByteOrder.h"
+
 #include <algorithm>
 
 namespace korvo::gui {
-
-namespace {
-
-uint16_t littleEndian16(const uint8_t* bytes)
-{
-    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-}
 
 STGAHeader STGAHeader::parse(const uint8_t (&bytes)[byteCount])
 {
@@ -19,11 +12,11 @@ STGAHeader STGAHeader::parse(const uint8_t (&bytes)[byteCount])
     header.idLength = bytes[0];
     header.colorMapType = bytes[1];
     header.imageType = bytes[2];
-    header.colorMapFirstIndex = littleEndian16(bytes + 3);
-    header.colorMapLength = littleEndian16(bytes + 5);
+    header.colorMapFirstIndex = byteorder::littleEndian16(bytes + 3);
+    header.colorMapLength = byteorder::littleEndian16(bytes + 5);
     header.colorMapEntryBits = bytes[7];
-    header.width = littleEndian16(bytes + 12);
-    header.height = littleEndian16(bytes + 14);
+    header.width = byteorder::littleEndian16(bytes + 12);
+    header.height = byteorder::littleEndian16(bytes + 14);
     header.depth = bytes[16];
     header.descriptor = bytes[17];
     return header;

@@ -1,5 +1,7 @@
 #include "MNGChunkCheck.h"
 
+#include "byteorder/ByteOrder.h"
+
 #include "korvo/gui/image/PictureLimits.h"
 
 #include <algorithm>
@@ -14,16 +16,6 @@ namespace {
 constexpr int32_t signatureSize = 8;
 // Length and type before the data, the checksum after it.
 constexpr int64_t chunkFrame = 12;
-
-uint32_t bigEndian32(const uint8_t* bytes)
-{
-    return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
-}
-
-uint32_t bigEndian16(const uint8_t* bytes)
-{
-    return uint32_t{bytes[0]} << 8 | bytes[1];
-}
 
 bool fits(uint32_t side)
 {
@@ -44,7 +36,7 @@ bool picturesFitTheLimit(const uint8_t* bytes, int32_t size)
     uint32_t widestSide = 0;
     uint32_t largestFactor = 1;
     for (int64_t offset = signatureSize; offset + chunkFrame <= size;) {
-        const uint32_t length = bigEndian32(bytes + offset);
+        const uint32_t length = byteorder::bigEndian32(bytes + offset);
         if (length > size - offset - chunkFrame)
             break;
         const uint8_t* type = bytes + offset + 4;
@@ -56,15 +48,15 @@ bool picturesFitTheLimit(const uint8_t* bytes, int32_t size)
         else if (isType(type, "DHDR") && length >= 12)
             sidesAt = 4;
         if (sidesAt >= 0) {
-            const uint32_t width = bigEndian32(data + sidesAt);
-            const uint32_t height = bigEndian32(data + sidesAt + 4);
+            const uint32_t width = byteorder::bigEndian32(data + sidesAt);
+            const uint32_t height = byteorder::bigEndian32(data + sidesAt + 4);
             if (!fits(width) || !fits(height))
                 return false;
             widestSide = std::max({widestSide, width, height});
         } else if (isType(type, "MAGN")) {
             // Factors of 16 bits from byte 5 on: X, Y, left, right, top, bottom.
             for (uint32_t at = 5; at + 2 <= length; at += 2)
-                largestFactor = std::max(largestFactor, bigEndian16(data + at));
+                largestFactor = std::max<uint32_t>(largestFactor, byteorder::bigEndian16(data + at));
         }
         // At most 16000 x 65535: no overflow.
         if (!fits(widestSide * largestFactor))
@@ -80,13 +72,13 @@ bool checksumsHold(const uint8_t* bytes, int32_t size)
         return false;
     int64_t offset = signatureSize;
     while (offset + chunkFrame <= size) {
-        const uint32_t length = bigEndian32(bytes + offset);
+        const uint32_t length = byteorder::bigEndian32(bytes + offset);
         if (length > size - offset - chunkFrame)
             return false;
         // The checksum covers the type and the data.
         const uint8_t* typeAndData = bytes + offset + 4;
         const uLong checksum = crc32(crc32(0, nullptr, 0), typeAndData, static_cast<uInt>(length) + 4);
-        if (checksum != bigEndian32(typeAndData + 4 + length))
+        if (checksum != byteorder::bigEndian32(typeAndData + 4 + length))
             return false;
         offset += chunkFrame + length;
     }
