@@ -24,9 +24,9 @@
 
 namespace fuzz {
 
-class CFuzzHistoryDataBase : public korvo::CObject, public lvx::IImageHistoryDataBase {
+class CFuzzHistoryDatabase : public korvo::CObject, public lvx::IImageHistoryDataBase {
 public:
-    CFuzzHistoryDataBase(std::filesystem::path folder, std::string extension)
+    CFuzzHistoryDatabase(std::filesystem::path folder, std::string extension)
         : m_folder(std::move(folder))
         , m_extension(std::move(extension))
     {
@@ -70,7 +70,7 @@ private:
 class CHistoryFuzzServices {
 public:
     explicit CHistoryFuzzServices(const std::string& extension)
-        : database(korvo::adopt(new CFuzzHistoryDataBase(folder.path(), extension)))
+        : database(korvo::adopt(new CFuzzHistoryDatabase(folder.path(), extension)))
     {
         korvo::ISystem::global = korvo::adopt(new testsupport::CTestSystem);
         const korvo::P<korvo::gui::CRGBAPixelFormat> format =
@@ -93,7 +93,7 @@ public:
 
     testsupport::TemporaryFolder folder;
     imagetest::ScopedConverterManager converters;
-    korvo::P<CFuzzHistoryDataBase> database;
+    korvo::P<CFuzzHistoryDatabase> database;
 };
 
 // The history's shape as text: rotations with their angles, red-eye

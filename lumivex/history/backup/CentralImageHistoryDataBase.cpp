@@ -13,7 +13,7 @@ P<CCentralImageHistoryDataBase> CCentralImageHistoryDataBase::create(const IURI&
 }
 
 CCentralImageHistoryDataBase::CCentralImageHistoryDataBase(const IURI& databaseFolder)
-    : CCentralStoreDataBase(databaseFolder, String(".ini"), String("centralImageHistoryDB"),
+    : CCentralStoreDatabase(databaseFolder, String(".ini"), String("centralImageHistoryDB"),
                             "CCentralImageHistoryDataBase::")
 {
 }

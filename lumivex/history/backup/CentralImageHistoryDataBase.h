@@ -5,11 +5,11 @@
 // database lacks and has it remove them; it never moves. GUI thread only.
 #pragma once
 
-#include "lumivex/history/backup/CentralStoreDataBase.h"
+#include "lumivex/history/backup/CentralStoreDatabase.h"
 
 namespace lvx {
 
-class CCentralImageHistoryDataBase : public CCentralStoreDataBase {
+class CCentralImageHistoryDataBase : public CCentralStoreDatabase {
 public:
     // Touches no file; the folder URI is cloned.
     static korvo::P<CCentralImageHistoryDataBase> create(const korvo::IURI& databaseFolder);

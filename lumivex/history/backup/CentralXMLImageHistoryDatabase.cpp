@@ -16,7 +16,7 @@ P<CCentralXMLImageHistoryDatabase> CCentralXMLImageHistoryDatabase::create(const
 }
 
 CCentralXMLImageHistoryDatabase::CCentralXMLImageHistoryDatabase(const IURI& databaseFolder)
-    : CCentralStoreDataBase(databaseFolder, String(".xml"), String("centralXmlImageHistoryDB"), "")
+    : CCentralStoreDatabase(databaseFolder, String(".xml"), String("centralXmlImageHistoryDB"), "")
 {
 }
 

@@ -10,11 +10,11 @@
 // rollback. GUI thread only.
 #pragma once
 
-#include "lumivex/history/backup/CentralStoreDataBase.h"
+#include "lumivex/history/backup/CentralStoreDatabase.h"
 
 namespace lvx {
 
-class CCentralXMLImageHistoryDatabase : public CCentralStoreDataBase {
+class CCentralXMLImageHistoryDatabase : public CCentralStoreDatabase {
 public:
     // Touches no file; the folder URI is cloned.
     static korvo::P<CCentralXMLImageHistoryDatabase> create(const korvo::IURI& databaseFolder);

@@ -1,6 +1,6 @@
 #include "lumivex/history/backup/LocalImageHistoryDataBase.h"
 
-#include "lumivex/history/backup/DataBaseArguments.h"
+#include "lumivex/history/backup/DatabaseArguments.h"
 #include "lumivex/history/backup/FileSystemAccess.h"
 #include "lumivex/history/backup/IniSectionRemoval.h"
 #include "lumivex/util/ExceptionLog.h"

@@ -60,7 +60,7 @@ imgu::IRedEyeRemover& remover()
     return *CToolManager::getInstance()->redEyeRemover;
 }
 
-IImageHistoryDataBase& dataBase()
+IImageHistoryDataBase& database()
 {
     return *CToolManager::getInstance()->historyManager->getDataBase();
 }
@@ -341,7 +341,7 @@ void CImageEditRedEyeModule::createAutoDetectRedEyeHistory()
     m_operations->addOperation(found);
     for (int32_t eye = 0; eye < m_foundCount; ++eye) {
         try {
-            const SRedEyeDataFiles files = createRedEyeDataFiles(*m_imageHistory, dataBase());
+            const SRedEyeDataFiles files = createRedEyeDataFiles(*m_imageHistory, database());
             // An eye without a corrected area gives no streams: no operation
             // that would only fail at every replay.
             if (remover().writeRedEyeUndoRedo(eye, files.redo.get(), files.undo.get()) < 0) {
@@ -365,7 +365,7 @@ void CImageEditRedEyeModule::removeRedEyesInCircle(double x, double y, double ra
         // The streams are taken from the picture as it stands, earlier
         // corrections included, so that undoing this one keeps them.
         remover().init(workingPicture().get());
-        const SRedEyeDataFiles files = createRedEyeDataFiles(*m_imageHistory, dataBase());
+        const SRedEyeDataFiles files = createRedEyeDataFiles(*m_imageHistory, database());
         remover().writeCircleUndoRedo(x, y, radius, files.redo.get(), files.undo.get());
         const P<IOperation> correction = korvo::adopt(new COperationRedEye(files.redo, files.undo));
         m_operations->addOperation(correction);

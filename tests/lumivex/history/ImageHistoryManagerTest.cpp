@@ -24,9 +24,9 @@ using korvo::String;
 // A database that only knows its folder; its moves succeed or fail as told
 // and are recorded, and one that succeeds has its new folder kept, failing
 // when that fails, as the real move does.
-class CMovingDataBase : public korvo::CObject, public lvx::IImageHistoryDataBase {
+class CMovingDatabase : public korvo::CObject, public lvx::IImageHistoryDataBase {
 public:
-    explicit CMovingDataBase(P<IURI> folder) : m_folder(std::move(folder)) {}
+    explicit CMovingDatabase(P<IURI> folder) : m_folder(std::move(folder)) {}
 
     bool hasCreatedFiles() override { return false; }
     void rollback() override {}
@@ -91,7 +91,7 @@ protected:
     const P<CFakeFolderDialogFactory> dialogs = korvo::adopt(new CFakeFolderDialogFactory);
     const P<CRecordingMessageBoxes> messageBoxes = korvo::adopt(new CRecordingMessageBoxes);
     const std::filesystem::path current = services.folder("Backups/lumivexHistoryDataBase");
-    const P<CMovingDataBase> database = korvo::adopt(new CMovingDataBase(services.folderURIOf(current)));
+    const P<CMovingDatabase> database = korvo::adopt(new CMovingDatabase(services.folderURIOf(current)));
     const P<lvx::CImageHistoryManager> manager = korvo::adopt(new lvx::CImageHistoryManager(database));
 };
 

@@ -48,7 +48,7 @@ protected:
     ScopedWorkingPicture working{samplePicture()};
     const std::string picturePath = folder.file("Holiday Pic.jpg");
     const P<korvo::IURI> pictureURI = uriOfPath(picturePath);
-    const P<CFolderHistoryDataBase> database = korvo::adopt(new CFolderHistoryDataBase(folder.path()));
+    const P<CFolderHistoryDatabase> database = korvo::adopt(new CFolderHistoryDatabase(folder.path()));
 };
 
 TEST_F(ImageHistory, startsEmptyWithoutAHistoryFile)

@@ -344,9 +344,9 @@ private:
 // A history database over a folder: pictures' backups in "backup/" under
 // their own names, history files beside them as "<name>.xml" (or whatever
 // historyFiles says).
-class CFolderHistoryDataBase : public korvo::CObject, public lvx::IImageHistoryDataBase {
+class CFolderHistoryDatabase : public korvo::CObject, public lvx::IImageHistoryDataBase {
 public:
-    explicit CFolderHistoryDataBase(std::filesystem::path folder) : m_backupFolder(std::move(folder) / "backup")
+    explicit CFolderHistoryDatabase(std::filesystem::path folder) : m_backupFolder(std::move(folder) / "backup")
     {
         std::filesystem::create_directories(m_backupFolder);
     }

@@ -50,10 +50,10 @@ private:
     std::vector<std::string>& m_log;
 };
 
-class CDataBaseDouble : public korvo::CObject, public lvx::IImageHistoryDataBase {
+class CDatabaseDouble : public korvo::CObject, public lvx::IImageHistoryDataBase {
 public:
-    explicit CDataBaseDouble(std::vector<std::string>& log) : m_log(log) {}
-    ~CDataBaseDouble() override { m_log.push_back("release history manager"); }
+    explicit CDatabaseDouble(std::vector<std::string>& log) : m_log(log) {}
+    ~CDatabaseDouble() override { m_log.push_back("release history manager"); }
     bool hasCreatedFiles() override { return false; }
     void rollback() override {}
     void removeAll() override {}
@@ -128,7 +128,7 @@ struct SToolLog {
             },
             [this] {
                 created("history manager");
-                return korvo::adopt(new lvx::CImageHistoryManager(korvo::adopt(new CDataBaseDouble(entries))));
+                return korvo::adopt(new lvx::CImageHistoryManager(korvo::adopt(new CDatabaseDouble(entries))));
             },
             [this]() -> imgu::IRedEyeRemover* {
                 created("red-eye remover");

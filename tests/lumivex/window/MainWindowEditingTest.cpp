@@ -240,9 +240,9 @@ TEST_F(MainWindowEditing, deletingAllBackupsReloadsThePictureWithoutHistory)
 }
 
 // The backup database of the fixture, refusing to back up one picture.
-class CRefusingDataBase : public korvo::CObject, public lvx::IImageHistoryDataBase {
+class CRefusingDatabase : public korvo::CObject, public lvx::IImageHistoryDataBase {
 public:
-    CRefusingDataBase(korvo::P<lvx::IImageHistoryDataBase> real, std::string refused)
+    CRefusingDatabase(korvo::P<lvx::IImageHistoryDataBase> real, std::string refused)
         : m_real(std::move(real))
         , m_refused(std::move(refused))
     {
@@ -304,7 +304,7 @@ TEST_F(MainWindowEditing, aPictureThatFailsInTheBatchIsNamedAndYesGoesOnWhileNoS
         const std::string original = bytesOf(pictures() / "a.jpg");
         const korvo::P<lvx::CImageHistoryManager> before = tools()->historyManager;
         tools()->historyManager =
-            korvo::adopt(new lvx::CImageHistoryManager(korvo::adopt(new CRefusingDataBase(database(), "b.jpg"))));
+            korvo::adopt(new lvx::CImageHistoryManager(korvo::adopt(new CRefusingDatabase(database(), "b.jpg"))));
         open();
         messageBoxes->shown.clear();
         messageBoxes->answers = {messageBoxAnswerYes, c.answer};

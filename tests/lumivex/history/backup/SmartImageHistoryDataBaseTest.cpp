@@ -29,9 +29,9 @@ std::string loggedUriText(const IURI* uri)
 // there is one) into the shared log; answers with a URI named after itself
 // where `answers` holds the operation, true for hasCreatedFiles likewise,
 // and throws where `failures` holds it.
-class CRecordingDataBase : public korvo::CObject, public lvx::IImageHistoryDataBase {
+class CRecordingDatabase : public korvo::CObject, public lvx::IImageHistoryDataBase {
 public:
-    CRecordingDataBase(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
+    CRecordingDatabase(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
 
     bool hasCreatedFiles() override { return call("hasCreatedFiles", nullptr) != nullptr; }
     void rollback() override { call("rollback", nullptr); }
@@ -89,11 +89,11 @@ class SmartImageHistoryDataBaseRouting : public testing::TestWithParam<SRoutingC
 TEST_P(SmartImageHistoryDataBaseRouting, asksTheMembersInTurn)
 {
     std::vector<std::string> log;
-    const P<CRecordingDataBase> xml = korvo::adopt(new CRecordingDataBase("xml", log));
-    const P<CRecordingDataBase> ini = korvo::adopt(new CRecordingDataBase("ini", log));
-    const P<CRecordingDataBase> local = korvo::adopt(new CRecordingDataBase("local", log));
+    const P<CRecordingDatabase> xml = korvo::adopt(new CRecordingDatabase("xml", log));
+    const P<CRecordingDatabase> ini = korvo::adopt(new CRecordingDatabase("ini", log));
+    const P<CRecordingDatabase> local = korvo::adopt(new CRecordingDatabase("local", log));
     for (const std::string& answer : GetParam().answers) {
-        CRecordingDataBase& member = answer.rfind("xml.", 0) == 0 ? *xml
+        CRecordingDatabase& member = answer.rfind("xml.", 0) == 0 ? *xml
             : answer.rfind("ini.", 0) == 0                        ? *ini
                                                                   : *local;
         member.answers.insert(answer.substr(answer.find('.') + 1));
@@ -234,9 +234,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SmartImageHistoryDataBaseFailure, aMembersErrorEndsTheOperation)
 {
     std::vector<std::string> log;
-    const P<CRecordingDataBase> xml = korvo::adopt(new CRecordingDataBase("xml", log));
-    const P<CRecordingDataBase> ini = korvo::adopt(new CRecordingDataBase("ini", log));
-    const P<CRecordingDataBase> local = korvo::adopt(new CRecordingDataBase("local", log));
+    const P<CRecordingDatabase> xml = korvo::adopt(new CRecordingDatabase("xml", log));
+    const P<CRecordingDatabase> ini = korvo::adopt(new CRecordingDatabase("ini", log));
+    const P<CRecordingDatabase> local = korvo::adopt(new CRecordingDatabase("local", log));
     ini->failures.insert("removeBackup");
     const P<lvx::CSmartImageHistoryDataBase> smart = lvx::CSmartImageHistoryDataBase::create(xml, ini, local);
     const P<IURI> picture = korvo::createURI(String("file:///p/a.jpg"));

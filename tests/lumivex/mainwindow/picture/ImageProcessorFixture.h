@@ -165,8 +165,8 @@ protected:
     korvo::P<CFeatureApp> app = korvo::adopt(new CFeatureApp);
     shelltest::ScopedApp scopedApp{app};
     korvo::P<CFakePanel> panel = korvo::adopt(new CFakePanel);
-    korvo::P<historytest::CFolderHistoryDataBase> database =
-        korvo::adopt(new historytest::CFolderHistoryDataBase(folder.path()));
+    korvo::P<historytest::CFolderHistoryDatabase> database =
+        korvo::adopt(new historytest::CFolderHistoryDatabase(folder.path()));
     korvo::P<CSpyImageTools> spy = korvo::adopt(new CSpyImageTools(lvx::CFreeImageTools::create()));
 
 private:

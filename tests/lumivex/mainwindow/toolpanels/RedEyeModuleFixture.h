@@ -238,8 +238,8 @@ protected:
     const P<CRedEyeApp> redEyeApp = korvo::adopt(new CRedEyeApp(builder, icon));
     shelltest::ScopedApp m_redEyeApp{redEyeApp};
     historytest::ScopedWorkingPicture working{historytest::samplePicture()};
-    const P<historytest::CFolderHistoryDataBase> database =
-        korvo::adopt(new historytest::CFolderHistoryDataBase(folder.path()));
+    const P<historytest::CFolderHistoryDatabase> database =
+        korvo::adopt(new historytest::CFolderHistoryDatabase(folder.path()));
     const P<CFakePanel> panel = korvo::adopt(new CFakePanel);
     const P<CFakeReactor> reactor = korvo::adopt(new CFakeReactor);
     P<lvx::CImageEditRedEyeModule> module;

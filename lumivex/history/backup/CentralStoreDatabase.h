@@ -12,7 +12,7 @@
 
 namespace lvx {
 
-class CCentralStoreDataBase : public korvo::CObject, public IImageHistoryDataBase {
+class CCentralStoreDatabase : public korvo::CObject, public IImageHistoryDataBase {
 public:
     bool hasCreatedFiles() override;
     void rollback() override;
@@ -29,7 +29,7 @@ public:
 protected:
     // Touches no file; the folder URI is cloned. The argument errors name
     // the operation after operationPrefix.
-    CCentralStoreDataBase(const korvo::IURI& databaseFolder, const korvo::String& historyExtension,
+    CCentralStoreDatabase(const korvo::IURI& databaseFolder, const korvo::String& historyExtension,
                           const korvo::String& logChannel, std::string operationPrefix);
 
     // The URI itself; CInvalidArgError naming the argument and the operation when null.
