@@ -366,7 +366,7 @@ bool CMainWindow::setCurrFileURI(bool quiet, const korvo::IURI* uri)
             m_currFile = nullptr;
         }
     }
-    m_toolMode = 0;
+    m_toolMode = toolModeStandard;
     showToolPanel();
     if (!featureOn(4))
         syncColorTuneSliders();
@@ -398,24 +398,24 @@ void CMainWindow::clearCurrFile()
 
 void CMainWindow::finishTools()
 {
-    if (m_toolMode == 0)
+    if (m_toolMode == toolModeStandard)
         return;
     if (m_imageProcessor) {
         switch (m_toolMode) {
-        case 1:
+        case toolModeRedEye:
             m_imageProcessor->endRedEyeEdit();
             break;
-        case 2:
+        case toolModeEffects:
             m_imageProcessor->endEffectsEdit();
             break;
-        case 3:
+        case toolModeColorCorrection:
             m_imageProcessor->endColorTuneEdit();
             break;
         default:
             break;
         }
     }
-    m_toolMode = 0;
+    m_toolMode = toolModeStandard;
     showToolPanel();
     showCurrentImage(false);
     updateState();

@@ -14,6 +14,7 @@
 
 #include "lumivex/image/LargeBufferRelease.h"
 #include "lumivex/mainwindow/MainWindowCommands.h"
+#include "lumivex/mainwindow/ToolModes.h"
 #include "lumivex/mainwindow/MainWindowRelays.h"
 #include "lumivex/mainwindow/ToolReactorSides.h"
 #include "lumivex/mainwindow/foldertree/FolderTree.h"
@@ -343,7 +344,7 @@ private:
     bool m_showUntouched = false;
     // A batch runs and hides the picture area.
     bool m_pictureAreaHidden = false;
-    int32_t m_toolMode = 0;
+    int32_t m_toolMode = toolModeStandard;
     // The frame as the general GUI library's parent of the print dialogs;
     // null while the library does not run.
     korvo::P<CWXMainWindowWrapper> m_libraryFrame;

@@ -58,11 +58,11 @@ korvo::String menuText(int32_t id)
 korvo::String helpTopic(int32_t toolMode)
 {
     switch (toolMode) {
-    case 1:
+    case toolModeRedEye:
         return latin1("lvx_redeye_module");
-    case 2:
+    case toolModeEffects:
         return latin1("lvx_effects_module");
-    case 3:
+    case toolModeColorCorrection:
         return latin1("lvx_advanced_module");
     default:
         return korvo::String();

@@ -244,11 +244,11 @@ void CMainWindow::updateMaximizeButtons()
 void CMainWindow::showToolPanel()
 {
     if (featureOn(10)) {
-        if (m_toolMode >= 0 && m_toolMode <= 3) {
-            showGroup(m_toolStandard, m_toolMode == 0);
-            showGroup(m_toolRedEyeRemover, m_toolMode == 1);
-            showGroup(m_toolEffects, m_toolMode == 2);
-            showGroup(m_toolAdvanced, m_toolMode == 3);
+        if (m_toolMode >= toolModeStandard && m_toolMode <= toolModeColorCorrection) {
+            showGroup(m_toolStandard, m_toolMode == toolModeStandard);
+            showGroup(m_toolRedEyeRemover, m_toolMode == toolModeRedEye);
+            showGroup(m_toolEffects, m_toolMode == toolModeEffects);
+            showGroup(m_toolAdvanced, m_toolMode == toolModeColorCorrection);
         }
     }
     updateOriginalResultButtons();
@@ -256,15 +256,15 @@ void CMainWindow::showToolPanel()
 
 void CMainWindow::updateOriginalResultButtons()
 {
-    show(m_showOriginalButton, !m_showUntouched && m_toolMode == 0);
-    show(m_showResultButton, m_showUntouched && m_toolMode == 0);
+    show(m_showOriginalButton, !m_showUntouched && m_toolMode == toolModeStandard);
+    show(m_showResultButton, m_showUntouched && m_toolMode == toolModeStandard);
 }
 
 void CMainWindow::startColorTuneTool(korvo::IBase*)
 {
     if (!featureOn(4))
         return;
-    m_toolMode = 3;
+    m_toolMode = toolModeColorCorrection;
     showToolPanel();
     if (m_imageProcessor)
         m_imageProcessor->beginColorTuneEdit(*m_pictureView);
@@ -276,7 +276,7 @@ void CMainWindow::startEffectsTool(korvo::IBase*)
 {
     if (!featureOn(3))
         return;
-    m_toolMode = 2;
+    m_toolMode = toolModeEffects;
     showToolPanel();
     if (m_imageProcessor)
         m_imageProcessor->beginEffectsEdit(*m_pictureView);
@@ -297,7 +297,7 @@ void CMainWindow::startRedEyeTool(korvo::IBase*)
         }
         return;
     }
-    m_toolMode = 1;
+    m_toolMode = toolModeRedEye;
     showToolPanel();
     if (m_imageProcessor)
         m_imageProcessor->beginRedEyeEdit(*m_pictureView);

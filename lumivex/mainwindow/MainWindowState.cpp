@@ -18,14 +18,14 @@ SEnabling enablingOf(const SWindowState& s)
     on.hasFile = s.hasFile;
     on.save = s.modified && !s.showUntouched;
     on.editMenu = s.hasFile && !s.showUntouched;
-    on.toolCommands = on.editMenu && s.toolMode == 0;
+    on.toolCommands = on.editMenu && s.toolMode == toolModeStandard;
     on.browse = s.hasFile && !s.single;
     on.zoomIn = s.hasFile && s.zoom < largestZoom;
     on.zoomOut = s.hasFile && s.zoom > 1.0;
     on.zoomAll = s.hasFile && s.zoom != 1.0;
     on.showOriginal = s.hasFile && ((s.canUndo && s.nonRotate) || s.tuned);
     on.undo = on.editMenu && s.canUndo;
-    on.standardMode = s.toolMode == 0;
+    on.standardMode = s.toolMode == toolModeStandard;
     return on;
 }
 

@@ -2,6 +2,8 @@
 // function of the window's state.
 #pragma once
 
+#include "lumivex/mainwindow/ToolModes.h"
+
 #include <cstdint>
 
 namespace lvx {
@@ -20,7 +22,7 @@ struct SWindowState {
     bool defaultDatabaseFolder = true;
     // The untouched picture is shown.
     bool showUntouched = false;
-    int32_t toolMode = 0;
+    int32_t toolMode = toolModeStandard;
     double zoom = 1.0;
 };
 

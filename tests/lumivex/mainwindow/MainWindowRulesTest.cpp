@@ -128,7 +128,7 @@ TEST(MainWindowState, enablesTheCommandsByTheState)
     lvx::SWindowState untouchedShown = edited;
     untouchedShown.showUntouched = true;
     lvx::SWindowState inRedEyeTool = edited;
-    inRedEyeTool.toolMode = 1;
+    inRedEyeTool.toolMode = lvx::toolModeRedEye;
     lvx::SWindowState single = loaded;
     single.single = true;
     lvx::SWindowState zoomedMost = loaded;
