@@ -326,6 +326,7 @@ def write_source(path, streams):
         "// Database (UnicodeData.txt, DerivedAge.txt): simple case mappings\n"
         "// and general categories of the characters of Unicode 4.0.\n"
         "// Do not edit; run the generator again instead.\n"
+        "// clang-format off\n"
         "\n"
         "#include \"korvo/CharTables.h\"\n"
         "\n"

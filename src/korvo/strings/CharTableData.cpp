@@ -2,6 +2,7 @@
 // Database (UnicodeData.txt, DerivedAge.txt): simple case mappings
 // and general categories of the characters of Unicode 4.0.
 // Do not edit; run the generator again instead.
+// clang-format off
 
 #include "korvo/CharTables.h"
 
