@@ -2,6 +2,7 @@
 // after the first picture: the batch stops before the next one, and its last
 // box says that it was stopped and how many pictures it changed.
 #include "MainWindowFixture.h"
+#include "ShownTopLevels.h"
 
 #include "korvo/gui/native/CoreWindow.h"
 #include "lumivex/shell/NativeWindowHandle.h"
@@ -15,27 +16,6 @@
 
 namespace mainwindowtest {
 namespace {
-
-// The shown top-level window of the title; null when none shows.
-HWND shownWindowTitled(const std::u16string& title)
-{
-    struct SSearch {
-        std::u16string title;
-        HWND found = nullptr;
-    } search{title};
-    EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto& wanted = *reinterpret_cast<SSearch*>(parameter);
-            char16_t text[64] = {};
-            GetWindowTextW(window, text, 64);
-            if (wanted.title != text || !IsWindowVisible(window))
-                return TRUE;
-            wanted.found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
 
 // The descendant of the window with the text; null when none has it.
 HWND descendantTitled(HWND window, const std::u16string& title)
@@ -91,7 +71,7 @@ protected:
         MainWindowBatchCancel* self = std::exchange(running, nullptr);
         if (!self)
             return;
-        const HWND progress = shownWindowTitled(u"Optimizing...");
+        const HWND progress = shownTopLevelTitled(u"Optimizing...");
         const HWND cancel = progress ? descendantTitled(progress, u"Cancel") : nullptr;
         if (self->window->getFrame()->isEnabled() || !cancel) {
             running = self;

@@ -4,6 +4,7 @@
 // started with a real click (XTEST) on the skin's button; the area is read
 // from the screen after each file, inside the batch's loop.
 #include "MainWindowFixture.h"
+#include "ShownTopLevels.h"
 
 #include "lumivex/shell/NativeWindowHandle.h"
 
@@ -17,23 +18,6 @@
 
 namespace mainwindowtest {
 namespace {
-
-// The batch's progress window while it shows; null otherwise.
-HWND progressWindow()
-{
-    HWND found = nullptr;
-    EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            char16_t text[64] = {};
-            GetWindowTextW(window, text, 64);
-            if (std::u16string(text) != u"Optimizing..." || !IsWindowVisible(window))
-                return TRUE;
-            *reinterpret_cast<HWND*>(parameter) = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
 
 class MainWindowBatchView : public MainWindowTest, public testing::WithParamInterface<std::string> {
 protected:
@@ -71,7 +55,7 @@ protected:
         displaytest::ScreenArea shown = displaytest::screenArea(m_input.display(), area.left, area.top,
                                                                 area.right - area.left, area.bottom - area.top);
         RECT progress{};
-        if (const HWND found = progressWindow())
+        if (const HWND found = shownTopLevelTitled(u"Optimizing..."))
             GetWindowRect(found, &progress);
         for (int y = std::max(progress.top, area.top); y < std::min(progress.bottom, area.bottom); ++y)
             for (int x = std::max(progress.left, area.left); x < std::min(progress.right, area.right); ++x)

@@ -2,6 +2,7 @@
 // saving and the save question, the batch over a folder and its undo, the
 // backup commands and the other instance that blocks the database commands.
 #include "MainWindowFixture.h"
+#include "ShownTopLevels.h"
 
 #include "lumivex/mainwindow/MainWindowCommands.h"
 #include "lumivex/shell/SingleInstance.h"
@@ -143,26 +144,11 @@ TEST_F(MainWindowEditing, theBatchOptimizesAndSavesEveryPictureAndItsUndoTakesTh
         EXPECT_EQ(bytesOf(pictures() / name), bytes) << name;
 }
 
-// Closes the top-level window of the title, as its close box would.
+// Closes the shown top-level window of the title, as its close box would.
 void closeWindowTitled(const std::u16string& title)
 {
-    struct SSearch {
-        std::u16string title;
-        HWND found = nullptr;
-    } search{title};
-    EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto& wanted = *reinterpret_cast<SSearch*>(parameter);
-            char16_t text[128] = {};
-            GetWindowTextW(window, text, 128);
-            if (wanted.title != text)
-                return TRUE;
-            wanted.found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    if (search.found)
-        SendMessageW(search.found, WM_CLOSE, 0, 0);
+    if (const HWND window = shownTopLevelTitled(title))
+        SendMessageW(window, WM_CLOSE, 0, 0);
 }
 
 TEST_F(MainWindowEditing, closingTheProgressWindowStopsTheBatchBeforeTheNextPicture)
