@@ -40,6 +40,7 @@
 #include "support/TestSystem.h"
 
 #include <FreeImage.h>
+#include <zlib.h>
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
 
@@ -304,13 +305,7 @@ std::string bigEndian32(uint32_t value)
 // The CRC of a PNG chunk's type and data.
 uint32_t pngCrcOf(const std::string& bytes)
 {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= static_cast<uint8_t>(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
+    return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
 // 81 bytes: a 64 x 64 RGB header, then a text chunk that declares 2 GB and

@@ -151,23 +151,6 @@ TEST_F(FreeImageToolsLoad, acceptsSidesUpTo16000AndLogsLargerOnes)
     }
 }
 
-uint32_t crc32Of(const std::string& bytes)
-{
-    uint32_t crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= static_cast<uint8_t>(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-std::string bigEndian(uint32_t value)
-{
-    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
-            static_cast<char>(value)};
-}
-
 // Regression: the size was checked only after the whole picture was
 // decoded, so a header could make the loader allocate gigabytes first.
 TEST_F(FreeImageToolsLoad, refusesAnInsaneSizeFromTheHeaderAlone)
@@ -177,8 +160,13 @@ TEST_F(FreeImageToolsLoad, refusesAnInsaneSizeFromTheHeaderAlone)
     // The IHDR chunk follows the 8-byte signature: length, type, width, height, ...
     const std::string type = png.substr(12, 4);
     ASSERT_EQ(type, "IHDR");
-    std::string body = type + bigEndian(40000) + bigEndian(30000) + png.substr(24, 5);
-    png.replace(12, 17 + 4, body + bigEndian(crc32Of(body)));
+    std::string header;
+    appendPngNumber(header, 40000, 4);
+    appendPngNumber(header, 30000, 4);
+    header += png.substr(24, 5);
+    std::string chunk;
+    appendPngChunk(chunk, type, header);
+    png.replace(8, chunk.size(), chunk);
     testsupport::writeText(path("huge.png"), png);
     EXPECT_FALSE(load("huge.png"));
     EXPECT_EQ(log->entries, (std::vector<std::string>{"freeImageTools: Assuming load error on '" + path("huge.png")
