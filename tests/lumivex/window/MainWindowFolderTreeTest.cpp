@@ -9,14 +9,20 @@
 #include "lumivex/mainwindow/foldertree/FolderTree.h"
 #include "lumivex/mainwindow/foldertree/FolderTreeCtrl.h"
 #include "lumivex/mainwindow/foldertree/FolderTreeImpl.h"
+#include "lumivex/mainwindow/foldertree/FolderTreeItemData.h"
 #include "lumivex/shell/wx/WxHost.h"
 #include "support/ScopedEnvironment.h"
 
+#include "korvo/ScopeExit.h"
+
 #include <wx/treectrl.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace mainwindowtest {
 namespace {
@@ -80,6 +86,58 @@ protected:
         return control && control->GetBoundingRect(control->GetSelection(), item, true) && item.GetTop() == top;
     }
 
+    // The rows above the selection, as their folders' URIs: the test's own,
+    // and the folders that other processes make and remove beside the work
+    // folder in the shared temporary folder, whose level the tree opens on
+    // the way down.
+    struct SRowsAbove {
+        std::vector<std::string> own;
+        std::vector<std::string> others;
+    };
+
+    SRowsAbove rowsAboveSelection() const
+    {
+        SRowsAbove rows;
+        addRowsAbove(treeControl()->GetRootItem(), rows);
+        return rows;
+    }
+
+    // Adds the rows of the item's open levels, in the order shown, down to
+    // the selection; true once it is reached.
+    bool addRowsAbove(const wxTreeItemId& parent, SRowsAbove& rows) const
+    {
+        lvx::CFolderTreeController::CMyTreeCtrl* control = treeControl();
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = control->GetFirstChild(parent, cookie); child.IsOk();
+             child = control->GetNextSibling(child)) {
+            if (child == control->GetSelection())
+                return true;
+            const auto* data =
+                static_cast<const lvx::CFolderTreeController::CItemData*>(control->GetItemData(child));
+            // An item without a folder is shown by its label.
+            const std::string uri = data ? testsupport::utf8(data->uri->getText())
+                                         : "label:" + control->GetItemText(child).utf8_string();
+            (isBesideWorkFolder(uri) ? rows.others : rows.own).push_back(uri);
+            if (control->IsExpanded(child) && addRowsAbove(child, rows))
+                return true;
+        }
+        return false;
+    }
+
+    static std::string uriText(const fs::path& folder) { return testsupport::utf8(folderURI(folder)->getText()); }
+
+    // Whether the folder lies beside the work folder in the shared
+    // temporary folder.
+    bool isBesideWorkFolder(std::string uri) const
+    {
+        if (uri.ends_with('/'))
+            uri.pop_back();
+        const std::string shared = uriText(workFolder.path().parent_path());
+        std::string work = uriText(workFolder.path());
+        work.pop_back();
+        return uri.starts_with(shared) && uri.find('/', shared.size()) == std::string::npos && uri != work;
+    }
+
     testsupport::ScopedEnvironment m_home{"HOME", home().string()};
     testsupport::ScopedEnvironment m_config{"XDG_CONFIG_HOME", (home() / ".config").string()};
     korvo::P<lvx::IFolderTreeController> m_tree;
@@ -106,6 +164,8 @@ struct SFoldersAboveChange {
     const char* name;
     int added;
     int removed;
+    // Another process makes a folder beside the work folder, listed above it.
+    bool besideByAnother;
 };
 
 void PrintTo(const SFoldersAboveChange& change, std::ostream* out)
@@ -136,26 +196,56 @@ TEST_P(MainWindowFolderTreeRefresh, leavesTheSelectedFolderWhereItWasInView)
     ASSERT_TRUE(control->GetBoundingRect(control->GetSelection(), before, true));
     const int scrolled = control->GetScrollPos(wxVERTICAL);
     ASSERT_GT(scrolled, 0);
+    wxRect row;
+    ASSERT_TRUE(control->GetBoundingRect(control->GetSelection(), row, false));
+    int unitX = 0;
+    int unitY = 0;
+    control->GetScrollPixelsPerUnit(&unitX, &unitY);
+    ASSERT_GT(unitY, 0);
+    const SRowsAbove rowsBefore = rowsAboveSelection();
     for (int folder = 0; folder < GetParam().added; ++folder)
         fs::create_directories(home() / ("added" + std::to_string(folder)));
     for (int folder = 10; folder < 10 + GetParam().removed; ++folder)
         fs::remove(home() / ("folder" + std::to_string(folder)));
+    // Named as the work folder less its last letter: listed just before it.
+    const std::string workName = workFolder.path().filename().string();
+    const fs::path another = workFolder.path().parent_path() / workName.substr(0, workName.size() - 1);
+    if (GetParam().besideByAnother) {
+        ASSERT_TRUE(fs::create_directory(another));
+    }
+    const korvo::TScopeExit removeAnother([&] {
+        std::error_code ignored;
+        if (GetParam().besideByAnother)
+            fs::remove(another, ignored);
+    });
 
     window->dispatchCommand(lvx::commandRefresh);
     ASSERT_TRUE(displaytest::pumpUntil([&] { return *idles > 0; }));
 
     EXPECT_TRUE(showsSelected(deepFolder()));
     EXPECT_TRUE(selectionTopIs(before.GetTop()));
+    const SRowsAbove rowsAfter = rowsAboveSelection();
+    if (GetParam().besideByAnother) {
+        EXPECT_NE(std::find(rowsAfter.others.begin(), rowsAfter.others.end(), uriText(another)),
+                  rowsAfter.others.end());
+    }
     if (GetParam().added == GetParam().removed) {
-        EXPECT_EQ(control->GetScrollPos(wxVERTICAL), scrolled);
+        EXPECT_EQ(rowsAfter.own, rowsBefore.own);
+        // Other processes make and remove folders beside the work folder at
+        // any time: the view follows their rows, and those alone.
+        const int othersCame = static_cast<int>(rowsAfter.others.size() - rowsBefore.others.size());
+        EXPECT_EQ(control->GetScrollPos(wxVERTICAL), scrolled + othersCame * row.GetHeight() / unitY);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(FoldersAbove, MainWindowFolderTreeRefresh,
-                         testing::Values(SFoldersAboveChange{"unchanged", 0, 0},
-                                         SFoldersAboveChange{"added", 10, 0},
-                                         SFoldersAboveChange{"removed", 0, 10}),
-                         [](const testing::TestParamInfo<SFoldersAboveChange>& change) { return change.param.name; });
+                         testing::Values(SFoldersAboveChange{"unchanged", 0, 0, false},
+                                         SFoldersAboveChange{"added", 10, 0, false},
+                                         SFoldersAboveChange{"removed", 0, 10, false},
+                                         SFoldersAboveChange{"besideByAnotherProcess", 0, 0, true}),
+                         [](const testing::TestParamInfo<SFoldersAboveChange>& change) {
+                             return change.param.name;
+                         });
 
 }
 }
