@@ -82,7 +82,9 @@ int WINAPI OffsetRgn(HRGN region, int x, int y);
 // refused; stock objects are left alone (TRUE).
 BOOL WINAPI DeleteObject(HGDIOBJ object);
 
+// The objects first: the others name their types.
 #include "winapi/gdi32/objects.h"
+
 #include "winapi/gdi32/dc.h"
 #include "winapi/gdi32/drawing.h"
 #include "winapi/gdi32/fonts.h"
