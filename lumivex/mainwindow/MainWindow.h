@@ -274,6 +274,7 @@ private:
     void onNextFileKey(korvo::IBase*) { dispatchCommand(commandNextFile); }
     void onPrevFileKey(korvo::IBase*) { dispatchCommand(commandPreviousFile); }
     void onSaveButton(korvo::IBase*);
+    void onPrintButton(korvo::IBase*);
     void onUnMaximizeButton(korvo::IBase*) { unMaximizeImage(true); }
     void onSplitPanelMoved(korvo::IBase*) { unMaximizeImage(false); }
     void onZoomAllButton(korvo::IBase*) { zoomAll(); }
