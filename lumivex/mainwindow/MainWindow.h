@@ -284,6 +284,9 @@ private:
     korvo::P<korvo::gui::IWindow> getAdvancedToolWindow() override;
     // The read-only medium question about the current file; the answer.
     int32_t askCannotSave();
+    // Says that Save As writes the picture's own format only, which the
+    // name chosen does not name.
+    void tellOwnFormatOnly(const korvo::IURI& chosen, const korvo::String& extension);
 
     void runCommandAction(int32_t id);
     void rotate(int32_t quarterTurns);
