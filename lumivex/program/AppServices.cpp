@@ -145,10 +145,11 @@ bool CApp::openURL(korvo::IURI* uri)
                                            nullptr, nullptr, SW_SHOWNORMAL);
     if (reinterpret_cast<uintptr_t>(result) > shellSuccess)
         return true;
-    reportError(korvo::CError(korvo::localize(latin1("lvx.CApp.WebPageOpenFailed"),
-                                              latin1("The web page %ADDRESS% could not be opened in the web browser."))
-                                  .replace(latin1("%ADDRESS%"), uri->getText())),
-                latin1("open web page"), nullptr);
+    reportError(
+        korvo::CError(korvo::localize(latin1("lvx.CApp.WebPageOpenFailed"),
+                                      latin1("The web page %ADDRESS% could not be opened in the web browser."))
+                          .replace(latin1("%ADDRESS%"), uri->getText())),
+        latin1("open web page"), nullptr);
     return false;
 }
 
