@@ -225,9 +225,9 @@ void CApp::showAboutDialog(korvo::gui::IWindow* parent)
 void CApp::showSkinDialog(korvo::gui::IWindow* parent, bool atStart)
 {
     const korvo::P<CSkinInfoList> skins = korvo::adopt(new CSkinInfoList(*m_skinsFolder));
-    korvo::String preselected = getUserString(latin1("skin"), korvo::String());
-    if (skins->indexOfFolderName(preselected) < 0)
-        preselected = korvo::String();
+    // The user's choice, else the skin in use: the first start has no choice yet.
+    const korvo::String preselected =
+        skins->firstListedOf({getUserString(latin1("skin"), korvo::String()), m_skinFolderName});
     const korvo::P<CSkinDialog> dialog = korvo::adopt(new CSkinDialog(*skins, preselected, parent));
     const bool confirmed = dialog->showModal();
     korvo::String chosen = preselected;
