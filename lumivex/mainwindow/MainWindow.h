@@ -54,6 +54,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -142,6 +143,9 @@ public:
 
     // --- current folder and picture
     bool setCurrFileURI(bool quiet, const korvo::IURI* uri);
+    // As setCurrFileURI, but a picture that does not load is not reported:
+    // its error is returned, and the window holds no current picture.
+    std::exception_ptr makeFileCurrent(bool quiet, const korvo::IURI* uri);
     void clearCurrFile();
     void changeCurrFolder();
     void finishTools();
