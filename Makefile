@@ -47,7 +47,7 @@ run:
 	@if [ -z "$$DISPLAY" ]; then \
 	  echo "make run: there is no display (DISPLAY is not set); run it in a desktop session." >&2; exit 1; \
 	fi
-	scripts/install-deps
+	scripts/install-deps --run
 	cmake -S . -B $(RUN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVO_BUILD_TESTS=OFF
 	cmake --build $(RUN_DIR) -j $(JOBS) --target lumivex
 	$(RUN_DIR)/lumivex

@@ -352,17 +352,30 @@ void CMainWindow::fitLayoutToWindow()
 
 bool CMainWindow::setCurrFileURI(bool quiet, const korvo::IURI* uri)
 {
+    if (const std::exception_ptr loadError = makeFileCurrent(quiet, uri)) {
+        try {
+            std::rethrow_exception(loadError);
+        } catch (const korvo::CException& error) {
+            reportError(error, "setCurrFileURI");
+        }
+    }
+    return true;
+}
+
+std::exception_ptr CMainWindow::makeFileCurrent(bool quiet, const korvo::IURI* uri)
+{
     if (uri && m_currFile && m_currFile->getText().equals(uri->getText()))
-        return true;
+        return nullptr;
     clearCurrFile();
     m_currFile = uri ? uri->clone() : nullptr;
+    std::exception_ptr loadError;
     if (m_currFile) {
         try {
             m_imageProcessor = korvo::adopt(new CImageProcessor(*m_currFile, *m_pictureView, m_redEyeRelay.get(),
                                                                 m_effectsRelay.get(), m_advancedRelay.get(),
                                                                 m_frame.get(), m_parts.editTools));
-        } catch (const korvo::CException& error) {
-            reportError(error, "setCurrFileURI");
+        } catch (const korvo::CException&) {
+            loadError = std::current_exception();
             m_currFile = nullptr;
         }
     }
@@ -380,7 +393,7 @@ bool CMainWindow::setCurrFileURI(bool quiet, const korvo::IURI* uri)
             updateOriginalResultButtons();
         }
     }
-    return true;
+    return loadError;
 }
 
 void CMainWindow::clearCurrFile()

@@ -54,6 +54,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -142,6 +143,9 @@ public:
 
     // --- current folder and picture
     bool setCurrFileURI(bool quiet, const korvo::IURI* uri);
+    // As setCurrFileURI, but a picture that does not load is not reported:
+    // its error is returned, and the window holds no current picture.
+    std::exception_ptr makeFileCurrent(bool quiet, const korvo::IURI* uri);
     void clearCurrFile();
     void changeCurrFolder();
     void finishTools();
@@ -274,6 +278,7 @@ private:
     void onNextFileKey(korvo::IBase*) { dispatchCommand(commandNextFile); }
     void onPrevFileKey(korvo::IBase*) { dispatchCommand(commandPreviousFile); }
     void onSaveButton(korvo::IBase*);
+    void onPrintButton(korvo::IBase*);
     void onUnMaximizeButton(korvo::IBase*) { unMaximizeImage(true); }
     void onSplitPanelMoved(korvo::IBase*) { unMaximizeImage(false); }
     void onZoomAllButton(korvo::IBase*) { zoomAll(); }
@@ -283,6 +288,9 @@ private:
     korvo::P<korvo::gui::IWindow> getAdvancedToolWindow() override;
     // The read-only medium question about the current file; the answer.
     int32_t askCannotSave();
+    // Says that Save As writes the picture's own format only, which the
+    // name chosen does not name.
+    void tellOwnFormatOnly(const korvo::IURI& chosen, const korvo::String& extension);
 
     void runCommandAction(int32_t id);
     void rotate(int32_t quarterTurns);

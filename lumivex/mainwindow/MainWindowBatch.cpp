@@ -10,6 +10,7 @@
 #include "korvo/Workers.h"
 #include "korvo/gui/window/MessageBox.h"
 
+#include <exception>
 #include <vector>
 
 namespace lvx {
@@ -127,7 +128,9 @@ void CMainWindow::processAllFiles(bool optimize)
             const korvo::P<korvo::IURI>& uri = files[static_cast<size_t>(index)];
             bool cancelled = false;
             try {
-                setCurrFileURI(true, uri.get());
+                // A picture that does not load is asked about below, by name.
+                if (const std::exception_ptr loadError = makeFileCurrent(true, uri.get()))
+                    std::rethrow_exception(loadError);
                 m_saveDeclined = false;
                 if (m_imageProcessor) {
                     if (optimize) {

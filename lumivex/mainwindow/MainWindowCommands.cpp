@@ -156,6 +156,8 @@ void CMainWindow::connectButtons()
         {"prevButton", &CMainWindow::selectPreviousFile},
         {"nextButton", &CMainWindow::selectNextFile},
         {"saveButton", &CMainWindow::onSaveButton},
+        // Without its switch the portal button is no longer in the tree.
+        {"saveGillportButton", &CMainWindow::saveForPortal},
         {"imageRotateRightButton", &CMainWindow::rotateRight},
         {"barRotateRightButton", &CMainWindow::rotateRight},
         {"imageRotateLeftButton", &CMainWindow::rotateLeft},
@@ -174,6 +176,7 @@ void CMainWindow::connectButtons()
         {"zoomPlusImageButton", &CMainWindow::zoomIn},
         {"zoomMinusImageButton", &CMainWindow::zoomOut},
         {"zoomAllImageButton", &CMainWindow::onZoomAllButton},
+        {"printButton", &CMainWindow::onPrintButton},
     };
     for (const SButton& button : buttons)
         korvo::gui::connectButtonByID(m_frame.get(), latin1(button.id),

@@ -321,6 +321,17 @@ void CMainWindow::print(korvo::IBase*)
     showCurrentImage(false);
 }
 
+// A button has no command dispatcher around it: its errors are reported
+// here, as the menu's are there.
+void CMainWindow::onPrintButton(korvo::IBase*)
+{
+    try {
+        print();
+    } catch (const korvo::CException& error) {
+        reportError(error, "print");
+    }
+}
+
 double CMainWindow::getJpegQuality()
 {
     return IApp::global->getUserInt(latin1("jpegQuality"), 90) / 100.0;

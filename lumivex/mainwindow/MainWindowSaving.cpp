@@ -49,6 +49,17 @@ private:
     const bool m_holds;
 };
 
+// The chosen file under a name that ends with the picture's extension: one
+// of another picture format loses its extension, any other name keeps it.
+korvo::P<korvo::IURI> withOwnExtension(const korvo::IURI& chosen, const korvo::String& extension)
+{
+    korvo::String name = chosen.getFileName();
+    if (CToolManager::getInstance()->imageTools->isSupportedFile(name))
+        name = name.substring(0, name.length() - chosen.getExtension().length());
+    name.append(extension);
+    return korvo::createRelativeURI(*korvo::makeURI(name), *chosen.getFolderURI());
+}
+
 }
 
 bool CMainWindow::isModified() const
@@ -118,6 +129,9 @@ bool CMainWindow::isOnReadOnlyMedium()
     return cleared != INVALID_FILE_ATTRIBUTES && (cleared & FILE_ATTRIBUTE_READONLY);
 }
 
+// The picture is written in its own format, so the name must say so: the
+// dialog adds the extension to a name without one, and a name with another
+// one is refused and proposed again with the picture's extension.
 korvo::P<korvo::IURI> CMainWindow::saveAs()
 {
     if (!m_currFile || !m_imageProcessor)
@@ -127,15 +141,35 @@ korvo::P<korvo::IURI> CMainWindow::saveAs()
     pattern.append(extension);
     const korvo::P<korvo::IURI> proposed = korvo::makeURI(m_currFile->getFileName());
     const korvo::P<korvo::gui::IFileDialog> dialog = korvo::gui::fileDialogFactory->createFileDialog(
-        korvo::gui::fileDialogSave, 0, proposed.get(), korvo::String(), fileDialogFolder().get());
+        korvo::gui::fileDialogSave, 0, proposed.get(), extension, fileDialogFolder().get());
     dialog->addFilter(korvo::adopt(new korvo::gui::CFileDialogFilter(extension, pattern)).get());
     dialog->setOwnerFrail(m_frame.get());
     const CSaveDialogRun run(*m_frame, isHeldByModalRun());
-    if (!dialog->show())
-        return nullptr;
-    const korvo::P<korvo::IURI> target = dialog->getFile()->clone();
+    korvo::P<korvo::IURI> target;
+    for (;;) {
+        if (!dialog->show())
+            return nullptr;
+        target = dialog->getFile()->clone();
+        if (extension.isEmpty() || target->hasExtension(extension))
+            break;
+        tellOwnFormatOnly(*target, extension);
+        dialog->setFile(withOwnExtension(*target, extension).get());
+    }
     m_imageProcessor->saveAs(*target);
     return target;
+}
+
+void CMainWindow::tellOwnFormatOnly(const korvo::IURI& chosen, const korvo::String& extension)
+{
+    const korvo::String text =
+        localized("lvx.saveAs.otherFormat.text",
+                  "The picture can only be saved in its own format, in a file whose name ends with "
+                  "'%EXTENSION%'.\n\nThe name '%NAME%' does not. Please choose a name that ends with '%EXTENSION%'.")
+            .replace(latin1("%NAME%"), mainwindow::shownFileName(chosen))
+            .replace(latin1("%EXTENSION%"), extension);
+    korvo::gui::showMessageBox(m_frame.get(),
+                               localized("lvx.saveAs.otherFormat.title", "Cannot save in another format"), text,
+                               korvo::gui::messageBoxWarning, korvo::gui::messageBoxOk);
 }
 
 void CMainWindow::saveForPortal(korvo::IBase*)

@@ -143,7 +143,14 @@ bool CApp::openURL(korvo::IURI* uri)
     const std::u16string address = korvo::win32::wideTextOf(uri->getText());
     const HINSTANCE result = ShellExecuteW(nativeWindowOf(getMainFrameWindow().get()), u"open", address.c_str(),
                                            nullptr, nullptr, SW_SHOWNORMAL);
-    return reinterpret_cast<uintptr_t>(result) > shellSuccess;
+    if (reinterpret_cast<uintptr_t>(result) > shellSuccess)
+        return true;
+    reportError(
+        korvo::CError(korvo::localize(latin1("lvx.CApp.WebPageOpenFailed"),
+                                      latin1("The web page %ADDRESS% could not be opened in the web browser."))
+                          .replace(latin1("%ADDRESS%"), uri->getText())),
+        latin1("open web page"), nullptr);
+    return false;
 }
 
 bool CApp::canCloseMainWindow()
@@ -163,14 +170,19 @@ void CApp::showHelp(const korvo::String& topic)
 {
     const korvo::P<korvo::IURI> help = m_languageManager->findLocalizedFile(
         *m_languageFolder, latin1("Lumivex-"), latin1("-help"), ELocalizedEntry::folder);
-    if (!help)
-        return;
-    std::u16string file = korvo::win32::wideTextOf(korvo::uriToNativePath(help.get(), false));
-    if (!topic.isNull()) {
-        file += u"::/";
-        file += helpPageOf(korvo::win32::wideTextOf(topic));
+    if (help) {
+        std::u16string file = korvo::win32::wideTextOf(korvo::uriToNativePath(help.get(), false));
+        if (!topic.isNull()) {
+            file += u"::/";
+            file += helpPageOf(korvo::win32::wideTextOf(topic));
+        }
+        // Without a caller the help answers null also when the page went to the browser.
+        if (HtmlHelpW(nullptr, file.c_str(), HH_DISPLAY_TOPIC, 0) || GetLastError() == ERROR_SUCCESS)
+            return;
     }
-    HtmlHelpW(nullptr, file.c_str(), HH_DISPLAY_TOPIC, 0);
+    reportError(korvo::CError(korvo::localize(latin1("lvx.CApp.HelpOpenFailed"),
+                                              latin1("The help could not be opened in the web browser."))),
+                latin1("show help"), nullptr);
 }
 
 korvo::P<korvo::IURI> CApp::getProgramFolder()
@@ -213,9 +225,9 @@ void CApp::showAboutDialog(korvo::gui::IWindow* parent)
 void CApp::showSkinDialog(korvo::gui::IWindow* parent, bool atStart)
 {
     const korvo::P<CSkinInfoList> skins = korvo::adopt(new CSkinInfoList(*m_skinsFolder));
-    korvo::String preselected = getUserString(latin1("skin"), korvo::String());
-    if (skins->indexOfFolderName(preselected) < 0)
-        preselected = korvo::String();
+    // The user's choice, else the skin in use: the first start has no choice yet.
+    const korvo::String preselected =
+        skins->firstListedOf({getUserString(latin1("skin"), korvo::String()), m_skinFolderName});
     const korvo::P<CSkinDialog> dialog = korvo::adopt(new CSkinDialog(*skins, preselected, parent));
     const bool confirmed = dialog->showModal();
     korvo::String chosen = preselected;

@@ -98,6 +98,9 @@ void CSkinDialog::onOk(korvo::IBase*)
             korvo::localize(latin1("skinDialog.noSelection.text"),
                             latin1("Please select an appearance from the list.")),
             korvo::gui::messageBoxInformation, korvo::gui::messageBoxOk);
+        // Back to the list, to choose from the keyboard.
+        if (!m_fields.empty())
+            m_fields.front()->setFocus();
         return;
     }
     m_frame->endModal(1);

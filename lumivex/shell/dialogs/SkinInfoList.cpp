@@ -69,6 +69,16 @@ int32_t CSkinInfoList::indexOfFolderName(const korvo::String& folderName) const
     return -1;
 }
 
+korvo::String CSkinInfoList::firstListedOf(std::initializer_list<korvo::String> folderNames) const
+{
+    for (const korvo::String& folderName : folderNames) {
+        const int32_t index = indexOfFolderName(folderName);
+        if (index >= 0)
+            return getFolderName(index);
+    }
+    return {};
+}
+
 void CSkinInfoList::addSkin(const korvo::IURI& folder)
 {
     try {

@@ -11,6 +11,7 @@
 #include "korvo/gui/skinned/SkinPackage.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace lvx {
@@ -33,6 +34,9 @@ public:
     // The first skin whose folder name equals the name ignoring case; -1
     // when none does.
     int32_t indexOfFolderName(const korvo::String& folderName) const;
+    // The folder name, as listed, of the first of the names that is listed
+    // (ignoring case); the null string when none is.
+    korvo::String firstListedOf(std::initializer_list<korvo::String> folderNames) const;
 
 private:
     void addSkin(const korvo::IURI& folder);

@@ -164,6 +164,28 @@ TEST_F(SkinChoice, findsAFolderNameIgnoringCase)
     EXPECT_EQ(skins->indexOfFolderName(korvo::String()), -1);
 }
 
+// The dialog starts on the user's skin, else on the skin in use: the first
+// start, with no choice stored, showed nothing chosen.
+TEST_F(SkinChoice, theFirstListedOfTheNamesIsGivenAsListed)
+{
+    writeSkin("Blue", "Blue");
+    writeSkin("Red", "Red");
+    const P<lvx::CSkinInfoList> skins = listSkins();
+    const korvo::String none;
+    const struct {
+        korvo::String stored;
+        korvo::String inUse;
+        const char* expected;
+    } cases[] = {
+        {korvo::String::fromLatin1("red"), korvo::String::fromLatin1("Blue"), "Red"},
+        {none, korvo::String::fromLatin1("blue"), "Blue"},
+        {korvo::String::fromLatin1("Green"), korvo::String::fromLatin1("Red"), "Red"},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(utf8(skins->firstListedOf({each.stored, each.inUse})), each.expected) << each.expected;
+    EXPECT_TRUE(skins->firstListedOf({korvo::String::fromLatin1("Green"), none}).isNull());
+}
+
 TEST_F(SkinChoice, theDialogShowsASelectFieldPerSkinInListOrder)
 {
     writeSkin("Night", "Nightfall");

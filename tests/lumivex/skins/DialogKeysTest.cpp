@@ -19,6 +19,7 @@
 #include "korvo/gui/builder/CGUIBuilder.h"
 #include "korvo/gui/widgets/TableViewRow.h"
 #include "korvo/windows/ResourceAddress.h"
+#include "support/display/DialogAnswers.h"
 
 // Xlib's macros last, after the layer's headers.
 #include "ModalKeyScript.h"
@@ -150,7 +151,7 @@ TEST_P(DialogKeys, theJpegQualitySliderHasTheFocusAndFollowsTheKeys)
 }
 
 // Tab reaches the skins as one stop, at the chosen one; the arrows move
-// round them without choosing; Space chooses.
+// round them and choose as they go, as in a desktop radio group.
 TEST_P(DialogKeys, theAppearanceDialogIsAnsweredFromTheKeyboard)
 {
     const P<lvx::CSkinInfoList> skins = shippedSkins();
@@ -170,14 +171,19 @@ TEST_P(DialogKeys, theAppearanceDialogIsAnsweredFromTheKeyboard)
         frame,
         {
             {"the dialog opens on the skin in use", [&] { return inUse.hasFocus(); }, {XK_Right}},
-            {"Right moved to the other skin, choosing nothing",
-             [&] { return other.hasFocus() && chosen(inUse) && !chosen(other); },
+            {"Right moved to the other skin and chose it",
+             [&] { return other.hasFocus() && chosen(other) && !chosen(inUse); },
              {XK_space}},
-            {"Space chose it", [&] { return chosen(other) && !chosen(inUse); }, {XK_Tab}},
+            {"Space kept it", [&] { return chosen(other) && !chosen(inUse); }, {XK_Tab}},
             {"Tab left the skins for OK", [&] { return ok->hasFocus(); }, {XK_Tab}},
             {"Tab on to Cancel", [&] { return cancel->hasFocus(); }, {XK_Tab}},
             {"Tab round to the chosen skin", [&] { return other.hasFocus(); }, {XK_Left}},
-            {"Left moved within the skins", [&] { return inUse.hasFocus() && chosen(other); }, {XK_Shift_L, XK_Tab}},
+            {"Left moved back and chose the skin in use",
+             [&] { return inUse.hasFocus() && chosen(inUse) && !chosen(other); },
+             {XK_Right}},
+            {"Right chose the other skin again",
+             [&] { return other.hasFocus() && chosen(other); },
+             {XK_Shift_L, XK_Tab}},
             {"Shift+Tab left the skins back to Cancel", [&] { return cancel->hasFocus(); }, {XK_Shift_L, XK_Tab}},
             {"Shift+Tab to OK", [&] { return ok->hasFocus(); }, {XK_Shift_L, XK_Tab}},
             {"Shift+Tab entered the skins at the chosen one", [&] { return other.hasFocus(); }, {XK_Tab}},
@@ -189,6 +195,33 @@ TEST_P(DialogKeys, theAppearanceDialogIsAnsweredFromTheKeyboard)
     EXPECT_TRUE(accepted);
     EXPECT_EQ(testsupport::utf8(dialog->getSelectedFolderName()),
               std::string(GetParam()) == "Daylight" ? "Nightfall" : "Daylight");
+}
+
+// Guards the fault of the box about nothing chosen leaving no control with
+// the focus, so that the keyboard could no longer choose.
+TEST_P(DialogKeys, afterTheBoxAboutNothingChosenTheArrowsChooseASkin)
+{
+    const P<lvx::CSkinInfoList> skins = shippedSkins();
+    const P<lvx::CSkinDialog> dialog = korvo::adopt(new lvx::CSkinDialog(*skins, korvo::String(), nullptr));
+    const auto& fields = dialog->getSelectFields();
+    ASSERT_EQ(fields.size(), 2u);
+    const auto noneChosen = [&] { return !fields[0]->isSelected() && !fields[1]->isSelected(); };
+    displaytest::DialogAnswers box({displaytest::respond(IDOK)});
+    CModalKeyScript script(*dialog->getFrame(),
+                           {
+                               {"the dialog opens with nothing chosen", noneChosen, {XK_Return}},
+                               {"the box was answered and the first skin has the focus",
+                                [&] { return box.finished() && noneChosen() && fields[0]->hasFocus(); },
+                                {XK_Right}},
+                               {"Right chose the second skin",
+                                [&] { return fields[1]->hasFocus() && fields[1]->isSelected(); },
+                                {XK_Return}},
+                           });
+    bool accepted = false;
+    script.typeWhile([&] { accepted = dialog->showModal(); });
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(testsupport::utf8(dialog->getSelectedFolderName()), testsupport::utf8(skins->getFolderName(1)));
 }
 
 // The index of the row that has the list's focus; -1 when none has.

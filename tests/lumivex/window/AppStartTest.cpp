@@ -12,6 +12,7 @@
 #include "korvo/LogManager.h"
 #include "korvo/System.h"
 #include "korvo/gui/window/FrameWindow.h"
+#include "lumivex/support/DialogTestSupport.h"
 #include "support/FakeXdgOpen.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
@@ -20,6 +21,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -188,6 +191,37 @@ TEST_F(AppStart, opensTheHelpTopicsAndTheProblemReportInTheBrowser)
     EXPECT_NE(text.find("Using skin &#39;Daylight&#39;."), std::string::npos);
     EXPECT_NE(text.find("value=\"4715\""), std::string::npos);
     EXPECT_EQ(text.find("#REPORT#"), std::string::npos);
+    lvx::IApp::global = nullptr;
+}
+
+// Guards the fault of the help and the web links doing nothing, without a
+// word, where no browser could be started.
+TEST_F(AppStart, tellsWhenNoBrowserCanShowTheHelpOrAWebPage)
+{
+    const P<lvx::CApp> app = korvo::adopt(new lvx::CApp(korvo::String("")));
+    const P<shelltest::CScriptedMessageBoxes> boxes = korvo::adopt(new shelltest::CScriptedMessageBoxes);
+    const P<korvo::gui::IMessageBoxFactory> previousBoxes = std::exchange(korvo::gui::messageBoxFactory, boxes);
+    const std::string supportAddress = testsupport::textOf(app->getSupportURL().get());
+    {
+        const testsupport::TemporaryFolder noPrograms;
+        const testsupport::ScopedEnvironment path{"PATH", noPrograms.path().string()};
+        app->showHelp(korvo::String("lvx_redeye_module"));
+        app->showHelp(korvo::String());
+        EXPECT_FALSE(app->openURL(app->getSupportURL().get()));
+    }
+    korvo::gui::messageBoxFactory = previousBoxes;
+
+    const std::string helpFailed = "The help could not be opened in the web browser.";
+    const std::vector<std::string> told = {
+        helpFailed, helpFailed, "The web page " + supportAddress + " could not be opened in the web browser."};
+    ASSERT_EQ(boxes->shown.size(), told.size());
+    for (size_t i = 0; i < told.size(); ++i) {
+        EXPECT_EQ(boxes->shown[i].text, "An error occurred:\n\n" + told[i]);
+        EXPECT_EQ(boxes->shown[i].owner, app->getMainFrameWindow().get());
+    }
+    const std::string log = logText();
+    EXPECT_NE(log.find("Exception during 'show help'"), std::string::npos) << log;
+    EXPECT_NE(log.find("Exception during 'open web page'"), std::string::npos) << log;
     lvx::IApp::global = nullptr;
 }
 

@@ -311,6 +311,30 @@ TEST_F(MainWindowEditing, aPictureThatFailsInTheBatchIsNamedAndYesGoesOnWhileNoS
     }
 }
 
+// Guards the fault of a picture that does not load giving a box of its own,
+// without its name and without a way to stop the batch.
+TEST_F(MainWindowEditing, aPictureThatDoesNotLoadInTheBatchIsNamedAndNoStops)
+{
+    for (const char* name : {"a.jpg", "c.jpg"})
+        writePicture(pictures() / name, 90, 120, 80);
+    testsupport::writeText((pictures() / "b.jpg").string(), "not a picture");
+    const std::string original = bytesOf(pictures() / "c.jpg");
+    open();
+    messageBoxes->shown.clear();
+    messageBoxes->answers = {messageBoxAnswerYes, messageBoxAnswerNo};
+    window->dispatchCommand(lvx::commandOptimizeAll);
+
+    EXPECT_EQ(boxTitles(),
+              (std::vector<std::string>{"Really optimize all?", "Error during batch process", "Stopped"}));
+    ASSERT_EQ(messageBoxes->shown.size(), 3u);
+    EXPECT_NE(messageBoxes->shown[1].text.find("'b.jpg'"), std::string::npos) << messageBoxes->shown[1].text;
+    EXPECT_NE(bytesOf(pictures() / "a.jpg"), original);
+    EXPECT_EQ(bytesOf(pictures() / "b.jpg"), "not a picture");
+    EXPECT_EQ(bytesOf(pictures() / "c.jpg"), original);
+    EXPECT_TRUE(window->getFrame()->isEnabled());
+    EXPECT_EQ(currentFileName(), "a.jpg");
+}
+
 // A small file system of its own, made read-only once filled: a read-only
 // medium. Mounting needs the right to (root in the tests' machines); without
 // it the tests that need one skip.

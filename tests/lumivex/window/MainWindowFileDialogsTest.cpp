@@ -2,15 +2,18 @@
 // Open File... and Save File As... in the current picture's folder, Open
 // File... in the current folder while it holds no picture. Each is chosen
 // with real clicks (XTEST); the folder the chooser shows is read, then the
-// chooser is cancelled.
+// chooser is cancelled. Save As names its file after the picture's format.
 #include "MainWindowFixture.h"
 
+#include "support/FileText.h"
 #include "support/display/DialogAnswers.h"
 
 // Xlib's macros last, after the layer's headers.
 #include "MainMenuClicks.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace mainwindowtest {
 namespace {
@@ -34,6 +37,23 @@ protected:
         return folder;
     }
 
+    // Accepts the chooser; done when another chooser shows. A save chooser
+    // answers an accept only after it has looked at the name in the
+    // background, so the step must not take the same chooser for the next.
+    static displaytest::DialogStep acceptThenAwaitTheNext()
+    {
+        static constexpr char acceptedMark[] = "accepted-by-test";
+        auto acted = std::make_shared<bool>(false);
+        return [acted](GtkDialog* dialog) {
+            if (*acted)
+                return g_object_get_data(G_OBJECT(dialog), acceptedMark) == nullptr;
+            *acted = true;
+            g_object_set_data(G_OBJECT(dialog), acceptedMark, dialog);
+            gtk_dialog_response(dialog, GTK_RESPONSE_ACCEPT);
+            return false;
+        };
+    }
+
     displaytest::XTestInput m_input;
 };
 
@@ -44,6 +64,68 @@ TEST_F(MainWindowFileDialogs, openAndSaveAsStartInThePicturesFolder)
     ASSERT_TRUE(waitForPicture("first.jpg"));
     for (const char* item : {"Open File...", "Save File As..."})
         EXPECT_EQ(startFolderOf(item), pictures().string()) << item;
+}
+
+// Guards the fault of Save As writing the picture's own format under any
+// name: a name without an extension gave a file that the picture list never
+// showed, and "other.png" got the bytes of a JPEG without a word.
+TEST_F(MainWindowFileDialogs, saveAsGivesTheFileTheExtensionOfThePicturesFormat)
+{
+    writePicture(pictures() / "first.jpg");
+    openWindowOn(pictures());
+    ASSERT_TRUE(waitForPicture("first.jpg"));
+    const fs::path saved = workFolder.path() / "saved";
+    const struct {
+        const char* typed;
+        // The name the chooser proposes after the refusal; none when the
+        // typed one is taken.
+        const char* proposedAgain;
+        const char* written;
+    } cases[] = {
+        {"copy", nullptr, "copy.jpg"},
+        {"capitals.JPG", nullptr, "capitals.JPG"},
+        {"other.png", "other.jpg", "other.jpg"},
+        {"my.holiday", "my.holiday.jpg", "my.holiday.jpg"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.typed);
+        fs::remove_all(saved);
+        fs::create_directories(saved);
+        messageBoxes->shown.clear();
+        std::string proposed;
+        std::vector<displaytest::DialogStep> steps{displaytest::typeName(saved.string(), each.typed),
+                                                   acceptThenAwaitTheNext()};
+        if (each.proposedAgain)
+            steps.push_back(displaytest::actThenWait(
+                [&proposed](GtkDialog* dialog) {
+                    gchar* name = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(dialog));
+                    proposed = name ? name : "";
+                    g_free(name);
+                    gtk_dialog_response(dialog, GTK_RESPONSE_ACCEPT);
+                },
+                [](GtkDialog*) { return false; }));
+        displaytest::DialogAnswers answers(steps);
+        chooseMenuItem(*window, m_input, "File", "Save File As...");
+        // Save As runs in the pump until its last chooser has gone.
+        ASSERT_TRUE(displaytest::pumpUntil(
+            [&] { return answers.seen().size() == steps.size() && !displaytest::topmostModalDialog(); }));
+        displaytest::pumpPending();
+
+        std::vector<std::string> written;
+        for (const fs::directory_entry& entry : fs::directory_iterator(saved))
+            written.push_back(entry.path().filename().string());
+        ASSERT_EQ(written, std::vector<std::string>{each.written});
+        EXPECT_EQ(testsupport::readText((saved / each.written).string()).substr(0, 2), "\xFF\xD8") << "JPEG bytes";
+        if (!each.proposedAgain) {
+            EXPECT_TRUE(messageBoxes->shown.empty());
+            continue;
+        }
+        EXPECT_EQ(proposed, each.proposedAgain);
+        ASSERT_EQ(messageBoxes->shown.size(), 1u);
+        EXPECT_EQ(messageBoxes->shown[0].title, "Cannot save in another format");
+        EXPECT_NE(messageBoxes->shown[0].text.find("ends with '.jpg'"), std::string::npos);
+        EXPECT_NE(messageBoxes->shown[0].text.find(std::string("'") + each.typed + "'"), std::string::npos);
+    }
 }
 
 TEST_F(MainWindowFileDialogs, openStartsInTheCurrentFolderWithoutAPicture)

@@ -5,8 +5,10 @@
 // "program-screenshots/" for a person to look at.
 #include "MainWindowFixture.h"
 
+#include "korvo/gui/widgets/SliderBar.h"
 #include "korvo/gui/widgets/SplitPanel.h"
 #include "lumivex/shell/NativeWindowHandle.h"
+#include "support/display/KeyboardFocus.h"
 #include "support/display/ScreenPixels.h"
 #include "winapi/linux.h"
 
@@ -150,6 +152,39 @@ TEST_P(MainWindowPanes, theColourCorrectionPaneShowsNoCheckBoxThatDoesNothing)
     click("advancedButton");
     EXPECT_TRUE(displaytest::pumpUntil([&] { return slider.isShowing(); }));
     EXPECT_FALSE(checkBox.isShowing());
+}
+
+// Guards the fault of a clicked colour slider leaving the keyboard where it
+// was: the arrow keys then went to the next picture, or to the slider
+// clicked before.
+TEST_P(MainWindowPanes, theColourSliderClickedTakesTheArrowKeys)
+{
+    writePicture(pictures() / "first.jpg");
+    writePicture(pictures() / "second.jpg");
+    app->userStrings["lastFolder"] = testsupport::utf8(folderURI(pictures())->getText());
+    lvx::SMainWindowParts parts;
+    parts.editTools = lvx::SMainWindowParts::standard().editTools;
+    openWindow(nullptr, parts);
+    ASSERT_TRUE(waitForPicture("first.jpg"));
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return element("advancedButton").isShowing(); }));
+    click("advancedButton");
+    auto& brightness = dynamic_cast<korvo::gui::ISliderBar&>(element("brightnessSlider"));
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return brightness.isShowing(); }));
+
+    click("brightnessSlider");
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return brightness.hasFocus(); }));
+    const double clicked = brightness.getSliderPosition();
+    ASSERT_TRUE(displaytest::waitForKeyboard(m_input.display(), lvx::nativeWindowOf(window->getFrame().get())));
+    m_input.tap(XK_Right);
+    EXPECT_TRUE(displaytest::pumpUntil([&] { return brightness.getSliderPosition() > clicked; }));
+    displaytest::pumpPending();
+    EXPECT_EQ(currentFileName(), "first.jpg");
+    EXPECT_TRUE(brightness.isShowing());
+
+    element("contrastSlider").setFocus();
+    click("gammaSlider");
+    EXPECT_TRUE(displaytest::pumpUntil([&] { return element("gammaSlider").hasFocus(); }));
+    EXPECT_FALSE(element("contrastSlider").hasFocus());
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedSkins, MainWindowPanes, testing::Values("Daylight", "Nightfall"),

@@ -360,6 +360,8 @@ void CCoreSliderBar::mouseButton(IMouseButtonEvent* event)
     if (!isEnabled() || event->getButton() != mouseButtonLeft)
         return;
     if (event->getAction() == mouseButtonDown) {
+        // As a desktop slider: the keys move the one last clicked.
+        setFocus();
         m_buttonDown = true;
         chooseStates();
         setPositionFromPoint(event->getPosition());

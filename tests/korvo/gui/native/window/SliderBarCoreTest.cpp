@@ -171,6 +171,27 @@ TEST_F(SliderBarCore, takesItsHeightFromTheFontAndTheFactor)
     EXPECT_EQ(core->getSizeLimit(korvo::gui::sizeTypeMaximum), (SLayoutSize{-1, -1, true, true}));
 }
 
+// As a desktop slider: the keys move the one last clicked.
+TEST_F(SliderBarCore, aClickTakesTheFocusAndTheArrowKeysThen)
+{
+    const P<CSliderBar> slider = addSlider({10, 1, 1, 0});
+    const HWND control = windowOf(slider.get());
+    const P<CMessageLog> log = logMessages(slider.get());
+    coreOf(slider.get())->setRect(korvo::CRect{20, 20, 214, 40});
+    ASSERT_TRUE(painted(*log));
+    ASSERT_FALSE(slider->hasFocus());
+
+    RECT thumb{};
+    SendMessageW(control, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+    const POINT grip = onScreen(control, centreOf(thumb));
+    m_input.moveTo(grip.x, grip.y);
+    m_input.click(1);
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return slider->hasFocus() && GetCapture() != control; }));
+    ASSERT_TRUE(displaytest::waitForKeyboard(m_input.display(), GetAncestor(control, GA_ROOT)));
+    m_input.tap(XK_Right);
+    EXPECT_TRUE(displaytest::pumpUntil([&] { return slider->getSliderPosition() == 1; }));
+}
+
 TEST_F(SliderBarCore, reportsEveryStepWhileTheThumbIsDragged)
 {
     const P<CSliderBar> slider = addSlider({10, 1, 1, 0});

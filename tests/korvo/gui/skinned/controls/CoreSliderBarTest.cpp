@@ -147,6 +147,29 @@ TEST_F(SkinnedSliderBar, ignoresOtherButtonsAndInputWhileDisabled)
     EXPECT_EQ(core.getControlState(), skin::sliderStateDisabled);
 }
 
+// Guards the fault of a clicked slider leaving the keys with the control
+// that had them.
+TEST_F(SkinnedSliderBar, aPressOfTheLeftButtonTakesTheFocusWhileEnabled)
+{
+    addSliderSkin();
+    const struct {
+        const char* name;
+        int32_t button;
+        bool enabled;
+        bool focused;
+    } cases[] = {
+        {"left", mouseButtonLeft, true, true},
+        {"right", mouseButtonRight, true, false},
+        {"left, disabled", mouseButtonLeft, false, false},
+    };
+    for (const auto& test : cases) {
+        skin::CCoreSliderBar& core = addSlider(sliderHorizontal, 50.0, {220, 40});
+        slider->setEnabled(test.enabled);
+        press(core, mouseButtonDown, {60, 20}, test.button);
+        EXPECT_EQ(slider->hasFocus(), test.focused) << test.name;
+    }
+}
+
 TEST_F(SkinnedSliderBar, showsTheStatesOfThePointerAndTheButton)
 {
     addSliderSkin();
