@@ -15,9 +15,9 @@
 #include "korvo/gui/cellview/CCellViewContentPanel.h"
 #include "korvo/gui/cellview/CGenericCellViewModel.h"
 #include "korvo/gui/cellview/CTextCellViewColumn.h"
-#include "support/gui/FakeWindowSystem.h"
 #include "support/MedianReporter.h"
 #include "support/ScopedMutexFactory.h"
+#include "support/gui/FakeWindowSystem.h"
 #include "support/gui/TestWindows.h"
 
 #include <benchmark/benchmark.h>
@@ -93,7 +93,8 @@ public:
         for (int32_t i = 0; i < rowCount; ++i) {
             m_model->insertRow(-1);
             for (int32_t c = 0; c < 2; ++c) {
-                String text = String::fromLatin1(("row " + std::to_string(i) + " cell " + std::to_string(c)).c_str());
+                String text =
+                    String::fromLatin1(("row " + std::to_string(i) + " cell " + std::to_string(c)).c_str());
                 m_model->setCell(c, i, text.get());
                 m_texts.push_back(std::move(text));
             }

@@ -13,8 +13,7 @@ using namespace korvo;
 
 namespace {
 
-class CElement : public CObject {
-};
+class CElement : public CObject {};
 
 constexpr int appendCount = 100000;
 constexpr int tableSize = 10000;

@@ -125,7 +125,12 @@ void scaledOnAMemoryDc(benchmark::State& state)
     for (auto _ : state)
         draw->drawImageScaled(destination, image, nullptr);
 }
-BENCHMARK(scaledOnAMemoryDc)->Arg(zoom1)->Arg(nearlyZoom1)->Arg(zoom8)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(scaledOnAMemoryDc)
+    ->Arg(zoom1)
+    ->Arg(nearlyZoom1)
+    ->Arg(zoom8)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
 
 void scaledIntoADib(benchmark::State& state)
 {
@@ -145,7 +150,8 @@ void printExtraHeap(const char* name, IDraw& draw)
 {
     const int64_t before = benchsupport::restartHeapPeak();
     draw.drawImageScaled(centred(zoom8), picture().get(), nullptr);
-    const double ratio = static_cast<double>(benchsupport::heapPeak() - before) / (double{screenWidth} * screenHeight * 4);
+    const double ratio =
+        static_cast<double>(benchsupport::heapPeak() - before) / (double{screenWidth} * screenHeight * 4);
     std::printf("%-28s extra heap / destination = %5.2f (target <= 2.00, %s)\n", name, ratio,
                 ratio <= 2.0 ? "met" : "missed");
 }

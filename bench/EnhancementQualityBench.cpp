@@ -79,9 +79,9 @@ public:
     CLibrary()
     {
         const HMODULE module = LoadLibraryA("HDX4ImageProcessor.dll");
-        const auto getClassObject = module ? reinterpret_cast<hdx4::GetClassObjectFunction>(
-                                                 GetProcAddress(module, "DllGetClassObject"))
-                                           : nullptr;
+        const auto getClassObject = module
+            ? reinterpret_cast<hdx4::GetClassObjectFunction>(GetProcAddress(module, "DllGetClassObject"))
+            : nullptr;
         void* factory = nullptr;
         if (!getClassObject || FAILED(getClassObject(hdx4::clsidProcessor, hdx4::iidClassFactory, &factory)))
             return;
@@ -112,13 +112,15 @@ public:
     {
         Pixels result(pixels.size());
         const auto rowBytes = static_cast<size_t>(width) * 4;
-        bool done = SUCCEEDED(m_image->setPixelFormat(hdx4::formatBGRA32)) && SUCCEEDED(m_image->setSize(width, height));
+        bool done =
+            SUCCEEDED(m_image->setPixelFormat(hdx4::formatBGRA32)) && SUCCEEDED(m_image->setSize(width, height));
         for (int32_t row = 0; done && row < height; ++row)
             done = SUCCEEDED(m_image->writeRow(row, &pixels[static_cast<size_t>(row) * rowBytes]));
         done = done && SUCCEEDED(m_enhancer->setParameters(0, hdx4::parameterFullOptimization, 0, 0, 0, 0))
-               && SUCCEEDED(m_enhancer->process(m_image));
+            && SUCCEEDED(m_enhancer->process(m_image));
         for (int32_t row = 0; done && row < height; ++row)
-            done = SUCCEEDED(m_image->readRow(row, &result[static_cast<size_t>(row) * rowBytes], width * 4, width * 4, 0));
+            done = SUCCEEDED(
+                m_image->readRow(row, &result[static_cast<size_t>(row) * rowBytes], width * 4, width * 4, 0));
         if (!done)
             std::fprintf(stderr, "the enhancement library refused a picture of %d x %d\n", width, height);
         return result;
@@ -189,7 +191,8 @@ void judgePhoto(CLibrary& library, const SPhoto& photo, size_t index, SPhotoResu
     const auto& kinds = benchsupport::degradationKinds();
     for (size_t kind = 0; kind < kinds.size(); ++kind) {
         for (int strength = 0; strength < 3; ++strength) {
-            const Pixels input = benchsupport::degraded(photo.pixels, kinds[kind].strengths[static_cast<size_t>(strength)]);
+            const Pixels input =
+                benchsupport::degraded(photo.pixels, kinds[kind].strengths[static_cast<size_t>(strength)]);
             SCopyResult copy{index, kind, strength, score(photo, input), {}};
             const std::array<Pixels, methodCount> results = corrected(library, photo, input);
             for (size_t method = 0; method < methodCount; ++method)
@@ -254,13 +257,17 @@ void printGoodPhotos(const std::vector<SPhoto>& photos, const std::vector<SPhoto
         std::printf(" %11s", name);
     std::printf("\n%-40s", "  changed at all");
     for (size_t method = 0; method < methodCount; ++method)
-        std::printf(" %11zu", static_cast<size_t>(std::count_if(results.begin(), results.end(),
-                                                                [method](const SPhotoResult& r) { return r.changed[method]; })));
+        std::printf(
+            " %11zu",
+            static_cast<size_t>(std::count_if(results.begin(), results.end(),
+                                              [method](const SPhotoResult& r) { return r.changed[method]; })));
     std::printf("\n%-40s", "  below 40 dB");
     for (size_t method = 0; method < methodCount; ++method)
-        std::printf(" %11zu", static_cast<size_t>(std::count_if(results.begin(), results.end(), [method](const SPhotoResult& r) {
-                        return r.good[method].psnr < 40;
-                    })));
+        std::printf(
+            " %11zu",
+            static_cast<size_t>(std::count_if(results.begin(), results.end(), [method](const SPhotoResult& r) {
+                return r.good[method].psnr < 40;
+            })));
     std::printf("\n%-40s", "  worst PSNR (dB)");
     for (size_t method = 0; method < methodCount; ++method) {
         double worst = 99;
@@ -283,13 +290,16 @@ void printDegradedCopies(const std::vector<SCopyResult>& copies)
         std::printf(" %11s", name);
     std::printf("\n%-40s", "  worse than input by more than 0.5 dB");
     for (size_t method = 0; method < methodCount; ++method)
-        std::printf(" %11zu", static_cast<size_t>(std::count_if(copies.begin(), copies.end(), [method](const SCopyResult& c) {
+        std::printf(" %11zu",
+                    static_cast<size_t>(std::count_if(copies.begin(), copies.end(), [method](const SCopyResult& c) {
                         return isWorse(c, method, worseMargin);
                     })));
     std::printf("\n%-40s", "  worse than input by more than 3 dB");
     for (size_t method = 0; method < methodCount; ++method)
-        std::printf(" %11zu", static_cast<size_t>(std::count_if(copies.begin(), copies.end(),
-                                                                [method](const SCopyResult& c) { return isWorse(c, method, 3); })));
+        std::printf(" %11zu",
+                    static_cast<size_t>(std::count_if(copies.begin(), copies.end(), [method](const SCopyResult& c) {
+                        return isWorse(c, method, 3);
+                    })));
     for (const bool ssim : {false, true}) {
         std::printf("\n%-40s", ssim ? "  mean SSIM" : "  mean PSNR (dB)");
         for (size_t method = 0; method < methodCount; ++method) {
@@ -322,8 +332,8 @@ void printKinds(const std::vector<SCopyResult>& copies, const std::vector<SKindM
         std::printf("%-20s %7.2f", kinds[kind].name, m.input);
         for (const double method : m.methods)
             std::printf(" %11.2f", method);
-        std::printf("  %-11s %+9.2f %4zu/%zu\n", methodNames[m.bestReference], m.methods[ours] - m.methods[m.bestReference],
-                    improved, count);
+        std::printf("  %-11s %+9.2f %4zu/%zu\n", methodNames[m.bestReference],
+                    m.methods[ours] - m.methods[m.bestReference], improved, count);
     }
 }
 
@@ -344,12 +354,13 @@ void printWorstCases(const std::vector<SPhoto>& photos, const std::vector<SPhoto
     std::printf("\nfive worst degraded copies of ours (against their input):\n");
     for (size_t i = 0; i < std::min<size_t>(5, copies.size()); ++i) {
         const SCopyResult& copy = copies[i];
-        std::printf("  %-22s %-20s strength %d: input %.2f dB, ours %.2f dB (%+.2f), best reference %.2f dB\n",
-                    photos[copy.photo].name.c_str(), benchsupport::degradationKinds()[copy.kind].name, copy.strength + 1,
-                    copy.input.psnr, copy.methods[ours].psnr, copy.methods[ours].psnr - copy.input.psnr,
-                    std::max_element(copy.methods.begin() + 1, copy.methods.end(),
-                                     [](const SScore& a, const SScore& b) { return a.psnr < b.psnr; })
-                        ->psnr);
+        std::printf(
+            "  %-22s %-20s strength %d: input %.2f dB, ours %.2f dB (%+.2f), best reference %.2f dB\n",
+            photos[copy.photo].name.c_str(), benchsupport::degradationKinds()[copy.kind].name, copy.strength + 1,
+            copy.input.psnr, copy.methods[ours].psnr, copy.methods[ours].psnr - copy.input.psnr,
+            std::max_element(copy.methods.begin() + 1, copy.methods.end(), [](const SScore& a, const SScore& b) {
+                return a.psnr < b.psnr;
+            })->psnr);
     }
 }
 
@@ -367,17 +378,20 @@ bool printTargets(const std::vector<SPhotoResult>& results, const std::vector<SC
     std::printf("\ntargets\n");
     const size_t photoCount = results.size();
     const auto wanted = static_cast<size_t>(std::ceil(static_cast<double>(photoCount) * 47 / 50));
-    const auto kept = static_cast<size_t>(
-        std::count_if(results.begin(), results.end(), [](const SPhotoResult& r) { return r.good[ours].psnr >= 40; }));
-    target(kept >= wanted, "good photos at 40 dB or more: %zu of %zu (at least %zu, 47 of 50)", kept, photoCount, wanted);
+    const auto kept = static_cast<size_t>(std::count_if(
+        results.begin(), results.end(), [](const SPhotoResult& r) { return r.good[ours].psnr >= 40; }));
+    target(kept >= wanted, "good photos at 40 dB or more: %zu of %zu (at least %zu, 47 of 50)", kept, photoCount,
+           wanted);
     double worstGood = 99;
     for (const SPhotoResult& result : results)
         worstGood = std::min(worstGood, result.good[ours].psnr);
     target(worstGood >= 30, "no good photo below 30 dB: worst %.2f dB", worstGood);
-    const auto worse = static_cast<size_t>(
-        std::count_if(copies.begin(), copies.end(), [](const SCopyResult& c) { return isWorse(c, ours, worseMargin); }));
-    const double worseShare = 100.0 * static_cast<double>(worse) / static_cast<double>(std::max<size_t>(1, copies.size()));
-    target(worseShare <= 1, "degraded copies worse than input: %zu of %zu, %.2f %% (at most 1 %%)", worse, copies.size(), worseShare);
+    const auto worse = static_cast<size_t>(std::count_if(
+        copies.begin(), copies.end(), [](const SCopyResult& c) { return isWorse(c, ours, worseMargin); }));
+    const double worseShare =
+        100.0 * static_cast<double>(worse) / static_cast<double>(std::max<size_t>(1, copies.size()));
+    target(worseShare <= 1, "degraded copies worse than input: %zu of %zu, %.2f %% (at most 1 %%)", worse,
+           copies.size(), worseShare);
     double largestLoss = 0;
     for (const SCopyResult& copy : copies)
         largestLoss = std::max(largestLoss, copy.input.psnr - copy.methods[ours].psnr);
@@ -388,18 +402,20 @@ bool printTargets(const std::vector<SPhotoResult>& results, const std::vector<SC
         oursPsnr.push_back(copy.methods[ours].psnr);
         autoLevelPsnr.push_back(copy.methods[autoLevel].psnr);
     }
-    target(mean(oursPsnr) >= mean(autoLevelPsnr) + 1, "mean PSNR over degraded copies %.2f dB, auto-level %.2f dB (%+.2f, at least +1)",
-           mean(oursPsnr), mean(autoLevelPsnr), mean(oursPsnr) - mean(autoLevelPsnr));
+    target(mean(oursPsnr) >= mean(autoLevelPsnr) + 1,
+           "mean PSNR over degraded copies %.2f dB, auto-level %.2f dB (%+.2f, at least +1)", mean(oursPsnr),
+           mean(autoLevelPsnr), mean(oursPsnr) - mean(autoLevelPsnr));
     const auto& kinds = benchsupport::degradationKinds();
     for (size_t kind = 0; kind < kinds.size(); ++kind) {
         const SKindMeans& m = means[kind];
         if (kinds[kind].group == benchsupport::EKindGroup::tone) {
             const double best = m.methods[m.bestReference];
-            target(m.methods[ours] >= best - 1, "%-20s within 1 dB of the best reference: %.2f dB, %s %.2f dB", kinds[kind].name,
-                   m.methods[ours], methodNames[m.bestReference], best);
+            target(m.methods[ours] >= best - 1, "%-20s within 1 dB of the best reference: %.2f dB, %s %.2f dB",
+                   kinds[kind].name, m.methods[ours], methodNames[m.bestReference], best);
         } else if (kinds[kind].group == benchsupport::EKindGroup::cast) {
-            target(m.methods[ours] >= m.methods[perChannel], "%-20s at or above per-channel: %.2f dB, per-channel %.2f dB",
-                   kinds[kind].name, m.methods[ours], m.methods[perChannel]);
+            target(m.methods[ours] >= m.methods[perChannel],
+                   "%-20s at or above per-channel: %.2f dB, per-channel %.2f dB", kinds[kind].name, m.methods[ours],
+                   m.methods[perChannel]);
         }
     }
     return all;
@@ -412,7 +428,8 @@ int main(int argc, char** argv)
     std::filesystem::path folder = "../shared/data/photos";
     int half = -1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--half") == 0 && i + 1 < argc && (argv[i + 1] == std::string("a") || argv[i + 1] == std::string("b")))
+        if (std::strcmp(argv[i], "--half") == 0 && i + 1 < argc
+            && (argv[i + 1] == std::string("a") || argv[i + 1] == std::string("b")))
             half = argv[++i][0] - 'a';
         else
             folder = argv[i];
@@ -451,8 +468,11 @@ int main(int argc, char** argv)
     const size_t kindCount = benchsupport::degradationKinds().size();
     std::printf("%zu photos of %s%s, scaled to at most %d pixels a side; %zu kinds of degradation at 3 strengths: "
                 "%zu degraded copies\n",
-                photos.size(), folder.string().c_str(), half < 0 ? "" : half == 0 ? " (half a)" : " (half b)", largestSide,
-                kindCount, photos.size() * kindCount * 3);
+                photos.size(), folder.string().c_str(),
+                half < 0        ? ""
+                    : half == 0 ? " (half a)"
+                                : " (half b)",
+                largestSide, kindCount, photos.size() * kindCount * 3);
     std::vector<SPhotoResult> results(photos.size());
     std::vector<std::vector<SCopyResult>> copiesByPhoto(photos.size());
     std::atomic<size_t> next{0};
@@ -460,7 +480,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < workerCount; ++i) {
         workers.emplace_back([&, i] {
             for (size_t photo = next++; photo < photos.size(); photo = next++)
-                judgePhoto(*libraries[static_cast<size_t>(i)], photos[photo], photo, results[photo], copiesByPhoto[photo]);
+                judgePhoto(*libraries[static_cast<size_t>(i)], photos[photo], photo, results[photo],
+                           copiesByPhoto[photo]);
         });
     }
     for (std::thread& worker : workers)

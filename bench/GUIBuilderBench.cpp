@@ -9,10 +9,10 @@
 #include "korvo/gui/builder/GUIComponentKinds.h"
 #include "korvo/gui/window/WindowSystemTable.h"
 
-#include "support/gui/FakeWindowSystem.h"
 #include "support/MedianReporter.h"
 #include "support/MemoryStreams.h"
 #include "support/ScopedMutexFactory.h"
+#include "support/gui/FakeWindowSystem.h"
 #include "support/gui/TestWindows.h"
 
 #include <benchmark/benchmark.h>

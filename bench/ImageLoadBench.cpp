@@ -59,8 +59,8 @@ void writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
 // 32 bits, bottom-up rows (descriptor 0x08), opaque noise.
 void writeTga(const std::string& path)
 {
-    std::vector<uint8_t> file{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                              width & 0xFF, width >> 8, height & 0xFF, height >> 8, 32, 0x08};
+    std::vector<uint8_t> file{
+        0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, width & 0xFF, width >> 8, height & 0xFF, height >> 8, 32, 0x08};
     CNoise noise;
     for (int32_t i = 0; i < width * height; ++i)
         file.insert(file.end(), {noise.next(), noise.next(), noise.next(), 0xFF});

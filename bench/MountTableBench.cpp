@@ -12,7 +12,8 @@ constexpr const char* rootLine = "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n";
 
 std::string mountLine(int id, int parentId, const std::string& mountPoint)
 {
-    return std::to_string(id) + " " + std::to_string(parentId) + " 8:16 / " + mountPoint + " rw - ext4 /dev/sdb rw\n";
+    return std::to_string(id) + " " + std::to_string(parentId) + " 8:16 / " + mountPoint
+        + " rw - ext4 /dev/sdb rw\n";
 }
 
 // `count` mounts on /data, each on the one before.

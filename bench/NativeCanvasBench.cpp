@@ -65,7 +65,6 @@ HWND windowOf(IWindow* window)
     return mustCast<korvo::gui::win32::IWin32CoreWindow>(window->getPlatformCore().get())->getHWND();
 }
 
-
 P<CFrameWindow> shownFrame()
 {
     P<CFrameWindow> frame =

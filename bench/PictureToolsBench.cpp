@@ -22,10 +22,10 @@
 // of all, the memory resident above the start after six pictures, 3000 x
 // 2000 and 1700 x 1400 in turn, were loaded (each while the one before is
 // still held, as a browse does) and given back, the kept buffer too.
-#include "lumivex/image/formats/FreeImageTools.h"
-#include "lumivex/image/formats/FreeImageStartup.h"
 #include "lumivex/image/HDX4ImageEnhancer.h"
 #include "lumivex/image/LargeBuffer.h"
+#include "lumivex/image/formats/FreeImageStartup.h"
+#include "lumivex/image/formats/FreeImageTools.h"
 
 #include "korvo/StaticSetUp.h"
 #include "korvo/gui/image/ImageScanConverterManager.h"
@@ -40,9 +40,9 @@
 #include "support/TestSystem.h"
 
 #include <FreeImage.h>
-#include <zlib.h>
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -222,8 +222,8 @@ BENCHMARK(saveImage)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(
 void rotateWithJpegtran(benchmark::State& state)
 {
     const std::string target = picture().folder.file("jpegtran.jpg");
-    std::vector<std::string> arguments = {"jpegtran", "-rotate", "90", "-copy", "all", "-outfile", target,
-                                          picture().jpegPath};
+    std::vector<std::string> arguments = {"jpegtran", "-rotate",  "90",   "-copy",
+                                          "all",      "-outfile", target, picture().jpegPath};
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
@@ -290,8 +290,8 @@ void printPeakMemory(const char* name, IURI& file)
     // The freed buffer kept for reuse is taken out first, so that the
     // picture's own buffer is counted.
     const lvx::ULargeBuffer kept = lvx::allocateLargeBuffer(size_t{width} * height * 4);
-    const SProcessCost cost =
-        measureOwnWork([&] { benchmark::DoNotOptimize(picture().tools->loadImage(file, nullptr)); }, residentBytes());
+    const SProcessCost cost = measureOwnWork(
+        [&] { benchmark::DoNotOptimize(picture().tools->loadImage(file, nullptr)); }, residentBytes());
     const double ratio = static_cast<double>(cost.peakBytes) / (double{width} * height * 4);
     printRatio(std::string(name) + " peak memory", "working size", ratio, 3.0);
 }
@@ -305,14 +305,16 @@ std::string bigEndian32(uint32_t value)
 // The CRC of a PNG chunk's type and data.
 uint32_t pngCrcOf(const std::string& bytes)
 {
-    return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+    return static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
 // 81 bytes: a 64 x 64 RGB header, then a text chunk that declares 2 GB and
 // holds 40 bytes of it.
 std::string pngDeclaringTwoGigabytes()
 {
-    const std::string header = std::string("IHDR") + bigEndian32(64) + bigEndian32(64) + std::string("\x08\x02\0\0\0", 5);
+    const std::string header =
+        std::string("IHDR") + bigEndian32(64) + bigEndian32(64) + std::string("\x08\x02\0\0\0", 5);
     return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian32(13) + header + bigEndian32(pngCrcOf(header))
         + bigEndian32(0x7FFFFFFF) + "tEXt" + std::string(40, 'x');
 }
@@ -339,8 +341,8 @@ void printCostOfFileDeclaringMore(const std::string& name, const std::string& by
     const std::string path = picture().folder.file(name);
     std::ofstream(path, std::ios::binary) << bytes;
     const P<IURI> file = nativePathToURI(testsupport::fromUtf8(path));
-    const SProcessCost load =
-        measureOwnWork([&] { benchmark::DoNotOptimize(picture().tools->loadImage(*file, nullptr)); }, residentBytes());
+    const SProcessCost load = measureOwnWork(
+        [&] { benchmark::DoNotOptimize(picture().tools->loadImage(*file, nullptr)); }, residentBytes());
     const SProcessCost thumbnail = measureOwnWork(
         [&] { benchmark::DoNotOptimize(picture().tools->loadThumbnail(*file, 160)); }, residentBytes());
     std::printf("%s of %zu bytes: loadImage %.3f s, peak %.0f MiB; loadThumbnail %.3f s, peak %.0f MiB\n",
@@ -385,9 +387,10 @@ void printResidentAfterPicturesGivenBack()
     }
     lvx::releaseUnusedLargeBuffer();
     lvx::releaseUnusedLargeBuffer();
-    std::printf("six pictures of 3000 x 2000 and 1700 x 1400 in turn, given back: resident memory %.1f MiB above the "
-                "start\n",
-                static_cast<double>(residentBytes() - start) / (1 << 20));
+    std::printf(
+        "six pictures of 3000 x 2000 and 1700 x 1400 in turn, given back: resident memory %.1f MiB above the "
+        "start\n",
+        static_cast<double>(residentBytes() - start) / (1 << 20));
 }
 
 }

@@ -64,7 +64,6 @@ const P<CRGBAImage>& picture()
     return image;
 }
 
-
 // Paints the window and what lies in it now, and waits for the X server.
 void repaintNow(HWND window)
 {

@@ -16,9 +16,9 @@
 #include <benchmark/benchmark.h>
 #include <gdk/gdk.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <algorithm>
 #include <memory>
 #include <string>
 

@@ -23,11 +23,11 @@
 #include "korvo/gui/widgets/CTextTools.h"
 #include "korvo/gui/window/CVirtualWindowParent.h"
 
-#include "support/gui/FakeWindowSystem.h"
 #include "support/MedianReporter.h"
 #include "support/ScopedMutexFactory.h"
-#include "support/gui/TestWindows.h"
 #include "support/display/PinnedFonts.h"
+#include "support/gui/FakeWindowSystem.h"
+#include "support/gui/TestWindows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -326,8 +326,8 @@ int main(int argc, char** argv)
     setUpStatics();
     benchmark::Initialize(&argc, argv);
     const SComparison comparison = compareOnePaint();
-    std::printf("%d skinned controls (%d x %d picture, label) on %d x %d\n", columns * rows, pictureSide, pictureSide,
-                canvasWidth, canvasHeight);
+    std::printf("%d skinned controls (%d x %d picture, label) on %d x %d\n", columns * rows, pictureSide,
+                pictureSide, canvasWidth, canvasHeight);
     std::printf("One paint: %lld pixels painted, %lld of the pixels differ between the sides\n",
                 static_cast<long long>(comparison.painted), static_cast<long long>(comparison.differing));
     CMedianReporter reporter;

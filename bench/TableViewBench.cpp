@@ -11,8 +11,8 @@
 #include "support/ScopedMutexFactory.h"
 #include "support/TestKeyboardManager.h"
 #include "support/TestSystem.h"
-#include "support/gui/TestWindows.h"
 #include "support/display/PumpMessages.h"
+#include "support/gui/TestWindows.h"
 
 #include "winapi/comctl32.h"
 #include "winapi/windows.h"
@@ -21,8 +21,8 @@
 
 #include <cstdio>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 
 using namespace korvo;
 using namespace korvo::gui;

@@ -125,7 +125,9 @@ double cpuSeconds(int who)
 {
     rusage usage{};
     getrusage(who, &usage);
-    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6; };
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -135,7 +137,10 @@ public:
     CCpuClock(benchmark::State& state, int who) : m_state(state), m_who(who) {}
     void start() { m_start = cpuSeconds(m_who); }
     void stop() { m_total += cpuSeconds(m_who) - m_start; }
-    ~CCpuClock() { m_state.counters["cpu"] = benchmark::Counter(m_total * 1000, benchmark::Counter::kAvgIterations); }
+    ~CCpuClock()
+    {
+        m_state.counters["cpu"] = benchmark::Counter(m_total * 1000, benchmark::Counter::kAvgIterations);
+    }
 
 private:
     benchmark::State& m_state;
@@ -168,7 +173,13 @@ void thumbnailLoader(benchmark::State& state)
     if (made != pictureCount * state.iterations())
         state.SkipWithError("a thumbnail was not made");
 }
-BENCHMARK(thumbnailLoader)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(thumbnailLoader)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
 
 void loadThumbnail(benchmark::State& state)
 {
@@ -185,7 +196,13 @@ void loadThumbnail(benchmark::State& state)
     if (made != pictureCount * state.iterations())
         state.SkipWithError("a thumbnail was not made");
 }
-BENCHMARK(loadThumbnail)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(loadThumbnail)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
 
 // Arguments: the folder, the size.
 void vipsthumbnail(benchmark::State& state)
@@ -197,7 +214,7 @@ void vipsthumbnail(benchmark::State& state)
     const SFolder& folder = pictures(state.range(0));
     const testsupport::TemporaryFolder output;
     std::string command = "VIPS_CONCURRENCY=1 vipsthumbnail --size " + std::to_string(state.range(1)) + " -o '"
-                          + output.path().string() + "/%s.jpg'";
+        + output.path().string() + "/%s.jpg'";
     for (const std::string& path : folder.paths)
         command += " '" + path + "'";
     CCpuClock cpu(state, RUSAGE_CHILDREN);
@@ -242,11 +259,12 @@ public:
 
     void printPair(const char* title, const std::string& ours, const std::string& theirs) const
     {
-        std::printf("%s\n  ours:          %6.0f ms wall, %6.0f ms CPU\n  vipsthumbnail: %6.0f ms wall, %6.0f ms CPU\n",
-                    title, median(ours), cpu(ours), median(theirs), cpu(theirs));
+        std::printf(
+            "%s\n  ours:          %6.0f ms wall, %6.0f ms CPU\n  vipsthumbnail: %6.0f ms wall, %6.0f ms CPU\n",
+            title, median(ours), cpu(ours), median(theirs), cpu(theirs));
         if (median(theirs) > 0 && cpu(theirs) > 0)
-            std::printf("  ratio:          %5.2f wall, %5.2f CPU (target <= %.2f: %s)\n", median(ours) / median(theirs),
-                        cpu(ours) / cpu(theirs), target,
+            std::printf("  ratio:          %5.2f wall, %5.2f CPU (target <= %.2f: %s)\n",
+                        median(ours) / median(theirs), cpu(ours) / cpu(theirs), target,
                         median(ours) / median(theirs) <= target && cpu(ours) / cpu(theirs) <= target ? "met"
                                                                                                      : "missed");
     }
@@ -269,7 +287,8 @@ int main(int argc, char** argv)
         benchmark::Initialize(&argc, argv);
         CWallAndCpuReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        std::printf("\nThumbnails of %d pictures of %d x %d, one thread each, medians:\n", pictureCount, width, height);
+        std::printf("\nThumbnails of %d pictures of %d x %d, one thread each, medians:\n", pictureCount, width,
+                    height);
         const std::string listSize = std::to_string(lvx::CThumbnailLoader::thumbnailSize);
         const std::string size = std::to_string(toolsSize);
         for (const char* exif : {"0", "1"}) {
@@ -278,7 +297,8 @@ int main(int argc, char** argv)
                                std::string("thumbnailLoader/") + exif,
                                std::string("vipsthumbnail/") + exif + "/" + listSize);
             reporter.printPair(("loadThumbnail at " + size + " pixels, " + kind + ":").c_str(),
-                               std::string("loadThumbnail/") + exif, std::string("vipsthumbnail/") + exif + "/" + size);
+                               std::string("loadThumbnail/") + exif,
+                               std::string("vipsthumbnail/") + exif + "/" + size);
         }
         benchmark::Shutdown();
     }

@@ -34,8 +34,8 @@ std::vector<String> fileURIs(ETextKind kind)
             for (char& c : folder)
                 c = c == ' ' ? '_' : c;
         }
-        const std::string text = "file:///home/user" + std::to_string(i % 7) + "/" + folder + "/IMG_" +
-                                 std::to_string(i) + extensions[i % 4];
+        const std::string text = "file:///home/user" + std::to_string(i % 7) + "/" + folder + "/IMG_"
+            + std::to_string(i) + extensions[i % 4];
         if (kind == PLAIN_WIDE) {
             const std::u16string wide(text.begin(), text.end());
             uris.push_back(String::fromWide(wide.c_str()));
@@ -57,7 +57,10 @@ void parseFileURIs(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * batchSize);
 }
-BENCHMARK(parseFileURIs)->DenseRange(0, 2)->ArgName("plain-latin1/plain-wide/escaped")->Unit(benchmark::kMillisecond);
+BENCHMARK(parseFileURIs)
+    ->DenseRange(0, 2)
+    ->ArgName("plain-latin1/plain-wide/escaped")
+    ->Unit(benchmark::kMillisecond);
 
 void writeText(benchmark::State& state)
 {

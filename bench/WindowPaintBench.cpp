@@ -59,8 +59,8 @@ public:
         windowClass.lpfnWndProc = benchProcedure;
         windowClass.lpszClassName = u"Bench.Window";
         RegisterClassExW(&windowClass);
-        m_window = CreateWindowExW(0, u"Bench.Window", u"bench", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
-                                   nullptr, nullptr, nullptr, nullptr);
+        m_window = CreateWindowExW(0, u"Bench.Window", u"bench", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
+                                   nullptr, nullptr, nullptr);
         benchsupport::runMessagesFor(std::chrono::milliseconds(300));
     }
     ~BenchWindow()
@@ -139,8 +139,8 @@ double cpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 void idleWithOneWindow(benchmark::State& state)

@@ -9,9 +9,9 @@
 // quadratic), the search at most twice the plain walk.
 #include "korvo/gui/window/CWindow.h"
 
-#include "support/gui/FakeWindowSystem.h"
 #include "support/MedianReporter.h"
 #include "support/ScopedMutexFactory.h"
+#include "support/gui/FakeWindowSystem.h"
 #include "support/gui/TestWindows.h"
 
 #include <benchmark/benchmark.h>

@@ -121,8 +121,8 @@ void checkLoadedResource(const std::vector<uint8_t>& file, const std::optional<s
     FUZZ_CHECK(winapi::getIconImage(icon, image));
     const winapi::IconImage expected =
         winapi::iconImageOf(file, (*entries)[winapi::chooseIconEntry(*entries, 24, 24)], 24, 24);
-    FUZZ_CHECK(image.width == 24 && image.height == 24 && image.bitCount == expected.bitCount &&
-               image.bytes == expected.bytes);
+    FUZZ_CHECK(image.width == 24 && image.height == 24 && image.bitCount == expected.bitCount
+               && image.bytes == expected.bytes);
     FUZZ_CHECK(DestroyIcon(icon));
 }
 
@@ -138,8 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     checkEntries(file, *entries);
 
-    std::vector<std::pair<int, int>> sizes = {{0, 0}, {0, 32}, {1, 1}, {16, 16}, {24, 24}, {32, 32},
-                                              {48, 48}, {16, 48}, {256, 256}, {300, 300}};
+    std::vector<std::pair<int, int>> sizes = {{0, 0},   {0, 32},  {1, 1},   {16, 16},   {24, 24},
+                                              {32, 32}, {48, 48}, {16, 48}, {256, 256}, {300, 300}};
     for (const IconFileEntry& entry : *entries)
         sizes.emplace_back(entry.width, entry.height);
     for (const auto& [width, height] : sizes) {

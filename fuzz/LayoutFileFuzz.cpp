@@ -9,9 +9,9 @@
 #include "korvo/Errors.h"
 #include "korvo/StreamManager.h"
 #include "korvo/gui/builder/CGUIBuilder.h"
-#include "support/gui/FakeWindowSystem.h"
 #include "support/MemoryStreams.h"
 #include "support/ScopedMutexFactory.h"
+#include "support/gui/FakeWindowSystem.h"
 #include "support/gui/TestWindows.h"
 
 #include <string>

@@ -42,7 +42,8 @@ void loadImage(CMNGLoader& loader, const uint8_t* data, size_t size)
 
 void playAnimation(CMNGLoader& loader, const uint8_t* data, size_t size)
 {
-    const P<IAnimation> animation = loader.loadAnimation(streamOf(data, size, "file:///fuzz.mng").get(), nullptr, false);
+    const P<IAnimation> animation =
+        loader.loadAnimation(streamOf(data, size, "file:///fuzz.mng").get(), nullptr, false);
     if (!animation)
         return;
     checkSize(animation->getSize());

@@ -24,8 +24,8 @@ using winapi::MountEntry;
 // `inner` is `outer` or lies below it, by whole segments.
 bool holds(const std::string& outer, const std::string& inner)
 {
-    return outer == "/" || inner == outer || (inner.size() > outer.size() && inner.starts_with(outer) &&
-                                              inner[outer.size()] == '/');
+    return outer == "/" || inner == outer
+        || (inner.size() > outer.size() && inner.starts_with(outer) && inner[outer.size()] == '/');
 }
 
 // The walk up from `entry`'s parent id, by the first entry of each id, up to
@@ -53,8 +53,8 @@ std::vector<bool> hiddenByDefinition(const std::vector<MountEntry>& table)
     std::vector<bool> hidden(table.size(), false);
     for (size_t i = 0; i < table.size(); ++i) {
         for (size_t later = i + 1; later < table.size() && !hidden[i]; ++later)
-            hidden[i] = holds(table[later].mountPoint, table[i].mountPoint) &&
-                        !isParentByWalk(parentOfId, table[later].id, table[i]);
+            hidden[i] = holds(table[later].mountPoint, table[i].mountPoint)
+                && !isParentByWalk(parentOfId, table[later].id, table[i]);
     }
     return hidden;
 }

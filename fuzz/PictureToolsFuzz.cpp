@@ -42,7 +42,8 @@ const char* pinnedFileName()
     if (!format)
         return nullptr;
     const std::string name = std::string("a.") + format;
-    const auto* found = std::find_if(fileNames.begin(), fileNames.end(), [&](const char* each) { return name == each; });
+    const auto* found =
+        std::find_if(fileNames.begin(), fileNames.end(), [&](const char* each) { return name == each; });
     FUZZ_CHECK(found != fileNames.end());
     return *found;
 }

@@ -60,8 +60,8 @@ bool sameValue(const Value& a, const Value& b)
 
 bool sameKey(const Key& a, const Key& b)
 {
-    if (a.name != b.name || a.lastWrite != b.lastWrite || a.values.size() != b.values.size() ||
-        a.subKeys.size() != b.subKeys.size())
+    if (a.name != b.name || a.lastWrite != b.lastWrite || a.values.size() != b.values.size()
+        || a.subKeys.size() != b.subKeys.size())
         return false;
     for (size_t i = 0; i < a.values.size(); ++i) {
         if (!sameValue(a.values[i], b.values[i]))

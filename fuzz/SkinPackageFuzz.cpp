@@ -10,9 +10,9 @@
 #include "korvo/gui/image/ImageAnimationLoader.h"
 #include "korvo/gui/image/TGAImageLoader.h"
 #include "korvo/gui/skinned/SkinPackage.h"
-#include "support/gui/FakeWindowSystem.h"
 #include "support/MemoryStreams.h"
 #include "support/ScopedMutexFactory.h"
+#include "support/gui/FakeWindowSystem.h"
 
 #include <string>
 #include <vector>

@@ -56,7 +56,8 @@ inline std::pair<int, int> endsOf(const Histogram& histogram, double blackShare,
 }
 
 // Each channel through its own table.
-inline std::vector<uint8_t> mapped(const std::vector<uint8_t>& pixels, const std::array<std::array<uint8_t, 256>, 3>& tables)
+inline std::vector<uint8_t> mapped(const std::vector<uint8_t>& pixels,
+                                   const std::array<std::array<uint8_t, 256>, 3>& tables)
 {
     std::vector<uint8_t> result = pixels;
     for (size_t i = 0; i + 3 < result.size(); i += 4) {
@@ -70,9 +71,9 @@ inline std::array<uint8_t, 256> stretchTable(int black, int white)
 {
     std::array<uint8_t, 256> table{};
     for (int v = 0; v < 256; ++v)
-        table[static_cast<size_t>(v)] =
-            white <= black ? static_cast<uint8_t>(v)
-                           : static_cast<uint8_t>(std::clamp(std::lround((v - black) * 255.0 / (white - black)), 0L, 255L));
+        table[static_cast<size_t>(v)] = white <= black
+            ? static_cast<uint8_t>(v)
+            : static_cast<uint8_t>(std::clamp(std::lround((v - black) * 255.0 / (white - black)), 0L, 255L));
     return table;
 }
 

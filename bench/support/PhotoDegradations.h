@@ -67,42 +67,105 @@ inline const std::vector<SDegradationKind>& degradationKinds()
 {
     using namespace degradationmaps;
     static const std::vector<SDegradationKind> kinds = {
-        {"contrast loss", EKindGroup::tone,
-         {[](const Colour& c) { return flattened(c, 0.15, 0.65); }, [](const Colour& c) { return flattened(c, 0.25, 0.45); },
+        {"contrast loss",
+         EKindGroup::tone,
+         {[](const Colour& c) { return flattened(c, 0.15, 0.65); },
+          [](const Colour& c) { return flattened(c, 0.25, 0.45); },
           [](const Colour& c) { return flattened(c, 0.33, 0.30); }}},
-        {"under-exposure", EKindGroup::tone,
-         {[](const Colour& c) { return scaled(c, {0.6, 0.6, 0.6}); }, [](const Colour& c) { return scaled(c, {0.4, 0.4, 0.4}); },
-          [](const Colour& c) { return scaled(c, {0.25, 0.25, 0.25}); }}},
-        {"over-exposure", EKindGroup::tone,
-         {[](const Colour& c) { return flattened(c, 32.0 / 255, 1); }, [](const Colour& c) { return flattened(c, 64.0 / 255, 1); },
+        {"under-exposure",
+         EKindGroup::tone,
+         {[](const Colour& c) {
+              return scaled(c, {0.6, 0.6, 0.6});
+          },
+          [](const Colour& c) {
+              return scaled(c, {0.4, 0.4, 0.4});
+          },
+          [](const Colour& c) {
+              return scaled(c, {0.25, 0.25, 0.25});
+          }}},
+        {"over-exposure",
+         EKindGroup::tone,
+         {[](const Colour& c) { return flattened(c, 32.0 / 255, 1); },
+          [](const Colour& c) { return flattened(c, 64.0 / 255, 1); },
           [](const Colour& c) { return flattened(c, 96.0 / 255, 1); }}},
-        {"faded print", EKindGroup::tone,
-         {[](const Colour& c) { return faded(c, 20, 235, 0.8); }, [](const Colour& c) { return faded(c, 40, 215, 0.65); },
+        {"faded print",
+         EKindGroup::tone,
+         {[](const Colour& c) { return faded(c, 20, 235, 0.8); },
+          [](const Colour& c) { return faded(c, 40, 215, 0.65); },
           [](const Colour& c) { return faded(c, 60, 195, 0.5); }}},
-        {"warm cast", EKindGroup::cast,
-         {[](const Colour& c) { return scaled(c, {0.8, 0.95, 1}); }, [](const Colour& c) { return scaled(c, {0.6, 0.9, 1}); },
-          [](const Colour& c) { return scaled(c, {0.45, 0.85, 1}); }}},
-        {"cool cast", EKindGroup::cast,
-         {[](const Colour& c) { return scaled(c, {1.07, 1, 0.9}); }, [](const Colour& c) { return scaled(c, {1.15, 1, 0.8}); },
-          [](const Colour& c) { return scaled(c, {1.25, 1, 0.7}); }}},
-        {"green cast", EKindGroup::cast,
-         {[](const Colour& c) { return scaled(c, {0.92, 1.03, 0.92}); }, [](const Colour& c) { return scaled(c, {0.85, 1.06, 0.85}); },
-          [](const Colour& c) { return scaled(c, {0.75, 1.1, 0.75}); }}},
-        {"magenta cast", EKindGroup::cast,
-         {[](const Colour& c) { return scaled(c, {1.03, 0.92, 1.03}); }, [](const Colour& c) { return scaled(c, {1.06, 0.85, 1.06}); },
-          [](const Colour& c) { return scaled(c, {1.1, 0.75, 1.1}); }}},
-        {"contrast, red loss", EKindGroup::cast,
-         {[](const Colour& c) { return scaled(flattened(c, 0.1, 0.8), {1, 1, 0.9}); },
-          [](const Colour& c) { return scaled(flattened(c, 0.15, 0.7), {1, 1, 0.8}); },
-          [](const Colour& c) { return scaled(flattened(c, 0.2, 0.6), {1, 1, 0.7}); }}},
-        {"under, warm cast", EKindGroup::cast,
-         {[](const Colour& c) { return scaled(c, {0.7 * 0.8, 0.7 * 0.95, 0.7}); },
-          [](const Colour& c) { return scaled(c, {0.5 * 0.65, 0.5 * 0.9, 0.5}); },
-          [](const Colour& c) { return scaled(c, {0.35 * 0.5, 0.35 * 0.85, 0.35}); }}},
-        {"gamma 0.6", EKindGroup::gamma,
-         {[](const Colour& c) { return gammaShifted(c, 0.75); }, [](const Colour& c) { return gammaShifted(c, 0.6); },
+        {"warm cast",
+         EKindGroup::cast,
+         {[](const Colour& c) {
+              return scaled(c, {0.8, 0.95, 1});
+          },
+          [](const Colour& c) {
+              return scaled(c, {0.6, 0.9, 1});
+          },
+          [](const Colour& c) {
+              return scaled(c, {0.45, 0.85, 1});
+          }}},
+        {"cool cast",
+         EKindGroup::cast,
+         {[](const Colour& c) {
+              return scaled(c, {1.07, 1, 0.9});
+          },
+          [](const Colour& c) {
+              return scaled(c, {1.15, 1, 0.8});
+          },
+          [](const Colour& c) {
+              return scaled(c, {1.25, 1, 0.7});
+          }}},
+        {"green cast",
+         EKindGroup::cast,
+         {[](const Colour& c) {
+              return scaled(c, {0.92, 1.03, 0.92});
+          },
+          [](const Colour& c) {
+              return scaled(c, {0.85, 1.06, 0.85});
+          },
+          [](const Colour& c) {
+              return scaled(c, {0.75, 1.1, 0.75});
+          }}},
+        {"magenta cast",
+         EKindGroup::cast,
+         {[](const Colour& c) {
+              return scaled(c, {1.03, 0.92, 1.03});
+          },
+          [](const Colour& c) {
+              return scaled(c, {1.06, 0.85, 1.06});
+          },
+          [](const Colour& c) {
+              return scaled(c, {1.1, 0.75, 1.1});
+          }}},
+        {"contrast, red loss",
+         EKindGroup::cast,
+         {[](const Colour& c) {
+              return scaled(flattened(c, 0.1, 0.8), {1, 1, 0.9});
+          },
+          [](const Colour& c) {
+              return scaled(flattened(c, 0.15, 0.7), {1, 1, 0.8});
+          },
+          [](const Colour& c) {
+              return scaled(flattened(c, 0.2, 0.6), {1, 1, 0.7});
+          }}},
+        {"under, warm cast",
+         EKindGroup::cast,
+         {[](const Colour& c) {
+              return scaled(c, {0.7 * 0.8, 0.7 * 0.95, 0.7});
+          },
+          [](const Colour& c) {
+              return scaled(c, {0.5 * 0.65, 0.5 * 0.9, 0.5});
+          },
+          [](const Colour& c) {
+              return scaled(c, {0.35 * 0.5, 0.35 * 0.85, 0.35});
+          }}},
+        {"gamma 0.6",
+         EKindGroup::gamma,
+         {[](const Colour& c) { return gammaShifted(c, 0.75); },
+          [](const Colour& c) { return gammaShifted(c, 0.6); },
           [](const Colour& c) { return gammaShifted(c, 0.45); }}},
-        {"gamma 1.6", EKindGroup::gamma,
+        {"gamma 1.6",
+         EKindGroup::gamma,
          {[](const Colour& c) { return gammaShifted(c, 1.3); }, [](const Colour& c) { return gammaShifted(c, 1.6); },
           [](const Colour& c) { return gammaShifted(c, 2.0); }}},
     };
@@ -110,7 +173,8 @@ inline const std::vector<SDegradationKind>& degradationKinds()
 }
 
 // The pixels (four bytes each: blue, green, red, alpha) through the map.
-inline std::vector<uint8_t> degraded(const std::vector<uint8_t>& pixels, const std::function<Colour(const Colour&)>& map)
+inline std::vector<uint8_t> degraded(const std::vector<uint8_t>& pixels,
+                                     const std::function<Colour(const Colour&)>& map)
 {
     std::vector<uint8_t> result = pixels;
     for (size_t i = 0; i + 3 < result.size(); i += 4) {

@@ -3,8 +3,8 @@
 // pixel format and a JPEG quality of 90 %; stopped again when it goes.
 #pragma once
 
-#include "lumivex/image/formats/FreeImageStartup.h"
 #include "lumivex/image/WorkingImage.h"
+#include "lumivex/image/formats/FreeImageStartup.h"
 #include "lumivex/tools/ToolManager.h"
 
 #include "korvo/PackageManager.h"

@@ -43,8 +43,9 @@ inline double ssim(const Pixels& original, const Pixels& other, int32_t width, i
     for (int channel = 0; channel < 3; ++channel) {
         for (int32_t y = 0; y < height; ++y) {
             for (int32_t x = 0; x < width; ++x) {
-                const size_t byte = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4
-                                    + static_cast<size_t>(channel);
+                const size_t byte =
+                    (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4
+                    + static_cast<size_t>(channel);
                 const double a = original[byte];
                 const double b = other[byte];
                 const double values[5] = {a, b, a * a, b * b, a * b};
@@ -60,12 +61,12 @@ inline double ssim(const Pixels& original, const Pixels& other, int32_t width, i
                 for (int k = 0; k < 5; ++k)
                     window[k] = (sums[k][at(x + side, y + side)] - sums[k][at(x, y + side)]
                                  - sums[k][at(x + side, y)] + sums[k][at(x, y)])
-                                / (side * side);
+                        / (side * side);
                 const double varianceA = window[2] - window[0] * window[0];
                 const double varianceB = window[3] - window[1] * window[1];
                 const double covariance = window[4] - window[0] * window[1];
                 channelTotal += (2 * window[0] * window[1] + c1) * (2 * covariance + c2)
-                                / ((window[0] * window[0] + window[1] * window[1] + c1) * (varianceA + varianceB + c2));
+                    / ((window[0] * window[0] + window[1] * window[1] + c1) * (varianceA + varianceB + c2));
             }
         }
         total += channelTotal / (static_cast<double>(width - side + 1) * (height - side + 1));

@@ -16,8 +16,8 @@ class CString : public CObject, public IString {
 public:
     enum EMode { MODE_COPY = 0, MODE_ADOPT = 1, MODE_REFERENCE = 2 };
 
-    CString(const uint8_t* data, int32_t byteLength, int32_t length, bool terminated, const P<ICharEncoding>& encoding,
-            EMode mode);
+    CString(const uint8_t* data, int32_t byteLength, int32_t length, bool terminated,
+            const P<ICharEncoding>& encoding, EMode mode);
     // A Latin-1 text; terminated when the byte length is -1.
     CString(const char* latin1, int32_t byteLength, EMode mode);
     // The code points of `source` in `encoding`, owned and terminated; code
@@ -121,7 +121,8 @@ public:
                                 int32_t* which) const override;
     SStringPosition findAnyText(const TTextList<const char*>& list, SStringPosition from,
                                 int32_t* which) const override;
-    SStringPosition findAnyText(const TTextList<const char*>& list, int32_t fromIndex, int32_t* which) const override;
+    SStringPosition findAnyText(const TTextList<const char*>& list, int32_t fromIndex,
+                                int32_t* which) const override;
     SStringPosition findAnyText(const TTextList<String>& list, SStringPosition from, int32_t* which) const override;
     SStringPosition findAnyText(const TTextList<String>& list, int32_t fromIndex, int32_t* which) const override;
 
@@ -150,7 +151,8 @@ public:
                                           int32_t* which) const override;
     SStringPosition findAnyCharIgnoreCase(const TCharSet<char>& set, SStringPosition from,
                                           int32_t* which) const override;
-    SStringPosition findAnyCharIgnoreCase(const TCharSet<char>& set, int32_t fromIndex, int32_t* which) const override;
+    SStringPosition findAnyCharIgnoreCase(const TCharSet<char>& set, int32_t fromIndex,
+                                          int32_t* which) const override;
     SStringPosition findAnyCharIgnoreCase(const TCharSet<uint32_t>& set, SStringPosition from,
                                           int32_t* which) const override;
     SStringPosition findAnyCharIgnoreCase(const TCharSet<uint32_t>& set, int32_t fromIndex,
@@ -181,13 +183,16 @@ public:
                                     int32_t* which) const override;
     SStringPosition findLastAnyText(const TTextList<const char*>& list, int32_t fromIndex,
                                     int32_t* which) const override;
-    SStringPosition findLastAnyText(const TTextList<String>& list, SStringPosition from, int32_t* which) const override;
+    SStringPosition findLastAnyText(const TTextList<String>& list, SStringPosition from,
+                                    int32_t* which) const override;
     SStringPosition findLastAnyText(const TTextList<String>& list, int32_t fromIndex, int32_t* which) const override;
-    SStringPosition findLastAnyChar(const TCharSet<char16_t>& set, SStringPosition from, int32_t* which) const override;
+    SStringPosition findLastAnyChar(const TCharSet<char16_t>& set, SStringPosition from,
+                                    int32_t* which) const override;
     SStringPosition findLastAnyChar(const TCharSet<char16_t>& set, int32_t fromIndex, int32_t* which) const override;
     SStringPosition findLastAnyChar(const TCharSet<char>& set, SStringPosition from, int32_t* which) const override;
     SStringPosition findLastAnyChar(const TCharSet<char>& set, int32_t fromIndex, int32_t* which) const override;
-    SStringPosition findLastAnyChar(const TCharSet<uint32_t>& set, SStringPosition from, int32_t* which) const override;
+    SStringPosition findLastAnyChar(const TCharSet<uint32_t>& set, SStringPosition from,
+                                    int32_t* which) const override;
     SStringPosition findLastAnyChar(const TCharSet<uint32_t>& set, int32_t fromIndex, int32_t* which) const override;
     SStringPosition findLastAnyTextIgnoreCase(const TTextList<const char16_t*>& list, SStringPosition from,
                                               int32_t* which) const override;

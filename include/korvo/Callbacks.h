@@ -82,8 +82,8 @@ struct CCallbackRecord {
 
 // A record that calls method on object; it does not keep object alive.
 template <class C, class B, class R>
-    requires std::derived_from<C, B> && std::convertible_to<C*, IBase*>
-CCallbackRecord makeMethodCallback(C* object, R (B::*method)(IBase*))
+requires std::derived_from<C, B> && std::convertible_to<C*, IBase*> CCallbackRecord
+makeMethodCallback(C* object, R (B::*method)(IBase*))
 {
     CCallbackRecord record;
     record.target = object;

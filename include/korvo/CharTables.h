@@ -58,12 +58,12 @@ struct SPackedCharTables {
         size_t length;
     };
 
-    SStream categoryPool;     // categoryBlockCount × 128 bytes
-    SStream categoryIndex;    // 1525 pool block numbers
-    SStream lowerCaseIndex;   // 382 delta block numbers each
+    SStream categoryPool; // categoryBlockCount × 128 bytes
+    SStream categoryIndex; // 1525 pool block numbers
+    SStream lowerCaseIndex; // 382 delta block numbers each
     SStream upperCaseIndex;
     SStream titleCaseIndex;
-    SStream deltaPool;        // deltaBlockCount × 512 values
+    SStream deltaPool; // deltaBlockCount × 512 values
     size_t deltaBlockCount;
     size_t categoryBlockCount;
 };
@@ -92,23 +92,28 @@ std::unique_ptr<uint8_t[]> unpackRunBytes(const uint8_t* packed, size_t packedLe
 std::unique_ptr<uint16_t[]> unpackRunWords(const uint8_t* packed, size_t packedLength, size_t count);
 
 // One unsigned comparison also rejects negative code points.
-inline bool isInCharTables(int32_t c) {
+inline bool isInCharTables(int32_t c)
+{
     return static_cast<uint32_t>(c) < static_cast<uint32_t>(charTableLimit);
 }
 
-inline int32_t toLowerCaseChar(int32_t c) {
+inline int32_t toLowerCaseChar(int32_t c)
+{
     return isInCharTables(c) ? c + lowerCaseDeltas[c >> 9][c & 0x1FF] : c;
 }
 
-inline int32_t toUpperCaseChar(int32_t c) {
+inline int32_t toUpperCaseChar(int32_t c)
+{
     return isInCharTables(c) ? c + upperCaseDeltas[c >> 9][c & 0x1FF] : c;
 }
 
-inline int32_t toTitleCaseChar(int32_t c) {
+inline int32_t toTitleCaseChar(int32_t c)
+{
     return isInCharTables(c) ? c + titleCaseDeltas[c >> 9][c & 0x1FF] : c;
 }
 
-inline uint8_t getCharCategory(int32_t c) {
+inline uint8_t getCharCategory(int32_t c)
+{
     return isInCharTables(c) ? charCategoryBlocks[c >> 7][c & 0x7F] : 0;
 }
 

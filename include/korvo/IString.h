@@ -125,15 +125,18 @@ public:
                                         int32_t* which) const = 0;
     virtual SStringPosition findAnyText(const TTextList<const char*>& list, int32_t fromIndex,
                                         int32_t* which) const = 0;
-    virtual SStringPosition findAnyText(const TTextList<String>& list, SStringPosition from, int32_t* which) const = 0;
+    virtual SStringPosition findAnyText(const TTextList<String>& list, SStringPosition from,
+                                        int32_t* which) const = 0;
     virtual SStringPosition findAnyText(const TTextList<String>& list, int32_t fromIndex, int32_t* which) const = 0;
 
     // The first character that is in the set; which = its index in the set.
-    virtual SStringPosition findAnyChar(const TCharSet<char16_t>& set, SStringPosition from, int32_t* which) const = 0;
+    virtual SStringPosition findAnyChar(const TCharSet<char16_t>& set, SStringPosition from,
+                                        int32_t* which) const = 0;
     virtual SStringPosition findAnyChar(const TCharSet<char16_t>& set, int32_t fromIndex, int32_t* which) const = 0;
     virtual SStringPosition findAnyChar(const TCharSet<char>& set, SStringPosition from, int32_t* which) const = 0;
     virtual SStringPosition findAnyChar(const TCharSet<char>& set, int32_t fromIndex, int32_t* which) const = 0;
-    virtual SStringPosition findAnyChar(const TCharSet<uint32_t>& set, SStringPosition from, int32_t* which) const = 0;
+    virtual SStringPosition findAnyChar(const TCharSet<uint32_t>& set, SStringPosition from,
+                                        int32_t* which) const = 0;
     virtual SStringPosition findAnyChar(const TCharSet<uint32_t>& set, int32_t fromIndex, int32_t* which) const = 0;
     virtual SStringPosition findAnyTextIgnoreCase(const TTextList<const char16_t*>& list, SStringPosition from,
                                                   int32_t* which) const = 0;
@@ -187,15 +190,19 @@ public:
                                             int32_t* which) const = 0;
     virtual SStringPosition findLastAnyText(const TTextList<String>& list, SStringPosition from,
                                             int32_t* which) const = 0;
-    virtual SStringPosition findLastAnyText(const TTextList<String>& list, int32_t fromIndex, int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyText(const TTextList<String>& list, int32_t fromIndex,
+                                            int32_t* which) const = 0;
     virtual SStringPosition findLastAnyChar(const TCharSet<char16_t>& set, SStringPosition from,
                                             int32_t* which) const = 0;
-    virtual SStringPosition findLastAnyChar(const TCharSet<char16_t>& set, int32_t fromIndex, int32_t* which) const = 0;
-    virtual SStringPosition findLastAnyChar(const TCharSet<char>& set, SStringPosition from, int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyChar(const TCharSet<char16_t>& set, int32_t fromIndex,
+                                            int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyChar(const TCharSet<char>& set, SStringPosition from,
+                                            int32_t* which) const = 0;
     virtual SStringPosition findLastAnyChar(const TCharSet<char>& set, int32_t fromIndex, int32_t* which) const = 0;
     virtual SStringPosition findLastAnyChar(const TCharSet<uint32_t>& set, SStringPosition from,
                                             int32_t* which) const = 0;
-    virtual SStringPosition findLastAnyChar(const TCharSet<uint32_t>& set, int32_t fromIndex, int32_t* which) const = 0;
+    virtual SStringPosition findLastAnyChar(const TCharSet<uint32_t>& set, int32_t fromIndex,
+                                            int32_t* which) const = 0;
     virtual SStringPosition findLastAnyTextIgnoreCase(const TTextList<const char16_t*>& list, SStringPosition from,
                                                       int32_t* which) const = 0;
     virtual SStringPosition findLastAnyTextIgnoreCase(const TTextList<const char16_t*>& list, int32_t fromIndex,
@@ -258,7 +265,8 @@ public:
                                         int32_t* which) const = 0;
     virtual P<IString> nextTokenAnyChar(SStringPosition& position, const TCharSet<char16_t>& set,
                                         int32_t* which) const = 0;
-    virtual P<IString> nextTokenAnyChar(SStringPosition& position, const TCharSet<char>& set, int32_t* which) const = 0;
+    virtual P<IString> nextTokenAnyChar(SStringPosition& position, const TCharSet<char>& set,
+                                        int32_t* which) const = 0;
     virtual P<IString> nextTokenAnyChar(SStringPosition& position, const TCharSet<uint32_t>& set,
                                         int32_t* which) const = 0;
     virtual P<IString> nextTokenAnyTextIgnoreCase(SStringPosition& position, const TTextList<const char16_t*>& list,
@@ -340,7 +348,8 @@ public:
     virtual P<IString> replaceChars(const TCharSet<char16_t>& set, int32_t to) const = 0;
     virtual P<IString> replaceChars(const TCharSet<char>& set, int32_t to) const = 0;
     virtual P<IString> replaceChars(const TCharSet<uint32_t>& set, int32_t to) const = 0;
-    virtual P<IString> replaceAnyTextIgnoreCase(const TTextList<const char16_t*>& list, const char16_t* to) const = 0;
+    virtual P<IString> replaceAnyTextIgnoreCase(const TTextList<const char16_t*>& list,
+                                                const char16_t* to) const = 0;
     virtual P<IString> replaceAnyTextIgnoreCase(const TTextList<const char*>& list, const char* to) const = 0;
     virtual P<IString> replaceAnyTextIgnoreCase(const TTextList<String>& list, const String& to) const = 0;
     virtual P<IString> replaceCharsIgnoreCase(const TCharSet<char16_t>& set, const String& to) const = 0;

@@ -33,8 +33,7 @@ private:
         SEntry* next;
     };
 
-    static void logAll(const SEntry* first, int32_t level, const String& channel, const String& text,
-                       int64_t time);
+    static void logAll(const SEntry* first, int32_t level, const String& channel, const String& text, int64_t time);
     static void deleteList(SEntry* first);
 
     TSimpleHashTable<String, SEntry*> m_channels;

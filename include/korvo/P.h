@@ -19,8 +19,7 @@
 namespace korvo {
 
 // Marks a constructor argument whose reference the P takes over.
-struct SAdoptReference {
-};
+struct SAdoptReference {};
 inline constexpr SAdoptReference adoptReference{};
 
 template <class T>
@@ -33,16 +32,11 @@ public:
     P(const P& other) noexcept : m_p(other.m_p) { retainPointee(); }
     P(P&& other) noexcept : m_p(std::exchange(other.m_p, nullptr)) {}
     template <class U>
-        requires std::convertible_to<U*, T*>
-    P(const P<U>& other) noexcept : m_p(other.get())
-    {
-        retainPointee();
-    }
+    requires std::convertible_to<U*, T*> P(const P<U>& other)
+    noexcept : m_p(other.get()) { retainPointee(); }
     template <class U>
-        requires std::convertible_to<U*, T*>
-    P(P<U>&& other) noexcept : m_p(other.detach())
-    {
-    }
+    requires std::convertible_to<U*, T*> P(P<U>&& other)
+    noexcept : m_p(other.detach()) {}
     ~P() { reset(); }
 
     // Retains the new pointee before releasing the old one, so assigning the
@@ -58,8 +52,7 @@ public:
     }
     P& operator=(const P& other) noexcept { return *this = other.m_p; }
     template <class U>
-        requires std::convertible_to<U*, T*>
-    P& operator=(const P<U>& other) noexcept
+    requires std::convertible_to<U*, T*> P& operator=(const P<U>& other) noexcept
     {
         return *this = static_cast<T*>(other.get());
     }
@@ -85,7 +78,7 @@ public:
             asBase(old)->release();
     }
     template <class U>
-        requires std::convertible_to<U*, T*>
+    requires std::convertible_to<U*, T*>
     void takeCast(P<U>& other) noexcept
     {
         T* old = std::exchange(m_p, other.detach());

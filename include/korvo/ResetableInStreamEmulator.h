@@ -66,7 +66,8 @@ public:
     // Keeps the stream. The factory opens the temporary file; without one
     // the global stream manager does. A null stream throws
     // CInvalidArgError.
-    explicit CResetableInStreamEmulator(const P<IInStream>& stream, const P<IStreamFactory>& streamFactory = nullptr);
+    explicit CResetableInStreamEmulator(const P<IInStream>& stream,
+                                        const P<IStreamFactory>& streamFactory = nullptr);
     // Discards the markers still alive, last first, and drops the recording.
     ~CResetableInStreamEmulator() override;
     CResetableInStreamEmulator(const CResetableInStreamEmulator&) = delete;

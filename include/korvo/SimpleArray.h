@@ -65,12 +65,12 @@ public:
 
     T& getAt(int32_t nIndex)
     {
-        assert(nIndex>=0 && nIndex<m_nSize);
+        assert(nIndex >= 0 && nIndex < m_nSize);
         return m_pData[nIndex];
     }
     const T& getAt(int32_t nIndex) const
     {
-        assert(nIndex>=0 && nIndex<m_nSize);
+        assert(nIndex >= 0 && nIndex < m_nSize);
         return m_pData[nIndex];
     }
 
@@ -245,7 +245,8 @@ void TSimpleArray<T>::setCapacity(int32_t capacity)
                 int32_t constructed = 0;
                 try {
                     for (; constructed < keep; ++constructed)
-                        ::new (static_cast<void*>(fresh + constructed)) T(std::move_if_noexcept(m_pData[constructed]));
+                        ::new (static_cast<void*>(fresh + constructed))
+                            T(std::move_if_noexcept(m_pData[constructed]));
                 } catch (...) {
                     std::destroy(fresh, fresh + constructed);
                     std::destroy(fresh + keep, fresh + capacity);

@@ -48,7 +48,7 @@ struct TSingletonHolder {
     bool isReady() const noexcept
     {
         return readyWord1.load(std::memory_order_acquire) == singletonReadyWord1
-               && readyWord2.load(std::memory_order_acquire) == singletonReadyWord2;
+            && readyWord2.load(std::memory_order_acquire) == singletonReadyWord2;
     }
 
     // Empties the holder now instead of at exit; a later use builds again.

@@ -30,9 +30,9 @@ enum EShareFlags : uint32_t {
 
 // How output and read-write kinds treat the resource.
 enum class EOpenMode : int32_t {
-    openExisting = 1,   // the resource must exist
-    createOrEmpty = 2,  // created, or an existing one emptied
-    openOrCreate = 3,   // an existing one kept, a missing one created
+    openExisting = 1, // the resource must exist
+    createOrEmpty = 2, // created, or an existing one emptied
+    openOrCreate = 3, // an existing one kept, a missing one created
 };
 
 // A position remembered by mark. Dropping the last reference discards it.

@@ -107,8 +107,7 @@ public:
     String toLowerCase() const;
 
 private:
-    struct SAdopt {
-    };
+    struct SAdopt {};
     String(IString* string, SAdopt) noexcept : m_string(string) {}
     static String adopted(IString* string);
 

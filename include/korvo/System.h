@@ -25,8 +25,8 @@ struct CCallbackRecord;
 // A time broken down into calendar fields.
 struct SDateTime {
     int32_t year = 0;
-    int32_t month = 0;  // 1-12
-    int32_t day = 0;    // 1-31
+    int32_t month = 0; // 1-12
+    int32_t day = 0; // 1-31
     int32_t hour = 0;
     int32_t minute = 0;
     int32_t second = 0;

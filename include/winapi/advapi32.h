@@ -41,10 +41,10 @@ using LSTATUS = LONG;
 #define KEY_READ ((STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY) & ~SYNCHRONIZE)
 #define KEY_WRITE ((STANDARD_RIGHTS_WRITE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY) & ~SYNCHRONIZE)
 #define KEY_EXECUTE (KEY_READ & ~SYNCHRONIZE)
-#define KEY_ALL_ACCESS                                                                                             \
-    ((STANDARD_RIGHTS_REQUIRED | KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_ENUMERATE_SUB_KEYS |   \
-      KEY_NOTIFY | KEY_CREATE_LINK) &                                                                              \
-     ~SYNCHRONIZE)
+#define KEY_ALL_ACCESS                                                                                              \
+    ((STANDARD_RIGHTS_REQUIRED | KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_ENUMERATE_SUB_KEYS      \
+      | KEY_NOTIFY | KEY_CREATE_LINK)                                                                               \
+     & ~SYNCHRONIZE)
 
 #define REG_NONE 0u
 #define REG_SZ 1u
@@ -83,8 +83,8 @@ LSTATUS WINAPI RegDeleteValueW(HKEY key, LPCWSTR valueName);
 LSTATUS WINAPI RegDeleteKeyW(HKEY key, LPCWSTR subKey);
 // Sub-keys in the order of their names, without regard to case. nameSize is
 // in characters: the buffer's size on entry, the name's length after.
-LSTATUS WINAPI RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved,
-                             LPWSTR keyClass, LPDWORD classSize, LPFILETIME lastWriteTime);
+LSTATUS WINAPI RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved, LPWSTR keyClass,
+                             LPDWORD classSize, LPFILETIME lastWriteTime);
 // Values in the order they were first set.
 LSTATUS WINAPI RegEnumValueW(HKEY key, DWORD index, LPWSTR valueName, LPDWORD valueNameSize, LPDWORD reserved,
                              LPDWORD type, BYTE* data, LPDWORD dataSize);
@@ -92,8 +92,8 @@ LSTATUS WINAPI RegEnumValueW(HKEY key, DWORD index, LPWSTR valueName, LPDWORD va
 // value data in bytes. Keys have no class and no security descriptor here.
 LSTATUS WINAPI RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classSize, LPDWORD reserved, LPDWORD subKeys,
                                 LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values,
-                                LPDWORD maxValueNameLength, LPDWORD maxValueLength,
-                                LPDWORD securityDescriptorSize, LPFILETIME lastWriteTime);
+                                LPDWORD maxValueNameLength, LPDWORD maxValueLength, LPDWORD securityDescriptorSize,
+                                LPFILETIME lastWriteTime);
 
 // ---- User name ----
 

@@ -73,7 +73,10 @@ inline bool IsEqualGUID(REFGUID a, REFGUID b)
     return std::memcmp(&a, &b, sizeof(GUID)) == 0;
 }
 
-inline bool operator==(REFGUID a, REFGUID b) { return IsEqualGUID(a, b); }
+inline bool operator==(REFGUID a, REFGUID b)
+{
+    return IsEqualGUID(a, b);
+}
 
 // Result codes of COM calls.
 #define SUCCEEDED(hr) (static_cast<HRESULT>(hr) >= 0)

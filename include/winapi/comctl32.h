@@ -67,7 +67,7 @@ using LPTOOLINFOW = TOOLINFOW*;
 // the tool's text into lpszText, whose room in characters is wParam.
 // TTM_SETMAXTIPWIDTH answers the previous width (-1 at first).
 
-#include "winapi/comctl32/progress.h"
 #include "winapi/comctl32/listview.h"
-#include "winapi/comctl32/trackbar.h"
+#include "winapi/comctl32/progress.h"
 #include "winapi/comctl32/tabs.h"
+#include "winapi/comctl32/trackbar.h"

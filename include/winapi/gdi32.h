@@ -48,10 +48,10 @@ using LPCRECT = const RECT*;
 
 // Colours are 0x00BBGGRR.
 using COLORREF = DWORD;
-#define RGB(r, g, b) \
-    (static_cast<COLORREF>(static_cast<BYTE>(r) | (static_cast<DWORD>(static_cast<BYTE>(g)) << 8) | \
-                           (static_cast<DWORD>(static_cast<BYTE>(b)) << 16)))
-#define GetRValue(colour) (static_cast<BYTE>((colour) & 0xFFu))
+#define RGB(r, g, b)                                                                                                \
+    (static_cast<COLORREF>(static_cast<BYTE>(r) | (static_cast<DWORD>(static_cast<BYTE>(g)) << 8)                   \
+                           | (static_cast<DWORD>(static_cast<BYTE>(b)) << 16)))
+#define GetRValue(colour) (static_cast<BYTE>((colour)&0xFFu))
 #define GetGValue(colour) (static_cast<BYTE>(((colour) >> 8) & 0xFFu))
 #define GetBValue(colour) (static_cast<BYTE>(((colour) >> 16) & 0xFFu))
 

@@ -36,7 +36,7 @@ using PCUITEMID_CHILD = const ITEMIDLIST*;
 using PCUITEMID_CHILD_ARRAY = const PCUITEMID_CHILD*;
 
 // Item-ID list helpers; new lists are task memory (CoTaskMemAlloc).
-UINT WINAPI ILGetSize(PCUIDLIST_RELATIVE list);            // with the terminating 0
+UINT WINAPI ILGetSize(PCUIDLIST_RELATIVE list); // with the terminating 0
 PCUIDLIST_RELATIVE WINAPI ILGetNext(PCUIDLIST_RELATIVE list); // null at the end
 PCUIDLIST_RELATIVE WINAPI ILFindLastID(PCUIDLIST_RELATIVE list);
 BOOL WINAPI ILRemoveLastID(PIDLIST_RELATIVE list);
@@ -210,8 +210,7 @@ struct SHFILEINFOW {
 // dwAttributes) and system icon index of an item: with SHGFI_PIDL `path` is
 // an absolute item-ID list, otherwise a disk path. Nonzero on success. The
 // layer makes no icon handles: a request with SHGFI_ICON fails.
-DWORD_PTR WINAPI SHGetFileInfoW(LPCWSTR path, DWORD fileAttributes, SHFILEINFOW* info, UINT infoSize,
-                                UINT flags);
+DWORD_PTR WINAPI SHGetFileInfoW(LPCWSTR path, DWORD fileAttributes, SHFILEINFOW* info, UINT infoSize, UINT flags);
 
 struct SHFILEINFOA {
     HICON hIcon;

@@ -27,7 +27,7 @@ constexpr int64_t nearWhite = 16 * 257;
 constexpr int64_t farFromWhite = 40 * 257;
 constexpr int64_t softWhiteLimit = 80 * 257;
 constexpr int64_t pileBand = 8 * 257;
-constexpr uint64_t pileShare = 400;  // 0.25 % of the channel values
+constexpr uint64_t pileShare = 400; // 0.25 % of the channel values
 constexpr int64_t narrowestRange = 64 * 257;
 // A photo reaches within a few levels of black or of white in some channel;
 // ends that are both further off, by related amounts (the lesser at least
@@ -36,7 +36,7 @@ constexpr int64_t narrowestRange = 64 * 257;
 // end alone, a scene without white lowers the white end alone.
 constexpr int64_t flatFrom = 8 * 257;
 constexpr int64_t flatAll = 16 * 257;
-constexpr int64_t relatedFrom = 70;  // in %
+constexpr int64_t relatedFrom = 70; // in %
 constexpr int64_t relatedAll = 80;
 
 // Mid-tones.
@@ -54,7 +54,10 @@ struct SLevels {
     int64_t black = 0;
     int64_t white = fullScale;
 
-    int64_t stretch(int64_t value) const { return std::clamp((value - black) * fullScale / (white - black), int64_t{0}, fullScale); }
+    int64_t stretch(int64_t value) const
+    {
+        return std::clamp((value - black) * fullScale / (white - black), int64_t{0}, fullScale);
+    }
 };
 
 int64_t gained(int64_t value, int64_t gain)
@@ -128,8 +131,8 @@ int64_t flattening(int64_t blackDistance, int64_t whiteDistance)
     if (lesser <= flatFrom)
         return 0;
     const int64_t clearly = std::min(unitFactor, (lesser - flatFrom) * unitFactor / (flatAll - flatFrom));
-    const int64_t related = std::clamp((lesser * 100 / greater - relatedFrom) * unitFactor / (relatedAll - relatedFrom),
-                                       int64_t{0}, unitFactor);
+    const int64_t related = std::clamp(
+        (lesser * 100 / greater - relatedFrom) * unitFactor / (relatedAll - relatedFrom), int64_t{0}, unitFactor);
     return clearly * related / unitFactor;
 }
 
@@ -165,7 +168,8 @@ SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
     const bool whiteOff = fullScale - white > nearWhite;
     const int64_t move = std::max(
         {endMove(black, nearBlack, farFromBlack, softBlackLimit, pilesUpAt(statistics, map, black, false), whiteOff),
-         endMove(fullScale - white, nearWhite, farFromWhite, softWhiteLimit, pilesUpAt(statistics, map, white, true), true),
+         endMove(fullScale - white, nearWhite, farFromWhite, softWhiteLimit, pilesUpAt(statistics, map, white, true),
+                 true),
          flattening(black, fullScale - white)});
     black = blackOff ? black * move / unitFactor : 0;
     // The few values a gain raises beyond white are clipped.
@@ -261,7 +265,8 @@ SEnhancementPlan planEnhancement(const SPixelStatistics& statistics, EProcessing
     for (size_t channel = 0; channel < 3; ++channel) {
         for (int64_t value = 0; value < 256; ++value) {
             const int64_t curved = midToneCurve(levels.stretch(map(channel, value)), midTones.factor);
-            plan.channelCurve[channel][static_cast<size_t>(value)] = static_cast<uint8_t>((curved * 255 + fullScale / 2) / fullScale);
+            plan.channelCurve[channel][static_cast<size_t>(value)] =
+                static_cast<uint8_t>((curved * 255 + fullScale / 2) / fullScale);
         }
     }
     plan.saturation = saturationOf(midTones, processing);

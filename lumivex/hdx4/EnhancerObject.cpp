@@ -31,8 +31,7 @@ HRESULT CEnhancerObject::process(IImage* image)
         return E_UNEXPECTED;
     uint8_t* pixels = imageObject->pixels();
     const int64_t pixelCount = imageObject->pixelCount();
-    applyEnhancement(planEnhancement(gatherPixelStatistics(pixels, pixelCount), m_processing), pixels,
-                     pixelCount);
+    applyEnhancement(planEnhancement(gatherPixelStatistics(pixels, pixelCount), m_processing), pixels, pixelCount);
     return S_OK;
 }
 

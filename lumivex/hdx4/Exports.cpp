@@ -2,7 +2,7 @@
 #include "lumivex/hdx4/ClassFactory.h"
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFCLSID classId, REFIID interfaceId,
-                                                                          void** object)
+                                                                            void** object)
 {
     if (!object)
         return E_POINTER;

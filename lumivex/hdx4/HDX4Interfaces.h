@@ -21,9 +21,11 @@ namespace hdx4 {
 // {00000000-0000-0000-C000-000000000046}
 inline constexpr IID iidUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 // {00000001-0000-0000-C000-000000000046}
-inline constexpr IID iidClassFactory = {0x00000001, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+inline constexpr IID iidClassFactory = {
+    0x00000001, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 // {FE508F29-C4FC-4F1D-B201-8E39E2C93D02}
-inline constexpr CLSID clsidProcessor = {0xFE508F29, 0xC4FC, 0x4F1D, {0xB2, 0x01, 0x8E, 0x39, 0xE2, 0xC9, 0x3D, 0x02}};
+inline constexpr CLSID clsidProcessor = {
+    0xFE508F29, 0xC4FC, 0x4F1D, {0xB2, 0x01, 0x8E, 0x39, 0xE2, 0xC9, 0x3D, 0x02}};
 // {FE508F29-C4FC-4F1D-B201-8E39E2C93D01}
 inline constexpr IID iidProcessor = {0xFE508F29, 0xC4FC, 0x4F1D, {0xB2, 0x01, 0x8E, 0x39, 0xE2, 0xC9, 0x3D, 0x01}};
 // {B9587F62-4C4C-4F47-829B-5C4A0BB01910}
@@ -107,8 +109,8 @@ protected:
 struct IEnhancer : IObject {
     // Slot 3: (0, parameterFullOptimization or parameterToneOnly, 0, 0, 0, 0);
     // the full optimization until it is called.
-    virtual HRESULT setParameters(int32_t first, int32_t processing, int32_t third, int32_t fourth,
-                                  int32_t fifth, int32_t sixth) = 0;
+    virtual HRESULT setParameters(int32_t first, int32_t processing, int32_t third, int32_t fourth, int32_t fifth,
+                                  int32_t sixth) = 0;
     virtual HRESULT reserved4() = 0;
     // Slot 5: optimizes an image of this library in place; the alpha bytes
     // stay as they are.

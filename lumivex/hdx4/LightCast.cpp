@@ -49,8 +49,10 @@ SWhitePoint whitePointOf(const SPixelStatistics& statistics)
 SColourSum boxAround(const SPixelStatistics& statistics, int32_t blueStep, int32_t redStep)
 {
     SColourSum box;
-    for (int32_t blue = std::max(0, blueStep - boxRadius); blue <= std::min(chromaSteps - 1, blueStep + boxRadius); ++blue) {
-        for (int32_t red = std::max(0, redStep - boxRadius); red <= std::min(chromaSteps - 1, redStep + boxRadius); ++red) {
+    for (int32_t blue = std::max(0, blueStep - boxRadius); blue <= std::min(chromaSteps - 1, blueStep + boxRadius);
+         ++blue) {
+        for (int32_t red = std::max(0, redStep - boxRadius); red <= std::min(chromaSteps - 1, redStep + boxRadius);
+             ++red) {
             const SColourSum& bin = statistics.chroma[static_cast<size_t>(blue)][static_cast<size_t>(red)];
             box.count += bin.count;
             for (size_t channel = 0; channel < 3; ++channel)
@@ -64,7 +66,7 @@ SColourSum boxAround(const SPixelStatistics& statistics, int32_t blueStep, int32
 int32_t stepOver(uint64_t channel, uint64_t green, uint64_t count)
 {
     return stopSteps(static_cast<int32_t>(channel / count)) - stopSteps(static_cast<int32_t>(green / count))
-           + chromaSteps / 2;
+        + chromaSteps / 2;
 }
 
 // The densest cluster of chromaticities near the white point's, centred
@@ -72,9 +74,9 @@ int32_t stepOver(uint64_t channel, uint64_t green, uint64_t count)
 SColourSum neutralSurfaces(const SPixelStatistics& statistics, const SWhitePoint& white)
 {
     const int32_t blueStart = stopSteps(static_cast<int32_t>(white.top[blueByte]))
-                              - stopSteps(static_cast<int32_t>(white.top[greenByte])) + chromaSteps / 2;
+        - stopSteps(static_cast<int32_t>(white.top[greenByte])) + chromaSteps / 2;
     const int32_t redStart = stopSteps(static_cast<int32_t>(white.top[redByte]))
-                             - stopSteps(static_cast<int32_t>(white.top[greenByte])) + chromaSteps / 2;
+        - stopSteps(static_cast<int32_t>(white.top[greenByte])) + chromaSteps / 2;
     SColourSum densest;
     for (int32_t blue = blueStart - searchRadius; blue <= blueStart + searchRadius; ++blue) {
         for (int32_t red = redStart - searchRadius; red <= redStart + searchRadius; ++red) {
@@ -100,7 +102,8 @@ bool agreesWithWhitePoint(const ChannelGains& gains, const SWhitePoint& white, i
     const int64_t agreement = std::clamp(tint / 3, closestAgreement, widestAgreement);
     for (const size_t channel : {size_t{blueByte}, size_t{redByte}}) {
         // The channel's top over green's, through the gains: 1 when neutral.
-        const int64_t ratio = white.top[channel] * gains[channel] * unitGain / (white.top[greenByte] * gains[greenByte]);
+        const int64_t ratio =
+            white.top[channel] * gains[channel] * unitGain / (white.top[greenByte] * gains[greenByte]);
         const bool tooLow = ratio < unitGain - agreement && !white.clipped[greenByte];
         const bool tooHigh = ratio > unitGain + agreement && !white.clipped[channel];
         if (tooLow || tooHigh)
@@ -162,8 +165,9 @@ ChannelGains lightCastGains(const SPixelStatistics& statistics)
         }
         for (size_t channel = 0; channel < 3; ++channel) {
             // light[c] / light[reference] = gains[reference] / gains[c].
-            const int64_t shown = reference == 3 ? unitGain * 255 / (*bySurfaces)[channel]
-                                                 : white.top[reference] * (*bySurfaces)[reference] / (*bySurfaces)[channel];
+            const int64_t shown = reference == 3
+                ? unitGain * 255 / (*bySurfaces)[channel]
+                : white.top[reference] * (*bySurfaces)[reference] / (*bySurfaces)[channel];
             if (white.clipped[channel] || reference == 3)
                 light[channel] = std::max(light[channel], shown);
         }
@@ -186,7 +190,8 @@ ChannelGains lightCastGains(const SPixelStatistics& statistics)
     for (int64_t& gain : gains)
         gain = gain * brightest * unitGain / brightestGained;
     const int64_t tint = (strongest - weakest) * unitGain / strongest;
-    const int64_t strength = std::clamp((tint - slightestTint) * unitGain / (fullTint - slightestTint), int64_t{0}, unitGain);
+    const int64_t strength =
+        std::clamp((tint - slightestTint) * unitGain / (fullTint - slightestTint), int64_t{0}, unitGain);
     for (int64_t& gain : gains)
         gain = unitGain + (gain - unitGain) * strength / unitGain;
     return gains;

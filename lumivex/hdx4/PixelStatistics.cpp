@@ -75,13 +75,16 @@ void gatherRun(SPixelStatistics& statistics, const uint8_t* pixels, int64_t pixe
             statistics.white += smallest >= clippedValue ? 1 : 0;
             continue;
         }
-        const uint32_t neutrality = (static_cast<uint32_t>(smallest) * neutralityFactors[static_cast<size_t>(largest)]) >> 16;
+        const uint32_t neutrality =
+            (static_cast<uint32_t>(smallest) * neutralityFactors[static_cast<size_t>(largest)]) >> 16;
         addTo(statistics.unclipped[static_cast<size_t>(luminance >> 3)][neutrality], blue, green, red);
         if (luminance < darkestChromaLuminance)
             continue;
         const int32_t greenSteps = logSteps[static_cast<size_t>(green)];
-        const auto blueOverGreen = static_cast<uint32_t>(logSteps[static_cast<size_t>(blue)] - greenSteps + chromaSteps / 2);
-        const auto redOverGreen = static_cast<uint32_t>(logSteps[static_cast<size_t>(red)] - greenSteps + chromaSteps / 2);
+        const auto blueOverGreen =
+            static_cast<uint32_t>(logSteps[static_cast<size_t>(blue)] - greenSteps + chromaSteps / 2);
+        const auto redOverGreen =
+            static_cast<uint32_t>(logSteps[static_cast<size_t>(red)] - greenSteps + chromaSteps / 2);
         if (blueOverGreen < chromaSteps && redOverGreen < chromaSteps)
             addTo(statistics.chroma[blueOverGreen][redOverGreen], blue, green, red);
     }
@@ -109,7 +112,7 @@ void countAtWhitePoint(SPixelStatistics& statistics, const uint8_t* pixels, int6
     uint64_t counted = 0;
     for (const uint8_t* pixel = pixels; pixel != pixels + pixelCount * 4; pixel += 4) {
         counted += pixel[alphaByte] != 0 && pixel[blueByte] >= blueFrom && pixel[greenByte] >= greenFrom
-                   && pixel[redByte] >= redFrom;
+            && pixel[redByte] >= redFrom;
     }
     statistics.atWhitePoint += counted;
 }
@@ -124,9 +127,8 @@ int32_t stopSteps(int32_t value)
 SPixelStatistics gatherPixelStatistics(const uint8_t* pixels, int64_t pixelCount)
 {
     SPixelStatistics statistics;
-    forEachSampledRun(pixels, pixelCount, [&statistics](const uint8_t* run, int64_t runCount) {
-        gatherRun(statistics, run, runCount);
-    });
+    forEachSampledRun(pixels, pixelCount,
+                      [&statistics](const uint8_t* run, int64_t runCount) { gatherRun(statistics, run, runCount); });
     for (const uint64_t count : statistics.luminance)
         statistics.count += count;
     // Each channel's top, then the pixels at all three.

@@ -26,7 +26,6 @@ void logStep(const String& text)
         log->info(String("imageHistory"), text);
 }
 
-
 P<korvo::IFileObject> fileObject(const korvo::IURI& file)
 {
     const P<korvo::IFileSystemManager> fileSystem = korvo::IFileSystemManager::global;
@@ -125,7 +124,8 @@ void CImageHistory::restoreBackup()
         system->moveFile(backup.get(), file.get(), true);
     } catch (const korvo::CException& error) {
         logException(error, String("restoring backup via moveFile"));
-        logStep(concat(quoted("Trying to copy '", backup->toString(), "' to '"), quoted("", file->toString(), "'.")));
+        logStep(
+            concat(quoted("Trying to copy '", backup->toString(), "' to '"), quoted("", file->toString(), "'.")));
         system->copyFile(backup.get(), file.get(), true);
     }
     logStep(String("Image file restored. Restoring 'created time'."));

@@ -15,8 +15,8 @@
 // file is the link's target, which a restore replaces. GUI thread only.
 #pragma once
 
-#include "lumivex/history/backup/ImageHistoryDataBase.h"
 #include "lumivex/history/ImageModificationInfo.h"
+#include "lumivex/history/backup/ImageHistoryDataBase.h"
 
 #include <string>
 

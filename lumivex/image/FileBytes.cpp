@@ -10,8 +10,7 @@ namespace lvx {
 namespace {
 
 // Reads the file's size and then at most `count` bytes from its start.
-bool readStart(const std::string& utf8Path, std::optional<size_t> count, FileBytes& bytes,
-               uint64_t& fileSize)
+bool readStart(const std::string& utf8Path, std::optional<size_t> count, FileBytes& bytes, uint64_t& fileSize)
 {
     CFileReader file(utf8Path);
     if (!file.isOpen())

@@ -194,7 +194,9 @@ HANDLE openForWriting(const std::string& path, DWORD disposition)
 
 }
 
-CFileReplacement::CFileReplacement(std::string targetPath) : m_targetPath(std::move(targetPath)) {}
+CFileReplacement::CFileReplacement(std::string targetPath) : m_targetPath(std::move(targetPath))
+{
+}
 
 CFileReplacement::~CFileReplacement()
 {

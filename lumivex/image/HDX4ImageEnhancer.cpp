@@ -50,7 +50,9 @@ hdx4::GetClassObjectFunction CHDX4ImageEnhancer::loadEntryPoint(const char* libr
     return reinterpret_cast<hdx4::GetClassObjectFunction>(GetProcAddress(module, "DllGetClassObject"));
 }
 
-CHDX4ImageEnhancer::CHDX4ImageEnhancer() : m_pixelFormat(newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24)) {}
+CHDX4ImageEnhancer::CHDX4ImageEnhancer() : m_pixelFormat(newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24))
+{
+}
 
 CHDX4ImageEnhancer::~CHDX4ImageEnhancer()
 {

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <new>
 #include <set>
-#include <utility>
 #include <sys/mman.h>
+#include <utility>
 
 namespace lvx {
 

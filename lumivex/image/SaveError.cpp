@@ -14,9 +14,10 @@ using korvo::String;
 
 void throwSaveError()
 {
-    throw korvo::CError(korvo::localize(String("lvx.savePictureError"),
-                                        String("Error saving the picture.\n\nPlease ensure that you have enough free "
-                                               "disk space and that the file is not open in any other application.")));
+    throw korvo::CError(
+        korvo::localize(String("lvx.savePictureError"),
+                        String("Error saving the picture.\n\nPlease ensure that you have enough free "
+                               "disk space and that the file is not open in any other application.")));
 }
 
 void throwSaveError(const CFileReplacement& replacement)

@@ -42,7 +42,8 @@ P<IImage> CWorkingImage::getImage() const
 P<IImage> CWorkingImage::convertToWorkingFormat(IImage& image) const
 {
     if (!m_pixelFormat)
-        throw korvo::CInvalidObjectStateError(korvo::String("no working pixel format"), const_cast<CWorkingImage*>(this));
+        throw korvo::CInvalidObjectStateError(korvo::String("no working pixel format"),
+                                              const_cast<CWorkingImage*>(this));
     if (auto* rgbaImage = korvo::cast<IRGBAImage>(&image)) {
         const P<IRGBAPixelFormat> format = rgbaImage->getRGBAPixelFormat();
         if (CRGBAPixelFormat(*m_pixelFormat).equals(format.get()))

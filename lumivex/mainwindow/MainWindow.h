@@ -14,8 +14,8 @@
 
 #include "lumivex/image/LargeBufferRelease.h"
 #include "lumivex/mainwindow/MainWindowCommands.h"
-#include "lumivex/mainwindow/ToolModes.h"
 #include "lumivex/mainwindow/MainWindowRelays.h"
+#include "lumivex/mainwindow/ToolModes.h"
 #include "lumivex/mainwindow/ToolReactorSides.h"
 #include "lumivex/mainwindow/foldertree/FolderTree.h"
 #include "lumivex/mainwindow/picture/EditToolModule.h"

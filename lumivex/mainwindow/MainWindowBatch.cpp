@@ -29,21 +29,22 @@ struct SBatchTexts {
 SBatchTexts batchTexts(bool optimize)
 {
     if (optimize)
-        return {localized("lvx.optimizeAll.confirm.title", "Really optimize all?"),
-                localized("lvx.optimizeAll.confirm.text",
-                          "Do you really want to optimize all pictures in this folder?\n\nNote that the optimization "
-                          "can be undone afterwards by clicking on \"Undo\" when viewing the picture."),
-                localized("lvx.optimizeAll.progress.title", "Optimizing..."),
-                localized("lvx.optimizeAll.progress.text", "Optimizing all files in the folder..."),
-                localized("lvx.optimizeAll.done.title", "Finished"),
-                localized("lvx.optimizeAll.done.text",
-                          "The optimization has finished and the changes have been saved.\n\nIt is recommended that "
-                          "you review these changes. If you see something that you do not like simply click on "
-                          "\"Undo\" to restore the file to its unoptimized state."),
-                localized("lvx.optimizeAll.stopped.title", "Stopped"),
-                localized("lvx.optimizeAll.stopped.text",
-                          "The optimization was stopped before all pictures were done.\n\nPictures changed and "
-                          "saved: %COUNT% of %TOTAL%")};
+        return {
+            localized("lvx.optimizeAll.confirm.title", "Really optimize all?"),
+            localized("lvx.optimizeAll.confirm.text",
+                      "Do you really want to optimize all pictures in this folder?\n\nNote that the optimization "
+                      "can be undone afterwards by clicking on \"Undo\" when viewing the picture."),
+            localized("lvx.optimizeAll.progress.title", "Optimizing..."),
+            localized("lvx.optimizeAll.progress.text", "Optimizing all files in the folder..."),
+            localized("lvx.optimizeAll.done.title", "Finished"),
+            localized("lvx.optimizeAll.done.text",
+                      "The optimization has finished and the changes have been saved.\n\nIt is recommended that "
+                      "you review these changes. If you see something that you do not like simply click on "
+                      "\"Undo\" to restore the file to its unoptimized state."),
+            localized("lvx.optimizeAll.stopped.title", "Stopped"),
+            localized("lvx.optimizeAll.stopped.text",
+                      "The optimization was stopped before all pictures were done.\n\nPictures changed and "
+                      "saved: %COUNT% of %TOTAL%")};
     return {localized("lvx.undoOptimizeAll.confirm.title", "Really undo optimization?"),
             localized("lvx.undoOptimizeAll.confirm.text",
                       "Do you really want undo the optimization for all files in this folder?"),
@@ -99,8 +100,9 @@ void CMainWindow::undoEnhanceAll(korvo::IBase*)
 void CMainWindow::processAllFiles(bool optimize)
 {
     const SBatchTexts texts = batchTexts(optimize);
-    if (korvo::gui::showMessageBox(m_frame.get(), texts.confirmTitle, texts.confirmText, korvo::gui::messageBoxQuestion,
-                                   korvo::gui::messageBoxYesNo) != korvo::gui::messageBoxAnswerYes)
+    if (korvo::gui::showMessageBox(m_frame.get(), texts.confirmTitle, texts.confirmText,
+                                   korvo::gui::messageBoxQuestion, korvo::gui::messageBoxYesNo)
+        != korvo::gui::messageBoxAnswerYes)
         return;
     if (!askSaveChanges())
         return;
@@ -155,8 +157,8 @@ void CMainWindow::processAllFiles(bool optimize)
                         .replace(latin1("%ERROR%"), error.getDescription());
                 if (korvo::gui::showMessageBox(
                         m_frame.get(), localized("lvx.batchProcess.error.title", "Error during batch process"),
-                        question, korvo::gui::messageBoxError,
-                        korvo::gui::messageBoxYesNo) != korvo::gui::messageBoxAnswerYes) {
+                        question, korvo::gui::messageBoxError, korvo::gui::messageBoxYesNo)
+                    != korvo::gui::messageBoxAnswerYes) {
                     stopped = true;
                     break;
                 }
@@ -227,18 +229,19 @@ void CMainWindow::deleteAllBackups()
 {
     if (korvo::gui::showMessageBox(
             m_frame.get(), localized("lvx.reallyDeleteAllBackups.title", "Really delete backups?"),
-            localized("lvx.reallyDeleteAllBackups.text",
-                      "Do you really want to delete all backup files that the program has created in the past?\n\nIf "
-                      "you say yes then all copies of the original, unmodified photos that the program has created "
-                      "are deleted. Afterwards you cannot undo the changes that were made anymore.\n\nReally delete "
-                      "the backup files?"),
-            korvo::gui::messageBoxQuestion, korvo::gui::messageBoxYesNo) != korvo::gui::messageBoxAnswerYes)
+            localized(
+                "lvx.reallyDeleteAllBackups.text",
+                "Do you really want to delete all backup files that the program has created in the past?\n\nIf "
+                "you say yes then all copies of the original, unmodified photos that the program has created "
+                "are deleted. Afterwards you cannot undo the changes that were made anymore.\n\nReally delete "
+                "the backup files?"),
+            korvo::gui::messageBoxQuestion, korvo::gui::messageBoxYesNo)
+        != korvo::gui::messageBoxAnswerYes)
         return;
     CToolManager::getInstance()->historyManager->getDataBase()->removeAll();
-    korvo::gui::showMessageBox(
-        m_frame.get(), localized("lvx.backupsDeleted.title", "Backups deleted"),
-        localized("lvx.backupsDeleted.text", "The backup files were successfully deleted."),
-        korvo::gui::messageBoxInformation, korvo::gui::messageBoxOk);
+    korvo::gui::showMessageBox(m_frame.get(), localized("lvx.backupsDeleted.title", "Backups deleted"),
+                               localized("lvx.backupsDeleted.text", "The backup files were successfully deleted."),
+                               korvo::gui::messageBoxInformation, korvo::gui::messageBoxOk);
     const korvo::P<korvo::IURI> current = m_currFile;
     setCurrFileURI(false, nullptr);
     setCurrFileURI(false, current.get());

@@ -131,8 +131,8 @@ bool CMainWindow::setCurrFolderURI(const korvo::IURI* folder)
         korvo::String text = localized("lvx.folderNotShown.text", "This folder cannot be shown:");
         text.appendLatin1("\n\n");
         text.append(folder->hasScheme(latin1("file")) ? korvo::uriToNativePath(folder, false) : folder->getText());
-        korvo::gui::showMessageBox(m_frame.get(), localized("lvx.folderNotShown.title", "Folder not available"), text,
-                                   korvo::gui::messageBoxError, korvo::gui::messageBoxOk);
+        korvo::gui::showMessageBox(m_frame.get(), localized("lvx.folderNotShown.title", "Folder not available"),
+                                   text, korvo::gui::messageBoxError, korvo::gui::messageBoxOk);
         return false;
     }
     m_currFolder = folder ? folder->clone() : nullptr;

@@ -8,23 +8,23 @@
 #include "korvo/ValueStoreManager.h"
 #include "korvo/gui/window/MessageBox.h"
 #include "korvo/windows/ResourceAddress.h"
-#include "lumivex/shell/dialogs/AboutDialog.h"
-#include "lumivex/shell/AppName.h"
-#include "lumivex/shell/language/LanguageDialogChooser.h"
-#include "lumivex/shell/language/LanguageManager.h"
+#include "korvo/windows/WideText.h"
 #include "lumivex/mainwindow/MainWindow.h"
-#include "lumivex/shell/NativeWindowHandle.h"
-#include "lumivex/shell/services/OnlineServices.h"
-#include "lumivex/shell/services/ProblemReport.h"
-#include "lumivex/program/RunLog.h"
 #include "lumivex/program/NamedImages.h"
+#include "lumivex/program/RunLog.h"
+#include "lumivex/shell/AppName.h"
+#include "lumivex/shell/Latin1Text.h"
+#include "lumivex/shell/NativeWindowHandle.h"
+#include "lumivex/shell/dialogs/AboutDialog.h"
 #include "lumivex/shell/dialogs/SkinDialog.h"
 #include "lumivex/shell/dialogs/SkinInfoList.h"
-#include "lumivex/shell/Latin1Text.h"
+#include "lumivex/shell/language/LanguageDialogChooser.h"
+#include "lumivex/shell/language/LanguageManager.h"
+#include "lumivex/shell/services/OnlineServices.h"
+#include "lumivex/shell/services/ProblemReport.h"
 #include "winapi/htmlhelp.h"
 #include "winapi/kernel32.h"
 #include "winapi/shell32.h"
-#include "korvo/windows/WideText.h"
 
 namespace lvx {
 
@@ -158,7 +158,9 @@ bool CApp::canCloseMainWindow()
     return true;
 }
 
-void CApp::onMainWindowClosed() {}
+void CApp::onMainWindowClosed()
+{
+}
 
 void CApp::quit()
 {
@@ -238,14 +240,14 @@ void CApp::showSkinDialog(korvo::gui::IWindow* parent, bool atStart)
         chosen = m_skinFolderName;
         setUserString(latin1("skin"), chosen);
     }
-    if (!chosen.isNull() && chosen->equalsIgnoreCase(m_skinFolderName, 0, -1) && chosen.length() == m_skinFolderName.length())
+    if (!chosen.isNull() && chosen->equalsIgnoreCase(m_skinFolderName, 0, -1)
+        && chosen.length() == m_skinFolderName.length())
         return;
     if (atStart) {
         restart();
     } else if (confirmed) {
         const int32_t answer = korvo::gui::showMessageBox(
-            parent,
-            korvo::localize(latin1("lvx.settingsNeedRestart.title"), latin1("Program restart required")),
+            parent, korvo::localize(latin1("lvx.settingsNeedRestart.title"), latin1("Program restart required")),
             korvo::localize(latin1("lvx.settingsNeedRestart.text"),
                             latin1("The changes you have made will become active the next time the program is "
                                    "restarted.\n\nWould you like to restart the program now?")),
@@ -414,7 +416,8 @@ void CApp::logException(const korvo::CException& exception, const korvo::String&
 
 void CApp::showError(const korvo::CException& exception, korvo::gui::IWindow* parent)
 {
-    const korvo::P<korvo::gui::IWindow> owner = parent ? korvo::P<korvo::gui::IWindow>(parent) : getMainFrameWindow();
+    const korvo::P<korvo::gui::IWindow> owner =
+        parent ? korvo::P<korvo::gui::IWindow>(parent) : getMainFrameWindow();
     const korvo::String text = korvo::localize(latin1("lvx.Error.Text"), latin1("An error occurred:\n\n%TEXT%"))
                                    .replace(latin1("%TEXT%"), exception.getDescription());
     korvo::gui::showMessageBox(owner.get(), korvo::localize(latin1("lvx.Error.Title"), latin1("Error")), text,

@@ -5,26 +5,26 @@
 #include "korvo/Log.h"
 #include "korvo/ProcessManager.h"
 #include "korvo/System.h"
-#include "korvo/gui/window/MessageBox.h"
 #include "korvo/gui/skinned/SkinManager.h"
 #include "korvo/gui/skinned/SkinPackage.h"
-#include "lumivex/shell/language/CLanguageManager.h"
-#include "lumivex/shell/services/FileTypeRegistration.h"
-#include "lumivex/program/LayoutFiles.h"
+#include "korvo/gui/window/MessageBox.h"
+#include "korvo/windows/WideText.h"
 #include "lumivex/history/backup/DatabaseMoveProgress.h"
 #include "lumivex/mainwindow/MainWindow.h"
+#include "lumivex/program/LayoutFiles.h"
 #include "lumivex/program/NamedImages.h"
-#include "lumivex/shell/NativeWindowHandle.h"
-#include "lumivex/shell/services/OnlineServices.h"
 #include "lumivex/program/RunLog.h"
+#include "lumivex/program/StartSkin.h"
+#include "lumivex/shell/Latin1Text.h"
+#include "lumivex/shell/NativeWindowHandle.h"
 #include "lumivex/shell/SingleInstance.h"
 #include "lumivex/shell/dialogs/ProgressWindow.h"
 #include "lumivex/shell/dialogs/SkinInfoList.h"
-#include "lumivex/program/StartSkin.h"
+#include "lumivex/shell/language/CLanguageManager.h"
+#include "lumivex/shell/services/FileTypeRegistration.h"
+#include "lumivex/shell/services/OnlineServices.h"
 #include "lumivex/util/CommandLineToken.h"
-#include "lumivex/shell/Latin1Text.h"
 #include "winapi/kernel32.h"
-#include "korvo/windows/WideText.h"
 
 namespace lvx {
 
@@ -52,7 +52,6 @@ void logLine(const korvo::String& text)
 {
     korvo::logInfo(latin1("lvx"), text);
 }
-
 
 }
 
@@ -95,8 +94,9 @@ void CApp::startUp(const korvo::String& commandLine)
     } catch (...) {
         korvo::gui::showMessageBox(
             nullptr, korvo::localize(latin1("lvx.Error.Title"), latin1("Error")),
-            korvo::localize(latin1("lvx.errorAddingLog"),
-                            latin1("Error opening log file. Please verify that it is not used by another application.")),
+            korvo::localize(
+                latin1("lvx.errorAddingLog"),
+                latin1("Error opening log file. Please verify that it is not used by another application.")),
             korvo::gui::messageBoxInformation, korvo::gui::messageBoxOk);
     }
     if (isFeatureEnabled(commandLineFeature))
@@ -123,7 +123,8 @@ void CApp::startUp(const korvo::String& commandLine)
     if (korvo::requireSystem()->isExitRequested())
         return;
     openMainWindow();
-    if (!korvo::requireSystem()->isExitRequested() && m_online->startNews(nativeWindowOf(getMainFrameWindow().get())))
+    if (!korvo::requireSystem()->isExitRequested()
+        && m_online->startNews(nativeWindowOf(getMainFrameWindow().get())))
         quit();
 }
 
@@ -165,8 +166,9 @@ void CApp::readCommandLine(const korvo::String& commandLine)
 void CApp::chooseSkin()
 {
     const korvo::P<CSkinInfoList> skins = korvo::adopt(new CSkinInfoList(*m_skinsFolder));
-    const SStartSkin start = chooseStartSkin(*skins, getUserString(latin1("skin"), korvo::String()),
-                                             [this] { return getMachineString(latin1("defaultSkin"), korvo::String()); });
+    const SStartSkin start = chooseStartSkin(*skins, getUserString(latin1("skin"), korvo::String()), [this] {
+        return getMachineString(latin1("defaultSkin"), korvo::String());
+    });
     m_skinFolderName = start.folderName;
     m_skinDialogAtStart = start.askUser;
     m_skinFolder = resolve(korvo::concatLatin1(m_skinFolderName, "/"), *m_skinsFolder);

@@ -12,7 +12,8 @@ namespace {
 class CFailingStartPackage : public korvo::CPackageBase {
 public:
     explicit CFailingStartPackage(const korvo::String& description)
-        : CPackageBase(korvo::String::fromLatin1Literal("lvx::failingStart")), m_description(description)
+        : CPackageBase(korvo::String::fromLatin1Literal("lvx::failingStart"))
+        , m_description(description)
     {
     }
 

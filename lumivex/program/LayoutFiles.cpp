@@ -12,8 +12,8 @@ namespace {
 bool endsWith(const korvo::String& text, const char* suffix)
 {
     const korvo::String tail = korvo::String::fromLatin1(suffix);
-    return text.length() >= tail.length() &&
-           text.substring(text.length() - tail.length(), text.length()).equals(tail);
+    return text.length() >= tail.length()
+        && text.substring(text.length() - tail.length(), text.length()).equals(tail);
 }
 
 }

@@ -51,7 +51,8 @@ korvo::P<korvo::gui::IImage> CNamedImages::getImage(const korvo::String& id)
 korvo::P<korvo::gui::IImage> CNamedImages::loadFirstOf(const korvo::String& path, const korvo::IURI& folder)
 {
     for (const char* extension : extensions) {
-        const korvo::P<korvo::IURI> uri = korvo::createRelativeURI(*korvo::makeURI(korvo::concatLatin1(path, extension)), folder);
+        const korvo::P<korvo::IURI> uri =
+            korvo::createRelativeURI(*korvo::makeURI(korvo::concatLatin1(path, extension)), folder);
         if (korvo::ISystem::global->fileExists(uri.get()))
             return korvo::gui::mustLoadImage(uri.get(), nullptr, false);
     }

@@ -15,9 +15,9 @@
 #include "lumivex/image/formats/FreeImageStartup.h"
 #include "lumivex/mainwindow/camera/CameraFileSystem.h"
 #include "lumivex/mainwindow/camera/CameraURI.h"
-#include "lumivex/shell/App.h"
 #include "lumivex/program/CApp.h"
 #include "lumivex/program/FailingStartPackage.h"
+#include "lumivex/shell/App.h"
 #include "lumivex/shell/NarrowCommandLine.h"
 #include "lumivex/shell/SingleInstance.h"
 #include "lumivex/shell/wx/WxHost.h"
@@ -125,10 +125,9 @@ void addProgramPackages()
 
 void showFatalError(const korvo::CException& exception)
 {
-    const korvo::String text =
-        korvo::localize(korvo::String::fromLatin1Literal("lvx.FatalError.Text"),
-                        korvo::String::fromLatin1Literal("A fatal error occurred: %ERROR%"))
-            .replace(korvo::String::fromLatin1Literal("%ERROR%"), exception.getDescription());
+    const korvo::String text = korvo::localize(korvo::String::fromLatin1Literal("lvx.FatalError.Text"),
+                                               korvo::String::fromLatin1Literal("A fatal error occurred: %ERROR%"))
+                                   .replace(korvo::String::fromLatin1Literal("%ERROR%"), exception.getDescription());
     const korvo::String title = korvo::localize(korvo::String::fromLatin1Literal("lvx.FatalError.Title"),
                                                 korvo::String::fromLatin1Literal("Fatal error"));
     printError(korvo::win32::utf8Of(text));

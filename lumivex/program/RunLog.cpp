@@ -66,8 +66,8 @@ bool CRunLog::claim(const korvo::IURI& file)
     const std::u16string path = korvo::win32::wideTextOf(korvo::uriToNativePath(&file, false));
     // Opened for neither reading nor writing, so it does not stand in the
     // way of this run's own openings of the file.
-    HANDLE lock = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE lock = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (lock == INVALID_HANDLE_VALUE)
         return false;
     if (!LockFileEx(lock, tryExclusive, 0, 1, 0, nullptr)) {

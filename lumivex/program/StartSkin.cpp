@@ -16,7 +16,6 @@ const korvo::String& channel()
     return name;
 }
 
-
 // The folder name as the folder spells it, since the file system tells
 // letter cases apart; -1 when no skin has the name.
 int32_t indexOfSkin(const CSkinInfoList& skins, const korvo::String& name)
@@ -30,8 +29,9 @@ SStartSkin chooseStartSkin(const CSkinInfoList& skins, const korvo::String& stor
                            const std::function<korvo::String()>& readDefaultSkin)
 {
     if (skins.getCount() == 0) {
-        throw korvo::CError(korvo::localize(korvo::String::fromLatin1("lvx.noSkins"),
-                                            korvo::String::fromLatin1("No skins were found.\n\nPlease reinstall the program!")));
+        throw korvo::CError(
+            korvo::localize(korvo::String::fromLatin1("lvx.noSkins"),
+                            korvo::String::fromLatin1("No skins were found.\n\nPlease reinstall the program!")));
     }
     for (int32_t index = 0; index < skins.getCount(); ++index)
         korvo::logInfo(channel(), quoted("Found skin '", skins.getFolderName(index), "'."));
@@ -43,11 +43,13 @@ SStartSkin chooseStartSkin(const CSkinInfoList& skins, const korvo::String& stor
         index = indexOfSkin(skins, readDefaultSkin());
         if (index < 0) {
             index = 0;
-            korvo::logInfo(channel(), quoted("No default skin configured. Using first available skin as default (",
-                                             skins.getFolderName(index), ")"));
+            korvo::logInfo(channel(),
+                           quoted("No default skin configured. Using first available skin as default (",
+                                  skins.getFolderName(index), ")"));
         }
         if (skins.getCount() == 1)
-            korvo::logInfo(channel(), korvo::String::fromLatin1("Only one skin available. Not showing skin dialog."));
+            korvo::logInfo(channel(),
+                           korvo::String::fromLatin1("Only one skin available. Not showing skin dialog."));
         else
             start.askUser = true;
     }

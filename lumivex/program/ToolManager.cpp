@@ -1,8 +1,8 @@
 #include "lumivex/tools/ToolManager.h"
 
 #include "lumivex/history/ImageHistoryManager.h"
-#include "lumivex/image/formats/FreeImageTools.h"
 #include "lumivex/image/HDX4ImageEnhancer.h"
+#include "lumivex/image/formats/FreeImageTools.h"
 
 #include "korvo/Errors.h"
 

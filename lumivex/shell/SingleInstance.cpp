@@ -73,8 +73,7 @@ EHandOverResult handOverCommandLine(const std::string& commandLine, DWORD timeou
 {
     if (winapi::sendOnChannel(singleInstanceName, commandLineHandOverCode, commandLine, timeoutMs))
         return EHandOverResult::delivered;
-    return GetLastError() == ERROR_FILE_NOT_FOUND ? EHandOverResult::nobodyListening
-                                                  : EHandOverResult::notAnswered;
+    return GetLastError() == ERROR_FILE_NOT_FOUND ? EHandOverResult::nobodyListening : EHandOverResult::notAnswered;
 }
 
 }

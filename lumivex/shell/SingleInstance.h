@@ -5,8 +5,8 @@
 // hand-over property (the running main window), as WM_COPYDATA. GUI thread.
 #pragma once
 
-#include "winapi/user32.h"
 #include "winapi/linux.h"
+#include "winapi/user32.h"
 
 #include <string>
 

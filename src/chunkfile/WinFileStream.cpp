@@ -10,8 +10,7 @@ HANDLE openFileHandle(const char16_t* path)
     return CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-CWinFileStream::CWinFileStream(HANDLE file)
-    : m_file(file)
+CWinFileStream::CWinFileStream(HANDLE file) : m_file(file)
 {
 }
 

@@ -180,7 +180,8 @@ void CArray::insertAll(int32_t index, IEnum* elements)
 void CArray::insertAll(int32_t index, IArray* elements)
 {
     index = insertionIndex(*m_elements, "korvo::CArray::insertAll", index);
-    insertArray(*m_elements, index, elements, static_cast<const IBase*>(elements) == static_cast<const IBase*>(this));
+    insertArray(*m_elements, index, elements,
+                static_cast<const IBase*>(elements) == static_cast<const IBase*>(this));
 }
 
 void CArray::insertBefore(const IBase* reference, P<IBase> element)
@@ -284,9 +285,8 @@ void CArray::sort(ArrayCompareFunction compare, void* context)
 
 void CArray::sort(bool ascending)
 {
-    heapSort(m_elements->m_array.m_pData, m_elements->m_array.m_nSize, [&](const P<IBase>& a, const P<IBase>& b) {
-        return compareComparable(a.get(), b.get(), ascending);
-    });
+    heapSort(m_elements->m_array.m_pData, m_elements->m_array.m_nSize,
+             [&](const P<IBase>& a, const P<IBase>& b) { return compareComparable(a.get(), b.get(), ascending); });
 }
 
 P<IArray> newArray()

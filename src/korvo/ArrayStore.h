@@ -8,8 +8,8 @@
 #pragma once
 
 #include "korvo/CleaningSimpleArray.h"
-#include "korvo/Errors.h"
 #include "korvo/Enumerations.h"
+#include "korvo/Errors.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -132,8 +132,8 @@ void setSize(Store<E>& store, int32_t count)
     TSimpleArray<E>& array = store.m_array;
     if (count > array.m_nCapacity) {
         const int64_t grown = int64_t{array.m_nCapacity} + array.m_nGrowStep;
-        array.setCapacity(static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(grown, count),
-                                                                 std::numeric_limits<int32_t>::max())));
+        array.setCapacity(static_cast<int32_t>(
+            std::min<int64_t>(std::max<int64_t>(grown, count), std::numeric_limits<int32_t>::max())));
     }
     const int32_t oldSize = std::exchange(array.m_nSize, count);
     for (int32_t i = oldSize; i < count; ++i)
@@ -197,9 +197,7 @@ void insertArray(Store<E>& store, int32_t index, Array* elements, bool sameArray
 {
     const int32_t count = elements->getSize();
     if (sameArray) {
-        fillGap(store, index, count, [&](int32_t k) {
-            return store.m_array.m_pData[k < index ? k : k + count];
-        });
+        fillGap(store, index, count, [&](int32_t k) { return store.m_array.m_pData[k < index ? k : k + count]; });
         return;
     }
     fillGap(store, index, count, [&](int32_t k) { return E(elements->getAt(k)); });

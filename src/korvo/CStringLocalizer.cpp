@@ -4,9 +4,7 @@
 
 namespace korvo {
 
-CStringLocalizer::CStringLocalizer()
-    : m_texts(CValueList::ENameCase::sensitive)
-    , m_lock(win32::createMutex())
+CStringLocalizer::CStringLocalizer() : m_texts(CValueList::ENameCase::sensitive), m_lock(win32::createMutex())
 {
 }
 

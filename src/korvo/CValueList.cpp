@@ -44,9 +44,7 @@ void CValueList::CNameEnum::reset()
     m_bHasMore = m_position.node != nullptr;
 }
 
-CValueList::CValueList(ENameCase nameCase)
-    : m_table(0.8, 2.0)
-    , m_bCaseSensitive(nameCase == ENameCase::sensitive)
+CValueList::CValueList(ENameCase nameCase) : m_table(0.8, 2.0), m_bCaseSensitive(nameCase == ENameCase::sensitive)
 {
 }
 

@@ -104,7 +104,8 @@ void CConstArray::insertAll(int32_t index, IConstEnum* elements)
 void CConstArray::insertAll(int32_t index, IConstArray* elements)
 {
     index = insertionIndex(*m_elements, "korvo::CConstArray::insertAll", index);
-    insertArray(*m_elements, index, elements, static_cast<const IBase*>(elements) == static_cast<const IBase*>(this));
+    insertArray(*m_elements, index, elements,
+                static_cast<const IBase*>(elements) == static_cast<const IBase*>(this));
 }
 
 void CConstArray::insertAll(int32_t index, IArray* elements)
@@ -192,9 +193,8 @@ void CConstArray::sort(ConstArrayCompareFunction compare, void* context)
 
 void CConstArray::sort(bool ascending)
 {
-    heapSort(m_elements->m_array.m_pData, m_elements->m_array.m_nSize, [&](const PC<IBase>& a, const PC<IBase>& b) {
-        return compareComparable(a.get(), b.get(), ascending);
-    });
+    heapSort(m_elements->m_array.m_pData, m_elements->m_array.m_nSize,
+             [&](const PC<IBase>& a, const PC<IBase>& b) { return compareComparable(a.get(), b.get(), ascending); });
 }
 
 P<IConstArray> createConstArray()

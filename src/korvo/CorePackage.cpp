@@ -52,7 +52,9 @@ void releaseRequired(bool& held, const char* name, std::exception_ptr& firstErro
 
 }
 
-CPackage::CPackage() : CPackageBase(String::fromLatin1Literal("korvo")) {}
+CPackage::CPackage() : CPackageBase(String::fromLatin1Literal("korvo"))
+{
+}
 
 CPackage::~CPackage() = default;
 
@@ -70,8 +72,7 @@ void CPackage::onStart()
 
         publish(m_logManager, ILogManager::global, adopt<ILogManager>(new CLogManager));
         publish(m_streamManager, IStreamManager::global, adopt<IStreamManager>(new CStreamManager));
-        publish(m_fileSystemManager, IFileSystemManager::global,
-                adopt<IFileSystemManager>(new CFileSystemManager));
+        publish(m_fileSystemManager, IFileSystemManager::global, adopt<IFileSystemManager>(new CFileSystemManager));
         publish(m_processManager, IProcessManager::global, adopt<IProcessManager>(new CProcessManager));
         publish(m_valueStoreManager, IValueStoreManager::global, adopt<IValueStoreManager>(new CValueStoreManager));
 

@@ -65,9 +65,7 @@ String toString(const IBase* object)
 
 // CException
 
-CException::CException(const String& description, const String& title)
-    : m_title(title)
-    , m_description(description)
+CException::CException(const String& description, const String& title) : m_title(title), m_description(description)
 {
 }
 
@@ -119,8 +117,7 @@ P<CException> CError::clone() const
     return adopt<CException>(new CError(*this));
 }
 
-CParseError::CParseError(const String& description)
-    : CError(description, String("Parse error"))
+CParseError::CParseError(const String& description) : CError(description, String("Parse error"))
 {
 }
 
@@ -189,9 +186,10 @@ P<CException> CObjectError::clone() const
 }
 
 CCastError::CCastError(const std::type_info& targetType, IBase* object)
-    : CObjectError(object, concatAll({String("Error casting a '"),
-                                      object ? readableTypeName(typeid(*object)) : String("null"),
-                                      String("' object to '"), readableTypeName(targetType), String("'.")}))
+    : CObjectError(
+        object,
+        concatAll({String("Error casting a '"), object ? readableTypeName(typeid(*object)) : String("null"),
+                   String("' object to '"), readableTypeName(targetType), String("'.")}))
 {
     setTitle(String("Cast error"));
 }
@@ -207,8 +205,8 @@ CInvalidArgError::CInvalidArgError(const String& argumentText, const String& met
     , m_argumentText(argumentText)
 {
     setDescription(concatAll({String("An invalid argument was passed to method '"),
-                              methodName.isEmpty() ? String("unspecified method") : methodName,
-                              String("' of '"), objectText(String::emptyUTF8()), String("': "),
+                              methodName.isEmpty() ? String("unspecified method") : methodName, String("' of '"),
+                              objectText(String::emptyUTF8()), String("': "),
                               argumentText.isEmpty() ? String("unspecified argument") : argumentText}));
 }
 
@@ -245,9 +243,9 @@ CMethodNotImplementedError::CMethodNotImplementedError(const String& methodName)
     : CObjectError(nullptr, String())
     , m_methodName(methodName)
 {
-    setDescription(concatAll({String("Method not implemented ("), objectText(String::emptyUTF8()), String("): "),
-                              methodName.isEmpty() ? String("unspecified method.")
-                                                   : concat(methodName, String("."))}));
+    setDescription(
+        concatAll({String("Method not implemented ("), objectText(String::emptyUTF8()), String("): "),
+                   methodName.isEmpty() ? String("unspecified method.") : concat(methodName, String("."))}));
 }
 
 P<CException> CMethodNotImplementedError::clone() const
@@ -279,13 +277,12 @@ P<CException> CURIError::clone() const
     return adopt<CException>(new CURIError(*this));
 }
 
-CURIFormatError::CURIFormatError(const IURI* uri)
-    : CURIError(String(), uri)
+CURIFormatError::CURIFormatError(const IURI* uri) : CURIError(String(), uri)
 {
-    setDescription(uri ? replacePlaceholder(localized("korvo.CURIFormatError.Desc",
-                                                      "The URI ('%URI%') has an invalid format."),
-                                            "%URI%", uri->toString())
-                       : localized("korvo.CURIFormatError.GeneralDesc", "The URI has an invalid format."));
+    setDescription(
+        uri ? replacePlaceholder(localized("korvo.CURIFormatError.Desc", "The URI ('%URI%') has an invalid format."),
+                                 "%URI%", uri->toString())
+            : localized("korvo.CURIFormatError.GeneralDesc", "The URI has an invalid format."));
 }
 
 P<CException> CURIFormatError::clone() const
@@ -293,13 +290,13 @@ P<CException> CURIFormatError::clone() const
     return adopt<CException>(new CURIFormatError(*this));
 }
 
-CURITypeNotSupportedError::CURITypeNotSupportedError(const IURI* uri)
-    : CURIError(String(), uri)
+CURITypeNotSupportedError::CURITypeNotSupportedError(const IURI* uri) : CURIError(String(), uri)
 {
-    setDescription(uri ? replacePlaceholder(localized("korvo.CURITypeNotSupportedError.Desc",
-                                                      "This type of URI ('%URI%') is not supported."),
-                                            "%URI%", uri->toString())
-                       : localized("korvo.CURITypeNotSupportedError.GeneralDesc", "This type URI is not supported."));
+    setDescription(
+        uri ? replacePlaceholder(
+            localized("korvo.CURITypeNotSupportedError.Desc", "This type of URI ('%URI%') is not supported."),
+            "%URI%", uri->toString())
+            : localized("korvo.CURITypeNotSupportedError.GeneralDesc", "This type URI is not supported."));
 }
 
 P<CException> CURITypeNotSupportedError::clone() const
@@ -307,8 +304,7 @@ P<CException> CURITypeNotSupportedError::clone() const
     return adopt<CException>(new CURITypeNotSupportedError(*this));
 }
 
-CFileError::CFileError(const String& description, const IURI* uri)
-    : CURIError(description, uri)
+CFileError::CFileError(const String& description, const IURI* uri) : CURIError(description, uri)
 {
 }
 
@@ -317,14 +313,12 @@ P<CException> CFileError::clone() const
     return adopt<CException>(new CFileError(*this));
 }
 
-CFileNotFoundError::CFileNotFoundError()
-    : CFileError(String())
+CFileNotFoundError::CFileNotFoundError() : CFileError(String())
 {
     setDescription(localized("korvo.CFileNotFoundError.GeneralDesc", "The file was not found."));
 }
 
-CFileNotFoundError::CFileNotFoundError(const IURI& uri)
-    : CFileError(String(), &uri)
+CFileNotFoundError::CFileNotFoundError(const IURI& uri) : CFileError(String(), &uri)
 {
     setDescription(replacePlaceholder(localized("korvo.CFileNotFoundError.Desc", "The file '%FILE%' was not found."),
                                       "%FILE%", nativePathOf(uri)));
@@ -335,14 +329,13 @@ P<CException> CFileNotFoundError::clone() const
     return adopt<CException>(new CFileNotFoundError(*this));
 }
 
-CFileFormatNotSupportedError::CFileFormatNotSupportedError(const IURI* uri)
-    : CFileError(String(), uri)
+CFileFormatNotSupportedError::CFileFormatNotSupportedError(const IURI* uri) : CFileError(String(), uri)
 {
-    setDescription(uri ? replacePlaceholder(localized("korvo.CFileFormatNotSupportedError.Desc",
-                                                      "The format of file '%FILE%' is not supported."),
-                                            "%FILE%", nativePathOf(*uri))
-                       : localized("korvo.CFileFormatNotSupportedError.Desc.FileUnknown",
-                                   "The file format is not supported."));
+    setDescription(
+        uri ? replacePlaceholder(
+            localized("korvo.CFileFormatNotSupportedError.Desc", "The format of file '%FILE%' is not supported."),
+            "%FILE%", nativePathOf(*uri))
+            : localized("korvo.CFileFormatNotSupportedError.Desc.FileUnknown", "The file format is not supported."));
 }
 
 P<CException> CFileFormatNotSupportedError::clone() const
@@ -350,8 +343,7 @@ P<CException> CFileFormatNotSupportedError::clone() const
     return adopt<CException>(new CFileFormatNotSupportedError(*this));
 }
 
-CStreamError::CStreamError(const String& description, const IURI* uri)
-    : CURIError(description, uri)
+CStreamError::CStreamError(const String& description, const IURI* uri) : CURIError(description, uri)
 {
 }
 
@@ -360,8 +352,7 @@ P<CException> CStreamError::clone() const
     return adopt<CException>(new CStreamError(*this));
 }
 
-CEndOfStreamError::CEndOfStreamError(const IURI* uri)
-    : CStreamError(String(), uri)
+CEndOfStreamError::CEndOfStreamError(const IURI* uri) : CStreamError(String(), uri)
 {
     setDescription(uri ? concatAll({String("Unexpected end of data stream (uri: '"), uri->toString(), String("').")})
                        : String("Unexpected end of data stream."));
@@ -372,8 +363,7 @@ P<CException> CEndOfStreamError::clone() const
     return adopt<CException>(new CEndOfStreamError(*this));
 }
 
-CStreamClosedError::CStreamClosedError()
-    : CStreamError(String("The stream has been closed."))
+CStreamClosedError::CStreamClosedError() : CStreamError(String("The stream has been closed."))
 {
 }
 

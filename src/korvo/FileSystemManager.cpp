@@ -9,9 +9,7 @@ namespace korvo {
 
 P<IFileSystemManager> IFileSystemManager::global;
 
-CFileSystemManager::CFileSystemManager()
-    : m_lock(win32::createMutex())
-    , m_fileSystems(newArray())
+CFileSystemManager::CFileSystemManager() : m_lock(win32::createMutex()), m_fileSystems(newArray())
 {
 }
 

@@ -58,8 +58,8 @@ namespace gui {
 
 bool rectContainsPoint(const CPoint& point, const CRect& rect)
 {
-    return rect.x <= point.x && point.x <= lastOf(rect.x, rect.width) && rect.y <= point.y &&
-           point.y <= lastOf(rect.y, rect.height);
+    return rect.x <= point.x && point.x <= lastOf(rect.x, rect.width) && rect.y <= point.y
+        && point.y <= lastOf(rect.y, rect.height);
 }
 
 }

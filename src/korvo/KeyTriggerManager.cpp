@@ -21,9 +21,7 @@ P<CKeyTriggerManager> CKeyTriggerManager::create()
     return adopt(new CKeyTriggerManager);
 }
 
-CKeyTriggerManager::CKeyTriggerManager()
-    : m_lock(createMutex())
-    , m_lastWorkTime(nowMillis())
+CKeyTriggerManager::CKeyTriggerManager() : m_lock(createMutex()), m_lastWorkTime(nowMillis())
 {
 }
 

@@ -63,8 +63,7 @@ void CLogManager::deleteList(SEntry* first)
     }
 }
 
-void CLogManager::logAll(const SEntry* first, int32_t level, const String& channel, const String& text,
-                         int64_t time)
+void CLogManager::logAll(const SEntry* first, int32_t level, const String& channel, const String& text, int64_t time)
 {
     for (const SEntry* entry = first; entry; entry = entry->next)
         entry->log->log(level, channel, text, time);

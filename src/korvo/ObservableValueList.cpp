@@ -4,8 +4,7 @@
 
 namespace korvo {
 
-CObservableValueList::CObservableValueList()
-    : m_values(adopt(new CValueList(CValueList::ENameCase::insensitive)))
+CObservableValueList::CObservableValueList() : m_values(adopt(new CValueList(CValueList::ENameCase::insensitive)))
 {
 }
 

@@ -40,7 +40,9 @@ int32_t indexOfName(const IConstArray& names, const String& name)
 
 }
 
-CPackageBase::CPackageBase(const String& name) : m_name(name), m_providedGlobals(createConstArray()) {}
+CPackageBase::CPackageBase(const String& name) : m_name(name), m_providedGlobals(createConstArray())
+{
+}
 
 CPackageBase::~CPackageBase() = default;
 
@@ -115,9 +117,13 @@ bool CPackageBase::removePackageListener(IPackageListener* listener)
     return m_listeners.remove(listener);
 }
 
-void CPackageBase::onStart() {}
+void CPackageBase::onStart()
+{
+}
 
-void CPackageBase::onStop() {}
+void CPackageBase::onStop()
+{
+}
 
 bool CPackageBase::onRequireGlobal(const String&)
 {

@@ -15,8 +15,7 @@ CProcessManager::CProcessManager()
 CProcessManager::~CProcessManager() = default;
 
 P<IProcess> CProcessManager::tryStartProcess(const IURI* executable, const String& arguments,
-                                             const OptionalFolder& workingFolder,
-                                             const OptionalReserved& reserved)
+                                             const OptionalFolder& workingFolder, const OptionalReserved& reserved)
 {
     if (!executable)
         throw CInvalidArgError("executable", "korvo::CProcessManager::tryStartProcess");
@@ -32,8 +31,7 @@ P<IProcess> CProcessManager::tryStartProcess(const IURI* executable, const Strin
 }
 
 P<IProcess> CProcessManager::startProcess(const IURI* executable, const String& arguments,
-                                          const OptionalFolder& workingFolder,
-                                          const OptionalReserved& reserved)
+                                          const OptionalFolder& workingFolder, const OptionalReserved& reserved)
 {
     P<IProcess> process = tryStartProcess(executable, arguments, workingFolder, reserved);
     if (!process)

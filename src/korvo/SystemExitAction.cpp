@@ -4,7 +4,9 @@
 
 namespace korvo {
 
-CSystemExitAction::CSystemExitAction(ISystem* exiting) : system(exiting) {}
+CSystemExitAction::CSystemExitAction(ISystem* exiting) : system(exiting)
+{
+}
 
 void CSystemExitAction::run()
 {

@@ -34,7 +34,8 @@ CThreadLocalStorageManager::CThreadLocalStorageManager(P<ISimpleThreadLocalStora
     , m_mutex(win32::createMutex())
 {
     if (!m_tls)
-        throw CInvalidArgError(String("null storage"), String("CThreadLocalStorageManager::CThreadLocalStorageManager"));
+        throw CInvalidArgError(String("null storage"),
+                               String("CThreadLocalStorageManager::CThreadLocalStorageManager"));
 }
 
 CThreadLocalStorageManager::~CThreadLocalStorageManager()
@@ -224,8 +225,7 @@ CThreadLocalStorageManager& checkedManager(const P<CThreadLocalStorageManager>& 
 
 }
 
-CThreadLocalStorage::CThreadLocalStorage()
-    : CThreadLocalStorage(getThreadLocalStorageManager())
+CThreadLocalStorage::CThreadLocalStorage() : CThreadLocalStorage(getThreadLocalStorageManager())
 {
 }
 

@@ -10,7 +10,9 @@ P<IValueStoreManager> IValueStoreManager::global;
 
 // The manager's lock comes straight from the platform: the value-store
 // manager does not depend on the mutex factory.
-CValueStoreManager::CValueStoreManager() : m_factories(newArray()), m_mutex(win32::createMutex()) {}
+CValueStoreManager::CValueStoreManager() : m_factories(newArray()), m_mutex(win32::createMutex())
+{
+}
 
 CValueStoreManager::~CValueStoreManager() = default;
 

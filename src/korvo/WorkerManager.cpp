@@ -76,8 +76,8 @@ void CWorkerManager::addOwnedWorker(IWorker* worker)
 void CWorkerManager::addEntry(IWorker* worker, bool keep)
 {
     if (!worker)
-        throw CInvalidArgError("worker", keep ? "korvo::CWorkerManager::addOwnedWorker"
-                                              : "korvo::CWorkerManager::addWorker");
+        throw CInvalidArgError("worker",
+                               keep ? "korvo::CWorkerManager::addOwnedWorker" : "korvo::CWorkerManager::addWorker");
     if (keep)
         workers.addKept(worker);
     else

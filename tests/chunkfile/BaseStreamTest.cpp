@@ -34,11 +34,7 @@ struct GapCase {
 // Gaps that fit in one block, span several, reach past the old end, and sit
 // at the very end.
 const GapCase gapCases[] = {
-    {1000, 10, 5},
-    {200000, 1000, 70000},
-    {200000, 150000, 3},
-    {70000, 0, 131072},
-    {5000, 5000, 100},
+    {1000, 10, 5}, {200000, 1000, 70000}, {200000, 150000, 3}, {70000, 0, 131072}, {5000, 5000, 100},
 };
 
 }

@@ -111,8 +111,8 @@ TEST(ChunkGrowth, insertAndEraseInsideAChunkKeepEnclosingSizes)
             }
             EXPECT_EQ(data->getSize(), c.newData.size());
         }
-        const std::string expected =
-            chunkFile("URESFILE", chunk("STMP", chunk("data", c.newData) + chunk("cmnt", "xyz")) + chunk("apid", "zz"));
+        const std::string expected = chunkFile(
+            "URESFILE", chunk("STMP", chunk("data", c.newData) + chunk("cmnt", "xyz")) + chunk("apid", "zz"));
         EXPECT_EQ(base->bytes(), expected);
     }
 }

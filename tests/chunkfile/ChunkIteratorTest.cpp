@@ -107,8 +107,8 @@ TEST(ChunkIterator, corruptSizesEndTheSequenceWithAnError)
 {
     const std::string header = "data" + littleEndian64(6);
     const std::string corruptChunks[] = {
-        chunk("lang", "") + header + "12345",                // one byte past the file
-        "data" + littleEndian64(~uint64_t{0} - 4) + "x",     // wraps the offset arithmetic
+        chunk("lang", "") + header + "12345", // one byte past the file
+        "data" + littleEndian64(~uint64_t{0} - 4) + "x", // wraps the offset arithmetic
     };
     for (const std::string& payload : corruptChunks) {
         auto file = openInMemory(chunkFile("URESFILE", payload));

@@ -1,6 +1,6 @@
+#include "korvo/ArgList.h"
 #include "LiveObjectCounter.h"
 #include "ValueListTestSupport.h"
-#include "korvo/ArgList.h"
 #include "korvo/BoxedValues.h"
 #include "korvo/CValueList.h"
 
@@ -17,8 +17,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-class ArgList : public valuelisttest::ValueListFixture {
-};
+class ArgList : public valuelisttest::ValueListFixture {};
 
 // "name=value" of each argument in order, the values read as ints.
 std::string argumentsOf(const CArgList& list)
@@ -26,8 +25,8 @@ std::string argumentsOf(const CArgList& list)
     std::string text;
     for (int32_t i = 0; i < list.getArgCount(); ++i) {
         const CArg& argument = list.getArgAt(i);
-        text += (i ? " " : "") + valuelisttest::utf8Of(argument.name) + "=" +
-                std::to_string(valueAsInt(argument.value.get(), -1));
+        text += (i ? " " : "") + valuelisttest::utf8Of(argument.name) + "="
+            + std::to_string(valueAsInt(argument.value.get(), -1));
     }
     return text;
 }

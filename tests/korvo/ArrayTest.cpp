@@ -1,5 +1,5 @@
-#include "ContainerTestObjects.h"
 #include "korvo/Array.h"
+#include "ContainerTestObjects.h"
 #include "korvo/Errors.h"
 #include "korvo/String.h"
 
@@ -16,8 +16,7 @@ using korvotest::namesOf;
 
 namespace {
 
-class Array : public korvotest::ContainerTest {
-};
+class Array : public korvotest::ContainerTest {};
 
 }
 
@@ -58,8 +57,7 @@ TEST_F(Array, editing)
         {"clear", "ABC", [&](IArray* a) { a->clear(); }, ""},
         {"clearAll", "ABC", [&](IArray* a) { a->clearAll(); }, ""},
         {"trim", "ABC", [&](IArray* a) { a->trim(); }, "ABC"},
-        {"removeAll of an array, last first", "ABCAB",
-         [&](IArray* a) { a->removeAll(arrayOf("BA").get()); }, "CAB"},
+        {"removeAll of an array, last first", "ABCAB", [&](IArray* a) { a->removeAll(arrayOf("BA").get()); }, "CAB"},
         {"removeAll of an enumeration", "ABCAB", [&](IArray* a) { a->removeAll(enumOf("BAx", 3).get()); }, "CAB"},
         {"removeAll of itself", "ABCA", [&](IArray* a) { a->removeAll(a); }, ""},
         {"addAll of an array", "A", [&](IArray* a) { a->addAll(arrayOf("BC").get()); }, "ABC"},
@@ -74,8 +72,8 @@ TEST_F(Array, editing)
         {"insertAll of an enumeration without a count", "AB",
          [&](IArray* a) { a->insertAll(1, enumOf("CD", -1).get()); }, "ACDB"},
         {"insertAll -1", "AB", [&](IArray* a) { a->insertAll(-1, enumOf("C", 1).get()); }, "ABC"},
-        {"insertAllBefore with an array", "AB", [&](IArray* a) { a->insertAllBefore(element('B'), arrayOf("CD").get()); },
-         "ACDB"},
+        {"insertAllBefore with an array", "AB",
+         [&](IArray* a) { a->insertAllBefore(element('B'), arrayOf("CD").get()); }, "ACDB"},
         {"insertAllBefore an absent reference", "AB",
          [&](IArray* a) { a->insertAllBefore(element('E'), enumOf("CD", 2).get()); }, "ABCD"},
     };
@@ -194,9 +192,9 @@ TEST_F(Array, sortByComparable)
         const char* expected;
     };
     const Case cases[] = {
-        {"B-A", true, "-AB"},   {"B-A", false, "BA-"},   {"", true, ""},       {"A", false, "A"},
-        {"--", true, "--"},     {"CAB", true, "ABC"},    {"ABC", false, "CBA"}, {"FBDAEC", true, "ABCDEF"},
-        {"ADBFCE-", false, "FEDCBA-"},
+        {"B-A", true, "-AB"},  {"B-A", false, "BA-"},      {"", true, ""},
+        {"A", false, "A"},     {"--", true, "--"},         {"CAB", true, "ABC"},
+        {"ABC", false, "CBA"}, {"FBDAEC", true, "ABCDEF"}, {"ADBFCE-", false, "FEDCBA-"},
     };
     for (const Case& c : cases) {
         const P<IArray> array = arrayOf(c.start);
@@ -212,8 +210,8 @@ TEST_F(Array, sortOrdersLongArrays)
     std::vector<P<CNamed>> elements;
     for (int i = 0; i < 200; ++i) {
         const int key = (i * 73) % 200;
-        elements.push_back(adopt(new CNamed(std::string(1, static_cast<char>('a' + key / 26)) +
-                                            static_cast<char>('a' + key % 26))));
+        elements.push_back(adopt(
+            new CNamed(std::string(1, static_cast<char>('a' + key / 26)) + static_cast<char>('a' + key % 26))));
         array->add(elements.back());
     }
     array->sort(true);

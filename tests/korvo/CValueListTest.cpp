@@ -1,6 +1,6 @@
+#include "korvo/CValueList.h"
 #include "LiveObjectCounter.h"
 #include "ValueListTestSupport.h"
-#include "korvo/CValueList.h"
 #include "korvo/Errors.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +19,7 @@ namespace {
 using Names = std::vector<std::string>;
 using ENameCase = CValueList::ENameCase;
 
-class ValueListObject : public valuelisttest::ValueListFixture {
-};
+class ValueListObject : public valuelisttest::ValueListFixture {};
 
 P<CValueList> newList(ENameCase nameCase)
 {
@@ -147,7 +146,8 @@ TEST_F(ValueListObject, nameEnumerationRefusesToGoOnAfterTheListChanged)
         if (c.refused) {
             EXPECT_THROW(names->next(), CInvalidObjectStateError) << c.what;
             names->reset();
-            EXPECT_EQ(drainNames(*names), drainNames(*list->getNames())) << c.what << ": reset walks the list as it is";
+            EXPECT_EQ(drainNames(*names), drainNames(*list->getNames()))
+                << c.what << ": reset walks the list as it is";
         } else {
             EXPECT_EQ(drainNames(*names).size(), 6u) << c.what;
         }

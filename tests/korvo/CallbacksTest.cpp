@@ -1,5 +1,5 @@
-#include "LiveObjectCounter.h"
 #include "korvo/Callbacks.h"
+#include "LiveObjectCounter.h"
 #include "korvo/P.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "ContainerTestObjects.h"
 #include "korvo/ChainedEnum.h"
+#include "ContainerTestObjects.h"
 #include "korvo/EmptyEnum.h"
 #include "korvo/Errors.h"
 #include "korvo/StringLocalizer.h"
@@ -57,12 +57,8 @@ TYPED_TEST(ChainedEnums, yieldsTheSubEnumerationsInAddingOrder)
         int32_t count;
     };
     const Case cases[] = {
-        {{"AB", "", "C"}, "ABC", 3},
-        {{}, "", 0},
-        {{"", ""}, "", 0},
-        {{"", "A"}, "A", 1},
-        {{"AB", "?C", "D"}, "ABCD", -1},
-        {{"?", "A"}, "A", -1},
+        {{"AB", "", "C"}, "ABC", 3},     {{}, "", 0},           {{"", ""}, "", 0}, {{"", "A"}, "A", 1},
+        {{"AB", "?C", "D"}, "ABCD", -1}, {{"?", "A"}, "A", -1},
     };
     for (const Case& c : cases) {
         const P<TypeParam> multi = this->template chain<TypeParam>(c.parts);
@@ -89,8 +85,8 @@ TYPED_TEST(ChainedEnums, resetLeavesTheSubEnumerationsWhereTheyAre)
 
 TYPED_TEST(ChainedEnums, addingAfterTheFirstUseThrows)
 {
-    const char* key = std::is_same_v<TypeParam, CMultiEnum> ? "korvo.CMultiEnum.addLocked"
-                                                              : "korvo.CConstMultiEnum.addLocked";
+    const char* key =
+        std::is_same_v<TypeParam, CMultiEnum> ? "korvo.CMultiEnum.addLocked" : "korvo.CConstMultiEnum.addLocked";
     const auto uses = {0, 1, 2, 3};
     for (int use : uses) {
         const P<TypeParam> multi = this->template chain<TypeParam>({"A"});

@@ -1,5 +1,5 @@
-#include "LiveObjectCounter.h"
 #include "korvo/CleaningSimpleArray.h"
+#include "LiveObjectCounter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ContainerTestObjects.h"
 #include "korvo/ConstArray.h"
+#include "ContainerTestObjects.h"
 #include "korvo/Errors.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,7 @@ using korvotest::namesOf;
 
 namespace {
 
-class ConstArray : public korvotest::ContainerTest {
-};
+class ConstArray : public korvotest::ContainerTest {};
 
 }
 
@@ -35,8 +34,8 @@ TEST_F(ConstArray, editing)
         {"removeAll of an enumeration", "ABCA", [&](IConstArray* a) { a->removeAll(enumOf("A", 1).get()); }, "BCA"},
         {"setSize", "A", [&](IConstArray* a) { a->setSize(3); }, "A--"},
         {"setAt", "AB", [&](IConstArray* a) { a->setAt(0, nullptr); }, "-B"},
-        {"insertAll of a const array", "AB",
-         [&](IConstArray* a) { a->insertAll(1, constArrayOf("CD").get()); }, "ACDB"},
+        {"insertAll of a const array", "AB", [&](IConstArray* a) { a->insertAll(1, constArrayOf("CD").get()); },
+         "ACDB"},
         {"insertAll of an array", "AB", [&](IConstArray* a) { a->insertAll(1, arrayOf("CD").get()); }, "ACDB"},
         // Inserting an array into itself used to read the gap it had just opened.
         {"insertAll of itself", "AB", [&](IConstArray* a) { a->insertAll(1, a); }, "AABB"},
@@ -53,9 +52,8 @@ TEST_F(ConstArray, editing)
         {"sort descending", "B-A", [&](IConstArray* a) { a->sort(false); }, "BA-"},
         {"sort by function", "BAC",
          [&](IConstArray* a) {
-             a->sort([](const PC<IBase>* x, const PC<IBase>* y, void*) -> int32_t {
-                 return nameOf(x->get()).compare(nameOf(y->get()));
-             },
+             a->sort([](const PC<IBase>* x, const PC<IBase>* y,
+                        void*) -> int32_t { return nameOf(x->get()).compare(nameOf(y->get())); },
                      nullptr);
          },
          "ABC"},

@@ -1,5 +1,5 @@
-#include "korvo/CStringLocalizer.h"
 #include "korvo/CorePackage.h"
+#include "korvo/CStringLocalizer.h"
 #include "korvo/Errors.h"
 #include "korvo/FileSystemManager.h"
 #include "korvo/LogManager.h"
@@ -25,8 +25,8 @@
 using namespace korvo;
 using testsupport::CTestPlatformPackage;
 
-using testsupport::utf8;
 using testsupport::fromUtf8;
+using testsupport::utf8;
 
 namespace {
 
@@ -38,7 +38,6 @@ using EPackageAnswer = CTestPlatformPackage::EAnswer;
 const std::string mutexFactoryName = CTestPlatformPackage::mutexFactoryName;
 const std::string systemName = CTestPlatformPackage::systemName;
 const std::string timerManagerName = CTestPlatformPackage::timerManagerName;
-
 
 // The program's start-up with the platform double: korvo::initialize, then the
 // platform package. Every pointer is null again when the test ends.
@@ -118,7 +117,8 @@ TEST_F(CorePackage, aStartedCorePackageWritesALogFile)
     logError("Lumivex", localize("lvx.missing", "no such text"));
     IPackageManager::global->stopAllPackages();
 
-    EXPECT_EQ(contents("lumivex.log"), "10:20:30 [Lumivex] - started\r\n10:20:30 [Lumivex] ERROR - no such text\r\n");
+    EXPECT_EQ(contents("lumivex.log"),
+              "10:20:30 [Lumivex] - started\r\n10:20:30 [Lumivex] ERROR - no such text\r\n");
 }
 
 TEST_F(CorePackage, aSecondStartBuildsFreshServices)
@@ -146,15 +146,17 @@ TEST_F(CorePackage, aMissingPlatformGlobalFailsTheStartAndLeavesNothingBehind)
         const char* name;
         std::string global;
         EPackageAnswer answer;
-        const char* error;  // the CError's text; null for the platform's own error
+        const char* error; // the CError's text; null for the platform's own error
         int mutexFactoryReleases;
         int systemReleases;
     } cases[] = {
-        {"mutex factory refused", mutexFactoryName, EPackageAnswer::refuse, "The mutex factory is not available.", 0, 0},
+        {"mutex factory refused", mutexFactoryName, EPackageAnswer::refuse, "The mutex factory is not available.", 0,
+         0},
         {"mutex factory not set", mutexFactoryName, EPackageAnswer::answerWithoutService,
          "The mutex factory is not available.", 1, 0},
         {"system refused", systemName, EPackageAnswer::refuse, "The system service is not available.", 1, 0},
-        {"system not set", systemName, EPackageAnswer::answerWithoutService, "The system service is not available.", 1, 1},
+        {"system not set", systemName, EPackageAnswer::answerWithoutService, "The system service is not available.",
+         1, 1},
         {"timer manager fails", timerManagerName, EPackageAnswer::fail, nullptr, 1, 1},
     };
     for (const auto& c : cases) {

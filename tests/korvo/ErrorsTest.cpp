@@ -1,5 +1,5 @@
-#include "LiveObjectCounter.h"
 #include "korvo/Errors.h"
+#include "LiveObjectCounter.h"
 #include "korvo/StringLocalizer.h"
 
 #include <cstring>
@@ -31,8 +31,7 @@ private:
     std::map<std::string, String> m_texts;
 };
 
-class CEnumerator : public korvotest::CCounted {
-};
+class CEnumerator : public korvotest::CCounted {};
 
 }
 
@@ -54,7 +53,8 @@ TEST(Errors, titlesAndDescriptions)
          "object: " + enumeratorText},
         {"object placeholder", CObjectError(nullptr, String("lost (%OBJECTDESC%)")).clone(), "Object error",
          "lost (unknown object)"},
-        {"invalid argument, empty", CInvalidArgError(String::emptyUTF8(), String::emptyUTF8()).clone(), "Object error",
+        {"invalid argument, empty", CInvalidArgError(String::emptyUTF8(), String::emptyUTF8()).clone(),
+         "Object error",
          "An invalid argument was passed to method 'unspecified method' of '': unspecified argument"},
         {"invalid argument", CInvalidArgError(String("negative size"), String("resize")).clone(), "Object error",
          "An invalid argument was passed to method 'resize' of '': negative size"},
@@ -74,7 +74,8 @@ TEST(Errors, titlesAndDescriptions)
         {"uri error without text", CURIError(String()).clone(), "Error", "Unspecified error"},
         {"uri format", CURIFormatError().clone(), "Error", "The URI has an invalid format."},
         {"file not found", CFileNotFoundError().clone(), "Error", "The file was not found."},
-        {"format not supported", CFileFormatNotSupportedError().clone(), "Error", "The file format is not supported."},
+        {"format not supported", CFileFormatNotSupportedError().clone(), "Error",
+         "The file format is not supported."},
         {"end of stream", CEndOfStreamError().clone(), "Error", "Unexpected end of data stream."},
         {"stream closed", CStreamClosedError().clone(), "Error", "The stream has been closed."},
     };
@@ -97,7 +98,8 @@ TEST(Errors, uriErrorsKeepACopyOfTheirAddress)
     EXPECT_NE(kept.get(), uri.get());
     EXPECT_TRUE(kept->toString().equals(uri->toString()));
 
-    EXPECT_EQ(latin1(CURIFormatError(uri.get()).getDescription()), "The URI ('file:///home/me/a%20b.jpg') has an invalid format.");
+    EXPECT_EQ(latin1(CURIFormatError(uri.get()).getDescription()),
+              "The URI ('file:///home/me/a%20b.jpg') has an invalid format.");
     EXPECT_EQ(latin1(CEndOfStreamError(uri.get()).getDescription()),
               "Unexpected end of data stream (uri: 'file:///home/me/a%20b.jpg').");
     EXPECT_EQ(latin1(CStreamError(String("cannot read %URI%"), uri.get()).getDescription()),

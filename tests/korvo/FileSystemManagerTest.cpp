@@ -1,6 +1,6 @@
+#include "korvo/FileSystemManager.h"
 #include "korvo/ConstArray.h"
 #include "korvo/Errors.h"
-#include "korvo/FileSystemManager.h"
 #include "korvo/URI.h"
 
 #include "support/StringText.h"
@@ -193,12 +193,12 @@ TEST_F(FileSystemManager, theFileSystemRegisteredLastServesAURI)
 
     const P<IURI> unknown = createURI("http://example/x");
     EXPECT_FALSE(manager->supportsURI(unknown.get()));
-    for (auto call : {+[](IFileSystem* m, const IURI* u) { m->getVolumeOfURI(u); },
-                      +[](IFileSystem* m, const IURI* u) { m->getFreeSpace(u); },
-                      +[](IFileSystem* m, const IURI* u) { m->getObjectPath(u); },
-                      +[](IFileSystem* m, const IURI* u) { m->getFolderCursor(u); },
-                      +[](IFileSystem* m, const IURI* u) { m->getShellFolderCursor(u); },
-                      +[](IFileSystem* m, const IURI* u) { m->getFileObject(u); }})
+    for (auto call : {+[](IFileSystem*m, const IURI*u) { m->getVolumeOfURI(u); },
+                      +[](IFileSystem*m, const IURI*u) { m->getFreeSpace(u); },
+                      +[](IFileSystem*m, const IURI*u) { m->getObjectPath(u); },
+                      +[](IFileSystem*m, const IURI*u) { m->getFolderCursor(u); },
+                      +[](IFileSystem*m, const IURI*u) { m->getShellFolderCursor(u); },
+                      +[](IFileSystem*m, const IURI*u) { m->getFileObject(u); }})
         EXPECT_THROW(call(manager.get(), unknown.get()), CURITypeNotSupportedError);
 }
 

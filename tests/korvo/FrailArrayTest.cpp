@@ -1,6 +1,6 @@
+#include "korvo/FrailArray.h"
 #include "LiveObjectCounter.h"
 #include "korvo/Errors.h"
-#include "korvo/FrailArray.h"
 
 #include <gtest/gtest.h>
 

@@ -37,19 +37,15 @@ TEST(Geometry, overlapsTestsInclusiveEnds)
         bool overlaps;
     };
     const Case cases[] = {
-        {{0, 0, 10, 10}, {10, 0, 5, 5}, false},
-        {{0, 0, 10, 10}, {9, 9, 5, 5}, true},
-        {{0, 0, 10, 10}, {0, 10, 10, 10}, false},
-        {{0, 0, 10, 10}, {-5, -5, 5, 20}, false},
-        {{0, 0, 10, 10}, {-5, -5, 6, 6}, true},
-        {{0, 0, 10, 10}, {2, 2, 3, 3}, true},
-        {{2, 2, 3, 3}, {0, 0, 10, 10}, true},
-        {{0, 0, 10, 10}, {20, 20, 5, 5}, false},
-        {{0, 0, 10, 10}, {3, -5, 2, 30}, true},
-        {{largest - 9, 0, 10, 10}, {largest, 5, 10, 10}, true},
+        {{0, 0, 10, 10}, {10, 0, 5, 5}, false},   {{0, 0, 10, 10}, {9, 9, 5, 5}, true},
+        {{0, 0, 10, 10}, {0, 10, 10, 10}, false}, {{0, 0, 10, 10}, {-5, -5, 5, 20}, false},
+        {{0, 0, 10, 10}, {-5, -5, 6, 6}, true},   {{0, 0, 10, 10}, {2, 2, 3, 3}, true},
+        {{2, 2, 3, 3}, {0, 0, 10, 10}, true},     {{0, 0, 10, 10}, {20, 20, 5, 5}, false},
+        {{0, 0, 10, 10}, {3, -5, 2, 30}, true},   {{largest - 9, 0, 10, 10}, {largest, 5, 10, 10}, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CRect::overlaps(c.a, c.b), c.overlaps) << testing::PrintToString(c.a) << testing::PrintToString(c.b);
+        EXPECT_EQ(CRect::overlaps(c.a, c.b), c.overlaps)
+            << testing::PrintToString(c.a) << testing::PrintToString(c.b);
         EXPECT_EQ(CRect::overlaps(c.b, c.a), c.overlaps) << "swapped";
     }
 }

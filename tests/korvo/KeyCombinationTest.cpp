@@ -1,7 +1,7 @@
+#include "korvo/KeyCombination.h"
 #include "KeyTestSupport.h"
 #include "korvo/CharTables.h"
 #include "korvo/Errors.h"
-#include "korvo/KeyCombination.h"
 #include "support/TestKeyboardManager.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +109,9 @@ TEST_F(KeyCombination, rejectsBadTexts)
         {"&#57343;", invalidEscapeError},
         {"Ctrl+s", invalidKeyError},
         {"Contro l", invalidKeyError},
-        {"\xA0" "Control", invalidKeyError},
+        {"\xA0"
+         "Control",
+         invalidKeyError},
         // The "&" an escape inserts is not read again.
         {"&#38;#43;", invalidKeyError},
         {"&#0;", invalidKeyError},

@@ -1,9 +1,9 @@
+#include "korvo/KeyTrigger.h"
 #include "KeyTestSupport.h"
 #include "LiveObjectCounter.h"
 #include "korvo/Cast.h"
 #include "korvo/CharTables.h"
 #include "korvo/Errors.h"
-#include "korvo/KeyTrigger.h"
 #include "korvo/KeyTriggerManager.h"
 #include "support/ScopedMutexFactory.h"
 #include "support/TestKeyboardManager.h"
@@ -150,14 +150,35 @@ struct Step {
     int64_t value;
 };
 
-Step down(int32_t key) { return {EStep::down, key}; }
-Step up(int32_t key) { return {EStep::up, key}; }
-Step at(int64_t millis) { return {EStep::at, millis}; }
-Step work() { return {EStep::work, 0}; }
-Step releaseAll() { return {EStep::releaseAll, 0}; }
+Step down(int32_t key)
+{
+    return {EStep::down, key};
+}
+Step up(int32_t key)
+{
+    return {EStep::up, key};
+}
+Step at(int64_t millis)
+{
+    return {EStep::at, millis};
+}
+Step work()
+{
+    return {EStep::work, 0};
+}
+Step releaseAll()
+{
+    return {EStep::releaseAll, 0};
+}
 // Of the trigger at that place in the case's list.
-Step disable(int32_t trigger) { return {EStep::disable, trigger}; }
-Step enable(int32_t trigger) { return {EStep::enable, trigger}; }
+Step disable(int32_t trigger)
+{
+    return {EStep::disable, trigger};
+}
+Step enable(int32_t trigger)
+{
+    return {EStep::enable, trigger};
+}
 
 struct TriggerText {
     const char* name;
@@ -345,8 +366,8 @@ TEST_F(KeyTrigger, callbacksMayRemoveTriggersThatFiredWithThem)
     IKeyTrigger* second = nullptr;
     {
         const P<CKeyTrigger> a = makeTrigger("first", "Control+s");
-        const P<CKeyTrigger> b = adopt(new CKeyTrigger(makeMethodCallback(remover.get(), &CFiringListener::onFired),
-                                                       "second", "s"));
+        const P<CKeyTrigger> b =
+            adopt(new CKeyTrigger(makeMethodCallback(remover.get(), &CFiringListener::onFired), "second", "s"));
         manager->addTrigger(a);
         manager->addTrigger(b);
         first = a.get();

@@ -121,11 +121,12 @@ TEST_F(TextFileLog, theShortFormsUseTheirLevelAndTheSystemClock)
     system->setTimeMillis(timeOfDay(8, 30, 4));
     log->log(ILog::levelInfo, "c", "now", ILog::timeNow);
 
-    EXPECT_EQ(contents("log.txt"), "08:30:00 [c] debug - d\r\n"
-                                   "08:30:01 [c] - i\r\n"
-                                   "08:30:02 [c] Warning - w\r\n"
-                                   "08:30:03 [c] ERROR - e\r\n"
-                                   "08:30:04 [c] - now\r\n");
+    EXPECT_EQ(contents("log.txt"),
+              "08:30:00 [c] debug - d\r\n"
+              "08:30:01 [c] - i\r\n"
+              "08:30:02 [c] Warning - w\r\n"
+              "08:30:03 [c] ERROR - e\r\n"
+              "08:30:04 [c] - now\r\n");
 }
 
 TEST_F(TextFileLog, entriesBelowTheMinimumLevelAreDropped)
@@ -223,8 +224,8 @@ TEST_F(LogManager, registrationOrderDecidesTheCallingOrder)
 
     manager->log(ILog::levelInfo, "ch", "t", 1);
 
-    EXPECT_EQ(journal, (std::vector<std::string>{"c1 1 ch t 1", "c3 1 ch t 1", "c2 1 ch t 1", "a2 1 ch t 1",
-                                                 "a1 1 ch t 1"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"c1 1 ch t 1", "c3 1 ch t 1", "c2 1 ch t 1", "a2 1 ch t 1", "a1 1 ch t 1"}));
 }
 
 TEST_F(LogManager, channelsAreToldApartByTheirExactText)
@@ -252,8 +253,8 @@ TEST_F(LogManager, entriesBelowTheManagersMinimumLevelReachNoLog)
     manager->warning("c", "w");
     manager->error("c", "e");
 
-    EXPECT_EQ(journal, (std::vector<std::string>{"all 0 c passed -1", "all 1 c i -1", "all 2 c w -1",
-                                                 "all 3 c e -1"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"all 0 c passed -1", "all 1 c i -1", "all 2 c w -1", "all 3 c e -1"}));
 }
 
 TEST_F(LogManager, removeLogTakesOneRegistration)

@@ -1,5 +1,5 @@
-#include "korvo/Errors.h"
 #include "korvo/MemoryBlock.h"
+#include "korvo/Errors.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -16,8 +16,7 @@ public:
     virtual int corners() const = 0;
 };
 
-class ISolid : public virtual IBase {
-};
+class ISolid : public virtual IBase {};
 
 class CSquare : public CCounted, public IShape {
 public:

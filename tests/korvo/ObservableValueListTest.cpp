@@ -1,8 +1,8 @@
+#include "korvo/ObservableValueList.h"
 #include "LiveObjectCounter.h"
 #include "ValueListTestSupport.h"
 #include "korvo/BoxedValues.h"
 #include "korvo/CValueList.h"
-#include "korvo/ObservableValueList.h"
 
 #include <gtest/gtest.h>
 
@@ -103,8 +103,8 @@ TEST_F(ObservableValueList, onlySetRemoveAndClearNotifyNewestListenerFirst)
              l.setObject("e", nullptr);
          },
          ""},
-        {"assign from a value list", [&](IObservableValueList& l) { l.assign(static_cast<const IValueList&>(*other())); },
-         ""},
+        {"assign from a value list",
+         [&](IObservableValueList& l) { l.assign(static_cast<const IValueList&>(*other())); }, ""},
         {"assign from an observable list", [&](IObservableValueList& l) { l.assign(*other()); }, ""},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,8 @@
+#include "korvo/PackageManager.h"
 #include "korvo/CorePackage.h"
 #include "korvo/Errors.h"
 #include "korvo/GlobalLock.h"
 #include "korvo/PackageBase.h"
-#include "korvo/PackageManager.h"
 
 #include "support/StringText.h"
 
@@ -157,8 +157,9 @@ TEST_F(PackageBase, listenersAreToldNewestFirstAndOwnedOnesAreKept)
     EXPECT_EQ(owned->getReferenceCount(), 1);
     package->stop();
 
-    EXPECT_EQ(journal, (Journal{"start p", "last started p", "owned started p", "first started p", "stop p",
-                                "last stopped p", "first stopped p"}));
+    EXPECT_EQ(journal,
+              (Journal{"start p", "last started p", "owned started p", "first started p", "stop p", "last stopped p",
+                       "first stopped p"}));
 }
 
 TEST_F(PackageBase, startAndStopFollowTheStates)
@@ -174,34 +175,39 @@ TEST_F(PackageBase, startAndStopFollowTheStates)
              p.start();
              p.start();
          },
-         {"start p", "l started p"}, true},
+         {"start p", "l started p"},
+         true},
         {"stop when not started", [](CJournalPackage& p) { p.stop(); }, {"stop p", "l stopped p"}, false},
         {"start while starting",
          [](CJournalPackage& p) {
              p.whileStarting = [&p] { p.start(); };
              p.start();
          },
-         {"start p", "l started p"}, true},
+         {"start p", "l started p"},
+         true},
         {"stop while starting",
          [](CJournalPackage& p) {
              p.whileStarting = [&p] { p.stop(); };
              p.start();
          },
-         {"start p", "l started p"}, true},
+         {"start p", "l started p"},
+         true},
         {"start while stopping",
          [](CJournalPackage& p) {
              p.start();
              p.whileStopping = [&p] { p.start(); };
              p.stop();
          },
-         {"start p", "l started p", "stop p", "l stopped p"}, false},
+         {"start p", "l started p", "stop p", "l stopped p"},
+         false},
         {"stop while stopping",
          [](CJournalPackage& p) {
              p.start();
              p.whileStopping = [&p] { p.stop(); };
              p.stop();
          },
-         {"start p", "l started p", "stop p", "l stopped p"}, false},
+         {"start p", "l started p", "stop p", "l stopped p"},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -502,8 +508,9 @@ TEST_F(PackageManager, aPackageMayRequireGlobalsWhileItStarts)
     manager->startAllPackages();
     manager->stopAllPackages();
 
-    EXPECT_EQ(journal, (Journal{"start platform", "start user", "user require service", "platform require service",
-                                "stop user", "platform release service", "stop platform"}));
+    EXPECT_EQ(journal,
+              (Journal{"start platform", "start user", "user require service", "platform require service",
+                       "stop user", "platform release service", "stop platform"}));
 }
 
 // Regression: a start that failed with an error outside the CException family

@@ -1,7 +1,7 @@
+#include "korvo/PartitionedBucket.h"
 #include "ContainerTestObjects.h"
 #include "korvo/CharTables.h"
 #include "korvo/Errors.h"
-#include "korvo/PartitionedBucket.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "korvo/ProcessManager.h"
 #include "LiveObjectCounter.h"
 #include "korvo/Errors.h"
-#include "korvo/ProcessManager.h"
 #include "korvo/uri/UriTestSupport.h"
 
 #include "support/ScopedMutexFactory.h"
@@ -52,8 +52,7 @@ public:
                                 const OptionalReserved& reserved) override
     {
         m_requests.push_back({m_name, utf8(executable->toString()), arguments.isNull() ? "" : utf8(arguments),
-                              arguments.isNull(),
-                              workingFolder ? utf8((*workingFolder)->toString()) : "<unset>",
+                              arguments.isNull(), workingFolder ? utf8((*workingFolder)->toString()) : "<unset>",
                               reserved.has_value()});
         if (throws)
             throw CError("factory failed");
@@ -188,7 +187,8 @@ TEST_F(ProcessManager, startOfAnUnservedURIThrowsTypeNotSupported)
             m_manager->startProcess(uri.get(), String());
             FAIL() << "no error";
         } catch (const CURITypeNotSupportedError& error) {
-            EXPECT_EQ(utf8(error.getDescription()), std::string("This type of URI ('") + text + "') is not supported.");
+            EXPECT_EQ(utf8(error.getDescription()),
+                      std::string("This type of URI ('") + text + "') is not supported.");
             ASSERT_TRUE(error.getURI());
             EXPECT_EQ(utf8(error.getURI()->toString()), text);
         }

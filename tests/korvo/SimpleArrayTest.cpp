@@ -1,6 +1,6 @@
+#include "korvo/SimpleArray.h"
 #include "ContainerTestObjects.h"
 #include "korvo/Geometry.h"
-#include "korvo/SimpleArray.h"
 
 #include <gtest/gtest.h>
 
@@ -126,10 +126,8 @@ TEST_F(SimpleArray, moveElementsCopiesOverlappingRunsOnce)
         int32_t capacity;
     };
     const Case cases[] = {
-        {0, 2, 4, {2, 3, 4, 5, 4, 5, 6, 7}, 10},
-        {2, 0, 4, {0, 1, 0, 1, 2, 3, 6, 7}, 10},
-        {1, 0, 7, {0, 0, 1, 2, 3, 4, 5, 6}, 10},
-        {3, 3, 2, {0, 1, 2, 3, 4, 5, 6, 7}, 10},
+        {0, 2, 4, {2, 3, 4, 5, 4, 5, 6, 7}, 10}, {2, 0, 4, {0, 1, 0, 1, 2, 3, 6, 7}, 10},
+        {1, 0, 7, {0, 0, 1, 2, 3, 4, 5, 6}, 10}, {3, 3, 2, {0, 1, 2, 3, 4, 5, 6, 7}, 10},
         {8, 0, 5, {0, 1, 2, 3, 4, 5, 6, 7}, 20},
     };
     for (const Case& c : cases) {

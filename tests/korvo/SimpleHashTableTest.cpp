@@ -1,5 +1,5 @@
-#include "LiveObjectCounter.h"
 #include "korvo/SimpleHashTable.h"
+#include "LiveObjectCounter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
+#include "korvo/Singleton.h"
 #include "korvo/ExitReleases.h"
 #include "korvo/GlobalLock.h"
 #include "korvo/Object.h"
-#include "korvo/Singleton.h"
 
+#include "support/EndsInTime.h"
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <future>
-#include "support/EndsInTime.h"
 
 #include <gtest/gtest.h>
 #include <latch>

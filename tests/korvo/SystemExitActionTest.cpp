@@ -1,5 +1,5 @@
-#include "korvo/Errors.h"
 #include "korvo/SystemExitAction.h"
+#include "korvo/Errors.h"
 #include "support/TestSystem.h"
 
 #include <gtest/gtest.h>

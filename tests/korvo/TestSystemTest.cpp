@@ -21,7 +21,8 @@ TEST(TestSystem, breaksTimesDownInUtc)
         {"sub-millisecond", 1500, {1900, 1, 1, 0, 0, 0, 1, 500, 1, 0, 0}},
         {"before the epoch", -1, {1899, 12, 31, 23, 59, 59, 999, 999, 0, 0, 0}},
         {"1970", 25567 * microsPerDay, {1970, 1, 1, 0, 0, 0, 0, 0, 4, 0, 0}},
-        {"leap day", 36583 * microsPerDay + ((12 * 60 + 34) * 60 + 56) * int64_t{1000000} + 789000,
+        {"leap day",
+         36583 * microsPerDay + ((12 * 60 + 34) * 60 + 56) * int64_t{1000000} + 789000,
          {2000, 2, 29, 12, 34, 56, 789, 0, 2, 0, 0}},
     };
     const P<testsupport::CTestSystem> system = adopt(new testsupport::CTestSystem);

@@ -1,7 +1,7 @@
-#include "korvo/Errors.h"
 #include "korvo/ThreadLocalStorage.h"
-#include "korvo/corewin32/NativeThreadLocalStorage.h"
 #include "LiveObjectCounter.h"
+#include "korvo/Errors.h"
+#include "korvo/corewin32/NativeThreadLocalStorage.h"
 
 #include <condition_variable>
 #include <functional>

@@ -46,14 +46,8 @@ inline std::vector<std::string> sortedNames(const korvo::IValueList& list)
 // Checks that every counted object is gone at the end.
 class ValueListFixture : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        korvotest::CCounted::alive = 0;
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(korvotest::CCounted::alive, 0) << "every value is released";
-    }
+    void SetUp() override { korvotest::CCounted::alive = 0; }
+    void TearDown() override { EXPECT_EQ(korvotest::CCounted::alive, 0) << "every value is released"; }
 };
 
 }

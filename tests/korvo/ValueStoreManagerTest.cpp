@@ -1,6 +1,6 @@
+#include "korvo/ValueStoreManager.h"
 #include "LiveObjectCounter.h"
 #include "korvo/Errors.h"
-#include "korvo/ValueStoreManager.h"
 #include "korvo/uri/UriTestSupport.h"
 #include "support/StringText.h"
 
@@ -51,7 +51,9 @@ public:
 // as its name followed by the access mode.
 class CTestStoreFactory : public CCounted, public IValueStoreFactory {
 public:
-    CTestStoreFactory(char name, const char* scheme, std::string& log) : m_name(name), m_scheme(scheme), m_log(log) {}
+    CTestStoreFactory(char name, const char* scheme, std::string& log) : m_name(name), m_scheme(scheme), m_log(log)
+    {
+    }
 
     P<IValueStore> openValueStore(const IURI* uri, int32_t accessMode) override
     {

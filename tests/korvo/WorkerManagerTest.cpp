@@ -1,6 +1,6 @@
+#include "korvo/WorkerManager.h"
 #include "LiveObjectCounter.h"
 #include "korvo/Errors.h"
-#include "korvo/WorkerManager.h"
 #include "support/TestSystem.h"
 
 #include <gtest/gtest.h>
@@ -280,12 +280,11 @@ TEST_F(WorkerManager, changesDuringAPass)
         const char* nextPass;
     };
     const Case cases[] = {
-        {"a worker removes itself", 'c', [this] { m_manager->removeWorker(m_workers[2].get()); },
-         "dc-cba", "dba"},
-        {"a worker removes one not yet called", 'c',
-         [this] { m_manager->removeWorker(m_workers[0].get()); }, "dc-ab", "dcb"},
-        {"a worker removes one already called", 'b',
-         [this] { m_manager->removeWorker(m_workers[3].get()); }, "dcb-da", "cba"},
+        {"a worker removes itself", 'c', [this] { m_manager->removeWorker(m_workers[2].get()); }, "dc-cba", "dba"},
+        {"a worker removes one not yet called", 'c', [this] { m_manager->removeWorker(m_workers[0].get()); },
+         "dc-ab", "dcb"},
+        {"a worker removes one already called", 'b', [this] { m_manager->removeWorker(m_workers[3].get()); },
+         "dcb-da", "cba"},
         {"the newest removes every other worker", 'd',
          [this] {
              for (int i = 0; i < 3; ++i)

@@ -9,12 +9,12 @@
 
 namespace testsupport {
 
-constexpr size_t exifTiffStart = 10;             // in the segment: marker, length, "Exif\0\0"
-constexpr size_t exifOrientationValue = 18;      // IFD0's orientation, a SHORT
-constexpr size_t exifSecondIfdPointer = 22;      // IFD0's next-IFD offset
-constexpr size_t exifSecondIfd = 26;             // IFD1's entry count
-constexpr size_t exifThumbnailOffsetValue = 48;  // IFD1's JPEGInterchangeFormat value
-constexpr size_t exifThumbnailLengthValue = 60;  // IFD1's JPEGInterchangeFormatLength value
+constexpr size_t exifTiffStart = 10; // in the segment: marker, length, "Exif\0\0"
+constexpr size_t exifOrientationValue = 18; // IFD0's orientation, a SHORT
+constexpr size_t exifSecondIfdPointer = 22; // IFD0's next-IFD offset
+constexpr size_t exifSecondIfd = 26; // IFD1's entry count
+constexpr size_t exifThumbnailOffsetValue = 48; // IFD1's JPEGInterchangeFormat value
+constexpr size_t exifThumbnailLengthValue = 60; // IFD1's JPEGInterchangeFormatLength value
 constexpr size_t exifThumbnailStart = 68;
 
 class CExifWriter {
@@ -90,7 +90,7 @@ inline std::string exifSegment(const std::string& tiff)
 {
     const size_t length = 2 + 6 + tiff.size();
     return std::string{'\xFF', '\xE1', static_cast<char>(length >> 8 & 0xFF), static_cast<char>(length & 0xFF)}
-           + std::string("Exif\0\0", 6) + tiff;
+    + std::string("Exif\0\0", 6) + tiff;
 }
 
 // The JPEG file with the segment right after its start-of-image marker.

@@ -21,8 +21,22 @@ inline std::vector<uint8_t> makeIconFile(const std::vector<IconFixtureImage>& im
     size_t offset = 6 + 16 * images.size();
     for (const auto& image : images) {
         const auto side = static_cast<uint8_t>(image.size == 256 ? 0 : image.size);
-        const uint8_t entry[16] = {side, side, 0, 0, 1, 0, static_cast<uint8_t>(image.bitCount), 0,
-                                   payload, 0, 0, 0, static_cast<uint8_t>(offset), static_cast<uint8_t>(offset >> 8), 0, 0};
+        const uint8_t entry[16] = {side,
+                                   side,
+                                   0,
+                                   0,
+                                   1,
+                                   0,
+                                   static_cast<uint8_t>(image.bitCount),
+                                   0,
+                                   payload,
+                                   0,
+                                   0,
+                                   0,
+                                   static_cast<uint8_t>(offset),
+                                   static_cast<uint8_t>(offset >> 8),
+                                   0,
+                                   0};
         file.insert(file.end(), entry, entry + 16);
         offset += payload;
     }

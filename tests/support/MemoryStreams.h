@@ -42,8 +42,8 @@ public:
     std::vector<uint8_t> bytes;
     int readers = 0;
     int writers = 0;
-    int refusingRead = 0;   // open streams that do not share reading
-    int refusingWrite = 0;  // open streams that do not share writing
+    int refusingRead = 0; // open streams that do not share reading
+    int refusingWrite = 0; // open streams that do not share writing
 };
 
 class CMemoryStream : public korvo::CObject,
@@ -317,7 +317,8 @@ public:
     {
         return tryOpen(uri, shareFlags, korvo::EOpenMode::openExisting, CMemoryStream::EAccess::read);
     }
-    korvo::P<korvo::IOutStream> tryOpenOutStream(korvo::IURI* uri, uint32_t shareFlags, korvo::EOpenMode mode) override
+    korvo::P<korvo::IOutStream> tryOpenOutStream(korvo::IURI* uri, uint32_t shareFlags,
+                                                 korvo::EOpenMode mode) override
     {
         return tryOpen(uri, shareFlags, mode, CMemoryStream::EAccess::write);
     }

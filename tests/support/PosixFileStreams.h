@@ -123,14 +123,18 @@ public:
     korvo::P<korvo::IInStream> tryOpenInStream(korvo::IURI*, uint32_t) override { return nullptr; }
     korvo::P<korvo::IInStream> openInStream(korvo::IURI* uri, uint32_t) override { notServed(uri); }
     korvo::P<korvo::IResetableInStream> tryOpenResetableInStream(korvo::IURI*, uint32_t) override { return nullptr; }
-    korvo::P<korvo::IResetableInStream> openResetableInStream(korvo::IURI* uri, uint32_t) override { notServed(uri); }
+    korvo::P<korvo::IResetableInStream> openResetableInStream(korvo::IURI* uri, uint32_t) override
+    {
+        notServed(uri);
+    }
     korvo::P<korvo::ISeekableInStream> tryOpenSeekableInStream(korvo::IURI*, uint32_t) override { return nullptr; }
     korvo::P<korvo::ISeekableInStream> openSeekableInStream(korvo::IURI* uri, uint32_t) override { notServed(uri); }
     korvo::P<korvo::IResetableOutStream> tryOpenResetableOutStream(korvo::IURI*, uint32_t, korvo::EOpenMode) override
     {
         return nullptr;
     }
-    korvo::P<korvo::IResetableOutStream> openResetableOutStream(korvo::IURI* uri, uint32_t, korvo::EOpenMode) override
+    korvo::P<korvo::IResetableOutStream> openResetableOutStream(korvo::IURI* uri, uint32_t,
+                                                                korvo::EOpenMode) override
     {
         notServed(uri);
     }
@@ -143,7 +147,10 @@ public:
         notServed(uri);
     }
     korvo::P<korvo::IIOStream> tryOpenIOStream(korvo::IURI*, uint32_t, korvo::EOpenMode) override { return nullptr; }
-    korvo::P<korvo::IIOStream> openIOStream(korvo::IURI* uri, uint32_t, korvo::EOpenMode) override { notServed(uri); }
+    korvo::P<korvo::IIOStream> openIOStream(korvo::IURI* uri, uint32_t, korvo::EOpenMode) override
+    {
+        notServed(uri);
+    }
     korvo::P<korvo::IResetableIOStream> tryOpenResetableIOStream(korvo::IURI*, uint32_t, korvo::EOpenMode) override
     {
         return nullptr;

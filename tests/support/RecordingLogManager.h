@@ -20,10 +20,22 @@ public:
     {
         entries.push_back(utf8(channel) + ": " + utf8(text));
     }
-    void debug(const korvo::String& channel, const korvo::String& text) override { log(levelDebug, channel, text, timeNow); }
-    void info(const korvo::String& channel, const korvo::String& text) override { log(levelInfo, channel, text, timeNow); }
-    void warning(const korvo::String& channel, const korvo::String& text) override { log(levelWarning, channel, text, timeNow); }
-    void error(const korvo::String& channel, const korvo::String& text) override { log(levelError, channel, text, timeNow); }
+    void debug(const korvo::String& channel, const korvo::String& text) override
+    {
+        log(levelDebug, channel, text, timeNow);
+    }
+    void info(const korvo::String& channel, const korvo::String& text) override
+    {
+        log(levelInfo, channel, text, timeNow);
+    }
+    void warning(const korvo::String& channel, const korvo::String& text) override
+    {
+        log(levelWarning, channel, text, timeNow);
+    }
+    void error(const korvo::String& channel, const korvo::String& text) override
+    {
+        log(levelError, channel, text, timeNow);
+    }
     void addLog(const korvo::String&, korvo::P<korvo::ILog>) override {}
     bool removeLog(const korvo::String&, korvo::ILog*) override { return false; }
 

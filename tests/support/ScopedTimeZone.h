@@ -71,6 +71,6 @@ inline bool zoneInstalled(const std::string& zone)
 
 }
 
-#define SKIP_WITHOUT_ZONE(zone)                                                                                        \
-    if (!testsupport::zoneInstalled(zone))                                                                             \
+#define SKIP_WITHOUT_ZONE(zone)                                                                                     \
+    if (!testsupport::zoneInstalled(zone))                                                                          \
     GTEST_SKIP() << "tzdata has no " << (zone)

@@ -73,8 +73,8 @@ public:
     {
         if (path.length() > 0 && path->charAt(0) == '/')
             return korvo::adopt<korvo::IURI>(new korvo::CURI("file", path, korvo::String::emptyUTF8(),
-                                                             korvo::String(), korvo::String(),
-                                                             korvo::String(), korvo::String()));
+                                                             korvo::String(), korvo::String(), korvo::String(),
+                                                             korvo::String()));
         return korvo::makeURI(path);
     }
 
@@ -109,8 +109,7 @@ public:
     {
         notImplemented("createTempFolder");
     }
-    korvo::P<korvo::IURI> createUniqueFolder(const korvo::IURI*, const korvo::String&,
-                                             const korvo::String&) override
+    korvo::P<korvo::IURI> createUniqueFolder(const korvo::IURI*, const korvo::String&, const korvo::String&) override
     {
         notImplemented("createUniqueFolder");
     }

@@ -69,7 +69,10 @@ public:
     }
 
 private:
-    void fail(const std::string& message) { m_errors.push_back("line " + std::to_string(m_lineNumber) + ": " + message); }
+    void fail(const std::string& message)
+    {
+        m_errors.push_back("line " + std::to_string(m_lineNumber) + ": " + message);
+    }
 
     void setHeaderField(std::string_view field, const std::u16string& text)
     {

@@ -30,7 +30,7 @@ struct UnicodeFallbackState {
     // Guards pool and poolCount.
     CRITICAL_SECTION lock;
     // Free pooled buffers, the last one handed out first.
-    std::array<void*, ufPoolCapacity> pool {};
+    std::array<void*, ufPoolCapacity> pool{};
     int32_t poolCount = 0;
 };
 
@@ -50,10 +50,8 @@ void* ufAcquireBuffer(size_t size);
 void ufReleaseBuffer(void* buffer);
 
 LSTATUS ufRegOpenKeyEx(HKEY key, LPCWSTR subKey, DWORD options, REGSAM access, PHKEY result);
-LSTATUS ufRegQueryValueEx(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD type, BYTE* data,
-                          LPDWORD dataSize);
-LSTATUS ufRegSetValueEx(HKEY key, LPCWSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
-                        DWORD dataSize);
+LSTATUS ufRegQueryValueEx(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD type, BYTE* data, LPDWORD dataSize);
+LSTATUS ufRegSetValueEx(HKEY key, LPCWSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD dataSize);
 LSTATUS ufRegDeleteValue(HKEY key, LPCWSTR valueName);
 
 // The bytes of a REG_SZ value, exactly as stored. A null sub-key means the

@@ -104,7 +104,8 @@ HGDIOBJ WINAPI GetStockObject(int index);
 // (else ERROR_INVALID_PARAMETER); the bits (rows of width × 4 bytes,
 // top-down for a negative biHeight, else bottom-up) stay where `bits`
 // points until the bitmap is deleted; `dc`, `section`, `offset` ignored.
-HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
+HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                                DWORD offset);
 // A 32-bit bitmap, black; sizes as for CreateDIBSection.
 HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height);
 // BITMAP for a bitmap (bmBits set for a DIB section), LOGPEN, LOGBRUSH, and

@@ -54,10 +54,9 @@ using LPPROCESS_INFORMATION = PROCESS_INFORMATION*;
 // ERROR_BAD_EXE_FORMAT. Both handles of the result are waitable and
 // signalled once the process has ended; the ids are the process id. The
 // process is reaped by the layer, so closing the handles leaves no zombie.
-BOOL WINAPI CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine,
-                           LPSECURITY_ATTRIBUTES processAttributes, LPSECURITY_ATTRIBUTES threadAttributes,
-                           BOOL inheritHandles, DWORD creationFlags, LPVOID environment,
-                           LPCWSTR currentDirectory, LPSTARTUPINFOW startupInfo,
+BOOL WINAPI CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
+                           LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
+                           LPVOID environment, LPCWSTR currentDirectory, LPSTARTUPINFOW startupInfo,
                            LPPROCESS_INFORMATION processInformation);
 // STILL_ACTIVE while the process runs; then its exit status, or 128 plus
 // the signal number when a signal ended it.

@@ -77,8 +77,7 @@ int WINAPI GetThreadPriority(HANDLE thread);
 DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 
 // Named events are not supported: the name must be null.
-HANDLE WINAPI CreateEventW(LPSECURITY_ATTRIBUTES eventAttributes, BOOL manualReset, BOOL initialState,
-                           LPCWSTR name);
+HANDLE WINAPI CreateEventW(LPSECURITY_ATTRIBUTES eventAttributes, BOOL manualReset, BOOL initialState, LPCWSTR name);
 BOOL WINAPI SetEvent(HANDLE event);
 
 // Only named mutexes, shared by the processes of one user: a lock file in the

@@ -106,9 +106,9 @@
 
 #define LOWORD(value) (static_cast<WORD>(static_cast<DWORD_PTR>(value) & 0xFFFFu))
 #define HIWORD(value) (static_cast<WORD>((static_cast<DWORD_PTR>(value) >> 16) & 0xFFFFu))
-#define MAKELPARAM(low, high) \
-    (static_cast<LPARAM>(static_cast<DWORD>((static_cast<DWORD>(static_cast<WORD>(low))) | \
-                                            (static_cast<DWORD>(static_cast<WORD>(high)) << 16))))
+#define MAKELPARAM(low, high)                                                                                       \
+    (static_cast<LPARAM>(static_cast<DWORD>((static_cast<DWORD>(static_cast<WORD>(low)))                            \
+                                            | (static_cast<DWORD>(static_cast<WORD>(high)) << 16))))
 #define MAKEWPARAM(low, high) (static_cast<WPARAM>(static_cast<DWORD>(MAKELPARAM(low, high))))
 #define MAKELRESULT(low, high) (static_cast<LRESULT>(static_cast<DWORD>(MAKELPARAM(low, high))))
 #define GET_X_LPARAM(lParam) (static_cast<int>(static_cast<int16_t>(LOWORD(lParam))))

@@ -48,7 +48,6 @@ P<IURI> resolveFolderName(const String& name, const IURI& folder)
     return resolveName(concatLatin1(name, "/"), folder);
 }
 
-
 // The folders in the folder, links to folders left out.
 std::vector<P<IURI>> subFoldersOf(const IURI& folder)
 {
@@ -88,9 +87,9 @@ std::vector<P<IURI>> movedRecords(const std::vector<P<IURI>>& records, const Str
     std::vector<P<IURI>> moved;
     for (const P<IURI>& record : records) {
         const String path = korvo::uriToNativePath(record.get(), false);
-        moved.push_back(path->regionMatches(oldPath, 0)
-                            ? system->nativePathToURI(concat(newPath, path.substring(oldPath.length(), path.length())))
-                            : record);
+        moved.push_back(path->regionMatches(oldPath, 0) ? system->nativePathToURI(
+                            concat(newPath, path.substring(oldPath.length(), path.length())))
+                                                        : record);
     }
     return moved;
 }

@@ -101,6 +101,6 @@ private:
 // old native folder path to the new one (both ending in "/"): records under
 // the old folder move along, the others stay.
 std::vector<korvo::P<korvo::IURI>> movedRecords(const std::vector<korvo::P<korvo::IURI>>& records,
-                                               const korvo::String& oldPath, const korvo::String& newPath);
+                                                const korvo::String& oldPath, const korvo::String& newPath);
 
 }

@@ -60,7 +60,9 @@ String decimal(uint64_t value)
 // ends.
 class CShownProgress {
 public:
-    CShownProgress(IDatabaseMoveProgress* progress, korvo::gui::IWindow* owner) : m_progress(progress), m_owner(owner)
+    CShownProgress(IDatabaseMoveProgress* progress, korvo::gui::IWindow* owner)
+        : m_progress(progress)
+        , m_owner(owner)
     {
         if (m_progress)
             m_progress->setVisible(true);

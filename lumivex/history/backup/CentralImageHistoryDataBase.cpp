@@ -1,6 +1,5 @@
 #include "lumivex/history/backup/CentralImageHistoryDataBase.h"
 
-
 namespace lvx {
 
 using korvo::IURI;

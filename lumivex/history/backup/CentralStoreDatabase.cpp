@@ -12,7 +12,8 @@ using korvo::String;
 
 CCentralStoreDatabase::CCentralStoreDatabase(const IURI& databaseFolder, const String& historyExtension,
                                              const String& logChannel, std::string operationPrefix)
-    : m_store(databaseFolder, historyExtension, logChannel), m_operationPrefix(std::move(operationPrefix))
+    : m_store(databaseFolder, historyExtension, logChannel)
+    , m_operationPrefix(std::move(operationPrefix))
 {
 }
 

@@ -78,8 +78,9 @@ CDatabaseLock::CDatabaseLock(const korvo::IURI& databaseFolder, const korvo::Str
         }
         if (!moved)
             return;
-        korvo::logInfo(logChannel, concat(korvo::String("The database has moved to "),
-                                          korvo::uriToNativePath(moved.get(), false)));
+        korvo::logInfo(
+            logChannel,
+            concat(korvo::String("The database has moved to "), korvo::uriToNativePath(moved.get(), false)));
         unlock();
         m_folder = moved;
     }

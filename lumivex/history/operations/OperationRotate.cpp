@@ -35,8 +35,8 @@ int32_t quarterTurnsOf(double angle)
 bool hasBitmapLayout(const korvo::gui::IRGBAPixelFormat& format)
 {
     return format.getBitsPerPixel() == 32 && format.getRedBits() == 8 && format.getRedShift() == 16
-           && format.getGreenBits() == 8 && format.getGreenShift() == 8 && format.getBlueBits() == 8
-           && format.getBlueShift() == 0 && format.getAlphaBits() == 8 && format.getAlphaShift() == 24;
+        && format.getGreenBits() == 8 && format.getGreenShift() == 8 && format.getBlueBits() == 8
+        && format.getBlueShift() == 0 && format.getAlphaBits() == 8 && format.getAlphaShift() == 24;
 }
 
 // The picture turned by a quarter-turn copy, with the pixels the picture

@@ -1,10 +1,10 @@
 #include "lumivex/image/formats/BitmapLoading.h"
 
+#include "korvo/gui/image/PictureLimits.h"
+#include "lumivex/image/FileBytes.h"
 #include "lumivex/image/formats/AssociatedAlpha.h"
 #include "lumivex/image/formats/BmpDecoding.h"
 #include "lumivex/image/formats/BmpFileHeader.h"
-#include "lumivex/image/FileBytes.h"
-#include "korvo/gui/image/PictureLimits.h"
 #include "lumivex/image/formats/PngChunks.h"
 #include "lumivex/image/formats/PngGreyTransparency.h"
 #include "lumivex/image/formats/TgaDecoding.h"

@@ -115,7 +115,7 @@ SPixelForm pixelFormOf(FIBITMAP* bitmap32)
         for (unsigned x = 0; x < width; ++x, pixel += 4) {
             form.transparent = form.transparent || pixel[FI_RGBA_ALPHA] != 0xFF;
             form.grey = form.grey && pixel[FI_RGBA_RED] == pixel[FI_RGBA_GREEN]
-                        && pixel[FI_RGBA_GREEN] == pixel[FI_RGBA_BLUE];
+                && pixel[FI_RGBA_GREEN] == pixel[FI_RGBA_BLUE];
         }
     }
     return form;

@@ -24,7 +24,6 @@ SPixelForm pixelFormOf(FIBITMAP* bitmap32);
 bool hasSixteenBitSamples(const std::string& path);
 
 // Saves the image in the format at the path; false when FreeImage cannot.
-bool saveInOwnForm(korvo::gui::IImage& image, FREE_IMAGE_FORMAT format, const std::string& path,
-                   bool sixteenBits);
+bool saveInOwnForm(korvo::gui::IImage& image, FREE_IMAGE_FORMAT format, const std::string& path, bool sixteenBits);
 
 }

@@ -12,8 +12,8 @@
 // leave the unused byte 0, which is not a picture of nothing.
 #pragma once
 
-#include "lumivex/image/formats/BmpFileHeader.h"
 #include "lumivex/image/FileBytes.h"
+#include "lumivex/image/formats/BmpFileHeader.h"
 #include "lumivex/image/formats/FreeImageBitmap.h"
 
 namespace lvx {

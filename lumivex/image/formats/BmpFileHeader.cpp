@@ -167,7 +167,8 @@ std::optional<SBmpHeader> parseBmpHeader(const uint8_t* bytes, size_t count, uin
     // used of indexed pixels (all the indexes reach when 0), or the
     // optional table of deeper pixels.
     if (header.pixelOffset == 0)
-        header.pixelOffset = afterHeaders + uint64_t{tableSize != 0 ? declared : coloursUsed} * header.colourEntryBytes;
+        header.pixelOffset =
+            afterHeaders + uint64_t{tableSize != 0 ? declared : coloursUsed} * header.colourEntryBytes;
     if (header.pixelOffset < afterHeaders)
         return std::nullopt;
     if (header.bitCount <= 8) {

@@ -1,15 +1,15 @@
 #include "lumivex/image/formats/FreeImageTools.h"
 
+#include "lumivex/image/FileBytes.h"
+#include "lumivex/image/FileReplacement.h"
+#include "lumivex/image/ReadOnlyMark.h"
+#include "lumivex/image/SaveError.h"
 #include "lumivex/image/formats/BitmapConversion.h"
 #include "lumivex/image/formats/BitmapLoading.h"
 #include "lumivex/image/formats/BitmapSaving.h"
-#include "lumivex/image/FileBytes.h"
-#include "lumivex/image/FileReplacement.h"
 #include "lumivex/image/formats/FreeImageStartup.h"
 #include "lumivex/image/formats/JpegCodec.h"
 #include "lumivex/image/formats/JpegThumbnail.h"
-#include "lumivex/image/ReadOnlyMark.h"
-#include "lumivex/image/SaveError.h"
 #include "lumivex/util/NativePath.h"
 
 #include "korvo/System.h"
@@ -61,7 +61,7 @@ bool CFreeImageTools::isAllowedFormat(int32_t format) const
 {
     const auto freeImageFormat = static_cast<FREE_IMAGE_FORMAT>(format);
     return format != FIF_UNKNOWN && (m_acceptReadOnlyFormats || FreeImage_FIFSupportsWriting(freeImageFormat))
-           && std::find(allowedFormats.begin(), allowedFormats.end(), freeImageFormat) != allowedFormats.end();
+        && std::find(allowedFormats.begin(), allowedFormats.end(), freeImageFormat) != allowedFormats.end();
 }
 
 int32_t CFreeImageTools::allowedFormatOf(const std::string& path, const korvo::IURI& file) const
@@ -134,8 +134,8 @@ void CFreeImageTools::saveImage(IImage& image, const korvo::IURI& file, int32_t 
         written = !bytes.isEmpty() && replacement.write(bytes.data(), bytes.size());
     } else {
         const bool sixteenBits = original && hasSixteenBitSamples(utf8PathOf(nativePathOf(*original)));
-        written = saveInOwnForm(image, static_cast<FREE_IMAGE_FORMAT>(format), replacement.temporaryPath(),
-                                sixteenBits);
+        written =
+            saveInOwnForm(image, static_cast<FREE_IMAGE_FORMAT>(format), replacement.temporaryPath(), sixteenBits);
     }
     if (!written || !replacement.commit())
         throwSaveError();

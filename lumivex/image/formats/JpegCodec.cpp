@@ -1,9 +1,9 @@
 #include "lumivex/image/formats/JpegCodec.h"
 
+#include "korvo/gui/image/PictureLimits.h"
+#include "lumivex/image/PictureImage.h"
 #include "lumivex/image/formats/JpegRows.h"
 #include "lumivex/image/formats/JpegScanData.h"
-#include "lumivex/image/PictureImage.h"
-#include "korvo/gui/image/PictureLimits.h"
 #include "lumivex/image/formats/ToolsLog.h"
 #include "lumivex/image/formats/TurboJpegHandle.h"
 

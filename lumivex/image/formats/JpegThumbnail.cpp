@@ -1,9 +1,9 @@
 #include "lumivex/image/formats/JpegThumbnail.h"
 
+#include "korvo/gui/image/PictureLimits.h"
 #include "lumivex/image/formats/ExifThumbnail.h"
 #include "lumivex/image/formats/JpegRows.h"
 #include "lumivex/image/formats/JpegScanData.h"
-#include "korvo/gui/image/PictureLimits.h"
 #include "lumivex/image/formats/ThumbnailResampling.h"
 #include "lumivex/image/formats/ToolsLog.h"
 #include "lumivex/image/formats/TurboJpegHandle.h"

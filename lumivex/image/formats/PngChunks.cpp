@@ -73,7 +73,8 @@ public:
             if (offset > m_file.size() || count > m_file.size() - offset)
                 return nullptr;
             m_windowStart = offset;
-            if (!m_file.read(offset, static_cast<size_t>(std::min<uint64_t>(chunkWindowBytes, m_file.size() - offset)),
+            if (!m_file.read(offset,
+                             static_cast<size_t>(std::min<uint64_t>(chunkWindowBytes, m_file.size() - offset)),
                              m_window)) {
                 m_window.clear();
                 return nullptr;

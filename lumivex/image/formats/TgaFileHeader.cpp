@@ -25,8 +25,8 @@ bool isTgaColourBits(uint8_t bits)
 // A map that 8-bit indexes reach: an entry below index 256.
 bool hasReachableColourMap(const STGAHeader& header)
 {
-    return header.colorMapType != 0 && header.colorMapLength >= 1
-        && header.colorMapFirstIndex < tgaReachableEntries && isTgaColourBits(header.colorMapEntryBits);
+    return header.colorMapType != 0 && header.colorMapLength >= 1 && header.colorMapFirstIndex < tgaReachableEntries
+        && isTgaColourBits(header.colorMapEntryBits);
 }
 
 }
@@ -60,8 +60,9 @@ bool STgaFileHeader::fileHoldsPixels() const
     if (pixelOffset() > fileSize)
         return false;
     const uint64_t pixelBytes = fileSize - pixelOffset();
-    const int64_t leastBytes = runLength ? korvo::gui::leastRunLengthBytes(header.pixelCount(), header.bytesPerPixel())
-                                         : header.pixelCount() * header.bytesPerPixel();
+    const int64_t leastBytes = runLength
+        ? korvo::gui::leastRunLengthBytes(header.pixelCount(), header.bytesPerPixel())
+        : header.pixelCount() * header.bytesPerPixel();
     return static_cast<uint64_t>(leastBytes) <= pixelBytes;
 }
 

@@ -1,7 +1,7 @@
 #include "lumivex/image/formats/TiffRgbaDecoding.h"
 
-#include "lumivex/image/formats/AssociatedAlpha.h"
 #include "lumivex/image/FileBytes.h"
+#include "lumivex/image/formats/AssociatedAlpha.h"
 #include "lumivex/image/formats/TiffMemoryReader.h"
 
 #include <algorithm>

@@ -28,7 +28,6 @@ String utf8Text(const char* text)
     return String::fromUTF8Count(reinterpret_cast<const uint8_t*>(text), static_cast<int32_t>(std::strlen(text)));
 }
 
-
 }
 
 void logCmykPicture(const String& path)

@@ -8,7 +8,8 @@
 namespace lvx {
 
 CCameraFileObjectCursor::CCameraFileObjectCursor(const korvo::IURI* cameraRoot)
-    : m_volumeID(parseCameraURI(cameraRoot).volumeID), m_subFolders(korvo::createConstArray())
+    : m_volumeID(parseCameraURI(cameraRoot).volumeID)
+    , m_subFolders(korvo::createConstArray())
 {
     const korvo::P<korvo::IURI> cameraFolder = getCameraFolderURI(m_volumeID);
     const korvo::P<korvo::IFileObjectCursor> entries =

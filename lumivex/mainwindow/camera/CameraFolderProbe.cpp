@@ -63,12 +63,14 @@ std::vector<std::string> findCameraFolders(korvo::IFileSystemVolume& volume,
 
 }
 
-CCameraFolderProbe::CCameraFolderProbe() : CCameraFolderProbe(&CCameraFolderProbe::listCameraFolders, defaultTimeLimit)
+CCameraFolderProbe::CCameraFolderProbe()
+    : CCameraFolderProbe(&CCameraFolderProbe::listCameraFolders, defaultTimeLimit)
 {
 }
 
 CCameraFolderProbe::CCameraFolderProbe(FolderLister lister, std::chrono::milliseconds timeLimit)
-    : m_lister(std::move(lister)), m_timeLimit(timeLimit)
+    : m_lister(std::move(lister))
+    , m_timeLimit(timeLimit)
 {
 }
 

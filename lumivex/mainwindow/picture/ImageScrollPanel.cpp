@@ -271,8 +271,8 @@ korvo::gui::IImage* CImageScrollPanel::CInnerWindow::scaledPart(korvo::CSize siz
                                                                 korvo::CPoint& origin)
 {
     const korvo::CSize full = m_image->getSize();
-    const bool shrunk = size.width > 0 && size.height > 0 && size.width <= full.width &&
-                        size.height <= full.height && (size.width < full.width || size.height < full.height);
+    const bool shrunk = size.width > 0 && size.height > 0 && size.width <= full.width && size.height <= full.height
+        && (size.width < full.width || size.height < full.height);
     if (!shrunk || int64_t{part.width} * part.height > largestScaledPixels) {
         m_scaledImage.forget();
         return nullptr;

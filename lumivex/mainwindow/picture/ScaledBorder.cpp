@@ -50,7 +50,8 @@ void CScaledBorder::paintPieces(korvo::gui::IDraw& draw, const korvo::CRect& des
             continue;
         }
         SStretchedPiece& stretched = stretchedPiece(image, piece.source);
-        draw.drawImage(at, &stretched.scaled.of(*stretched.piece, {piece.target.width, piece.target.height}), nullptr);
+        draw.drawImage(at, &stretched.scaled.of(*stretched.piece, {piece.target.width, piece.target.height}),
+                       nullptr);
     }
 }
 

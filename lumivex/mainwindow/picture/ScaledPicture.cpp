@@ -68,8 +68,8 @@ korvo::gui::IImage& CScaledPicture::partOf(korvo::gui::IImage& picture, korvo::C
 {
     if (m_scaled && m_picture.get() == &picture && m_size == size && m_part == part)
         return *m_scaled;
-    const korvo::P<korvo::gui::IImageScan> scan = korvo::gui::createScalingScan(
-        picture.mustCreateScan(scalingFormat().get(), nullptr, nullptr), size, part);
+    const korvo::P<korvo::gui::IImageScan> scan =
+        korvo::gui::createScalingScan(picture.mustCreateScan(scalingFormat().get(), nullptr, nullptr), size, part);
     // The kept image of the part's size is written again where nobody else
     // holds it: no new memory to fault in at every scroll or zoom step.
     if (m_scaled && m_scaled->getSize() == korvo::CSize{part.width, part.height} && heldOnlyOnce(*m_scaled))

@@ -188,8 +188,8 @@ void CPlacesListController::onRowSelectionChanged(korvo::IBase* sender)
         return;
     auto* change = korvo::mustCast<korvo::gui::ICellViewRowStateChange>(sender);
     const int32_t changed = change->getOldFlags() ^ change->getNewFlags();
-    if ((changed & korvo::gui::cellViewRowSelected) == 0 ||
-        (change->getNewFlags() & korvo::gui::cellViewRowSelected) == 0)
+    if ((changed & korvo::gui::cellViewRowSelected) == 0
+        || (change->getNewFlags() & korvo::gui::cellViewRowSelected) == 0)
         return;
     const P<korvo::IBase> object = change->getRow()->getRowObject();
     const P<korvo::IURI> place(korvo::mustCast<korvo::IURI>(object.get()));

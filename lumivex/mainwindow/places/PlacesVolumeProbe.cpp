@@ -26,7 +26,7 @@ SPlacesVolumeAnswer askVolume(korvo::IFileSystemManager& fileSystems, const korv
         // Only whether it answers: a drive without media throws here.
         static_cast<void>(volume->getFreeSpace());
         answer.outcome = getVolumeInfo(*volume, answer.info) ? SPlacesVolumeAnswer::EOutcome::suitable
-                                                              : SPlacesVolumeAnswer::EOutcome::notMounted;
+                                                             : SPlacesVolumeAnswer::EOutcome::notMounted;
     } catch (const korvo::CException& error) {
         answer.outcome = SPlacesVolumeAnswer::EOutcome::failed;
         answer.error = error.clone();

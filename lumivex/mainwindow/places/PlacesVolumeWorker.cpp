@@ -37,9 +37,8 @@ String quotedID(const char* before, const String& id, const char* after)
 
 }
 
-CPlacesVolumeWorker::CPlacesVolumeWorker(CPlacesListController* controller,
-                                         P<korvo::IFileSystemManager> fileSystems, P<korvo::ISystem> system,
-                                         CPlacesVolumeProbe probe)
+CPlacesVolumeWorker::CPlacesVolumeWorker(CPlacesListController* controller, P<korvo::IFileSystemManager> fileSystems,
+                                         P<korvo::ISystem> system, CPlacesVolumeProbe probe)
     : m_link(korvo::adopt(new CPlacesControllerLink(controller)))
     , m_fileSystems(std::move(fileSystems))
     , m_system(std::move(system))
@@ -197,8 +196,7 @@ void CPlacesVolumeWorker::removeCameraDrives(PlacesVolumeArray& volumes) const
 void CPlacesVolumeWorker::postVolumes(PlacesVolumeArray& volumes)
 {
     logVolumeInfo(String("Posting update action..."));
-    m_system->postAction(korvo::adopt<korvo::IAction>(
-        new CPlacesListController::CInitListAction(m_link, volumes)));
+    m_system->postAction(korvo::adopt<korvo::IAction>(new CPlacesListController::CInitListAction(m_link, volumes)));
     logVolumeInfo(String("Done. Going back to sleep."));
 }
 

@@ -84,7 +84,9 @@ int32_t compareVolumes(const SPlacesVolumeInfo& a, const SPlacesVolumeInfo& b)
 
 void sortVolumes(PlacesVolumeArray& volumes)
 {
-    const auto less = [](const SPlacesVolumeInfo& a, const SPlacesVolumeInfo& b) { return compareVolumes(a, b) < 0; };
+    const auto less = [](const SPlacesVolumeInfo& a, const SPlacesVolumeInfo& b) {
+        return compareVolumes(a, b) < 0;
+    };
     SPlacesVolumeInfo* first = volumes.m_pData;
     SPlacesVolumeInfo* last = first + volumes.m_nSize;
     std::make_heap(first, last, less);

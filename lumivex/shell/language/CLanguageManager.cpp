@@ -82,7 +82,8 @@ void CLanguageManager::loadStoredChoice()
 // The language an installation sets becomes the user's own at the first start.
 void CLanguageManager::moveInstallationLanguage()
 {
-    const korvo::String defaultLanguage = m_settings.getMachineString(korvo::String("defaultLangID"), korvo::String());
+    const korvo::String defaultLanguage =
+        m_settings.getMachineString(korvo::String("defaultLangID"), korvo::String());
     if (defaultLanguage.isNull() || m_settings.getUserString(korvo::String("langID"), korvo::String()).isNotNull())
         return;
     m_settings.setUserString(korvo::String("langID"), defaultLanguage);
@@ -103,7 +104,8 @@ void CLanguageManager::loadBestMatch()
     requested.add(m_fallbackLanguage);
 
     for (int32_t i = 0; i < requested.m_nSize; ++i) {
-        for (const SLangPackMatch& match : scanLangPackFolder(packExtension, requested.getAt(i), m_folderPath, packPrefix)) {
+        for (const SLangPackMatch& match :
+             scanLangPackFolder(packExtension, requested.getAt(i), m_folderPath, packPrefix)) {
             if (loadPack(*korvo::nativePathToURI(korvo::win32::stringOfWideText(match.fullPath))))
                 return;
         }
@@ -120,7 +122,8 @@ bool CLanguageManager::loadPack(const korvo::IURI& uri)
         m_loaded = false;
         return false;
     }
-    if (m_loadedPack->getApplicationId().isAbsent() || m_loadedPack->getApplicationId().view() != langPackApplicationId) {
+    if (m_loadedPack->getApplicationId().isAbsent()
+        || m_loadedPack->getApplicationId().view() != langPackApplicationId) {
         table.clear();
         m_loaded = false;
         return false;
@@ -207,7 +210,8 @@ void CLanguageManager::changeLanguage()
         return;
     korvo::gui::showMessageBox(
         m_chooser->getOwnerWindow(),
-        korvo::localize(korvo::String("lvx.CLanguageManager.LangChangeNextStart.Title"), korvo::String("Language Change")),
+        korvo::localize(korvo::String("lvx.CLanguageManager.LangChangeNextStart.Title"),
+                        korvo::String("Language Change")),
         korvo::localize(korvo::String("lvx.CLanguageManager.LangChangeNextStart"),
                         korvo::String("The new language will become active the next time the program is started.")),
         korvo::gui::messageBoxInformation, korvo::gui::messageBoxOk);

@@ -31,8 +31,8 @@ namespace lvx {
 // The 32-bit value of a four-letter chunk tag as the file holds it.
 constexpr uint32_t chunkTag(const char (&name)[5])
 {
-    return uint32_t{static_cast<uint8_t>(name[0])} | uint32_t{static_cast<uint8_t>(name[1])} << 8 |
-           uint32_t{static_cast<uint8_t>(name[2])} << 16 | uint32_t{static_cast<uint8_t>(name[3])} << 24;
+    return uint32_t{static_cast<uint8_t>(name[0])} | uint32_t{static_cast<uint8_t>(name[1])} << 8
+        | uint32_t{static_cast<uint8_t>(name[2])} << 16 | uint32_t{static_cast<uint8_t>(name[3])} << 24;
 }
 
 class CLangPackFile {

@@ -60,7 +60,8 @@ std::u16string joinNativePath(std::u16string_view folderPath, std::u16string_vie
 
 bool endsWithIgnoringCase(std::u16string_view text, std::u16string_view suffix)
 {
-    return text.size() >= suffix.size() && compareIgnoringCase(text.substr(text.size() - suffix.size()), suffix) == 0;
+    return text.size() >= suffix.size()
+        && compareIgnoringCase(text.substr(text.size() - suffix.size()), suffix) == 0;
 }
 
 void addLangPackListEntry(std::vector<SLangPackMatch>& list, SLangPackMatch entry)
@@ -70,7 +71,8 @@ void addLangPackListEntry(std::vector<SLangPackMatch>& list, SLangPackMatch entr
     list.insert(place, std::move(entry));
 }
 
-std::vector<SLangPackMatch> scanLangPackFolder(std::u16string_view extension, const langid::CLanguageID& requestedTag,
+std::vector<SLangPackMatch> scanLangPackFolder(std::u16string_view extension,
+                                               const langid::CLanguageID& requestedTag,
                                                std::u16string_view folderPath, std::u16string_view prefix,
                                                ELocalizedEntry kind)
 {

@@ -39,7 +39,8 @@ enum class ELocalizedEntry { file, folder };
 // The entries of the kind folder + "/" + prefix + the requested tag's first
 // part + "*" + extension whose tag agrees with the requested one in at least
 // one part, sorted (best first).
-std::vector<SLangPackMatch> scanLangPackFolder(std::u16string_view extension, const langid::CLanguageID& requestedTag,
+std::vector<SLangPackMatch> scanLangPackFolder(std::u16string_view extension,
+                                               const langid::CLanguageID& requestedTag,
                                                std::u16string_view folderPath, std::u16string_view prefix,
                                                ELocalizedEntry kind = ELocalizedEntry::file);
 

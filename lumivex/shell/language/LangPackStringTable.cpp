@@ -15,8 +15,7 @@ constexpr uint64_t smallestEntryBytes = 20;
 
 }
 
-CLangPackStringTable::CLangPackStringTable()
-    : m_buckets(initialBucketCount, nullptr)
+CLangPackStringTable::CLangPackStringTable() : m_buckets(initialBucketCount, nullptr)
 {
 }
 

@@ -31,7 +31,8 @@ korvo::String nativeNamesOf(const CLangDesc& pack)
 korvo::P<korvo::gui::IModalFrameWindow> buildFrame(korvo::gui::IGUIBuilder& builder, korvo::IURI* iconURI,
                                                    korvo::gui::IWindow* parent)
 {
-    korvo::P<korvo::gui::IModalFrameWindow> frame = buildDialogFrame(builder, iconURI, latin1("languageDialog"), parent);
+    korvo::P<korvo::gui::IModalFrameWindow> frame =
+        buildDialogFrame(builder, iconURI, latin1("languageDialog"), parent);
     frame->setResizable(false);
     return frame;
 }
@@ -110,7 +111,8 @@ void CLanguageDialog::addRow(const CLangDesc& pack)
 {
     const korvo::P<korvo::gui::ITableViewRow> row = m_list->createRow(3);
     const std::u16string language = langid::describeLanguage(pack.getLanguage());
-    row->setCellText(languageCell, korvo::String::fromWideCount(language.data(), static_cast<int32_t>(language.size())));
+    row->setCellText(languageCell,
+                     korvo::String::fromWideCount(language.data(), static_cast<int32_t>(language.size())));
     row->setCellText(nativeNameCell, nativeNamesOf(pack));
     row->setCellText(commentCell, pack.getComment());
     m_list->addRow(row.get());

@@ -13,8 +13,7 @@ bool startsWithPrivateUsePrefix(std::u16string_view text)
 
 }
 
-CLanguageID::CLanguageID()
-    : m_parts(1)
+CLanguageID::CLanguageID() : m_parts(1)
 {
 }
 

@@ -129,11 +129,20 @@ std::string escapeValue(const std::string& text)
     std::string escaped;
     for (const char c : text) {
         switch (c) {
-        case '\\': escaped += "\\\\"; break;
-        case '\n': escaped += "\\n"; break;
-        case '\t': escaped += "\\t"; break;
-        case '\r': escaped += "\\r"; break;
-        default: escaped += c;
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\t':
+            escaped += "\\t";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        default:
+            escaped += c;
         }
     }
     return escaped;
@@ -156,11 +165,17 @@ std::string mimePackage(const std::string& type, const std::string& extension)
             c = static_cast<char>(c - 'a' + 'A');
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-           "  <mime-type type=\"" + type + "\">\n"
-           "    <comment>" + upper + " picture</comment>\n"
-           "    <glob pattern=\"*." + extension + "\"/>\n"
-           "  </mime-type>\n"
-           "</mime-info>\n";
+           "  <mime-type type=\""
+        + type
+        + "\">\n"
+          "    <comment>"
+        + upper
+        + " picture</comment>\n"
+          "    <glob pattern=\"*."
+        + extension
+        + "\"/>\n"
+          "  </mime-type>\n"
+          "</mime-info>\n";
 }
 
 // The verb as the registry stores it: a stored text ends at its first U+0000,
@@ -184,7 +199,8 @@ bool isUtf8Continuation(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-std::string desktopEntry(const SFileTypeSetup& setup, const korvo::String& verb, const std::vector<std::string>& types)
+std::string desktopEntry(const SFileTypeSetup& setup, const korvo::String& verb,
+                         const std::vector<std::string>& types)
 {
     std::string mimeTypes;
     for (const std::string& type : types)
@@ -192,12 +208,19 @@ std::string desktopEntry(const SFileTypeSetup& setup, const korvo::String& verb,
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Version=1.0\n"
-           "Name=" + escapeValue(appName) + "\n"
-           "Comment=" + escapeValue(korvo::win32::utf8Of(verb)) + "\n"
-           "Exec=" + desktopExecArgument(setup.programPath) + " %f\n"
-           "NoDisplay=true\n"
-           "Terminal=false\n"
-           "MimeType=" + mimeTypes + "\n";
+           "Name="
+        + escapeValue(appName)
+        + "\n"
+          "Comment="
+        + escapeValue(korvo::win32::utf8Of(verb))
+        + "\n"
+          "Exec="
+        + desktopExecArgument(setup.programPath)
+        + " %f\n"
+          "NoDisplay=true\n"
+          "Terminal=false\n"
+          "MimeType="
+        + mimeTypes + "\n";
 }
 
 std::string applicationsFolder(const SDesktopFolders& folders)
@@ -247,8 +270,8 @@ SFileTypeSetup SFileTypeSetup::standard()
     for (int32_t i = 0; i < extensions->getSize(); ++i)
         setup.extensions.push_back(korvo::win32::utf8Of(
             korvo::String(dynamic_cast<korvo::IString*>(const_cast<korvo::IBase*>(extensions->getAt(i))))));
-    setup.verb = replaceAppName(
-        korvo::localize(korvo::String::fromLatin1("lvx.registryOpenWith"), korvo::String::fromLatin1("Open with %APPNAME%")));
+    setup.verb = replaceAppName(korvo::localize(korvo::String::fromLatin1("lvx.registryOpenWith"),
+                                                korvo::String::fromLatin1("Open with %APPNAME%")));
     setup.runTool = runDesktopTool;
     return setup;
 }

@@ -34,8 +34,7 @@ std::u16string nativeFolderOf(const korvo::IURI& folder)
 
 }
 
-COnlineServices::COnlineServices(SProductData product)
-    : m_product(std::move(product))
+COnlineServices::COnlineServices(SProductData product) : m_product(std::move(product))
 {
 }
 
@@ -47,9 +46,9 @@ COnlineServices::~COnlineServices()
 
 korvo::P<korvo::IURI> COnlineServices::makeLinkURI(const korvo::String& linkKey) const
 {
-    char* address = qinet_MakeLinkTargetURL(latin1Of(linkKey).c_str(), productIdentifier, latin1Of(m_product.version).c_str(),
-                                            latin1Of(m_product.edition).c_str(),
-                                            latin1Of(m_product.language).c_str(), 0);
+    char* address =
+        qinet_MakeLinkTargetURL(latin1Of(linkKey).c_str(), productIdentifier, latin1Of(m_product.version).c_str(),
+                                latin1Of(m_product.edition).c_str(), latin1Of(m_product.language).c_str(), 0);
     if (!address)
         return nullptr;
     const korvo::String text = korvo::String::fromLatin1(address);
@@ -105,8 +104,8 @@ bool COnlineServices::runUpdateCheck(uint32_t flag, const korvo::IURI& programFo
     qinet_UpdateManagerSetProductVersion(updates, korvo::win32::utf8Of(m_product.version).c_str());
     qinet_UpdateManagerSetProductEdition(updates, korvo::win32::utf8Of(m_product.edition).c_str());
     qinet_UpdateManagerSetProductLang(updates, korvo::win32::utf8Of(m_product.language).c_str());
-    const bool endProgram = qinet_UpdateManagerDoModalCheck(updates, parent, flag | updateCheckFlags) ==
-                            endProgramAfterUpdate;
+    const bool endProgram =
+        qinet_UpdateManagerDoModalCheck(updates, parent, flag | updateCheckFlags) == endProgramAfterUpdate;
     qinet_UpdateManagerDestroy(updates);
     return endProgram;
 }

@@ -5,13 +5,13 @@
 #include "korvo/StreamManager.h"
 #include "korvo/StringLocalizer.h"
 #include "korvo/System.h"
+#include "korvo/windows/WideText.h"
 #include "lumivex/shell/App.h"
 #include "lumivex/shell/AppName.h"
+#include "lumivex/shell/Latin1Text.h"
 #include "lumivex/shell/language/LanguageManager.h"
 #include "lumivex/shell/services/OnlineServices.h"
-#include "lumivex/shell/Latin1Text.h"
 #include "winapi/shell32.h"
-#include "korvo/windows/WideText.h"
 
 #include <cstdint>
 #include <limits>
@@ -49,20 +49,22 @@ std::vector<SReportValue> reportValues(IApp& app, std::string report)
     return {
         {"NAMEDESC", localized("lvx.CApp.ProblemReport.NameLabel", "Name:")},
         {"EMAILDESC", localized("lvx.CApp.ProblemReport.EMailAddressLabel", "E-Mail Address:")},
-        {"EMAILIMPORTANT", localized("lvx.CApp.ProblemReport.NeedEmailForAnswer",
-                                     "Please note that we can only answer your message if you provide your e-mail "
-                                     "address.")},
+        {"EMAILIMPORTANT",
+         localized("lvx.CApp.ProblemReport.NeedEmailForAnswer",
+                   "Please note that we can only answer your message if you provide your e-mail "
+                   "address.")},
         {"THOUGHTSDESC", localized("lvx.CApp.ProblemReport.MessageLabel", "Your Message:")},
         {"SYSTEMREPORTDESC", localized("lvx.CApp.ProblemReport.SystemReportLabel", "System Report:")},
         {"REPORTTITLE",
          korvo::win32::utf8Of(replaceAppName(
              korvo::localize(latin1("lvx.CApp.ProblemReport.Title"), latin1("Problem Report: %APPNAME%"))))},
-        {"TASKDESC", localized("lvx.CApp.ProblemReport.FillOutFields",
-                               "Please fill out all fields. Thank you for your work!")},
+        {"TASKDESC",
+         localized("lvx.CApp.ProblemReport.FillOutFields", "Please fill out all fields. Thank you for your work!")},
         {"SUBMITCONTROLTEXT", localized("lvx.CApp.ProblemReport.SubmitButton", "Submit")},
         {"ERRORTEXT", localized("lvx.CApp.ProblemReport.ResultError", "There was a problem sending your message!")},
-        {"SUCCESSTEXT", localized("lvx.CApp.ProblemReport.ResultSuccess",
-                                  "Thank you for your report. We will get back to you as soon as possible.")},
+        {"SUCCESSTEXT",
+         localized("lvx.CApp.ProblemReport.ResultSuccess",
+                   "Thank you for your report. We will get back to you as soon as possible.")},
         {"REPORT", std::move(report)},
         {"THOUGHTS", ""},
         {"PRODUCT", productIdentifier},
@@ -75,11 +77,13 @@ std::vector<SReportValue> reportValues(IApp& app, std::string report)
         {"FORMACTION", formAction},
         {"FORMENCTYPE", "application/x-www-form-urlencoded"},
         {"TYPENAME", localized("lvx.CApp.ProblemReport.EnterName", "Please enter your name.")},
-        {"TYPEEMAIL", localized("lvx.CApp.ProblemReport.EnterEMail",
-                                "Please enter an email address so we can contact you if necessary.")},
-        {"INVALIDEMAIL", localized("lvx.CApp.ProblemReport.InvalidEmail",
-                                   "The email address is not valid! Please enter a valid email address so we can "
-                                   "contact you if necessary.")},
+        {"TYPEEMAIL",
+         localized("lvx.CApp.ProblemReport.EnterEMail",
+                   "Please enter an email address so we can contact you if necessary.")},
+        {"INVALIDEMAIL",
+         localized("lvx.CApp.ProblemReport.InvalidEmail",
+                   "The email address is not valid! Please enter a valid email address so we can "
+                   "contact you if necessary.")},
         {"TYPEMESSAGE", localized("lvx.CApp.ProblemReport.EnterMessage", "Please enter a message.")},
     };
 }
@@ -91,8 +95,8 @@ void writeAndOpen(const korvo::P<korvo::IURI>& file, const std::string& form)
     out->flush();
     out->close();
     const std::u16string path = korvo::win32::wideTextOf(korvo::uriToNativePath(file.get(), false));
-    const auto opened = reinterpret_cast<uintptr_t>(
-        ShellExecuteW(nullptr, u"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    const auto opened =
+        reinterpret_cast<uintptr_t>(ShellExecuteW(nullptr, u"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (opened <= shellSuccess)
         throw korvo::CError(korvo::localize(latin1("lvx.CApp.ProblemReport.OpenFailed"),
                                             latin1("The problem report could not be opened in the web browser.")));
@@ -106,12 +110,23 @@ std::string escapeHtml(std::string_view text)
     escaped.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        case '\'': escaped += "&#39;"; break;
-        default: escaped += c;
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        case '\'':
+            escaped += "&#39;";
+            break;
+        default:
+            escaped += c;
         }
     }
     return escaped;
@@ -152,8 +167,8 @@ void sendProblemReport(IApp& app, korvo::IURI* logFile)
 {
     std::string form;
     try {
-        const korvo::P<korvo::IURI> file = korvo::createRelativeURI(
-            *korvo::makeURI(latin1("misc/problemreport.html")), *app.getProgramFolder());
+        const korvo::P<korvo::IURI> file =
+            korvo::createRelativeURI(*korvo::makeURI(latin1("misc/problemreport.html")), *app.getProgramFolder());
         form = readText(file.get(), korvo::shareRead);
     } catch (const korvo::CException& error) {
         app.reportError(error, latin1("read problemreport.html"), nullptr);

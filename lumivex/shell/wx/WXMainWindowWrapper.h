@@ -45,7 +45,6 @@ protected:
     void DoGetSize(int* width, int* height) const override;
 
 public:
-
     void visibilityChanged(korvo::gui::IWindow* window) override;
     void windowLinked(korvo::gui::IWindow* window) override;
     void windowUnlinked(korvo::gui::IWindow* window) override;

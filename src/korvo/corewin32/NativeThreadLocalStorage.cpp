@@ -10,7 +10,8 @@ CNativeThreadLocalStorage::CNativeThreadLocalStorage() : m_index(TlsAlloc())
     if (m_index == TLS_OUT_OF_INDEXES) {
         const DWORD error = GetLastError();
         if (error != 0)
-            throwWin32Error(error, String::fromLatin1Literal("Error allocating thread-local storage (%ERRORDESC%)."));
+            throwWin32Error(error,
+                            String::fromLatin1Literal("Error allocating thread-local storage (%ERRORDESC%)."));
         throw CError(String::fromLatin1Literal("Error allocating thread-local storage."), String());
     }
 }

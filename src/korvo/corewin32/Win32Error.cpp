@@ -20,8 +20,8 @@ struct SLocalFree {
 String getWin32ErrorText(DWORD code)
 {
     WCHAR* text = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code, 0,
-                                        reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code,
+                                        0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
     const std::unique_ptr<WCHAR, SLocalFree> buffer(text);
     if (length == 0 || !text)
         return String::emptyUTF8();

@@ -9,12 +9,15 @@
 
 namespace korvo::gui {
 
-CPackage::CPackage() : CPackageBase(String::fromLatin1Literal("korvo::gui")) {}
+CPackage::CPackage() : CPackageBase(String::fromLatin1Literal("korvo::gui"))
+{
+}
 
 void CPackage::onStart()
 {
     // Made whole before any is published, so a failed start publishes none.
-    const P<IImageScanConverterManager> converters = adopt<IImageScanConverterManager>(new CImageScanConverterManager);
+    const P<IImageScanConverterManager> converters =
+        adopt<IImageScanConverterManager>(new CImageScanConverterManager);
     converters->addFactory(adopt<IImageScanConverterFactory>(new CRGBAImageScanConverterFactory));
     const P<IImageManager> images = adopt<IImageManager>(new CImageManager);
     const P<IImageLoader> tgaLoader = adopt<IImageLoader>(new CTGAImageLoader);

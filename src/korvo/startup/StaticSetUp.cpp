@@ -1,7 +1,7 @@
 #include "korvo/StaticSetUp.h"
 
-#include "korvo/ErrorTextSlot.h"
 #include "korvo/CharTables.h"
+#include "korvo/ErrorTextSlot.h"
 #include "korvo/ExitReleases.h"
 #include "korvo/FileSystem.h"
 #include "korvo/GlobalLock.h"
@@ -15,15 +15,15 @@
 #include "korvo/System.h"
 #include "korvo/Timer.h"
 #include "korvo/ValueStoreManager.h"
-#include "korvo/gui/image/AnimationManager.h"
-#include "korvo/gui/window/FileDialog.h"
-#include "korvo/gui/window/FolderDialog.h"
 #include "korvo/gui/draw/FontFactory.h"
 #include "korvo/gui/draw/IconFactory.h"
+#include "korvo/gui/image/AnimationManager.h"
 #include "korvo/gui/image/ImageManager.h"
 #include "korvo/gui/image/ImageScanConverterManager.h"
-#include "korvo/gui/window/MessageBox.h"
 #include "korvo/gui/image/OpacityFactorTable.h"
+#include "korvo/gui/window/FileDialog.h"
+#include "korvo/gui/window/FolderDialog.h"
+#include "korvo/gui/window/MessageBox.h"
 #include "korvo/gui/window/WindowSystemTable.h"
 
 namespace korvo {

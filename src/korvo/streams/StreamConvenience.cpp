@@ -12,8 +12,8 @@ P<IStreamManager> streamManager()
 {
     P<IStreamManager> manager = IStreamManager::global;
     if (!manager)
-        throw CError(localize(String("korvo.StreamManager.NotAvailable"),
-                              String("The stream manager is not available.")));
+        throw CError(
+            localize(String("korvo.StreamManager.NotAvailable"), String("The stream manager is not available.")));
     return manager;
 }
 

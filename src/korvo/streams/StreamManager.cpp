@@ -16,8 +16,8 @@ CStreamManager::CStreamManager()
 CStreamManager::~CStreamManager() = default;
 
 template <class T, class... Args>
-P<T> CStreamManager::askFactories(const char* methodName, P<T> (IStreamFactory::*tryForm)(IURI*, Args...),
-                                  IURI* uri, std::type_identity_t<Args>... args)
+P<T> CStreamManager::askFactories(const char* methodName, P<T> (IStreamFactory::*tryForm)(IURI*, Args...), IURI* uri,
+                                  std::type_identity_t<Args>... args)
 {
     if (!uri)
         throw CInvalidArgError(String("null URI"), String(methodName));

@@ -87,13 +87,10 @@ int32_t CCPCharEncoding::getEncodedSize(uint32_t codePoint) const
     return size < 0 ? 0 : size;
 }
 
-
 int32_t CCPCharEncoding::terminatedByteLength(const uint8_t* data) const
 {
     return static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(data)));
 }
-
-
 
 int32_t CCPCharEncoding::decode(int32_t& codePoint, const uint8_t* data, int32_t byteLength, int32_t offset) const
 {
@@ -116,7 +113,6 @@ int32_t CCPCharEncoding::decode(int32_t& codePoint, const uint8_t* data, int32_t
     codePoint = wide;
     return offset + size;
 }
-
 
 bool CCPCharEncoding::canDecodeBackward() const
 {

@@ -28,8 +28,7 @@ CString::CString(const uint8_t* data, int32_t byteLength, int32_t length, bool t
     construct(data, byteLength, length, terminated, mode);
 }
 
-CString::CString(const char* latin1, int32_t byteLength, EMode mode)
-    : m_pEncoding(latin1Encoding())
+CString::CString(const char* latin1, int32_t byteLength, EMode mode) : m_pEncoding(latin1Encoding())
 {
     const bool terminated = byteLength == -1;
     if (byteLength == -1)
@@ -37,8 +36,7 @@ CString::CString(const char* latin1, int32_t byteLength, EMode mode)
     construct(reinterpret_cast<const uint8_t*>(latin1), byteLength, byteLength, terminated, mode);
 }
 
-CString::CString(const P<ICharEncoding>& encoding, const IString& source)
-    : m_pEncoding(encoding)
+CString::CString(const P<ICharEncoding>& encoding, const IString& source) : m_pEncoding(encoding)
 {
     int32_t byteTotal = 0;
     int32_t count = 0;
@@ -60,10 +58,7 @@ CString::CString(const P<ICharEncoding>& encoding, const IString& source)
     construct(buffer, byteTotal, count, true, MODE_ADOPT);
 }
 
-CString::CString(const CString& other)
-    : CObject(other)
-    , IString(other)
-    , m_pEncoding(other.m_pEncoding)
+CString::CString(const CString& other) : CObject(other), IString(other), m_pEncoding(other.m_pEncoding)
 {
     construct(other.m_pData, other.m_nByteLength, other.m_nLength, false, MODE_COPY);
 }

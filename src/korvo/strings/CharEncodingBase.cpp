@@ -9,9 +9,8 @@ enum class EDecodeDirection { forward, backward };
 // The one batch loop of decodeForward and decodeBackward. Forward, the start
 // stored for a character is where its search began (before any skipped
 // invalid bytes); backward, it is the start decodePrevious found.
-int32_t decodeBatch(const ICharEncoding& encoding, EDecodeDirection direction, int32_t* codePoints,
-                    int32_t maxCount, int32_t& count, const uint8_t* data, int32_t byteLength, int32_t offset,
-                    int32_t* startOffsets)
+int32_t decodeBatch(const ICharEncoding& encoding, EDecodeDirection direction, int32_t* codePoints, int32_t maxCount,
+                    int32_t& count, const uint8_t* data, int32_t byteLength, int32_t offset, int32_t* startOffsets)
 {
     count = 0;
     while (count < maxCount) {
@@ -59,9 +58,8 @@ int32_t CCharEncodingBase::decodeForward(int32_t* codePoints, int32_t maxCount, 
                        startOffsets);
 }
 
-int32_t CCharEncodingBase::decodeBackward(int32_t* codePoints, int32_t maxCount, int32_t& count,
-                                          const uint8_t* data, int32_t byteLength, int32_t offset,
-                                          int32_t* startOffsets) const
+int32_t CCharEncodingBase::decodeBackward(int32_t* codePoints, int32_t maxCount, int32_t& count, const uint8_t* data,
+                                          int32_t byteLength, int32_t offset, int32_t* startOffsets) const
 {
     return decodeBatch(*this, EDecodeDirection::backward, codePoints, maxCount, count, data, byteLength, offset,
                        startOffsets);

@@ -20,7 +20,8 @@ uint8_t* categoryPool = nullptr;
 uint16_t* deltaPool = nullptr;
 
 template <typename T>
-std::unique_ptr<T[]> unpackRun(const uint8_t* packed, size_t packedLength, size_t size) {
+std::unique_ptr<T[]> unpackRun(const uint8_t* packed, size_t packedLength, size_t size)
+{
     auto out = std::make_unique<T[]>(size + 1);
     size_t position = 0;
     size_t i = 0;
@@ -59,12 +60,13 @@ std::unique_ptr<T[]> unpackRun(const uint8_t* packed, size_t packedLength, size_
     return out;
 }
 
-bool namesPoolBlocks(const uint8_t* index, size_t length, size_t blockCount) {
+bool namesPoolBlocks(const uint8_t* index, size_t length, size_t blockCount)
+{
     return std::all_of(index, index + length, [blockCount](uint8_t block) { return block < blockCount; });
 }
 
-void pointIntoDeltaPool(const int16_t* (&table)[caseDeltaIndexLength], const uint8_t* index,
-                        const int16_t* deltas) {
+void pointIntoDeltaPool(const int16_t* (&table)[caseDeltaIndexLength], const uint8_t* index, const int16_t* deltas)
+{
     for (size_t i = 0; i < caseDeltaIndexLength; ++i) {
         table[i] = deltas + caseDeltaBlockSize * index[i];
     }
@@ -72,15 +74,18 @@ void pointIntoDeltaPool(const int16_t* (&table)[caseDeltaIndexLength], const uin
 
 }
 
-std::unique_ptr<uint8_t[]> unpackRunBytes(const uint8_t* packed, size_t packedLength, size_t size) {
+std::unique_ptr<uint8_t[]> unpackRunBytes(const uint8_t* packed, size_t packedLength, size_t size)
+{
     return unpackRun<uint8_t>(packed, packedLength, size);
 }
 
-std::unique_ptr<uint16_t[]> unpackRunWords(const uint8_t* packed, size_t packedLength, size_t count) {
+std::unique_ptr<uint16_t[]> unpackRunWords(const uint8_t* packed, size_t packedLength, size_t count)
+{
     return unpackRun<uint16_t>(packed, packedLength, count);
 }
 
-bool initCharTables(const SPackedCharTables& packed) {
+bool initCharTables(const SPackedCharTables& packed)
+{
     releaseCharTables();
 
     const size_t categoryPoolSize = packed.categoryBlockCount * charCategoryBlockSize;
@@ -130,7 +135,8 @@ bool initCharTables(const SPackedCharTables& packed) {
     return true;
 }
 
-void releaseCharTables() {
+void releaseCharTables()
+{
     charTableLimit = 0;
     std::fill(std::begin(lowerCaseDeltas), std::end(lowerCaseDeltas), nullptr);
     std::fill(std::begin(upperCaseDeltas), std::end(upperCaseDeltas), nullptr);

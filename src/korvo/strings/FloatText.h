@@ -11,13 +11,13 @@ namespace korvo {
 
 struct SFloatField {
     char conversion = 'g';
-    int32_t width = -1;     // -1: none
+    int32_t width = -1; // -1: none
     int32_t precision = -1; // -1: six
     bool leftAlign = false; // -
-    bool plusSign = false;  // +
+    bool plusSign = false; // +
     bool blankSign = false; // blank
     bool alternate = false; // #: always a decimal point; %g keeps its trailing zeros
-    bool zeroPad = false;   // 0: zeros between the sign and the digits
+    bool zeroPad = false; // 0: zeros between the sign and the digits
 };
 
 // The caller keeps width and precision to a sane size: the text is at least

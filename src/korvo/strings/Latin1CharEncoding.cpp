@@ -83,8 +83,7 @@ int32_t CLatin1CharEncoding::findPrevCharStart(const uint8_t*, int32_t, int32_t 
     return offset >= 1 ? offset - 1 : -1;
 }
 
-int32_t CLatin1CharEncoding::decodeEndingAt(int32_t& codePoint, const uint8_t* data, int32_t,
-                                            int32_t offset) const
+int32_t CLatin1CharEncoding::decodeEndingAt(int32_t& codePoint, const uint8_t* data, int32_t, int32_t offset) const
 {
     if (offset < 1)
         return -1;

@@ -22,12 +22,7 @@ class SCodePointReader {
 public:
     static constexpr int32_t invalid = -2;
 
-    explicit SCodePointReader(const String& text)
-        : m_text(*text)
-        , m_encoding(text->getEncoding())
-    {
-        next();
-    }
+    explicit SCodePointReader(const String& text) : m_text(*text), m_encoding(text->getEncoding()) { next(); }
 
     int32_t peek() const { return m_current; }
     void next()
@@ -172,8 +167,8 @@ double decimalValue(const std::string& integerDigits, const std::string& fractio
         number += '.' + fractionDigits;
     number += 'e' + std::to_string(exponent);
     double value = 0;
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), value,
-                                        std::chars_format::general);
+    const auto result =
+        std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::general);
     if (result.ec != std::errc::result_out_of_range)
         return value;
     // Out of range: decide by the place of the first significant digit.

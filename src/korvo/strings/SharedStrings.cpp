@@ -31,7 +31,8 @@ const P<IString>& nullWCharString()
 const P<IString>& nullUTF16String()
 {
     static TSingletonHolder<IString> holder;
-    return getSingleton(holder, [] { return adopt<IString>(new TNullString<unsigned char, CUTF16String>(emptyWide)); });
+    return getSingleton(holder,
+                        [] { return adopt<IString>(new TNullString<unsigned char, CUTF16String>(emptyWide)); });
 }
 
 const P<IString>& nullUTF32String()
@@ -52,15 +53,15 @@ const P<IString>& nullLatin1String()
 const P<IString>& nullCPString()
 {
     static TSingletonHolder<IString> holder;
-    return getSingleton(holder,
-                        [] { return adopt<IString>(new TNullString<unsigned char, CCPString>(emptyLatin1, -1, -1)); });
+    return getSingleton(
+        holder, [] { return adopt<IString>(new TNullString<unsigned char, CCPString>(emptyLatin1, -1, -1)); });
 }
 
 const P<IString>& staticEmptyUTF8String()
 {
     static TSingletonHolder<IString> holder;
-    return getSingleton(
-        holder, [] { return adopt<IString>(new CUTF8String(emptyBytes, -1, -1, CString::MODE_REFERENCE)); });
+    return getSingleton(holder,
+                        [] { return adopt<IString>(new CUTF8String(emptyBytes, -1, -1, CString::MODE_REFERENCE)); });
 }
 
 }

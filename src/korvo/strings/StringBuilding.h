@@ -76,8 +76,7 @@ inline P<IString> utf8CopyOf(const IString& string)
 // hands it to the string.
 class STextBuilder {
 public:
-    STextBuilder(const P<ICharEncoding>& encoding, int64_t byteLength)
-        : m_encoding(encoding)
+    STextBuilder(const P<ICharEncoding>& encoding, int64_t byteLength) : m_encoding(encoding)
     {
         const int32_t terminatorSize = encoding->getEncodedSize(0);
         // The string model counts bytes in 32 bits.

@@ -18,13 +18,11 @@ int32_t unitCountOf(const uint32_t* units, int32_t count)
 
 }
 
-CLatin1String::CLatin1String(const char* text, int32_t byteLength, EMode mode)
-    : CString(text, byteLength, mode)
+CLatin1String::CLatin1String(const char* text, int32_t byteLength, EMode mode) : CString(text, byteLength, mode)
 {
 }
 
-CLatin1String::CLatin1String(const IString& source)
-    : CString(latin1Encoding(), source)
+CLatin1String::CLatin1String(const IString& source) : CString(latin1Encoding(), source)
 {
 }
 
@@ -34,8 +32,7 @@ CCPString::CCPString(const char* text, int32_t byteLength, int32_t charCount)
 {
 }
 
-CCPString::CCPString(const IString& source)
-    : CString(codePageEncoding(), source)
+CCPString::CCPString(const IString& source) : CString(codePageEncoding(), source)
 {
 }
 
@@ -44,8 +41,7 @@ CUTF8String::CUTF8String(const uint8_t* bytes, int32_t byteLength, int32_t charC
 {
 }
 
-CUTF8String::CUTF8String(const IString& source)
-    : CString(utf8Encoding(), source)
+CUTF8String::CUTF8String(const IString& source) : CString(utf8Encoding(), source)
 {
 }
 
@@ -54,8 +50,7 @@ CUTF16String::CUTF16String(const char16_t* text)
 {
 }
 
-CUTF16String::CUTF16String(const IString& source)
-    : CString(utf16Encoding(), source)
+CUTF16String::CUTF16String(const IString& source) : CString(utf16Encoding(), source)
 {
 }
 
@@ -65,8 +60,7 @@ CUTF32String::CUTF32String(const uint32_t* units, int32_t count)
 {
 }
 
-CUTF32String::CUTF32String(const IString& source)
-    : CString(utf32Encoding(), source)
+CUTF32String::CUTF32String(const IString& source) : CString(utf32Encoding(), source)
 {
 }
 
@@ -75,8 +69,7 @@ CWCharString::CWCharString(const char16_t* text, int32_t byteLength, int32_t cha
 {
 }
 
-CWCharString::CWCharString(const IString& source)
-    : CString(utf16Encoding(), source)
+CWCharString::CWCharString(const IString& source) : CString(utf16Encoding(), source)
 {
 }
 

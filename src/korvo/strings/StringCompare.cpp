@@ -125,103 +125,103 @@ int32_t CString::compareTo(IBase* other)
     return typeid(*this).before(typeid(*other)) ? -1 : 1;
 }
 
-#define KORVO_COMPARE_FORMS(NAME, CASE)                                                                              \
-    int32_t CString::NAME##Wide(const char16_t* text, SStringPosition from, int32_t count) const                   \
-    {                                                                                                                \
-        checkPosition(from, #NAME);                                                                                  \
-        checkCount(count, #NAME);                                                                                    \
-        return compareText(*this, from, SText::of(text), count, CASE, EEnd::whole);                                  \
-    }                                                                                                                \
-    int32_t CString::NAME##Wide(const char16_t* text, int32_t fromIndex, int32_t count) const                      \
-    {                                                                                                                \
-        return NAME##Wide(text, positionOf(fromIndex), count);                                                       \
-    }                                                                                                                \
-    int32_t CString::NAME##Latin1(const char* text, SStringPosition from, int32_t count) const                     \
-    {                                                                                                                \
-        checkPosition(from, #NAME);                                                                                  \
-        checkCount(count, #NAME);                                                                                    \
-        return compareText(*this, from, SText::of(text), count, CASE, EEnd::whole);                                  \
-    }                                                                                                                \
-    int32_t CString::NAME##Latin1(const char* text, int32_t fromIndex, int32_t count) const                        \
-    {                                                                                                                \
-        return NAME##Latin1(text, positionOf(fromIndex), count);                                                     \
-    }                                                                                                                \
-    int32_t CString::NAME(const String& text, SStringPosition from, int32_t count) const                           \
-    {                                                                                                                \
-        checkPosition(from, #NAME);                                                                                  \
-        checkCount(count, #NAME);                                                                                    \
-        return compareText(*this, from, SText::of(text), count, CASE, EEnd::whole);                                  \
-    }                                                                                                                \
-    int32_t CString::NAME(const String& text, int32_t fromIndex, int32_t count) const                              \
-    {                                                                                                                \
-        return NAME(text, positionOf(fromIndex), count);                                                             \
+#define KORVO_COMPARE_FORMS(NAME, CASE)                                                                             \
+    int32_t CString::NAME##Wide(const char16_t* text, SStringPosition from, int32_t count) const                    \
+    {                                                                                                               \
+        checkPosition(from, #NAME);                                                                                 \
+        checkCount(count, #NAME);                                                                                   \
+        return compareText(*this, from, SText::of(text), count, CASE, EEnd::whole);                                 \
+    }                                                                                                               \
+    int32_t CString::NAME##Wide(const char16_t* text, int32_t fromIndex, int32_t count) const                       \
+    {                                                                                                               \
+        return NAME##Wide(text, positionOf(fromIndex), count);                                                      \
+    }                                                                                                               \
+    int32_t CString::NAME##Latin1(const char* text, SStringPosition from, int32_t count) const                      \
+    {                                                                                                               \
+        checkPosition(from, #NAME);                                                                                 \
+        checkCount(count, #NAME);                                                                                   \
+        return compareText(*this, from, SText::of(text), count, CASE, EEnd::whole);                                 \
+    }                                                                                                               \
+    int32_t CString::NAME##Latin1(const char* text, int32_t fromIndex, int32_t count) const                         \
+    {                                                                                                               \
+        return NAME##Latin1(text, positionOf(fromIndex), count);                                                    \
+    }                                                                                                               \
+    int32_t CString::NAME(const String& text, SStringPosition from, int32_t count) const                            \
+    {                                                                                                               \
+        checkPosition(from, #NAME);                                                                                 \
+        checkCount(count, #NAME);                                                                                   \
+        return compareText(*this, from, SText::of(text), count, CASE, EEnd::whole);                                 \
+    }                                                                                                               \
+    int32_t CString::NAME(const String& text, int32_t fromIndex, int32_t count) const                               \
+    {                                                                                                               \
+        return NAME(text, positionOf(fromIndex), count);                                                            \
     }
 
 KORVO_COMPARE_FORMS(compare, ECase::exact)
 KORVO_COMPARE_FORMS(compareIgnoreCase, ECase::ignore)
 
-#define KORVO_EQUALS_FORMS(NAME, CASE)                                                                               \
-    bool CString::NAME##Wide(const char16_t* text, SStringPosition from, int32_t count) const                      \
-    {                                                                                                                \
-        checkPosition(from, #NAME);                                                                                  \
-        checkCount(count, #NAME);                                                                                    \
-        return equalsText(*this, from, SText::of(text), count, CASE);                                                \
-    }                                                                                                                \
-    bool CString::NAME##Wide(const char16_t* text, int32_t fromIndex, int32_t count) const                         \
-    {                                                                                                                \
-        return NAME##Wide(text, positionOf(fromIndex), count);                                                       \
-    }                                                                                                                \
-    bool CString::NAME##Latin1(const char* text, SStringPosition from, int32_t count) const                        \
-    {                                                                                                                \
-        checkPosition(from, #NAME);                                                                                  \
-        checkCount(count, #NAME);                                                                                    \
-        return equalsText(*this, from, SText::of(text), count, CASE);                                                \
-    }                                                                                                                \
-    bool CString::NAME##Latin1(const char* text, int32_t fromIndex, int32_t count) const                           \
-    {                                                                                                                \
-        return NAME##Latin1(text, positionOf(fromIndex), count);                                                     \
-    }                                                                                                                \
-    bool CString::NAME(const String& text, SStringPosition from, int32_t count) const                              \
-    {                                                                                                                \
-        checkPosition(from, #NAME);                                                                                  \
-        checkCount(count, #NAME);                                                                                    \
-        return equalsText(*this, from, SText::of(text), count, CASE);                                                \
-    }                                                                                                                \
-    bool CString::NAME(const String& text, int32_t fromIndex, int32_t count) const                                 \
-    {                                                                                                                \
-        return NAME(text, positionOf(fromIndex), count);                                                             \
+#define KORVO_EQUALS_FORMS(NAME, CASE)                                                                              \
+    bool CString::NAME##Wide(const char16_t* text, SStringPosition from, int32_t count) const                       \
+    {                                                                                                               \
+        checkPosition(from, #NAME);                                                                                 \
+        checkCount(count, #NAME);                                                                                   \
+        return equalsText(*this, from, SText::of(text), count, CASE);                                               \
+    }                                                                                                               \
+    bool CString::NAME##Wide(const char16_t* text, int32_t fromIndex, int32_t count) const                          \
+    {                                                                                                               \
+        return NAME##Wide(text, positionOf(fromIndex), count);                                                      \
+    }                                                                                                               \
+    bool CString::NAME##Latin1(const char* text, SStringPosition from, int32_t count) const                         \
+    {                                                                                                               \
+        checkPosition(from, #NAME);                                                                                 \
+        checkCount(count, #NAME);                                                                                   \
+        return equalsText(*this, from, SText::of(text), count, CASE);                                               \
+    }                                                                                                               \
+    bool CString::NAME##Latin1(const char* text, int32_t fromIndex, int32_t count) const                            \
+    {                                                                                                               \
+        return NAME##Latin1(text, positionOf(fromIndex), count);                                                    \
+    }                                                                                                               \
+    bool CString::NAME(const String& text, SStringPosition from, int32_t count) const                               \
+    {                                                                                                               \
+        checkPosition(from, #NAME);                                                                                 \
+        checkCount(count, #NAME);                                                                                   \
+        return equalsText(*this, from, SText::of(text), count, CASE);                                               \
+    }                                                                                                               \
+    bool CString::NAME(const String& text, int32_t fromIndex, int32_t count) const                                  \
+    {                                                                                                               \
+        return NAME(text, positionOf(fromIndex), count);                                                            \
     }
 
 KORVO_EQUALS_FORMS(equals, ECase::exact)
 KORVO_EQUALS_FORMS(equalsIgnoreCase, ECase::ignore)
 
-#define KORVO_REGION_FORMS(NAME, CASE)                                                                               \
+#define KORVO_REGION_FORMS(NAME, CASE)                                                                              \
     bool CString::NAME##Wide(const char16_t* text, SStringPosition at) const                                        \
-    {                                                                                                                \
-        checkPosition(at, #NAME);                                                                                    \
+    {                                                                                                               \
+        checkPosition(at, #NAME);                                                                                   \
         return compareText(*this, at, SText::of(text), -1, CASE, EEnd::prefix) == 0;                                \
-    }                                                                                                                \
+    }                                                                                                               \
     bool CString::NAME##Wide(const char16_t* text, int32_t atIndex) const                                           \
-    {                                                                                                                \
-        return NAME##Wide(text, positionOf(atIndex));                                                                \
-    }                                                                                                                \
+    {                                                                                                               \
+        return NAME##Wide(text, positionOf(atIndex));                                                               \
+    }                                                                                                               \
     bool CString::NAME##Latin1(const char* text, SStringPosition at) const                                          \
-    {                                                                                                                \
-        checkPosition(at, #NAME);                                                                                    \
+    {                                                                                                               \
+        checkPosition(at, #NAME);                                                                                   \
         return compareText(*this, at, SText::of(text), -1, CASE, EEnd::prefix) == 0;                                \
-    }                                                                                                                \
+    }                                                                                                               \
     bool CString::NAME##Latin1(const char* text, int32_t atIndex) const                                             \
-    {                                                                                                                \
-        return NAME##Latin1(text, positionOf(atIndex));                                                              \
-    }                                                                                                                \
+    {                                                                                                               \
+        return NAME##Latin1(text, positionOf(atIndex));                                                             \
+    }                                                                                                               \
     bool CString::NAME(const String& text, SStringPosition at) const                                                \
-    {                                                                                                                \
-        checkPosition(at, #NAME);                                                                                    \
+    {                                                                                                               \
+        checkPosition(at, #NAME);                                                                                   \
         return compareText(*this, at, SText::of(text), -1, CASE, EEnd::prefix) == 0;                                \
-    }                                                                                                                \
+    }                                                                                                               \
     bool CString::NAME(const String& text, int32_t atIndex) const                                                   \
-    {                                                                                                                \
-        return NAME(text, positionOf(atIndex));                                                                      \
+    {                                                                                                               \
+        return NAME(text, positionOf(atIndex));                                                                     \
     }
 
 KORVO_REGION_FORMS(regionMatches, ECase::exact)

@@ -75,37 +75,37 @@ int32_t CString::countCharIgnoreCase(int32_t codePoint) const
     return countCodePoint(*this, codePoint, ECase::ignore);
 }
 
-#define KORVO_COUNT_TEXT_FORMS(NAME, CASE)                                                                           \
-    int32_t CString::NAME##Wide(const char16_t* text) const                                                          \
-    {                                                                                                                \
-        return countText(*this, SText::of(text), CASE, #NAME "Wide");                                                \
-    }                                                                                                                \
-    int32_t CString::NAME##Latin1(const char* text) const                                                            \
-    {                                                                                                                \
-        return countText(*this, SText::of(text), CASE, #NAME "Latin1");                                              \
-    }                                                                                                                \
-    int32_t CString::NAME(const String& text) const                                                                  \
-    {                                                                                                                \
-        return countText(*this, SText::of(text), CASE, #NAME);                                                       \
+#define KORVO_COUNT_TEXT_FORMS(NAME, CASE)                                                                          \
+    int32_t CString::NAME##Wide(const char16_t* text) const                                                         \
+    {                                                                                                               \
+        return countText(*this, SText::of(text), CASE, #NAME "Wide");                                               \
+    }                                                                                                               \
+    int32_t CString::NAME##Latin1(const char* text) const                                                           \
+    {                                                                                                               \
+        return countText(*this, SText::of(text), CASE, #NAME "Latin1");                                             \
+    }                                                                                                               \
+    int32_t CString::NAME(const String& text) const                                                                 \
+    {                                                                                                               \
+        return countText(*this, SText::of(text), CASE, #NAME);                                                      \
     }
 
 KORVO_COUNT_TEXT_FORMS(countOccurrences, ECase::exact)
 KORVO_COUNT_TEXT_FORMS(countOccurrencesIgnoreCase, ECase::ignore)
 
-#define KORVO_COUNT_ITEMS_FORM(NAME, ITEMS, COUNT, CASE)                                                             \
-    int32_t CString::NAME(const ITEMS& items) const                                                                  \
-    {                                                                                                                \
-        return COUNT(*this, items, CASE, #NAME);                                                                     \
+#define KORVO_COUNT_ITEMS_FORM(NAME, ITEMS, COUNT, CASE)                                                            \
+    int32_t CString::NAME(const ITEMS& items) const                                                                 \
+    {                                                                                                               \
+        return COUNT(*this, items, CASE, #NAME);                                                                    \
     }
 
-#define KORVO_COUNT_LIST_FORMS(NAME, CASE)                                                                           \
-    KORVO_COUNT_ITEMS_FORM(NAME, TTextList<const char16_t*>, countAnyTextOf, CASE)                                   \
-    KORVO_COUNT_ITEMS_FORM(NAME, TTextList<const char*>, countAnyTextOf, CASE)                                       \
+#define KORVO_COUNT_LIST_FORMS(NAME, CASE)                                                                          \
+    KORVO_COUNT_ITEMS_FORM(NAME, TTextList<const char16_t*>, countAnyTextOf, CASE)                                  \
+    KORVO_COUNT_ITEMS_FORM(NAME, TTextList<const char*>, countAnyTextOf, CASE)                                      \
     KORVO_COUNT_ITEMS_FORM(NAME, TTextList<String>, countAnyTextOf, CASE)
 
-#define KORVO_COUNT_SET_FORMS(NAME, CASE)                                                                            \
-    KORVO_COUNT_ITEMS_FORM(NAME, TCharSet<char16_t>, countAnyCharOf, CASE)                                           \
-    KORVO_COUNT_ITEMS_FORM(NAME, TCharSet<char>, countAnyCharOf, CASE)                                               \
+#define KORVO_COUNT_SET_FORMS(NAME, CASE)                                                                           \
+    KORVO_COUNT_ITEMS_FORM(NAME, TCharSet<char16_t>, countAnyCharOf, CASE)                                          \
+    KORVO_COUNT_ITEMS_FORM(NAME, TCharSet<char>, countAnyCharOf, CASE)                                              \
     KORVO_COUNT_ITEMS_FORM(NAME, TCharSet<uint32_t>, countAnyCharOf, CASE)
 
 KORVO_COUNT_LIST_FORMS(countAnyText, ECase::exact)

@@ -25,8 +25,7 @@ std::u32string widen(const std::string& text)
 
 }
 
-CStringFormat::CStringFormat(const String& format)
-    : m_format(codePointsOf(format))
+CStringFormat::CStringFormat(const String& format) : m_format(codePointsOf(format))
 {
     scan("CStringFormat::CStringFormat");
 }

@@ -126,51 +126,51 @@ P<IString> replaceListTexts(const IString& string, const TTextList<T>& list, con
 
 }
 
-#define KORVO_REPLACE_FORMS(NAME, CHAR_NAME, CASE)                                                                   \
+#define KORVO_REPLACE_FORMS(NAME, CHAR_NAME, CASE)                                                                  \
     P<IString> CString::NAME##Wide(const char16_t* from, const char16_t* to) const                                  \
-    {                                                                                                                \
+    {                                                                                                               \
         return replaceText(*this, SText::of(from), SText::of(to), CASE, #NAME "Wide");                              \
-    }                                                                                                                \
+    }                                                                                                               \
     P<IString> CString::NAME##Latin1(const char* from, const char* to) const                                        \
-    {                                                                                                                \
+    {                                                                                                               \
         return replaceText(*this, SText::of(from), SText::of(to), CASE, #NAME "Latin1");                            \
-    }                                                                                                                \
+    }                                                                                                               \
     P<IString> CString::NAME(const String& from, const String& to) const                                            \
-    {                                                                                                                \
+    {                                                                                                               \
         return replaceText(*this, SText::of(from), SText::of(to), CASE, #NAME);                                     \
-    }                                                                                                                \
+    }                                                                                                               \
     P<IString> CString::CHAR_NAME(int32_t from, int32_t to) const                                                   \
-    {                                                                                                                \
+    {                                                                                                               \
         return replaceHits(*this, SCodePointHits{from, CASE}, SCodePointText{static_cast<uint32_t>(to)}.text());    \
     }
 
-#define KORVO_REPLACE_LIST_FORMS(NAME, CASE)                                                                         \
+#define KORVO_REPLACE_LIST_FORMS(NAME, CASE)                                                                        \
     P<IString> CString::NAME(const TTextList<const char16_t*>& list, const char16_t* to) const                      \
-    {                                                                                                                \
-        return replaceListTexts(*this, list, SText::of(to), CASE, #NAME);                                            \
-    }                                                                                                                \
+    {                                                                                                               \
+        return replaceListTexts(*this, list, SText::of(to), CASE, #NAME);                                           \
+    }                                                                                                               \
     P<IString> CString::NAME(const TTextList<const char*>& list, const char* to) const                              \
-    {                                                                                                                \
-        return replaceListTexts(*this, list, SText::of(to), CASE, #NAME);                                            \
-    }                                                                                                                \
+    {                                                                                                               \
+        return replaceListTexts(*this, list, SText::of(to), CASE, #NAME);                                           \
+    }                                                                                                               \
     P<IString> CString::NAME(const TTextList<String>& list, const String& to) const                                 \
-    {                                                                                                                \
-        return replaceListTexts(*this, list, SText::of(to), CASE, #NAME);                                            \
+    {                                                                                                               \
+        return replaceListTexts(*this, list, SText::of(to), CASE, #NAME);                                           \
     }
 
-#define KORVO_REPLACE_SET_FORM(NAME, SET, CASE)                                                                      \
+#define KORVO_REPLACE_SET_FORM(NAME, SET, CASE)                                                                     \
     P<IString> CString::NAME(const SET& set, const String& to) const                                                \
-    {                                                                                                                \
-        return replaceHits(*this, SCharSetHits{set, CASE}, SText::of(to));                                           \
-    }                                                                                                                \
+    {                                                                                                               \
+        return replaceHits(*this, SCharSetHits{set, CASE}, SText::of(to));                                          \
+    }                                                                                                               \
     P<IString> CString::NAME(const SET& set, int32_t to) const                                                      \
-    {                                                                                                                \
+    {                                                                                                               \
         return replaceHits(*this, SCharSetHits{set, CASE}, SCodePointText{static_cast<uint32_t>(to)}.text());       \
     }
 
-#define KORVO_REPLACE_SET_FORMS(NAME, CASE)                                                                          \
-    KORVO_REPLACE_SET_FORM(NAME, TCharSet<char16_t>, CASE)                                                           \
-    KORVO_REPLACE_SET_FORM(NAME, TCharSet<char>, CASE)                                                               \
+#define KORVO_REPLACE_SET_FORMS(NAME, CASE)                                                                         \
+    KORVO_REPLACE_SET_FORM(NAME, TCharSet<char16_t>, CASE)                                                          \
+    KORVO_REPLACE_SET_FORM(NAME, TCharSet<char>, CASE)                                                              \
     KORVO_REPLACE_SET_FORM(NAME, TCharSet<uint32_t>, CASE)
 
 KORVO_REPLACE_FORMS(replace, replaceChar, ECase::exact)

@@ -54,8 +54,8 @@ SStringPosition findText(const IString& string, SText needle, SStringPosition fr
 }
 
 template <class T>
-SStringPosition findAnyCharOf(const IString& string, const TCharSet<T>& set, SStringPosition from,
-                              ECase letterCase, int32_t* which)
+SStringPosition findAnyCharOf(const IString& string, const TCharSet<T>& set, SStringPosition from, ECase letterCase,
+                              int32_t* which)
 {
     if (which)
         *which = -1;
@@ -214,16 +214,16 @@ SStringPosition findLastAnyTextOf(const IString& string, const TTextList<T>& lis
 
 // A forward search from END finds nothing and a backward one searches the
 // whole string, so END passes the place check.
-#define KORVO_CHAR_FORMS(NAME, INDEX_NAME, SEARCH, CASE)                                                             \
-    SStringPosition CString::NAME(int32_t codePoint, SStringPosition from) const                                     \
-    {                                                                                                                \
-        if (!from.isEnd())                                                                                           \
-            checkPosition(from, #NAME);                                                                              \
-        return SEARCH(*this, codePoint, from, CASE);                                                                 \
-    }                                                                                                                \
-    SStringPosition CString::INDEX_NAME(int32_t codePoint, int32_t fromIndex) const                                  \
-    {                                                                                                                \
-        return NAME(codePoint, positionOf(fromIndex));                                                               \
+#define KORVO_CHAR_FORMS(NAME, INDEX_NAME, SEARCH, CASE)                                                            \
+    SStringPosition CString::NAME(int32_t codePoint, SStringPosition from) const                                    \
+    {                                                                                                               \
+        if (!from.isEnd())                                                                                          \
+            checkPosition(from, #NAME);                                                                             \
+        return SEARCH(*this, codePoint, from, CASE);                                                                \
+    }                                                                                                               \
+    SStringPosition CString::INDEX_NAME(int32_t codePoint, int32_t fromIndex) const                                 \
+    {                                                                                                               \
+        return NAME(codePoint, positionOf(fromIndex));                                                              \
     }
 
 KORVO_CHAR_FORMS(findCharFromPosition, findChar, findCodePoint, ECase::exact)
@@ -231,36 +231,36 @@ KORVO_CHAR_FORMS(findCharIgnoreCase, findCharIgnoreCase, findCodePoint, ECase::i
 KORVO_CHAR_FORMS(findLastChar, findLastChar, findLastCodePoint, ECase::exact)
 KORVO_CHAR_FORMS(findLastCharIgnoreCase, findLastCharIgnoreCase, findLastCodePoint, ECase::ignore)
 
-#define KORVO_TEXT_FORMS(NAME, SEARCH, CASE)                                                                         \
-    SStringPosition CString::NAME##Wide(const char16_t* text, SStringPosition from) const                            \
-    {                                                                                                                \
-        if (!from.isEnd())                                                                                           \
-            checkPosition(from, #NAME);                                                                              \
-        return SEARCH(*this, SText::of(text), from, CASE);                                                           \
-    }                                                                                                                \
-    SStringPosition CString::NAME##Wide(const char16_t* text, int32_t fromIndex) const                               \
-    {                                                                                                                \
-        return NAME##Wide(text, positionOf(fromIndex));                                                              \
-    }                                                                                                                \
-    SStringPosition CString::NAME##Latin1(const char* text, SStringPosition from) const                              \
-    {                                                                                                                \
-        if (!from.isEnd())                                                                                           \
-            checkPosition(from, #NAME);                                                                              \
-        return SEARCH(*this, SText::of(text), from, CASE);                                                           \
-    }                                                                                                                \
-    SStringPosition CString::NAME##Latin1(const char* text, int32_t fromIndex) const                                 \
-    {                                                                                                                \
-        return NAME##Latin1(text, positionOf(fromIndex));                                                            \
-    }                                                                                                                \
-    SStringPosition CString::NAME(const String& text, SStringPosition from) const                                    \
-    {                                                                                                                \
-        if (!from.isEnd())                                                                                           \
-            checkPosition(from, #NAME);                                                                              \
-        return SEARCH(*this, SText::of(text), from, CASE);                                                           \
-    }                                                                                                                \
-    SStringPosition CString::NAME(const String& text, int32_t fromIndex) const                                       \
-    {                                                                                                                \
-        return NAME(text, positionOf(fromIndex));                                                                    \
+#define KORVO_TEXT_FORMS(NAME, SEARCH, CASE)                                                                        \
+    SStringPosition CString::NAME##Wide(const char16_t* text, SStringPosition from) const                           \
+    {                                                                                                               \
+        if (!from.isEnd())                                                                                          \
+            checkPosition(from, #NAME);                                                                             \
+        return SEARCH(*this, SText::of(text), from, CASE);                                                          \
+    }                                                                                                               \
+    SStringPosition CString::NAME##Wide(const char16_t* text, int32_t fromIndex) const                              \
+    {                                                                                                               \
+        return NAME##Wide(text, positionOf(fromIndex));                                                             \
+    }                                                                                                               \
+    SStringPosition CString::NAME##Latin1(const char* text, SStringPosition from) const                             \
+    {                                                                                                               \
+        if (!from.isEnd())                                                                                          \
+            checkPosition(from, #NAME);                                                                             \
+        return SEARCH(*this, SText::of(text), from, CASE);                                                          \
+    }                                                                                                               \
+    SStringPosition CString::NAME##Latin1(const char* text, int32_t fromIndex) const                                \
+    {                                                                                                               \
+        return NAME##Latin1(text, positionOf(fromIndex));                                                           \
+    }                                                                                                               \
+    SStringPosition CString::NAME(const String& text, SStringPosition from) const                                   \
+    {                                                                                                               \
+        if (!from.isEnd())                                                                                          \
+            checkPosition(from, #NAME);                                                                             \
+        return SEARCH(*this, SText::of(text), from, CASE);                                                          \
+    }                                                                                                               \
+    SStringPosition CString::NAME(const String& text, int32_t fromIndex) const                                      \
+    {                                                                                                               \
+        return NAME(text, positionOf(fromIndex));                                                                   \
     }
 
 KORVO_TEXT_FORMS(find, findText, ECase::exact)
@@ -269,26 +269,26 @@ KORVO_TEXT_FORMS(findLast, findLastText, ECase::exact)
 KORVO_TEXT_FORMS(findLastIgnoreCase, findLastText, ECase::ignore)
 
 // The set or list forms of one operation, each at a position then at an index.
-#define KORVO_ITEMS_FORM(NAME, ITEMS, SEARCH, CASE)                                                                  \
-    SStringPosition CString::NAME(const ITEMS& items, SStringPosition from, int32_t* which) const                    \
-    {                                                                                                                \
-        if (!from.isEnd())                                                                                           \
-            checkPosition(from, #NAME);                                                                              \
-        return SEARCH(*this, items, from, CASE, which);                                                              \
-    }                                                                                                                \
-    SStringPosition CString::NAME(const ITEMS& items, int32_t fromIndex, int32_t* which) const                       \
-    {                                                                                                                \
-        return NAME(items, positionOf(fromIndex), which);                                                            \
+#define KORVO_ITEMS_FORM(NAME, ITEMS, SEARCH, CASE)                                                                 \
+    SStringPosition CString::NAME(const ITEMS& items, SStringPosition from, int32_t* which) const                   \
+    {                                                                                                               \
+        if (!from.isEnd())                                                                                          \
+            checkPosition(from, #NAME);                                                                             \
+        return SEARCH(*this, items, from, CASE, which);                                                             \
+    }                                                                                                               \
+    SStringPosition CString::NAME(const ITEMS& items, int32_t fromIndex, int32_t* which) const                      \
+    {                                                                                                               \
+        return NAME(items, positionOf(fromIndex), which);                                                           \
     }
 
-#define KORVO_LIST_FORMS(NAME, SEARCH, CASE)                                                                         \
-    KORVO_ITEMS_FORM(NAME, TTextList<const char16_t*>, SEARCH, CASE)                                                 \
-    KORVO_ITEMS_FORM(NAME, TTextList<const char*>, SEARCH, CASE)                                                     \
+#define KORVO_LIST_FORMS(NAME, SEARCH, CASE)                                                                        \
+    KORVO_ITEMS_FORM(NAME, TTextList<const char16_t*>, SEARCH, CASE)                                                \
+    KORVO_ITEMS_FORM(NAME, TTextList<const char*>, SEARCH, CASE)                                                    \
     KORVO_ITEMS_FORM(NAME, TTextList<String>, SEARCH, CASE)
 
-#define KORVO_SET_FORMS(NAME, SEARCH, CASE)                                                                          \
-    KORVO_ITEMS_FORM(NAME, TCharSet<char16_t>, SEARCH, CASE)                                                         \
-    KORVO_ITEMS_FORM(NAME, TCharSet<char>, SEARCH, CASE)                                                             \
+#define KORVO_SET_FORMS(NAME, SEARCH, CASE)                                                                         \
+    KORVO_ITEMS_FORM(NAME, TCharSet<char16_t>, SEARCH, CASE)                                                        \
+    KORVO_ITEMS_FORM(NAME, TCharSet<char>, SEARCH, CASE)                                                            \
     KORVO_ITEMS_FORM(NAME, TCharSet<uint32_t>, SEARCH, CASE)
 
 KORVO_LIST_FORMS(findAnyText, findAnyTextOf, ECase::exact)

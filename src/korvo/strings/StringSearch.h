@@ -29,8 +29,8 @@ SStringPosition findText(const IString& string, SText needle, SStringPosition fr
 // The first character at or after `from` that matches a member of the set;
 // `which` (when given) receives the member's index, -1 when none.
 template <class T>
-SStringPosition findAnyCharOf(const IString& string, const TCharSet<T>& set, SStringPosition from,
-                              ECase letterCase, int32_t* which);
+SStringPosition findAnyCharOf(const IString& string, const TCharSet<T>& set, SStringPosition from, ECase letterCase,
+                              int32_t* which);
 
 // The earliest occurrence at or after `from` of any text of the list (on a
 // tie the earlier text); `which` receives the text's index, -1 when none.

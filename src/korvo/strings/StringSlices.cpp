@@ -105,22 +105,22 @@ P<IString> CString::substring(int32_t fromIndex, int32_t toIndex) const
     return substringBetween(positionOf(fromIndex), positionOf(toIndex));
 }
 
-#define KORVO_TRIM_FORMS(NAME, ENDS, CASE)                                                                           \
+#define KORVO_TRIM_FORMS(NAME, ENDS, CASE)                                                                          \
     P<IString> CString::NAME(int32_t codePoint) const                                                               \
-    {                                                                                                                \
-        return trimCodePoint(*this, ENDS, codePoint, CASE);                                                          \
-    }                                                                                                                \
+    {                                                                                                               \
+        return trimCodePoint(*this, ENDS, codePoint, CASE);                                                         \
+    }                                                                                                               \
     P<IString> CString::NAME(const TCharSet<char16_t>& set) const                                                   \
-    {                                                                                                                \
-        return trimSet(*this, ENDS, set, CASE);                                                                      \
-    }                                                                                                                \
+    {                                                                                                               \
+        return trimSet(*this, ENDS, set, CASE);                                                                     \
+    }                                                                                                               \
     P<IString> CString::NAME(const TCharSet<char>& set) const                                                       \
-    {                                                                                                                \
-        return trimSet(*this, ENDS, set, CASE);                                                                      \
-    }                                                                                                                \
+    {                                                                                                               \
+        return trimSet(*this, ENDS, set, CASE);                                                                     \
+    }                                                                                                               \
     P<IString> CString::NAME(const TCharSet<uint32_t>& set) const                                                   \
-    {                                                                                                                \
-        return trimSet(*this, ENDS, set, CASE);                                                                      \
+    {                                                                                                               \
+        return trimSet(*this, ENDS, set, CASE);                                                                     \
     }
 
 KORVO_TRIM_FORMS(trim, ETrimEnds::both, ECase::exact)

@@ -26,8 +26,8 @@ P<IString> spliceText(const IString& string, SStringPosition at, int32_t count, 
 
     const SStringPosition end = string.positionAt(at, count);
     const uint8_t* data = string.getData();
-    STextBuilder builder(encoding,
-                         int64_t{string.byteLength()} - (end.m_nByteOffset - at.m_nByteOffset) + inserted.byteLength);
+    STextBuilder builder(
+        encoding, int64_t{string.byteLength()} - (end.m_nByteOffset - at.m_nByteOffset) + inserted.byteLength);
     builder.appendBytes(data, at.m_nByteOffset);
     builder.appendText(text);
     builder.appendBytes(data + end.m_nByteOffset, string.byteLength() - end.m_nByteOffset);
@@ -36,25 +36,25 @@ P<IString> spliceText(const IString& string, SStringPosition at, int32_t count, 
 
 }
 
-#define KORVO_CONCAT_FORMS(SUFFIX, TEXT_TYPE)                                                                        \
+#define KORVO_CONCAT_FORMS(SUFFIX, TEXT_TYPE)                                                                       \
     P<IString> CString::concat##SUFFIX(TEXT_TYPE text) const                                                        \
-    {                                                                                                                \
-        return spliceText(*this, {m_nLength, m_nByteLength}, 0, SText::of(text), "concat" #SUFFIX);                  \
-    }                                                                                                                \
+    {                                                                                                               \
+        return spliceText(*this, {m_nLength, m_nByteLength}, 0, SText::of(text), "concat" #SUFFIX);                 \
+    }                                                                                                               \
     P<IString> CString::prepend##SUFFIX(TEXT_TYPE text) const                                                       \
-    {                                                                                                                \
-        return spliceText(*this, SStringPosition::START, 0, SText::of(text), "prepend" #SUFFIX);                     \
+    {                                                                                                               \
+        return spliceText(*this, SStringPosition::START, 0, SText::of(text), "prepend" #SUFFIX);                    \
     }
 
-#define KORVO_SPLICE_FORMS(SUFFIX, TEXT_TYPE)                                                                        \
+#define KORVO_SPLICE_FORMS(SUFFIX, TEXT_TYPE)                                                                       \
     P<IString> CString::splice##SUFFIX(SStringPosition at, int32_t count, TEXT_TYPE text) const                     \
-    {                                                                                                                \
-        checkPosition(at, "splice" #SUFFIX);                                                                         \
-        return spliceText(*this, at, count, SText::of(text), "splice" #SUFFIX);                                      \
-    }                                                                                                                \
+    {                                                                                                               \
+        checkPosition(at, "splice" #SUFFIX);                                                                        \
+        return spliceText(*this, at, count, SText::of(text), "splice" #SUFFIX);                                     \
+    }                                                                                                               \
     P<IString> CString::splice##SUFFIX(int32_t atIndex, int32_t count, TEXT_TYPE text) const                        \
-    {                                                                                                                \
-        return splice##SUFFIX(positionOf(atIndex), count, text);                                                     \
+    {                                                                                                               \
+        return splice##SUFFIX(positionOf(atIndex), count, text);                                                    \
     }
 
 KORVO_CONCAT_FORMS(Wide, const char16_t*)

@@ -20,27 +20,27 @@ P<IString> cutToken(const IString& string, SStringPosition& position, SStringPos
 
 }
 
-#define KORVO_CHAR_TOKEN_FORM(NAME, CASE)                                                                            \
-    P<IString> CString::NAME(SStringPosition& position, int32_t delimiter) const                                     \
-    {                                                                                                                \
-        if (position.isEnd())                                                                                        \
-            return {};                                                                                               \
-        checkPosition(position, #NAME);                                                                              \
-        return cutToken(*this, position, findCodePoint(*this, delimiter, position, CASE), 1);                        \
+#define KORVO_CHAR_TOKEN_FORM(NAME, CASE)                                                                           \
+    P<IString> CString::NAME(SStringPosition& position, int32_t delimiter) const                                    \
+    {                                                                                                               \
+        if (position.isEnd())                                                                                       \
+            return {};                                                                                              \
+        checkPosition(position, #NAME);                                                                             \
+        return cutToken(*this, position, findCodePoint(*this, delimiter, position, CASE), 1);                       \
     }
 
 KORVO_CHAR_TOKEN_FORM(nextTokenChar, ECase::exact)
 KORVO_CHAR_TOKEN_FORM(nextTokenCharIgnoreCase, ECase::ignore)
 
-#define KORVO_TEXT_TOKEN_FORM(NAME, TEXT, CASE)                                                                      \
-    P<IString> CString::NAME(SStringPosition& position, TEXT delimiter) const                                        \
-    {                                                                                                                \
-        SText text = SText::of(delimiter);                                                                           \
-        requireNonEmpty(text, #NAME);                                                                                \
-        if (position.isEnd())                                                                                        \
-            return {};                                                                                               \
-        checkPosition(position, #NAME);                                                                              \
-        return cutToken(*this, position, findText(*this, text, position, CASE), text.length);                        \
+#define KORVO_TEXT_TOKEN_FORM(NAME, TEXT, CASE)                                                                     \
+    P<IString> CString::NAME(SStringPosition& position, TEXT delimiter) const                                       \
+    {                                                                                                               \
+        SText text = SText::of(delimiter);                                                                          \
+        requireNonEmpty(text, #NAME);                                                                               \
+        if (position.isEnd())                                                                                       \
+            return {};                                                                                              \
+        checkPosition(position, #NAME);                                                                             \
+        return cutToken(*this, position, findText(*this, text, position, CASE), text.length);                       \
     }
 
 KORVO_TEXT_TOKEN_FORM(nextTokenWide, const char16_t*, ECase::exact)
@@ -50,33 +50,33 @@ KORVO_TEXT_TOKEN_FORM(nextTokenIgnoreCaseWide, const char16_t*, ECase::ignore)
 KORVO_TEXT_TOKEN_FORM(nextTokenIgnoreCaseLatin1, const char*, ECase::ignore)
 KORVO_TEXT_TOKEN_FORM(nextTokenIgnoreCase, const String&, ECase::ignore)
 
-#define KORVO_SET_TOKEN_FORM(NAME, SET, CASE)                                                                        \
-    P<IString> CString::NAME(SStringPosition& position, const SET& set, int32_t* which) const                        \
-    {                                                                                                                \
-        if (position.isEnd()) {                                                                                      \
-            if (which)                                                                                               \
-                *which = -1;                                                                                         \
-            return {};                                                                                               \
-        }                                                                                                            \
-        checkPosition(position, #NAME);                                                                              \
-        return cutToken(*this, position, findAnyCharOf(*this, set, position, CASE, which), 1);                       \
+#define KORVO_SET_TOKEN_FORM(NAME, SET, CASE)                                                                       \
+    P<IString> CString::NAME(SStringPosition& position, const SET& set, int32_t* which) const                       \
+    {                                                                                                               \
+        if (position.isEnd()) {                                                                                     \
+            if (which)                                                                                              \
+                *which = -1;                                                                                        \
+            return {};                                                                                              \
+        }                                                                                                           \
+        checkPosition(position, #NAME);                                                                             \
+        return cutToken(*this, position, findAnyCharOf(*this, set, position, CASE, which), 1);                      \
     }
 
-#define KORVO_LIST_TOKEN_FORM(NAME, LIST, CASE)                                                                      \
-    P<IString> CString::NAME(SStringPosition& position, const LIST& list, int32_t* which) const                      \
-    {                                                                                                                \
-        requireNonEmpty(list, #NAME);                                                                                \
-        if (position.isEnd()) {                                                                                      \
-            if (which)                                                                                               \
-                *which = -1;                                                                                         \
-            return {};                                                                                               \
-        }                                                                                                            \
-        checkPosition(position, #NAME);                                                                              \
-        int32_t matched = -1;                                                                                        \
-        const SStringPosition found = findAnyTextOf(*this, list, position, CASE, &matched);                          \
-        if (which)                                                                                                   \
-            *which = matched;                                                                                        \
-        return cutToken(*this, position, found, matched < 0 ? 0 : textLengthAt(list, matched));                      \
+#define KORVO_LIST_TOKEN_FORM(NAME, LIST, CASE)                                                                     \
+    P<IString> CString::NAME(SStringPosition& position, const LIST& list, int32_t* which) const                     \
+    {                                                                                                               \
+        requireNonEmpty(list, #NAME);                                                                               \
+        if (position.isEnd()) {                                                                                     \
+            if (which)                                                                                              \
+                *which = -1;                                                                                        \
+            return {};                                                                                              \
+        }                                                                                                           \
+        checkPosition(position, #NAME);                                                                             \
+        int32_t matched = -1;                                                                                       \
+        const SStringPosition found = findAnyTextOf(*this, list, position, CASE, &matched);                         \
+        if (which)                                                                                                  \
+            *which = matched;                                                                                       \
+        return cutToken(*this, position, found, matched < 0 ? 0 : textLengthAt(list, matched));                     \
     }
 
 KORVO_LIST_TOKEN_FORM(nextTokenAnyText, TTextList<const char16_t*>, ECase::exact)

@@ -38,33 +38,27 @@ String convert(const String& string, uint32_t tag, const P<IString>& nullString,
 
 }
 
-String::String()
-    : m_string(retained(nullUTF8String().get()))
+String::String() : m_string(retained(nullUTF8String().get()))
 {
 }
 
-String::String(const String& other) noexcept
-    : m_string(retained(other.m_string))
+String::String(const String& other) noexcept : m_string(retained(other.m_string))
 {
 }
 
-String::String(const char* latin1)
-    : String(fromLatin1(latin1))
+String::String(const char* latin1) : String(fromLatin1(latin1))
 {
 }
 
-String::String(const char16_t* wide)
-    : String(fromWide(wide))
+String::String(const char16_t* wide) : String(fromWide(wide))
 {
 }
 
-String::String(IString* string)
-    : m_string(retainedOrNullUTF8(string))
+String::String(IString* string) : m_string(retainedOrNullUTF8(string))
 {
 }
 
-String::String(const P<IString>& string)
-    : String(string.get())
+String::String(const P<IString>& string) : String(string.get())
 {
 }
 

@@ -111,7 +111,6 @@ int32_t CUTF16CharEncoding::getEncodedSize(uint32_t codePoint) const
     return 0;
 }
 
-
 int32_t CUTF16CharEncoding::terminatedByteLength(const uint8_t* data) const
 {
     int32_t length = 0;
@@ -120,14 +119,10 @@ int32_t CUTF16CharEncoding::terminatedByteLength(const uint8_t* data) const
     return length;
 }
 
-
-
-int32_t CUTF16CharEncoding::decode(int32_t& codePoint, const uint8_t* data, int32_t byteLength,
-                                   int32_t offset) const
+int32_t CUTF16CharEncoding::decode(int32_t& codePoint, const uint8_t* data, int32_t byteLength, int32_t offset) const
 {
     return decodeUnits(codePoint, data, byteLength, offset);
 }
-
 
 bool CUTF16CharEncoding::canDecodeBackward() const
 {
@@ -141,13 +136,13 @@ int32_t CUTF16CharEncoding::findPrevCharStart(const uint8_t* data, int32_t, int3
     const int32_t start = offset - utf16UnitSize;
     if (start < 0)
         return -1;
-    return isLowSurrogate(loadUnit(data, start)) && followsHighSurrogate(data, start) ? start - utf16UnitSize : start;
+    return isLowSurrogate(loadUnit(data, start)) && followsHighSurrogate(data, start) ? start - utf16UnitSize
+                                                                                      : start;
 }
 
 // A low surrogate after a high one ends a pair; any other unit, a lone
 // surrogate of either half included, is delivered as it is.
-int32_t CUTF16CharEncoding::decodeEndingAt(int32_t& codePoint, const uint8_t* data, int32_t,
-                                           int32_t offset) const
+int32_t CUTF16CharEncoding::decodeEndingAt(int32_t& codePoint, const uint8_t* data, int32_t, int32_t offset) const
 {
     if (offset < utf16UnitSize)
         return -1;

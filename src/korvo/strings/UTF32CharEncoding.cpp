@@ -75,8 +75,7 @@ int32_t CUTF32CharEncoding::findNextCharStart(const uint8_t*, int32_t byteLength
     return byteLength - int64_t{offset} >= utf32UnitSize ? offset : -1;
 }
 
-int32_t CUTF32CharEncoding::decode(int32_t& codePoint, const uint8_t* data, int32_t byteLength,
-                                   int32_t offset) const
+int32_t CUTF32CharEncoding::decode(int32_t& codePoint, const uint8_t* data, int32_t byteLength, int32_t offset) const
 {
     if (byteLength - int64_t{offset} < utf32UnitSize)
         return -1;
@@ -101,8 +100,7 @@ int32_t CUTF32CharEncoding::findPrevCharStart(const uint8_t*, int32_t, int32_t o
     return offset >= utf32UnitSize ? offset - utf32UnitSize : -1;
 }
 
-int32_t CUTF32CharEncoding::decodeEndingAt(int32_t& codePoint, const uint8_t* data, int32_t,
-                                           int32_t offset) const
+int32_t CUTF32CharEncoding::decodeEndingAt(int32_t& codePoint, const uint8_t* data, int32_t, int32_t offset) const
 {
     if (offset < utf32UnitSize)
         return -1;

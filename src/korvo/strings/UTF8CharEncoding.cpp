@@ -131,19 +131,15 @@ int32_t CUTF8CharEncoding::getEncodedSize(uint32_t codePoint) const
     return 0;
 }
 
-
 int32_t CUTF8CharEncoding::terminatedByteLength(const uint8_t* data) const
 {
     return static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(data)));
 }
 
-
-
 int32_t CUTF8CharEncoding::decode(int32_t& codePoint, const uint8_t* data, int32_t byteLength, int32_t offset) const
 {
     return decodeSequence(codePoint, data, byteLength, offset);
 }
-
 
 bool CUTF8CharEncoding::canDecodeBackward() const
 {
@@ -158,8 +154,7 @@ int32_t CUTF8CharEncoding::findPrevCharStart(const uint8_t* data, int32_t, int32
 
 // Unlike decodePrevious, a lead byte whose sequence does not end exactly at
 // the offset ends the search with -1.
-int32_t CUTF8CharEncoding::decodeEndingAt(int32_t& codePoint, const uint8_t* data, int32_t,
-                                          int32_t offset) const
+int32_t CUTF8CharEncoding::decodeEndingAt(int32_t& codePoint, const uint8_t* data, int32_t, int32_t offset) const
 {
     for (int32_t start = offset - 1; start >= 0; --start) {
         const uint8_t byte = data[start];
@@ -173,8 +168,7 @@ int32_t CUTF8CharEncoding::decodeEndingAt(int32_t& codePoint, const uint8_t* dat
     return -1;
 }
 
-int32_t CUTF8CharEncoding::decodePrevious(int32_t& codePoint, const uint8_t* data, int32_t,
-                                          int32_t offset) const
+int32_t CUTF8CharEncoding::decodePrevious(int32_t& codePoint, const uint8_t* data, int32_t, int32_t offset) const
 {
     return findPrevious(codePoint, data, offset);
 }

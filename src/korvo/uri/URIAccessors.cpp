@@ -5,8 +5,8 @@ namespace korvo {
 
 bool CURI::isEmpty() const
 {
-    return m_scheme.isNull() && m_userInfo.isNull() && m_host.isNull() && m_portText.isNull() && m_query.isNull() &&
-           m_fragment.isNull() && m_path.isEmpty();
+    return m_scheme.isNull() && m_userInfo.isNull() && m_host.isNull() && m_portText.isNull() && m_query.isNull()
+        && m_fragment.isNull() && m_path.isEmpty();
 }
 
 bool CURI::isRelative() const

@@ -209,13 +209,15 @@ String CURI::encodeKeeping(const String& text, const char16_t* keep)
         if (*k < 128)
             stays.add(*k);
     }
-    return escaped(text, [&](uint32_t c) { return c < 128 && !stays.contains(c); },
-                   [](SURITextBuilder& result, uint32_t c) { result.appendEscape(static_cast<uint8_t>(c)); });
+    return escaped(
+        text, [&](uint32_t c) { return c < 128 && !stays.contains(c); },
+        [](SURITextBuilder& result, uint32_t c) { result.appendEscape(static_cast<uint8_t>(c)); });
 }
 
 String CURI::encodeNonASCII(const String& text)
 {
-    return escaped(text, [](uint32_t c) { return c >= 128; }, appendEscapesOf);
+    return escaped(
+        text, [](uint32_t c) { return c >= 128; }, appendEscapesOf);
 }
 
 String CURI::escapeCodePoint(int32_t codePoint)

@@ -60,9 +60,7 @@ bool readPort(const String& text, int32_t& port)
 
 CURI::CURI() = default;
 
-CURI::CURI(const CURI& other)
-    : CObject(other)
-    , IURI(other)
+CURI::CURI(const CURI& other) : CObject(other), IURI(other)
 {
     copyFrom(other);
 }

@@ -11,8 +11,8 @@
 #include "winapi/user32.h"
 
 #include <climits>
-#include <memory>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace korvo::win32 {
@@ -84,7 +84,7 @@ String narrowTextAt(const std::vector<BYTE>& bytes, size_t& offset)
     while (end < bytes.size() && bytes[end] != 0)
         ++end;
     const String text = String::fromLatin1Count(reinterpret_cast<const char*>(bytes.data() + offset),
-                                                 static_cast<int32_t>(end - offset));
+                                                static_cast<int32_t>(end - offset));
     offset = end < bytes.size() ? end + 1 : end;
     return text;
 }
@@ -217,12 +217,13 @@ void CDataObjectToMultiFormatData::readObjectPointer(const String& name, const s
         return;
     at += std::char_traits<char16_t>::length(formatKey);
     const size_t formatEnd = text.find(u'&', at);
-    const std::u16string rawFormat = text.substr(at, formatEnd == std::u16string::npos ? std::u16string::npos
-                                                                                        : formatEnd - at);
+    const std::u16string rawFormat =
+        text.substr(at, formatEnd == std::u16string::npos ? std::u16string::npos : formatEnd - at);
     P<IBase> object = CMultiFormatDataToDataObject::findOfferedObject(words[1]);
     if (!object)
         return;
-    addData(CURI::decode(stringOfWideText(rawFormat)), CURI::decode(stringOfWideText(rawContentType)), std::move(object));
+    addData(CURI::decode(stringOfWideText(rawFormat)), CURI::decode(stringOfWideText(rawContentType)),
+            std::move(object));
 }
 
 void CDataObjectToMultiFormatData::addData(const String& format, const String& dataContentType, P<IBase> object)

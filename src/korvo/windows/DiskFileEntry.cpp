@@ -110,9 +110,9 @@ void writeCreationTime(const IURI& uri, WIN32_FIND_DATAW& entry, int64_t time)
 {
     const P<ISystem> system = requireSystem();
     const std::u16string path = wideTextOf(system->uriToNativePath(&uri, false));
-    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         throwWin32Error(GetLastError(), String(), const_cast<IURI*>(&uri));
     FILETIME creation{};

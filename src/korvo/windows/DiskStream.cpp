@@ -123,8 +123,8 @@ int64_t CDiskIOStream::moveFilePointer(int64_t distance, DWORD method)
 {
     LONG high = static_cast<LONG>(distance >> 32);
     SetLastError(ERROR_SUCCESS);
-    const DWORD low = SetFilePointer(m_handle.load(), static_cast<LONG>(static_cast<uint32_t>(distance)), &high,
-                                     method);
+    const DWORD low =
+        SetFilePointer(m_handle.load(), static_cast<LONG>(static_cast<uint32_t>(distance)), &high, method);
     if (low == INVALID_SET_FILE_POINTER && GetLastError() != ERROR_SUCCESS)
         throwLastError();
     return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) | low);

@@ -58,8 +58,9 @@ P<IURI> desktopRootURI()
 }
 
 CFileSystem::CFileSystem()
-    : m_volumeManager(adopt(new CVolumeManager)), m_lock(createMutex()),
-      m_messageWindow(adopt(new CMessageWindow(nullptr)))
+    : m_volumeManager(adopt(new CVolumeManager))
+    , m_lock(createMutex())
+    , m_messageWindow(adopt(new CMessageWindow(nullptr)))
 {
     m_messageWindow->listeners.add(this);
 }

@@ -76,8 +76,8 @@ HICON loadIconFromURI(const IURI* uri, int32_t width, int32_t height)
             if (path.isNull() || path.isEmpty())
                 return nullptr;
             const std::u16string wide = wideTextOf(path);
-            return static_cast<HICON>(LoadImageW(nullptr, wide.c_str(), IMAGE_ICON, loadWidth, loadHeight,
-                                                 LR_LOADFROMFILE | LR_SHARED));
+            return static_cast<HICON>(
+                LoadImageW(nullptr, wide.c_str(), IMAGE_ICON, loadWidth, loadHeight, LR_LOADFROMFILE | LR_SHARED));
         });
 }
 

@@ -37,8 +37,8 @@ void registerWindowClass()
 CMessageWindow::CMessageWindow(HWND parent) : title(String::emptyUTF8())
 {
     registerWindowClass();
-    hwnd = CreateWindowExW(0, windowClassName, u"", WS_POPUP, 0, 0, 0, 0, parent, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
+    hwnd = CreateWindowExW(0, windowClassName, u"", WS_POPUP, 0, 0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr),
+                           nullptr);
     if (!hwnd)
         throw CError(localize(String::fromLatin1Literal("korvo.gui.win32.CreateWindowError"),
                               String::fromLatin1Literal("Error creating window.")),
@@ -57,8 +57,7 @@ LRESULT CMessageWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
 {
     // A listener may end this object; only the local copy is used afterwards.
     const HWND window = hwnd;
-    listeners.notifyNewestFirst(
-        [&](IMessageListener* listener) { listener->onMessage(message, wParam, lParam); });
+    listeners.notifyNewestFirst([&](IMessageListener* listener) { listener->onMessage(message, wParam, lParam); });
     return DefWindowProcW(window, message, wParam, lParam);
 }
 

@@ -120,8 +120,7 @@ IString* mustBeString(IBase* object)
 
 }
 
-CMultiFormatDataToDataObject::CMultiFormatDataToDataObject(P<IMultiFormatData> offered)
-    : data(std::move(offered))
+CMultiFormatDataToDataObject::CMultiFormatDataToDataObject(P<IMultiFormatData> offered) : data(std::move(offered))
 {
     if (!data)
         throw CInvalidArgError(String("null data"), String("CMultiFormatDataToDataObject"));
@@ -229,8 +228,8 @@ P<IBase> CMultiFormatDataToDataObject::findOfferedObject(uint32_t token)
     return offered ? offered->getData(format) : nullptr;
 }
 
-const CMultiFormatDataToDataObject::FormatAssoc*
-CMultiFormatDataToDataObject::findAssoc(const FORMATETC& request) const
+const CMultiFormatDataToDataObject::FormatAssoc* CMultiFormatDataToDataObject::findAssoc(
+    const FORMATETC& request) const
 {
     for (int32_t i = associations.m_nSize - 1; i >= 0; --i) {
         const FormatAssoc& assoc = associations.getAt(i);

@@ -5,8 +5,7 @@
 
 namespace korvo::win32 {
 
-CMultiFormatDataToDataObject::CFormatEnum::CFormatEnum(P<CMultiFormatDataToDataObject> dataObject,
-                                                       int32_t position)
+CMultiFormatDataToDataObject::CFormatEnum::CFormatEnum(P<CMultiFormatDataToDataObject> dataObject, int32_t position)
     : m_dataObject(std::move(dataObject))
     , m_position(position)
 {

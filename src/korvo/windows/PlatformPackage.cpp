@@ -32,14 +32,16 @@ bool isName(const String& name, const char* globalName)
 
 }
 
-CPackage::CPackage() : CPackageBase(String::fromLatin1Literal("korvo::win32")) {}
+CPackage::CPackage() : CPackageBase(String::fromLatin1Literal("korvo::win32"))
+{
+}
 
 CPackage::~CPackage() = default;
 
 void CPackage::onStart()
 {
-    if (!IStreamManager::global || !IFileSystemManager::global || !IProcessManager::global ||
-        !IValueStoreManager::global)
+    if (!IStreamManager::global || !IFileSystemManager::global || !IProcessManager::global
+        || !IValueStoreManager::global)
         throw CError(String::fromLatin1Literal("The core package must be started before the platform package."));
 
     // A start that fails half-way takes back what it did, so a later start

@@ -15,10 +15,9 @@ namespace {
 
 [[noreturn]] void throwStartError(DWORD code, const String& path)
 {
-    const String description =
-        localize(String::fromLatin1Literal("korvo.win32.CProcess.CreateProcessFailed"),
-                 String::fromLatin1Literal("Error executing file '%FILE%': '%ERRORDESC%'."))
-            .replace(String::fromLatin1Literal("%FILE%"), path);
+    const String description = localize(String::fromLatin1Literal("korvo.win32.CProcess.CreateProcessFailed"),
+                                        String::fromLatin1Literal("Error executing file '%FILE%': '%ERRORDESC%'."))
+                                   .replace(String::fromLatin1Literal("%FILE%"), path);
     throwWin32Error(code, description);
 }
 
@@ -53,9 +52,9 @@ CProcess::CProcess(const IURI* executable, const String& arguments, const Option
         }
     }
 
-    STARTUPINFOW startupInfo {};
+    STARTUPINFOW startupInfo{};
     startupInfo.cb = sizeof startupInfo;
-    PROCESS_INFORMATION information {};
+    PROCESS_INFORMATION information{};
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         hasCurrentFolder ? currentFolder.c_str() : nullptr, &startupInfo, &information)) {
         const DWORD code = GetLastError();

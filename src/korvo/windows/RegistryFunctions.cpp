@@ -18,14 +18,14 @@ struct alignas(std::max_align_t) SBufferHeader {
 
 constexpr uintptr_t lowestBufferAddress = 0x10000;
 
-std::atomic<UnicodeFallbackState*> state {nullptr};
+std::atomic<UnicodeFallbackState*> state{nullptr};
 
 void* newBuffer(uint32_t kind, size_t size)
 {
     void* block = std::malloc(sizeof(SBufferHeader) + size);
     if (!block)
         return nullptr;
-    auto* header = new (block) SBufferHeader {kind};
+    auto* header = new (block) SBufferHeader{kind};
     return header + 1;
 }
 
@@ -36,7 +36,7 @@ SBufferHeader* headerOf(void* buffer)
 
 void ufInitState(UnicodeFallbackState& record)
 {
-    OSVERSIONINFOW version {};
+    OSVERSIONINFOW version{};
     version.dwOSVersionInfoSize = sizeof version;
     if (GetVersionExW(&version))
         record.isNT = static_cast<int32_t>((version.dwPlatformId >> 1) & 1);
@@ -142,14 +142,12 @@ LSTATUS ufRegOpenKeyEx(HKEY key, LPCWSTR subKey, DWORD options, REGSAM access, P
     return RegOpenKeyExW(key, subKey, options, access, result);
 }
 
-LSTATUS ufRegQueryValueEx(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD type, BYTE* data,
-                          LPDWORD dataSize)
+LSTATUS ufRegQueryValueEx(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD type, BYTE* data, LPDWORD dataSize)
 {
     return RegQueryValueExW(key, valueName, reserved, type, data, dataSize);
 }
 
-LSTATUS ufRegSetValueEx(HKEY key, LPCWSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
-                        DWORD dataSize)
+LSTATUS ufRegSetValueEx(HKEY key, LPCWSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD dataSize)
 {
     return RegSetValueExW(key, valueName, reserved, type, data, dataSize);
 }
@@ -171,8 +169,8 @@ bool queryRegistryString(HKEY root, LPCWSTR subKey, LPCWSTR valueName, std::vect
         std::vector<uint8_t> buffer(size);
         // A value that changed in between may come back shorter; one that
         // grew fails with ERROR_MORE_DATA.
-        if (ufRegQueryValueEx(key, valueName, nullptr, &type, buffer.data(), &size) == ERROR_SUCCESS &&
-            type == REG_SZ) {
+        if (ufRegQueryValueEx(key, valueName, nullptr, &type, buffer.data(), &size) == ERROR_SUCCESS
+            && type == REG_SZ) {
             buffer.resize(size);
             data = std::move(buffer);
             found = true;
@@ -201,9 +199,9 @@ bool readRegistryString(HKEY root, LPCWSTR subKey, LPCWSTR valueName, std::u16st
 bool writeCurrentUserRegistryValue(LPCWSTR subKey, LPCWSTR valueName, DWORD type, const BYTE* data, DWORD size)
 {
     HKEY key = HKEY_CURRENT_USER;
-    if (subKey &&
-        RegCreateKeyExW(HKEY_CURRENT_USER, subKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
-            ERROR_SUCCESS)
+    if (subKey
+        && RegCreateKeyExW(HKEY_CURRENT_USER, subKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr)
+            != ERROR_SUCCESS)
         return false;
     const LSTATUS result = ufRegSetValueEx(key, valueName, 0, type, data, size);
     closeSubKey(HKEY_CURRENT_USER, key);

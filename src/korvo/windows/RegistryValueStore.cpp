@@ -43,8 +43,8 @@ HKEY createKey(HKEY root, const std::u16string& path, REGSAM rights)
     const size_t slash = path.rfind(u'\\');
     if (status == static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND) && slash != std::u16string::npos) {
         RegCloseKey(createKey(root, path.substr(0, slash), rights));
-        status = RegCreateKeyExW(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, rights, nullptr, &key,
-                                 nullptr);
+        status =
+            RegCreateKeyExW(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, rights, nullptr, &key, nullptr);
     }
     check(status);
     return key;

@@ -32,8 +32,8 @@ void CShellFileObject::load(P<CShellFolder> parent, const ITEMIDLIST* child)
     m_parent = std::move(parent);
     m_kind = folder ? 1 : 0;
     m_fileSystemAncestor = folder && (shellAttributes & SFGAO_FILESYSANCESTOR);
-    m_attributes = ((shellAttributes & SFGAO_HIDDEN) ? attributeHidden : 0u) |
-                   ((shellAttributes & SFGAO_READONLY) ? attributeReadOnly : 0u);
+    m_attributes = ((shellAttributes & SFGAO_HIDDEN) ? attributeHidden : 0u)
+        | ((shellAttributes & SFGAO_READONLY) ? attributeReadOnly : 0u);
     m_name = name;
     m_relativeList = std::move(relative);
     m_absoluteList = std::move(absolute);
@@ -47,12 +47,30 @@ void CShellFileObject::load(P<CShellFolder> parent, const ITEMIDLIST* child)
     m_icon[1] = nullptr;
 }
 
-bool CShellFileObject::isContainer() { return m_kind != 0; }
-bool CShellFileObject::isFile() { return m_kind == 0; }
-bool CShellFileObject::isFolder() { return m_kind == 1; }
-bool CShellFileObject::mayHaveSubFolders() { return m_kind == 1; }
-bool CShellFileObject::isFileSystemAncestor() { return m_fileSystemAncestor; }
-String CShellFileObject::getName() { return m_name; }
+bool CShellFileObject::isContainer()
+{
+    return m_kind != 0;
+}
+bool CShellFileObject::isFile()
+{
+    return m_kind == 0;
+}
+bool CShellFileObject::isFolder()
+{
+    return m_kind == 1;
+}
+bool CShellFileObject::mayHaveSubFolders()
+{
+    return m_kind == 1;
+}
+bool CShellFileObject::isFileSystemAncestor()
+{
+    return m_fileSystemAncestor;
+}
+String CShellFileObject::getName()
+{
+    return m_name;
+}
 
 void CShellFileObject::readDetails()
 {
@@ -102,7 +120,10 @@ void CShellFileObject::setCreationTime(int64_t time)
         m_creationTime = time;
 }
 
-uint32_t CShellFileObject::getAttributes() { return m_attributes; }
+uint32_t CShellFileObject::getAttributes()
+{
+    return m_attributes;
+}
 
 void CShellFileObject::setAttributes(uint32_t attributes)
 {
@@ -113,7 +134,10 @@ void CShellFileObject::setAttributes(uint32_t attributes)
     m_attributes = attributes & (attributeHidden | attributeReadOnly);
 }
 
-P<IURI> CShellFileObject::getURI() { return m_uri; }
+P<IURI> CShellFileObject::getURI()
+{
+    return m_uri;
+}
 
 P<IURI> CShellFileObject::getIcon(bool opened)
 {

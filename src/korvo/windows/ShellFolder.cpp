@@ -83,8 +83,8 @@ P<CItemIDList> CShellFolder::parseDisplayName(const String& name)
 {
     std::u16string wide = wideTextOf(name);
     ITEMIDLIST* list = nullptr;
-    if (wide.empty() || FAILED(m_folder->ParseDisplayName(nullptr, nullptr, wide.data(), nullptr, &list, nullptr)) ||
-        !list)
+    if (wide.empty() || FAILED(m_folder->ParseDisplayName(nullptr, nullptr, wide.data(), nullptr, &list, nullptr))
+        || !list)
         throw CError(text("Error obtaining ITEMIDLIST from path or name."));
     return adopt(new CItemIDList(list, false));
 }

@@ -34,7 +34,8 @@ size_t bytesOf(const ITEMIDLIST* list)
 // The offset of the last item; 0 for an empty list.
 size_t lastItemOffset(const ITEMIDLIST* list)
 {
-    return static_cast<size_t>(reinterpret_cast<const BYTE*>(ILFindLastID(list)) - reinterpret_cast<const BYTE*>(list));
+    return static_cast<size_t>(reinterpret_cast<const BYTE*>(ILFindLastID(list))
+                               - reinterpret_cast<const BYTE*>(list));
 }
 
 ITEMIDLIST* newList(const void* first, size_t firstSize, const void* second = nullptr, size_t secondSize = 0)

@@ -46,9 +46,8 @@ String moveAside(const String& path)
 {
     const String folder = folderPartOf(path);
     for (int32_t attempt = 0; attempt < 100; ++attempt) {
-        const String aside = concat(folder, CStringFormat(String(".korvo-replaced-%08X"))
-                                                .pushUnsigned(nextRandomNumber())
-                                                .toString());
+        const String aside = concat(
+            folder, CStringFormat(String(".korvo-replaced-%08X")).pushUnsigned(nextRandomNumber()).toString());
         if (MoveFileW(SWidePath(path), SWidePath(aside)))
             return aside;
         const DWORD code = GetLastError();
@@ -119,11 +118,9 @@ void CSystem::copyFile(const IURI* source, const IURI* target, bool replace)
     if (CopyFileW(SWidePath(sourcePath), SWidePath(targetPath), replace ? FALSE : TRUE))
         return;
     const DWORD code = GetLastError();
-    throw CFileError(fillPlaceholders(localize(String("korvo.CSystem.CopyFileFailed"),
-                                               String("Error copying file '%SRC%' to '%DEST%' (%MSG%).")),
-                                      {{u"%SRC%", sourcePath},
-                                       {u"%DEST%", targetPath},
-                                       {u"%MSG%", getWin32ErrorText(code)}}));
+    throw CFileError(fillPlaceholders(
+        localize(String("korvo.CSystem.CopyFileFailed"), String("Error copying file '%SRC%' to '%DEST%' (%MSG%).")),
+        {{u"%SRC%", sourcePath}, {u"%DEST%", targetPath}, {u"%MSG%", getWin32ErrorText(code)}}));
 }
 
 }

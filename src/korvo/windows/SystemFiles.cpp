@@ -35,7 +35,7 @@ int recycle(const String& path)
 {
     std::u16string list = wideTextWithoutEndZeros(path);
     list.push_back(u'\0');
-    SHFILEOPSTRUCTW operation {};
+    SHFILEOPSTRUCTW operation{};
     operation.wFunc = FO_DELETE;
     operation.pFrom = list.c_str();
     operation.fFlags = recycleFlags;
@@ -49,9 +49,9 @@ bool isLink(DWORD attributes)
 
 [[noreturn]] void throwDeleteFileFailed(const String& path, const String& message)
 {
-    throw CError(fillPlaceholders(localize(String("korvo.CSystem.DeleteFileFailed"),
-                                           String("Error deleting the file '%FILE%' (%MSG%).")),
-                                  {{u"%FILE%", path}, {u"%MSG%", message}}));
+    throw CError(fillPlaceholders(
+        localize(String("korvo.CSystem.DeleteFileFailed"), String("Error deleting the file '%FILE%' (%MSG%).")),
+        {{u"%FILE%", path}, {u"%MSG%", message}}));
 }
 
 [[noreturn]] void throwDeleteFolderFailed(const String& path, const String& message)
@@ -79,7 +79,7 @@ struct SEntry {
 std::vector<SEntry> listFolder(const String& folder)
 {
     std::vector<SEntry> entries;
-    WIN32_FIND_DATAW data {};
+    WIN32_FIND_DATAW data{};
     const HANDLE search = FindFirstFileW(SWidePath(concatLatin1(folder, "*")), &data);
     if (search == INVALID_HANDLE_VALUE)
         return entries;
@@ -166,7 +166,7 @@ int64_t CSystem::getFileSize(const IURI* uri)
 {
     // The entry of this very name: a search pattern would let "*" or "?",
     // ordinary characters in names here, match another file.
-    WIN32_FILE_ATTRIBUTE_DATA data {};
+    WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!GetFileAttributesExW(SWidePath(uriToNativePath(uri, false)), GetFileExInfoStandard, &data)) {
         if (uri)
             throw CFileNotFoundError(*uri);
@@ -244,9 +244,9 @@ void CSystem::createFolder(const IURI* uri, bool failIfExists)
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
             return;
     }
-    throw CError(fillPlaceholders(localize(String("korvo.CSystem.CreateFolderFailed"),
-                                           String("Error creating the folder '%DIR%' (%MSG%).")),
-                                  {{u"%DIR%", path}, {u"%MSG%", getWin32ErrorText(code)}}));
+    throw CError(fillPlaceholders(
+        localize(String("korvo.CSystem.CreateFolderFailed"), String("Error creating the folder '%DIR%' (%MSG%).")),
+        {{u"%DIR%", path}, {u"%MSG%", getWin32ErrorText(code)}}));
 }
 
 void CSystem::shellOpen(const IURI* uri)

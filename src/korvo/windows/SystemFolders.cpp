@@ -22,10 +22,10 @@ namespace {
 String shellFoldersValue(const char* name)
 {
     try {
-        CRegistryValueStore store(HKEY_CURRENT_USER,
-                                  String::fromLatin1Literal(
-                                      "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
-                                  ValueStoreAccess::read);
+        CRegistryValueStore store(
+            HKEY_CURRENT_USER,
+            String::fromLatin1Literal("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+            ValueStoreAccess::read);
         return store.getString(String::fromLatin1(name), String());
     } catch (const CException&) {
         return String();
@@ -95,7 +95,8 @@ P<IURI> CSystem::getWindowsFolder()
     const UINT length = GetWindowsDirectoryW(buffer.data(), 520);
     if (length == 0 || length >= 520)
         throwWin32Error(length == 0 ? GetLastError() : ERROR_INSUFFICIENT_BUFFER);
-    return nativePathToURI(withTrailingSeparator(String::fromWideCount(buffer.data(), static_cast<int32_t>(length))));
+    return nativePathToURI(
+        withTrailingSeparator(String::fromWideCount(buffer.data(), static_cast<int32_t>(length))));
 }
 
 P<IURI> CSystem::getTempFolder()

@@ -36,8 +36,7 @@ void dispatchPeeked(const MSG& message)
 
 }
 
-CSystem::CSystem()
-    : messageWindow(adopt(new CMessageWindow)), subSystems(adopt(new CPartitionedBucket))
+CSystem::CSystem() : messageWindow(adopt(new CMessageWindow)), subSystems(adopt(new CPartitionedBucket))
 {
     SetErrorMode(0x8001);
     lock = korvo::createMutex();
@@ -171,10 +170,9 @@ P<IBase> CSystem::getSubSystem(const String& typeKey)
 {
     P<IBase> found = findSubSystem(typeKey);
     if (!found)
-        throw CNoSuchObjectError(
-            localize(String::fromLatin1Literal("korvo.win32.CSystem.NoSuchSubSystem"),
-                     String::fromLatin1Literal("No sub system of type %TYPE% was found."))
-                .replace(String::fromLatin1Literal("%TYPE%"), typeKey));
+        throw CNoSuchObjectError(localize(String::fromLatin1Literal("korvo.win32.CSystem.NoSuchSubSystem"),
+                                          String::fromLatin1Literal("No sub system of type %TYPE% was found."))
+                                     .replace(String::fromLatin1Literal("%TYPE%"), typeKey));
     return found;
 }
 

@@ -105,9 +105,8 @@ void* CSystem::bindToObject(const ITEMIDLIST* list, const GUID& interfaceId)
     if (!desktop)
         return nullptr;
     void* object = nullptr;
-    const HRESULT result = list && ILGetSize(list) > 2
-                               ? desktop->BindToObject(list, nullptr, interfaceId, &object)
-                               : desktop->QueryInterface(interfaceId, &object);
+    const HRESULT result = list && ILGetSize(list) > 2 ? desktop->BindToObject(list, nullptr, interfaceId, &object)
+                                                       : desktop->QueryInterface(interfaceId, &object);
     desktop->Release();
     return SUCCEEDED(result) ? object : nullptr;
 }

@@ -256,7 +256,8 @@ void CSystem::breakDownLocalTime(SDateTime& fields, int64_t time)
 
 void CSystem::breakDownUtcTimeMillis(SDateTime& fields, int64_t timeMillis)
 {
-    breakDownUtcTime(fields, microsecondsOfMilliseconds(timeMillis, "korvo::win32::CSystem::breakDownUtcTimeMillis"));
+    breakDownUtcTime(fields,
+                     microsecondsOfMilliseconds(timeMillis, "korvo::win32::CSystem::breakDownUtcTimeMillis"));
 }
 
 void CSystem::breakDownUtcTime(SDateTime& fields, int64_t time)

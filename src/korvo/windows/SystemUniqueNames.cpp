@@ -42,8 +42,7 @@ P<IURI> createUnique(CSystem& system, EUniqueKind kind, const IURI* folder, cons
     DWORD lastCode = ERROR_SUCCESS;
     for (int32_t attempt = 0; attempt < maxUniqueNameAttempts; ++attempt) {
         CStringFormat format{String(pattern)};
-        const String name =
-            format.pushString(prefix).pushUnsigned(nextRandomNumber()).pushString(suffix).toString();
+        const String name = format.pushString(prefix).pushUnsigned(nextRandomNumber()).pushString(suffix).toString();
         P<IURI> uri = createRelativeURI(*makeURI(name), *folder);
         const SWidePath path(system.uriToNativePath(uri.get(), false));
         if (kind == EUniqueKind::file) {

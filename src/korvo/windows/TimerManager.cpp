@@ -106,8 +106,8 @@ void CTimerManager::arm(int64_t now)
     }
     if (!entries)
         return;
-    const int64_t delay = std::clamp<int64_t>(entries->dueTime - now, minimumDelayMillis,
-                                              std::numeric_limits<int32_t>::max());
+    const int64_t delay =
+        std::clamp<int64_t>(entries->dueTime - now, minimumDelayMillis, std::numeric_limits<int32_t>::max());
     m_armedDelay = delay;
     timerID = SetTimer(window.hwnd, managerTimerId, static_cast<UINT>(delay), nullptr);
 }
@@ -138,7 +138,9 @@ void CTimerManager::expire()
     timer = nullptr;
 }
 
-CTimer::CTimer(P<CTimerManager> owner) : manager(std::move(owner)) {}
+CTimer::CTimer(P<CTimerManager> owner) : manager(std::move(owner))
+{
+}
 
 CTimer::~CTimer()
 {

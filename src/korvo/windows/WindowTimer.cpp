@@ -5,7 +5,9 @@
 
 namespace korvo::win32 {
 
-CWindowTimer::CWindowTimer(HWND parent) : CMessageWindow(parent) {}
+CWindowTimer::CWindowTimer(HWND parent) : CMessageWindow(parent)
+{
+}
 
 void CWindowTimer::setInterval(int32_t milliseconds)
 {

@@ -152,8 +152,9 @@ void drawNonClient(cairo_t* cairo, HWND window, const FrameFacts& facts)
     if (facts.style & WS_VSCROLL)
         drawScrollBar(cairo, window, facts, SB_VERT);
     if ((facts.style & WS_HSCROLL) && (facts.style & WS_VSCROLL))
-        fill(cairo, RECT{facts.bars[SB_VERT].left, facts.bars[SB_HORZ].top, facts.bars[SB_VERT].right,
-                         facts.bars[SB_HORZ].bottom},
+        fill(cairo,
+             RECT{facts.bars[SB_VERT].left, facts.bars[SB_HORZ].top, facts.bars[SB_VERT].right,
+                  facts.bars[SB_HORZ].bottom},
              COLOR_3DFACE);
     cairo_restore(cairo);
 }

@@ -10,8 +10,8 @@
 // non-blocking pass of our messages. It stays quiet while our own wait runs
 // GLib's prepare and check, so that messages are never taken behind the
 // back of a GetMessageW that is about to return.
-#include "winapi/windowing/Display.h"
 #include "winapi/display/HostedWidgets.h"
+#include "winapi/windowing/Display.h"
 
 #include "winapi/linux.h"
 #include "winapi/windowing/MessageQueue.h"
@@ -97,8 +97,8 @@ public:
         bool dispatchable = false;
         {
             const WaitPolling polling;
-            dispatchable = g_main_context_check(m_context, m_priority, m_glibFds.data(),
-                                                static_cast<gint>(m_glibFds.size()));
+            dispatchable =
+                g_main_context_check(m_context, m_priority, m_glibFds.data(), static_cast<gint>(m_glibFds.size()));
         }
         if (dispatchable)
             g_main_context_dispatch(m_context);
@@ -124,9 +124,9 @@ struct BridgeSource {
 // pass.
 void syncDescriptors(BridgeSource& bridge, std::vector<pollfd> wanted)
 {
-    const bool same = wanted.size() == bridge.polled->size() &&
-                      std::equal(wanted.begin(), wanted.end(), bridge.polled->begin(),
-                                 [](const pollfd& a, const pollfd& b) { return a.fd == b.fd && a.events == b.events; });
+    const bool same = wanted.size() == bridge.polled->size()
+        && std::equal(wanted.begin(), wanted.end(), bridge.polled->begin(),
+                      [](const pollfd& a, const pollfd& b) { return a.fd == b.fd && a.events == b.events; });
     if (same)
         return;
     for (gpointer tag : *bridge.tags)
@@ -178,8 +178,8 @@ bool takeMessageBesideQuit(MSG& message)
         return false;
     if (message.message != WM_QUIT)
         return PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE;
-    return PeekMessageW(&message, nullptr, 0, WM_QUIT - 1, PM_REMOVE) ||
-           PeekMessageW(&message, nullptr, WM_QUIT + 1, 0xFFFFFFFFu, PM_REMOVE);
+    return PeekMessageW(&message, nullptr, 0, WM_QUIT - 1, PM_REMOVE)
+        || PeekMessageW(&message, nullptr, WM_QUIT + 1, 0xFFFFFFFFu, PM_REMOVE);
 }
 
 gboolean bridgeDispatch(GSource* source, GSourceFunc, gpointer)

@@ -53,8 +53,8 @@ gboolean onDragDrop(GtkWidget* toplevel, GdkDragContext* context, gint x, gint y
     return TRUE;
 }
 
-void onDragDataReceived(GtkWidget* toplevel, GdkDragContext* context, gint x, gint y, GtkSelectionData* data,
-                        guint, guint time, gpointer)
+void onDragDataReceived(GtkWidget* toplevel, GdkDragContext* context, gint x, gint y, GtkSelectionData* data, guint,
+                        guint time, gpointer)
 {
     const auto* pending = static_cast<PendingDrop*>(g_object_get_data(G_OBJECT(toplevel), pendingDropKey));
     const POINT screen = pending ? pending->screen : screenPointOf(toplevel, x, y);
@@ -98,8 +98,8 @@ bool dropUris(POINT screen, const std::vector<std::string>& uris)
     ScreenToClient(target, &client);
     RECT clientRect{};
     GetClientRect(target, &clientRect);
-    const bool nonClient = client.x < clientRect.left || client.x >= clientRect.right || client.y < clientRect.top ||
-                           client.y >= clientRect.bottom;
+    const bool nonClient = client.x < clientRect.left || client.x >= clientRect.right || client.y < clientRect.top
+        || client.y >= clientRect.bottom;
     HDROP drop = makeDropHandle(paths, client, nonClient);
     if (!drop)
         return false;

@@ -18,8 +18,8 @@ GdkPixbuf* fromPng(const std::vector<uint8_t>& bytes)
     if (!loader)
         return nullptr;
     GdkPixbuf* pixbuf = nullptr;
-    if (gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), nullptr) &&
-        gdk_pixbuf_loader_close(loader, nullptr)) {
+    if (gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), nullptr)
+        && gdk_pixbuf_loader_close(loader, nullptr)) {
         pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
         if (pixbuf)
             g_object_ref(pixbuf);
@@ -39,8 +39,8 @@ GdkPixbuf* fromDib(const std::vector<uint8_t>& bytes)
     const auto doubledHeight = static_cast<int32_t>(byteorder::littleEndian32(bytes.data() + 8));
     const uint16_t bitCount = byteorder::littleEndian16(bytes.data() + 14);
     const int height = doubledHeight / 2;
-    if (headerSize < 40 || width <= 0 || height <= 0 || width > 1024 || height > 1024 ||
-        (bitCount != 32 && bitCount != 24))
+    if (headerSize < 40 || width <= 0 || height <= 0 || width > 1024 || height > 1024
+        || (bitCount != 32 && bitCount != 24))
         return nullptr;
     const size_t colourStride = ((static_cast<size_t>(width) * bitCount + 31) / 32) * 4;
     const size_t maskStride = ((static_cast<size_t>(width) + 31) / 32) * 4;
@@ -76,10 +76,10 @@ GdkPixbuf* pixbufOfIcon(HICON icon)
     if (!icon || !getIconImage(icon, image) || image.bytes.size() < sizeof pngSignature)
         return nullptr;
     GdkPixbuf* pixbuf = std::memcmp(image.bytes.data(), pngSignature, sizeof pngSignature) == 0
-                            ? fromPng(image.bytes)
-                            : fromDib(image.bytes);
-    if (!pixbuf || (gdk_pixbuf_get_width(pixbuf) == image.width && gdk_pixbuf_get_height(pixbuf) == image.height) ||
-        image.width <= 0 || image.height <= 0)
+        ? fromPng(image.bytes)
+        : fromDib(image.bytes);
+    if (!pixbuf || (gdk_pixbuf_get_width(pixbuf) == image.width && gdk_pixbuf_get_height(pixbuf) == image.height)
+        || image.width <= 0 || image.height <= 0)
         return pixbuf;
     GdkPixbuf* scaled = gdk_pixbuf_scale_simple(pixbuf, image.width, image.height, GDK_INTERP_BILINEAR);
     g_object_unref(pixbuf);

@@ -156,7 +156,8 @@ public:
         item = gtk_tree_path_get_indices(path)[0];
         gtk_tree_path_free(path);
         subItem = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(column), subItemKey));
-        onCheckBox = m_layout.checkBoxes && column == gtk_tree_view_get_column(m_tree, 0) && cellX < listViewCheckBoxWidth;
+        onCheckBox =
+            m_layout.checkBoxes && column == gtk_tree_view_get_column(m_tree, 0) && cellX < listViewCheckBoxWidth;
         return true;
     }
     int topIndex() const override
@@ -350,8 +351,8 @@ private:
     {
         int treeX = 0;
         int treeY = 0;
-        if (!gtk_widget_get_realized(GTK_WIDGET(m_tree)) ||
-            !gtk_widget_translate_coordinates(m_scrolled, GTK_WIDGET(m_tree), point.x, point.y, &treeX, &treeY))
+        if (!gtk_widget_get_realized(GTK_WIDGET(m_tree))
+            || !gtk_widget_translate_coordinates(m_scrolled, GTK_WIDGET(m_tree), point.x, point.y, &treeX, &treeY))
             return false;
         GtkAllocation allocation;
         gtk_widget_get_allocation(GTK_WIDGET(m_tree), &allocation);

@@ -1,8 +1,8 @@
 #include "winapi/display/ModalDialogs.h"
 
-#include "winapi/windowing/Display.h"
 #include "winapi/display/NativeWindows.h"
 #include "winapi/support/Utf.h"
+#include "winapi/windowing/Display.h"
 
 namespace winapi::display {
 

@@ -157,8 +157,8 @@ gboolean onScroll(GtkWidget* widget, GdkEventScroll* event, gpointer data)
 
 gboolean onLeave(GtkWidget* widget, GdkEventCrossing* event, gpointer data)
 {
-    if (isLive(widget, windowOf(data)) && event->window == gtk_widget_get_window(widget) &&
-        event->detail != GDK_NOTIFY_INFERIOR && event->mode == GDK_CROSSING_NORMAL)
+    if (isLive(widget, windowOf(data)) && event->window == gtk_widget_get_window(widget)
+        && event->detail != GDK_NOTIFY_INFERIOR && event->mode == GDK_CROSSING_NORMAL)
         pointerLeft();
     return FALSE;
 }
@@ -187,15 +187,15 @@ gboolean onKey(GtkWidget* widget, GdkEventKey* event, gpointer data)
     // passes on what the program wants, but for the menu keys.
     if (GtkWidget* input = key.code != VK_TAB ? focusedInputWidget(widget) : nullptr) {
         const bool foreign = isForeignWidget(input);
-        if (!(foreign && isMenuKey(key.code, event->state)) &&
-            (gtk_window_propagate_key_event(GTK_WINDOW(widget), event) || foreign)) {
+        if (!(foreign && isMenuKey(key.code, event->state))
+            && (gtk_window_propagate_key_event(GTK_WINDOW(widget), event) || foreign)) {
             keyTakenByWidget(key.code, down);
             return TRUE;
         }
     }
     const guint32 unicode = gdk_keyval_to_unicode(event->keyval);
-    keyChanged(window, key.code, down, event->hardware_keycode > 8 ? event->hardware_keycode - 8u : 0u,
-               key.extended, (event->state & GDK_CONTROL_MASK) ? 0 : unicode, modifiersOf(event->state));
+    keyChanged(window, key.code, down, event->hardware_keycode > 8 ? event->hardware_keycode - 8u : 0u, key.extended,
+               (event->state & GDK_CONTROL_MASK) ? 0 : unicode, modifiersOf(event->state));
     // Keys, Tab among them, are the program's: GTK's focus chain is not used.
     return TRUE;
 }

@@ -4,10 +4,10 @@
 // entries when the bar is set or drawn again, its menus again each time the
 // bar opens, after WM_INITMENU. An entry's shortcut, written after a tab in
 // its text, shows at the entry's right end.
-#include "winapi/windowing/Display.h"
 #include "winapi/display/NativeWindows.h"
 #include "winapi/display/W32Box.h"
 #include "winapi/support/Utf.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/windowing/WindowGeometry.h"
 #include "winapi/windowing/WindowTable.h"
 

@@ -2,7 +2,6 @@
 #include "winapi/display/NativeWindows.h"
 
 #include "winapi/display/BoxPlacement.h"
-#include "winapi/windowing/Display.h"
 #include "winapi/display/FileDrops.h"
 #include "winapi/display/ForeignWidgets.h"
 #include "winapi/display/HostedWidgets.h"
@@ -11,6 +10,7 @@
 #include "winapi/display/WidgetHost.h"
 #include "winapi/support/Utf.h"
 #include "winapi/windowing/Cursors.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/windowing/Painting.h"
 #include "winapi/windowing/WindowGeometry.h"
 #include "winapi/windowing/WindowTable.h"
@@ -19,8 +19,8 @@
 #include <gdk/gdkx.h>
 // After Xlib, which gdkx.h includes.
 #include <X11/extensions/shape.h>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace winapi::display {
@@ -193,8 +193,9 @@ NativeWindow* makeNative(HWND handle)
     setNative(handle, native);
     if (facts.topLevel) {
         native->toplevel = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-        gtk_widget_add_events(native->toplevel, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
-                                                    GDK_POINTER_MOTION_MASK | GDK_SCROLL_MASK);
+        gtk_widget_add_events(native->toplevel,
+                              GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK
+                                  | GDK_SCROLL_MASK);
         configureToplevel(*native, facts);
         gtk_container_add(GTK_CONTAINER(native->toplevel), native->box);
         gtk_widget_show(native->box);
@@ -374,8 +375,8 @@ void windowDestroyed(HWND handle)
 void paintNow(HWND handle, bool children)
 {
     NativeWindow* root = rootNativeOf(handle);
-    if (!root || !isDisplayThread() || !gtk_widget_get_realized(root->toplevel) ||
-        !gtk_widget_get_visible(root->toplevel))
+    if (!root || !isDisplayThread() || !gtk_widget_get_realized(root->toplevel)
+        || !gtk_widget_get_visible(root->toplevel))
         return;
     const Region region = regionToPaint(handle, children);
     if (!region.empty()) {

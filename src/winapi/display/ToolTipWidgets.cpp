@@ -1,7 +1,7 @@
 // A tool's tool-tip text as the GTK tooltip of its box.
-#include "winapi/windowing/Display.h"
 #include "winapi/display/NativeWindows.h"
 #include "winapi/support/Utf.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/windowing/controls/ToolTips.h"
 
 #include <gtk/gtk.h>

@@ -18,10 +18,9 @@ G_DEFINE_TYPE(W32Box, w32_box, GTK_TYPE_CONTAINER)
 
 namespace {
 
-constexpr gint boxEvents = GDK_EXPOSURE_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
-                           GDK_POINTER_MOTION_MASK | GDK_SCROLL_MASK | GDK_ENTER_NOTIFY_MASK |
-                           GDK_LEAVE_NOTIFY_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
-                           GDK_FOCUS_CHANGE_MASK;
+constexpr gint boxEvents = GDK_EXPOSURE_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK
+    | GDK_POINTER_MOTION_MASK | GDK_SCROLL_MASK | GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_KEY_PRESS_MASK
+    | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK;
 
 // Where a placed widget goes, on the widget.
 constexpr const char* placementKey = "w32-box-placement";
@@ -44,8 +43,8 @@ void boxRealize(GtkWidget* widget)
     attributes.height = allocation.height;
     attributes.visual = gtk_widget_get_visual(widget);
     attributes.event_mask = gtk_widget_get_events(widget) | boxEvents;
-    GdkWindow* window = gdk_window_new(gtk_widget_get_parent_window(widget), &attributes,
-                                       GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL);
+    GdkWindow* window =
+        gdk_window_new(gtk_widget_get_parent_window(widget), &attributes, GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL);
     gtk_widget_register_window(widget, window);
     gtk_widget_set_window(widget, window);
     gtk_widget_set_realized(widget, TRUE);

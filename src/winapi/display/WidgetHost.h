@@ -17,8 +17,8 @@
 // Display thread only.
 #pragma once
 
-#include "winapi/windowing/Display.h"
 #include "winapi/user32.h"
+#include "winapi/windowing/Display.h"
 
 #include <gtk/gtk.h>
 

@@ -29,9 +29,8 @@ WidgetStyle& styleOf(GtkWidget* widget)
     if (auto* style = static_cast<WidgetStyle*>(g_object_get_data(G_OBJECT(widget), styleKey)))
         return *style;
     auto* style = new WidgetStyle;
-    g_object_set_data_full(G_OBJECT(widget), styleKey, style, [](gpointer data) {
-        delete static_cast<WidgetStyle*>(data);
-    });
+    g_object_set_data_full(G_OBJECT(widget), styleKey, style,
+                           [](gpointer data) { delete static_cast<WidgetStyle*>(data); });
     gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(style->provider),
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
     return *style;
@@ -39,8 +38,8 @@ WidgetStyle& styleOf(GtkWidget* widget)
 
 void load(GtkWidget* widget, WidgetStyle& style)
 {
-    const std::string css = std::string(gtk_widget_class_get_css_name(GTK_WIDGET_GET_CLASS(widget))) + " {" +
-                            style.font + style.colours + "}";
+    const std::string css = std::string(gtk_widget_class_get_css_name(GTK_WIDGET_GET_CLASS(widget))) + " {"
+        + style.font + style.colours + "}";
     if (css == style.loaded)
         return;
     style.loaded = css;
@@ -111,8 +110,8 @@ void refreshWidgetColours(GtkWidget* widget, HWND window, UINT message)
     if (text != unsetTextColour)
         colours += " color: " + cssColour(text) + ";";
     LOGBRUSH description{};
-    if (brush && GetObjectW(brush, sizeof description, &description) == sizeof description &&
-        description.lbStyle == BS_SOLID)
+    if (brush && GetObjectW(brush, sizeof description, &description) == sizeof description
+        && description.lbStyle == BS_SOLID)
         colours += " background-color: " + cssColour(description.lbColor) + "; background-image: none;";
     WidgetStyle& style = styleOf(widget);
     style.colours = colours;

@@ -19,7 +19,13 @@ bool startsLikeAProgram(const std::string& path)
     char start[4] = {};
     const ssize_t count = read(descriptor, start, sizeof start);
     close(descriptor);
-    return (count >= 4 && std::memcmp(start, "\x7F" "ELF", 4) == 0) || (count >= 2 && start[0] == '#' && start[1] == '!');
+    return (count >= 4
+            && std::memcmp(start,
+                           "\x7F"
+                           "ELF",
+                           4)
+                == 0)
+        || (count >= 2 && start[0] == '#' && start[1] == '!');
 }
 
 }
@@ -34,8 +40,8 @@ BOOL WINAPI GetBinaryTypeW(LPCWSTR applicationName, LPDWORD binaryType)
         winapi::setLastErrorFromErrno(errno, *path);
         return FALSE;
     }
-    const bool program = S_ISREG(status.st_mode) &&
-                         ((status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0 || startsLikeAProgram(*path));
+    const bool program = S_ISREG(status.st_mode)
+        && ((status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0 || startsLikeAProgram(*path));
     if (!program) {
         SetLastError(ERROR_SUCCESS);
         return FALSE;

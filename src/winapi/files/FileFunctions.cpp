@@ -59,8 +59,8 @@ bool isValidDisposition(DWORD disposition, DWORD access)
 
 }
 
-HANDLE WINAPI CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
-                          LPSECURITY_ATTRIBUTES, DWORD creationDisposition, DWORD, HANDLE)
+HANDLE WINAPI CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES,
+                          DWORD creationDisposition, DWORD, HANDLE)
 {
     const auto path = winapi::nativePathFromWide(fileName);
     if (!path)
@@ -83,14 +83,14 @@ HANDLE WINAPI CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode
     auto file = FileObject::adopt(opened.descriptor, desiredAccess, shareMode);
     if (!file)
         return INVALID_HANDLE_VALUE;
-    const bool truncate = creationDisposition == TRUNCATE_EXISTING
-        || (creationDisposition == CREATE_ALWAYS && opened.existed);
+    const bool truncate =
+        creationDisposition == TRUNCATE_EXISTING || (creationDisposition == CREATE_ALWAYS && opened.existed);
     if (truncate && ::ftruncate(file->descriptor(), 0) != 0) {
         winapi::setLastErrorFromErrno(errno, *path);
         return INVALID_HANDLE_VALUE;
     }
-    const bool reportExisting = opened.existed
-        && (creationDisposition == CREATE_ALWAYS || creationDisposition == OPEN_ALWAYS);
+    const bool reportExisting =
+        opened.existed && (creationDisposition == CREATE_ALWAYS || creationDisposition == OPEN_ALWAYS);
     HANDLE handle = winapi::insertHandle(std::move(file));
     if (!handle)
         return INVALID_HANDLE_VALUE;
@@ -98,8 +98,8 @@ HANDLE WINAPI CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode
     return handle;
 }
 
-BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD numberOfBytesToRead,
-                     LPDWORD numberOfBytesRead, LPOVERLAPPED overlapped)
+BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD numberOfBytesToRead, LPDWORD numberOfBytesRead,
+                     LPOVERLAPPED overlapped)
 {
     if (numberOfBytesRead)
         *numberOfBytesRead = 0;
@@ -136,8 +136,8 @@ BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD numberOfBytesToRead,
     return TRUE;
 }
 
-BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD numberOfBytesToWrite,
-                      LPDWORD numberOfBytesWritten, LPOVERLAPPED overlapped)
+BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD numberOfBytesToWrite, LPDWORD numberOfBytesWritten,
+                      LPOVERLAPPED overlapped)
 {
     if (numberOfBytesWritten)
         *numberOfBytesWritten = 0;

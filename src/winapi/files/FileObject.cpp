@@ -28,8 +28,14 @@ OpenFiles& openFiles()
     return files;
 }
 
-bool wantsRead(DWORD access) { return (access & GENERIC_READ) != 0; }
-bool wantsWrite(DWORD access) { return (access & GENERIC_WRITE) != 0; }
+bool wantsRead(DWORD access)
+{
+    return (access & GENERIC_READ) != 0;
+}
+bool wantsWrite(DWORD access)
+{
+    return (access & GENERIC_WRITE) != 0;
+}
 
 }
 
@@ -45,9 +51,8 @@ std::shared_ptr<FileObject> FileObject::adopt(int descriptor, DWORD access, DWOR
     OpenFiles& files = openFiles();
     std::lock_guard lock(files.mutex);
     auto& opens = files.byIdentity[{info.st_dev, info.st_ino}];
-    const bool conflict = std::any_of(opens.begin(), opens.end(), [&](const FileObject* open) {
-        return open->conflictsWith(access, shareMode);
-    });
+    const bool conflict = std::any_of(
+        opens.begin(), opens.end(), [&](const FileObject* open) { return open->conflictsWith(access, shareMode); });
     if (conflict) {
         ::close(descriptor);
         SetLastError(ERROR_SHARING_VIOLATION);

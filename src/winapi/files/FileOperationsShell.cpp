@@ -24,7 +24,7 @@ int WINAPI SHFileOperationW(LPSHFILEOPSTRUCTW fileOp)
         return finish(ERROR_INVALID_FUNCTION);
     if (!fileOp->pFrom || !*fileOp->pFrom)
         return finish(ERROR_INVALID_PARAMETER);
-    for (LPCWSTR name = fileOp->pFrom; *name; ) {
+    for (LPCWSTR name = fileOp->pFrom; *name;) {
         const auto path = winapi::nativePathFromWide(name);
         const DWORD result = path ? winapi::moveToTrash(*path) : GetLastError();
         if (result != ERROR_SUCCESS)

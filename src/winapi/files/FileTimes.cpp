@@ -42,7 +42,8 @@ bool isOmitted(const FILETIME* time)
 {
     // All ones asks the platform to stop updating that time for the handle;
     // here it leaves the time alone, like null and zero.
-    return !time || isZeroFileTime(*time) || (time->dwLowDateTime == 0xFFFFFFFFu && time->dwHighDateTime == 0xFFFFFFFFu);
+    return !time || isZeroFileTime(*time)
+        || (time->dwLowDateTime == 0xFFFFFFFFu && time->dwHighDateTime == 0xFFFFFFFFu);
 }
 
 struct timespec timeOrOmit(const FILETIME* time)
@@ -69,8 +70,7 @@ FILETIME creationTimeOfPath(const std::string& path, const struct statx& status)
 FILETIME creationTimeOfDescriptor(int descriptor, const struct statx& status)
 {
     return creationTimeFrom(
-        [&](char* text, size_t size) { return ::fgetxattr(descriptor, creationTimeAttribute, text, size); },
-        status);
+        [&](char* text, size_t size) { return ::fgetxattr(descriptor, creationTimeAttribute, text, size); }, status);
 }
 
 }

@@ -143,11 +143,11 @@ HANDLE WINAPI FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findFileData)
     DIR* folder = ::opendir(folderPath.c_str());
     if (!folder) {
         const int error = errno;
-        SetLastError(error == ENOENT || error == ENOTDIR ? ERROR_PATH_NOT_FOUND : winapi::win32ErrorFromErrno(error));
+        SetLastError(error == ENOENT || error == ENOTDIR ? ERROR_PATH_NOT_FOUND
+                                                         : winapi::win32ErrorFromErrno(error));
         return INVALID_HANDLE_VALUE;
     }
-    auto search = std::make_shared<FindObject>(folder, std::move(folderPath),
-                                               winapi::codePointsOfFileName(name));
+    auto search = std::make_shared<FindObject>(folder, std::move(folderPath), winapi::codePointsOfFileName(name));
     WIN32_FIND_DATAW data{};
     if (!search->next(data)) {
         SetLastError(ERROR_FILE_NOT_FOUND);

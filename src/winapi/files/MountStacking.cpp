@@ -18,8 +18,11 @@ constexpr size_t none = static_cast<size_t>(-1);
 class MountAncestry {
 public:
     explicit MountAncestry(const std::vector<MountEntry>& table)
-        : m_parent(table.size(), none), m_loop(table.size(), 0), m_enter(table.size(), none),
-          m_leave(table.size(), 0), m_root(table.size(), none)
+        : m_parent(table.size(), none)
+        , m_loop(table.size(), 0)
+        , m_enter(table.size(), none)
+        , m_leave(table.size(), 0)
+        , m_root(table.size(), none)
     {
         for (size_t i = 0; i < table.size(); ++i)
             m_nodeOfId.emplace(table[i].id, i);

@@ -19,14 +19,16 @@ namespace {
 
 // Kernel and runtime file systems: never volumes, whatever their source.
 constexpr std::array pseudoTypes = {
-    "autofs", "binfmt_misc", "bpf", "cgroup", "cgroup2", "configfs", "debugfs", "devpts", "devtmpfs",
-    "efivarfs", "fusectl", "hugetlbfs", "mqueue", "nsfs", "proc", "pstore", "ramfs", "rpc_pipefs",
-    "securityfs", "selinuxfs", "squashfs", "sysfs", "tmpfs", "tracefs", "overlay", "aufs", "fuse.gvfsd-fuse",
-    "fuse.portal", "fuse.lxcfs", "nfsd",
+    "autofs",     "binfmt_misc", "bpf",      "cgroup",     "cgroup2",    "configfs",        "debugfs",
+    "devpts",     "devtmpfs",    "efivarfs", "fusectl",    "hugetlbfs",  "mqueue",          "nsfs",
+    "proc",       "pstore",      "ramfs",    "rpc_pipefs", "securityfs", "selinuxfs",       "squashfs",
+    "sysfs",      "tmpfs",       "tracefs",  "overlay",    "aufs",       "fuse.gvfsd-fuse", "fuse.portal",
+    "fuse.lxcfs", "nfsd",
 };
 
 constexpr std::array networkTypes = {
-    "nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "9p", "fuse.sshfs", "fuse.rclone", "davfs", "fuse.davfs2",
+    "nfs", "nfs4", "cifs",       "smb3",        "smbfs", "ncpfs",
+    "afs", "9p",   "fuse.sshfs", "fuse.rclone", "davfs", "fuse.davfs2",
 };
 
 constexpr std::array opticalTypes = {"iso9660", "udf"};
@@ -115,8 +117,8 @@ bool holds(const std::string& outer, const std::string& inner)
 {
     if (outer == "/")
         return !inner.empty() && inner[0] == '/';
-    return inner.size() >= outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
-           (inner.size() == outer.size() || inner[outer.size()] == '/');
+    return inner.size() >= outer.size() && inner.compare(0, outer.size(), outer) == 0
+        && (inner.size() == outer.size() || inner[outer.size()] == '/');
 }
 
 bool isUnderMediaFolder(const std::string& mountPoint)
@@ -166,8 +168,8 @@ std::string unescapeMountField(std::string_view field)
     std::string out;
     out.reserve(field.size());
     for (size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && isOctal(field[i + 1]) && isOctal(field[i + 2]) &&
-            isOctal(field[i + 3])) {
+        if (field[i] == '\\' && i + 3 < field.size() && isOctal(field[i + 1]) && isOctal(field[i + 2])
+            && isOctal(field[i + 3])) {
             const int value = (field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0');
             if (value > 0 && value < 256) {
                 out += static_cast<char>(value);
@@ -222,12 +224,12 @@ std::vector<MountEntry> parseMountTable(std::string_view mountInfo, std::string_
         // id, parent, major:minor, root, mount point, options, optional
         // fields, "-", type, source, super options.
         const auto separator = std::find(fields.begin(), fields.end(), std::string_view("-"));
-        if (fields.size() < 6 || separator == fields.end() || separator - fields.begin() < 6 ||
-            fields.end() - separator < 3)
+        if (fields.size() < 6 || separator == fields.end() || separator - fields.begin() < 6
+            || fields.end() - separator < 3)
             continue;
         MountEntry entry;
-        if (!parseNumber(fields[0], entry.id) || !parseNumber(fields[1], entry.parentId) ||
-            !parseDevice(fields[2], entry.major, entry.minor))
+        if (!parseNumber(fields[0], entry.id) || !parseNumber(fields[1], entry.parentId)
+            || !parseDevice(fields[2], entry.major, entry.minor))
             continue;
         entry.root = unescapeMountField(fields[3]);
         entry.mountPoint = unescapeMountField(fields[4]);
@@ -247,8 +249,8 @@ std::vector<MountEntry> parseMountTable(std::string_view mountInfo, std::string_
     for (MountEntry& entry : table) {
         if (entry.hidden)
             continue;
-        entry.volume = entry.mountPoint == "/" || &entry == homeMount || isDiskVolume(entry) ||
-                       isNetworkType(entry.fileSystemType) || isFuseMediaVolume(entry);
+        entry.volume = entry.mountPoint == "/" || &entry == homeMount || isDiskVolume(entry)
+            || isNetworkType(entry.fileSystemType) || isFuseMediaVolume(entry);
     }
     return table;
 }
@@ -297,8 +299,7 @@ bool isRemovableDevice(const MountEntry& entry)
 {
     if (entry.source.rfind("/dev/", 0) != 0 || entry.major == 0)
         return false;
-    const std::string device =
-        "/sys/dev/block/" + std::to_string(entry.major) + ":" + std::to_string(entry.minor);
+    const std::string device = "/sys/dev/block/" + std::to_string(entry.major) + ":" + std::to_string(entry.minor);
     // A partition has the flag on its disk, one folder up.
     return sysfsFlag(device + "/removable") || sysfsFlag(device + "/../removable");
 }

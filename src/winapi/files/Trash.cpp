@@ -126,7 +126,7 @@ std::string candidateName(const std::string& name, unsigned number)
 std::string deletionDate()
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     ::localtime_r(&now, &local);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
@@ -150,8 +150,7 @@ DWORD moveIntoTrash(const std::string& path, const std::string& name, const std:
     for (unsigned number = 1; number <= maxNameAttempts; ++number) {
         const std::string entry = candidateName(name, number);
         const std::string infoPath = trash.folder + "/info/" + entry + ".trashinfo";
-        const int descriptor =
-            ::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const int descriptor = ::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (descriptor < 0) {
             if (errno == EEXIST)
                 continue;

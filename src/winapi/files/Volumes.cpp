@@ -95,8 +95,9 @@ std::string decodeUdevName(const std::string& name)
 {
     std::string out;
     for (size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' && std::isxdigit(static_cast<unsigned char>(name[i + 2])) &&
-            std::isxdigit(static_cast<unsigned char>(name[i + 3]))) {
+        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x'
+            && std::isxdigit(static_cast<unsigned char>(name[i + 2]))
+            && std::isxdigit(static_cast<unsigned char>(name[i + 3]))) {
             out += static_cast<char>(std::strtol(name.substr(i + 2, 2).c_str(), nullptr, 16));
             i += 3;
         } else {
@@ -253,12 +254,13 @@ BOOL WINAPI GetVolumeInformationW(LPCWSTR rootPathName, LPWSTR volumeNameBuffer,
         setLastErrorFromErrno(errno, entry->mountPoint);
         return FALSE;
     }
-    if (volumeNameBuffer && !copyOut(utf16FromUtf8Replacing(volumeLabel(*entry)), volumeNameBuffer, volumeNameSize)) {
+    if (volumeNameBuffer
+        && !copyOut(utf16FromUtf8Replacing(volumeLabel(*entry)), volumeNameBuffer, volumeNameSize)) {
         SetLastError(ERROR_BAD_LENGTH);
         return FALSE;
     }
-    if (fileSystemNameBuffer &&
-        !copyOut(utf16FromUtf8Replacing(entry->fileSystemType), fileSystemNameBuffer, fileSystemNameSize)) {
+    if (fileSystemNameBuffer
+        && !copyOut(utf16FromUtf8Replacing(entry->fileSystemType), fileSystemNameBuffer, fileSystemNameSize)) {
         SetLastError(ERROR_BAD_LENGTH);
         return FALSE;
     }

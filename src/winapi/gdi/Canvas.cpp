@@ -59,7 +59,6 @@ bool Canvas::addBox(int64_t left, int64_t top, int64_t right, int64_t bottom) co
     return true;
 }
 
-
 Canvas::LogicalBox Canvas::drawableBox() const
 {
     return LogicalBox{int64_t{m_drawable.left} + m_origin.x, int64_t{m_drawable.top} + m_origin.y,

@@ -122,7 +122,8 @@ COLORREF WINAPI SetTextColor(HDC dc, COLORREF colour)
 
 COLORREF WINAPI GetTextColor(HDC dc)
 {
-    return withContext(dc, COLORREF{CLR_INVALID}, [&](GdiTable&, DeviceContext& context) { return context.textColour; });
+    return withContext(dc, COLORREF{CLR_INVALID},
+                       [&](GdiTable&, DeviceContext& context) { return context.textColour; });
 }
 
 int WINAPI SetBkMode(HDC dc, int mode)
@@ -131,7 +132,8 @@ int WINAPI SetBkMode(HDC dc, int mode)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    return withContext(dc, 0, [&](GdiTable&, DeviceContext& context) { return std::exchange(context.backMode, mode); });
+    return withContext(dc, 0,
+                       [&](GdiTable&, DeviceContext& context) { return std::exchange(context.backMode, mode); });
 }
 
 int WINAPI GetBkMode(HDC dc)

@@ -54,7 +54,8 @@ std::string utf8Of(std::u16string_view text)
 std::string faceNameOf(const LOGFONTW& font)
 {
     const WCHAR* end = std::find(font.lfFaceName, font.lfFaceName + LF_FACESIZE, u'\0');
-    const std::string name = utf8Of(std::u16string_view(font.lfFaceName, static_cast<size_t>(end - font.lfFaceName)));
+    const std::string name =
+        utf8Of(std::u16string_view(font.lfFaceName, static_cast<size_t>(end - font.lfFaceName)));
     return name.empty() ? "Sans" : name;
 }
 
@@ -75,7 +76,8 @@ std::pair<int, int> extentsOf(PangoContext* context, const PangoFontDescription*
     if (!font)
         return {0, 0};
     PangoFontMetrics* metrics = pango_font_get_metrics(font, nullptr);
-    const std::pair<int, int> result{pango_font_metrics_get_ascent(metrics), pango_font_metrics_get_descent(metrics)};
+    const std::pair<int, int> result{pango_font_metrics_get_ascent(metrics),
+                                     pango_font_metrics_get_descent(metrics)};
     pango_font_metrics_unref(metrics);
     g_object_unref(font);
     return result;
@@ -104,12 +106,11 @@ double emSizeOf(PangoContext* context, PangoFontDescription* description, LONG h
 
 }
 
-FontFace::FontFace(const LOGFONTW& font)
-    : m_context(pango_font_map_create_context(fontMap()))
+FontFace::FontFace(const LOGFONTW& font) : m_context(pango_font_map_create_context(fontMap()))
 {
     cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, font.lfQuality == NONANTIALIASED_QUALITY ? CAIRO_ANTIALIAS_NONE
-                                                                                        : CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_antialias(
+        options, font.lfQuality == NONANTIALIASED_QUALITY ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
     pango_cairo_context_set_font_options(m_context, options);
     cairo_font_options_destroy(options);
@@ -137,8 +138,8 @@ FontFace::FontFace(const LOGFONTW& font)
         m_metrics.tmAscent = PANGO_PIXELS_CEIL(pango_font_metrics_get_ascent(metrics));
         m_metrics.tmDescent = PANGO_PIXELS_CEIL(pango_font_metrics_get_descent(metrics));
         m_metrics.tmAveCharWidth = PANGO_PIXELS(pango_font_metrics_get_approximate_char_width(metrics));
-        m_metrics.tmExternalLeading =
-            std::max(0, PANGO_PIXELS(pango_font_metrics_get_height(metrics)) - m_metrics.tmAscent - m_metrics.tmDescent);
+        m_metrics.tmExternalLeading = std::max(
+            0, PANGO_PIXELS(pango_font_metrics_get_height(metrics)) - m_metrics.tmAscent - m_metrics.tmDescent);
         pango_font_metrics_unref(metrics);
         PangoFontDescription* found = pango_font_describe(loaded);
         m_family = utf16FromUtf8Replacing(pango_font_description_get_family(found));
@@ -194,8 +195,7 @@ int FontFace::textWidth(std::u16string_view text)
 
 int FontFace::measure(std::u16string_view text)
 {
-    const auto partLength =
-        static_cast<size_t>(std::max(1.0, maxMeasuredWidth / (8 * std::max(m_emSize, 1.0))));
+    const auto partLength = static_cast<size_t>(std::max(1.0, maxMeasuredWidth / (8 * std::max(m_emSize, 1.0))));
     int64_t total = 0;
     while (!text.empty()) {
         size_t length = std::min(partLength, text.size());

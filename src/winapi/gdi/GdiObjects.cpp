@@ -261,9 +261,9 @@ HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** 
 {
     if (bits)
         *bits = nullptr;
-    if (!info || usage != DIB_RGB_COLORS || info->bmiHeader.biSize < sizeof(BITMAPINFOHEADER) ||
-        info->bmiHeader.biBitCount != 32 || info->bmiHeader.biCompression != BI_RGB ||
-        info->bmiHeader.biHeight >= 0 || info->bmiHeader.biHeight == INT32_MIN) {
+    if (!info || usage != DIB_RGB_COLORS || info->bmiHeader.biSize < sizeof(BITMAPINFOHEADER)
+        || info->bmiHeader.biBitCount != 32 || info->bmiHeader.biCompression != BI_RGB
+        || info->bmiHeader.biHeight >= 0 || info->bmiHeader.biHeight == INT32_MIN) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
@@ -285,7 +285,12 @@ int WINAPI GetObjectW(HGDIOBJ handle, int size, LPVOID buffer)
         return 0;
     }
     if (const Bitmap* bitmap = std::get_if<Bitmap>(&object->value)) {
-        const BITMAP result{0, bitmap->width, bitmap->height, bitmap->stride(), 1, 32,
+        const BITMAP result{0,
+                            bitmap->width,
+                            bitmap->height,
+                            bitmap->stride(),
+                            1,
+                            32,
                             bitmap->dibSection ? bitmap->bits.get() : nullptr};
         return copyOut(result, size, buffer);
     }

@@ -25,12 +25,12 @@ void paintIcon(cairo_t* cairo, const IconPixels& pixels, int x, int y, int width
     // Monochrome images stay crisp; colour ones are filtered, their edge
     // pixels padded outwards so the border does not fade.
     const cairo_filter_t filter = pixels.monochrome || (width == pixels.width && height == pixels.height)
-                                      ? CAIRO_FILTER_NEAREST
-                                      : CAIRO_FILTER_GOOD;
+        ? CAIRO_FILTER_NEAREST
+        : CAIRO_FILTER_GOOD;
 
-    cairo_surface_t* colour = cairo_image_surface_create_for_data(
-        const_cast<uint8_t*>(pixels.colour.data()), CAIRO_FORMAT_ARGB32, pixels.width, pixels.height,
-        pixels.width * 4);
+    cairo_surface_t* colour =
+        cairo_image_surface_create_for_data(const_cast<uint8_t*>(pixels.colour.data()), CAIRO_FORMAT_ARGB32,
+                                            pixels.width, pixels.height, pixels.width * 4);
     cairo_set_source_surface(cairo, colour, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cairo), filter);
     cairo_pattern_set_extend(cairo_get_source(cairo), CAIRO_EXTEND_PAD);
@@ -47,7 +47,8 @@ void paintIcon(cairo_t* cairo, const IconPixels& pixels, int x, int y, int width
     bool anyInverted = false;
     for (int row = 0; row < pixels.height; ++row) {
         for (int column = 0; column < pixels.width; ++column) {
-            const size_t at = static_cast<size_t>(row) * static_cast<size_t>(pixels.width) + static_cast<size_t>(column);
+            const size_t at =
+                static_cast<size_t>(row) * static_cast<size_t>(pixels.width) + static_cast<size_t>(column);
             if (pixels.andMask[at] && pixels.xorMask[at]) {
                 inverted[static_cast<size_t>(row) * static_cast<size_t>(stride) + static_cast<size_t>(column)] = 255;
                 anyInverted = true;
@@ -56,8 +57,8 @@ void paintIcon(cairo_t* cairo, const IconPixels& pixels, int x, int y, int width
     }
     if (!anyInverted)
         return;
-    cairo_surface_t* mask = cairo_image_surface_create_for_data(inverted.data(), CAIRO_FORMAT_A8, pixels.width,
-                                                                pixels.height, stride);
+    cairo_surface_t* mask =
+        cairo_image_surface_create_for_data(inverted.data(), CAIRO_FORMAT_A8, pixels.width, pixels.height, stride);
     cairo_pattern_t* maskPattern = cairo_pattern_create_for_surface(mask);
     cairo_pattern_set_filter(maskPattern, CAIRO_FILTER_NEAREST);
     cairo_set_operator(cairo, CAIRO_OPERATOR_DIFFERENCE);

@@ -72,8 +72,8 @@ std::optional<IconPixels> fromDib(const std::vector<uint8_t>& bytes)
     const uint16_t bitCount = byteorder::littleEndian16(bytes.data() + 14);
     const uint32_t coloursUsed = byteorder::littleEndian32(bytes.data() + 32);
     const int height = doubledHeight / 2;
-    if (headerSize < 40 || headerSize > bytes.size() || width <= 0 || height <= 0 || width > largestSide ||
-        height > largestSide || (bitCount != 32 && bitCount != 24 && bitCount != 1))
+    if (headerSize < 40 || headerSize > bytes.size() || width <= 0 || height <= 0 || width > largestSide
+        || height > largestSide || (bitCount != 32 && bitCount != 24 && bitCount != 1))
         return std::nullopt;
     const size_t paletteCount = bitCount == 1 ? (coloursUsed == 0 || coloursUsed > 2 ? 2 : coloursUsed) : 0;
     const size_t colourStride = ((static_cast<size_t>(width) * bitCount + 31) / 32) * 4;
@@ -129,8 +129,8 @@ IconPixels scaled(const IconPixels& source, int width, int height)
         const int sourceY = static_cast<int>(static_cast<int64_t>(y) * source.height / height);
         for (int x = 0; x < width; ++x) {
             const int sourceX = static_cast<int>(static_cast<int64_t>(x) * source.width / width);
-            const size_t from = static_cast<size_t>(sourceY) * static_cast<size_t>(source.width) +
-                                static_cast<size_t>(sourceX);
+            const size_t from =
+                static_cast<size_t>(sourceY) * static_cast<size_t>(source.width) + static_cast<size_t>(sourceX);
             const size_t to = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
             result.andMask[to] = source.andMask[from];
             if (source.monochrome) {
@@ -141,11 +141,11 @@ IconPixels scaled(const IconPixels& source, int width, int height)
     }
     if (source.monochrome)
         return result;
-    cairo_surface_t* from = cairo_image_surface_create_for_data(const_cast<uint8_t*>(source.colour.data()),
-                                                                CAIRO_FORMAT_ARGB32, source.width, source.height,
-                                                                source.width * 4);
-    cairo_surface_t* to = cairo_image_surface_create_for_data(result.colour.data(), CAIRO_FORMAT_ARGB32, width,
-                                                              height, width * 4);
+    cairo_surface_t* from =
+        cairo_image_surface_create_for_data(const_cast<uint8_t*>(source.colour.data()), CAIRO_FORMAT_ARGB32,
+                                            source.width, source.height, source.width * 4);
+    cairo_surface_t* to =
+        cairo_image_surface_create_for_data(result.colour.data(), CAIRO_FORMAT_ARGB32, width, height, width * 4);
     cairo_t* cairo = cairo_create(to);
     cairo_scale(cairo, static_cast<double>(width) / source.width, static_cast<double>(height) / source.height);
     cairo_set_source_surface(cairo, from, 0, 0);
@@ -177,8 +177,8 @@ std::optional<IconPixels> decodeIconImage(const IconImage& image)
     if (image.width > largestSide || image.height > largestSide)
         return std::nullopt;
     std::optional<IconPixels> pixels = decodeIconStream(image);
-    if (!pixels || image.width <= 0 || image.height <= 0 ||
-        (pixels->width == image.width && pixels->height == image.height))
+    if (!pixels || image.width <= 0 || image.height <= 0
+        || (pixels->width == image.width && pixels->height == image.height))
         return pixels;
     return scaled(*pixels, image.width, image.height);
 }

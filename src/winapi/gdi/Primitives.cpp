@@ -70,8 +70,8 @@ bool isDrawable(GdiTable& table, const DeviceContext& context, int x, int y)
 {
     const int64_t deviceX = int64_t{x} - context.origin.x;
     const int64_t deviceY = int64_t{y} - context.origin.y;
-    return deviceX >= INT32_MIN && deviceX <= INT32_MAX && deviceY >= INT32_MIN && deviceY <= INT32_MAX &&
-           drawableRegion(table, context).contains(static_cast<int>(deviceX), static_cast<int>(deviceY));
+    return deviceX >= INT32_MIN && deviceX <= INT32_MAX && deviceY >= INT32_MIN && deviceY <= INT32_MAX
+        && drawableRegion(table, context).contains(static_cast<int>(deviceX), static_cast<int>(deviceY));
 }
 
 const Pen* visiblePen(GdiTable& table, const DeviceContext& context)

@@ -23,7 +23,9 @@ cairo_rectangle_int_t cairoRect(const RECT& rect)
 
 }
 
-Region::Region() : m_region(cairo_region_create()) {}
+Region::Region() : m_region(cairo_region_create())
+{
+}
 
 Region::Region(const RECT& rect)
 {
@@ -35,9 +37,13 @@ Region::Region(const RECT& rect)
     }
 }
 
-Region::Region(const Region& other) : m_region(cairo_region_copy(other.m_region)) {}
+Region::Region(const Region& other) : m_region(cairo_region_copy(other.m_region))
+{
+}
 
-Region::Region(Region&& other) noexcept : m_region(std::exchange(other.m_region, cairo_region_create())) {}
+Region::Region(Region&& other) noexcept : m_region(std::exchange(other.m_region, cairo_region_create()))
+{
+}
 
 Region& Region::operator=(const Region& other)
 {
@@ -122,8 +128,8 @@ void Region::translate(int64_t dx, int64_t dy)
     if (empty())
         return;
     const RECT bounds = extents();
-    if (bounds.left + dx >= INT32_MIN && bounds.right + dx <= INT32_MAX && bounds.top + dy >= INT32_MIN &&
-        bounds.bottom + dy <= INT32_MAX) {
+    if (bounds.left + dx >= INT32_MIN && bounds.right + dx <= INT32_MAX && bounds.top + dy >= INT32_MIN
+        && bounds.bottom + dy <= INT32_MAX) {
         cairo_region_translate(m_region, static_cast<int>(dx), static_cast<int>(dy));
         return;
     }

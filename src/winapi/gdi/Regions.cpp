@@ -61,18 +61,22 @@ HRGN addRegion(Region region)
 
 bool copyRegion(HRGN handle, Region& region)
 {
-    return withRegion(handle, [&](const Region& found) {
-               region = found;
-               return NULLREGION;
-           }) != RGN_ERROR;
+    return withRegion(handle,
+                      [&](const Region& found) {
+                          region = found;
+                          return NULLREGION;
+                      })
+        != RGN_ERROR;
 }
 
 bool replaceRegion(HRGN handle, const Region& region)
 {
-    return withRegion(handle, [&](Region& found) {
-               found = region;
-               return NULLREGION;
-           }) != RGN_ERROR;
+    return withRegion(handle,
+                      [&](Region& found) {
+                          found = region;
+                          return NULLREGION;
+                      })
+        != RGN_ERROR;
 }
 
 bool takeRegion(HRGN handle, Region& region)
@@ -171,9 +175,9 @@ int WINAPI OffsetRgn(HRGN region, int x, int y)
 
 HRGN WINAPI ExtCreateRegion(const XFORM* transform, DWORD size, const RGNDATA* data)
 {
-    if (transform || !data || size < sizeof(RGNDATAHEADER) || data->rdh.iType != RDH_RECTANGLES ||
-        data->rdh.dwSize < sizeof(RGNDATAHEADER) || data->rdh.dwSize > size ||
-        (size - data->rdh.dwSize) / sizeof(RECT) < data->rdh.nCount) {
+    if (transform || !data || size < sizeof(RGNDATAHEADER) || data->rdh.iType != RDH_RECTANGLES
+        || data->rdh.dwSize < sizeof(RGNDATAHEADER) || data->rdh.dwSize > size
+        || (size - data->rdh.dwSize) / sizeof(RECT) < data->rdh.nCount) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }

@@ -174,8 +174,7 @@ int evenlySpacedRows(const SourcePixels<RowOf>& source, int first, size_t& strid
     }
     int count = 2;
     while (first + count < source.height && static_cast<size_t>(count + 1) * stride <= maxBandBytes
-           && source.row(first + count)
-           && address(first + count) == address(first + count - 1) + stride)
+           && source.row(first + count) && address(first + count) == address(first + count - 1) + stride)
         ++count;
     return count;
 }
@@ -231,8 +230,8 @@ struct CopiedPixels {
     const uint8_t* operator()(int row) const
     {
         return present[static_cast<size_t>(row)]
-                   ? bytes.data() + static_cast<size_t>(row) * static_cast<size_t>(width) * 4
-                   : nullptr;
+            ? bytes.data() + static_cast<size_t>(row) * static_cast<size_t>(width) * 4
+            : nullptr;
     }
 };
 
@@ -373,10 +372,9 @@ BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int height, HDC sou
         return TRUE;
     }
     // Otherwise the source is copied first: it may be the destination itself.
-    const CopiedPixels copy =
-        sourceContext->memory()
-            ? copyOfRows(*memorySource(table, source, sourceX, sourceY, width), width, height)
-            : copyOfPaintedPixels(*sourceContext, sourceX, sourceY, width, height);
+    const CopiedPixels copy = sourceContext->memory()
+        ? copyOfRows(*memorySource(table, source, sourceX, sourceY, width), width, height)
+        : copyOfPaintedPixels(*sourceContext, sourceX, sourceY, width, height);
     const SourcePixels copied{copy, width, height};
     if (!target->memory()) {
         paintPixels(table, *target, x, y, copied, CAIRO_FORMAT_RGB24, 1.0);
@@ -391,9 +389,9 @@ BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int height, HDC sou
 int WINAPI SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sourceX, int sourceY,
                              UINT startScan, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage)
 {
-    if (!bits || !info || usage != DIB_RGB_COLORS || info->bmiHeader.biBitCount != 32 ||
-        info->bmiHeader.biCompression != BI_RGB || info->bmiHeader.biWidth <= 0 || info->bmiHeader.biHeight == 0 ||
-        info->bmiHeader.biHeight == INT32_MIN || width > 0x7FFF'FFFF || height > 0x7FFF'FFFF) {
+    if (!bits || !info || usage != DIB_RGB_COLORS || info->bmiHeader.biBitCount != 32
+        || info->bmiHeader.biCompression != BI_RGB || info->bmiHeader.biWidth <= 0 || info->bmiHeader.biHeight == 0
+        || info->bmiHeader.biHeight == INT32_MIN || width > 0x7FFF'FFFF || height > 0x7FFF'FFFF) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -406,17 +404,17 @@ int WINAPI SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, in
     const int top = topDown ? sourceY : bitmapHeight - sourceY - h;
     const auto* start = static_cast<const uint8_t*>(bits);
     const size_t stride = static_cast<size_t>(bitmapWidth) * 4;
-    const SourcePixels pixels{[&](int row) -> const uint8_t* {
-                                  const int rowFromTop = top + row;
-                                  if (rowFromTop < 0 || rowFromTop >= bitmapHeight || sourceX < 0 ||
-                                      sourceX + w > bitmapWidth)
-                                      return nullptr;
-                                  const auto scan = static_cast<UINT>(topDown ? rowFromTop : bitmapHeight - 1 - rowFromTop);
-                                  if (scan < startScan || scan - startScan >= lines)
-                                      return nullptr;
-                                  return start + (scan - startScan) * stride + static_cast<size_t>(sourceX) * 4;
-                              },
-                              w, h};
+    const SourcePixels pixels{
+        [&](int row) -> const uint8_t* {
+            const int rowFromTop = top + row;
+            if (rowFromTop < 0 || rowFromTop >= bitmapHeight || sourceX < 0 || sourceX + w > bitmapWidth)
+                return nullptr;
+            const auto scan = static_cast<UINT>(topDown ? rowFromTop : bitmapHeight - 1 - rowFromTop);
+            if (scan < startScan || scan - startScan >= lines)
+                return nullptr;
+            return start + (scan - startScan) * stride + static_cast<size_t>(sourceX) * 4;
+        },
+        w, h};
     GdiTable& table = gdiTable();
     std::lock_guard lock(table.mutex);
     DeviceContext* target = table.findContext(dc);
@@ -425,7 +423,8 @@ int WINAPI SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, in
         return 0;
     }
     if (target->memory()) {
-        const RECT rect{x - target->origin.x, y - target->origin.y, x - target->origin.x + w, y - target->origin.y + h};
+        const RECT rect{x - target->origin.x, y - target->origin.y, x - target->origin.x + w,
+                        y - target->origin.y + h};
         forEachRun(table, *target, rect, pixels, copyRun);
     } else {
         paintPixels(table, *target, x, y, pixels, CAIRO_FORMAT_RGB24, 1.0);

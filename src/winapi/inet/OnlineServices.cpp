@@ -57,7 +57,9 @@ int32_t accept(QINET_HANDLE handle, EServiceKind kind, const void* value)
 
 }
 
-void qinet_Init() {}
+void qinet_Init()
+{
+}
 
 QINET_HANDLE qinet_InfoCheckCreate()
 {

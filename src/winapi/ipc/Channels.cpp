@@ -127,7 +127,9 @@ bool isSameUser(int descriptor)
 class SocketChannelListener : public ChannelListener, public WaitSource {
 public:
     SocketChannelListener(int socket, std::string path, ChannelHandler handler)
-        : m_socket(socket), m_path(std::move(path)), m_handler(std::move(handler))
+        : m_socket(socket)
+        , m_path(std::move(path))
+        , m_handler(std::move(handler))
     {
         addWaitSource(this);
     }
@@ -205,8 +207,8 @@ std::unique_ptr<ChannelListener> listenOnChannel(const char16_t* name, ChannelHa
         }
         unlink(address->sun_path);
     }
-    if (bind(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
-        listen(socket.get(), 8) != 0) {
+    if (bind(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0
+        || listen(socket.get(), 8) != 0) {
         setLastErrorFromErrno(errno, address->sun_path);
         return nullptr;
     }
@@ -231,13 +233,13 @@ bool sendOnChannel(const char16_t* name, DWORD code, const std::string& bytes, D
     if (connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
         // No socket, or one that nobody listens on any more.
         SetLastError(errno == ENOENT || errno == ECONNREFUSED ? ERROR_FILE_NOT_FOUND
-                                                             : win32ErrorFromErrno(errno, address->sun_path));
+                                                              : win32ErrorFromErrno(errno, address->sun_path));
         return false;
     }
     const MessageHeader header{code, static_cast<uint32_t>(bytes.size())};
     char reply = 0;
-    if (!writeAll(socket.get(), &header, sizeof header) || !writeAll(socket.get(), bytes.data(), bytes.size()) ||
-        !readAll(socket.get(), &reply, sizeof reply)) {
+    if (!writeAll(socket.get(), &header, sizeof header) || !writeAll(socket.get(), bytes.data(), bytes.size())
+        || !readAll(socket.get(), &reply, sizeof reply)) {
         SetLastError(errno == EAGAIN || errno == EWOULDBLOCK ? ERROR_TIMEOUT : ERROR_BROKEN_PIPE);
         return false;
     }

@@ -176,8 +176,8 @@ LSTATUS openOrCreate(HKEY key, LPCWSTR subKey, REGSAM desired, bool create, PHKE
     open.path = parent->path;
     open.access = desired;
     bool made = false;
-    const LSTATUS status = static_cast<LSTATUS>(
-        winapi::registry::accessHive(parent->hive, [&](Key& root, Outcome& outcome) -> DWORD {
+    const LSTATUS status =
+        static_cast<LSTATUS>(winapi::registry::accessHive(parent->hive, [&](Key& root, Outcome& outcome) -> DWORD {
             KeyPath full = parent->path;
             full.insert(full.end(), parts.begin(), parts.end());
             LSTATUS error = ERROR_SUCCESS;
@@ -309,7 +309,7 @@ LSTATUS WINAPI RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD reserved, DWORD
             return static_cast<DWORD>(error);
         Value* value = target->findValue(name);
         if (!value) {
-            target->values.push_back(Value {std::u16string(name), 0, {}});
+            target->values.push_back(Value{std::u16string(name), 0, {}});
             value = &target->values.back();
         }
         value->type = type;
@@ -348,8 +348,8 @@ LSTATUS WINAPI SHDeleteKeyW(HKEY key, LPCWSTR subKey)
     return deleteKey(key, subKey, true);
 }
 
-LSTATUS WINAPI RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved,
-                             LPWSTR keyClass, LPDWORD classSize, LPFILETIME lastWriteTime)
+LSTATUS WINAPI RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved, LPWSTR keyClass,
+                             LPDWORD classSize, LPFILETIME lastWriteTime)
 {
     const std::optional<OpenKey> open = lookUpKeyHandle(key);
     if (!open)
@@ -399,8 +399,8 @@ LSTATUS WINAPI RegEnumValueW(HKEY key, DWORD index, LPWSTR valueName, LPDWORD va
 
 LSTATUS WINAPI RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classSize, LPDWORD reserved, LPDWORD subKeys,
                                 LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values,
-                                LPDWORD maxValueNameLength, LPDWORD maxValueLength,
-                                LPDWORD securityDescriptorSize, LPFILETIME lastWriteTime)
+                                LPDWORD maxValueNameLength, LPDWORD maxValueLength, LPDWORD securityDescriptorSize,
+                                LPFILETIME lastWriteTime)
 {
     const std::optional<OpenKey> open = lookUpKeyHandle(key);
     if (!open)

@@ -21,15 +21,15 @@ char16_t foldUnit(char16_t unit)
         return static_cast<char16_t>(unit - 0x20);
     if (unit < 0xE0)
         return unit;
-    if ((unit <= 0xFE && unit != 0xF7) || (unit >= 0x3B1 && unit <= 0x3C9 && unit != 0x3C2) ||
-        (unit >= 0x430 && unit <= 0x44F))
+    if ((unit <= 0xFE && unit != 0xF7) || (unit >= 0x3B1 && unit <= 0x3C9 && unit != 0x3C2)
+        || (unit >= 0x430 && unit <= 0x44F))
         return static_cast<char16_t>(unit - 0x20);
     if (unit == 0xFF)
         return 0x178;
     if (unit >= 0x450 && unit <= 0x45F)
         return static_cast<char16_t>(unit - 0x50);
-    if (unit >= 0x100 && unit <= 0x17F && unit != 0x130 && unit != 0x131 && unit != 0x138 && unit != 0x149 &&
-        unit != 0x17F) {
+    if (unit >= 0x100 && unit <= 0x17F && unit != 0x130 && unit != 0x131 && unit != 0x138 && unit != 0x149
+        && unit != 0x17F) {
         // Latin Extended-A pairs upper and lower case as even and odd units,
         // except from U+0139 to U+0148 and U+0179 to U+017E, where they are odd and even.
         const bool oddUpper = (unit >= 0x139 && unit <= 0x148) || (unit >= 0x179 && unit <= 0x17E);
@@ -131,7 +131,7 @@ bool Key::removeValue(std::u16string_view valueName)
 
 void Key::touch()
 {
-    FILETIME now {};
+    FILETIME now{};
     CoFileTimeNow(&now);
     lastWrite = fileTimeUnits(now);
 }

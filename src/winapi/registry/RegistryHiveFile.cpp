@@ -145,8 +145,8 @@ DWORD replaceFile(const std::string& folder, const std::string& fileName, const 
     static unsigned counter = 0;
     removeStaleTemporaries(folder, fileName);
     const std::string path = folder + "/" + fileName;
-    const std::string temporary = folder + "/" + temporaryPrefix(fileName) + std::to_string(::getpid()) + "." +
-                                  std::to_string(++counter);
+    const std::string temporary =
+        folder + "/" + temporaryPrefix(fileName) + std::to_string(::getpid()) + "." + std::to_string(++counter);
     DWORD error = ERROR_SUCCESS;
     {
         CFileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
@@ -172,7 +172,7 @@ DWORD replaceFile(const std::string& folder, const std::string& fileName, const 
 std::string setAside(const std::string& path)
 {
     const std::time_t now = std::time(nullptr);
-    std::tm parts {};
+    std::tm parts{};
     ::gmtime_r(&now, &parts);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &parts);

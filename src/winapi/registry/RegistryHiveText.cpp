@@ -138,11 +138,14 @@ struct STypeName {
 };
 
 constexpr STypeName typeNames[] = {
-    {0, "none"},      {1, "sz"}, {2, "expand_sz"}, {3, "binary"}, {4, "dword"},
-    {5, "dword_be"},  {6, "link"}, {7, "multi_sz"}, {11, "qword"},
+    {0, "none"},     {1, "sz"},   {2, "expand_sz"}, {3, "binary"}, {4, "dword"},
+    {5, "dword_be"}, {6, "link"}, {7, "multi_sz"},  {11, "qword"},
 };
 
-bool isTextType(DWORD type) { return type == 1 || type == 2 || type == 6 || type == 7; }
+bool isTextType(DWORD type)
+{
+    return type == 1 || type == 2 || type == 6 || type == 7;
+}
 
 std::u16string unitsOf(const std::vector<uint8_t>& data)
 {
@@ -162,8 +165,8 @@ std::string numberText(const std::vector<uint8_t>& data)
 
 void appendData(std::string& out, DWORD type, const std::vector<uint8_t>& data)
 {
-    if (isTextType(type) && data.size() >= 2 && data.size() % 2 == 0 && data[data.size() - 1] == 0 &&
-        data[data.size() - 2] == 0) {
+    if (isTextType(type) && data.size() >= 2 && data.size() % 2 == 0 && data[data.size() - 1] == 0
+        && data[data.size() - 2] == 0) {
         const std::u16string units = unitsOf(data);
         appendQuoted(out, std::u16string_view(units).substr(0, units.size() - 1));
         return;

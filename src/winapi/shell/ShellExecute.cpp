@@ -54,8 +54,8 @@ bool isAddress(const std::string& text)
         const char c = text[i];
         if (c == ':')
             return i > 1;
-        const bool schemeChar = ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || (c >= '0' && c <= '9') || c == '+'
-            || c == '-' || c == '.';
+        const bool schemeChar =
+            ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
         if (!schemeChar)
             return false;
     }
@@ -101,8 +101,8 @@ HINSTANCE WINAPI ShellExecuteW(HWND, LPCWSTR operation, LPCWSTR file, LPCWSTR pa
         const std::string local = argument[0] == '/' || folder.empty() ? argument : folder + "/" + argument;
         struct stat info {};
         if (::stat(local.c_str(), &info) != 0)
-            return result(errno == ENOENT ? SE_ERR_FNF : SE_ERR_PNF, errno == ENOENT ? ERROR_FILE_NOT_FOUND
-                                                                                      : ERROR_PATH_NOT_FOUND);
+            return result(errno == ENOENT ? SE_ERR_FNF : SE_ERR_PNF,
+                          errno == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
         // Never taken for an option.
         if (argument[0] == '-')
             argument = "./" + argument;

@@ -217,8 +217,8 @@ public:
         return S_OK;
     }
 
-    HRESULT STDMETHODCALLTYPE GetUIObjectOf(HWND, UINT count, PCUITEMID_CHILD_ARRAY items, REFIID interfaceId,
-                                            UINT*, void** object) override
+    HRESULT STDMETHODCALLTYPE GetUIObjectOf(HWND, UINT count, PCUITEMID_CHILD_ARRAY items, REFIID interfaceId, UINT*,
+                                            void** object) override
     {
         if (!object)
             return E_POINTER;

@@ -81,9 +81,9 @@ HRESULT WINAPI StrRetToStrW(STRRET* name, PCUITEMID_CHILD item, LPWSTR* text)
         return *text ? S_OK : E_FAIL;
     case STRRET_CSTR:
     case STRRET_OFFSET: {
-        const char* bytes = name->uType == STRRET_CSTR
-                                ? name->cStr
-                                : item ? reinterpret_cast<const char*>(item) + name->uOffset : nullptr;
+        const char* bytes = name->uType == STRRET_CSTR ? name->cStr
+            : item                                     ? reinterpret_cast<const char*>(item) + name->uOffset
+                                                       : nullptr;
         if (!bytes)
             return E_INVALIDARG;
         // Narrow names are Latin-1.

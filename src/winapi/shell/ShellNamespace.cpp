@@ -27,8 +27,8 @@ constexpr char16_t computerParseName[] = u"::{20D04FE0-3AEA-1069-A2D8-08002B3030
 
 bool isSegmentName(std::string_view name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
-           name.find('\0') == std::string_view::npos;
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos
+        && name.find('\0') == std::string_view::npos;
 }
 
 // "/" or "/a/b": no empty, "." or ".." segments and no trailing "/".
@@ -170,10 +170,22 @@ std::string runOf(const ITEMIDLIST* list)
     return {reinterpret_cast<const char*>(list), itemListBytes(list)};
 }
 
-std::string computerItem() { return {rootType, computerTag}; }
-std::string homeItem() { return {rootType, homeTag}; }
-std::string volumeItem(const std::string& mountPoint) { return volumeType + mountPoint; }
-std::string segmentItem(std::string_view name) { return segmentType + std::string(name); }
+std::string computerItem()
+{
+    return {rootType, computerTag};
+}
+std::string homeItem()
+{
+    return {rootType, homeTag};
+}
+std::string volumeItem(const std::string& mountPoint)
+{
+    return volumeType + mountPoint;
+}
+std::string segmentItem(std::string_view name)
+{
+    return segmentType + std::string(name);
+}
 
 std::optional<SLocation> resolve(std::string_view run)
 {
@@ -212,8 +224,8 @@ std::optional<SLocation> resolve(std::string_view run)
     }
     for (size_t i = next; i < items.size(); ++i) {
         const std::string_view item = items[i];
-        if (location.place == EPlace::computer || item.empty() || item[0] != segmentType ||
-            !isSegmentName(item.substr(1)))
+        if (location.place == EPlace::computer || item.empty() || item[0] != segmentType
+            || !isSegmentName(item.substr(1)))
             return std::nullopt;
         location.place = EPlace::path;
         location.path = joinPath(location.path, item.substr(1));

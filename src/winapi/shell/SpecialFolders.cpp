@@ -71,8 +71,8 @@ std::optional<std::string> homeFolder()
     std::vector<char> buffer(16384);
     passwd entry{};
     passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
-        found->pw_dir[0] == '/')
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir
+        && found->pw_dir[0] == '/')
         return withoutTrailingSlashes(found->pw_dir);
     return std::nullopt;
 }
@@ -116,7 +116,7 @@ std::optional<SSpecialFolder> specialFolderPath(int csidl)
         const char* fallback;
     };
     static const SUserFolder userFolders[] = {
-        {CSIDL_PERSONAL, "XDG_DOCUMENTS_DIR", "Documents"}, {CSIDL_MYMUSIC, "XDG_MUSIC_DIR", "Music"},
+        {CSIDL_PERSONAL, "XDG_DOCUMENTS_DIR", "Documents"},  {CSIDL_MYMUSIC, "XDG_MUSIC_DIR", "Music"},
         {CSIDL_MYVIDEO, "XDG_VIDEOS_DIR", "Videos"},         {CSIDL_DESKTOPDIRECTORY, "XDG_DESKTOP_DIR", "Desktop"},
         {CSIDL_TEMPLATES, "XDG_TEMPLATES_DIR", "Templates"}, {CSIDL_MYPICTURES, "XDG_PICTURES_DIR", "Pictures"},
     };

@@ -86,10 +86,20 @@ private:
 
 IconImage document()
 {
-    return Sketch().box(2, 0, 13, 16, paper).fill(9, 0, 13, 4, 0).fill(9, 0, 10, 4, outline).fill(9, 4, 13, 5, outline)
-        .fill(10, 1, 11, 2, outline).fill(11, 2, 12, 3, outline).fill(12, 3, 13, 4, outline)
-        .fill(10, 2, 11, 4, fold).fill(11, 3, 12, 4, fold).fill(4, 7, 11, 8, fold).fill(4, 9, 11, 10, fold)
-        .fill(4, 11, 9, 12, fold).image();
+    return Sketch()
+        .box(2, 0, 13, 16, paper)
+        .fill(9, 0, 13, 4, 0)
+        .fill(9, 0, 10, 4, outline)
+        .fill(9, 4, 13, 5, outline)
+        .fill(10, 1, 11, 2, outline)
+        .fill(11, 2, 12, 3, outline)
+        .fill(12, 3, 13, 4, outline)
+        .fill(10, 2, 11, 4, fold)
+        .fill(11, 3, 12, 4, fold)
+        .fill(4, 7, 11, 8, fold)
+        .fill(4, 9, 11, 10, fold)
+        .fill(4, 11, 9, 12, fold)
+        .image();
 }
 
 IconImage folder(bool opened)
@@ -116,8 +126,14 @@ IconImage drive(bool removable)
 
 IconImage link()
 {
-    return Sketch().box(0, 7, 9, 16, paper).fill(2, 13, 3, 14, arrow).fill(3, 12, 4, 13, arrow)
-        .fill(4, 11, 5, 12, arrow).fill(5, 10, 6, 11, arrow).fill(3, 9, 7, 10, arrow).fill(6, 9, 7, 13, arrow)
+    return Sketch()
+        .box(0, 7, 9, 16, paper)
+        .fill(2, 13, 3, 14, arrow)
+        .fill(3, 12, 4, 13, arrow)
+        .fill(4, 11, 5, 12, arrow)
+        .fill(5, 10, 6, 11, arrow)
+        .fill(3, 9, 7, 10, arrow)
+        .fill(6, 9, 7, 13, arrow)
         .image();
 }
 
@@ -128,8 +144,12 @@ IconImage computer()
 
 IconImage users()
 {
-    return Sketch().box(8, 1, 13, 6, skin).box(6, 6, 15, 12, shirtBack).box(3, 4, 8, 9, skin)
-        .box(1, 9, 10, 15, shirt).image();
+    return Sketch()
+        .box(8, 1, 13, 6, skin)
+        .box(6, 6, 15, 12, shirtBack)
+        .box(3, 4, 8, 9, skin)
+        .box(1, 9, 10, 15, shirt)
+        .image();
 }
 
 }

@@ -57,7 +57,8 @@ DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR path, DWORD fileAttributes, SHFILEINFOA* 
     SHFILEINFOW wide{};
     if (info)
         wide.dwAttributes = info->dwAttributes;
-    const DWORD_PTR answer = SHGetFileInfoW(widePath.c_str(), fileAttributes, info ? &wide : nullptr, sizeof wide, flags);
+    const DWORD_PTR answer =
+        SHGetFileInfoW(widePath.c_str(), fileAttributes, info ? &wide : nullptr, sizeof wide, flags);
     if (!answer)
         return 0;
     if (info) {

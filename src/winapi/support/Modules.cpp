@@ -76,15 +76,9 @@ struct Module {
 };
 
 const Module modules[] = {
-    {u"comctl32.dll", comctl32Exports},
-    {u"kernel32.dll", kernel32Exports},
-    {u"msimg32.dll", msimg32Exports},
-    {u"ole32.dll", ole32Exports},
-    {u"secur32.dll", secur32Exports},
-    {u"shell32.dll", shell32Exports},
-    {u"shlwapi.dll", shlwapiExports},
-    {u"user32.dll", user32Exports},
-    {u"winmm.dll", winmmExports},
+    {u"comctl32.dll", comctl32Exports}, {u"kernel32.dll", kernel32Exports}, {u"msimg32.dll", msimg32Exports},
+    {u"ole32.dll", ole32Exports},       {u"secur32.dll", secur32Exports},   {u"shell32.dll", shell32Exports},
+    {u"shlwapi.dll", shlwapiExports},   {u"user32.dll", user32Exports},     {u"winmm.dll", winmmExports},
 };
 
 struct HiddenExports {

@@ -9,8 +9,8 @@ namespace {
 
 bool isNameCharacter(char16_t c)
 {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'{' ||
-           c == u'}' || c == u'-' || c == u'_' || c == u'.';
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'{' || c == u'}'
+        || c == u'-' || c == u'_' || c == u'.';
 }
 
 }

@@ -44,8 +44,8 @@ bool readKibibytes(const char* path, const char* name, uint64_t& bytes)
     bool found = false;
     while (!found && fgets(line, sizeof line, file)) {
         unsigned long long kibibytes = 0;
-        if (strncmp(line, name, nameLength) == 0 && line[nameLength] == ':' &&
-            sscanf(line + nameLength + 1, "%llu", &kibibytes) == 1) {
+        if (strncmp(line, name, nameLength) == 0 && line[nameLength] == ':'
+            && sscanf(line + nameLength + 1, "%llu", &kibibytes) == 1) {
             bytes = static_cast<uint64_t>(kibibytes) * 1024u;
             found = true;
         }
@@ -72,8 +72,8 @@ void WINAPI GetSystemInfo(LPSYSTEM_INFO systemInfo)
     systemInfo->dwPageSize = pageSize > 0 ? static_cast<DWORD>(pageSize) : 4096u;
     systemInfo->dwAllocationGranularity = systemInfo->dwPageSize;
     systemInfo->lpMinimumApplicationAddress = reinterpret_cast<LPVOID>(uintptr_t{0x10000});
-    systemInfo->lpMaximumApplicationAddress =
-        reinterpret_cast<LPVOID>(static_cast<uintptr_t>(sizeof(void*) >= 8 ? addressSpaceSize - 0x10001 : 0x7FFEFFFFu));
+    systemInfo->lpMaximumApplicationAddress = reinterpret_cast<LPVOID>(
+        static_cast<uintptr_t>(sizeof(void*) >= 8 ? addressSpaceSize - 0x10001 : 0x7FFEFFFFu));
     systemInfo->dwNumberOfProcessors = processors > 0 ? static_cast<DWORD>(processors) : 1u;
     const DWORD maskBits = systemInfo->dwNumberOfProcessors < 64 ? systemInfo->dwNumberOfProcessors : 64u;
     systemInfo->dwActiveProcessorMask =

@@ -4,7 +4,10 @@ namespace winapi {
 
 namespace {
 
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+bool isBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t';
+}
 
 size_t skipBlanks(const std::u16string& line, size_t at)
 {

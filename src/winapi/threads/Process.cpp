@@ -183,10 +183,9 @@ DWORD spawnErrorCode(int error, const std::string& path)
 
 }
 
-BOOL WINAPI CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTRIBUTES,
-                           LPSECURITY_ATTRIBUTES, BOOL inheritHandles, DWORD creationFlags, LPVOID environment,
-                           LPCWSTR currentDirectory, LPSTARTUPINFOW startupInfo,
-                           LPPROCESS_INFORMATION processInformation)
+BOOL WINAPI CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES,
+                           BOOL inheritHandles, DWORD creationFlags, LPVOID environment, LPCWSTR currentDirectory,
+                           LPSTARTUPINFOW startupInfo, LPPROCESS_INFORMATION processInformation)
 {
     if ((!applicationName && !commandLine) || !startupInfo || !processInformation || creationFlags != 0
         || environment)
@@ -195,8 +194,8 @@ BOOL WINAPI CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURI
     std::vector<std::u16string> arguments;
     if (commandLine)
         arguments = winapi::splitCommandLine(commandLine);
-    const std::u16string program = applicationName ? std::u16string(applicationName)
-                                                   : winapi::programNameOf(commandLine);
+    const std::u16string program =
+        applicationName ? std::u16string(applicationName) : winapi::programNameOf(commandLine);
     if (arguments.empty())
         arguments.push_back(program);
     const auto path = programPath(program, !applicationName);

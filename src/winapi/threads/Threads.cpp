@@ -64,8 +64,8 @@ uintptr_t failStart(int error)
 
 }
 
-uintptr_t _beginthreadex(void*, unsigned stackSize, unsigned (*startAddress)(void*), void* argList, unsigned initFlag,
-                         unsigned* threadId)
+uintptr_t _beginthreadex(void*, unsigned stackSize, unsigned (*startAddress)(void*), void* argList,
+                         unsigned initFlag, unsigned* threadId)
 {
     if (!startAddress || initFlag != 0)
         return failStart(EINVAL);

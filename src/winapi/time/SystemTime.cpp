@@ -48,13 +48,13 @@ std::optional<SYSTEMTIME> systemTimeFromUnixMilliseconds(int64_t milliseconds)
 
 std::optional<int64_t> unixMillisecondsOf(const SYSTEMTIME& fields)
 {
-    if (fields.wYear < firstYear || fields.wYear > lastYear || fields.wMonth < 1 || fields.wMonth > 12 ||
-        fields.wDay < 1 || fields.wDay > calendar::daysInMonth(fields.wYear, fields.wMonth) || fields.wHour > 23 ||
-        fields.wMinute > 59 || fields.wSecond > 59 || fields.wMilliseconds > 999)
+    if (fields.wYear < firstYear || fields.wYear > lastYear || fields.wMonth < 1 || fields.wMonth > 12
+        || fields.wDay < 1 || fields.wDay > calendar::daysInMonth(fields.wYear, fields.wMonth) || fields.wHour > 23
+        || fields.wMinute > 59 || fields.wSecond > 59 || fields.wMilliseconds > 999)
         return std::nullopt;
     const int64_t days = calendar::daysFromCivil(fields.wYear, fields.wMonth, fields.wDay);
-    return days * millisecondsPerDay + int64_t{fields.wHour} * 3600000 + int64_t{fields.wMinute} * 60000 +
-           int64_t{fields.wSecond} * 1000 + fields.wMilliseconds;
+    return days * millisecondsPerDay + int64_t{fields.wHour} * 3600000 + int64_t{fields.wMinute} * 60000
+        + int64_t{fields.wSecond} * 1000 + fields.wMilliseconds;
 }
 
 }

@@ -18,13 +18,13 @@
 
 namespace {
 
+using winapi::systemTimeFromUnixMilliseconds;
+using winapi::unixMillisecondsOf;
 using winapi::calendar::civilFromDays;
 using winapi::calendar::daysFromCivil;
 using winapi::calendar::daysInMonth;
 using winapi::calendar::floorDivide;
 using winapi::calendar::secondsPerDay;
-using winapi::systemTimeFromUnixMilliseconds;
-using winapi::unixMillisecondsOf;
 
 struct ZoneState {
     int64_t offset = 0; // seconds east of UTC
@@ -165,9 +165,9 @@ TIME_ZONE_INFORMATION currentZone(ZoneState* nowState = nullptr)
 
 bool sameDate(const SYSTEMTIME& a, const SYSTEMTIME& b)
 {
-    return a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDayOfWeek == b.wDayOfWeek && a.wDay == b.wDay &&
-           a.wHour == b.wHour && a.wMinute == b.wMinute && a.wSecond == b.wSecond &&
-           a.wMilliseconds == b.wMilliseconds;
+    return a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDayOfWeek == b.wDayOfWeek && a.wDay == b.wDay
+        && a.wHour == b.wHour && a.wMinute == b.wMinute && a.wSecond == b.wSecond
+        && a.wMilliseconds == b.wMilliseconds;
 }
 
 // Null, or the same rules as the current zone (the names do not matter).
@@ -176,9 +176,9 @@ bool isCurrentZone(const TIME_ZONE_INFORMATION* zone)
     if (!zone)
         return true;
     const TIME_ZONE_INFORMATION current = currentZone();
-    return zone->Bias == current.Bias && zone->StandardBias == current.StandardBias &&
-           zone->DaylightBias == current.DaylightBias && sameDate(zone->StandardDate, current.StandardDate) &&
-           sameDate(zone->DaylightDate, current.DaylightDate);
+    return zone->Bias == current.Bias && zone->StandardBias == current.StandardBias
+        && zone->DaylightBias == current.DaylightBias && sameDate(zone->StandardDate, current.StandardDate)
+        && sameDate(zone->DaylightDate, current.DaylightDate);
 }
 
 BOOL failTimeZoneCall(DWORD error)

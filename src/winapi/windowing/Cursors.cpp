@@ -19,9 +19,9 @@ struct SystemCursor {
 
 // Shared icons of the layer's table, made on first use.
 SystemCursor systemCursors[] = {
-    {32512, "default", nullptr},     {32513, "text", nullptr},       {32514, "wait", nullptr},
-    {32515, "crosshair", nullptr},   {32516, "default", nullptr},    {32642, "nwse-resize", nullptr},
-    {32643, "nesw-resize", nullptr}, {32644, "ew-resize", nullptr},  {32645, "ns-resize", nullptr},
+    {32512, "default", nullptr},     {32513, "text", nullptr},        {32514, "wait", nullptr},
+    {32515, "crosshair", nullptr},   {32516, "default", nullptr},     {32642, "nwse-resize", nullptr},
+    {32643, "nesw-resize", nullptr}, {32644, "ew-resize", nullptr},   {32645, "ns-resize", nullptr},
     {32646, "move", nullptr},        {32648, "not-allowed", nullptr}, {32649, "pointer", nullptr},
     {32650, "progress", nullptr},    {32651, "help", nullptr},
 };

@@ -1,6 +1,6 @@
 // The default handling of window messages.
-#include "winapi/windowing/Display.h"
 #include "winapi/linux.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/windowing/ThreadInput.h"
 #include "winapi/windowing/WindowPlacement.h"
 #include "winapi/windowing/WindowTable.h"

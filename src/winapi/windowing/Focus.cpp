@@ -11,8 +11,8 @@ namespace {
 bool mayTakeFocus(HWND handle)
 {
     LockedWindow window(handle);
-    return window && isOwnThread(*window) && !(window->style & WS_DISABLED) && !window->destroying &&
-           !window->messageOnly;
+    return window && isOwnThread(*window) && !(window->style & WS_DISABLED) && !window->destroying
+        && !window->messageOnly;
 }
 
 HWND rootOf(HWND window)

@@ -14,7 +14,8 @@ constexpr size_t entrySize = 16;
 std::optional<std::vector<IconFileEntry>> readIconDirectory(const std::vector<uint8_t>& file)
 {
     // Reserved 0, type 1 (icon), image count.
-    if (file.size() < headerSize || byteorder::littleEndian16(file.data()) != 0 || byteorder::littleEndian16(file.data() + 2) != 1)
+    if (file.size() < headerSize || byteorder::littleEndian16(file.data()) != 0
+        || byteorder::littleEndian16(file.data() + 2) != 1)
         return std::nullopt;
     const size_t count = byteorder::littleEndian16(file.data() + 4);
     if (count == 0 || file.size() < headerSize + count * entrySize)
@@ -28,8 +29,8 @@ std::optional<std::vector<IconFileEntry>> readIconDirectory(const std::vector<ui
         entry.bitCount = static_cast<int>(byteorder::littleEndian16(file.data() + at + 6));
         entry.size = byteorder::littleEndian32(file.data() + at + 8);
         entry.offset = byteorder::littleEndian32(file.data() + at + 12);
-        if (entry.size == 0 || entry.offset < headerSize + count * entrySize || entry.offset > file.size() ||
-            entry.size > file.size() - entry.offset)
+        if (entry.size == 0 || entry.offset < headerSize + count * entrySize || entry.offset > file.size()
+            || entry.size > file.size() - entry.offset)
             return std::nullopt;
         entries.push_back(entry);
     }
@@ -43,17 +44,17 @@ size_t chooseIconEntry(const std::vector<IconFileEntry>& entries, int width, int
     size_t best = entries.size();
     // Exact size, most colours.
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].width == width && entries[i].height == height &&
-            (best == entries.size() || entries[i].bitCount > entries[best].bitCount))
+        if (entries[i].width == width && entries[i].height == height
+            && (best == entries.size() || entries[i].bitCount > entries[best].bitCount))
             best = i;
     }
     if (best != entries.size())
         return best;
     // Smallest larger one.
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].width >= width && entries[i].height >= height &&
-            (best == entries.size() || entries[i].width < entries[best].width ||
-             (entries[i].width == entries[best].width && entries[i].bitCount > entries[best].bitCount)))
+        if (entries[i].width >= width && entries[i].height >= height
+            && (best == entries.size() || entries[i].width < entries[best].width
+                || (entries[i].width == entries[best].width && entries[i].bitCount > entries[best].bitCount)))
             best = i;
     }
     if (best != entries.size())

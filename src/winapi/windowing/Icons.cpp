@@ -164,8 +164,8 @@ HANDLE WINAPI LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int width,
             SetLastError(ERROR_INVALID_PARAMETER);
             return nullptr;
         }
-        sharedKey = u"module:" + keyText(std::to_string(reinterpret_cast<uintptr_t>(instance))) + u"|" + *key +
-                    u"|" + sizeText(width, height);
+        sharedKey = u"module:" + keyText(std::to_string(reinterpret_cast<uintptr_t>(instance))) + u"|" + *key + u"|"
+            + sizeText(width, height);
         if (HICON icon = shared ? findSharedIcon(sharedKey) : nullptr)
             return icon;
         auto resource = instance ? findResource(instance, ResourceKind::iconGroup, *key) : std::nullopt;

@@ -135,11 +135,11 @@ bool isDoubleClick(HWND window, MouseButton button, POINT screen, DWORD time)
 {
     ThreadInput& input = threadInput();
     const UINT buttonId = static_cast<UINT>(button) + 1;
-    const bool doubleClick = wantsDoubleClicks(window) && !input.lastPressWasDoubleClick &&
-                             input.lastPressWindow == window && input.lastPressButton == buttonId &&
-                             time - input.lastPressTime <= doubleClickTime &&
-                             std::abs(screen.x - input.lastPressPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
-                             std::abs(screen.y - input.lastPressPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK);
+    const bool doubleClick = wantsDoubleClicks(window) && !input.lastPressWasDoubleClick
+        && input.lastPressWindow == window && input.lastPressButton == buttonId
+        && time - input.lastPressTime <= doubleClickTime
+        && std::abs(screen.x - input.lastPressPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK)
+        && std::abs(screen.y - input.lastPressPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK);
     input.lastPressWindow = window;
     input.lastPressButton = buttonId;
     input.lastPressTime = time;
@@ -272,9 +272,9 @@ void keyChanged(HWND topLevel, int virtualKey, bool down, UINT scanCode, bool ex
     UINT message = system ? WM_SYSKEYDOWN : WM_KEYDOWN;
     if (!down)
         message += 1;
-    auto lParam = static_cast<LPARAM>(1u | ((scanCode & 0xFFu) << 16) | (extended ? 1u << 24 : 0u) |
-                                      (modifiers.alt ? 1u << 29 : 0u) | (wasDown ? 1u << 30 : 0u) |
-                                      (down ? 0u : 1u << 31));
+    auto lParam =
+        static_cast<LPARAM>(1u | ((scanCode & 0xFFu) << 16) | (extended ? 1u << 24 : 0u)
+                            | (modifiers.alt ? 1u << 29 : 0u) | (wasDown ? 1u << 30 : 0u) | (down ? 0u : 1u << 31));
     POINT cursor{};
     GetCursorPos(&cursor);
     InputMessage input = inputMessage(target, message, static_cast<WPARAM>(genericKey(virtualKey)), lParam, cursor);
@@ -335,8 +335,8 @@ void inputMessageRetrieved(const InputMessage& input)
 char32_t characterOfKeyMessage(const MSG& message)
 {
     const MSG& last = lastKeyMessage.message;
-    if (message.hwnd != last.hwnd || message.message != last.message || message.wParam != last.wParam ||
-        message.lParam != last.lParam)
+    if (message.hwnd != last.hwnd || message.message != last.message || message.wParam != last.wParam
+        || message.lParam != last.lParam)
         return 0;
     return lastKeyMessage.character;
 }

@@ -181,8 +181,8 @@ bool MessageQueue::next(MSG& message, const MessageFilter& filter, Removal remov
     bool sourcesPolled = false;
     for (;;) {
         serveSentMessages();
-        if (takePosted(message, filter, removal) || takeInput(message, filter, removal) ||
-            takeQuit(message, filter, removal))
+        if (takePosted(message, filter, removal) || takeInput(message, filter, removal)
+            || takeQuit(message, filter, removal))
             return true;
         if (!sourcesPolled) {
             // Ready sources come before paints and timers and may post
@@ -264,7 +264,7 @@ bool MessageQueue::takeDueTimer(MSG& message, const MessageFilter& filter, Remov
     if (!earliest)
         return false;
     message = MSG{earliest->window, WM_TIMER, earliest->id, reinterpret_cast<LPARAM>(earliest->procedure),
-                  messageTime(), {}};
+                  messageTime(),    {}};
     // At least 1 ms, so that an interval of 0 cannot keep the timer due.
     if (removal == Removal::remove)
         earliest->due = now + std::chrono::milliseconds(std::max<UINT>(earliest->interval, 1));

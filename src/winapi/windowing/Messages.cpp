@@ -1,5 +1,5 @@
-#include "winapi/windowing/Display.h"
 #include "winapi/support/Utf.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/windowing/InputRouting.h"
 #include "winapi/windowing/MessageQueue.h"
 #include "winapi/windowing/Painting.h"
@@ -47,8 +47,8 @@ BOOL WINAPI PeekMessageW(LPMSG message, HWND window, UINT filterMin, UINT filter
         return FALSE;
     const Removal removal = (removeMessage & PM_REMOVE) ? Removal::remove : Removal::keep;
     return currentQueue()->next(*message, MessageFilter{window, filterMin, filterMax}, removal, Blocking::no)
-               ? TRUE
-               : FALSE;
+        ? TRUE
+        : FALSE;
 }
 
 BOOL WINAPI TranslateMessage(const MSG* message)
@@ -80,8 +80,8 @@ LRESULT WINAPI DispatchMessageW(const MSG* message)
     const WindowRoute route = routeOfWindow(message->hwnd);
     if (!route.procedure)
         return 0;
-    if (message->message == WM_PAINT && route.queue->threadId() == GetCurrentThreadId() &&
-        windowNeedingPaint(MessageFilter{message->hwnd, WM_PAINT, WM_PAINT}) == message->hwnd) {
+    if (message->message == WM_PAINT && route.queue->threadId() == GetCurrentThreadId()
+        && windowNeedingPaint(MessageFilter{message->hwnd, WM_PAINT, WM_PAINT}) == message->hwnd) {
         // Painted in the display's draw; what it could not reach is
         // dropped, so that WM_PAINT does not come back for it.
         display::paintNow(message->hwnd, false);

@@ -1,10 +1,10 @@
 // Update regions, BeginPaint and EndPaint.
 #include "winapi/windowing/Painting.h"
 
-#include "winapi/gdi/Regions.h"
-#include "winapi/windowing/Display.h"
-#include "winapi/linux.h"
 #include "winapi/gdi/GdiObjects.h"
+#include "winapi/gdi/Regions.h"
+#include "winapi/linux.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/windowing/WindowGeometry.h"
 #include "winapi/windowing/WindowTable.h"
 
@@ -121,9 +121,9 @@ HWND windowNeedingPaint(const MessageFilter& filter)
     WindowTable& table = windowTable();
     std::lock_guard lock(table.mutex);
     for (const auto& [value, window] : table.windows) {
-        if (window->native && !window->updateRegion.empty() && !window->destroying &&
-            window->queue->threadId() == thread && filter.acceptsWindow(window->handle) &&
-            isShowing(table, *window))
+        if (window->native && !window->updateRegion.empty() && !window->destroying
+            && window->queue->threadId() == thread && filter.acceptsWindow(window->handle)
+            && isShowing(table, *window))
             return window->handle;
     }
     return nullptr;
@@ -159,7 +159,6 @@ void dropUpdateRegions(HWND handle, bool children)
         member->erasePending = false;
     }
 }
-
 
 }
 

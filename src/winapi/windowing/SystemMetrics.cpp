@@ -1,6 +1,6 @@
 // Fixed tables of metrics and colours, and the display's screen.
-#include "winapi/windowing/Display.h"
 #include "winapi/user32.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/windowing/WindowGeometry.h"
 
 #include <array>
@@ -13,14 +13,16 @@ constexpr int defaultScreenHeight = 768;
 
 // Sizes of the classic look at 96 dots per inch.
 constexpr std::pair<int, int> fixedMetrics[] = {
-    {SM_CXVSCROLL, 17}, {SM_CYHSCROLL, 17},   {SM_CYCAPTION, 19},    {SM_CXBORDER, 1},      {SM_CYBORDER, 1},
-    {SM_CXDLGFRAME, 3}, {SM_CYDLGFRAME, 3},   {SM_CYVTHUMB, 17},     {SM_CXHTHUMB, 17},     {SM_CXICON, 32},
-    {SM_CYICON, 32},    {SM_CXCURSOR, 32},    {SM_CYCURSOR, 32},     {SM_CYMENU, 19},       {SM_MOUSEPRESENT, 1},
-    {SM_CYVSCROLL, 17}, {SM_CXHSCROLL, 17},   {SM_SWAPBUTTON, 0},    {SM_CXMIN, 112},       {SM_CYMIN, 27},
-    {SM_CXSIZE, 18},    {SM_CYSIZE, 18},      {SM_CXFRAME, 4},       {SM_CYFRAME, 4},       {SM_CXMINTRACK, 112},
-    {SM_CYMINTRACK, 27}, {SM_CXDOUBLECLK, 4}, {SM_CYDOUBLECLK, 4},   {SM_CXICONSPACING, 75}, {SM_CYICONSPACING, 75},
-    {SM_CMOUSEBUTTONS, 5}, {SM_CXEDGE, 2},    {SM_CYEDGE, 2},        {SM_CXSMICON, 16},     {SM_CYSMICON, 16},
-    {SM_CYSMCAPTION, 15}, {SM_CXDRAG, 4},     {SM_CYDRAG, 4},        {SM_MOUSEWHEELPRESENT, 1}, {SM_CMONITORS, 1},
+    {SM_CXVSCROLL, 17},     {SM_CYHSCROLL, 17},     {SM_CYCAPTION, 19},        {SM_CXBORDER, 1},
+    {SM_CYBORDER, 1},       {SM_CXDLGFRAME, 3},     {SM_CYDLGFRAME, 3},        {SM_CYVTHUMB, 17},
+    {SM_CXHTHUMB, 17},      {SM_CXICON, 32},        {SM_CYICON, 32},           {SM_CXCURSOR, 32},
+    {SM_CYCURSOR, 32},      {SM_CYMENU, 19},        {SM_MOUSEPRESENT, 1},      {SM_CYVSCROLL, 17},
+    {SM_CXHSCROLL, 17},     {SM_SWAPBUTTON, 0},     {SM_CXMIN, 112},           {SM_CYMIN, 27},
+    {SM_CXSIZE, 18},        {SM_CYSIZE, 18},        {SM_CXFRAME, 4},           {SM_CYFRAME, 4},
+    {SM_CXMINTRACK, 112},   {SM_CYMINTRACK, 27},    {SM_CXDOUBLECLK, 4},       {SM_CYDOUBLECLK, 4},
+    {SM_CXICONSPACING, 75}, {SM_CYICONSPACING, 75}, {SM_CMOUSEBUTTONS, 5},     {SM_CXEDGE, 2},
+    {SM_CYEDGE, 2},         {SM_CXSMICON, 16},      {SM_CYSMICON, 16},         {SM_CYSMCAPTION, 15},
+    {SM_CXDRAG, 4},         {SM_CYDRAG, 4},         {SM_MOUSEWHEELPRESENT, 1}, {SM_CMONITORS, 1},
     {SM_CXPADDEDBORDER, 0},
 };
 

@@ -83,8 +83,8 @@ int WINAPI DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    const std::u16string_view whole = count < 0 ? std::u16string_view(text)
-                                                : std::u16string_view(text, static_cast<size_t>(count));
+    const std::u16string_view whole =
+        count < 0 ? std::u16string_view(text) : std::u16string_view(text, static_cast<size_t>(count));
     const bool single = (format & DT_SINGLELINE) != 0;
     const std::u16string joined = single ? withoutBreaks(whole) : std::u16string(whole);
     std::vector<ShownLine> lines;

@@ -25,11 +25,11 @@ int hitTestCode(WindowTable& table, const Window& window, POINT screen)
         return HTCLIENT;
     const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
     const int barHeight = GetSystemMetrics(SM_CYHSCROLL);
-    if ((window.style & WS_VSCROLL) && x >= client.right && x < client.right + barWidth && y >= client.top &&
-        y < client.bottom)
+    if ((window.style & WS_VSCROLL) && x >= client.right && x < client.right + barWidth && y >= client.top
+        && y < client.bottom)
         return HTVSCROLL;
-    if ((window.style & WS_HSCROLL) && y >= client.bottom && y < client.bottom + barHeight && x >= client.left &&
-        x < client.right)
+    if ((window.style & WS_HSCROLL) && y >= client.bottom && y < client.bottom + barHeight && x >= client.left
+        && x < client.right)
         return HTHSCROLL;
     const RECT native = nativeRectInWindow(window);
     if (containsPoint(offsetRect(menuBarInNative(window), native.left, native.top), POINT{x, y}))
@@ -45,13 +45,12 @@ HitTest hitTest(WindowTable& table, POINT screen)
     const Window* topLevel = nullptr;
     for (HWND handle : table.topLevels) {
         const Window* window = table.find(handle);
-        if (!window || window->messageOnly || window->destroying || !(window->style & WS_VISIBLE) ||
-            window->showState == ShowState::minimized)
+        if (!window || window->messageOnly || window->destroying || !(window->style & WS_VISIBLE)
+            || window->showState == ShowState::minimized)
             continue;
         const POINT origin = windowOriginOnScreen(table, *window);
         const POINT inWindow{screen.x - origin.x, screen.y - origin.y};
-        if (containsPoint(atOrigin(window->rect), inWindow) &&
-            shapeHolds(*window, inWindow)) {
+        if (containsPoint(atOrigin(window->rect), inWindow) && shapeHolds(*window, inWindow)) {
             topLevel = window;
             break;
         }
@@ -69,8 +68,7 @@ HitTest hitTest(WindowTable& table, POINT screen)
         const POINT inClient{screen.x - origin.x, screen.y - origin.y};
         if (!containsPoint(atOrigin(client), inClient))
             break;
-        const HWND child =
-            childFromPoint(table, current->children, inClient, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
+        const HWND child = childFromPoint(table, current->children, inClient, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
         const Window* next = child ? table.find(child) : nullptr;
         if (!next)
             break;

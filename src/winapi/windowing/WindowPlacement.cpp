@@ -65,8 +65,8 @@ Change apply(WindowTable& table, Window& window, WINDOWPOS& position)
     if (!moved && clientAfter.left == clientBefore.left && clientAfter.top == clientBefore.top)
         position.flags |= SWP_NOCLIENTMOVE;
     const UINT classStyle = window.windowClass->style;
-    change.redrawWhole = (width(clientAfter) != width(clientBefore) && (classStyle & CS_HREDRAW)) ||
-                         (height(clientAfter) != height(clientBefore) && (classStyle & CS_VREDRAW));
+    change.redrawWhole = (width(clientAfter) != width(clientBefore) && (classStyle & CS_HREDRAW))
+        || (height(clientAfter) != height(clientBefore) && (classStyle & CS_VREDRAW));
 
     if (!(position.flags & SWP_NOZORDER)) {
         restack(table, window, position.hwndInsertAfter);
@@ -126,8 +126,8 @@ bool placeWindow(HWND handle, WINDOWPOS position)
 
 bool activates(int command)
 {
-    return command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE &&
-           command != SW_MINIMIZE && command != SW_HIDE;
+    return command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE
+        && command != SW_MINIMIZE && command != SW_HIDE;
 }
 
 ShowState stateFor(int command, ShowState current)
@@ -215,8 +215,9 @@ void nativeWindowPlaced(HWND handle, const RECT& nativeOnScreen)
         if (std::memcmp(&wanted, &window->rect, sizeof wanted) == 0)
             return;
     }
-    placeWindow(handle, WINDOWPOS{handle, nullptr, wanted.left, wanted.top, width(wanted), height(wanted),
-                                  SWP_NOZORDER | SWP_NOACTIVATE});
+    placeWindow(handle,
+                WINDOWPOS{handle, nullptr, wanted.left, wanted.top, width(wanted), height(wanted),
+                          SWP_NOZORDER | SWP_NOACTIVATE});
     // A rewritten rectangle goes back to the display.
     display::geometryChanged(handle);
 }

@@ -16,9 +16,9 @@ RECT screenRect()
 
 bool skipped(const Window& window, UINT flags)
 {
-    return ((flags & CWP_SKIPINVISIBLE) && !(window.style & WS_VISIBLE)) ||
-           ((flags & CWP_SKIPDISABLED) && (window.style & WS_DISABLED)) ||
-           ((flags & CWP_SKIPTRANSPARENT) && (window.exStyle & WS_EX_TRANSPARENT));
+    return ((flags & CWP_SKIPINVISIBLE) && !(window.style & WS_VISIBLE))
+        || ((flags & CWP_SKIPDISABLED) && (window.style & WS_DISABLED))
+        || ((flags & CWP_SKIPTRANSPARENT) && (window.exStyle & WS_EX_TRANSPARENT));
 }
 
 // The client origin of a window or, for null and the desktop, the screen's.

@@ -1,6 +1,6 @@
 // Window shapes (SetWindowRgn) and layered opacity.
-#include "winapi/windowing/Display.h"
 #include "winapi/gdi/Regions.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/windowing/WindowTable.h"
 
 using namespace winapi;

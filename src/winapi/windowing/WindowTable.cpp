@@ -1,8 +1,8 @@
 #include "winapi/windowing/WindowTable.h"
 
 #include "winapi/support/Utf.h"
-#include "winapi/windowing/MessageQueue.h"
 #include "winapi/windowing/ControlClasses.h"
+#include "winapi/windowing/MessageQueue.h"
 
 #include <algorithm>
 
@@ -71,7 +71,9 @@ WindowTable& windowTable()
 }
 
 LockedWindow::LockedWindow(HWND handle)
-    : m_table(windowTable()), m_lock(m_table.mutex), m_window(m_table.live(handle))
+    : m_table(windowTable())
+    , m_lock(m_table.mutex)
+    , m_window(m_table.live(handle))
 {
 }
 

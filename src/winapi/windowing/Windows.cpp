@@ -1,8 +1,8 @@
 // Window classes, creation and destruction, and the window's long values.
-#include "winapi/windowing/Display.h"
 #include "winapi/support/HandleRanges.h"
 #include "winapi/support/Utf.h"
 #include "winapi/windowing/DeviceBroadcast.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/windowing/MessageQueue.h"
 #include "winapi/windowing/ThreadInput.h"
 #include "winapi/windowing/WindowGeometry.h"
@@ -256,8 +256,8 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
     if (topLevel)
         topLevelWindowCreated();
 
-    CREATESTRUCTW create{param,  instance, menu,       parent,     height,   width,
-                         y,      x,        static_cast<LONG>(style), windowName, className, exStyle};
+    CREATESTRUCTW create{param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+                         windowName, className, exStyle};
     const auto createParam = reinterpret_cast<LPARAM>(&create);
     if (!callProcedure(handle, WM_NCCREATE, 0, createParam)) {
         // Refused before it was made: it is dropped without WM_DESTROY.

@@ -22,9 +22,9 @@ class CLockingThread {
 public:
     explicit CLockingThread(const P<IMutex>& mutex)
         : m_thread([this, mutex] {
-              korvo::CMutexLock lock(mutex);
-              m_gotIn = true;
-          })
+            korvo::CMutexLock lock(mutex);
+            m_gotIn = true;
+        })
     {
     }
     ~CLockingThread() { m_thread.join(); }
@@ -55,8 +55,7 @@ TEST(MutexFactory, makesDistinctRecursiveMutexes)
 
     first->lock();
     first->lock();
-    EXPECT_TRUE(testsupport::endsInTime([&] { korvo::CMutexLock lock(second); }))
-        << "the mutexes are independent";
+    EXPECT_TRUE(testsupport::endsInTime([&] { korvo::CMutexLock lock(second); })) << "the mutexes are independent";
     first->unlock();
     CLockingThread other(first);
     EXPECT_FALSE(other.gotInMeanwhile()) << "still owned once";

@@ -26,9 +26,9 @@ class CImplLockingThread {
 public:
     explicit CImplLockingThread(const P<IMutex>& mutex)
         : m_thread([this, mutex] {
-              CMutexLock lock(mutex);
-              m_gotIn = true;
-          })
+            CMutexLock lock(mutex);
+            m_gotIn = true;
+        })
     {
     }
     ~CImplLockingThread() { join(); }

@@ -1,6 +1,6 @@
+#include "korvo/corewin32/Win32Error.h"
 #include "korvo/CURI.h"
 #include "korvo/Errors.h"
-#include "korvo/corewin32/Win32Error.h"
 #include "support/StringText.h"
 #include "winapi/kernel32.h"
 
@@ -19,16 +19,15 @@ namespace {
 std::string systemText(DWORD code)
 {
     LPWSTR buffer = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code, 0,
-                                        reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code,
+                                        0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
     EXPECT_NE(length, 0u);
     const std::string text = utf8(String::fromWideCount(buffer, static_cast<int32_t>(length)));
     LocalFree(buffer);
     return text;
 }
 
-class CPlainObject : public CObject {
-};
+class CPlainObject : public CObject {};
 
 // Stands for a URI through the delegate of its casts.
 class CURIHolder : public CObject {

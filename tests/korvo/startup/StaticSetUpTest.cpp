@@ -1,6 +1,6 @@
+#include "korvo/StaticSetUp.h"
 #include "korvo/CharTables.h"
 #include "korvo/Log.h"
-#include "korvo/StaticSetUp.h"
 #include "korvo/StreamManager.h"
 #include "korvo/StringLocalizer.h"
 #include "support/TestSystem.h"

@@ -53,26 +53,44 @@ const std::vector<STypedRead>& typedReads()
     static const std::vector<STypedRead> cases = {
         {"readUInt8", {0xFF}, [](IDataInStream& s) -> Value { return uint64_t{s.readUInt8()}; }, uint64_t{255}},
         {"readInt8", {0xFF}, [](IDataInStream& s) -> Value { return int64_t{s.readInt8()}; }, int64_t{-1}},
-        {"readUInt16", {0x01, 0x02}, [](IDataInStream& s) -> Value { return uint64_t{s.readUInt16()}; },
+        {"readUInt16",
+         {0x01, 0x02},
+         [](IDataInStream& s) -> Value { return uint64_t{s.readUInt16()}; },
          uint64_t{513}},
         {"readInt16", {0xFE, 0xFF}, [](IDataInStream& s) -> Value { return int64_t{s.readInt16()}; }, int64_t{-2}},
-        {"readUInt32", {0x78, 0x56, 0x34, 0x12}, [](IDataInStream& s) -> Value { return uint64_t{s.readUInt32()}; },
+        {"readUInt32",
+         {0x78, 0x56, 0x34, 0x12},
+         [](IDataInStream& s) -> Value { return uint64_t{s.readUInt32()}; },
          uint64_t{0x12345678}},
-        {"readInt32", {0x00, 0x00, 0x00, 0x80}, [](IDataInStream& s) -> Value { return int64_t{s.readInt32()}; },
+        {"readInt32",
+         {0x00, 0x00, 0x00, 0x80},
+         [](IDataInStream& s) -> Value { return int64_t{s.readInt32()}; },
          int64_t{std::numeric_limits<int32_t>::min()}},
-        {"readUInt64", {0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01},
-         [](IDataInStream& s) -> Value { return uint64_t{s.readUInt64()}; }, uint64_t{0x0102030405060708}},
-        {"readInt64", {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
-         [](IDataInStream& s) -> Value { return int64_t{s.readInt64()}; }, int64_t{-2}},
-        {"readDouble", {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0xC0},
-         [](IDataInStream& s) -> Value { return s.readDouble(); }, -2.5},
-        {"readFloat", {0x00, 0x00, 0xC0, 0x3F}, [](IDataInStream& s) -> Value { return double{s.readFloat()}; },
+        {"readUInt64",
+         {0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01},
+         [](IDataInStream& s) -> Value { return uint64_t{s.readUInt64()}; },
+         uint64_t{0x0102030405060708}},
+        {"readInt64",
+         {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+         [](IDataInStream& s) -> Value { return int64_t{s.readInt64()}; },
+         int64_t{-2}},
+        {"readDouble",
+         {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0xC0},
+         [](IDataInStream& s) -> Value { return s.readDouble(); },
+         -2.5},
+        {"readFloat",
+         {0x00, 0x00, 0xC0, 0x3F},
+         [](IDataInStream& s) -> Value { return double{s.readFloat()}; },
          1.5},
         {"readBool of 0", {0x00}, [](IDataInStream& s) -> Value { return s.readBool(); }, false},
         {"readBool of 2", {0x02}, [](IDataInStream& s) -> Value { return s.readBool(); }, true},
-        {"readUInt", {0x01, 0x00, 0x00, 0x80}, [](IDataInStream& s) -> Value { return uint64_t{s.readUInt()}; },
+        {"readUInt",
+         {0x01, 0x00, 0x00, 0x80},
+         [](IDataInStream& s) -> Value { return uint64_t{s.readUInt()}; },
          uint64_t{0x80000001}},
-        {"readInt", {0xFF, 0xFF, 0xFF, 0x7F}, [](IDataInStream& s) -> Value { return int64_t{s.readInt()}; },
+        {"readInt",
+         {0xFF, 0xFF, 0xFF, 0x7F},
+         [](IDataInStream& s) -> Value { return int64_t{s.readInt()}; },
          int64_t{std::numeric_limits<int32_t>::max()}},
     };
     return cases;
@@ -210,9 +228,15 @@ TEST_F(DataInStreamOverMemory, castAdmitsOnlyTheWrappedStreamsCapabilities)
     const SCase cases[] = {
         {"seekable", [this] { return P<IInStream>(openData()); }, true, true},
         {"resettable only",
-         [] { return adopt<IInStream>(new CForwardInStream({1, 2}, CForwardInStream::EReset::offered)); }, true,
-         false},
-        {"forward only", [] { return adopt<IInStream>(new CForwardInStream({1, 2})); }, false, false},
+         [] {
+             return adopt<IInStream>(new CForwardInStream({1, 2}, CForwardInStream::EReset::offered));
+         },
+         true, false},
+        {"forward only",
+         [] {
+             return adopt<IInStream>(new CForwardInStream({1, 2}));
+         },
+         false, false},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,8 +273,8 @@ TEST(DataInStream, missingCapabilitiesThrowMethodNotImplemented)
 
 TEST(DataInStream, resetReachesAResettableOnlyStream)
 {
-    const P<CDataInStream> stream =
-        adopt(new CDataInStream(adopt<IInStream>(new CForwardInStream({1, 2, 3}, CForwardInStream::EReset::offered))));
+    const P<CDataInStream> stream = adopt(
+        new CDataInStream(adopt<IInStream>(new CForwardInStream({1, 2, 3}, CForwardInStream::EReset::offered))));
     EXPECT_EQ(stream->readUInt8(), 1);
     const P<IStreamMarker> marker = stream->mark();
     EXPECT_EQ(stream->readUInt16(), 0x0302u);

@@ -80,7 +80,10 @@ public:
             throw korvo::CEndOfStreamError();
     }
     int32_t skip(int32_t count) override { return take(nullptr, count, count); }
-    int32_t skipAvailable(int32_t count) override { return take(nullptr, count, std::min(count, m_availablePerCall)); }
+    int32_t skipAvailable(int32_t count) override
+    {
+        return take(nullptr, count, std::min(count, m_availablePerCall));
+    }
     bool isAtEnd() override
     {
         checkOpen();

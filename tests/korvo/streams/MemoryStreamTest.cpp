@@ -93,7 +93,7 @@ TEST_F(MemoryStream, seeksCountFromTheirOrigin)
     struct Case {
         const char* what;
         std::function<void(ISeekableIOStream&)> move;
-        int64_t position;  // -1: refused, the position stays at 4
+        int64_t position; // -1: refused, the position stays at 4
     };
     const Case cases[] = {
         {"seek", [](ISeekableIOStream& s) { s.seek(7); }, 7},
@@ -237,12 +237,12 @@ TEST_F(MemoryStream, openModesTreatExistingAndMissingEntries)
     struct Case {
         EOpenMode mode;
         bool exists;
-        const char* contents;  // null: CFileNotFoundError
+        const char* contents; // null: CFileNotFoundError
     };
     const Case cases[] = {
-        {EOpenMode::openExisting, true, "old"},   {EOpenMode::openExisting, false, nullptr},
-        {EOpenMode::createOrEmpty, true, ""},     {EOpenMode::createOrEmpty, false, ""},
-        {EOpenMode::openOrCreate, true, "old"},   {EOpenMode::openOrCreate, false, ""},
+        {EOpenMode::openExisting, true, "old"}, {EOpenMode::openExisting, false, nullptr},
+        {EOpenMode::createOrEmpty, true, ""},   {EOpenMode::createOrEmpty, false, ""},
+        {EOpenMode::openOrCreate, true, "old"}, {EOpenMode::openOrCreate, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode)

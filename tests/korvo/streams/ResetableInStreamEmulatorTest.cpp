@@ -83,8 +83,8 @@ public:
         checkOpen();
         int32_t done = 0;
         while (done < count) {
-            const ssize_t got = ::pread(m_fileDescriptor, buffer + done, static_cast<size_t>(count - done),
-                                        m_position + done);
+            const ssize_t got =
+                ::pread(m_fileDescriptor, buffer + done, static_cast<size_t>(count - done), m_position + done);
             if (got <= 0)
                 break;
             done += static_cast<int32_t>(got);
@@ -111,8 +111,8 @@ public:
         checkOpen();
         int32_t done = 0;
         while (done < count) {
-            const ssize_t written = ::pwrite(m_fileDescriptor, buffer + done, static_cast<size_t>(count - done),
-                                             m_position + done);
+            const ssize_t written =
+                ::pwrite(m_fileDescriptor, buffer + done, static_cast<size_t>(count - done), m_position + done);
             if (written <= 0)
                 throw CStreamError(String("Writing failed: %URI%"), m_uri.get());
             done += static_cast<int32_t>(written);
@@ -414,7 +414,11 @@ TEST_F(ResetableInStreamEmulator, skippedBytesAreRecordedAndSkippedAgainInTheFil
         std::function<int32_t(IInStream&, int32_t)> skip;
     };
     const SCase cases[] = {
-        {"skipFully", [](IInStream& s, int32_t n) { s.skipFully(n); return n; }},
+        {"skipFully",
+         [](IInStream& s, int32_t n) {
+             s.skipFully(n);
+             return n;
+         }},
         {"skip", [](IInStream& s, int32_t n) { return s.skip(n); }},
         {"skipAvailable", [](IInStream& s, int32_t n) { return s.skipAvailable(n); }},
     };

@@ -45,15 +45,18 @@ public:
     }
     P<IResetableInStream> tryOpenResetableInStream(IURI* uri, uint32_t share) override
     {
-        return answer("tryOpenResetableInStream", share, noMode) ? m_backing->tryOpenResetableInStream(uri, share) : nullptr;
+        return answer("tryOpenResetableInStream", share, noMode) ? m_backing->tryOpenResetableInStream(uri, share)
+                                                                 : nullptr;
     }
     P<IResetableInStream> openResetableInStream(IURI* uri, uint32_t share) override
     {
-        return answer("openResetableInStream", share, noMode) ? m_backing->openResetableInStream(uri, share) : nullptr;
+        return answer("openResetableInStream", share, noMode) ? m_backing->openResetableInStream(uri, share)
+                                                              : nullptr;
     }
     P<ISeekableInStream> tryOpenSeekableInStream(IURI* uri, uint32_t share) override
     {
-        return answer("tryOpenSeekableInStream", share, noMode) ? m_backing->tryOpenSeekableInStream(uri, share) : nullptr;
+        return answer("tryOpenSeekableInStream", share, noMode) ? m_backing->tryOpenSeekableInStream(uri, share)
+                                                                : nullptr;
     }
     P<ISeekableInStream> openSeekableInStream(IURI* uri, uint32_t share) override
     {
@@ -70,8 +73,8 @@ public:
     P<IResetableOutStream> tryOpenResetableOutStream(IURI* uri, uint32_t share, EOpenMode mode) override
     {
         return answer("tryOpenResetableOutStream", share, mode)
-                 ? m_backing->tryOpenResetableOutStream(uri, share, mode)
-                 : nullptr;
+            ? m_backing->tryOpenResetableOutStream(uri, share, mode)
+            : nullptr;
     }
     P<IResetableOutStream> openResetableOutStream(IURI* uri, uint32_t share, EOpenMode mode) override
     {
@@ -80,8 +83,9 @@ public:
     }
     P<ISeekableOutStream> tryOpenSeekableOutStream(IURI* uri, uint32_t share, EOpenMode mode) override
     {
-        return answer("tryOpenSeekableOutStream", share, mode) ? m_backing->tryOpenSeekableOutStream(uri, share, mode)
-                                                               : nullptr;
+        return answer("tryOpenSeekableOutStream", share, mode)
+            ? m_backing->tryOpenSeekableOutStream(uri, share, mode)
+            : nullptr;
     }
     P<ISeekableOutStream> openSeekableOutStream(IURI* uri, uint32_t share, EOpenMode mode) override
     {
@@ -98,8 +102,9 @@ public:
     }
     P<IResetableIOStream> tryOpenResetableIOStream(IURI* uri, uint32_t share, EOpenMode mode) override
     {
-        return answer("tryOpenResetableIOStream", share, mode) ? m_backing->tryOpenResetableIOStream(uri, share, mode)
-                                                               : nullptr;
+        return answer("tryOpenResetableIOStream", share, mode)
+            ? m_backing->tryOpenResetableIOStream(uri, share, mode)
+            : nullptr;
     }
     P<IResetableIOStream> openResetableIOStream(IURI* uri, uint32_t share, EOpenMode mode) override
     {
@@ -289,8 +294,9 @@ TEST_F(StreamManager, aFactoryAddedTwiceIsAskedTwiceUntilRemovedOnce)
     EXPECT_EQ(twice->getReferenceCount(), 3);
 
     EXPECT_FALSE(m_manager->tryOpenInStream(m_uri.get(), 1));
-    EXPECT_EQ(m_log, (std::vector<std::string>{call("twice", "tryOpenInStream"), call("other", "tryOpenInStream"),
-                                               call("twice", "tryOpenInStream")}));
+    EXPECT_EQ(m_log,
+              (std::vector<std::string>{call("twice", "tryOpenInStream"), call("other", "tryOpenInStream"),
+                                        call("twice", "tryOpenInStream")}));
 
     // The first registration goes; the later entries move down.
     m_manager->removeStreamFactory(twice.get());

@@ -56,15 +56,8 @@ TEST(CharEncodingUTF32, wholeUnitsOnly)
 {
     const Bytes bytes = utf32BytesOf({0x41, 0x110000, 0xFFFFFFFF});
     const SRangeCase cases[] = {
-        {12, 0, 4, 3, 0},
-        {7, 0, 4, 1, 0},
-        {8, 0, 4, 2, 0},
-        {11, 2, 4, 2, 2},
-        {8, 4, 4, 1, 4},
-        {8, 5, -1, 0, -1},
-        {8, 8, -1, 0, -1},
-        {3, 0, -1, 0, -1},
-        {0, 0, -1, 0, -1},
+        {12, 0, 4, 3, 0},  {7, 0, 4, 1, 0},   {8, 0, 4, 2, 0},   {11, 2, 4, 2, 2},  {8, 4, 4, 1, 4},
+        {8, 5, -1, 0, -1}, {8, 8, -1, 0, -1}, {3, 0, -1, 0, -1}, {0, 0, -1, 0, -1},
     };
     for (const SRangeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "length " << c.byteLength << ", offset " << c.offset);

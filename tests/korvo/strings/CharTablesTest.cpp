@@ -15,7 +15,8 @@ protected:
     void TearDown() override { ASSERT_TRUE(initCharTables()); }
 };
 
-testing::Message codeTrace(int32_t c) {
+testing::Message codeTrace(int32_t c)
+{
     return testing::Message() << "code point 0x" << std::hex << c;
 }
 
@@ -26,7 +27,8 @@ struct SCaseMapping {
     int32_t title;
 };
 
-TEST_F(CharTables, caseMappings) {
+TEST_F(CharTables, caseMappings)
+{
     const SCaseMapping cases[] = {
         {0x41, 0x61, 0x41, 0x41},
         {0x61, 0x61, 0x41, 0x41},
@@ -71,28 +73,29 @@ TEST_F(CharTables, caseMappings) {
     }
 }
 
-TEST_F(CharTables, categories) {
+TEST_F(CharTables, categories)
+{
     const struct {
         int32_t code;
         uint8_t category;
     } cases[] = {
-        {0x00, 0x71},     // Cc
-        {0x20, 0x61},     // Zs
-        {0x2B, 0x51},     // Sm
-        {0x30, 0x31},     // Nd
-        {0x41, 0x11},     // Lu
-        {0x5F, 0x41},     // Pc
-        {0x61, 0x12},     // Ll
-        {0xAD, 0x72},     // Cf
-        {0x1C5, 0x13},    // Lt
-        {0x2B0, 0x14},    // Lm
-        {0x300, 0x21},    // Mn
-        {0x2028, 0x62},   // Zl
-        {0x2029, 0x63},   // Zp
-        {0x20AC, 0x52},   // Sc
-        {0x2160, 0x30},   // Nl
-        {0x2C00, 0x00},   // added after 4.0
-        {0xFFFF, 0x00},   // noncharacter
+        {0x00, 0x71}, // Cc
+        {0x20, 0x61}, // Zs
+        {0x2B, 0x51}, // Sm
+        {0x30, 0x31}, // Nd
+        {0x41, 0x11}, // Lu
+        {0x5F, 0x41}, // Pc
+        {0x61, 0x12}, // Ll
+        {0xAD, 0x72}, // Cf
+        {0x1C5, 0x13}, // Lt
+        {0x2B0, 0x14}, // Lm
+        {0x300, 0x21}, // Mn
+        {0x2028, 0x62}, // Zl
+        {0x2029, 0x63}, // Zp
+        {0x20AC, 0x52}, // Sc
+        {0x2160, 0x30}, // Nl
+        {0x2C00, 0x00}, // added after 4.0
+        {0xFFFF, 0x00}, // noncharacter
         // First/Last ranges: the ends only, cut to what 4.0 had.
         {0x3400, 0x10},
         {0x4DB5, 0x10},
@@ -127,7 +130,8 @@ TEST_F(CharTables, categories) {
 // Over every covered code point: only assigned characters have mappings, and
 // every mapping lands on an assigned character. Catches wrong signs and
 // blocks wired to the wrong pool block.
-TEST_F(CharTables, mappingsJoinAssignedCharacters) {
+TEST_F(CharTables, mappingsJoinAssignedCharacters)
+{
     ASSERT_EQ(charTableLimit, charTableCodePointCount);
     int mappedCount = 0;
     for (int32_t c = 0; c < charTableLimit; ++c) {
@@ -145,7 +149,8 @@ TEST_F(CharTables, mappingsJoinAssignedCharacters) {
     EXPECT_GT(mappedCount, 2000);
 }
 
-TEST_F(CharTables, identityWhenAbsent) {
+TEST_F(CharTables, identityWhenAbsent)
+{
     releaseCharTables();
     EXPECT_EQ(charTableLimit, 0);
     for (const int32_t c : {0, 0x41, 0x61, 0x130, 0x212A, 0x4E00, 0x10400, 0x2FA1D, -1}) {
@@ -160,7 +165,8 @@ TEST_F(CharTables, identityWhenAbsent) {
     EXPECT_EQ(charTableLimit, 0);
 }
 
-TEST_F(CharTables, initTwiceReplacesTables) {
+TEST_F(CharTables, initTwiceReplacesTables)
+{
     ASSERT_TRUE(initCharTables());
     EXPECT_EQ(charTableLimit, charTableCodePointCount);
     EXPECT_EQ(toLowerCaseChar(0x41), 0x61);
@@ -169,21 +175,22 @@ TEST_F(CharTables, initTwiceReplacesTables) {
 
 // Hand-made tables: two delta blocks and two category blocks, so that each
 // index and the sign extension can be followed by hand.
-TEST_F(CharTables, buildsFromGivenStreams) {
+TEST_F(CharTables, buildsFromGivenStreams)
+{
     const uint8_t deltaPool[] = {
-        0xC0, 0xFF, 0xFF,        // 0xFFFF: bit 15 ignored, -1
-        0xC0, 0x80, 0x05,        // 0x8005: 5
-        0x7F, 0xFF,              // -1
-        0x40, 0x00,              // -16384
-        0x3F, 0xFF,              // 16383
-        0x81, 0xBA, 0x00, 0x00,  // 507 × 0, end of block 0
-        0x81, 0xBF, 0x00, 0x01,  // block 1: 512 × 1
+        0xC0, 0xFF, 0xFF, // 0xFFFF: bit 15 ignored, -1
+        0xC0, 0x80, 0x05, // 0x8005: 5
+        0x7F, 0xFF, // -1
+        0x40, 0x00, // -16384
+        0x3F, 0xFF, // 16383
+        0x81, 0xBA, 0x00, 0x00, // 507 × 0, end of block 0
+        0x81, 0xBF, 0x00, 0x01, // block 1: 512 × 1
     };
     const uint8_t categoryPool[] = {0xFF, 0x11, 0xFF, 0x11, 0xFF, 0x12, 0xFF, 0x12};
-    const uint8_t categoryIndex[] = {0x01, 0x85, 0xB3, 0x00};  // 1, then 1524 × 0
-    const uint8_t allBlock0[] = {0x81, 0x3D, 0x00};            // 382 × 0
+    const uint8_t categoryIndex[] = {0x01, 0x85, 0xB3, 0x00}; // 1, then 1524 × 0
+    const uint8_t allBlock0[] = {0x81, 0x3D, 0x00}; // 382 × 0
     const uint8_t allBlock1[] = {0x81, 0x3D, 0x01};
-    const uint8_t firstBlock1[] = {0x01, 0x81, 0x3C, 0x00};    // 1, then 381 × 0
+    const uint8_t firstBlock1[] = {0x01, 0x81, 0x3C, 0x00}; // 1, then 381 × 0
     const SPackedCharTables packed = {
         {categoryPool, sizeof categoryPool},
         {categoryIndex, sizeof categoryIndex},
@@ -198,16 +205,11 @@ TEST_F(CharTables, buildsFromGivenStreams) {
     EXPECT_EQ(charTableLimit, charTableCodePointCount);
 
     const SCaseMapping cases[] = {
-        {0, -1, 1, 1},
-        {1, 6, 2, 2},
-        {2, 1, 3, 3},
-        {3, 3 - 16384, 4, 4},
-        {4, 4 + 16383, 5, 5},
-        {5, 5, 6, 6},
-        {511, 511, 512, 512},
-        {512, 511, 513, 511},
-        {513, 518, 514, 518},
-        {0x2FA1D, 0x2FA1D, 0x2FA1E, 0x2FA1D},
+        {0, -1, 1, 1},        {1, 6, 2, 2},
+        {2, 1, 3, 3},         {3, 3 - 16384, 4, 4},
+        {4, 4 + 16383, 5, 5}, {5, 5, 6, 6},
+        {511, 511, 512, 512}, {512, 511, 513, 511},
+        {513, 518, 514, 518}, {0x2FA1D, 0x2FA1D, 0x2FA1E, 0x2FA1D},
     };
     for (const auto& expected : cases) {
         SCOPED_TRACE(codeTrace(expected.code));
@@ -223,8 +225,9 @@ TEST_F(CharTables, buildsFromGivenStreams) {
 
 using StreamMember = SPackedCharTables::SStream SPackedCharTables::*;
 
-TEST_F(CharTables, malformedDataLeavesTablesAbsent) {
-    static const uint8_t leftOver[] = {0x81, 0x3D, 0x00, 0x00};  // 382 × 0, then one more
+TEST_F(CharTables, malformedDataLeavesTablesAbsent)
+{
+    static const uint8_t leftOver[] = {0x81, 0x3D, 0x00, 0x00}; // 382 × 0, then one more
     // 1525 × block 200, far past the category pool.
     static const uint8_t pastPool[] = {0x85, 0xB4, 0xC8};
     const struct {
@@ -238,9 +241,11 @@ TEST_F(CharTables, malformedDataLeavesTablesAbsent) {
         {"upper-case index empty", &SPackedCharTables::upperCaseIndex, {nullptr, 0}},
         {"title-case index empty", &SPackedCharTables::titleCaseIndex, {nullptr, 0}},
         {"delta pool empty", &SPackedCharTables::deltaPool, {nullptr, 0}},
-        {"category pool cut", &SPackedCharTables::categoryPool,
+        {"category pool cut",
+         &SPackedCharTables::categoryPool,
          {builtinCharTables.categoryPool.data, builtinCharTables.categoryPool.length - 1}},
-        {"delta pool cut", &SPackedCharTables::deltaPool,
+        {"delta pool cut",
+         &SPackedCharTables::deltaPool,
          {builtinCharTables.deltaPool.data, builtinCharTables.deltaPool.length - 1}},
         {"title-case index left over", &SPackedCharTables::titleCaseIndex, {leftOver, sizeof leftOver}},
         {"category index past pool", &SPackedCharTables::categoryIndex, {pastPool, sizeof pastPool}},
@@ -275,7 +280,8 @@ struct SRun {
     uint16_t value;
 };
 
-std::vector<uint16_t> expand(std::initializer_list<SRun> runs) {
+std::vector<uint16_t> expand(std::initializer_list<SRun> runs)
+{
     std::vector<uint16_t> values;
     for (const auto& run : runs) {
         values.insert(values.end(), run.count, run.value);
@@ -284,7 +290,8 @@ std::vector<uint16_t> expand(std::initializer_list<SRun> runs) {
 }
 
 template <typename T>
-void expectUnpacked(const std::unique_ptr<T[]>& unpacked, const std::vector<uint16_t>& expected) {
+void expectUnpacked(const std::unique_ptr<T[]>& unpacked, const std::vector<uint16_t>& expected)
+{
     ASSERT_NE(unpacked, nullptr);
     for (size_t i = 0; i < expected.size(); ++i) {
         ASSERT_EQ(unpacked[i], expected[i]) << "at item " << i;
@@ -299,7 +306,8 @@ struct SUnpackCase {
     std::vector<uint16_t> expected;
 };
 
-TEST(UnpackRun, bytes) {
+TEST(UnpackRun, bytes)
+{
     const SUnpackCase cases[] = {
         {"empty", {}, {}},
         {"single values", {0x00, 0x01, 0x7F}, {0x00, 0x01, 0x7F}},
@@ -309,17 +317,20 @@ TEST(UnpackRun, bytes) {
         {"shortest long run", {0x80, 0x00, 0x07}, expand({{65, 0x07}})},
         {"long run with high count bits", {0x81, 0x02, 0x03}, expand({{323, 0x03}})},
         {"longest long run", {0xBF, 0xFF, 0x02}, expand({{16448, 0x02}})},
-        {"mixed", {0x01, 0xC1, 0x80, 0x80, 0x3F, 0xEE, 0x02},
+        {"mixed",
+         {0x01, 0xC1, 0x80, 0x80, 0x3F, 0xEE, 0x02},
          expand({{1, 0x01}, {2, 0x80}, {128, 0xEE}, {1, 0x02}})},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        const auto unpacked = unpackRunBytes(testCase.packed.data(), testCase.packed.size(), testCase.expected.size());
+        const auto unpacked =
+            unpackRunBytes(testCase.packed.data(), testCase.packed.size(), testCase.expected.size());
         expectUnpacked(unpacked, testCase.expected);
     }
 }
 
-TEST(UnpackRun, words) {
+TEST(UnpackRun, words)
+{
     const SUnpackCase cases[] = {
         {"empty", {}, {}},
         {"single values", {0x12, 0x34, 0x7F, 0xFF, 0x00, 0x00}, {0x1234, 0x7FFF, 0x0000}},
@@ -327,17 +338,20 @@ TEST(UnpackRun, words) {
         {"short run", {0xC2, 0xAB, 0xCD}, expand({{3, 0xABCD}})},
         {"long run", {0x80, 0x05, 0x40, 0x01}, expand({{70, 0x4001}})},
         {"split run", {0xBF, 0xFF, 0x00, 0x01, 0xC0, 0x00, 0x01}, expand({{16449, 0x0001}})},
-        {"mixed", {0x00, 0x02, 0x81, 0x00, 0xFF, 0xFE, 0x01, 0x00},
+        {"mixed",
+         {0x00, 0x02, 0x81, 0x00, 0xFF, 0xFE, 0x01, 0x00},
          expand({{1, 0x0002}, {321, 0xFFFE}, {1, 0x0100}})},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        const auto unpacked = unpackRunWords(testCase.packed.data(), testCase.packed.size(), testCase.expected.size());
+        const auto unpacked =
+            unpackRunWords(testCase.packed.data(), testCase.packed.size(), testCase.expected.size());
         expectUnpacked(unpacked, testCase.expected);
     }
 }
 
-TEST(UnpackRun, malformedStreamsGiveNull) {
+TEST(UnpackRun, malformedStreamsGiveNull)
+{
     const struct {
         const char* name;
         size_t valueWidth;

@@ -1,7 +1,7 @@
+#include "korvo/NumberText.h"
 #include "korvo/CharTables.h"
 #include "korvo/Errors.h"
 #include "korvo/MemoryBlock.h"
-#include "korvo/NumberText.h"
 #include "korvo/StringLocalizer.h"
 #include "support/StringText.h"
 
@@ -191,12 +191,8 @@ TEST_F(NumberText, prefixParsersReportWhatTheyRead)
         uint32_t value;
         int32_t count;
     } unsignedCases[] = {
-        {"1aZ", 16, 26, 2},
-        {"1AZ", 16, 26, 2},
-        {"zZ!", 36, 35 * 36 + 35, 2},
-        {"777", 8, 511, 3},
-        {"1028", 2, 2, 2},
-        {"ffffffff1", 16, 0xfffffff1, 9},
+        {"1aZ", 16, 26, 2},        {"1AZ", 16, 26, 2}, {"zZ!", 36, 35 * 36 + 35, 2},
+        {"777", 8, 511, 3},        {"1028", 2, 2, 2},  {"ffffffff1", 16, 0xfffffff1, 9},
         {"12345 6", 10, 12345, 5},
     };
     for (const auto& c : unsignedCases) {
@@ -233,7 +229,14 @@ TEST_F(NumberText, bytesThatAreNoCharacterAreAParseError)
         return String::fromUTF8Count(reinterpret_cast<const uint8_t*>(bytes),
                                      static_cast<int32_t>(std::char_traits<char>::length(bytes)));
     };
-    for (const char* text : {"1\xFF" "2", "12\xFF", "\xFF" "12", "1\xC3", "-\x80" "5"}) {
+    for (const char* text : {"1\xFF"
+                             "2",
+                             "12\xFF",
+                             "\xFF"
+                             "12",
+                             "1\xC3",
+                             "-\x80"
+                             "5"}) {
         SCOPED_TRACE(testing::PrintToString(text));
         const String number = utf8Bytes(text);
         EXPECT_TRUE(parseFailure([&] { parseInt(number); }));
@@ -243,11 +246,22 @@ TEST_F(NumberText, bytesThatAreNoCharacterAreAParseError)
         EXPECT_TRUE(parseFailure([&] { parseDouble(number); }));
     }
     int32_t count = -1;
-    EXPECT_EQ(parseIntPrefix(utf8Bytes("1\xFF" "2"), &count), 1) << "a prefix ends at the first such byte";
+    EXPECT_EQ(parseIntPrefix(utf8Bytes("1\xFF"
+                                       "2"),
+                             &count),
+              1)
+        << "a prefix ends at the first such byte";
     EXPECT_EQ(count, 1);
-    EXPECT_EQ(parseDoublePrefix(utf8Bytes("2.5\xFF" "1"), &count), 2.5);
+    EXPECT_EQ(parseDoublePrefix(utf8Bytes("2.5\xFF"
+                                          "1"),
+                                &count),
+              2.5);
     EXPECT_EQ(count, 3);
-    EXPECT_EQ(parseInt(utf8Bytes("-\xE2\x82\xAC" "12").substring(2, -1)), 12) << "a slice after a wide character";
+    EXPECT_EQ(parseInt(utf8Bytes("-\xE2\x82\xAC"
+                                 "12")
+                           .substring(2, -1)),
+              12)
+        << "a slice after a wide character";
 }
 
 TEST_F(NumberText, parsesDoublesInTheirOwnFormsOnly)
@@ -291,8 +305,8 @@ TEST_F(NumberText, parsesDoublesInTheirOwnFormsOnly)
     EXPECT_TRUE(std::signbit(parseDouble(String("-0"))));
     EXPECT_TRUE(std::signbit(parseDouble(String("-1e-400"))));
 
-    for (const char* text : {"", ".", "-", "+.", "e5", " 1.5", "\t1.5", "1.5 ", "1.5x", "1,5", "--1", "0x10", "0X1p3",
-                             "inf", "-inf", "infinity", "nan", "NAN", "1e5.5", "1.5.2"}) {
+    for (const char* text : {"",    ".",    "-",     "+.",  "e5",   " 1.5",     "\t1.5", "1.5 ", "1.5x",  "1,5",
+                             "--1", "0x10", "0X1p3", "inf", "-inf", "infinity", "nan",   "NAN",  "1e5.5", "1.5.2"}) {
         EXPECT_EQ(parseFailure([&] { parseDouble(String(text)); }), "Error parsing floating point value.") << text;
     }
 }
@@ -304,13 +318,8 @@ TEST_F(NumberText, doublePrefixCountsTheCharactersOfTheNumber)
         double value;
         int32_t count;
     } cases[] = {
-        {"1.5x", 1.5, 3},
-        {"1e5z", 1e5, 3},
-        {"1ez", 1.0, 2},
-        {"-.5e-3;", -0.5e-3, 6},
-        {"0x10", 0.0, 1},
-        {"2 3", 2.0, 1},
-        {"7.e2", 700.0, 4},
+        {"1.5x", 1.5, 3}, {"1e5z", 1e5, 3}, {"1ez", 1.0, 2},    {"-.5e-3;", -0.5e-3, 6},
+        {"0x10", 0.0, 1}, {"2 3", 2.0, 1},  {"7.e2", 700.0, 4},
     };
     for (const auto& c : cases) {
         int32_t count = 0;
@@ -331,9 +340,9 @@ TEST_F(NumberText, parsesBooleansIgnoringCase)
         const char* text;
         std::optional<bool> value;
     } cases[] = {
-        {"true", true},   {"TRUE", true},    {"False", false}, {"fAlSe", false}, {"yes", std::nullopt},
-        {"1", std::nullopt}, {" true", std::nullopt}, {"true ", std::nullopt}, {"", std::nullopt},
-        {"tru", std::nullopt}, {"truex", std::nullopt},
+        {"true", true},        {"TRUE", true},        {"False", false},        {"fAlSe", false},
+        {"yes", std::nullopt}, {"1", std::nullopt},   {" true", std::nullopt}, {"true ", std::nullopt},
+        {"", std::nullopt},    {"tru", std::nullopt}, {"truex", std::nullopt},
     };
     for (const auto& c : cases) {
         bool value = !c.value.value_or(false);
@@ -417,7 +426,8 @@ TEST_F(NumberText, readsHexIntoABlockAfterTwoReservedBytes)
         ASSERT_EQ(block->getSize(), static_cast<int32_t>(c.bytes.size()) + 2) << c.text;
         EXPECT_EQ(block->getData()[0], 0x55) << c.text;
         EXPECT_EQ(block->getData()[1], 0x66) << c.text;
-        EXPECT_EQ(std::vector<uint8_t>(block->getData() + 2, block->getData() + block->getSize()), c.bytes) << c.text;
+        EXPECT_EQ(std::vector<uint8_t>(block->getData() + 2, block->getData() + block->getSize()), c.bytes)
+            << c.text;
     }
     for (const char* text : {"0g", "g0", "0a 1", "+1", "\xc3\xa9\xc3\xa9"}) {
         P<IMemoryBlock> block = createMemoryBlock(0);

@@ -1,6 +1,6 @@
 // Slices, splicing (concat, prepend, splice) and trimming.
-#include "korvo/CharEncodings.h"
 #include "StringTestSupport.h"
+#include "korvo/CharEncodings.h"
 #include "korvo/CharTables.h"
 #include "korvo/Errors.h"
 #include "korvo/StringClasses.h"
@@ -40,13 +40,19 @@ TEST_F(StringEditing, substringIsASliceOfTheSameBytes)
         std::u32string expected;
     };
     const Case cases[] = {
-        {U"abcd", 2, -1, U"cd"},          {U"abcd", 1, 3, U"bc"},           {U"abcd", 0, 0, U""},
-        {U"abcd", 4, -1, U""},            {U"abcd", 0, -1, U"abcd"},        {U"", 0, -1, U""},
-        {U"a\u00e9\u20ac\U0001F600z", 1, 4, U"\u00e9\u20ac\U0001F600"}, {U"\U0001F600\U0001F600", 1, 2, U"\U0001F600"},
+        {U"abcd", 2, -1, U"cd"},
+        {U"abcd", 1, 3, U"bc"},
+        {U"abcd", 0, 0, U""},
+        {U"abcd", 4, -1, U""},
+        {U"abcd", 0, -1, U"abcd"},
+        {U"", 0, -1, U""},
+        {U"a\u00e9\u20ac\U0001F600z", 1, 4, U"\u00e9\u20ac\U0001F600"},
+        {U"\U0001F600\U0001F600", 1, 2, U"\U0001F600"},
     };
     for (const Case& c : cases) {
         for (const SSource& source : sourcesOf(c.text, fitsLatin1({c.text}))) {
-            SCOPED_TRACE(std::string(source.kind) + " from " + std::to_string(c.from) + " to " + std::to_string(c.to));
+            SCOPED_TRACE(std::string(source.kind) + " from " + std::to_string(c.from) + " to "
+                         + std::to_string(c.to));
             const IString& string = *source.string;
             const String slice(string.substring(c.from, c.to));
             EXPECT_EQ(codePointsOf(*slice), c.expected);
@@ -100,7 +106,9 @@ TEST_F(StringEditing, sliceBoundsOutsideTheStringAreRefused)
         [&] { return s.substring(-2, -1); },
         [&] { return s.substringBetween(s.positionOf(3), s.positionOf(1)); },
         [&] { return s.substringBetween(SStringPosition::END, SStringPosition::END); },
-        [&] { return s.substringBetween(SStringPosition::START, {2, 9}); },
+        [&] {
+            return s.substringBetween(SStringPosition::START, {2, 9});
+        },
     };
     for (size_t i = 0; i < std::size(calls); ++i)
         EXPECT_THROW(calls[i](), CInvalidArgError) << "call " << i;
@@ -202,8 +210,8 @@ TEST_F(StringEditing, concatAndPrependBuildNewStrings)
     const Form forms[] = {
         {"concatWide", [](const IString& s, const std::u32string& t) { return s.concatWide(wideOf(t).c_str()); },
          false, false},
-        {"concatLatin1", [](const IString& s, const std::u32string& t) { return s.concatLatin1(latin1Of(t).c_str()); },
-         false, true},
+        {"concatLatin1",
+         [](const IString& s, const std::u32string& t) { return s.concatLatin1(latin1Of(t).c_str()); }, false, true},
         {"concat", [](const IString& s, const std::u32string& t) { return s.concat(utf32(t).toUTF16()); }, false,
          false},
         {"prependWide", [](const IString& s, const std::u32string& t) { return s.prependWide(wideOf(t).c_str()); },
@@ -252,11 +260,11 @@ TEST_F(StringEditing, insertingWhatTheEncodingCannotHold)
         // Latin-1 wrote "?" here, which destroyed file names.
         {"Latin-1 switches to UTF-8 for a character above 0xFF", String("a"),
          [](const IString& s) { return s.concatWide(u"\u0100"); }, CUTF8CharEncoding::tag, U"a\u0100"},
-        {"Latin-1 keeps its own characters", String("a"),
-         [](const IString& s) { return s.concatWide(u"\u00ff"); }, CLatin1CharEncoding::tag, U"a\u00ff"},
+        {"Latin-1 keeps its own characters", String("a"), [](const IString& s) { return s.concatWide(u"\u00ff"); },
+         CLatin1CharEncoding::tag, U"a\u00ff"},
         {"splicing into Latin-1 keeps the place", String("a%20b"),
-         [](const IString& s) { return s.spliceWide(s.positionOf(1), 3, u"\u6771\u4eac"); },
-         CUTF8CharEncoding::tag, U"a\u6771\u4eacb"},
+         [](const IString& s) { return s.spliceWide(s.positionOf(1), 3, u"\u6771\u4eac"); }, CUTF8CharEncoding::tag,
+         U"a\u6771\u4eacb"},
         {"prepending to Latin-1", String("a"),
          [](const IString& s) { return s.prepend(String::fromWide(u"\u0416")); }, CUTF8CharEncoding::tag,
          U"\u0416a"},
@@ -264,7 +272,9 @@ TEST_F(StringEditing, insertingWhatTheEncodingCannotHold)
          [](const IString& s) { return s.concatWide(u"\u20ac"); }, CUTF8CharEncoding::tag, U"a\u20ac"},
         {"prepending to the code page", String::fromCodePage("a"),
          [](const IString& s) { return s.prependWide(u"\u20ac"); }, CUTF8CharEncoding::tag, U"\u20aca"},
-        {"splicing into the code page keeps the place", String::fromCodePage("a\xff" "c"),
+        {"splicing into the code page keeps the place",
+         String::fromCodePage("a\xff"
+                              "c"),
          [](const IString& s) { return s.spliceWide(s.positionOf(1), 1, u"\u20ac\u20ac"); }, CUTF8CharEncoding::tag,
          U"a\u20ac\u20acc"},
         {"UTF-16 cannot hold a surrogate code point", String::fromWide(u"ab"),
@@ -300,7 +310,9 @@ TEST_F(StringEditing, spliceOutsideTheStringIsRefused)
         [&] { return s.spliceLatin1(5, 0, "x"); },
         [&] { return s.spliceLatin1(-1, 0, "x"); },
         [&] { return s.splice(SStringPosition::END, 0, String("x")); },
-        [&] { return s.spliceLatin1({2, 9}, 0, "x"); },
+        [&] {
+            return s.spliceLatin1({2, 9}, 0, "x");
+        },
     };
     for (size_t i = 0; i < std::size(calls); ++i)
         EXPECT_THROW(calls[i](), CInvalidArgError) << "call " << i;
@@ -357,11 +369,20 @@ TEST_F(StringEditing, trimRemovesMatchingCharactersAtTheEnds)
         std::u32string expected;
     };
     const Case cases[] = {
-        {U"  ab  ", EEnds::both, U"ab"},   {U"  ab  ", EEnds::start, U"ab  "}, {U"  ab  ", EEnds::end, U"  ab"},
-        {U" a b ", EEnds::both, U"a b"},   {U"ab", EEnds::both, U"ab"},        {U"ab ", EEnds::start, U"ab "},
-        {U"   ", EEnds::both, U""},        {U"   ", EEnds::start, U""},        {U"   ", EEnds::end, U""},
-        {U"", EEnds::both, U""},           {U"", EEnds::start, U""},           {U"", EEnds::end, U""},
-        {U" \U0001F600 ", EEnds::both, U"\U0001F600"}, {U"\u00e9  ", EEnds::end, U"\u00e9"},
+        {U"  ab  ", EEnds::both, U"ab"},
+        {U"  ab  ", EEnds::start, U"ab  "},
+        {U"  ab  ", EEnds::end, U"  ab"},
+        {U" a b ", EEnds::both, U"a b"},
+        {U"ab", EEnds::both, U"ab"},
+        {U"ab ", EEnds::start, U"ab "},
+        {U"   ", EEnds::both, U""},
+        {U"   ", EEnds::start, U""},
+        {U"   ", EEnds::end, U""},
+        {U"", EEnds::both, U""},
+        {U"", EEnds::start, U""},
+        {U"", EEnds::end, U""},
+        {U" \U0001F600 ", EEnds::both, U"\U0001F600"},
+        {U"\u00e9  ", EEnds::end, U"\u00e9"},
     };
     const TCharSet<char> latin1Blank(" ");
     const TCharSet<char16_t> wideBlank(u" ");
@@ -371,7 +392,8 @@ TEST_F(StringEditing, trimRemovesMatchingCharactersAtTheEnds)
         for (const SSource& source : sourcesOf(c.text, fitsLatin1({c.text}))) {
             const IString& s = *source.string;
             for (const ELetterCase letterCase : {ELetterCase::exact, ELetterCase::ignore}) {
-                SCOPED_TRACE(std::string(nameOf(c.ends)) + " in " + source.kind + " of \"" + latin1Of(c.text) + "\"");
+                SCOPED_TRACE(std::string(nameOf(c.ends)) + " in " + source.kind + " of \"" + latin1Of(c.text)
+                             + "\"");
                 expectTrimmed(s, *trimmed(s, c.ends, letterCase, int32_t{' '}), c.expected);
                 expectTrimmed(s, *trimmed(s, c.ends, letterCase, latin1Blank), c.expected);
                 expectTrimmed(s, *trimmed(s, c.ends, letterCase, wideBlank), c.expected);

@@ -141,8 +141,8 @@ TEST(StringConversions, unrepresentableCodePointsAreDroppedOrReplaced)
 TEST(StringConversions, asUTF8KeepsASliceAndToUTF8TerminatesIt)
 {
     const String whole = String::fromWide(u"hello").toUTF8();
-    const String slice(adopt<IString>(
-        new CStringSlice(P<IString>(whole.get()), whole->getData() + 1, 3, 3, whole->getEncoding())));
+    const String slice(
+        adopt<IString>(new CStringSlice(P<IString>(whole.get()), whole->getData() + 1, 3, 3, whole->getEncoding())));
     EXPECT_EQ(slice.asUTF8().get(), slice.get());
     const String terminated = slice.toUTF8();
     EXPECT_NE(terminated.get(), slice.get());

@@ -1,5 +1,5 @@
-#include "korvo/Errors.h"
 #include "korvo/StringFormat.h"
+#include "korvo/Errors.h"
 #include "support/StringText.h"
 
 #include <cstdint>
@@ -84,8 +84,8 @@ const char mismatch[] = "CStringFormat: argument does not match the field's form
     } catch (const CInvalidArgError& error) {
         const std::string description = utf8(error.getDescription());
         const std::string ending = std::string(": ") + text;
-        if (description.size() >= ending.size() &&
-            description.compare(description.size() - ending.size(), ending.size(), ending) == 0)
+        if (description.size() >= ending.size()
+            && description.compare(description.size() - ending.size(), ending.size(), ending) == 0)
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "description: " << description;
     }
@@ -102,7 +102,9 @@ TEST(StringFormat, literalTextAndPercentSigns)
         {"100%% sure, %%%%", {}, "100% sure, %%"},
         {"%%%02x", {uint32_t{10}}, "%0a"},
         {"winsysicon:%d", {3}, "winsysicon:3"},
-        {"\xc3\xa9t\xc3\xa9 %s \xf0\x9f\x98\x80", {"\xe6\x97\xa5"}, "\xc3\xa9t\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80"},
+        {"\xc3\xa9t\xc3\xa9 %s \xf0\x9f\x98\x80",
+         {"\xe6\x97\xa5"},
+         "\xc3\xa9t\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80"},
     });
 }
 
@@ -270,11 +272,10 @@ TEST(StringFormat, invalidFormatsAreRefused)
         const char* format;
         const char* error;
     } cases[] = {
-        {"%", invalidFormat},       {"abc%", invalidFormat},     {"%5", invalidFormat},
-        {"%.", invalidFormat},      {"%l", invalidFormat},       {"%k", invalidFormat},
-        {"%I32d", invalidFormat},   {"%I6", invalidFormat},      {"%lk", invalidFormat},
-        {"%hhhd", invalidFormat},   {"%*", invalidFormat},       {"%-+0 #-d", tooManyFlags},
-        {"%000000d", tooManyFlags}, {"%%%", invalidFormat},      {"%y", invalidFormat},
+        {"%", invalidFormat},       {"abc%", invalidFormat},  {"%5", invalidFormat},    {"%.", invalidFormat},
+        {"%l", invalidFormat},      {"%k", invalidFormat},    {"%I32d", invalidFormat}, {"%I6", invalidFormat},
+        {"%lk", invalidFormat},     {"%hhhd", invalidFormat}, {"%*", invalidFormat},    {"%-+0 #-d", tooManyFlags},
+        {"%000000d", tooManyFlags}, {"%%%", invalidFormat},   {"%y", invalidFormat},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(failsWith([&] { CStringFormat format{String(c.format)}; }, c.error)) << c.format;
@@ -331,8 +332,9 @@ TEST(StringFormat, toStringWaitsForEveryArgument)
             format.toString();
             ADD_FAILURE() << "no error at step " << step;
         } catch (const CInvalidObjectStateError& error) {
-            EXPECT_NE(utf8(error.getDescription()).find("CStringFormat: not all parameters have been pushed in yet."),
-                      std::string::npos);
+            EXPECT_NE(
+                utf8(error.getDescription()).find("CStringFormat: not all parameters have been pushed in yet."),
+                std::string::npos);
         }
         if (step == 0)
             format.pushInt(3);

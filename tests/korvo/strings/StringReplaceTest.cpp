@@ -1,6 +1,6 @@
 // Replacing and case mapping.
-#include "korvo/CharEncodings.h"
 #include "StringTestSupport.h"
+#include "korvo/CharEncodings.h"
 #include "korvo/CharTables.h"
 #include "korvo/Errors.h"
 #include "korvo/StringClasses.h"
@@ -115,8 +115,8 @@ TEST_F(StringReplacing, replaceCharactersSetsAndLists)
     const String stringList[] = {String("one"), String::fromWide(u"three"), String()};
     const Case cases[] = {
         {"replaceChar", U"banana", [](const IString& s) { return s.replaceChar('a', 'o'); }, U"bonono"},
-        {"replaceChar by a pair", U"a-b",
-         [](const IString& s) { return s.replaceChar('-', 0x1F600); }, U"a\U0001F600b"},
+        {"replaceChar by a pair", U"a-b", [](const IString& s) { return s.replaceChar('-', 0x1F600); },
+         U"a\U0001F600b"},
         {"replaceChar of a pair", U"\U0001F600x\U0001F600",
          [](const IString& s) { return s.replaceChar(0x1F600, '-'); }, U"-x-"},
         {"replaceChars by a code point", U"a\\b/c",
@@ -132,8 +132,7 @@ TEST_F(StringReplacing, replaceCharactersSetsAndLists)
         {"replaceAnyText: on a tie the earlier text wins", U"abcd",
          [](const IString& s) { return s.replaceAnyText(TTextList<const char16_t*>(tieList), u"X"); }, U"Xcd"},
         {"replaceAnyText with strings", U"one two three",
-         [&](const IString& s) { return s.replaceAnyText(TTextList<String>(stringList), String("3")); },
-         U"3 two 3"},
+         [&](const IString& s) { return s.replaceAnyText(TTextList<String>(stringList), String("3")); }, U"3 two 3"},
     };
     for (const Case& c : cases) {
         for (const SSource& source : sourcesOf(c.text, fitsLatin1({c.text, c.expected}))) {
@@ -230,8 +229,7 @@ TEST_F(StringReplacing, replacingByWhatTheEncodingCannotHold)
          [](const IString& s) { return s.replaceChar('b', 0xD800); }, CUTF32CharEncoding::tag,
          std::u32string{U'a', char32_t{0xD800}, U'c'}},
         {"the code page switches to UTF-8", String::fromCodePage("ab\xff"),
-         [](const IString& s) { return s.replaceWide(u"b", u"\u20ac"); }, CUTF8CharEncoding::tag,
-         U"a\u20ac\u00ff"},
+         [](const IString& s) { return s.replaceWide(u"b", u"\u20ac"); }, CUTF8CharEncoding::tag, U"a\u20ac\u00ff"},
         {"the code page switches for a set too", String::fromCodePage("a/b/"),
          [](const IString& s) { return s.replaceChars(TCharSet<char>("/"), 0x20AC); }, CUTF8CharEncoding::tag,
          U"a\u20acb\u20ac"},
@@ -333,8 +331,7 @@ TEST_F(StringReplacing, caseMappingToWhatTheEncodingCannotHold)
         std::u32string upper;
     };
     const Case cases[] = {
-        {"the code page switches to UTF-8", String::fromCodePage("a\xff"), CUTF8CharEncoding::tag,
-         U"A\u0178"},
+        {"the code page switches to UTF-8", String::fromCodePage("a\xff"), CUTF8CharEncoding::tag, U"A\u0178"},
         {"micro sign in the code page", String::fromCodePage("\xb5x"), CUTF8CharEncoding::tag, U"\u039cX"},
         {"Latin-1 writes ?", String("a\xff"), CLatin1CharEncoding::tag, U"A?"},
         {"UTF-8 holds it", String("a\xff").toUTF8(), CUTF8CharEncoding::tag, U"A\u0178"},

@@ -137,8 +137,8 @@ TEST_F(StringSearch, textSearchesAnswerTheOccurrenceInEveryEncodingAndArgumentFo
         {findLastIgnoreCase, u"k \u212a", u"K", end, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.search.name) + " of '" + latin1Of(c.needle) + "' in '" + latin1Of(c.haystack) +
-                     "' from " + std::to_string(c.from));
+        SCOPED_TRACE(std::string(c.search.name) + " of '" + latin1Of(c.needle) + "' in '" + latin1Of(c.haystack)
+                     + "' from " + std::to_string(c.from));
         const std::optional<std::string> latin1 =
             fitsLatin1(c.needle) ? std::optional<std::string>(latin1Of(c.needle)) : std::nullopt;
         const std::vector<String> needles = encodingsOf(c.needle);
@@ -169,7 +169,8 @@ struct SCharSearch {
 };
 
 const SCharSearch findChar{"findChar", &IString::findCharFromPosition, &IString::findChar};
-const SCharSearch findCharIgnoreCase{"findCharIgnoreCase", &IString::findCharIgnoreCase, &IString::findCharIgnoreCase};
+const SCharSearch findCharIgnoreCase{"findCharIgnoreCase", &IString::findCharIgnoreCase,
+                                     &IString::findCharIgnoreCase};
 const SCharSearch findLastChar{"findLastChar", &IString::findLastChar, &IString::findLastChar};
 const SCharSearch findLastCharIgnoreCase{"findLastCharIgnoreCase", &IString::findLastCharIgnoreCase,
                                          &IString::findLastCharIgnoreCase};
@@ -212,8 +213,8 @@ TEST_F(StringSearch, characterSearchesForwardAndBackward)
         {findLastCharIgnoreCase, u"\u00e4b\u00c4b", 0xE4, 1, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.search.name) + " of " + std::to_string(c.codePoint) + " in '" +
-                     latin1Of(c.haystack) + "' from " + std::to_string(c.from));
+        SCOPED_TRACE(std::string(c.search.name) + " of " + std::to_string(c.codePoint) + " in '"
+                     + latin1Of(c.haystack) + "' from " + std::to_string(c.from));
         for (const String& haystack : encodingsOf(c.haystack)) {
             SCOPED_TRACE(nameOf(haystack));
             const IString& s = *haystack;
@@ -228,9 +229,7 @@ TEST_F(StringSearch, characterSearchesForwardAndBackward)
 // stores a surrogate pair in two units, so its members after a pair have
 // higher indexes than in the other kinds.
 struct SSets {
-    explicit SSets(std::u32string codePoints)
-        : members(std::move(codePoints))
-        , units(wideOf(members))
+    explicit SSets(std::u32string codePoints) : members(std::move(codePoints)), units(wideOf(members))
     {
         for (const char32_t c : members) {
             if (c > 0xFF)
@@ -261,8 +260,9 @@ struct SSetSearch {
     SStringPosition (IString::*codePointsAtIndex)(const TCharSet<uint32_t>&, int32_t, int32_t*) const;
 };
 
-const SSetSearch findAnyChar{"findAnyChar",         &IString::findAnyChar, &IString::findAnyChar, &IString::findAnyChar,
-                             &IString::findAnyChar, &IString::findAnyChar, &IString::findAnyChar};
+const SSetSearch findAnyChar{"findAnyChar",         &IString::findAnyChar, &IString::findAnyChar,
+                             &IString::findAnyChar, &IString::findAnyChar, &IString::findAnyChar,
+                             &IString::findAnyChar};
 const SSetSearch findAnyCharIgnoreCase{"findAnyCharIgnoreCase",         &IString::findAnyCharIgnoreCase,
                                        &IString::findAnyCharIgnoreCase, &IString::findAnyCharIgnoreCase,
                                        &IString::findAnyCharIgnoreCase, &IString::findAnyCharIgnoreCase,
@@ -308,8 +308,8 @@ TEST_F(StringSearch, setSearchesAnswerTheCharacterAndTheMember)
         {findLastAnyCharIgnoreCase, u"\u00e4bB", U"b\u00c4", end, 2, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.search.name) + " in '" + latin1Of(c.haystack) + "' from " + std::to_string(c.from) +
-                     ", case " + std::to_string(&c - cases));
+        SCOPED_TRACE(std::string(c.search.name) + " in '" + latin1Of(c.haystack) + "' from " + std::to_string(c.from)
+                     + ", case " + std::to_string(&c - cases));
         const SSets sets(c.set);
         const std::vector<uint32_t> codePoints = [&] {
             std::vector<uint32_t> members(c.set.begin(), c.set.end());
@@ -350,8 +350,7 @@ TEST_F(StringSearch, setSearchesAnswerTheCharacterAndTheMember)
 // A list of texts in the three argument kinds; the String list mixes
 // encodings.
 struct SLists {
-    explicit SLists(const std::vector<std::u16string>& list)
-        : texts(list)
+    explicit SLists(const std::vector<std::u16string>& list) : texts(list)
     {
         for (size_t i = 0; i < texts.size(); ++i) {
             fitsLatin1 = fitsLatin1 && ::fitsLatin1(texts[i]);
@@ -433,8 +432,8 @@ TEST_F(StringSearch, listSearchesKeepTheEarliestOrLatestTextAndTheFirstOnATie)
         {findLastAnyTextIgnoreCase, u"\u00e4x\u00c4x", {u"\u00c4X", u"Q"}, end, 2, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.search.name) + " in '" + latin1Of(c.haystack) + "', case " +
-                     std::to_string(&c - cases));
+        SCOPED_TRACE(std::string(c.search.name) + " in '" + latin1Of(c.haystack) + "', case "
+                     + std::to_string(&c - cases));
         SLists lists(c.list);
         const TTextList<const char16_t*> wideList(lists.wideTexts.data());
         const TTextList<const char*> latin1List(lists.latin1Texts.data());
@@ -596,7 +595,8 @@ TEST_F(StringSearch, countsOfSetsAndLists)
             EXPECT_EQ((s.*c.counts.wideList)(TTextList<const char16_t*>(lists.wideTexts.data())), c.expectedList);
             EXPECT_EQ((s.*c.counts.stringList)(TTextList<String>(lists.strings.data())), c.expectedList);
             if (lists.fitsLatin1) {
-                EXPECT_EQ((s.*c.counts.latin1List)(TTextList<const char*>(lists.latin1Texts.data())), c.expectedList);
+                EXPECT_EQ((s.*c.counts.latin1List)(TTextList<const char*>(lists.latin1Texts.data())),
+                          c.expectedList);
             }
         }
     }

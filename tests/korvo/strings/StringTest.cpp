@@ -37,7 +37,11 @@ std::u16string widen(const char* latin1)
 std::vector<String> inEveryEncoding(const char16_t* text)
 {
     const String wide = String::fromWide(text);
-    return {wide, wide.toUTF8(), wide.toUTF16(), String(adopt<IString>(new CUTF32String(*wide))), wide.toLatin1(),
+    return {wide,
+            wide.toUTF8(),
+            wide.toUTF16(),
+            String(adopt<IString>(new CUTF32String(*wide))),
+            wide.toLatin1(),
             wide.toCodePage()};
 }
 
@@ -83,8 +87,8 @@ TEST_F(Strings, compareOrdersByCodePoint)
         int32_t expected;
     };
     const Case cases[] = {
-        {"abc", "abd", -1, -1}, {"abc", "ab", -1, 1}, {"abc", "abc", -1, 0}, {"abc", "abd", 2, 0},
-        {"ab", "abc", -1, -1},  {"", "", -1, 0},      {"", "a", -1, -1},     {"a", "", -1, 1},
+        {"abc", "abd", -1, -1}, {"abc", "ab", -1, 1},  {"abc", "abc", -1, 0}, {"abc", "abd", 2, 0},
+        {"ab", "abc", -1, -1},  {"", "", -1, 0},       {"", "a", -1, -1},     {"a", "", -1, 1},
         {"abc", "abc", 5, 0},   {"b", "a\xff", -1, 1},
     };
     for (const Case& c : cases) {

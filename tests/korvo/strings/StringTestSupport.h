@@ -70,7 +70,8 @@ inline bool fitsLatin1(std::u16string_view text)
 inline std::vector<String> encodingsOf(const std::u16string& text)
 {
     const String wide = String::fromWide(text.c_str());
-    std::vector<String> strings{wide, wide.toUTF8(), wide.toUTF16(), String(adopt<IString>(new CUTF32String(*wide)))};
+    std::vector<String> strings{wide, wide.toUTF8(), wide.toUTF16(),
+                                String(adopt<IString>(new CUTF32String(*wide)))};
     if (fitsLatin1(text)) {
         strings.push_back(wide.toLatin1());
         strings.push_back(wide.toCodePage());

@@ -77,7 +77,8 @@ TEST_F(StringTokens, everyDelimiterFormCutsTheSameTokens)
         {"nextTokenCharIgnoreCase",
          [](const IString& s, SStringPosition& p, int32_t*) { return s.nextTokenCharIgnoreCase(p, ','); }},
         {"nextTokenWide", [](const IString& s, SStringPosition& p, int32_t*) { return s.nextTokenWide(p, u","); }},
-        {"nextTokenLatin1", [](const IString& s, SStringPosition& p, int32_t*) { return s.nextTokenLatin1(p, ","); }},
+        {"nextTokenLatin1",
+         [](const IString& s, SStringPosition& p, int32_t*) { return s.nextTokenLatin1(p, ","); }},
         {"nextToken", [&](const IString& s, SStringPosition& p, int32_t*) { return s.nextToken(p, comma); }},
         {"nextTokenIgnoreCaseWide",
          [](const IString& s, SStringPosition& p, int32_t*) { return s.nextTokenIgnoreCaseWide(p, u","); }},
@@ -114,8 +115,8 @@ TEST_F(StringTokens, everyDelimiterFormCutsTheSameTokens)
     for (const Case& c : cases) {
         for (const String& string : encodingsOf(c.string)) {
             for (const auto& [name, next] : forms) {
-                SCOPED_TRACE(std::string(name) + " in " + string->getEncoding()->getName() + ", case " +
-                             std::to_string(&c - cases));
+                SCOPED_TRACE(std::string(name) + " in " + string->getEncoding()->getName() + ", case "
+                             + std::to_string(&c - cases));
                 expectTokens(string, next, c.tokens);
             }
         }
@@ -242,7 +243,9 @@ TEST_F(StringTokens, walkStartsAtTheGivenPosition)
     for (const String& string : encodingsOf(u"\u00e4\U0001F600:x:y")) {
         const SStringPosition colon = string->findCharFromPosition(':', SStringPosition::START);
         ASSERT_FALSE(colon.isEnd());
-        const NextToken next = [](const IString& s, SStringPosition& p, int32_t*) { return s.nextTokenChar(p, ':'); };
+        const NextToken next = [](const IString& s, SStringPosition& p, int32_t*) {
+            return s.nextTokenChar(p, ':');
+        };
         expectTokens(string, next, {u"x", u"y"}, {}, string->positionAt(colon, 1));
     }
 }

@@ -10,8 +10,7 @@ using uritest::utf8Of;
 
 namespace {
 
-class UriCoding : public uritest::CharTablesFixture {
-};
+class UriCoding : public uritest::CharTablesFixture {};
 
 }
 
@@ -52,12 +51,8 @@ TEST_F(UriCoding, nonASCIICharactersBecomeTheirUTF8Escapes)
         const char* encoded;
     };
     const Case cases[] = {
-        {"a b%", "a b%"},
-        {"ä", "%c3%a4"},
-        {"\xc2\x80", "%c2%80"},
-        {"€", "%e2%82%ac"},
-        {"😀", "%f0%9f%98%80"},
-        {"/Mä/x", "/M%c3%a4/x"},
+        {"a b%", "a b%"},   {"ä", "%c3%a4"},       {"\xc2\x80", "%c2%80"},
+        {"€", "%e2%82%ac"}, {"😀", "%f0%9f%98%80"}, {"/Mä/x", "/M%c3%a4/x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -150,8 +145,8 @@ TEST_F(UriCoding, roundTrips)
         EXPECT_TRUE(isMember(CURI::decodeNonASCII(CURI::encodeNonASCII(original)), text));
 
         // A path composed from parts, written as text and parsed again.
-        const CURI composed(String("file"), prependLatin1("/d/", original), String(""), String(), String(),
-                            original, original);
+        const CURI composed(String("file"), prependLatin1("/d/", original), String(""), String(), String(), original,
+                            original);
         const String ascii = composed.getText();
         EXPECT_EQ(utf8Of(CURI::encodeNonASCII(ascii)), utf8Of(ascii)) << "getText is pure ASCII";
         const P<IURI> parsed = createURI(ascii);
@@ -188,7 +183,8 @@ TEST_F(UriCoding, loneLowSurrogatesOfAPathSurviveTheText)
         {"before a blank", u"/\xDCED\xDCA0\xDC80 b.jpg", "file:///%ed%b3%ad%ed%b2%a0%ed%b2%80%20b.jpg"},
         {"at the end", u"/cut \xDCC3", "file:///cut%20%ed%b3%83"},
         {"two in a row", u"/\xDCFF\xDCFE.bmp", "file:///%ed%b3%bf%ed%b3%be.bmp"},
-        {"next to pairs", u"/\xD83D\xDE00\xDCE9 \xDCE9\xD83D\xDE00", "file:///%f0%9f%98%80%ed%b3%a9%20%ed%b3%a9%f0%9f%98%80"},
+        {"next to pairs", u"/\xD83D\xDE00\xDCE9 \xDCE9\xD83D\xDE00",
+         "file:///%f0%9f%98%80%ed%b3%a9%20%ed%b3%a9%f0%9f%98%80"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

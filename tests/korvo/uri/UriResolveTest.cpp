@@ -10,8 +10,7 @@ using uritest::utf8Of;
 
 namespace {
 
-class UriResolve : public uritest::CharTablesFixture {
-};
+class UriResolve : public uritest::CharTablesFixture {};
 
 }
 

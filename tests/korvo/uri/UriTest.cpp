@@ -13,14 +13,11 @@ using uritest::utf8Of;
 
 namespace {
 
-class UriParsing : public uritest::CharTablesFixture {
-};
+class UriParsing : public uritest::CharTablesFixture {};
 
-class UriParts : public uritest::CharTablesFixture {
-};
+class UriParts : public uritest::CharTablesFixture {};
 
-class UriAccess : public uritest::CharTablesFixture {
-};
+class UriAccess : public uritest::CharTablesFixture {};
 
 void expectSameMembers(const IURI& a, const IURI& b)
 {
@@ -248,7 +245,11 @@ TEST_F(UriParsing, readsThePortFromItsCharacters)
         const auto length = static_cast<int32_t>(std::strlen(text));
         return String::fromUTF8Count(reinterpret_cast<const uint8_t*>(text), length);
     };
-    for (const char* text : {"x://u@h:8\xB7" "0/f/p", "x://u@h:8\xB7" "0/f/p?%41", "x://u@h:80\xB7"}) {
+    for (const char* text : {"x://u@h:8\xB7"
+                             "0/f/p",
+                             "x://u@h:8\xB7"
+                             "0/f/p?%41",
+                             "x://u@h:80\xB7"}) {
         SCOPED_TRACE(text);
         const P<IURI> uri = createURI(fromBytes(text));
         EXPECT_TRUE(isMember(uri->getHost(), "h"));
@@ -257,7 +258,11 @@ TEST_F(UriParsing, readsThePortFromItsCharacters)
         EXPECT_EQ(uri->getPort(), 80);
         EXPECT_EQ(createURI(uri->getText())->getPort(), 80);
     }
-    EXPECT_EQ(createURI(fromBytes("x://u@h:8\xB7" "0/f/p"))->getFolderURI()->getPort(), 80);
+    EXPECT_EQ(createURI(fromBytes("x://u@h:8\xB7"
+                                  "0/f/p"))
+                  ->getFolderURI()
+                  ->getPort(),
+              80);
 }
 
 TEST_F(UriParsing, escapesAndNonASCIICharacters)
@@ -409,8 +414,8 @@ TEST_F(UriParts, composeAndEscape)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const CURI uri(utf8(c.scheme), utf8(c.path), utf8(c.host), utf8(c.portText), utf8(c.userInfo),
-                       utf8(c.query), utf8(c.fragment));
+        const CURI uri(utf8(c.scheme), utf8(c.path), utf8(c.host), utf8(c.portText), utf8(c.userInfo), utf8(c.query),
+                       utf8(c.fragment));
         EXPECT_EQ(utf8Of(uri.toString()), c.text);
         EXPECT_TRUE(isMember(uri.getRawAuthority(), c.rawAuthority));
         EXPECT_TRUE(isMember(uri.getRawPath(), c.rawPath));
@@ -460,8 +465,8 @@ TEST_F(UriAccess, queryValues)
         const char* value;
     };
     const Case cases[] = {
-        {"a", "1"},   {"A", "1"}, {"b", "2"}, {"ab", "4"}, {"c", ""}, {"v", "%"}, {"e", "x=1"},
-        {"d", nullptr}, {"", nullptr}, {"a=", nullptr}, {"abcd", nullptr},
+        {"a", "1"},   {"A", "1"},     {"b", "2"},    {"ab", "4"},     {"c", ""},         {"v", "%"},
+        {"e", "x=1"}, {"d", nullptr}, {"", nullptr}, {"a=", nullptr}, {"abcd", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -479,9 +484,11 @@ TEST_F(UriAccess, schemesAndExtensionsIgnoreCase)
         bool has;
     };
     const Case cases[] = {
-        {"a", "", true},        {"a.jpg", "", false},        {"a.jpg", ".JPG", true},  {"a.JPG", ".jpg", true},
-        {"a.jpg", "jpg", false}, {"a", ".jpg", false},        {"a.tar.gz", ".gz", true}, {"a.tar.gz", ".tar.gz", false},
-        {"d/", "", true},        {"file:///C:/%C3%84.%C3%A4", ".Ä", true},
+        {"a", "", true},           {"a.jpg", "", false},
+        {"a.jpg", ".JPG", true},   {"a.JPG", ".jpg", true},
+        {"a.jpg", "jpg", false},   {"a", ".jpg", false},
+        {"a.tar.gz", ".gz", true}, {"a.tar.gz", ".tar.gz", false},
+        {"d/", "", true},          {"file:///C:/%C3%84.%C3%A4", ".Ä", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " " + c.extension);

@@ -340,7 +340,8 @@ TEST_F(DataObjectToMultiFormatData, malformedObjectPointersAreIgnored)
     const P<IBase> picture = adopt<IBase>(new korvotest::CCounted);
     const P<CMultiFormatDataToDataObject> source =
         adopt(new CMultiFormatDataToDataObject(pictureData("picture", "rgba", picture)));
-    const std::vector<BYTE> bytes = writtenBytes(source.get(), objectPointerFormat(String("picture"), String("rgba")));
+    const std::vector<BYTE> bytes =
+        writtenBytes(source.get(), objectPointerFormat(String("picture"), String("rgba")));
     std::vector<BYTE> longer = bytes;
     longer.resize(12);
 
@@ -369,9 +370,10 @@ TEST_F(DataObjectToMultiFormatData, malformedObjectPointersAreIgnored)
         if (c.accepted) {
             const std::vector<std::u16string> formats = namesOf(data->getFormats());
             ASSERT_EQ(formats.size(), 1u);
-            EXPECT_EQ(data->getData(String::fromWideCount(formats[0].data(), static_cast<int32_t>(formats[0].size())))
-                          .get(),
-                      picture.get());
+            EXPECT_EQ(
+                data->getData(String::fromWideCount(formats[0].data(), static_cast<int32_t>(formats[0].size())))
+                    .get(),
+                picture.get());
         }
     }
     CBlockSource decoded({{registered(u"korvo.objectPtr:contentType=p%26x&format=r%3dgba"), bytes}});
@@ -427,10 +429,11 @@ TEST_F(DataObjectToMultiFormatData, narrowFileListIsReadAsNarrowText)
     CBlockSource drop({{CF_HDROP, bytes}});
     const P<CDataObjectToMultiFormatData> data = read(&drop);
     const CDropTestSystem system;
-    EXPECT_EQ(textsOf(data->getData(String("stringEnum"))),
-              (std::vector<std::u16string>{
-                  wide(const_cast<CDropTestSystem&>(system).nativePathToURI(String(u"/tmp/caf\u00E9.jpg"))->toString()),
-                  u"file:///tmp/b.png"}));
+    EXPECT_EQ(
+        textsOf(data->getData(String("stringEnum"))),
+        (std::vector<std::u16string>{
+            wide(const_cast<CDropTestSystem&>(system).nativePathToURI(String(u"/tmp/caf\u00E9.jpg"))->toString()),
+            u"file:///tmp/b.png"}));
 }
 
 TEST_F(DataObjectToMultiFormatData, fileListIsReadWithinItsBlock)

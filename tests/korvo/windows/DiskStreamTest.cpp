@@ -73,13 +73,13 @@ protected:
     P<CDiskIOStream> openIO(const std::string& name, uint32_t share = korvo::shareNone,
                             EOpenMode mode = EOpenMode::openOrCreate)
     {
-        return adopt(new CDiskIOStream(fileURI(name).get(), share, mode,
-                                       korvo::win32::diskRead | korvo::win32::diskWrite));
+        return adopt(
+            new CDiskIOStream(fileURI(name).get(), share, mode, korvo::win32::diskRead | korvo::win32::diskWrite));
     }
 
     testsupport::ScopedMutexFactory m_mutexFactory;
     P<korvo::ISystem> m_system = adopt<korvo::ISystem>(new korvo::win32::CSystem);
-    testsupport::ScopedGlobalSystem m_globalSystem {m_system};
+    testsupport::ScopedGlobalSystem m_globalSystem{m_system};
     testsupport::TemporaryFolder m_folder;
     P<CDiskStreamFactory> m_factory = adopt(new CDiskStreamFactory);
 };
@@ -115,7 +115,7 @@ TEST_F(DiskStream, readsWritesSeeksAndSizesThroughOnePosition)
 TEST_F(DiskStream, keepsPositionsBeyondFourGigabytes)
 {
     P<CDiskIOStream> stream = openIO("sparse.bin");
-    const int64_t far = (int64_t {5} << 30) + 3;
+    const int64_t far = (int64_t{5} << 30) + 3;
     stream->seek(far);
     EXPECT_EQ(stream->getPosition(), far);
     stream->write(bytesOf("x"), 1);
@@ -130,7 +130,7 @@ TEST_F(DiskStream, openModesCreateEmptyOrKeepTheFile)
     struct SCase {
         EOpenMode mode;
         bool fileExists;
-        const char* contentsAfterOpen;  // null: the open fails as not found
+        const char* contentsAfterOpen; // null: the open fails as not found
     };
     const SCase cases[] = {
         {EOpenMode::openExisting, true, "old contents"},
@@ -266,10 +266,9 @@ TEST_F(DiskStream, aClosedStreamRefusesItsOperations)
     EXPECT_EQ(utf8(stream->getURI()->getPath()), path("closed.bin"));
     uint8_t byte = 0;
     const std::function<void()> calls[] = {
-        [&] { stream->read(&byte, 1); },       [&] { stream->write(&byte, 1); },
-        [&] { stream->getPosition(); },        [&] { stream->getSize(); },
-        [&] { stream->seek(0); },              [&] { stream->flush(); },
-        [&] { stream->skip(1); },              [&] { stream->mark(); },
+        [&] { stream->read(&byte, 1); }, [&] { stream->write(&byte, 1); }, [&] { stream->getPosition(); },
+        [&] { stream->getSize(); },      [&] { stream->seek(0); },         [&] { stream->flush(); },
+        [&] { stream->skip(1); },        [&] { stream->mark(); },
     };
     for (const auto& call : calls)
         EXPECT_EQ(errorText<korvo::CStreamClosedError>(call), "The stream has been closed.");
@@ -313,7 +312,8 @@ TEST_F(DiskStream, exclusiveOpensCannotCoexist)
     // Readers that let others read and write meet no violation.
     const uint32_t both = korvo::shareRead | korvo::shareWrite;
     P<korvo::IInStream> reader = m_factory->openInStream(fileURI("shared.bin").get(), both);
-    P<korvo::IOutStream> writer = m_factory->openOutStream(fileURI("shared.bin").get(), both, EOpenMode::openExisting);
+    P<korvo::IOutStream> writer =
+        m_factory->openOutStream(fileURI("shared.bin").get(), both, EOpenMode::openExisting);
     writer->write(bytesOf("hi"), 2);
     EXPECT_EQ(readString(reader.get(), 2), "hi");
     // A reader that does not share writing cannot join an open writer, and
@@ -321,7 +321,8 @@ TEST_F(DiskStream, exclusiveOpensCannotCoexist)
     EXPECT_THROW(m_factory->openInStream(fileURI("shared.bin").get(), korvo::shareRead), korvo::CError);
     writer->close();
     P<korvo::IInStream> strictReader = m_factory->openInStream(fileURI("shared.bin").get(), korvo::shareRead);
-    EXPECT_THROW(m_factory->openOutStream(fileURI("shared.bin").get(), both, EOpenMode::openExisting), korvo::CError);
+    EXPECT_THROW(m_factory->openOutStream(fileURI("shared.bin").get(), both, EOpenMode::openExisting),
+                 korvo::CError);
 }
 
 TEST_F(DiskStream, readingAWriteOnlyStreamIsRefusedAndLeavesItUsable)
@@ -451,7 +452,7 @@ TEST_F(DiskStream, oneStreamSharedByThreadsKeepsEachWriteWhole)
     second.join();
     stream->close();
     const std::string contents = readText(path("threads.bin"));
-    ASSERT_EQ(contents.size(), size_t {2 * writesPerThread * 8});
+    ASSERT_EQ(contents.size(), size_t{2 * writesPerThread * 8});
     for (size_t at = 0; at < contents.size(); at += 8)
         EXPECT_EQ(contents.substr(at, 8), std::string(8, contents[at])) << "at " << at;
 }

@@ -44,9 +44,8 @@ std::vector<std::string> textsOf(P<IConstEnum> elements)
 }
 
 const char rootOnly[] = "21 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n";
-const char withStick[] =
-    "21 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
-    "40 21 8:17 / /media/stick rw,nosuid - vfat /dev/sdb1 rw\n";
+const char withStick[] = "21 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                         "40 21 8:17 / /media/stick rw,nosuid - vfat /dev/sdb1 rw\n";
 
 class CRecordingListener : public CObject, public IFileSystemVolumeListener {
 public:
@@ -78,18 +77,15 @@ protected:
         winapi::setMountInfoOverride(std::nullopt);
     }
 
-    P<CRecordingListener> listener(const char* name)
-    {
-        return adopt(new CRecordingListener(log, name));
-    }
+    P<CRecordingListener> listener(const char* name) { return adopt(new CRecordingListener(log, name)); }
 
     void sendDeviceChange(WPARAM event, DWORD deviceType)
     {
         DEV_BROADCAST_VOLUME volume{};
         volume.dbcv_size = sizeof volume;
         volume.dbcv_devicetype = deviceType;
-        const MSG message{fileSystem->getMessageWindow(), WM_DEVICECHANGE, event,
-                          reinterpret_cast<LPARAM>(&volume), 0, {0, 0}};
+        const MSG message{
+            fileSystem->getMessageWindow(), WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(&volume), 0, {0, 0}};
         DispatchMessageW(&message);
     }
 };

@@ -196,12 +196,12 @@ TEST_F(FolderCursor, namesInEveryScriptRoundTripInAFolderWithAnEscape)
     const std::string pictures = folder.file("My Pictures");
     std::filesystem::create_directory(pictures);
     const std::vector<std::string> names = {
-        "\xE6\x9D\xB1\xE4\xBA\xAC.jpg",            // Japanese
-        "\xE5\x8C\x97\xE4\xBA\xAC.jpg",            // Chinese, same length as the first
+        "\xE6\x9D\xB1\xE4\xBA\xAC.jpg", // Japanese
+        "\xE5\x8C\x97\xE4\xBA\xAC.jpg", // Chinese, same length as the first
         "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0.png", // Cyrillic
-        "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1.tif",  // Greek
-        "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D.bmp",      // Hebrew
-        "caf\xC3\xA9 \xF0\x9F\x98\x80.jpg",            // Latin-1 and beyond the BMP
+        "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1.tif", // Greek
+        "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D.bmp", // Hebrew
+        "caf\xC3\xA9 \xF0\x9F\x98\x80.jpg", // Latin-1 and beyond the BMP
     };
     for (size_t i = 0; i < names.size(); ++i)
         writeText(pictures + "/" + names[i], std::string(i + 1, 'x'));
@@ -217,7 +217,8 @@ TEST_F(FolderCursor, namesInEveryScriptRoundTripInAFolderWithAnEscape)
         EXPECT_EQ(utf8(system->uriToNativePath(uri.get(), false)), pictures + "/" + names[i]);
         EXPECT_EQ(adopt(new CFileSystemFileObject(*uri))->getSize(), static_cast<int64_t>(i + 1));
 
-        const P<IURI> resolved = korvo::createRelativeURI(*korvo::createURI(fromUtf8(names[i])), *uriOf(pictures + "/"));
+        const P<IURI> resolved =
+            korvo::createRelativeURI(*korvo::createURI(fromUtf8(names[i])), *uriOf(pictures + "/"));
         EXPECT_EQ(utf8(system->uriToNativePath(resolved.get(), false)), pictures + "/" + names[i]);
     }
 }

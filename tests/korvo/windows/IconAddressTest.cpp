@@ -48,8 +48,8 @@ struct SystemIconCase {
 
 TEST_F(IconAddress, systemIconsWriteAndReadTheirIndex)
 {
-    const SystemIconCase cases[] = {{0, "winsysicon:0"}, {4, "winsysicon:4"}, {-3, "winsysicon:-3"},
-                                    {2147483647, "winsysicon:2147483647"}};
+    const SystemIconCase cases[] = {
+        {0, "winsysicon:0"}, {4, "winsysicon:4"}, {-3, "winsysicon:-3"}, {2147483647, "winsysicon:2147483647"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const P<IURI> uri = makeSystemIconURI(c.index);

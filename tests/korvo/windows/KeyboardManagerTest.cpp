@@ -34,23 +34,69 @@ struct SNamedKeyCase {
 
 // Every named key.
 const SNamedKeyCase namedKeyCases[] = {
-    {8, 8, "Backspace"}, {9, 9, "Tab"}, {27, 27, "Escape"}, {32, 32, "Space"},
-    {-1, 13, "Enter"}, {-2, 17, "Control"}, {-3, 16, "Shift"}, {-4, 18, "Alt"},
-    {-5, 19, "Pause"}, {-6, 34, "PageDown"}, {-7, 33, "PageUp"}, {-8, 35, "End"},
-    {-9, 36, "Home"}, {-10, 37, "LeftArrow"}, {-11, 39, "RightArrow"}, {-12, 38, "UpArrow"},
-    {-13, 40, "DownArrow"}, {-14, 45, "Insert"}, {-15, 46, "Delete"}, {-16, 93, "Applications"},
+    {8, 8, "Backspace"},
+    {9, 9, "Tab"},
+    {27, 27, "Escape"},
+    {32, 32, "Space"},
+    {-1, 13, "Enter"},
+    {-2, 17, "Control"},
+    {-3, 16, "Shift"},
+    {-4, 18, "Alt"},
+    {-5, 19, "Pause"},
+    {-6, 34, "PageDown"},
+    {-7, 33, "PageUp"},
+    {-8, 35, "End"},
+    {-9, 36, "Home"},
+    {-10, 37, "LeftArrow"},
+    {-11, 39, "RightArrow"},
+    {-12, 38, "UpArrow"},
+    {-13, 40, "DownArrow"},
+    {-14, 45, "Insert"},
+    {-15, 46, "Delete"},
+    {-16, 93, "Applications"},
     {-17, 95, "Sleep"},
-    {-31, 112, "F1"}, {-32, 113, "F2"}, {-33, 114, "F3"}, {-34, 115, "F4"}, {-35, 116, "F5"},
-    {-36, 117, "F6"}, {-37, 118, "F7"}, {-38, 119, "F8"}, {-39, 120, "F9"}, {-40, 121, "F10"},
-    {-41, 122, "F11"}, {-42, 123, "F12"}, {-43, 124, "F13"}, {-44, 125, "F14"}, {-45, 126, "F15"},
-    {-46, 127, "F16"}, {-47, 128, "F17"}, {-48, 129, "F18"}, {-49, 130, "F19"}, {-50, 131, "F20"},
-    {-51, 132, "F21"}, {-52, 133, "F22"}, {-53, 134, "F23"}, {-54, 135, "F24"},
-    {-60, 166, "BrowserBack"}, {-61, 167, "BrowserForward"}, {-62, 168, "BrowserRefresh"},
-    {-63, 169, "BrowserStop"}, {-64, 170, "BrowserSearch"}, {-65, 171, "Favorites"},
-    {-66, 172, "BrowserHome"}, {-67, 173, "VolumeMute"}, {-68, 174, "VolumeDown"},
-    {-69, 175, "VolumeUp"}, {-70, 176, "MediaNext"}, {-71, 177, "MediaPrev"},
-    {-72, 178, "MediaStop"}, {-73, 179, "MediaPlayPause"}, {-74, 180, "Mail"},
-    {-75, 181, "MediaSelect"}, {-76, 182, "LaunchApp1"}, {-77, 183, "LaunchApp2"},
+    {-31, 112, "F1"},
+    {-32, 113, "F2"},
+    {-33, 114, "F3"},
+    {-34, 115, "F4"},
+    {-35, 116, "F5"},
+    {-36, 117, "F6"},
+    {-37, 118, "F7"},
+    {-38, 119, "F8"},
+    {-39, 120, "F9"},
+    {-40, 121, "F10"},
+    {-41, 122, "F11"},
+    {-42, 123, "F12"},
+    {-43, 124, "F13"},
+    {-44, 125, "F14"},
+    {-45, 126, "F15"},
+    {-46, 127, "F16"},
+    {-47, 128, "F17"},
+    {-48, 129, "F18"},
+    {-49, 130, "F19"},
+    {-50, 131, "F20"},
+    {-51, 132, "F21"},
+    {-52, 133, "F22"},
+    {-53, 134, "F23"},
+    {-54, 135, "F24"},
+    {-60, 166, "BrowserBack"},
+    {-61, 167, "BrowserForward"},
+    {-62, 168, "BrowserRefresh"},
+    {-63, 169, "BrowserStop"},
+    {-64, 170, "BrowserSearch"},
+    {-65, 171, "Favorites"},
+    {-66, 172, "BrowserHome"},
+    {-67, 173, "VolumeMute"},
+    {-68, 174, "VolumeDown"},
+    {-69, 175, "VolumeUp"},
+    {-70, 176, "MediaNext"},
+    {-71, 177, "MediaPrev"},
+    {-72, 178, "MediaStop"},
+    {-73, 179, "MediaPlayPause"},
+    {-74, 180, "Mail"},
+    {-75, 181, "MediaSelect"},
+    {-76, 182, "LaunchApp1"},
+    {-77, 183, "LaunchApp2"},
 };
 
 class NamedKey : public testing::TestWithParam<SNamedKeyCase> {};
@@ -96,12 +142,11 @@ TEST_P(KeyID, looksUpName)
 INSTANTIATE_TEST_SUITE_P(Names, KeyID,
                          testing::Values(SNameCase{u"control", -2}, SNameCase{u"CONTROL", -2},
                                          SNameCase{u"Control", -2}, SNameCase{u"cOnTrOl", -2},
-                                         SNameCase{u"F10", -40}, SNameCase{u"f10", -40},
-                                         SNameCase{u"F24", -54}, SNameCase{u"F25", 0},
-                                         SNameCase{u"F0", 0}, SNameCase{u"s", 115}, SNameCase{u"S", 83},
-                                         SNameCase{u"+", 43}, SNameCase{u"7", 55}, SNameCase{u"\u00e9", 0xE9},
-                                         SNameCase{u"\u00c9", 0xC9}, SNameCase{u"", 0}, SNameCase{u"Ctrl", 0},
-                                         SNameCase{u"Control ", 0}, SNameCase{u"ab", 0}));
+                                         SNameCase{u"F10", -40}, SNameCase{u"f10", -40}, SNameCase{u"F24", -54},
+                                         SNameCase{u"F25", 0}, SNameCase{u"F0", 0}, SNameCase{u"s", 115},
+                                         SNameCase{u"S", 83}, SNameCase{u"+", 43}, SNameCase{u"7", 55},
+                                         SNameCase{u"\u00e9", 0xE9}, SNameCase{u"\u00c9", 0xC9}, SNameCase{u"", 0},
+                                         SNameCase{u"Ctrl", 0}, SNameCase{u"Control ", 0}, SNameCase{u"ab", 0}));
 
 TEST(KeyboardManager, nullNameHasNoKey)
 {
@@ -130,12 +175,12 @@ TEST_P(KeyName, namesKey)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, KeyName,
-                         testing::Values(SKeyNameCase{-2, "Control"}, SKeyNameCase{115, "s"},
-                                         SKeyNameCase{97, "a"}, SKeyNameCase{48, "0"}, SKeyNameCase{57, "9"},
-                                         SKeyNameCase{83, "S"}, SKeyNameCase{43, "+"}, SKeyNameCase{0, ""},
-                                         SKeyNameCase{-20, nullptr}, SKeyNameCase{-18, nullptr},
-                                         SKeyNameCase{-30, nullptr}, SKeyNameCase{-55, nullptr},
-                                         SKeyNameCase{-59, nullptr}, SKeyNameCase{-78, nullptr}));
+                         testing::Values(SKeyNameCase{-2, "Control"}, SKeyNameCase{115, "s"}, SKeyNameCase{97, "a"},
+                                         SKeyNameCase{48, "0"}, SKeyNameCase{57, "9"}, SKeyNameCase{83, "S"},
+                                         SKeyNameCase{43, "+"}, SKeyNameCase{0, ""}, SKeyNameCase{-20, nullptr},
+                                         SKeyNameCase{-18, nullptr}, SKeyNameCase{-30, nullptr},
+                                         SKeyNameCase{-55, nullptr}, SKeyNameCase{-59, nullptr},
+                                         SKeyNameCase{-78, nullptr}));
 
 TEST(KeyboardManager, emptyNameOfNoKeyIsLatin1AndNotNull)
 {
@@ -165,8 +210,8 @@ TEST_P(KeyCode, mapsCodeAndId)
 INSTANTIATE_TEST_SUITE_P(Codes, KeyCode,
                          testing::Values(SCodeCase{0x53, 115}, SCodeCase{'A', 'a'}, SCodeCase{'Z', 'z'},
                                          SCodeCase{'0', '0'}, SCodeCase{'9', '9'}, SCodeCase{13, -1},
-                                         SCodeCase{0xBB, 0}, SCodeCase{0, 0}, SCodeCase{0x5C, 0},
-                                         SCodeCase{0xB8, 0}, SCodeCase{0x88, 0}, SCodeCase{'a', 0}));
+                                         SCodeCase{0xBB, 0}, SCodeCase{0, 0}, SCodeCase{0x5C, 0}, SCodeCase{0xB8, 0},
+                                         SCodeCase{0x88, 0}, SCodeCase{'a', 0}));
 
 class NoCode : public testing::TestWithParam<int32_t> {};
 
@@ -211,9 +256,9 @@ TEST_P(KeyDown, followsTheThreadsKeyTable)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyDown,
-                         testing::Values(SDownCase{VK_CONTROL, -2}, SDownCase{VK_SHIFT, -3},
-                                         SDownCase{'S', 's'}, SDownCase{'5', '5'}, SDownCase{VK_F12, -42},
-                                         SDownCase{VK_ESCAPE, 27}, SDownCase{VK_LAUNCH_APP2, -77}));
+                         testing::Values(SDownCase{VK_CONTROL, -2}, SDownCase{VK_SHIFT, -3}, SDownCase{'S', 's'},
+                                         SDownCase{'5', '5'}, SDownCase{VK_F12, -42}, SDownCase{VK_ESCAPE, 27},
+                                         SDownCase{VK_LAUNCH_APP2, -77}));
 
 TEST(KeyboardManager, keyWithoutCodeIsNeverDown)
 {

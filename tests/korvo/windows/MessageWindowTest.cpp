@@ -1,5 +1,5 @@
-#include "korvo/Errors.h"
 #include "korvo/windows/MessageWindow.h"
+#include "korvo/Errors.h"
 #include "support/QueueTestSupport.h"
 #include "support/StringText.h"
 
@@ -118,8 +118,7 @@ struct SRemovalCase {
     std::vector<std::string> toldSecondMessage;
 };
 
-class MessageWindowRemoval : public testing::TestWithParam<SRemovalCase> {
-};
+class MessageWindowRemoval : public testing::TestWithParam<SRemovalCase> {};
 
 TEST_P(MessageWindowRemoval, listenersRemovedDuringNotification)
 {
@@ -155,11 +154,13 @@ TEST_P(MessageWindowRemoval, listenersRemovedDuringNotification)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MessageWindowRemoval,
-    testing::Values(SRemovalCase{"itself", {"c"}, {"c", "b", "a"}, {"b", "a"}},
-                    SRemovalCase{"next", {"b"}, {"c", "a"}, {"c", "a"}},
-                    SRemovalCase{"oldest", {"a"}, {"c", "b"}, {"c", "b"}},
-                    SRemovalCase{"all", {"a", "b", "c"}, {"c"}, {}}),
-    [](const testing::TestParamInfo<SRemovalCase>& param) { return std::string(param.param.name); });
+                         testing::Values(SRemovalCase{"itself", {"c"}, {"c", "b", "a"}, {"b", "a"}},
+                                         SRemovalCase{"next", {"b"}, {"c", "a"}, {"c", "a"}},
+                                         SRemovalCase{"oldest", {"a"}, {"c", "b"}, {"c", "b"}},
+                                         SRemovalCase{"all", {"a", "b", "c"}, {"c"}, {}}),
+                         [](const testing::TestParamInfo<SRemovalCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST(MessageWindow, destroyingTheWindowEndsItAndTheWindowsItOwns)
 {

@@ -1,11 +1,11 @@
 #include "korvo/windows/MultiFormatDataToDataObject.h"
 
-#include "winapi/linux.h"
 #include "korvo/ConstArray.h"
 #include "korvo/Errors.h"
 #include "korvo/LiveObjectCounter.h"
 #include "korvo/MultiFormatData.h"
 #include "support/TestSystem.h"
+#include "winapi/linux.h"
 #include "winapi/shell32.h"
 #include "winapi/user32.h"
 
@@ -522,6 +522,6 @@ TEST_F(MultiFormatDataToDataObject, tokensDifferPerOffer)
 
 TEST_F(MultiFormatDataToDataObject, objectPointerNameEscapesBothParts)
 {
-    EXPECT_TRUE(CMultiFormatDataToDataObject::objectPointerFormatName(String("a&b=c"), String("x y/z")) ==
-                String("korvo.objectPtr:contentType=a%26b%3dc&format=x%20y%2fz"));
+    EXPECT_TRUE(CMultiFormatDataToDataObject::objectPointerFormatName(String("a&b=c"), String("x y/z"))
+                == String("korvo.objectPtr:contentType=a%26b%3dc&format=x%20y%2fz"));
 }

@@ -57,10 +57,7 @@ protected:
         IPackageManager::global = nullptr;
     }
 
-    P<IURI> fileURI(const std::string& name)
-    {
-        return nativePathToURI(fromUtf8((folder.path() / name).string()));
-    }
+    P<IURI> fileURI(const std::string& name) { return nativePathToURI(fromUtf8((folder.path() / name).string())); }
 
     testsupport::TemporaryFolder folder;
     testsupport::TemporaryFolder registry;
@@ -93,8 +90,8 @@ TEST_F(PlatformEndToEnd, readsFilesListsFoldersKeepsSettingsAndRunsTimersUntilEx
 
     // A setting written to the registry and read back through a new store.
     const P<IURI> settings = createURI(String::fromLatin1("registry:HKEY_CURRENT_USER/Software/Lumivex/Test"));
-    openValueStore(settings.get(), ValueStoreAccess::write)->setString(String::fromLatin1("lastFolder"),
-                                                                        folderURI->getText());
+    openValueStore(settings.get(), ValueStoreAccess::write)
+        ->setString(String::fromLatin1("lastFolder"), folderURI->getText());
     bool found = false;
     const String stored = openValueStore(settings.get(), ValueStoreAccess::read)
                               ->getString(String::fromLatin1("lastFolder"), String(), &found);

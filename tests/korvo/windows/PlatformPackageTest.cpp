@@ -57,7 +57,6 @@ public:
     void addProcessFactory(IProcessFactory*) override { throw CError(String::fromLatin1("refused")); }
 };
 
-
 class PlatformPackage : public testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(setGlobalPointers(), ""); }
@@ -169,8 +168,9 @@ TEST_F(PlatformPackage, packageManagerCountsRequirementsOfTheSystem)
 
 TEST_F(PlatformPackage, otherNamesAreNotProvided)
 {
-    for (const char* name : {"korvo::imutexfactory::global", "korvo::ISystem::Global", "korvo::ITimerManager::global ",
-                             "korvo::ITimerManager", "ISystem::global", "korvo::IKeyboardManager::global", ""}) {
+    for (const char* name :
+         {"korvo::imutexfactory::global", "korvo::ISystem::Global", "korvo::ITimerManager::global ",
+          "korvo::ITimerManager", "ISystem::global", "korvo::IKeyboardManager::global", ""}) {
         EXPECT_FALSE(package->onRequireGlobal(name)) << name;
         EXPECT_FALSE(package->requireGlobal(name)) << name;
     }
@@ -183,8 +183,8 @@ TEST_F(PlatformPackage, releaseHookAnswersFalseForOtherNamesAndKeepsThePointers)
     ASSERT_TRUE(package->onRequireGlobal(systemName));
     ASSERT_TRUE(package->onRequireGlobal(timerManagerName));
 
-    for (const char* name : {"korvo::IMUTEXFACTORY::global", "korvo::ISystem::global2", " korvo::ITimerManager::global",
-                             "korvo::IKeyboardManager::global", ""}) {
+    for (const char* name : {"korvo::IMUTEXFACTORY::global", "korvo::ISystem::global2",
+                             " korvo::ITimerManager::global", "korvo::IKeyboardManager::global", ""}) {
         EXPECT_FALSE(package->onReleaseGlobal(name)) << name;
     }
     EXPECT_TRUE(IMutexFactory::global);

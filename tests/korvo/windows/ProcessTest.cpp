@@ -66,7 +66,7 @@ protected:
 
     testsupport::ScopedMutexFactory m_mutexFactory;
     P<korvo::ISystem> m_system = adopt<korvo::ISystem>(new korvo::win32::CSystem);
-    testsupport::ScopedGlobalSystem m_globalSystem {m_system};
+    testsupport::ScopedGlobalSystem m_globalSystem{m_system};
     testsupport::TemporaryFolder m_folder;
     std::filesystem::path m_blankFolder = m_folder.path() / "with blank";
     P<CProcessFactory> m_factory = adopt(new CProcessFactory);
@@ -111,7 +111,7 @@ TEST_F(Process, appendsTheArgumentsAfterOneBlankAsGiven)
         std::vector<std::string> expected;
     };
     const SCase cases[] = {
-        {String(), {""}},  // printf writes one empty text for no arguments
+        {String(), {""}}, // printf writes one empty text for no arguments
         {String::emptyUTF8(), {""}},
         {fromUtf8("one \"two three\" four\\\"five"), {"one", "two three", "four\"five"}},
         {fromUtf8("$HOME;id `id` \"a\\\\\" b"), {"$HOME;id", "`id`", "a\\", "b"}},
@@ -164,8 +164,9 @@ TEST_F(Process, aQuoteInThePathCannotStartAnotherProgram)
     writeFile(quoted, "#!/bin/sh\nexit 0\n", true);
     const std::string text =
         errorText<korvo::CError>([&] { m_factory->startProcess(uriOf(quoted).get(), String()); });
-    EXPECT_EQ(text, "Error executing file '" + quoted + "': '"
-                        + utf8(korvo::win32::getWin32ErrorText(ERROR_INVALID_NAME)) + "'.");
+    EXPECT_EQ(text,
+              "Error executing file '" + quoted + "': '" + utf8(korvo::win32::getWin32ErrorText(ERROR_INVALID_NAME))
+                  + "'.");
     EXPECT_FALSE(std::filesystem::exists(marker));
 }
 

@@ -1,7 +1,7 @@
+#include "korvo/windows/RegistryValueStore.h"
 #include "korvo/Errors.h"
 #include "korvo/MemoryBlock.h"
 #include "korvo/URI.h"
-#include "korvo/windows/RegistryValueStore.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StringText.h"
 #include "support/TemporaryFolder.h"
@@ -161,12 +161,9 @@ TEST_F(RegistryValueStore, eachKindIsStoredWithItsTypeAndBytes)
         DWORD type;
         std::vector<uint8_t> data;
     } expected[] = {
-        {u"s", REG_SZ, bytesOf(u"Gr\u00fc\u00dfe", 12)},
-        {u"i", REG_DWORD, bytesOf(&minusFive, 4)},
-        {u"q", REG_QWORD, bytesOf(&large, 8)},
-        {u"b", REG_DWORD, bytesOf(&one, 4)},
-        {u"d", REG_BINARY, bytesOf(&twoAndAHalf, 8)},
-        {u"bin", REG_BINARY, bytesOf(bytes, 4)},
+        {u"s", REG_SZ, bytesOf(u"Gr\u00fc\u00dfe", 12)}, {u"i", REG_DWORD, bytesOf(&minusFive, 4)},
+        {u"q", REG_QWORD, bytesOf(&large, 8)},           {u"b", REG_DWORD, bytesOf(&one, 4)},
+        {u"d", REG_BINARY, bytesOf(&twoAndAHalf, 8)},    {u"bin", REG_BINARY, bytesOf(bytes, 4)},
         {u"block", REG_BINARY, bytesOf(bytes, 3)},
     };
     for (const auto& entry : expected) {
@@ -224,7 +221,7 @@ TEST_F(RegistryValueStore, anEmptyStringIsStoredAsItsTerminator)
     store->setString(String("empty"), String(""));
     const auto value = rawValue(u"Software\\Quillomar\\Test", u"empty");
     ASSERT_TRUE(value);
-    EXPECT_EQ(value->second, (std::vector<uint8_t> {0, 0}));
+    EXPECT_EQ(value->second, (std::vector<uint8_t>{0, 0}));
     bool found = false;
     const String read = store->getString(String("empty"), String("default"), &found);
     EXPECT_TRUE(found);
@@ -249,7 +246,8 @@ TEST_F(RegistryValueStore, stringsWithoutTerminatorKeepTheirLastCharacter)
     P<IValueStore> store = open(settingsURI, ValueStoreAccess::readWrite);
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.label);
-        setRaw(u"Software\\Quillomar\\Test", u"raw", REG_SZ, entry.data.data(), static_cast<DWORD>(entry.data.size()));
+        setRaw(u"Software\\Quillomar\\Test", u"raw", REG_SZ, entry.data.data(),
+               static_cast<DWORD>(entry.data.size()));
         bool found = false;
         EXPECT_EQ(utf8(store->getString(String("raw"), String("default"), &found)), entry.expected);
         EXPECT_TRUE(found);
@@ -313,15 +311,15 @@ TEST_F(RegistryValueStore, subStoresAreListedOpenedAndRemovedWithEverythingBelow
     child->setInt(String("deep"), 3);
     store->openSubStore(String("Other"), ValueStoreAccess::write);
 
-    EXPECT_EQ(namesOf(store->getValueNames()), (std::set<std::string> {"one", "two"}));
-    EXPECT_EQ(namesOf(store->getSubStoreNames()), (std::set<std::string> {"Child", "Other"}));
+    EXPECT_EQ(namesOf(store->getValueNames()), (std::set<std::string>{"one", "two"}));
+    EXPECT_EQ(namesOf(store->getSubStoreNames()), (std::set<std::string>{"Child", "Other"}));
     EXPECT_TRUE(store->hasSubStore(String("child\\grandchild")));
     EXPECT_TRUE(store->hasValue(String("ONE")));
 
     store->removeSubStore(String("Child"));
     EXPECT_FALSE(store->hasSubStore(String("Child")));
     EXPECT_FALSE(keyExists(u"Software\\Quillomar\\Test\\Child\\Grandchild"));
-    EXPECT_EQ(namesOf(store->getSubStoreNames()), (std::set<std::string> {"Other"}));
+    EXPECT_EQ(namesOf(store->getSubStoreNames()), (std::set<std::string>{"Other"}));
     EXPECT_EQ(errorTextOf([&] { store->removeSubStore(String("Child")); }), "file not found");
     EXPECT_EQ(errorTextOf([&] { store->removeSubStore(String("")); }).find("no error"), std::string::npos);
     EXPECT_TRUE(keyExists(u"Software\\Quillomar\\Test"));
@@ -330,8 +328,7 @@ TEST_F(RegistryValueStore, subStoresAreListedOpenedAndRemovedWithEverythingBelow
     EXPECT_FALSE(store->hasValue(String("one")));
     EXPECT_EQ(errorTextOf([&] { store->removeValue(String("one")); }), "file not found");
     // The handle below the removed key is stale.
-    EXPECT_EQ(errorTextOf([&] { child->setInt(String("deep"), 4); }),
-              "The registry key was marked for deletion.");
+    EXPECT_EQ(errorTextOf([&] { child->setInt(String("deep"), 4); }), "The registry key was marked for deletion.");
 }
 
 TEST_F(RegistryValueStore, valuesWrittenInAnotherProcessAreRead)

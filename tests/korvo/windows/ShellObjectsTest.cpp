@@ -10,8 +10,8 @@
 #include "winapi/support/Utf.h"
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -65,7 +65,8 @@ protected:
     P<CShellFileObject> computerObject()
     {
         P<CShellFolder> desktop = adopt(new CShellFolder(nullptr));
-        P<CItemIDList> computer = desktop->parseDisplayName(korvo::String(u"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"));
+        P<CItemIDList> computer =
+            desktop->parseDisplayName(korvo::String(u"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"));
         return adopt(new CShellFileObject(desktop, computer->get()));
     }
 
@@ -255,8 +256,7 @@ TEST_F(ShellObjects, iconsComeFromTheSystemIconList)
     EXPECT_EQ(textOf(subObject->getIcon(true).get()), "winsysicon:4");
 
     // Disk file objects ask the same way.
-    EXPECT_EQ(textOf(korvo::win32::getShellIconOfFileURI(*fileURI(root + "/a-sub/"), false).get()),
-              "winsysicon:3");
+    EXPECT_EQ(textOf(korvo::win32::getShellIconOfFileURI(*fileURI(root + "/a-sub/"), false).get()), "winsysicon:3");
     EXPECT_EQ(textOf(korvo::win32::getShellIconOfFileURI(*fileURI(root + "/b.jpg"), true).get()), "winsysicon:0");
     EXPECT_EQ(korvo::win32::getShellIconOfFileURI(*fileURI(root + "/missing.jpg"), false), nullptr);
     EXPECT_EQ(textOf(korvo::win32::getShellIconOfFileURI(*fileURI("/"), false).get()),

@@ -115,8 +115,8 @@ TEST(SignalImpl, longAndUnlimitedWaitsAreReleasedBySetOnAnotherThread)
     P<ISignal> signal = createSignal();
     std::vector<P<CWaiter>> waiters;
     std::vector<P<IThread>> threads;
-    for (const int64_t timeout : {int64_t{-1}, int64_t{-2}, std::numeric_limits<int64_t>::min(), int64_t{1} << 32,
-                                  (int64_t{1} << 32) + 5}) {
+    for (const int64_t timeout :
+         {int64_t{-1}, int64_t{-2}, std::numeric_limits<int64_t>::min(), int64_t{1} << 32, (int64_t{1} << 32) + 5}) {
         waiters.push_back(korvo::adopt(new CWaiter(signal, timeout)));
         threads.push_back(createThread(korvo::makeMethodCallback(waiters.back().get(), &CWaiter::onRun)));
     }

@@ -5,8 +5,8 @@
 #include "winapi/winmm.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>

@@ -386,11 +386,9 @@ TEST_F(SystemFiles, failuresNameThePathsAsTheUserKnowsThem)
         std::string message;
     };
     const Case cases[] = {
-        {"move",
-         [&] { system->moveFile(uri(base + "/a b.jpg").get(), uri(base + "/c d.jpg").get(), false); },
+        {"move", [&] { system->moveFile(uri(base + "/a b.jpg").get(), uri(base + "/c d.jpg").get(), false); },
          "Error moving file '" + path(base + "/a b.jpg") + "' to '" + path(base + "/c d.jpg") + "'."},
-        {"copy",
-         [&] { system->copyFile(uri(base + "/a b.jpg").get(), uri(base + "/c d.jpg").get(), false); },
+        {"copy", [&] { system->copyFile(uri(base + "/a b.jpg").get(), uri(base + "/c d.jpg").get(), false); },
          "Error copying file '" + path(base + "/a b.jpg") + "' to '" + path(base + "/c d.jpg")
              + "' (The file already exists.)."},
         {"create", [&] { system->createFolder(uri(base + "/").get(), true); },
@@ -409,9 +407,9 @@ TEST_F(SystemFiles, createUniqueFile)
     ASSERT_EQ(name.size(), 3u + 8u + 4u) << name;
     EXPECT_EQ(name.substr(0, 3), "img");
     EXPECT_EQ(name.substr(11), ".tmp");
-    EXPECT_TRUE(std::all_of(name.begin() + 3, name.begin() + 11,
-                            [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }))
-        << name;
+    EXPECT_TRUE(std::all_of(name.begin() + 3, name.begin() + 11, [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+    })) << name;
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{name});
     EXPECT_TRUE(fs::is_regular_file(path(name)));
     EXPECT_EQ(fs::file_size(path(name)), 0u);
@@ -456,8 +454,7 @@ TEST_F(SystemFiles, uniqueNameRefusesSeparators)
 {
     fs::create_directory(path("inner"));
     EXPECT_THROW(system->createUniqueFile(uri("inner/").get(), String("../"), String("")), korvo::CInvalidArgError);
-    EXPECT_THROW(system->createUniqueFolder(uri("inner/").get(), String(""), String("/x")),
-                 korvo::CInvalidArgError);
+    EXPECT_THROW(system->createUniqueFolder(uri("inner/").get(), String(""), String("/x")), korvo::CInvalidArgError);
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"inner"});
 }
 

@@ -1,8 +1,8 @@
 #include "korvo/ValueStore.h"
 #include "korvo/windows/RegistryValueStore.h"
+#include "korvo/windows/ShellTestSupport.h"
 #include "korvo/windows/System.h"
 #include "winapi/shell32.h"
-#include "korvo/windows/ShellTestSupport.h"
 
 #include <filesystem>
 #include <fstream>

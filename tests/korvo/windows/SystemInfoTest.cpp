@@ -137,7 +137,7 @@ struct AtLeastCase {
 TEST_F(SystemInfo, versionComparisons)
 {
     const AtLeastCase cases[] = {
-        {4, 71, true, true}, {5, 0, true, true},  {6, 0, true, true},   {6, 1, true, true},
+        {4, 71, true, true}, {5, 0, true, true},   {6, 0, true, true},    {6, 1, true, true},
         {6, 2, false, true}, {6, 10, false, true}, {6, 11, false, false}, {7, 0, false, false},
     };
     for (const auto& c : cases) {

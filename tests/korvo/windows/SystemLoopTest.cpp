@@ -30,7 +30,9 @@ namespace {
 class CIdleHandler : public korvo::CObject {
 public:
     CIdleHandler(std::string name, std::vector<std::string>& log, std::function<void()> then = {})
-        : m_name(std::move(name)), m_log(log), m_then(std::move(then))
+        : m_name(std::move(name))
+        , m_log(log)
+        , m_then(std::move(then))
     {
     }
     void onIdle(IBase*)
@@ -108,7 +110,7 @@ TEST_F(SystemLoop, quitMessageEndsRun)
         PostQuitMessage(0);
         made.system->run();
         EXPECT_TRUE(made.system->isExitRequested());
-        made.system->run();  // returns at once now
+        made.system->run(); // returns at once now
     }));
 }
 

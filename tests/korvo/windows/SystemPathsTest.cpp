@@ -15,8 +15,8 @@ using korvo::P;
 using korvo::String;
 using korvo::win32::CSystem;
 
-using testsupport::utf8;
 using testsupport::fromUtf8;
+using testsupport::utf8;
 
 namespace {
 
@@ -50,10 +50,11 @@ TEST_P(SystemPathsRoundTrip, pathToURIAndBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(PosixPaths, SystemPathsRoundTrip,
-    testing::Values(SPathCase{"/", "file:///"}, SPathCase{"/a/b.txt", "file:///a/b.txt"},
-                    SPathCase{"/photos/", "file:///photos/"}, SPathCase{"/with space/x.jpg", "file:///with%20space/x.jpg"},
-                    SPathCase{"/C:/x", "file:///C:/x"}, SPathCase{"/a\\b", "file:///a%5cb"},
-                    SPathCase{"/\xC3\xA9t\xC3\xA9.png", "file:///%c3%a9t%c3%a9.png"}));
+                         testing::Values(SPathCase{"/", "file:///"}, SPathCase{"/a/b.txt", "file:///a/b.txt"},
+                                         SPathCase{"/photos/", "file:///photos/"},
+                                         SPathCase{"/with space/x.jpg", "file:///with%20space/x.jpg"},
+                                         SPathCase{"/C:/x", "file:///C:/x"}, SPathCase{"/a\\b", "file:///a%5cb"},
+                                         SPathCase{"/\xC3\xA9t\xC3\xA9.png", "file:///%c3%a9t%c3%a9.png"}));
 
 TEST_F(SystemPaths, folderPathGivesFolderURI)
 {

@@ -1,5 +1,5 @@
-#include "korvo/windows/System.h"
 #include "korvo/windows/ShellTestSupport.h"
+#include "korvo/windows/System.h"
 #include "winapi/shell32.h"
 
 #include <cstring>
@@ -111,7 +111,8 @@ TEST_F(SystemShell, copiesAreNewShellMemory)
 TEST_F(SystemShell, pathsOfFoldersEndWithASeparator)
 {
     EXPECT_EQ(utf8(system->getPathFromItemIDList(listOf(root + "/pictures"), false)), root + "/pictures/");
-    EXPECT_EQ(utf8(system->getPathFromItemIDList(listOf(root + "/pictures/a.jpg"), false)), root + "/pictures/a.jpg");
+    EXPECT_EQ(utf8(system->getPathFromItemIDList(listOf(root + "/pictures/a.jpg"), false)),
+              root + "/pictures/a.jpg");
     P<IURI> uri = system->getURIFromItemIDList(listOf(root + "/pictures"), false);
     EXPECT_EQ(textOf(uri.get()), "file://" + root + "/pictures/");
 }
@@ -128,7 +129,8 @@ TEST_F(SystemShell, aFolderWithoutADiskPathStaysNull)
 
 TEST_F(SystemShell, bindsToFoldersButNotToFiles)
 {
-    auto* folderObject = static_cast<IShellFolder*>(system->bindToObject(listOf(root + "/pictures"), IID_IShellFolder));
+    auto* folderObject =
+        static_cast<IShellFolder*>(system->bindToObject(listOf(root + "/pictures"), IID_IShellFolder));
     ASSERT_NE(folderObject, nullptr);
     folderObject->Release();
     EXPECT_EQ(system->bindToObject(listOf(root + "/pictures/a.jpg"), IID_IShellFolder), nullptr);

@@ -85,7 +85,8 @@ TEST_P(SystemTimeUtcBreakDown, givesTheCalendarFields)
     EXPECT_EQ(fields.utcOffset, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EdgeCases, SystemTimeUtcBreakDown,
+INSTANTIATE_TEST_SUITE_P(
+    EdgeCases, SystemTimeUtcBreakDown,
     testing::Values(BreakDownCase{0, 1900, 1, 1, 0, 0, 0, 0, 0, 1},
                     BreakDownCase{1500, 1900, 1, 1, 0, 0, 0, 1, 500, 1},
                     // Before 1900 the millisecond rounds down, not toward 0.
@@ -95,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, SystemTimeUtcBreakDown,
                     BreakDownCase{earliestTime, 1601, 1, 1, 0, 0, 0, 0, 0, 1},
                     BreakDownCase{frameworkTimeOf(0), 1970, 1, 1, 0, 0, 0, 0, 0, 4},
                     BreakDownCase{frameworkTimeOf(unixOf(1900, 3, 1)) - 1, 1900, 2, 28, 23, 59, 59, 999, 999, 3},
-                    BreakDownCase{frameworkTimeOf(unixOf(2000, 2, 29, 12, 30)) + 250, 2000, 2, 29, 12, 30, 0, 0,
-                                  250, 2},
+                    BreakDownCase{frameworkTimeOf(unixOf(2000, 2, 29, 12, 30)) + 250, 2000, 2, 29, 12, 30, 0, 0, 250,
+                                  2},
                     // One second past the 32-bit time_t.
                     BreakDownCase{frameworkTimeOf(int64_t{2147483648}), 2038, 1, 19, 3, 14, 8, 0, 0, 2},
                     BreakDownCase{frameworkTimeOf(unixOf(2100, 3, 1)), 2100, 3, 1, 0, 0, 0, 0, 0, 1},
@@ -129,8 +130,8 @@ TEST_F(SystemTime, refusesTimesOutsideTheCalendarsYears)
         EXPECT_THROW(system->localToUtc(time), korvo::CInvalidArgError) << time;
     }
     // The millisecond forms must not overflow on the way to microseconds.
-    for (int64_t millis : {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(),
-                           latestTime / 1000 + 1}) {
+    for (int64_t millis :
+         {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), latestTime / 1000 + 1}) {
         EXPECT_THROW(system->breakDownUtcTimeMillis(fields, millis), korvo::CInvalidArgError) << millis;
         EXPECT_THROW(system->breakDownLocalTimeMillis(fields, millis), korvo::CInvalidArgError) << millis;
     }
@@ -266,7 +267,8 @@ TEST_P(SystemTimeTransitions, followTzdata)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, SystemTimeTransitions,
+INSTANTIATE_TEST_SUITE_P(
+    Zones, SystemTimeTransitions,
     testing::Values(ZoneRuleCase{"Europe/Berlin", zoneRecord(-60, -60, rule(10, 0, 5, 3), rule(3, 0, 5, 2))},
                     ZoneRuleCase{"Australia/Sydney", zoneRecord(-600, -60, rule(4, 0, 1, 3), rule(10, 0, 1, 2))}),
     [](const testing::TestParamInfo<ZoneRuleCase>& zoneInfo) {
@@ -279,7 +281,8 @@ INSTANTIATE_TEST_SUITE_P(Zones, SystemTimeTransitions,
 TEST(ZoneRule, aZoneWithoutDaylightSavingShiftsByItsBias)
 {
     const TIME_ZONE_INFORMATION oneHourEast = zoneRecord(-60, 0, SYSTEMTIME{}, SYSTEMTIME{});
-    for (int64_t time : {int64_t{0}, frameworkTimeOf(unixOf(2026, 7, 1)), frameworkTimeOf(unixOf(2026, 12, 31, 23))}) {
+    for (int64_t time :
+         {int64_t{0}, frameworkTimeOf(unixOf(2026, 7, 1)), frameworkTimeOf(unixOf(2026, 12, 31, 23))}) {
         EXPECT_EQ(CSystem::utcToLocalByZoneRule(oneHourEast, time), time + microsPerHour);
         EXPECT_EQ(CSystem::localToUtcByZoneRule(oneHourEast, time), time - microsPerHour);
     }

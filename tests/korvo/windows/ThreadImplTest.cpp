@@ -1,7 +1,7 @@
+#include "korvo/windows/ThreadImpl.h"
 #include "korvo/Mutex.h"
 #include "korvo/corewin32/MutexImpl.h"
 #include "korvo/windows/SignalImpl.h"
-#include "korvo/windows/ThreadImpl.h"
 #include "support/EndsInTime.h"
 
 #include <atomic>

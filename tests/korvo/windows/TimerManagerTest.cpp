@@ -1,7 +1,7 @@
+#include "korvo/windows/TimerManager.h"
 #include "korvo/Callbacks.h"
 #include "korvo/Errors.h"
 #include "korvo/Timer.h"
-#include "korvo/windows/TimerManager.h"
 #include "support/EndsInTime.h"
 #include "support/QueueTestSupport.h"
 #include "support/TestSystem.h"
@@ -75,8 +75,10 @@ private:
 class TimerManager : public testing::Test {
 protected:
     TimerManager()
-        : m_clock(adopt(new CTestSystem)), m_system(m_clock), m_manager(adopt(new CTimerManager)),
-          m_log(adopt(new CFiringLog(m_clock.get())))
+        : m_clock(adopt(new CTestSystem))
+        , m_system(m_clock)
+        , m_manager(adopt(new CTimerManager))
+        , m_log(adopt(new CFiringLog(m_clock.get())))
     {
         m_clock->setTimeMillis(1000);
     }
@@ -204,8 +206,7 @@ struct SDelayCase {
     int64_t expectedDelay;
 };
 
-class TimerManagerDelay : public TimerManager, public testing::WithParamInterface<SDelayCase> {
-};
+class TimerManagerDelay : public TimerManager, public testing::WithParamInterface<SDelayCase> {};
 
 TEST_P(TimerManagerDelay, win32TimerIsNeverSetBelowTenMilliseconds)
 {
@@ -220,7 +221,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimerManagerDelay,
                          testing::Values(SDelayCase{"dueIn3", 3, 10}, SDelayCase{"dueIn10", 10, 10},
                                          SDelayCase{"dueIn11", 11, 11}, SDelayCase{"dueNow", 0, 10},
                                          SDelayCase{"overdue", -50, 10}),
-                         [](const testing::TestParamInfo<SDelayCase>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<SDelayCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST_F(TimerManager, armsForTheNextEntryAfterAPassEvenWhenOverdue)
 {
@@ -247,8 +250,7 @@ TEST_F(TimerManager, latePeriodicTimerFiresTwiceInOnePassThenKeepsItsPace)
     EXPECT_EQ(m_log->firings.size(), 3u);
 }
 
-class TimerManagerTinyInterval : public TimerManager, public testing::WithParamInterface<int32_t> {
-};
+class TimerManagerTinyInterval : public TimerManager, public testing::WithParamInterface<int32_t> {};
 
 TEST_P(TimerManagerTinyInterval, periodicTimerDoesNotLoopThePass)
 {
@@ -289,7 +291,7 @@ TEST_F(TimerManager, periodicTimerStoppedByItsCallbackDoesNotFireAgain)
     const P<ITimer> periodic = timer("periodic", 100);
     m_log->action = [](ITimer* fired) { fired->stop(); };
     periodic->startRepeating();
-    passAt(1500);  // late enough to fire twice, were it not stopped
+    passAt(1500); // late enough to fire twice, were it not stopped
     EXPECT_EQ(m_log->firings.size(), 1u);
     EXPECT_FALSE(periodic->isRunning());
     EXPECT_EQ(m_manager->entries, nullptr);

@@ -71,7 +71,10 @@ struct SeparatorCase {
 TEST(VolumeManager, ensuresTheTrailingSeparator)
 {
     const SeparatorCase cases[] = {
-        {"/media/stick", "/media/stick/"}, {"/media/stick/", "/media/stick/"}, {"/", "/"}, {"", "/"},
+        {"/media/stick", "/media/stick/"},
+        {"/media/stick/", "/media/stick/"},
+        {"/", "/"},
+        {"", "/"},
         {"name\\", "name\\/"}, // a backslash is an ordinary character here
     };
     for (const auto& c : cases) {
@@ -184,7 +187,8 @@ TEST_F(Volumes, aFolderThatIsNoVolumeHasNoRootObjects)
 TEST(DeviceManager, findsNothingWithoutTheSetupLibraries)
 {
     const P<CDeviceManager> devices = adopt(new CDeviceManager);
-    EXPECT_EQ(devices->isAvailable(), LoadLibraryA("setupapi.dll") != nullptr && LoadLibraryA("cfgmgr32.dll") != nullptr);
+    EXPECT_EQ(devices->isAvailable(),
+              LoadLibraryA("setupapi.dll") != nullptr && LoadLibraryA("cfgmgr32.dll") != nullptr);
     EXPECT_TRUE(devices->getVolumeDeviceName("anything").isEmpty());
 }
 

@@ -1,5 +1,5 @@
-#include "korvo/Errors.h"
 #include "korvo/windows/WindowTimer.h"
+#include "korvo/Errors.h"
 #include "support/EndsInTime.h"
 #include "support/QueueTestSupport.h"
 
@@ -10,8 +10,8 @@
 
 using namespace korvo;
 using korvo::win32::CMessageWindow;
-using korvo::win32::CWindowTimer;
 using korvo::win32::createWindowTimer;
+using korvo::win32::CWindowTimer;
 using queuetest::onFreshThread;
 using testsupport::endsInTime;
 
@@ -70,8 +70,7 @@ struct SIdCase {
     int ticks;
 };
 
-class WindowTimerIds : public testing::TestWithParam<SIdCase> {
-};
+class WindowTimerIds : public testing::TestWithParam<SIdCase> {};
 
 TEST_P(WindowTimerIds, ticksOnlyForItsOwnTimerMessages)
 {

@@ -34,7 +34,7 @@ void setPixel(Pixels& pixels, int32_t x, int32_t y, int blue, int green, int red
 Pixels scene()
 {
     Pixels pixels(static_cast<size_t>(width) * height * 4);
-    const int patches[6][3] = {{60, 60, 190}, {190, 190, 60}, {60, 190, 60},
+    const int patches[6][3] = {{60, 60, 190},  {190, 190, 60}, {60, 190, 60},
                                {190, 60, 190}, {190, 60, 60},  {60, 190, 190}};
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
@@ -265,8 +265,9 @@ protected:
         EXPECT_EQ(objects.enhancer->process(&image), S_OK);
         Pixels result(pixels.size());
         for (int32_t y = 0; y < pictureHeight; ++y)
-            EXPECT_EQ(image.readRow(y, &result[static_cast<size_t>(y) * rowBytes], pictureWidth * 4, pictureWidth * 4, 0),
-                      S_OK);
+            EXPECT_EQ(
+                image.readRow(y, &result[static_cast<size_t>(y) * rowBytes], pictureWidth * 4, pictureWidth * 4, 0),
+                S_OK);
         return result;
     }
 
@@ -288,8 +289,13 @@ const struct {
     {"dark and flat", [](int, int v) { return v * 3 / 5; }, 40},
     {"flat with a red loss", [](int c, int v) { return (38 + v * 7 / 10) * (c == 2 ? 8 : 10) / 10; }, 38},
     {"tinted light R x1 G x0.9 B x0.6", tintedLight, 22},
-    {"warm cast, red clipped", [](int c, int v) { return c == 2 ? v * 115 / 100 + 8 : c == 0 ? v * 85 / 100 : v; }, 23},
-    {"blue cast", [](int c, int v) { return c == 0 ? v * 112 / 100 + 10 : c == 2 ? v * 88 / 100 : v; }, 28},
+    {"warm cast, red clipped", [](int c, int v) { return c == 2 ? v * 115 / 100 + 8
+                                                      : c == 0  ? v * 85 / 100
+                                                                : v; },
+     23},
+    {"blue cast", [](int c, int v) { return c == 0 ? v * 112 / 100 + 10
+                                         : c == 2  ? v * 88 / 100
+                                                   : v; }, 28},
 };
 
 TEST_F(HDX4Enhancement, restoresDegradedScenes)
@@ -317,7 +323,8 @@ TEST_F(HDX4Enhancement, restoresAFlattenedRangeWithThinEnds)
     } cases[] = {
         {"faded print 20-235, colours at 80 %", faded(original, 20, 235, 80), faded(original, 0, 255, 80)},
         {"faded print 40-215, colours at 65 %", faded(original, 40, 215, 65), faded(original, 0, 255, 65)},
-        {"contrast at 60 % toward mid grey", mapped(original, [](int, int v) { return 51 + v * 60 / 100; }), original},
+        {"contrast at 60 % toward mid grey", mapped(original, [](int, int v) { return 51 + v * 60 / 100; }),
+         original},
     };
     for (const auto& flattened : cases) {
         SCOPED_TRACE(flattened.name);

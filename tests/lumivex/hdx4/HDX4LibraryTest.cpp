@@ -81,7 +81,9 @@ TEST(HDX4Library, keepsTheSlotsOfItsObjects)
     EXPECT_EQ(callSlot(objects.image, 12, int32_t{1}, static_cast<const void*>(row)), S_OK);
     EXPECT_EQ(callSlot(objects.image, 12, int32_t{2}, static_cast<const void*>(row)), E_INVALIDARG);
     uint8_t back[16] = {};
-    EXPECT_EQ(callSlot(objects.image, 13, int32_t{1}, static_cast<void*>(back), int32_t{16}, int32_t{16}, int32_t{0}), S_OK);
+    EXPECT_EQ(
+        callSlot(objects.image, 13, int32_t{1}, static_cast<void*>(back), int32_t{16}, int32_t{16}, int32_t{0}),
+        S_OK);
     EXPECT_EQ(std::memcmp(back, row, 16), 0);
     for (const size_t unused : {3u, 4u, 5u, 6u, 8u, 10u, 11u})
         EXPECT_EQ(callSlot(objects.image, unused), E_NOTIMPL) << unused;

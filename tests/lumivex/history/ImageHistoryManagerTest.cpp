@@ -1,8 +1,8 @@
 #include "FakeFolderDialog.h"
 #include "lumivex/support/PlatformDiskServices.h"
 
-#include "lumivex/history/backup/HistoryDataBasePath.h"
 #include "lumivex/history/ImageHistoryManager.h"
+#include "lumivex/history/backup/HistoryDataBasePath.h"
 
 #include "korvo/gui/window/FolderDialog.h"
 #include "korvo/gui/window/MessageBox.h"

@@ -287,9 +287,8 @@ TEST_F(ImageHistoryIni, writingReplacesTheIniFileOfTheSameName)
     const P<CImageHistory> history = newHistory();
     history->writeHistoryFile();
     EXPECT_FALSE(std::filesystem::exists(iniPath));
-    EXPECT_NE(
-        testsupport::readText(database->newHistoryPath(pictureURI.get()).string()).find("angledegrees=\"90\""),
-        std::string::npos);
+    EXPECT_NE(testsupport::readText(database->newHistoryPath(pictureURI.get()).string()).find("angledegrees=\"90\""),
+              std::string::npos);
 }
 
 TEST_F(ImageHistory, restoresTheBackup)

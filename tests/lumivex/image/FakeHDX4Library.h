@@ -51,7 +51,9 @@ public:
 private:
     template <class Interface>
     struct TFake : Interface {
-        TFake(FakeHDX4Library& owner, int& count, const char* label) : library(owner), references(count), name(label) {}
+        TFake(FakeHDX4Library& owner, int& count, const char* label) : library(owner), references(count), name(label)
+        {
+        }
         HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
         ULONG AddRef() override { return static_cast<ULONG>(++references); }
         ULONG Release() override
@@ -88,11 +90,13 @@ private:
         HRESULT createImage(hdx4::IImage** image) override
         {
             library.calls.push_back("createImage");
-            return library.handOut("createImage", &library.m_image, library.imageReferences, reinterpret_cast<void**>(image));
+            return library.handOut("createImage", &library.m_image, library.imageReferences,
+                                   reinterpret_cast<void**>(image));
         }
         HRESULT createEnhancer(GUID interfaceId, hdx4::IEnhancer** enhancer) override
         {
-            library.calls.push_back(std::string("createEnhancer") + (interfaceId == hdx4::iidEnhancer ? " enhancer" : " other"));
+            library.calls.push_back(std::string("createEnhancer")
+                                    + (interfaceId == hdx4::iidEnhancer ? " enhancer" : " other"));
             return library.handOut("createEnhancer", &library.m_enhancer, library.enhancerReferences,
                                    reinterpret_cast<void**>(enhancer));
         }
@@ -121,7 +125,10 @@ private:
             return library.record("setSize", std::to_string(w) + " " + std::to_string(h));
         }
         HRESULT reserved8() override { return E_NOTIMPL; }
-        HRESULT setPixelFormat(int32_t code) override { return library.record("setPixelFormat", std::to_string(code)); }
+        HRESULT setPixelFormat(int32_t code) override
+        {
+            return library.record("setPixelFormat", std::to_string(code));
+        }
         HRESULT reserved10() override { return E_NOTIMPL; }
         HRESULT reserved11() override { return E_NOTIMPL; }
         HRESULT writeRow(int32_t row, const void* pixels) override
@@ -140,8 +147,9 @@ private:
             auto* bytes = static_cast<uint8_t*>(destination);
             for (size_t i = 0; i < source.size(); ++i)
                 bytes[i] = static_cast<uint8_t>(~source[i]);
-            return library.record("readRow", std::to_string(row) + " " + std::to_string(byteCount) + " "
-                                                 + std::to_string(capacity) + " " + std::to_string(last));
+            return library.record("readRow",
+                                  std::to_string(row) + " " + std::to_string(byteCount) + " "
+                                      + std::to_string(capacity) + " " + std::to_string(last));
         }
     };
 
@@ -177,7 +185,8 @@ private:
 
     HRESULT classObject(REFCLSID classId, REFIID interfaceId, void** object)
     {
-        calls.push_back(std::string("DllGetClassObject") + (classId == hdx4::clsidProcessor ? " processor" : " other")
+        calls.push_back(std::string("DllGetClassObject")
+                        + (classId == hdx4::clsidProcessor ? " processor" : " other")
                         + (interfaceId == hdx4::iidClassFactory ? " factory" : " other"));
         return handOut("DllGetClassObject", &m_factory, factoryReferences, object);
     }

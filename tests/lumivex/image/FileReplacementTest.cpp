@@ -28,8 +28,8 @@ using testsupport::writeText;
 bool replace(const std::string& path, const std::string& text)
 {
     lvx::CFileReplacement replacement(path);
-    return replacement.begin()
-        && replacement.write(reinterpret_cast<const uint8_t*>(text.data()), text.size()) && replacement.commit();
+    return replacement.begin() && replacement.write(reinterpret_cast<const uint8_t*>(text.data()), text.size())
+        && replacement.commit();
 }
 
 bool holds(const std::vector<std::string>& names, const std::string& name)
@@ -159,9 +159,18 @@ TEST_F(FileReplacement, theTemporaryOfAKilledWriterGoesWithTheNextWriteIntoTheFo
 TEST_F(FileReplacement, aUsersFilesNamedLikeTemporariesStay)
 {
     const std::vector<std::string> names = {
-        ".IMG_0001.JPG.0000CAFE.tmp", ".a.jpg.0123ABCD.tmp", ".x.FFFFFFFF.tmp",         "..b.00000000.tmp",
-        ".a.jpg.tmp",                 ".a.jpg.0123abcd.tmp", "a.jpg.0123ABCD.tmp",      "..00000000.tmp",
-        ".a.jpg.0123ABC.tmp",         ".a.jpg.0123ABCDE.tmp", ".a.jpg.0123ABCD.tmp.jpg", ".a.jpg-0123ABCD.tmp",
+        ".IMG_0001.JPG.0000CAFE.tmp",
+        ".a.jpg.0123ABCD.tmp",
+        ".x.FFFFFFFF.tmp",
+        "..b.00000000.tmp",
+        ".a.jpg.tmp",
+        ".a.jpg.0123abcd.tmp",
+        "a.jpg.0123ABCD.tmp",
+        "..00000000.tmp",
+        ".a.jpg.0123ABC.tmp",
+        ".a.jpg.0123ABCDE.tmp",
+        ".a.jpg.0123ABCD.tmp.jpg",
+        ".a.jpg-0123ABCD.tmp",
     };
     for (const std::string& name : names) {
         writeText(folder.file(name), "the user's");
@@ -219,9 +228,13 @@ TEST_F(FileReplacement, writesThroughALinkIntoItsTargetAndKeepsTheLink)
         std::string written;
         std::string target;
     } cases[] = {
-        {"absolute, beside its target", {{"same/link.jpg", root + "/same/picture.jpg"}}, "same/link.jpg",
+        {"absolute, beside its target",
+         {{"same/link.jpg", root + "/same/picture.jpg"}},
+         "same/link.jpg",
          "same/picture.jpg"},
-        {"relative, into another folder", {{"links/link.jpg", "../pictures/picture.jpg"}}, "links/link.jpg",
+        {"relative, into another folder",
+         {{"links/link.jpg", "../pictures/picture.jpg"}},
+         "links/link.jpg",
          "pictures/picture.jpg"},
         {"a chain across folders",
          {{"links/first.jpg", "../middle/second.jpg"}, {"middle/second.jpg", "../pictures/picture.jpg"}},

@@ -31,8 +31,12 @@ protected:
 };
 
 const std::vector<std::string> initCalls = {
-    "DllGetClassObject processor factory", "CreateInstance processor", "factory.Release",
-    "createEnhancer enhancer", "createImage", "setPixelFormat 2",
+    "DllGetClassObject processor factory",
+    "CreateInstance processor",
+    "factory.Release",
+    "createEnhancer enhancer",
+    "createImage",
+    "setPixelFormat 2",
 };
 
 TEST_F(HDX4ImageEnhancerWithFake, makesTheLibrarysObjectsOnceAndReleasesThemInOrder)
@@ -53,10 +57,11 @@ TEST_F(HDX4ImageEnhancerWithFake, passesRowsTopFirstAndReadsThemBack)
     library.calls.clear();
     const P<IImage> image = makeImage(4, 5, 8, quarters);
     const P<IImage> result = enhancer->enhance(*image);
-    EXPECT_EQ(library.calls, (std::vector<std::string>{
-                                 "setSize 4 5", "writeRow 0", "writeRow 1", "writeRow 2", "writeRow 3", "writeRow 4",
-                                 "setParameters 0 0x10000000 0 0 0 0", "process image", "readRow 0 16 16 0",
-                                 "readRow 1 16 16 0", "readRow 2 16 16 0", "readRow 3 16 16 0", "readRow 4 16 16 0"}));
+    EXPECT_EQ(library.calls,
+              (std::vector<std::string>{"setSize 4 5", "writeRow 0", "writeRow 1", "writeRow 2", "writeRow 3",
+                                        "writeRow 4", "setParameters 0 0x10000000 0 0 0 0", "process image",
+                                        "readRow 0 16 16 0", "readRow 1 16 16 0", "readRow 2 16 16 0",
+                                        "readRow 3 16 16 0", "readRow 4 16 16 0"}));
     ASSERT_TRUE(result);
     EXPECT_NE(result.get(), image.get());
     EXPECT_EQ(result->getSize(), (korvo::CSize{4, 5}));
@@ -79,20 +84,22 @@ TEST_F(HDX4ImageEnhancerWithFake, letsALibraryThatBorrowsWorkInTheResultsOwnRows
     library.calls.clear();
     const P<IImage> image = makeImage(4, 5, 8, quarters);
     const P<IImage> result = enhancer->enhance(*image);
-    EXPECT_EQ(library.calls, (std::vector<std::string>{
-                                 "borrowPixels 4 5", "writeRow 0", "writeRow 1", "writeRow 2", "writeRow 3",
-                                 "writeRow 4", "setParameters 0 0x10000000 0 0 0 0", "process image",
-                                 "readRow 0 16 16 0", "readRow 1 16 16 0", "readRow 2 16 16 0", "readRow 3 16 16 0",
-                                 "readRow 4 16 16 0"}));
+    EXPECT_EQ(library.calls,
+              (std::vector<std::string>{"borrowPixels 4 5", "writeRow 0", "writeRow 1", "writeRow 2", "writeRow 3",
+                                        "writeRow 4", "setParameters 0 0x10000000 0 0 0 0", "process image",
+                                        "readRow 0 16 16 0", "readRow 1 16 16 0", "readRow 2 16 16 0",
+                                        "readRow 3 16 16 0", "readRow 4 16 16 0"}));
     ASSERT_TRUE(result);
     EXPECT_EQ(library.borrowed, dynamic_cast<korvo::gui::IRGBAImage&>(*result).getFirstRow());
     const SPixel in = pixelAt(*image, 3, 4);
-    EXPECT_EQ(pixelAt(*result, 3, 4), (SPixel{static_cast<uint8_t>(~in.blue), static_cast<uint8_t>(~in.green),
-                                              static_cast<uint8_t>(~in.red), static_cast<uint8_t>(~in.alpha)}));
+    EXPECT_EQ(pixelAt(*result, 3, 4),
+              (SPixel{static_cast<uint8_t>(~in.blue), static_cast<uint8_t>(~in.green), static_cast<uint8_t>(~in.red),
+                      static_cast<uint8_t>(~in.alpha)}));
     library.calls.clear();
     enhancer = nullptr;
-    EXPECT_EQ(library.calls, (std::vector<std::string>{"imageBuffer.Release", "image.Release", "enhancer.Release",
-                                                       "processor.Release"}));
+    EXPECT_EQ(
+        library.calls,
+        (std::vector<std::string>{"imageBuffer.Release", "image.Release", "enhancer.Release", "processor.Release"}));
     EXPECT_EQ(library.imageBufferReferences, 0);
 }
 
@@ -110,7 +117,8 @@ TEST_F(HDX4ImageEnhancerWithFake, convertsOtherFormatsOnTheWayIn)
     const P<IImage> result = enhancer->enhance(*image);
     ASSERT_EQ(library.rows.size(), 4u);
     EXPECT_EQ(library.rows[2].size(), 16u);
-    EXPECT_EQ(std::vector<uint8_t>(library.rows[2].begin(), library.rows[2].begin() + 3), (std::vector<uint8_t>{30, 20, 10}));
+    EXPECT_EQ(std::vector<uint8_t>(library.rows[2].begin(), library.rows[2].begin() + 3),
+              (std::vector<uint8_t>{30, 20, 10}));
     const auto* rgba = dynamic_cast<korvo::gui::IRGBAImage*>(result.get());
     ASSERT_TRUE(rgba);
     EXPECT_EQ(rgba->getRGBAPixelFormat()->getBitsPerPixel(), 32);

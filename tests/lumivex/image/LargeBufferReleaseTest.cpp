@@ -1,5 +1,5 @@
-#include "lumivex/image/LargeBuffer.h"
 #include "lumivex/image/LargeBufferRelease.h"
+#include "lumivex/image/LargeBuffer.h"
 
 #include "support/FakeTimerManager.h"
 

@@ -43,8 +43,8 @@ TEST_F(WorkingImage, convertsImagesOfOtherFormats)
         EXPECT_EQ(alphaBitsOf(*stored), 8);
         EXPECT_EQ(dynamic_cast<korvo::gui::IRGBAImage&>(*stored).getRGBAPixelFormat()->getBitsPerPixel(), 32);
         const SPixel pixel = pixelAt(*stored, 2, 1);
-        EXPECT_EQ((SPixel{pixel.blue, pixel.green, pixel.red, 0}), (SPixel{quarters(2, 1).blue, quarters(2, 1).green,
-                                                                          quarters(2, 1).red, 0}));
+        EXPECT_EQ((SPixel{pixel.blue, pixel.green, pixel.red, 0}),
+                  (SPixel{quarters(2, 1).blue, quarters(2, 1).green, quarters(2, 1).red, 0}));
     }
 }
 
@@ -92,10 +92,11 @@ TEST_F(WorkingImage, seesAPictureWithOpaquePaddingInTheWorkingFormatWithoutACopy
 TEST_F(PictureToolsTest, workingImageOfALoadedJpegIsTheDecodedPixels)
 {
     tools->saveImage(*makeImage(64, 64, 8, quarters), *uri("colour.jpg"), 2, nullptr);
-    tools->saveImage(*makeImage(40, 24, 8, [](int32_t x, int32_t) {
-        const auto level = static_cast<uint8_t>(x * 6);
-        return SPixel{level, level, level, 255};
-    }),
+    tools->saveImage(*makeImage(40, 24, 8,
+                                [](int32_t x, int32_t) {
+                                    const auto level = static_cast<uint8_t>(x * 6);
+                                    return SPixel{level, level, level, 255};
+                                }),
                      *uri("grey.jpg"), 2, nullptr);
     const std::string colour = testsupport::readText(path("colour.jpg"));
     testsupport::writeText(path("cut.jpg"), colour.substr(0, colour.size() * 2 / 3));

@@ -6,8 +6,8 @@
 #include "korvo/StreamManager.h"
 #include "korvo/gui/builder/CGUIBuilder.h"
 #include "korvo/windows/DiskStreamFactory.h"
-#include "support/gui/FakeWindowSystemTest.h"
 #include "support/TemporaryFolder.h"
+#include "support/gui/FakeWindowSystemTest.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,8 @@ protected:
     }
 
     testsupport::ScopedGlobalSystem m_diskSystem{korvo::adopt(new historytest::CDiskTestSystem)};
-    const P<historytest::CDiskFileSystemManager> m_fileSystem = korvo::adopt(new historytest::CDiskFileSystemManager);
+    const P<historytest::CDiskFileSystemManager> m_fileSystem =
+        korvo::adopt(new historytest::CDiskFileSystemManager);
     testsupport::TemporaryFolder m_folder;
 
 private:

@@ -69,8 +69,8 @@ protected:
         file.width = width;
         file.pixelData.assign(size_t{width} * 4, 0x80);
         const tgatest::Bytes bytes = file.bytes();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     P<korvo::IURI> folderURI(const std::filesystem::path& path) const
     {
@@ -119,8 +119,7 @@ TEST_F(NamedImages, aMissingPictureIsReportedAtEveryLookup)
     const P<lvx::CNamedImages> named = images();
     for (int lookup = 0; lookup < 2; ++lookup)
         EXPECT_FALSE(named->findImage(korvo::String("images/selection")));
-    EXPECT_EQ(log->warnings,
-              std::vector<std::string>(2, "Could not load image 'images/selection'."));
+    EXPECT_EQ(log->warnings, std::vector<std::string>(2, "Could not load image 'images/selection'."));
     EXPECT_EQ(testsupport::errorText<korvo::CError>([&] { named->getImage(korvo::String("images/selection")); }),
               "The image with the id 'images/selection' was not found.");
 }

@@ -27,7 +27,8 @@ bool isRandomLogName(const std::string& name)
     if (!name.starts_with("log_") || !name.ends_with(".txt"))
         return false;
     const std::string digits = name.substr(4, name.size() - 8);
-    return !digits.empty() && digits.size() <= 8 && digits.find_first_not_of("0123456789ABCDEF") == std::string::npos;
+    return !digits.empty() && digits.size() <= 8
+        && digits.find_first_not_of("0123456789ABCDEF") == std::string::npos;
 }
 
 class CNamedSystem : public historytest::CDiskTestSystem {
@@ -42,8 +43,8 @@ protected:
     RunLog()
         : m_previousStreams(std::exchange(korvo::IStreamManager::global,
                                           korvo::adopt<korvo::IStreamManager>(new korvo::CStreamManager)))
-        , m_previousLog(std::exchange(korvo::ILogManager::global,
-                                      korvo::adopt<korvo::ILogManager>(new korvo::CLogManager)))
+        , m_previousLog(
+              std::exchange(korvo::ILogManager::global, korvo::adopt<korvo::ILogManager>(new korvo::CLogManager)))
     {
         korvo::IStreamManager::global->addStreamFactory(korvo::adopt(new korvo::win32::CDiskStreamFactory));
     }

@@ -345,14 +345,14 @@ TEST_F(SkinChoice, theStartSkinIsTheUsersThenTheInstallationsThenTheFirst)
         {nullptr, nullptr, {"Night"}, "Night", false, true},
     };
     for (const SStartCase& c : cases) {
-        SCOPED_TRACE(std::string(c.stored ? c.stored : "(none)") + " / " +
-                     (c.installationDefault ? c.installationDefault : "(none)"));
+        SCOPED_TRACE(std::string(c.stored ? c.stored : "(none)") + " / "
+                     + (c.installationDefault ? c.installationDefault : "(none)"));
         std::filesystem::remove_all(m_skins.path());
         for (const std::string& folder : c.folders)
             writeSkin(folder, folder + " skin");
         bool defaultRead = false;
-        const lvx::SStartSkin start = lvx::chooseStartSkin(
-            *listSkins(), c.stored ? korvo::String(c.stored) : korvo::String(), [&] {
+        const lvx::SStartSkin start =
+            lvx::chooseStartSkin(*listSkins(), c.stored ? korvo::String(c.stored) : korvo::String(), [&] {
                 defaultRead = true;
                 return c.installationDefault ? korvo::String(c.installationDefault) : korvo::String();
             });
@@ -367,13 +367,14 @@ TEST_F(SkinChoice, theStartIsLoggedStepByStep)
     writeSkin("Day", "Daylight");
     writeSkin("Night", "Nightfall");
     lvx::chooseStartSkin(*listSkins(), korvo::String(), [] { return korvo::String(); });
-    EXPECT_EQ(skinLog->entries, (std::vector<std::string>{
-                                    "info lvx: Found skin 'Day'.",
-                                    "info lvx: Found skin 'Night'.",
-                                    "info lvx: No skin configured or skin does not exist anymore.",
-                                    "info lvx: No default skin configured. Using first available skin as default (Day)",
-                                    "info lvx: Using skin 'Day'.",
-                                }));
+    EXPECT_EQ(skinLog->entries,
+              (std::vector<std::string>{
+                  "info lvx: Found skin 'Day'.",
+                  "info lvx: Found skin 'Night'.",
+                  "info lvx: No skin configured or skin does not exist anymore.",
+                  "info lvx: No default skin configured. Using first available skin as default (Day)",
+                  "info lvx: Using skin 'Day'.",
+              }));
 }
 
 TEST_F(SkinChoice, noSkinsEndTheStart)

@@ -35,7 +35,8 @@ public:
         if (message != WM_COPYDATA)
             return;
         const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-        received.push_back({wParam, data->dwData, std::string(static_cast<const char*>(data->lpData), data->cbData)});
+        received.push_back(
+            {wParam, data->dwData, std::string(static_cast<const char*>(data->lpData), data->cbData)});
     }
     std::vector<SHandOver> received;
 };
@@ -43,10 +44,7 @@ public:
 // A running instance as the main window presents it: a top-level window
 // whose property holds the hand-over window.
 struct SRunningInstance {
-    SRunningInstance()
-    {
-        SetPropW(mainWindow->hwnd, lvx::singleInstanceName, handOverWindow->hwnd);
-    }
+    SRunningInstance() { SetPropW(mainWindow->hwnd, lvx::singleInstanceName, handOverWindow->hwnd); }
     P<CHandOverRecorder> recorder = korvo::adopt(new CHandOverRecorder);
     P<lvx::CGlobalMessageWindow> handOverWindow =
         korvo::adopt(new lvx::CGlobalMessageWindow(korvo::String(lvx::singleInstanceName), recorder.get()));

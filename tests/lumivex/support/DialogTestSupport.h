@@ -13,11 +13,11 @@
 #include "korvo/gui/builder/CGUIBuilder.h"
 #include "korvo/gui/widgets/Button.h"
 #include "korvo/gui/window/MessageBox.h"
-#include "support/gui/FakeWindowSystemTest.h"
 #include "support/MemoryStreams.h"
-#include "support/gui/RecordingFrameCore.h"
 #include "support/StringText.h"
 #include "support/TestSystem.h"
+#include "support/gui/FakeWindowSystemTest.h"
+#include "support/gui/RecordingFrameCore.h"
 
 #include <gtest/gtest.h>
 

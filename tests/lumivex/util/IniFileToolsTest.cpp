@@ -19,8 +19,8 @@ protected:
     IniFileTools() : m_previousLog(std::exchange(korvo::ILogManager::global, log))
     {
         testsupport::writeText(path,
-                                "[My%20Picture.jpg]\r\nbrightness=0.25\r\nrotated=-90\r\nbad=12abc\r\n"
-                                "name=caf%C3%A9%20au%20lait\r\nempty=\r\nhuge=1e999\r\n");
+                               "[My%20Picture.jpg]\r\nbrightness=0.25\r\nrotated=-90\r\nbad=12abc\r\n"
+                               "name=caf%C3%A9%20au%20lait\r\nempty=\r\nhuge=1e999\r\n");
     }
     ~IniFileTools() override { korvo::ILogManager::global = m_previousLog; }
 

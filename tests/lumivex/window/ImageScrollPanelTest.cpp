@@ -86,8 +86,8 @@ protected:
     {
         windowtest::startNativeWindowPackages();
 
-        frame = adopt(new korvo::gui::CFrameWindow(blankScrollFrame, korvo::String::fromLatin1Literal("view"), nullptr,
-                                                   nullptr, nullptr));
+        frame = adopt(new korvo::gui::CFrameWindow(blankScrollFrame, korvo::String::fromLatin1Literal("view"),
+                                                   nullptr, nullptr, nullptr));
         frame->setLayout(korvo::gui::createGrowLayout(korvo::gui::growVertical).get());
         panel = adopt(new lvx::CImageScrollPanel(frame.get()));
         panel->setLayoutParams(adopt(new korvo::gui::CGrowLayoutParams(1, 1, 0.5, 0.5)).get());

@@ -206,15 +206,15 @@ TEST_F(MainWindowHandOver, aSecondStartWhileSaveAsShowsWaitsUntilTheChosenFileIs
 
     std::unique_ptr<programtest::CProgramRun> second;
     size_t boxesUnderTheChooser = 0;
-    const displaytest::DialogStep handOverUnderTheChooser = displaytest::actThenWait(
-        [&](GtkDialog*) { second = startSecond(photos() / "p.jpg"); },
-        [&](GtkDialog*) {
-            boxesUnderTheChooser = messageBoxes->shown.size();
-            if (!endedWell(*second))
-                return false;
-            saveScreen("hand-over-under-save-as.ppm");
-            return true;
-        });
+    const displaytest::DialogStep handOverUnderTheChooser =
+        displaytest::actThenWait([&](GtkDialog*) { second = startSecond(photos() / "p.jpg"); },
+                                 [&](GtkDialog*) {
+                                     boxesUnderTheChooser = messageBoxes->shown.size();
+                                     if (!endedWell(*second))
+                                         return false;
+                                     saveScreen("hand-over-under-save-as.ppm");
+                                     return true;
+                                 });
     // Once; the step is not asked again when the chooser has gone.
     const displaytest::DialogStep clickSave = displaytest::actThenWait(
         [&](GtkDialog* chooser) {

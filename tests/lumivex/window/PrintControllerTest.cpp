@@ -405,7 +405,9 @@ TEST_F(PrintControllerOnScreen, thePreviewSpeaksTheLanguageInUseAndEscapeClosesI
     const struct {
         int id;
         const char* tip;
-    } tips[] = {{wxID_PREVIEW_PRINT, "Drucken"}, {wxID_PREVIEW_ZOOM_OUT, "Verkleinern"}, {wxID_PREVIEW_ZOOM_IN, "Vergroessern"}};
+    } tips[] = {{wxID_PREVIEW_PRINT, "Drucken"},
+                {wxID_PREVIEW_ZOOM_OUT, "Verkleinern"},
+                {wxID_PREVIEW_ZOOM_IN, "Vergroessern"}};
     for (const auto& [id, tip] : tips) {
         ASSERT_NE(bar->FindWindow(id), nullptr) << id;
         EXPECT_EQ(bar->FindWindow(id)->GetToolTipText(), tip) << id;

@@ -85,8 +85,9 @@ TEST_F(LumivexProgram, showsItsMainWindowWithTheShippedSkinAndEndsThroughItsClos
     ASSERT_NE(mainWindow, 0u) << program->errorText();
 
     const programtest::SWindowPicture picture = windows.settledPicture(mainWindow);
-    programtest::savePicture(picture, std::filesystem::path(LUMIVEX_PROGRAM).parent_path() / "program-screenshots" /
-                                          "main-window-Daylight.ppm");
+    programtest::savePicture(picture,
+                             std::filesystem::path(LUMIVEX_PROGRAM).parent_path() / "program-screenshots"
+                                 / "main-window-Daylight.ppm");
     ASSERT_GT(picture.width, 0);
     ASSERT_GT(picture.height, 0);
     // Something was drawn: the window is not one plain colour.
@@ -157,8 +158,8 @@ TEST_F(LumivexProgram, browsesItsLastFolderShowingTheFirstPictureAndTheNextOneOn
     };
     EXPECT_TRUE(shows(red)) << program->errorText();
     programtest::savePicture(windows.settledPicture(mainWindow),
-                             std::filesystem::path(LUMIVEX_PROGRAM).parent_path() / "program-screenshots" /
-                                 "main-window-browsing-Daylight.ppm");
+                             std::filesystem::path(LUMIVEX_PROGRAM).parent_path() / "program-screenshots"
+                                 / "main-window-browsing-Daylight.ppm");
 
     displaytest::XTestInput input;
     ASSERT_TRUE(windows.waitForKeyboard(program->pid()));
@@ -313,7 +314,7 @@ TEST_F(LumivexProgram, theUninstallArgumentEndsWithoutAWindow)
     for (const char* argument : {"-u", "-U"}) {
         const std::unique_ptr<CProgramRun> program = start({argument});
         const std::optional<int> status =
-        program->waitForEnd(std::chrono::seconds(120), [&] { windows.collectShownWindowsOf(program->pid()); });
+            program->waitForEnd(std::chrono::seconds(120), [&] { windows.collectShownWindowsOf(program->pid()); });
         ASSERT_TRUE(status) << argument;
         EXPECT_EQ(programtest::exitCodeOf(*status), 0) << argument << ": " << program->errorText();
         EXPECT_EQ(windows.countShownWindowsOf(program->pid()), 0) << argument;
@@ -342,8 +343,8 @@ TEST_F(LumivexProgram, aFailedStartUpShowsTheFatalErrorBoxAndEndsNotZero)
 {
     // The program linked into a folder of its own whose "skins/" is empty;
     // the build folder, so that a hard link is possible.
-    const std::filesystem::path programFolder = std::filesystem::path(LUMIVEX_PROGRAM).parent_path() /
-                                                ("program-without-skins-" + std::to_string(getpid()));
+    const std::filesystem::path programFolder =
+        std::filesystem::path(LUMIVEX_PROGRAM).parent_path() / ("program-without-skins-" + std::to_string(getpid()));
     std::filesystem::remove_all(programFolder);
     std::filesystem::create_directories(programFolder / "skins");
     const std::filesystem::path program = programFolder / "lumivex";

@@ -9,11 +9,11 @@
 
 #include <cerrno>
 #include <chrono>
-#include <functional>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <spawn.h>
@@ -33,12 +33,16 @@ namespace programtest {
 // objects) may be shared by several users of a test.
 struct SUserFolders {
     explicit SUserFolders(const std::filesystem::path& root, std::filesystem::path sharedRuntime = {})
-        : home(root / "home"), data(root / "data"), config(root / "config"), registry(root / "registry"),
-          runtime(sharedRuntime.empty() ? root / "runtime" : std::move(sharedRuntime))
+        : home(root / "home")
+        , data(root / "data")
+        , config(root / "config")
+        , registry(root / "registry")
+        , runtime(sharedRuntime.empty() ? root / "runtime" : std::move(sharedRuntime))
     {
         for (const auto& folder : {home, data, config, registry, runtime})
             std::filesystem::create_directories(folder);
-        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
     }
 
     std::map<std::string, std::string> environment() const
@@ -109,9 +113,8 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, m_errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0600);
-        const int failure =
-            posix_spawn(&m_pid, argumentTexts[0].c_str(), &actions, nullptr, argumentPointers.data(),
-                        environmentPointers.data());
+        const int failure = posix_spawn(&m_pid, argumentTexts[0].c_str(), &actions, nullptr, argumentPointers.data(),
+                                        environmentPointers.data());
         posix_spawn_file_actions_destroy(&actions);
         if (failure != 0)
             throw std::runtime_error("cannot start " + program.string());

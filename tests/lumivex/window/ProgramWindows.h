@@ -213,9 +213,8 @@ private:
         Window found = 0;
         for (unsigned index = 0; index < count && !found; ++index) {
             XWindowAttributes attributes{};
-            if (XGetWindowAttributes(m_display, children[index], &attributes) &&
-                attributes.map_state == IsViewable && processOf(children[index]) == pid &&
-                titleOf(children[index]) == title)
+            if (XGetWindowAttributes(m_display, children[index], &attributes) && attributes.map_state == IsViewable
+                && processOf(children[index]) == pid && titleOf(children[index]) == title)
                 found = children[index];
         }
         if (children)
@@ -249,8 +248,9 @@ private:
         unsigned char* data = nullptr;
         std::vector<unsigned char> bytes;
         if (XGetWindowProperty(m_display, window, XInternAtom(m_display, name, False), 0, 1024, False, type,
-                               &actualType, &format, &items, &after, &data) == Success &&
-            data && actualType == type) {
+                               &actualType, &format, &items, &after, &data)
+                == Success
+            && data && actualType == type) {
             const size_t itemSize = format == 32 ? sizeof(long) : static_cast<size_t>(format / 8);
             bytes.assign(data, data + items * itemSize);
         }
@@ -270,7 +270,8 @@ inline void savePicture(const SWindowPicture& picture, const std::filesystem::pa
     std::ofstream out(file, std::ios::binary);
     out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
     for (const uint32_t pixel : picture.pixels) {
-        const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8), static_cast<char>(pixel)};
+        const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8),
+                             static_cast<char>(pixel)};
         out.write(rgb, 3);
     }
 }

@@ -130,8 +130,8 @@ TEST_F(WXMainWindowWrapperOnScreen, thePrintPreviewTakesTheMainWindowsSizeLess32
     ASSERT_NE(preview, nullptr);
     const wxRect expected(116, 96, 868, 668);
     EXPECT_TRUE(displaytest::pumpUntil([&] { return preview->GetScreenRect() == expected; }))
-        << preview->GetScreenRect().x << ", " << preview->GetScreenRect().y << " "
-        << preview->GetScreenRect().width << " x " << preview->GetScreenRect().height;
+        << preview->GetScreenRect().x << ", " << preview->GetScreenRect().y << " " << preview->GetScreenRect().width
+        << " x " << preview->GetScreenRect().height;
     // Closed as the user closes it, the preview gives up what it disabled.
     preview->Close(true);
 }

@@ -4,8 +4,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cstdint>
-#include <vector>
 #include <gdk/gdk.h>
+#include <vector>
 
 namespace displaytest {
 

@@ -124,9 +124,9 @@ public:
 
     HWND topLevel(RECT rect, DWORD style = WS_POPUP | WS_VISIBLE, HWND owner = nullptr, DWORD exStyle = 0) const
     {
-        const HWND window = CreateWindowExW(exStyle, m_name.c_str(), u"test", style, rect.left, rect.top,
-                                            rect.right - rect.left, rect.bottom - rect.top, owner, nullptr, nullptr,
-                                            nullptr);
+        const HWND window =
+            CreateWindowExW(exStyle, m_name.c_str(), u"test", style, rect.left, rect.top, rect.right - rect.left,
+                            rect.bottom - rect.top, owner, nullptr, nullptr, nullptr);
         m_topLevels.push_back(window);
         return window;
     }

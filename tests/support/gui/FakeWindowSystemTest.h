@@ -4,8 +4,8 @@
 // log is emptied after the frame's core was made.
 #pragma once
 
-#include "support/gui/FakeWindowSystem.h"
 #include "support/ScopedMutexFactory.h"
+#include "support/gui/FakeWindowSystem.h"
 #include "support/gui/TestWindows.h"
 
 #include <gtest/gtest.h>

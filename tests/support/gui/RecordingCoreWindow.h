@@ -35,9 +35,9 @@
 #include "korvo/gui/window/MouseEvents.h"
 #include "korvo/gui/window/Window.h"
 #include "korvo/gui/window/WindowSystem.h"
+#include "support/StringText.h"
 #include "support/gui/CallLog.h"
 #include "support/gui/MeasuringFont.h"
-#include "support/StringText.h"
 
 #include <cstdint>
 #include <map>

@@ -10,8 +10,8 @@
 #include "korvo/gui/menu/MenuSeparator.h"
 #include "korvo/gui/menu/SubMenu.h"
 #include "korvo/gui/menu/WindowMenu.h"
-#include "support/gui/CallLog.h"
 #include "support/StringText.h"
+#include "support/gui/CallLog.h"
 
 #include <string>
 #include <utility>

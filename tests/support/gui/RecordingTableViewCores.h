@@ -42,7 +42,10 @@ public:
     std::vector<korvo::P<korvo::gui::ITableViewRow>> rows;
 
     static std::string label(korvo::gui::ITableViewRow* row) { return recording::quoted(row->getCellText(0)); }
-    static std::string label(korvo::gui::ITableViewColumn* column) { return recording::quoted(column->getCaption()); }
+    static std::string label(korvo::gui::ITableViewColumn* column)
+    {
+        return recording::quoted(column->getCaption());
+    }
 
     // The captions of the shown columns, or the first cells of the shown
     // rows, separated by spaces.
@@ -58,10 +61,7 @@ public:
     }
 
     // ICoreTableView
-    void setViewOption(int32_t option) override
-    {
-        record("setViewOption " + std::to_string(option));
-    }
+    void setViewOption(int32_t option) override { record("setViewOption " + std::to_string(option)); }
     int32_t getViewOption() const override { return query("getViewOption", table->getViewOption()); }
     void setShowImages(bool show) override
     {

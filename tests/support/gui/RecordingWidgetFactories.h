@@ -7,10 +7,10 @@
 #include "korvo/gui/window/WindowSystem.h"
 #include "support/gui/CallLog.h"
 #include "support/gui/RecordingButtonCores.h"
-#include "support/gui/RecordingChoiceCores.h"
-#include "support/gui/RecordingImageDisplayCore.h"
 #include "support/gui/RecordingCanvasCore.h"
+#include "support/gui/RecordingChoiceCores.h"
 #include "support/gui/RecordingDropListCore.h"
+#include "support/gui/RecordingImageDisplayCore.h"
 #include "support/gui/RecordingKindFactory.h"
 #include "support/gui/RecordingProgressBarCore.h"
 #include "support/gui/RecordingScrollCores.h"
@@ -44,7 +44,8 @@ inline void addRecordingWidgetFactories(korvo::gui::IWindowSystem& windowSystem,
     addRecordingKindFactory<ICoreScrollPanelFactory, IScrollPanel, ICoreScrollPanel, CRecordingScrollPanelCore>(
         windowSystem, coreScrollPanelFactoryKey, systemName, log);
     addRecordingKindFactory<ICoreScrollTopPanelFactory, IScrollTopPanel, ICoreScrollTopPanel,
-                            CRecordingScrollTopPanelCore>(windowSystem, coreScrollTopPanelFactoryKey, systemName, log);
+                            CRecordingScrollTopPanelCore>(windowSystem, coreScrollTopPanelFactoryKey, systemName,
+                                                          log);
     addRecordingKindFactory<ICoreScrollContentPanelFactory, IScrollContentPanel, ICoreScrollContentPanel,
                             CRecordingScrollContentPanelCore>(windowSystem, coreScrollContentPanelFactoryKey,
                                                               systemName, log);
@@ -65,7 +66,8 @@ inline void addRecordingWidgetFactories(korvo::gui::IWindowSystem& windowSystem,
     addRecordingKindFactory<ICoreTableViewFactory, ITableView, ICoreTableView, CRecordingTableViewCore>(
         windowSystem, coreTableViewFactoryKey, systemName, log);
     addRecordingKindFactory<ICoreCheckTableViewFactory, ICheckTableView, ICoreCheckTableView,
-                            CRecordingCheckTableViewCore>(windowSystem, coreCheckTableViewFactoryKey, systemName, log);
+                            CRecordingCheckTableViewCore>(windowSystem, coreCheckTableViewFactoryKey, systemName,
+                                                          log);
 }
 
 }

@@ -18,7 +18,8 @@ TEST(BinaryType, programsAreTheFilesThatWouldRun)
     std::filesystem::permissions(folder.file("tool"), std::filesystem::perms::owner_exec,
                                  std::filesystem::perm_options::add);
     std::ofstream(folder.file("script.jpg")) << "#!/bin/sh\n";
-    std::ofstream(folder.file("image.jpg"), std::ios::binary) << "\x7F" "ELF\x02";
+    std::ofstream(folder.file("image.jpg"), std::ios::binary) << "\x7F"
+                                                                 "ELF\x02";
     const struct {
         const char* name;
         bool program;

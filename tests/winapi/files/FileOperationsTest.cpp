@@ -5,8 +5,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -131,7 +131,8 @@ TEST_F(FileOperations, moveExRefusesUnknownFlagsAndReboot)
 // of its own.
 TEST_F(FileOperations, moveToAnotherDeviceCopiesAndDeletes)
 {
-    struct stat here {}, there {};
+    struct stat here {
+    }, there{};
     if (::stat(folder.path().c_str(), &here) != 0 || ::stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev
         || ::access("/dev/shm", W_OK) != 0)
         GTEST_SKIP() << "no second writable device";

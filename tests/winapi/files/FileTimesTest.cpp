@@ -103,7 +103,8 @@ TEST_F(FileTimes, reportsABirthOrChangeTimeByDefault)
     ASSERT_TRUE(GetFileTime(handle, &creation, nullptr, &write));
     struct stat status {};
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
-    const uint64_t changed = unitsAt1970 + uint64_t(status.st_ctim.tv_sec) * 10000000 + uint64_t(status.st_ctim.tv_nsec) / 100;
+    const uint64_t changed =
+        unitsAt1970 + uint64_t(status.st_ctim.tv_sec) * 10000000 + uint64_t(status.st_ctim.tv_nsec) / 100;
     EXPECT_GT(unitsOf(creation), unitsAt1970);
     EXPECT_LE(unitsOf(creation), changed);
 }

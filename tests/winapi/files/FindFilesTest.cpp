@@ -72,7 +72,8 @@ TEST_P(FindFilesPatterns, listsTheMatchingEntries)
     EXPECT_EQ(found.endError, ERROR_NO_MORE_FILES);
 }
 
-INSTANTIATE_TEST_SUITE_P(Wildcards, FindFilesPatterns,
+INSTANTIATE_TEST_SUITE_P(
+    Wildcards, FindFilesPatterns,
     testing::Values(
         SPatternCase{"*",
                      {".", "..", "a.jpg", "b.JPG", "c.png", "ab", "abc", ".hidden", "\xC3\xA9t\xC3\xA9.jpg", "sub"}},
@@ -80,13 +81,9 @@ INSTANTIATE_TEST_SUITE_P(Wildcards, FindFilesPatterns,
                      {".", "..", "a.jpg", "b.JPG", "c.png", "ab", "abc", ".hidden", "\xC3\xA9t\xC3\xA9.jpg", "sub"}},
         SPatternCase{"*.jpg", {"a.jpg", "b.JPG", "\xC3\xA9t\xC3\xA9.jpg"}},
         SPatternCase{"*.JPG", {"a.jpg", "b.JPG", "\xC3\xA9t\xC3\xA9.jpg"}},
-        SPatternCase{"a*", {"a.jpg", "ab", "abc"}},
-        SPatternCase{"a?", {"ab"}},
-        SPatternCase{"??", {"ab", ".."}},
-        SPatternCase{"?t?.jpg", {"\xC3\xA9t\xC3\xA9.jpg"}},
-        SPatternCase{"a*c", {"abc"}},
-        SPatternCase{"*b*", {"b.JPG", "ab", "abc", "sub"}},
-        SPatternCase{"ab.*", {"ab"}}));
+        SPatternCase{"a*", {"a.jpg", "ab", "abc"}}, SPatternCase{"a?", {"ab"}}, SPatternCase{"??", {"ab", ".."}},
+        SPatternCase{"?t?.jpg", {"\xC3\xA9t\xC3\xA9.jpg"}}, SPatternCase{"a*c", {"abc"}},
+        SPatternCase{"*b*", {"b.JPG", "ab", "abc", "sub"}}, SPatternCase{"ab.*", {"ab"}}));
 
 TEST_F(FindFiles, reportsNothingMatchingAsFileNotFound)
 {

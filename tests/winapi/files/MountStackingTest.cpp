@@ -15,8 +15,8 @@ using winapi::MountEntry;
 
 std::string mountLine(int id, int parentId, const std::string& mountPoint, const char* type = "ext4")
 {
-    return std::to_string(id) + " " + std::to_string(parentId) + " 8:16 / " + mountPoint + " rw - " + type +
-           " /dev/sdb rw\n";
+    return std::to_string(id) + " " + std::to_string(parentId) + " 8:16 / " + mountPoint + " rw - " + type
+        + " /dev/sdb rw\n";
 }
 
 // Each mount on the one before, all on /data.
@@ -99,15 +99,15 @@ TEST(MountStacking, hidesExactlyWhatThePairwiseRuleHides)
         {"2000 stacked", stackedMounts(2000)},
         {"2000 scattered", scatteredMounts(2000 / 6)},
         {"parent listed later, parent loop, self-parented",
-         mountLine(1, 1, "/") + mountLine(2, 3, "/loop") + mountLine(4, 2, "/loop/in") + mountLine(3, 2, "/loop") +
-             mountLine(5, 3, "/loop/in/deep") + mountLine(6, 6, "/loop/in") + mountLine(7, 4, "/loop/in/deep") +
-             mountLine(3, 9, "/loop")},
+         mountLine(1, 1, "/") + mountLine(2, 3, "/loop") + mountLine(4, 2, "/loop/in") + mountLine(3, 2, "/loop")
+             + mountLine(5, 3, "/loop/in/deep") + mountLine(6, 6, "/loop/in") + mountLine(7, 4, "/loop/in/deep")
+             + mountLine(3, 9, "/loop")},
         {"repeated ids and unknown parents",
-         mountLine(1, 0, "/") + mountLine(7, 1, "/dup") + mountLine(7, 7, "/dup/x") + mountLine(8, 7, "/dup/x") +
-             mountLine(9, 8, "/dup") + mountLine(10, 99, "/dup/x") + mountLine(7, 10, "/dup/x/y")},
+         mountLine(1, 0, "/") + mountLine(7, 1, "/dup") + mountLine(7, 7, "/dup/x") + mountLine(8, 7, "/dup/x")
+             + mountLine(9, 8, "/dup") + mountLine(10, 99, "/dup/x") + mountLine(7, 10, "/dup/x/y")},
         {"a loop without a way out",
-         mountLine(1, 3, "/") + mountLine(2, 1, "/a") + mountLine(3, 2, "/") + mountLine(4, 2, "/a/b") +
-             mountLine(5, 4, "/a")},
+         mountLine(1, 3, "/") + mountLine(2, 1, "/a") + mountLine(3, 2, "/") + mountLine(4, 2, "/a/b")
+             + mountLine(5, 4, "/a")},
     };
     for (const StackingCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,27 +9,26 @@ namespace {
 
 // Pseudo file systems, a stick whose name has a blank, a bind mount of a
 // folder, a snap image, a network share, a stacked mount and a subvolume.
-const char fixture[] =
-    "22 28 0:21 / /proc rw,relatime - proc proc rw\n"
-    "23 28 0:22 / /sys rw,relatime - sysfs sysfs rw\n"
-    "24 28 0:6 / /dev rw,relatime - devtmpfs devtmpfs rw,size=1k\n"
-    "27 24 0:25 / /dev/pts rw,relatime - devpts devpts rw,mode=600\n"
-    "32 23 0:29 / /sys/fs/cgroup rw,relatime - cgroup2 cgroup2 rw\n"
-    "28 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
-    "40 28 0:50 / /run rw,nosuid - tmpfs tmpfs rw\n"
-    "41 40 0:51 / /run/mqueue rw - mqueue mqueue rw\n"
-    "42 28 8:17 / /media/user/My\\040Stick rw,nosuid shared:5 master:2 - vfat /dev/sdb1 rw\n"
-    "43 28 8:2 /srv/data /mnt/bind rw - ext4 /dev/sda2 rw\n"
-    "44 28 8:3 / /home rw - ext4 /dev/sda3 rw\n"
-    "45 28 7:1 / /snap/core/1 ro,nodev - squashfs /dev/loop1 ro\n"
-    "46 28 0:60 / /net/share rw - nfs4 server:/export rw\n"
-    "47 28 0:70 / /tmp/ram rw - tmpfs tmpfs rw\n"
-    "48 28 8:4 / /data rw - ext4 /dev/sda4 rw\n"
-    "49 28 8:5 / /data ro - xfs /dev/sda5 ro\n"
-    "50 28 0:80 /@home /btr rw - btrfs /dev/sda6 rw\n"
-    "51 28 11:0 / /media/cd ro - iso9660 /dev/sr0 ro\n"
-    "this line does not parse\n"
-    "52 28 x:y / /broken rw - ext4 /dev/sda7 rw\n";
+const char fixture[] = "22 28 0:21 / /proc rw,relatime - proc proc rw\n"
+                       "23 28 0:22 / /sys rw,relatime - sysfs sysfs rw\n"
+                       "24 28 0:6 / /dev rw,relatime - devtmpfs devtmpfs rw,size=1k\n"
+                       "27 24 0:25 / /dev/pts rw,relatime - devpts devpts rw,mode=600\n"
+                       "32 23 0:29 / /sys/fs/cgroup rw,relatime - cgroup2 cgroup2 rw\n"
+                       "28 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
+                       "40 28 0:50 / /run rw,nosuid - tmpfs tmpfs rw\n"
+                       "41 40 0:51 / /run/mqueue rw - mqueue mqueue rw\n"
+                       "42 28 8:17 / /media/user/My\\040Stick rw,nosuid shared:5 master:2 - vfat /dev/sdb1 rw\n"
+                       "43 28 8:2 /srv/data /mnt/bind rw - ext4 /dev/sda2 rw\n"
+                       "44 28 8:3 / /home rw - ext4 /dev/sda3 rw\n"
+                       "45 28 7:1 / /snap/core/1 ro,nodev - squashfs /dev/loop1 ro\n"
+                       "46 28 0:60 / /net/share rw - nfs4 server:/export rw\n"
+                       "47 28 0:70 / /tmp/ram rw - tmpfs tmpfs rw\n"
+                       "48 28 8:4 / /data rw - ext4 /dev/sda4 rw\n"
+                       "49 28 8:5 / /data ro - xfs /dev/sda5 ro\n"
+                       "50 28 0:80 /@home /btr rw - btrfs /dev/sda6 rw\n"
+                       "51 28 11:0 / /media/cd ro - iso9660 /dev/sr0 ro\n"
+                       "this line does not parse\n"
+                       "52 28 x:y / /broken rw - ext4 /dev/sda7 rw\n";
 
 std::vector<std::string> volumeMountPoints(const std::vector<winapi::MountEntry>& table)
 {
@@ -59,13 +58,12 @@ TEST(MountTable, keepsDiskNetworkRootAndHomeVolumesOnly)
 // Guards against cameras on FUSE mounts missing from the volumes.
 TEST(MountTable, keepsCameraAndRemovableFuseMountsButNotDesktopHelpers)
 {
-    const char fuseMounts[] =
-        "28 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
-        "60 28 0:90 / /home/user/phone rw,nosuid - fuse.jmtpfs jmtpfs rw\n"
-        "61 28 0:91 / /run/media/user/camera rw,nosuid - fuse.someCameraFs camfs rw\n"
-        "62 28 0:92 / /run/user/1000/gvfs rw,nosuid - fuse.gvfsd-fuse gvfsd-fuse rw\n"
-        "63 28 0:93 / /home/user/archive rw,nosuid - fuse.archivemount archivemount rw\n"
-        "64 28 0:94 / /media/user/portal rw,nosuid - fuse.portal portal rw\n";
+    const char fuseMounts[] = "28 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
+                              "60 28 0:90 / /home/user/phone rw,nosuid - fuse.jmtpfs jmtpfs rw\n"
+                              "61 28 0:91 / /run/media/user/camera rw,nosuid - fuse.someCameraFs camfs rw\n"
+                              "62 28 0:92 / /run/user/1000/gvfs rw,nosuid - fuse.gvfsd-fuse gvfsd-fuse rw\n"
+                              "63 28 0:93 / /home/user/archive rw,nosuid - fuse.archivemount archivemount rw\n"
+                              "64 28 0:94 / /media/user/portal rw,nosuid - fuse.portal portal rw\n";
     const auto table = winapi::parseMountTable(fuseMounts, "/nowhere");
     const std::vector<std::string> expected = {"/", "/home/user/phone", "/run/media/user/camera"};
     EXPECT_EQ(volumeMountPoints(table), expected);
@@ -85,7 +83,8 @@ TEST(MountTable, decodesEscapesAndSkipsLinesThatDoNotParse)
     EXPECT_EQ(table[9].root, "/srv/data");
     EXPECT_TRUE(table[11].readOnly);
 
-    const auto escaped = winapi::parseMountTable("1 0 8:1 / /a\\011b\\134c\\012d\\0x rw - ext4 /dev/x\\040y rw\n", "");
+    const auto escaped =
+        winapi::parseMountTable("1 0 8:1 / /a\\011b\\134c\\012d\\0x rw - ext4 /dev/x\\040y rw\n", "");
     ASSERT_EQ(escaped.size(), 1u);
     EXPECT_EQ(escaped[0].mountPoint, "/a\tb\\c\nd\\0x");
     EXPECT_EQ(escaped[0].source, "/dev/x y");
@@ -94,7 +93,7 @@ TEST(MountTable, decodesEscapesAndSkipsLinesThatDoNotParse)
 TEST(MountTable, laterMountHidesTheOneBelow)
 {
     const auto table = winapi::parseMountTable(fixture, "/home/user");
-    EXPECT_TRUE(table[14].hidden);  // ext4 on /data
+    EXPECT_TRUE(table[14].hidden); // ext4 on /data
     EXPECT_FALSE(table[15].hidden); // xfs on /data
     EXPECT_FALSE(table[14].volume);
 

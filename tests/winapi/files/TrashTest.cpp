@@ -19,15 +19,15 @@ namespace fs = std::filesystem;
 namespace {
 
 // Deletes the paths into the trash as the recycle bin does.
-int recycle(const std::vector<std::string>& paths, FILEOP_FLAGS flags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION
-                                                                      | FOF_NOERRORUI | FOF_SILENT)
+int recycle(const std::vector<std::string>& paths,
+            FILEOP_FLAGS flags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT)
 {
     std::u16string list;
     for (const auto& path : paths) {
         list += utf16(path);
         list.push_back(u'\0');
     }
-    SHFILEOPSTRUCTW operation {};
+    SHFILEOPSTRUCTW operation{};
     operation.wFunc = FO_DELETE;
     operation.pFrom = list.c_str();
     operation.fFlags = flags;
@@ -84,8 +84,7 @@ TEST_F(Trash, pathIsPercentEncoded)
     const std::string name = "x y%;\xC3\xA9.txt";
     writeText(path(name), "text");
     ASSERT_EQ(recycle({path(name)}), 0);
-    EXPECT_NE(info(name).find("Path=" + realFolder() + "/x%20y%25%3B%C3%A9.txt\n"), std::string::npos)
-        << info(name);
+    EXPECT_NE(info(name).find("Path=" + realFolder() + "/x%20y%25%3B%C3%A9.txt\n"), std::string::npos) << info(name);
 }
 
 TEST_F(Trash, nameClashGivesASecondUniqueEntry)

@@ -37,7 +37,9 @@ TEST(GetVolumePathName, givesTheMountPointThatHoldsThePath)
     const std::string root = volumePathOf(folder.path().string());
     ASSERT_FALSE(root.empty());
     EXPECT_EQ(root.back(), '/');
-    EXPECT_EQ(real.compare(0, root.size() - (root.size() > 1 ? 1 : 0), root, 0, root.size() - (root.size() > 1 ? 1 : 0)), 0)
+    EXPECT_EQ(
+        real.compare(0, root.size() - (root.size() > 1 ? 1 : 0), root, 0, root.size() - (root.size() > 1 ? 1 : 0)),
+        0)
         << root << " does not lead to " << real;
     EXPECT_EQ(deviceOf(root), deviceOf(real));
 
@@ -51,9 +53,11 @@ TEST(GetVolumePathName, failsWhenTheBufferIsTooSmall)
     TemporaryFolder folder;
     const std::string root = volumePathOf(folder.path().string());
     std::vector<WCHAR> buffer(root.size() + 1);
-    EXPECT_TRUE(GetVolumePathNameW(utf16(folder.path().string()).c_str(), buffer.data(), static_cast<DWORD>(buffer.size())));
+    EXPECT_TRUE(
+        GetVolumePathNameW(utf16(folder.path().string()).c_str(), buffer.data(), static_cast<DWORD>(buffer.size())));
     SetLastError(0);
-    EXPECT_FALSE(GetVolumePathNameW(utf16(folder.path().string()).c_str(), buffer.data(), static_cast<DWORD>(root.size())));
+    EXPECT_FALSE(
+        GetVolumePathNameW(utf16(folder.path().string()).c_str(), buffer.data(), static_cast<DWORD>(root.size())));
     EXPECT_EQ(GetLastError(), ERROR_FILENAME_EXCED_RANGE);
 }
 
@@ -141,8 +145,8 @@ TEST(GetVolumeInformation, refusesFoldersThatAreNoMountPoint)
                                        nullptr, 0));
     EXPECT_EQ(GetLastError(), ERROR_DIR_NOT_ROOT);
     SetLastError(0);
-    EXPECT_FALSE(GetVolumeInformationW(utf16(folder.file("missing")).c_str(), nullptr, 0, nullptr, nullptr,
-                                       nullptr, nullptr, 0));
+    EXPECT_FALSE(GetVolumeInformationW(utf16(folder.file("missing")).c_str(), nullptr, 0, nullptr, nullptr, nullptr,
+                                       nullptr, 0));
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(GetDriveTypeW(utf16(folder.file("inner/")).c_str()), DRIVE_NO_ROOT_DIR);
 }

@@ -95,8 +95,8 @@ TEST(DeviceContext, refusesBitmapsItCannotHold)
         WORD bits;
     };
     // Wider or taller than 32767 pixels no drawing could be made on it.
-    for (const Case& entry : {Case{0, 4, 32}, Case{4, 0, 32}, Case{4, 4, 24}, Case{4, -4, 32}, Case{32768, 1, 32},
-                              Case{1, 32768, 32}}) {
+    for (const Case& entry :
+         {Case{0, 4, 32}, Case{4, 0, 32}, Case{4, 4, 24}, Case{4, -4, 32}, Case{32768, 1, 32}, Case{1, 32768, 32}}) {
         BITMAPINFO info = topDownInfo(entry.width, entry.height);
         info.bmiHeader.biBitCount = entry.bits;
         SetLastError(0);

@@ -58,14 +58,10 @@ TEST(DrawText, measuresWhatItShows)
         int lines;
     };
     const Case cases[] = {
-        {u"Fish && Chips", 0, u"Fish & Chips", 1},
-        {u"&Save", 0, u"Save", 1},
-        {u"&Save", DT_NOPREFIX, u"&Save", 1},
-        {u"a&&&&b", 0, u"a&&b", 1},
-        {u"one\nlonger two", 0, u"longer two", 2},
-        {u"one\r\nthree\rlast line", 0, u"last line", 3},
-        {u"one\ntwo", DT_SINGLELINE, u"onetwo", 1},
-        {u"", 0, u"", 1},
+        {u"Fish && Chips", 0, u"Fish & Chips", 1},  {u"&Save", 0, u"Save", 1},
+        {u"&Save", DT_NOPREFIX, u"&Save", 1},       {u"a&&&&b", 0, u"a&&b", 1},
+        {u"one\nlonger two", 0, u"longer two", 2},  {u"one\r\nthree\rlast line", 0, u"last line", 3},
+        {u"one\ntwo", DT_SINGLELINE, u"onetwo", 1}, {u"", 0, u"", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.widest.begin(), c.widest.end()));

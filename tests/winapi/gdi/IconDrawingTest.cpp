@@ -17,9 +17,8 @@ constexpr uint32_t background = 0xFF404040u;
 HICON loadColourIcon(const TemporaryFolder& folder, int size = 0)
 {
     const std::vector<uint32_t> pixels{0xFFFF0000u, 0x00000000u, 0x80FFFFFFu, 0xFF0000FFu};
-    return testsupport::loadIconFile(folder, "colour.ico",
-                                     testsupport::iconFileOf(2, 2, 32, testsupport::colourDib(2, 2, pixels)), size,
-                                     size);
+    return testsupport::loadIconFile(
+        folder, "colour.ico", testsupport::iconFileOf(2, 2, 32, testsupport::colourDib(2, 2, pixels)), size, size);
 }
 
 TEST(IconDrawing, drawsAColourIconByItsAlpha)
@@ -40,7 +39,8 @@ TEST(IconDrawing, drawsAColourIconByItsAlpha)
 TEST(IconDrawing, decodesThePngForm)
 {
     TemporaryFolder folder;
-    HICON icon = testsupport::loadIconFile(folder, "png.ico", testsupport::iconFileOf(3, 2, 32, testsupport::smallPng));
+    HICON icon =
+        testsupport::loadIconFile(folder, "png.ico", testsupport::iconFileOf(3, 2, 32, testsupport::smallPng));
     ASSERT_NE(icon, nullptr);
     MemoryDc target(3, 2, background);
     EXPECT_TRUE(DrawIconEx(target.dc(), 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));
@@ -95,9 +95,8 @@ TEST(IconDrawing, drawsAHugeIconFromItsSmallImage)
 {
     TemporaryFolder folder;
     const std::vector<uint32_t> red(4, 0xFFFF0000u);
-    HICON icon = testsupport::loadIconFile(folder, "red.ico",
-                                           testsupport::iconFileOf(2, 2, 32, testsupport::colourDib(2, 2, red)),
-                                           30000, 30000);
+    HICON icon = testsupport::loadIconFile(
+        folder, "red.ico", testsupport::iconFileOf(2, 2, 32, testsupport::colourDib(2, 2, red)), 30000, 30000);
     ASSERT_NE(icon, nullptr);
     MemoryDc target(4, 4, background);
     EXPECT_TRUE(DrawIconEx(target.dc(), -10, -10, icon, 0, 0, 0, nullptr, DI_NORMAL));
@@ -122,8 +121,8 @@ TEST(IconDrawing, refusesWhatItCannotDraw)
     EXPECT_FALSE(DrawIconEx(nullptr, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
     // A payload that is neither a PNG stream nor a DIB.
-    HICON undecodable = testsupport::loadIconFile(
-        folder, "junk.ico", testsupport::iconFileOf(2, 2, 32, std::vector<uint8_t>(48, 0x5A)));
+    HICON undecodable = testsupport::loadIconFile(folder, "junk.ico",
+                                                  testsupport::iconFileOf(2, 2, 32, std::vector<uint8_t>(48, 0x5A)));
     ASSERT_NE(undecodable, nullptr);
     EXPECT_FALSE(DrawIconEx(target.dc(), 0, 0, undecodable, 0, 0, 0, nullptr, DI_NORMAL));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_DATA);
@@ -177,7 +176,8 @@ TEST(IconInfo, givesAMonochromeIconAMaskOfBothImagesAndNoColourBitmap)
     std::vector<uint8_t> andBits(32 * 32, 0);
     andBits[0] = 1;
     HICON icon = testsupport::loadIconFile(
-        folder, "mono.ico", testsupport::iconFileOf(32, 32, 1, testsupport::monochromeDib(32, 32, xorBits, andBits)));
+        folder, "mono.ico",
+        testsupport::iconFileOf(32, 32, 1, testsupport::monochromeDib(32, 32, xorBits, andBits)));
     ASSERT_NE(icon, nullptr);
     ICONINFO info{};
     ASSERT_TRUE(GetIconInfo(icon, &info));

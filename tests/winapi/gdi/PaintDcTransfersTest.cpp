@@ -102,7 +102,9 @@ TEST(PaintDcTransfers, setDiBitsToDevicePutsEveryRowInItsPlace)
     constexpr int bitmapWidth = 6;
     constexpr int bitmapHeight = 5;
     // The pixel at column x of the image's row y from the top.
-    const auto pixel = [](int x, int y) { return 0xFF000000u | uint32_t(y + 1) << 16 | uint32_t(x + 1) << 8 | 0x40u; };
+    const auto pixel = [](int x, int y) {
+        return 0xFF000000u | uint32_t(y + 1) << 16 | uint32_t(x + 1) << 8 | 0x40u;
+    };
     struct Case {
         const char* name;
         bool topDown;
@@ -120,7 +122,8 @@ TEST(PaintDcTransfers, setDiBitsToDevicePutsEveryRowInItsPlace)
         std::vector<uint32_t> rows(bitmapWidth * bitmapHeight);
         for (int y = 0; y < bitmapHeight; ++y)
             for (int x = 0; x < bitmapWidth; ++x)
-                rows[static_cast<size_t>((entry.topDown ? y : bitmapHeight - 1 - y) * bitmapWidth + x)] = pixel(x, y);
+                rows[static_cast<size_t>((entry.topDown ? y : bitmapHeight - 1 - y) * bitmapWidth + x)] =
+                    pixel(x, y);
         BITMAPINFO info = topDownInfo(bitmapWidth, bitmapHeight);
         if (!entry.topDown)
             info.bmiHeader.biHeight = bitmapHeight;

@@ -19,7 +19,8 @@ std::vector<uint8_t> regionData(const std::vector<RECT>& rects)
 TEST(ExtCreateRegion, joinsTheRectanglesOfTheData)
 {
     const std::vector<uint8_t> data = regionData({{0, 0, 2, 2}, {4, 0, 6, 1}});
-    HRGN region = ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), reinterpret_cast<const RGNDATA*>(data.data()));
+    HRGN region =
+        ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), reinterpret_cast<const RGNDATA*>(data.data()));
     ASSERT_NE(region, nullptr);
     EXPECT_TRUE(PtInRegion(region, 1, 1));
     EXPECT_TRUE(PtInRegion(region, 5, 0));
@@ -33,8 +34,9 @@ TEST(ExtCreateRegion, joinsTheRectanglesOfTheData)
 TEST(ExtCreateRegion, refusesDataShorterThanItsCount)
 {
     const std::vector<uint8_t> data = regionData({{0, 0, 2, 2}, {4, 0, 6, 1}});
-    EXPECT_EQ(ExtCreateRegion(nullptr, static_cast<DWORD>(data.size() - 1), reinterpret_cast<const RGNDATA*>(data.data())),
-              nullptr);
+    EXPECT_EQ(
+        ExtCreateRegion(nullptr, static_cast<DWORD>(data.size() - 1), reinterpret_cast<const RGNDATA*>(data.data())),
+        nullptr);
     EXPECT_EQ(ExtCreateRegion(nullptr, 8, reinterpret_cast<const RGNDATA*>(data.data())), nullptr);
 }
 

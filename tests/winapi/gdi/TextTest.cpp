@@ -27,7 +27,9 @@ LOGFONTW logFont(std::u16string_view face, LONG height, BYTE quality = ANTIALIAS
 class SelectedFont {
 public:
     SelectedFont(HDC dc, const LOGFONTW& description)
-        : m_dc(dc), m_font(CreateFontIndirectW(&description)), m_previous(SelectObject(dc, m_font))
+        : m_dc(dc)
+        , m_font(CreateFontIndirectW(&description))
+        , m_previous(SelectObject(dc, m_font))
     {
     }
     ~SelectedFont()

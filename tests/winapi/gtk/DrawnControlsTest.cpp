@@ -62,7 +62,7 @@ Ink inkOf(const ScreenArea& area)
 uint32_t onScreen(COLORREF colour)
 {
     return static_cast<uint32_t>(GetRValue(colour)) << 16 | static_cast<uint32_t>(GetGValue(colour)) << 8
-           | GetBValue(colour);
+        | GetBValue(colour);
 }
 
 class DrawnControls : public ::testing::Test {
@@ -114,9 +114,8 @@ protected:
         DestroyWindow(label);
         EXPECT_TRUE(area.has_value());
         // The parent shows again where the static was before the next one.
-        EXPECT_TRUE(pumpUntil([&] {
-            return screenPixel(m_x.display(), 100 + rect.left, 100 + rect.top) == parentColour;
-        }));
+        EXPECT_TRUE(
+            pumpUntil([&] { return screenPixel(m_x.display(), 100 + rect.left, 100 + rect.top) == parentColour; }));
         return area ? inkOf(*area) : Ink{};
     }
 

@@ -95,9 +95,8 @@ protected:
         editClassProcedure = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recordingEditProcedure)));
         m_x.tap(XK_F5);
-        const bool handled = pumpUntil([] {
-            return std::find(releasedKeys.begin(), releasedKeys.end(), WPARAM{VK_F5}) != releasedKeys.end();
-        });
+        const bool handled = pumpUntil(
+            [] { return std::find(releasedKeys.begin(), releasedKeys.end(), WPARAM{VK_F5}) != releasedKeys.end(); });
         SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editClassProcedure));
         return handled;
     }
@@ -225,8 +224,7 @@ TEST_F(EditControl, multiLineScrollingFollowsTheWindowsScrollBar)
         GetScrollInfo(edit, SB_VERT, &info);
         return info.nPage > 0 && info.nMax + 1 > 3 * static_cast<int>(info.nPage);
     }));
-    GtkAdjustment* adjustment =
-        gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(hostedWidgetOf(edit)));
+    GtkAdjustment* adjustment = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(hostedWidgetOf(edit)));
     EXPECT_EQ(static_cast<int>(gtk_adjustment_get_upper(adjustment)), info.nMax + 1);
 
     SendMessageW(edit, WM_VSCROLL, SB_BOTTOM, 0);

@@ -7,7 +7,6 @@
 #include "support/display/TestWindows.h"
 #include "support/display/XTestInput.h"
 
-
 using namespace displaytest;
 
 namespace {
@@ -60,8 +59,10 @@ TEST_F(Input, aDoubleClickIsDownUpDoubleClickUpOnlyWithDblClks)
         std::vector<UINT> expected;
     };
     const Case cases[] = {
-        {&m_doubleClicks, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}},
-        {&m_singleClicks, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}},
+        {&m_doubleClicks,
+         {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}},
+        {&m_singleClicks,
+         {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}},
     };
     for (const Case& c : cases) {
         const HWND window = showTopLevel(*c.windowClass);
@@ -227,8 +228,8 @@ TEST_F(Input, keyStateAndCursorAreThoseOfTheMessageBeingHandled)
     // The display may merge the moves; the last one always arrives.
     const POINT lastMove{180, 150};
     ASSERT_TRUE(pumpUntil([&] {
-        return shiftAtKey.size() == 2 && !cursorAtMove.empty() && cursorAtMove.back().second.x == lastMove.x &&
-               cursorAtMove.back().second.y == lastMove.y;
+        return shiftAtKey.size() == 2 && !cursorAtMove.empty() && cursorAtMove.back().second.x == lastMove.x
+            && cursorAtMove.back().second.y == lastMove.y;
     }));
     EXPECT_LT(shiftAtKey[0], 0);
     EXPECT_GE(shiftAtKey[1], 0);

@@ -36,8 +36,8 @@ std::vector<ShownEntry> entriesOf(GtkWidget* shell)
             continue;
         }
         GtkWidget* label = gtk_bin_get_child(GTK_BIN(item));
-        entries.push_back(ShownEntry{gtk_menu_item_get_label(GTK_MENU_ITEM(item)), gtk_label_get_text(GTK_LABEL(label)),
-                                     gtk_widget_get_sensitive(item) != FALSE,
+        entries.push_back(ShownEntry{gtk_menu_item_get_label(GTK_MENU_ITEM(item)),
+                                     gtk_label_get_text(GTK_LABEL(label)), gtk_widget_get_sensitive(item) != FALSE,
                                      gtk_label_get_mnemonic_keyval(GTK_LABEL(label)) != GDK_KEY_VoidSymbol});
     }
     return entries;
@@ -115,14 +115,14 @@ TEST_F(MenuBar, showsTheEntriesAboveTheClientAreaWithWin32Mnemonics)
     ASSERT_TRUE(pumpUntil([&] { return testWindows().paints[child] > 0; }));
     GtkWidget* shown = menuBarOf(window);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(entriesOf(shown), (std::vector<ShownEntry>{{"_File", "File", true, true},
-                                                        {"a & b", "a & b", true, false},
-                                                        {"Gray", "Gray", false, false}}));
+    EXPECT_EQ(entriesOf(shown),
+              (std::vector<ShownEntry>{
+                  {"_File", "File", true, true}, {"a & b", "a & b", true, false}, {"Gray", "Gray", false, false}}));
     GtkWidget* fileShown = gtk_menu_item_get_submenu(GTK_MENU_ITEM(menuItemsOf(shown)[0]));
     ASSERT_NE(fileShown, nullptr);
-    EXPECT_EQ(entriesOf(fileShown), (std::vector<ShownEntry>{{"_Open", "Open", true, true},
-                                                            {"-", "-", true, false},
-                                                            {"Save__as", "Save_as", true, false}}));
+    EXPECT_EQ(entriesOf(fileShown),
+              (std::vector<ShownEntry>{
+                  {"_Open", "Open", true, true}, {"-", "-", true, false}, {"Save__as", "Save_as", true, false}}));
 
     // The bar fills its band; the client area starts below it.
     GtkAllocation barAllocation;

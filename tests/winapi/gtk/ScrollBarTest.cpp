@@ -7,7 +7,6 @@
 #include "support/display/TestWindows.h"
 #include "support/display/XTestInput.h"
 
-
 using namespace displaytest;
 
 namespace {

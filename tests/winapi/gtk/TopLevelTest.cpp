@@ -2,17 +2,17 @@
 // GoogleTest before the X headers, whose macros (None, Bool) it would trip on.
 #include <gtest/gtest.h>
 
+#include "support/Rects.h"
 #include "support/display/PumpMessages.h"
 #include "support/display/TestWindows.h"
 #include "support/display/XTestInput.h"
-#include "support/Rects.h"
 
 #include <X11/Xatom.h>
+#include <X11/extensions/shape.h>
 #include <chrono>
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
-#include <X11/extensions/shape.h>
 
 using namespace displaytest;
 

@@ -28,8 +28,9 @@ TEST(ShownWindows, createAndDestroyInWin32OrderWithThePropertyReadableAtNcDestro
     };
     top = windowClass.topLevel(RECT{40, 40, 240, 190});
     ASSERT_NE(top, nullptr);
-    const std::vector<UINT> creation{WM_NCCREATE,         WM_CREATE,           WM_SIZE,     WM_MOVE, WM_SHOWWINDOW,
-                                     WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_ACTIVATE, WM_SETFOCUS};
+    const std::vector<UINT> creation{
+        WM_NCCREATE,          WM_CREATE,           WM_SIZE,     WM_MOVE,    WM_SHOWWINDOW,
+        WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_ACTIVATE, WM_SETFOCUS};
     EXPECT_EQ(messagesOf(top, creation), creation);
     const HWND child = windowClass.child(top, RECT{10, 10, 60, 60});
     ASSERT_TRUE(pumpUntil([&] { return state.paints[top] > 0 && state.paints[child] > 0; }));

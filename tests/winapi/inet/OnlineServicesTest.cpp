@@ -17,10 +17,13 @@ struct SLinkCase {
 TEST(OnlineServiceLinks, followOneHttpsPatternWithEveryValueEncoded)
 {
     const SLinkCase cases[] = {
-        {"homepage", "", "en-us", "https://www.quillomar.com/go/homepage?product=4711&version=3.03&edition=&lang=en-us"},
+        {"homepage", "", "en-us",
+         "https://www.quillomar.com/go/homepage?product=4711&version=3.03&edition=&lang=en-us"},
         // Separators and blanks in a value cannot start a parameter or a path.
-        {"support", "pro&x=1 #2", "de", "https://www.quillomar.com/go/support?product=4711&version=3.03&edition=pro%26x%3D1%20%232&lang=de"},
-        {"../admin?", "\xE9", nullptr, "https://www.quillomar.com/go/..%2Fadmin%3F?product=4711&version=3.03&edition=%E9&lang="},
+        {"support", "pro&x=1 #2", "de",
+         "https://www.quillomar.com/go/support?product=4711&version=3.03&edition=pro%26x%3D1%20%232&lang=de"},
+        {"../admin?", "\xE9", nullptr,
+         "https://www.quillomar.com/go/..%2Fadmin%3F?product=4711&version=3.03&edition=%E9&lang="},
     };
     for (const SLinkCase& c : cases) {
         SCOPED_TRACE(c.key);

@@ -1,5 +1,5 @@
-#include "winapi/linux.h"
 #include "winapi/kernel32.h"
+#include "winapi/linux.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

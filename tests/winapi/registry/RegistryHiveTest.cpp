@@ -1,9 +1,9 @@
 // The hive files: their text forms, depth limit, temporaries and cut files.
+#include "winapi/registry/RegistryHive.h"
 #include "support/FileText.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 #include "winapi/advapi32.h"
-#include "winapi/registry/RegistryHive.h"
 
 #include <gtest/gtest.h>
 
@@ -108,8 +108,8 @@ TEST_F(RegistryHive, keysDeeperThanTheLimitAreSkippedWhenRead)
 
         HKEY deepest = nullptr;
         testing::internal::CaptureStderr();
-        const LSTATUS opened = RegOpenKeyExW(HKEY_CURRENT_USER, chainPath(u"k", maximumKeyDepth, false).c_str(), 0,
-                                             KEY_READ, &deepest);
+        const LSTATUS opened =
+            RegOpenKeyExW(HKEY_CURRENT_USER, chainPath(u"k", maximumKeyDepth, false).c_str(), 0, KEY_READ, &deepest);
         const std::string warning = testing::internal::GetCapturedStderr();
         ASSERT_EQ(opened, ERROR_SUCCESS) << warning;
         EXPECT_NE(warning.find(std::to_string(entry.depth - maximumKeyDepth) + " keys deeper than 512 levels"),
@@ -189,11 +189,12 @@ TEST_F(RegistryHive, deepestHiveRoundTripsInLinearSize)
 // gives the relative form.
 TEST_F(RegistryHive, fullPathFormIsReadAndRewrittenInTheRelativeForm)
 {
-    writeText(hivePath(), "korvo registry hive 1\n"
-                          "key 5\n"
-                          "key 6 \"Software\"\n"
-                          "key 7 \"Software\" \"Old\"\n"
-                          "value \"name\" dword u32:42\n");
+    writeText(hivePath(),
+              "korvo registry hive 1\n"
+              "key 5\n"
+              "key 6 \"Software\"\n"
+              "key 7 \"Software\" \"Old\"\n"
+              "value \"name\" dword u32:42\n");
     HKEY old = nullptr;
     ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Old", 0, KEY_READ, &old), ERROR_SUCCESS);
     EXPECT_EQ(dwordValue(old, u"name"), 42u);

@@ -220,7 +220,7 @@ TEST_F(Registry, enumerationsAndKeyInformationFollowTheProtocol)
         }
         keys.emplace_back(name, size);
     }
-    EXPECT_EQ(keys, (std::vector<std::u16string> {u"Alpha", u"beta", u"gamma-long-name"}));
+    EXPECT_EQ(keys, (std::vector<std::u16string>{u"Alpha", u"beta", u"gamma-long-name"}));
 
     DWORD size = 5; // "Alpha" needs 6 with its terminator
     EXPECT_EQ(RegEnumKeyExW(key, 0, name, &size, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
@@ -240,7 +240,7 @@ TEST_F(Registry, enumerationsAndKeyInformationFollowTheProtocol)
     EXPECT_EQ(RegEnumValueW(key, 2, name, &size, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
 
     DWORD subKeys = 0, longestKey = 0, values = 0, longestName = 0, longestData = 0;
-    FILETIME written {};
+    FILETIME written{};
     ASSERT_EQ(RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subKeys, &longestKey, nullptr, &values, &longestName,
                                &longestData, nullptr, &written),
               ERROR_SUCCESS);
@@ -267,10 +267,8 @@ TEST_F(Registry, accessRightsAreEnforced)
         bool query, set, remove, enumerate, createSubKey;
     };
     const SCase cases[] = {
-        {KEY_READ, true, false, false, true, false},
-        {KEY_QUERY_VALUE, true, false, false, false, false},
-        {KEY_WRITE, false, true, true, false, true},
-        {KEY_SET_VALUE, false, true, true, false, false},
+        {KEY_READ, true, false, false, true, false},    {KEY_QUERY_VALUE, true, false, false, false, false},
+        {KEY_WRITE, false, true, true, false, true},    {KEY_SET_VALUE, false, true, true, false, false},
         {KEY_ALL_ACCESS, true, true, true, true, true},
     };
     for (const SCase& entry : cases) {
@@ -280,17 +278,16 @@ TEST_F(Registry, accessRightsAreEnforced)
         DWORD size = 0;
         EXPECT_EQ(static_cast<DWORD>(RegQueryValueExW(key, u"v", nullptr, nullptr, nullptr, &size)),
                   expected(entry.query));
-        EXPECT_EQ(static_cast<DWORD>(
-                      RegSetValueExW(key, u"w", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), 4)),
-                  expected(entry.set));
+        EXPECT_EQ(
+            static_cast<DWORD>(RegSetValueExW(key, u"w", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), 4)),
+            expected(entry.set));
         EXPECT_EQ(static_cast<DWORD>(RegDeleteValueW(key, u"w")), expected(entry.remove));
         char16_t name[16];
         DWORD nameSize = 16;
         EXPECT_EQ(static_cast<DWORD>(RegEnumKeyExW(key, 0, name, &nameSize, nullptr, nullptr, nullptr, nullptr)),
                   expected(entry.enumerate));
         HKEY made = nullptr;
-        EXPECT_EQ(static_cast<DWORD>(
-                      RegCreateKeyExW(key, u"New", 0, nullptr, 0, KEY_READ, nullptr, &made, nullptr)),
+        EXPECT_EQ(static_cast<DWORD>(RegCreateKeyExW(key, u"New", 0, nullptr, 0, KEY_READ, nullptr, &made, nullptr)),
                   expected(entry.createSubKey));
         // An existing key opens whatever the parent's rights.
         HKEY existing = nullptr;
@@ -363,8 +360,8 @@ TEST_F(Registry, keysNestAtMost512LevelsBelowTheHiveRoot)
         for (size_t level = 2; level <= entry.levels; ++level)
             path += u"\\k";
         HKEY key = nullptr;
-        EXPECT_EQ(static_cast<DWORD>(
-                      RegCreateKeyExW(entry.root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr)),
+        EXPECT_EQ(static_cast<DWORD>(RegCreateKeyExW(entry.root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                                     nullptr, &key, nullptr)),
                   entry.expected);
         if (entry.expected != ERROR_SUCCESS)
             continue;
@@ -412,7 +409,7 @@ TEST_F(Registry, writesReplaceTheHiveWholeAndLeaveNoTemporaryFiles)
     for (const auto& entry : std::filesystem::directory_iterator(m_folder.path()))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string> {".lock", "HKEY_CURRENT_USER.txt"}));
+    EXPECT_EQ(names, (std::vector<std::string>{".lock", "HKEY_CURRENT_USER.txt"}));
     const std::string text = readText(hivePath("HKEY_CURRENT_USER"));
     EXPECT_EQ(text.rfind("korvo registry hive 2\n", 0), 0u);
     EXPECT_NE(text.find("key "), std::string::npos);
@@ -509,14 +506,14 @@ int exitCodeOf(pid_t child)
 int writeNumbers(const char16_t* prefix, int count)
 {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Shared", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Shared", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr)
+        != ERROR_SUCCESS)
         return 1;
     for (int i = 0; i < count; ++i) {
         const std::u16string name = prefix + testsupport::utf16(std::to_string(i));
         const DWORD number = static_cast<DWORD>(i);
-        if (RegSetValueExW(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), 4) !=
-            ERROR_SUCCESS)
+        if (RegSetValueExW(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), 4)
+            != ERROR_SUCCESS)
             return 2;
     }
     RegCloseKey(key);

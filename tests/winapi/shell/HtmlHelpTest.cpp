@@ -1,5 +1,5 @@
-#include "support/FakeXdgOpen.h"
 #include "winapi/htmlhelp.h"
+#include "support/FakeXdgOpen.h"
 
 #include <filesystem>
 #include <fstream>

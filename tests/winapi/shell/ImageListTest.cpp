@@ -45,8 +45,8 @@ TEST(ImageList, givesBackCopiesOfTheIconsPutIn)
     TemporaryFolder folder;
     std::vector<uint32_t> pixels(16 * 16, 0xFF00FF00u);
     pixels[0] = 0xFFFF0000u;
-    HICON icon = testsupport::loadIconFile(folder, "a.ico",
-                                           testsupport::iconFileOf(16, 16, 32, testsupport::colourDib(16, 16, pixels)));
+    HICON icon = testsupport::loadIconFile(
+        folder, "a.ico", testsupport::iconFileOf(16, 16, 32, testsupport::colourDib(16, 16, pixels)));
     ASSERT_NE(icon, nullptr);
     HIMAGELIST list = ImageList_Create(16, 16, ILC_MASK | ILC_COLOR16, 0, 16);
     ASSERT_NE(list, nullptr);
@@ -71,7 +71,8 @@ TEST(ImageList, showsEveryImageAtTheListsSize)
     TemporaryFolder folder;
     HICON large = testsupport::loadIconFile(
         folder, "large.ico",
-        testsupport::iconFileOf(32, 32, 32, testsupport::colourDib(32, 32, std::vector<uint32_t>(32 * 32, 0xFF0000FFu))));
+        testsupport::iconFileOf(32, 32, 32,
+                                testsupport::colourDib(32, 32, std::vector<uint32_t>(32 * 32, 0xFF0000FFu))));
     HIMAGELIST list = ImageList_Create(16, 16, ILC_MASK | ILC_COLOR32, 1, 1);
     ASSERT_EQ(ImageList_ReplaceIcon(list, -1, large), 0);
     int width = 0;
@@ -90,9 +91,11 @@ TEST(ImageList, replacesAnImageInPlace)
 {
     TemporaryFolder folder;
     HICON red = testsupport::loadIconFile(
-        folder, "red.ico", testsupport::iconFileOf(2, 2, 32, testsupport::colourDib(2, 2, std::vector<uint32_t>(4, 0xFFFF0000u))));
+        folder, "red.ico",
+        testsupport::iconFileOf(2, 2, 32, testsupport::colourDib(2, 2, std::vector<uint32_t>(4, 0xFFFF0000u))));
     HICON blue = testsupport::loadIconFile(
-        folder, "blue.ico", testsupport::iconFileOf(2, 2, 32, testsupport::colourDib(2, 2, std::vector<uint32_t>(4, 0xFF0000FFu))));
+        folder, "blue.ico",
+        testsupport::iconFileOf(2, 2, 32, testsupport::colourDib(2, 2, std::vector<uint32_t>(4, 0xFF0000FFu))));
     HIMAGELIST list = ImageList_Create(2, 2, ILC_MASK, 0, 4);
     ImageList_ReplaceIcon(list, -1, red);
     EXPECT_EQ(ImageList_ReplaceIcon(list, 0, blue), 0);
@@ -109,7 +112,8 @@ TEST(ImageList, refusesBadIndicesAndHandles)
 {
     TemporaryFolder folder;
     HICON icon = testsupport::loadIconFile(
-        folder, "a.ico", testsupport::iconFileOf(2, 2, 32, testsupport::colourDib(2, 2, std::vector<uint32_t>(4, 0xFF000000u))));
+        folder, "a.ico",
+        testsupport::iconFileOf(2, 2, 32, testsupport::colourDib(2, 2, std::vector<uint32_t>(4, 0xFF000000u))));
     HIMAGELIST list = ImageList_Create(2, 2, ILC_MASK, 0, 4);
     EXPECT_EQ(ImageList_ReplaceIcon(list, 0, icon), -1) << "no image 0 yet";
     EXPECT_EQ(ImageList_ReplaceIcon(list, -1, nullptr), -1);

@@ -37,7 +37,8 @@ protected:
 TEST_F(ShellExecute, passesTheAddressAsOneArgument)
 {
     const std::string address = "https://example.com/a b;touch " + folder.file("pwned") + " $(id)";
-    const HINSTANCE result = ShellExecuteW(nullptr, u"open", utf16(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    const HINSTANCE result =
+        ShellExecuteW(nullptr, u"open", utf16(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     ASSERT_GT(resultValue(result), 32u);
     EXPECT_EQ(readRecord(), "1\n[" + address + "]\ncwd=" + fs::canonical(fs::current_path()).string() + "\n");
     EXPECT_FALSE(fs::exists(folder.file("pwned")));
@@ -50,12 +51,13 @@ TEST_F(ShellExecute, opensAFileInTheGivenFolder)
     ASSERT_GT(resultValue(ShellExecuteW(nullptr, nullptr, utf16(folder.file("my picture;1.jpg")).c_str(), nullptr,
                                         nullptr, SW_SHOWNORMAL)),
               32u);
-    EXPECT_EQ(readRecord(), "1\n[" + folder.file("my picture;1.jpg") + "]\ncwd="
-                                + fs::canonical(fs::current_path()).string() + "\n");
+    EXPECT_EQ(readRecord(),
+              "1\n[" + folder.file("my picture;1.jpg") + "]\ncwd=" + fs::canonical(fs::current_path()).string()
+                  + "\n");
 
     // A name that starts with "-" is never read as an option.
-    ASSERT_GT(resultValue(ShellExecuteW(nullptr, u"Open", u"-n", u"", utf16(folder.path().string()).c_str(),
-                                        SW_SHOWNORMAL)),
+    ASSERT_GT(resultValue(
+                  ShellExecuteW(nullptr, u"Open", u"-n", u"", utf16(folder.path().string()).c_str(), SW_SHOWNORMAL)),
               32u);
     EXPECT_EQ(readRecord(), "1\n[./-n]\ncwd=" + fs::canonical(folder.path()).string() + "\n");
 }

@@ -374,16 +374,21 @@ TEST_F(ShellFolders, symbolicLinksAreShellLinks)
 
 TEST_F(ShellFolders, malformedListsNameNothing)
 {
-    const std::string computer = "\x1F" "C";
-    const std::string home = "\x1F" "H";
+    const std::string computer = "\x1F"
+                                 "C";
+    const std::string home = "\x1F"
+                             "H";
     const std::string rootVolume = "\x2F/";
     const SList cases[] = {
-        SList(makeList({"\x1F" "X"})),
+        SList(makeList({"\x1F"
+                        "X"})),
         SList(makeList({computer, "\x2Frelative"})),
         SList(makeList({computer, "\x2F/a/../b"})),
         SList(makeList({computer, "\x2F/a/"})),
         SList(makeList({computer, rootVolume, "\x31.."})),
-        SList(makeList({computer, rootVolume, "\x31" "a/b"})),
+        SList(makeList({computer, rootVolume,
+                        "\x31"
+                        "a/b"})),
         SList(makeList({computer, rootVolume, "\x31"})),
         SList(makeList({home, "\x31."})),
         SList(makeList({computer, rootVolume, "\x7Fother"})),
@@ -404,8 +409,8 @@ TEST_F(ShellFolders, fileInfoOfListsAndPaths)
     SHFILEINFOW info{};
     info.dwAttributes = SFGAO_FOLDER | SFGAO_LINK;
     ASSERT_NE(SHGetFileInfoW(static_cast<LPCWSTR>(static_cast<const void*>(list.list)), 0, &info, sizeof info,
-                             SHGFI_PIDL | SHGFI_DISPLAYNAME | SHGFI_ATTRIBUTES | SHGFI_ATTR_SPECIFIED |
-                                 SHGFI_SYSICONINDEX | SHGFI_SMALLICON),
+                             SHGFI_PIDL | SHGFI_DISPLAYNAME | SHGFI_ATTRIBUTES | SHGFI_ATTR_SPECIFIED
+                                 | SHGFI_SYSICONINDEX | SHGFI_SMALLICON),
               0u);
     EXPECT_EQ(utf8(info.szDisplayName), "a-folder");
     EXPECT_EQ(info.dwAttributes, SFGAO_FOLDER);

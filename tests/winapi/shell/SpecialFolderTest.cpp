@@ -46,11 +46,13 @@ TEST_F(SpecialFolders, userDirectoriesComeFromTheFileOrTheDefaults)
     const std::string elsewhere = home + "/elsewhere docs";
     writeUserDirs("# written by a tool\n"
                   "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
-                  "  XDG_DOCUMENTS_DIR=\"" + elsewhere + "\"  # trailing comment\n"
-                  "XDG_MUSIC_DIR=\"$(touch $HOME/ran)\"\n"
-                  "XDG_PICTURES_DIR=\"${HOME}/Bilder\"\n"
-                  "XDG_VIDEOS_DIR=relative/videos\n"
-                  "XDG_TEMPLATES_DIR=\"$HOME/With \\\"Quotes\\\"/\"\n");
+                  "  XDG_DOCUMENTS_DIR=\""
+                  + elsewhere
+                  + "\"  # trailing comment\n"
+                    "XDG_MUSIC_DIR=\"$(touch $HOME/ran)\"\n"
+                    "XDG_PICTURES_DIR=\"${HOME}/Bilder\"\n"
+                    "XDG_VIDEOS_DIR=relative/videos\n"
+                    "XDG_TEMPLATES_DIR=\"$HOME/With \\\"Quotes\\\"/\"\n");
     const SUserDirCase cases[] = {
         {CSIDL_DESKTOPDIRECTORY, "Schreibtisch"},
         {CSIDL_PERSONAL, "elsewhere docs"},

@@ -16,14 +16,10 @@ struct LibraryCase {
 TEST(LoadLibrary, findsOnlyTheLayersOwnModules)
 {
     const LibraryCase cases[] = {
-        {u"kernel32.dll", true},
-        {u"KERNEL32.DLL", true},
-        {u"kernel32", true},
-        {u"C:\\Windows\\System32\\winmm.dll", true},
-        {u"/usr/lib/ole32.dll", true},
-        {u"nosuchlibrary.dll", false},
-        {u"kernel32.exe", false},
-        {u"", false},
+        {u"kernel32.dll", true},       {u"KERNEL32.DLL", true},
+        {u"kernel32", true},           {u"C:\\Windows\\System32\\winmm.dll", true},
+        {u"/usr/lib/ole32.dll", true}, {u"nosuchlibrary.dll", false},
+        {u"kernel32.exe", false},      {u"", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));

@@ -1,5 +1,5 @@
-#include "winapi/kernel32.h"
 #include "winapi/support/ProgramLibraries.h"
+#include "winapi/kernel32.h"
 
 #include "support/TemporaryFolder.h"
 
@@ -67,8 +67,7 @@ TEST(ProgramLibraries, refuseNamesOutsideTheirTableAndNamesWithAFolder)
 // its name is not opened (it would fail as no library).
 TEST(ProgramLibraries, ignoreTheCurrentFolder)
 {
-    const bool besideProgram =
-        std::filesystem::exists(winapi::programFolder() + "/HDX4ImageProcessor.dll");
+    const bool besideProgram = std::filesystem::exists(winapi::programFolder() + "/HDX4ImageProcessor.dll");
     testsupport::TemporaryFolder folder;
     std::ofstream(folder.file("HDX4ImageProcessor.dll")) << "not a library";
     const std::filesystem::path saved = std::filesystem::current_path();

@@ -21,10 +21,14 @@ TEST_P(Utf16FromUtf8Replacing, turnsEveryByteThatStartsNoValidSequenceIntoARepla
 
 // Overlong forms must never come out as NUL or "/": native names would
 // change meaning.
-INSTANTIATE_TEST_SUITE_P(Cases, Utf16FromUtf8Replacing,
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf16FromUtf8Replacing,
     testing::Values(SReplacingCase{"valid", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", u"a\u00E9\u20AC\U0001F600"},
                     SReplacingCase{"overlongNul", "\xC0\x80", u"\uFFFD\uFFFD"},
-                    SReplacingCase{"overlongSlash", "a\xC0\xAF" "b", u"a\uFFFD\uFFFDb"},
+                    SReplacingCase{"overlongSlash",
+                                   "a\xC0\xAF"
+                                   "b",
+                                   u"a\uFFFD\uFFFDb"},
                     SReplacingCase{"overlongThreeBytes", "\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},
                     SReplacingCase{"overlongFourBytes", "\xF0\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
                     SReplacingCase{"surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
@@ -53,7 +57,8 @@ TEST_P(FileNames, keepEveryByteOnTheWayThroughTheWideForm)
     EXPECT_EQ(winapi::fileNameFromUtf16(GetParam().wide.c_str()), GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FileNames,
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileNames,
     testing::Values(SFileNameCase{"utf8", "caf\xC3\xA9 \xF0\x9F\x98\x80.jpg", u"caf\u00E9 \U0001F600.jpg"},
                     SFileNameCase{"latin1", "caf\xE9.jpg", u"caf\xDCE9.jpg"},
                     SFileNameCase{"encodedSurrogate", "\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},
@@ -80,7 +85,8 @@ TEST(ReadableFileName, readsBytesThatAreNoUtf8AsLatin1AndControlsAsReplacements)
 
 TEST(FileNameFromUtf16, refusesLoneSurrogatesThatStandForNoByte)
 {
-    EXPECT_FALSE(winapi::fileNameFromUtf16(u"a\xD800" "b"));
+    EXPECT_FALSE(winapi::fileNameFromUtf16(u"a\xD800"
+                                           "b"));
     EXPECT_FALSE(winapi::fileNameFromUtf16(u"a\xDC41"));
     EXPECT_FALSE(winapi::fileNameFromUtf16(u"a\xDD00"));
 }
@@ -88,7 +94,8 @@ TEST(FileNameFromUtf16, refusesLoneSurrogatesThatStandForNoByte)
 TEST(Utf8FromUtf16, refusesALoneSurrogate)
 {
     EXPECT_EQ(winapi::utf8FromUtf16(u"\U0001F600x"), std::string("\xF0\x9F\x98\x80x"));
-    EXPECT_FALSE(winapi::utf8FromUtf16(u"a\xD800" "b"));
+    EXPECT_FALSE(winapi::utf8FromUtf16(u"a\xD800"
+                                       "b"));
 }
 
 }

@@ -71,7 +71,7 @@ TEST_F(NamedMutex, refusesNamesThatWouldLeaveTheRuntimeFolder)
         const char16_t* name;
         DWORD error;
     } cases[] = {
-        {nullptr, ERROR_INVALID_PARAMETER}, {u"", ERROR_INVALID_NAME},      {u"..", ERROR_INVALID_NAME},
+        {nullptr, ERROR_INVALID_PARAMETER}, {u"", ERROR_INVALID_NAME},          {u"..", ERROR_INVALID_NAME},
         {u"a/b", ERROR_INVALID_NAME},       {u"Global\\x", ERROR_INVALID_NAME}, {u"\u00e9", ERROR_INVALID_NAME},
     };
     for (const auto& c : cases) {

@@ -41,7 +41,7 @@ protected:
                LPCWSTR applicationName = nullptr, LPCWSTR currentDirectory = nullptr, BOOL inherit = FALSE)
     {
         std::u16string buffer = commandLine;
-        STARTUPINFOW startup {};
+        STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         information = {};
         return CreateProcessW(applicationName, buffer.data(), nullptr, nullptr, inherit, 0, nullptr,
@@ -186,11 +186,11 @@ TEST_F(ProcessFunctions, takesTheProgramFromTheApplicationNameAndKeepsTheFirstTo
     const std::string output = file("argv out");
     const std::u16string program = utf16(shell());
     EXPECT_EQ(run(u"\"any name\" " + quoted(script) + u" " + quoted(output), program.c_str()), 0u);
-    EXPECT_EQ(splitAtNul(readText(output)), (std::vector<std::string> {"any name", script, output}));
+    EXPECT_EQ(splitAtNul(readText(output)), (std::vector<std::string>{"any name", script, output}));
 
     // Without a command line the application name is the only argument.
-    PROCESS_INFORMATION information {};
-    STARTUPINFOW startup {};
+    PROCESS_INFORMATION information{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     const std::string exitScript = file("exit four");
     writeFile(exitScript, "#!/bin/sh\nexit 4\n", true);
@@ -240,7 +240,7 @@ TEST_F(ProcessFunctions, findsARelativeProgramFromItsOwnFolderNotTheChildsOne)
 
 TEST_F(ProcessFunctions, passesNoDescriptorsBeyondTheStandardOnesUnlessAsked)
 {
-    const int descriptor = ::open("/dev/null", O_RDONLY);  // inheritable on purpose
+    const int descriptor = ::open("/dev/null", O_RDONLY); // inheritable on purpose
     ASSERT_GE(descriptor, 3);
     const std::string output = file("descriptor out");
     const std::u16string line = quoted(shell()) + u" -c \"if [ -e /proc/$$/fd/" + utf16(std::to_string(descriptor))
@@ -274,12 +274,12 @@ TEST_F(ProcessFunctions, reportsProgramsThatCannotRun)
 TEST_F(ProcessFunctions, refusesWhatItDoesNotSupport)
 {
     std::u16string line = quoted(shell());
-    STARTUPINFOW startup {};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    PROCESS_INFORMATION information {};
+    PROCESS_INFORMATION information{};
     SetLastError(0);
-    EXPECT_FALSE(CreateProcessW(nullptr, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                &information));
+    EXPECT_FALSE(
+        CreateProcessW(nullptr, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &information));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
     EXPECT_FALSE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
                                 &startup, &information));

@@ -12,8 +12,8 @@ TEST(Calendar, leapYearsAndMonthLengths)
         int64_t year;
         bool leap;
     };
-    const Case cases[] = {{1600, true}, {1601, false}, {1700, false}, {1900, false}, {2000, true},
-                          {2023, false}, {2024, true}, {2100, false}, {2400, true}, {30827, false}};
+    const Case cases[] = {{1600, true},  {1601, false}, {1700, false}, {1900, false}, {2000, true},
+                          {2023, false}, {2024, true},  {2100, false}, {2400, true},  {30827, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.year);
         EXPECT_EQ(isLeapYear(c.year), c.leap);
@@ -34,12 +34,9 @@ TEST(Calendar, datesAsDaysSince1970)
         int64_t weekday;
     };
     const Case cases[] = {
-        {1970, 1, 1, 0, 4},           // a Thursday
-        {1969, 12, 31, -1, 3},
-        {2000, 2, 29, 11016, 2},
-        {2000, 3, 1, 11017, 3},
-        {2024, 2, 29, 19782, 4},
-        {1601, 1, 1, -134774, 1},     // where FILETIME starts
+        {1970, 1, 1, 0, 4}, // a Thursday
+        {1969, 12, 31, -1, 3},        {2000, 2, 29, 11016, 2},  {2000, 3, 1, 11017, 3},
+        {2024, 2, 29, 19782, 4},      {1601, 1, 1, -134774, 1}, // where FILETIME starts
         {30827, 12, 31, 10540167, 5}, // the last day a SYSTEMTIME holds
     };
     for (const Case& c : cases) {
@@ -64,9 +61,9 @@ TEST(Calendar, consecutiveDaysFollowTheMonthLengths)
         const CivilDate date = civilFromDays(days);
         const bool monthEnds = previous.day == daysInMonth(previous.year, previous.month);
         const bool yearEnds = monthEnds && previous.month == 12;
-        const CivilDate expected = yearEnds    ? CivilDate{previous.year + 1, 1, 1}
-                                   : monthEnds ? CivilDate{previous.year, previous.month + 1, 1}
-                                               : CivilDate{previous.year, previous.month, previous.day + 1};
+        const CivilDate expected = yearEnds ? CivilDate{previous.year + 1, 1, 1}
+            : monthEnds                     ? CivilDate{previous.year, previous.month + 1, 1}
+                                            : CivilDate{previous.year, previous.month, previous.day + 1};
         ASSERT_EQ(date.year, expected.year) << days;
         ASSERT_EQ(date.month, expected.month) << days;
         ASSERT_EQ(date.day, expected.day) << days;
@@ -81,8 +78,8 @@ TEST(Calendar, floorDivideRoundsDown)
     struct Case {
         int64_t value, divisor, quotient;
     };
-    const Case cases[] = {{7, 2, 3}, {-7, 2, -4}, {-8, 2, -4}, {0, 5, 0}, {-1, secondsPerDay, -1},
-                          {secondsPerDay, secondsPerDay, 1}};
+    const Case cases[] = {
+        {7, 2, 3}, {-7, 2, -4}, {-8, 2, -4}, {0, 5, 0}, {-1, secondsPerDay, -1}, {secondsPerDay, secondsPerDay, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " / " << c.divisor);
         EXPECT_EQ(floorDivide(c.value, c.divisor), c.quotient);

@@ -112,9 +112,19 @@ TEST(FileTimeToSystemTime, refusesTimesBeyondTheYear30827)
 TEST(SystemTimeToFileTime, refusesFieldsOutOfRange)
 {
     const SYSTEMTIME cases[] = {
-        date(1900, 2, 29), date(2001, 2, 29), date(2000, 2, 30), date(2000, 4, 31), date(2000, 13, 1),
-        date(2000, 0, 1),  date(2000, 1, 0),  date(2000, 1, 1, 24), date(2000, 1, 1, 0, 60),
-        date(2000, 1, 1, 0, 0, 60), date(2000, 1, 1, 0, 0, 0, 1000), date(1600, 12, 31), date(30828, 1, 1),
+        date(1900, 2, 29),
+        date(2001, 2, 29),
+        date(2000, 2, 30),
+        date(2000, 4, 31),
+        date(2000, 13, 1),
+        date(2000, 0, 1),
+        date(2000, 1, 0),
+        date(2000, 1, 1, 24),
+        date(2000, 1, 1, 0, 60),
+        date(2000, 1, 1, 0, 0, 60),
+        date(2000, 1, 1, 0, 0, 0, 1000),
+        date(1600, 12, 31),
+        date(30828, 1, 1),
     };
     for (const auto& fields : cases) {
         SCOPED_TRACE(testing::Message() << fields.wYear << "-" << fields.wMonth << "-" << fields.wDay);
@@ -175,7 +185,8 @@ TEST_P(TimeZoneRecord, followsTzdata)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, TimeZoneRecord,
+INSTANTIATE_TEST_SUITE_P(
+    Zones, TimeZoneRecord,
     testing::Values(ZoneCase{"Europe/Berlin", -60, -60, rule(10, 0, 5, 3), rule(3, 0, 5, 2), "CET", "CEST"},
                     ZoneCase{"Australia/Sydney", -600, -60, rule(4, 0, 1, 3), rule(10, 0, 1, 2), "AEST", "AEDT"},
                     ZoneCase{"America/New_York", 300, -60, rule(11, 0, 1, 2), rule(3, 0, 2, 2), "EST", "EDT"},

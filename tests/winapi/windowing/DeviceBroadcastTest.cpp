@@ -8,20 +8,17 @@
 
 namespace {
 
-const char rootOnly[] =
-    "21 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
-    "22 21 0:20 / /proc rw,nosuid shared:2 - proc proc rw\n";
+const char rootOnly[] = "21 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                        "22 21 0:20 / /proc rw,nosuid shared:2 - proc proc rw\n";
 
-const char withStick[] =
-    "21 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
-    "22 21 0:20 / /proc rw,nosuid shared:2 - proc proc rw\n"
-    "40 21 8:17 / /media/stick rw,nosuid - vfat /dev/sdb1 rw\n";
+const char withStick[] = "21 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                         "22 21 0:20 / /proc rw,nosuid shared:2 - proc proc rw\n"
+                         "40 21 8:17 / /media/stick rw,nosuid - vfat /dev/sdb1 rw\n";
 
-const char withStickAndTmpfs[] =
-    "21 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
-    "22 21 0:20 / /proc rw,nosuid shared:2 - proc proc rw\n"
-    "40 21 8:17 / /media/stick rw,nosuid - vfat /dev/sdb1 rw\n"
-    "41 22 0:45 / /proc/sys/fs/binfmt_misc rw - binfmt_misc binfmt_misc rw\n";
+const char withStickAndTmpfs[] = "21 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                                 "22 21 0:20 / /proc rw,nosuid shared:2 - proc proc rw\n"
+                                 "40 21 8:17 / /media/stick rw,nosuid - vfat /dev/sdb1 rw\n"
+                                 "41 22 0:45 / /proc/sys/fs/binfmt_misc rw - binfmt_misc binfmt_misc rw\n";
 
 struct Heard {
     HWND window;
@@ -49,10 +46,7 @@ protected:
         winapi::setMountInfoOverride(std::string(rootOnly));
     }
 
-    void TearDown() override
-    {
-        winapi::setMountInfoOverride(std::nullopt);
-    }
+    void TearDown() override { winapi::setMountInfoOverride(std::nullopt); }
 
     HWND createWindow(HWND parent) const { return windowClass.create(parent); }
 

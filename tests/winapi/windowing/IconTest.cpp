@@ -68,12 +68,12 @@ TEST(LoadImage, choosesTheImageThatSuitsTheSize)
     const std::string path = folder.file("choice.ico");
     writeFile(path, standardIconFile());
     const SizeCase cases[] = {
-        {16, 0, 0x17, 16},             // exact size, most colours
-        {32, 0, 0x32, 32},             // exact size, most colours
-        {24, 0, 0x32, 24},             // the smallest larger image, shown at the asked size
-        {64, 0, 0x48, 64},             // nothing larger: the largest
+        {16, 0, 0x17, 16}, // exact size, most colours
+        {32, 0, 0x32, 32}, // exact size, most colours
+        {24, 0, 0x32, 24}, // the smallest larger image, shown at the asked size
+        {64, 0, 0x48, 64}, // nothing larger: the largest
         {0, LR_DEFAULTSIZE, 0x32, 32}, // the default icon size
-        {0, 0, 0x16, 16},              // no size: the first image at its own size
+        {0, 0, 0x16, 16}, // no size: the first image at its own size
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
@@ -112,7 +112,8 @@ TEST(LoadImage, refusesFilesThatAreNoIconFiles)
     EXPECT_EQ(loadFromFile(folder.file("missing.ico"), 16, 16), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     SetLastError(0);
-    EXPECT_EQ(LoadImageW(nullptr, utf16(folder.file("bad0.ico")).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+    EXPECT_EQ(LoadImageW(nullptr, utf16(folder.file("bad0.ico")).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE),
+              nullptr);
     EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
 }
 

@@ -44,8 +44,9 @@ TEST(ModuleResources, iconGroupsLoadByIdOrHashTextAndNameIgnoringCase)
     }
     // Another module, or a made-up one, does not have the program's resources.
     EXPECT_EQ(LoadImageW(GetModuleHandleW(u"user32.dll"), MAKEINTRESOURCEW(101), IMAGE_ICON, 16, 16, 0), nullptr);
-    EXPECT_EQ(LoadImageW(reinterpret_cast<HINSTANCE>(uintptr_t{0x1234560}), MAKEINTRESOURCEW(101), IMAGE_ICON, 16, 16, 0),
-              nullptr);
+    EXPECT_EQ(
+        LoadImageW(reinterpret_cast<HINSTANCE>(uintptr_t{0x1234560}), MAKEINTRESOURCEW(101), IMAGE_ICON, 16, 16, 0),
+        nullptr);
 
     HICON shared = LoadIconW(program, MAKEINTRESOURCEW(101));
     ASSERT_NE(shared, nullptr);

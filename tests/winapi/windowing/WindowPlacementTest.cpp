@@ -56,8 +56,9 @@ TEST(WindowPlacement, creationSendsSizeAndMoveAfterCreateAndShowingFollows)
         const HWND parent = createWindow(windowClass.name(), WS_POPUP, RECT{0, 0, 300, 200}, nullptr);
         received.clear();
         const HWND child = createWindow(windowClass.name(), WS_CHILD | WS_VISIBLE, RECT{5, 6, 55, 46}, parent);
-        EXPECT_EQ(messagesTo(child), (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW,
-                                                        WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
+        EXPECT_EQ(messagesTo(child),
+                  (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW, WM_WINDOWPOSCHANGING,
+                                     WM_WINDOWPOSCHANGED}));
         EXPECT_EQ(received[2].lParam, MAKELPARAM(50, 40));
         EXPECT_EQ(received[3].lParam, MAKELPARAM(5, 6));
         EXPECT_TRUE(IsWindowVisible(child) == FALSE) << "its parent is hidden";
@@ -82,10 +83,9 @@ TEST(WindowPlacement, destructionTakesOwnedWindowsFirstThenTheTreeInWin32Order)
             order.emplace_back(r.window, r.message);
         // Children are listed top first: the second child was made last.
         const std::vector<std::pair<HWND, UINT>> expected{
-            {owned, WM_DESTROY},       {owned, WM_NCDESTROY},     {owner, WM_DESTROY},
-            {second, WM_DESTROY},      {grandchild, WM_DESTROY},  {first, WM_DESTROY},
-            {first, WM_NCDESTROY},     {grandchild, WM_NCDESTROY}, {second, WM_NCDESTROY},
-            {owner, WM_NCDESTROY},
+            {owned, WM_DESTROY},      {owned, WM_NCDESTROY}, {owner, WM_DESTROY},   {second, WM_DESTROY},
+            {grandchild, WM_DESTROY}, {first, WM_DESTROY},   {first, WM_NCDESTROY}, {grandchild, WM_NCDESTROY},
+            {second, WM_NCDESTROY},   {owner, WM_NCDESTROY},
         };
         EXPECT_EQ(order, expected);
         for (HWND window : {owner, owned, first, second, grandchild})
@@ -116,7 +116,8 @@ TEST(WindowPlacement, aRewrittenWindowPosIsWhatHappens)
         ASSERT_TRUE(SetWindowPos(child, nullptr, 20, 30, 200, 100, SWP_NOZORDER | SWP_NOACTIVATE));
         rewrittenWidth = 0;
         EXPECT_EQ(windowRect(child), (RECT{121, 130, 198, 230}));
-        EXPECT_EQ(messagesTo(child), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}));
+        EXPECT_EQ(messagesTo(child),
+                  (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}));
         EXPECT_EQ(received[2].lParam, MAKELPARAM(21, 30));
         EXPECT_EQ(received[3].lParam, MAKELPARAM(77, 100));
 
@@ -171,11 +172,29 @@ TEST(WindowPlacement, placesAtTheEndsOfTheIntRangeStopThere)
             RECT onScreen;
         };
         const Case cases[] = {
-            {"far corner, largest size", INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX, 0, {0, 0, 10, 10},
+            {"far corner, largest size",
+             INT_MAX - 10,
+             INT_MAX - 10,
+             INT_MAX,
+             INT_MAX,
+             0,
+             {0, 0, 10, 10},
              {INT_MAX, INT_MAX, INT_MAX, INT_MAX}},
-            {"moved far keeping the size", INT_MAX - 2, 0, 0, 0, SWP_NOSIZE, {0, 0, 2, 10},
+            {"moved far keeping the size",
+             INT_MAX - 2,
+             0,
+             0,
+             0,
+             SWP_NOSIZE,
+             {0, 0, 2, 10},
              {INT_MAX, 100, INT_MAX, 110}},
-            {"near corner, largest size", INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, {0, 0, INT_MAX, INT_MAX},
+            {"near corner, largest size",
+             INT_MIN,
+             INT_MIN,
+             INT_MAX,
+             INT_MAX,
+             0,
+             {0, 0, INT_MAX, INT_MAX},
              {INT_MIN + 100, INT_MIN + 100, 99, 99}},
             {"back in view", 5, 6, 20, 30, 0, {0, 0, 20, 30}, {105, 106, 125, 136}},
         };
@@ -229,10 +248,14 @@ TEST(WindowPlacement, childWindowFromPointSkipsAsAsked)
             HWND expected;
         };
         const Case cases[] = {
-            {{60, 60}, CWP_ALL, hidden},          {{60, 60}, CWP_SKIPINVISIBLE, lower},
-            {{120, 120}, CWP_SKIPINVISIBLE, parent}, {{20, 20}, CWP_SKIPINVISIBLE, lower},
-            {{160, 10}, CWP_ALL, disabled},       {{160, 10}, CWP_SKIPDISABLED, parent},
-            {{250, 10}, CWP_ALL, nullptr},        {{-1, 10}, CWP_ALL, nullptr},
+            {{60, 60}, CWP_ALL, hidden},
+            {{60, 60}, CWP_SKIPINVISIBLE, lower},
+            {{120, 120}, CWP_SKIPINVISIBLE, parent},
+            {{20, 20}, CWP_SKIPINVISIBLE, lower},
+            {{160, 10}, CWP_ALL, disabled},
+            {{160, 10}, CWP_SKIPDISABLED, parent},
+            {{250, 10}, CWP_ALL, nullptr},
+            {{-1, 10}, CWP_ALL, nullptr},
         };
         for (const Case& c : cases)
             EXPECT_EQ(ChildWindowFromPointEx(parent, c.point, c.flags), c.expected)

@@ -53,14 +53,14 @@ TEST(WindowClasses, windowsAreMadeByNameOrAtomOfARegisteredClass)
 {
     onFreshThread([] {
         RegisteredClass windowClass(u"Test.Windows.ByAtom");
-        const HWND byAtom = CreateWindowExW(0, MAKEINTATOM(windowClass.atom()), u"", 0, 0, 0, 0, 0, nullptr,
-                                            nullptr, nullptr, nullptr);
+        const HWND byAtom = CreateWindowExW(0, MAKEINTATOM(windowClass.atom()), u"", 0, 0, 0, 0, 0, nullptr, nullptr,
+                                            nullptr, nullptr);
         EXPECT_TRUE(IsWindow(byAtom));
         DestroyWindow(byAtom);
 
-        EXPECT_EQ(CreateWindowExW(0, u"Test.Windows.NoSuchClass", u"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr,
-                                  nullptr),
-                  nullptr);
+        EXPECT_EQ(
+            CreateWindowExW(0, u"Test.Windows.NoSuchClass", u"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr),
+            nullptr);
         EXPECT_EQ(GetLastError(), ERROR_CANNOT_FIND_WND_CLASS);
     });
 }
@@ -195,7 +195,8 @@ TEST(WindowLongPointers, replacingTheProcedureRedirectsDispatch)
     onFreshThread([] {
         RegisteredClass windowClass(u"Test.Windows.Subclass");
         const HWND window = windowClass.create();
-        const LONG_PTR previous = SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(otherProcedure));
+        const LONG_PTR previous =
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(otherProcedure));
         EXPECT_EQ(previous, reinterpret_cast<LONG_PTR>(recordingProcedure));
         EXPECT_EQ(GetWindowLongPtrW(window, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(otherProcedure));
         const MSG message{window, WM_USER, 0, 0, 0, {}};

@@ -66,7 +66,11 @@ protected:
     bool hasCurrent() const { return m_bOnRow; }
     void copyStack(TSimpleArray<Pos>& to, const TSimpleArray<Pos>& from) const;
     // Ends the walk: next answers false until reset.
-    void stop() { m_bOnRow = false; m_bAtStart = false; }
+    void stop()
+    {
+        m_bOnRow = false;
+        m_bAtStart = false;
+    }
 
     bool m_bExpandedOnly;
     CGenericCellViewData* m_root;

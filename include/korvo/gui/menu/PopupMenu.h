@@ -2,9 +2,9 @@
 // window until the user chooses an item or dismisses it.
 #pragma once
 
+#include "korvo/Geometry.h"
 #include "korvo/IBase.h"
 #include "korvo/P.h"
-#include "korvo/Geometry.h"
 #include "korvo/gui/menu/Menu.h"
 
 #include <cstdint>

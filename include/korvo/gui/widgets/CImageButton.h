@@ -14,8 +14,8 @@ class CImageButton : public CButton, public virtual IImageButton {
 public:
     // Runs setup with the text, parent, group and parameters, then sets the
     // image.
-    CImageButton(const String& text, IImage* image, IWindow* parent, ILayoutGroup* group, ILayoutParams* layoutParams,
-                 const IValueList* properties, IWindowSystem* windowSystem);
+    CImageButton(const String& text, IImage* image, IWindow* parent, ILayoutGroup* group,
+                 ILayoutParams* layoutParams, const IValueList* properties, IWindowSystem* windowSystem);
     ~CImageButton() override;
     CImageButton(const CImageButton&) = delete;
     CImageButton& operator=(const CImageButton&) = delete;

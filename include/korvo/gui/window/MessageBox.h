@@ -77,7 +77,6 @@ public:
 extern P<IMessageBoxFactory> messageBoxFactory;
 
 // Shows a box through messageBoxFactory; CError while there is none.
-int32_t showMessageBox(IWindow* owner, const String& title, const String& text, int32_t iconKind,
-                       int32_t buttonSet);
+int32_t showMessageBox(IWindow* owner, const String& title, const String& text, int32_t iconKind, int32_t buttonSet);
 
 }

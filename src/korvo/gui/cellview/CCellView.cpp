@@ -49,8 +49,7 @@ CCellView::CCellView(IWindow* parent, ILayoutParams* layoutParams)
     setLayout(createGrowLayout(layoutVertical).get());
     m_bLayoutSettable = false;
 
-    m_scrollPanel = adopt(
-        new CScrollPanel(this, nullptr, createGrowLayoutParams(1, 1).get(), nullptr, nullptr));
+    m_scrollPanel = adopt(new CScrollPanel(this, nullptr, createGrowLayoutParams(1, 1).get(), nullptr, nullptr));
     m_scrollPanel->setScrollMode(scrollModeBoth);
 
     const P<IScrollContentPanel> contentSubPanel = m_scrollPanel->getContentPanel();
@@ -408,7 +407,8 @@ void CCellView::dragStarted(IMouseDragEvent* event)
     const P<CMouseDragEvent> passed =
         adopt(new CMouseDragEvent(static_cast<ICellView*>(this), event->getStartPosition(), event->getPosition(),
                                   event->getButton(), event->isCancelled()));
-    m_mouseDragListeners.notifyNewestFirst([&](IMouseDragListener* listener) { listener->dragStarted(passed.get()); });
+    m_mouseDragListeners.notifyNewestFirst(
+        [&](IMouseDragListener* listener) { listener->dragStarted(passed.get()); });
 }
 
 void CCellView::dragMoved(IMouseDragEvent* event)
@@ -558,8 +558,8 @@ P<IDragDropTargetEvent> CCellView::passOn(IDragDropTargetEvent* event)
     if (!m_dragDropTarget)
         return nullptr;
     const P<IMultiFormatData> data = event->getData();
-    return adopt<IDragDropTargetEvent>(new CDragDropTargetEvent(static_cast<ICellView*>(this), data.get(),
-                                                                event->getPosition(), event->getMode()));
+    return adopt<IDragDropTargetEvent>(
+        new CDragDropTargetEvent(static_cast<ICellView*>(this), data.get(), event->getPosition(), event->getMode()));
 }
 
 void CCellView::autoScroll(CPoint position)

@@ -8,7 +8,9 @@
 namespace korvo::gui {
 
 CCellViewColumn::CCellViewColumn(int32_t columnID, bool fixedWidth, bool uniformHeight)
-    : m_columnID(columnID), m_bFixedWidth(fixedWidth), m_bUniformHeight(uniformHeight)
+    : m_columnID(columnID)
+    , m_bFixedWidth(fixedWidth)
+    , m_bUniformHeight(uniformHeight)
 {
 }
 

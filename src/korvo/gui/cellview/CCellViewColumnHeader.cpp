@@ -202,8 +202,8 @@ int32_t CCellViewColumnHeader::getSortMarkGap()
 void CCellViewColumnHeader::splitContentRect(const CRect& rect, CRect& textRect, CRect& sortRect)
 {
     const CSize mark = getSortMarkSize();
-    sortRect = CRect{rect.x + rect.width - mark.width, rect.y + (rect.height - mark.height) / 2, mark.width,
-                     mark.height};
+    sortRect =
+        CRect{rect.x + rect.width - mark.width, rect.y + (rect.height - mark.height) / 2, mark.width, mark.height};
     textRect = CRect{rect.x, rect.y, rect.width - mark.width - getSortMarkGap(), rect.height};
 }
 
@@ -284,8 +284,8 @@ void CCellViewColumnHeader::showSizeCursor(bool show)
         setCursor(nullptr);
         return;
     }
-    const P<IMouseCursor> cursor = defaultWindowSystem ? defaultWindowSystem->getStandardCursor(sizingCursorWestEast)
-                                                       : nullptr;
+    const P<IMouseCursor> cursor =
+        defaultWindowSystem ? defaultWindowSystem->getStandardCursor(sizingCursorWestEast) : nullptr;
     setCursor(cursor.get());
 }
 

@@ -38,7 +38,9 @@ bool nextRowInBand(ICellViewRowIterator* row, const CRect& clip, int32_t& top, i
 class CRowButtonEvent : public CObject, public ICellViewRowButtonEvent {
 public:
     CRowButtonEvent(ICellViewModel* model, ICellViewRowIterator* row, IMouseButtonEvent* event)
-        : m_model(model), m_row(row), m_event(event)
+        : m_model(model)
+        , m_row(row)
+        , m_event(event)
     {
     }
 
@@ -69,7 +71,8 @@ struct CCellViewContentPanel::SRowColors {
 };
 
 CCellViewContentPanel::CCellViewContentPanel(ICellView* view, IWindow* parent, ILayoutParams* layoutParams)
-    : CCanvasWindow(parent, nullptr, layoutParams, nullptr, nullptr), m_cellView(view)
+    : CCanvasWindow(parent, nullptr, layoutParams, nullptr, nullptr)
+    , m_cellView(view)
 {
     setPainter(this);
     addMouseButtonListener(this);
@@ -256,8 +259,7 @@ CCellViewContentPanel::SRowColors CCellViewContentPanel::rowColors() const
     SRowColors colors;
     colors.hasEvenBack = m_cellView->getColor(cellViewEvenBackColor, colors.evenBack);
     colors.hasOddBack = m_cellView->getColor(cellViewOddBackColor, colors.oddBack);
-    if (!m_cellView->getColor(cellViewEvenTextColor, colors.evenText)
-        && !m_cellView->getTextColor(colors.evenText))
+    if (!m_cellView->getColor(cellViewEvenTextColor, colors.evenText) && !m_cellView->getTextColor(colors.evenText))
         colors.evenText = CColor(0x00000000);
     if (!m_cellView->getColor(cellViewOddTextColor, colors.oddText))
         colors.oddText = colors.evenText;

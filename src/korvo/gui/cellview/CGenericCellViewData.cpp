@@ -149,7 +149,8 @@ void CGenericCellViewData::setAllRowsSelected(bool select)
 P<IGenericCellViewRowMarker> CGenericCellViewData::addRowMarker(int32_t index)
 {
     rowAt(index, "addRowMarker");
-    P<IGenericCellViewRowMarker> marker = adopt<IGenericCellViewRowMarker>(new CGenericCellViewRowMarker(this, index));
+    P<IGenericCellViewRowMarker> marker =
+        adopt<IGenericCellViewRowMarker>(new CGenericCellViewRowMarker(this, index));
     m_markers.add(marker.get());
     return marker;
 }

@@ -13,7 +13,10 @@ namespace {
 class CRowStateChange : public CObject, public ICellViewRowStateChange {
 public:
     CRowStateChange(ICellViewModel* model, ICellViewRowIterator* row, int32_t oldFlags, int32_t newFlags)
-        : m_model(model), m_row(row), m_oldFlags(oldFlags), m_newFlags(newFlags)
+        : m_model(model)
+        , m_row(row)
+        , m_oldFlags(oldFlags)
+        , m_newFlags(newFlags)
     {
     }
 
@@ -32,11 +35,11 @@ private:
 }
 
 CGenericCellViewModel::CGenericCellViewModel()
-    : m_rowIterator(adopt(new CGenericCellViewRowIterator(this, true))),
-      m_placedIterator(adopt(new CGenericCellViewRowIterator(this, true))),
-      m_visibleIterator(adopt(new CGenericCellViewVisibleRowIterator(this))),
-      m_stateIterator(adopt(new CGenericCellViewRowIterator(this, true))),
-      m_selectedIterator(adopt(new CGenericCellViewRowIterator(this, true)))
+    : m_rowIterator(adopt(new CGenericCellViewRowIterator(this, true)))
+    , m_placedIterator(adopt(new CGenericCellViewRowIterator(this, true)))
+    , m_visibleIterator(adopt(new CGenericCellViewVisibleRowIterator(this)))
+    , m_stateIterator(adopt(new CGenericCellViewRowIterator(this, true)))
+    , m_selectedIterator(adopt(new CGenericCellViewRowIterator(this, true)))
 {
 }
 

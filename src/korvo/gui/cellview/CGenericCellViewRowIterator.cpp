@@ -14,7 +14,8 @@ const IGenericCellViewRowMarker* genericMarker(const ICellViewRowMarker* marker)
 }
 
 CGenericCellViewRowIterator::CGenericCellViewRowIterator(CGenericCellViewData* root, bool expandedOnly)
-    : m_bExpandedOnly(expandedOnly), m_root(root)
+    : m_bExpandedOnly(expandedOnly)
+    , m_root(root)
 {
     m_stack.add(Pos{root, -1});
 }

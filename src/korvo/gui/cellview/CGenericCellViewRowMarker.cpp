@@ -7,7 +7,8 @@
 namespace korvo::gui {
 
 CGenericCellViewRowMarker::CGenericCellViewRowMarker(CGenericCellViewData* data, int32_t index)
-    : m_data(data), m_index(index)
+    : m_data(data)
+    , m_index(index)
 {
 }
 

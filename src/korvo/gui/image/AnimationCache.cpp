@@ -5,7 +5,9 @@
 
 namespace korvo::gui {
 
-CAnimationCache::CAnimationCache() : m_animations(0.8, 2.0) {}
+CAnimationCache::CAnimationCache() : m_animations(0.8, 2.0)
+{
+}
 
 void CAnimationCache::setBaseURI(const IURI* uri)
 {

@@ -10,7 +10,9 @@ namespace korvo::gui {
 
 P<IAnimationManager> animationManager;
 
-CAnimationManager::CAnimationManager() : m_loaders(newArrayObject()) {}
+CAnimationManager::CAnimationManager() : m_loaders(newArrayObject())
+{
+}
 
 P<IAnimation> CAnimationManager::loadAnimation(IInStream* stream, const IValueList* options, bool flag)
 {
@@ -56,8 +58,9 @@ P<IAnimationManager> getAnimationManager()
 {
     P<IAnimationManager> manager = animationManager;
     if (!manager)
-        throw CError(localize(String::fromLatin1Literal("korvo.gui.animationManagerMissing"),
-                              String::fromLatin1Literal("Animations cannot be loaded before the GUI package starts.")));
+        throw CError(
+            localize(String::fromLatin1Literal("korvo.gui.animationManagerMissing"),
+                     String::fromLatin1Literal("Animations cannot be loaded before the GUI package starts.")));
     return manager;
 }
 

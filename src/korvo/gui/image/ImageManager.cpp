@@ -10,7 +10,9 @@ namespace korvo::gui {
 
 P<IImageManager> imageManager;
 
-CImageManager::CImageManager() : m_loaders(newArrayObject()) {}
+CImageManager::CImageManager() : m_loaders(newArrayObject())
+{
+}
 
 P<IImage> CImageManager::loadImage(IInStream* stream, const IValueList* options, bool flag)
 {

@@ -37,7 +37,8 @@ std::vector<SBorderPiece> borderPieces(CSize imageSize, const CRect& destination
     const int32_t middleHeight = height - top - bottom;
     const int32_t middleWidth = width - left - right;
     stretched({0, top, left, centreHeight}, {x, y + top, left, middleHeight});
-    stretched({imageSize.width - right, top, right, centreHeight}, {x + width - right, y + top, right, middleHeight});
+    stretched({imageSize.width - right, top, right, centreHeight},
+              {x + width - right, y + top, right, middleHeight});
     stretched({left, 0, centreWidth, top}, {x + left, y, middleWidth, top});
     stretched({left, imageSize.height - bottom, centreWidth, bottom},
               {x + left, y + height - bottom, middleWidth, bottom});

@@ -93,7 +93,8 @@ CRGBAImageScanConverter::CRGBAImageScanConverter(P<IImageScan> source, const IRG
     m_lineSize = checkedLineSize(m_destinationBytesPerPixel, m_width, scanConverterConstructor);
     // The source's lines must hold the area's pixels.
     if (m_source->getLineSize(0) < int64_t{m_width} * m_sourceBytesPerPixel)
-        throw CInvalidArgError(String("source lines shorter than the source's area"), String(scanConverterConstructor));
+        throw CInvalidArgError(String("source lines shorter than the source's area"),
+                               String(scanConverterConstructor));
     if (m_lineSize > 0)
         m_line.reset(new uint8_t[static_cast<size_t>(m_lineSize)]);
     if (m_format->equals(rgbaSource))

@@ -82,8 +82,10 @@ CScalingImageScan::CScalingImageScan(P<IImageScan> source, CSize targetSize, con
     }
     m_bytesPerPixel = bytesPerPixel(asRGBAPixelFormat(m_format.get())->getBitsPerPixel());
     if (m_source->getLineSize(0) < checkedLineSize(m_bytesPerPixel, m_sourceWidth, scalingScanConstructor))
-        throw CInvalidArgError(String("source lines shorter than the source's area"), String(scalingScanConstructor));
-    m_outputLine.resize(static_cast<size_t>(checkedLineSize(m_bytesPerPixel, m_window.width, scalingScanConstructor)));
+        throw CInvalidArgError(String("source lines shorter than the source's area"),
+                               String(scalingScanConstructor));
+    m_outputLine.resize(
+        static_cast<size_t>(checkedLineSize(m_bytesPerPixel, m_window.width, scalingScanConstructor)));
     computeColumns();
     // One spare element for the four-byte loops on three-byte pixels.
     m_upperRow.resize(m_outputLine.size() + 1);
@@ -315,8 +317,8 @@ void CScalingImageScan::computeLine()
         return;
     const int32_t line = m_window.y + m_lineIndex;
     const double position = m_targetHeight == m_sourceHeight ? double(line)
-                            : m_targetHeight == 1            ? 0.0
-                                 : double(line) / (m_targetHeight - 1) * (m_sourceHeight - 1);
+        : m_targetHeight == 1                                ? 0.0
+                              : double(line) / (m_targetHeight - 1) * (m_sourceHeight - 1);
     const int32_t upperIndex = static_cast<int32_t>(position);
     assert(upperIndex < m_sourceHeight);
     // Target lines go down: the last lower line may be this upper line.

@@ -37,7 +37,9 @@ mng_bool readNothing(mng_handle, mng_ptr, mng_uint32, mng_uint32p read)
 }
 
 // The context keeps the pushed bytes; libmng hands them back here.
-void keepPushedData(mng_ptr, mng_ptr, mng_size_t) {}
+void keepPushedData(mng_ptr, mng_ptr, mng_size_t)
+{
+}
 
 // PNG and JNG files are one image: there is no playback to replay, so libmng
 // need not keep a copy of it.

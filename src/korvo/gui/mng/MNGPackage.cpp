@@ -8,7 +8,9 @@
 
 namespace korvo::gui::format::mng {
 
-CPackage::CPackage() : CPackageBase(String::fromLatin1Literal("korvo::gui::format::mng")) {}
+CPackage::CPackage() : CPackageBase(String::fromLatin1Literal("korvo::gui::format::mng"))
+{
+}
 
 void CPackage::onStart()
 {

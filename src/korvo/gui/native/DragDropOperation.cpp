@@ -37,8 +37,8 @@ CDragDropOperation::CDragDropOperation(IMultiFormatData* data, int32_t mouseButt
 int32_t CDragDropOperation::normalizedEffect(DWORD effect)
 {
     return effect == DROPEFFECT_COPY || effect == DROPEFFECT_MOVE || effect == DROPEFFECT_LINK
-               ? static_cast<int32_t>(effect)
-               : 0;
+        ? static_cast<int32_t>(effect)
+        : 0;
 }
 
 void CDragDropOperation::start()
@@ -51,8 +51,7 @@ void CDragDropOperation::start()
     const P<korvo::win32::CMultiFormatDataToDataObject> dataObject =
         adopt(new korvo::win32::CMultiFormatDataToDataObject(m_data));
     DWORD effect = DROPEFFECT_NONE;
-    const HRESULT result =
-        DoDragDrop(dataObject.get(), this, static_cast<DWORD>(m_allowedEffects) & 7u, &effect);
+    const HRESULT result = DoDragDrop(dataObject.get(), this, static_cast<DWORD>(m_allowedEffects) & 7u, &effect);
     {
         const CMutexLock lock(m_lock);
         m_effect = result == DRAGDROP_S_DROP ? normalizedEffect(effect) : 0;

@@ -27,10 +27,12 @@ P<IWindowSystem> fallbackOrDefault(IWindowSystem* fallback)
 
 CWindowSystem::CWindowSystem(IWindowSystem* fallback) : m_fallback(fallbackOrDefault(fallback))
 {
-    addFactory(coreTextFieldFactoryKey, adopt<IBase>(static_cast<ICoreTextFieldFactory*>(new CCoreTextFieldFactory)));
+    addFactory(coreTextFieldFactoryKey,
+               adopt<IBase>(static_cast<ICoreTextFieldFactory*>(new CCoreTextFieldFactory)));
     addFactory(coreTextAreaFactoryKey, adopt<IBase>(static_cast<ICoreTextAreaFactory*>(new CCoreTextAreaFactory)));
     addFactory(coreButtonFactoryKey, adopt<IBase>(static_cast<ICoreButtonFactory*>(new CCoreButtonFactory)));
-    addFactory(coreSliderBarFactoryKey, adopt<IBase>(static_cast<ICoreSliderBarFactory*>(new CCoreSliderBarFactory)));
+    addFactory(coreSliderBarFactoryKey,
+               adopt<IBase>(static_cast<ICoreSliderBarFactory*>(new CCoreSliderBarFactory)));
     addFactory(coreTabViewFactoryKey, adopt<IBase>(static_cast<ICoreTabViewFactory*>(new CCoreTabViewFactory)));
     addFactory(coreCheckBoxFactoryKey, adopt<IBase>(static_cast<ICoreCheckBoxFactory*>(new CCoreCheckBoxFactory)));
     addFactory(coreSelectFieldFactoryKey,

@@ -4,8 +4,7 @@
 
 namespace korvo::gui {
 
-CButton::CButton(const IValueList* properties, IWindowSystem* windowSystem)
-    : CTextDisplay(properties, windowSystem)
+CButton::CButton(const IValueList* properties, IWindowSystem* windowSystem) : CTextDisplay(properties, windowSystem)
 {
 }
 

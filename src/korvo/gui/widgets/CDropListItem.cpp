@@ -2,7 +2,9 @@
 
 namespace korvo::gui {
 
-CDropListItem::CDropListItem(const String& text) : m_text(text) {}
+CDropListItem::CDropListItem(const String& text) : m_text(text)
+{
+}
 
 void CDropListItem::setText(const String& text)
 {

@@ -59,7 +59,7 @@ bool CImageDisplay::isFixedSize() const
 void CImageDisplay::createCore()
 {
     createKindCore<ICoreImageDisplayFactory, ICoreImageDisplay>(coreImageDisplayFactoryKey,
-                                                                 static_cast<IImageDisplay*>(this), m_imageCore);
+                                                                static_cast<IImageDisplay*>(this), m_imageCore);
 }
 
 void CImageDisplay::deleteCore()

@@ -88,8 +88,7 @@ void CSelectField::deselectOthers()
 
 void CSelectField::createCore()
 {
-    createKindCore<ICoreSelectFieldFactory>(coreSelectFieldFactoryKey, static_cast<ISelectField*>(this),
-                                            m_core);
+    createKindCore<ICoreSelectFieldFactory>(coreSelectFieldFactoryKey, static_cast<ISelectField*>(this), m_core);
 }
 
 void CSelectField::deleteCore()

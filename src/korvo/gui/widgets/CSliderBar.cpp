@@ -4,8 +4,7 @@
 
 namespace korvo::gui {
 
-CSliderBar::CSliderBar(const IValueList* properties, IWindowSystem* windowSystem)
-    : CWindow(properties, windowSystem)
+CSliderBar::CSliderBar(const IValueList* properties, IWindowSystem* windowSystem) : CWindow(properties, windowSystem)
 {
 }
 

@@ -54,7 +54,9 @@ void CSplitPanel::CSplitBar::dragMoved(IMouseDragEvent* event)
     m_panel->moveBarTo(m_panel->getOrientation() == OrientVert ? wanted.y : wanted.x);
 }
 
-void CSplitPanel::CSplitBar::dragEnded(IMouseDragEvent*) {}
+void CSplitPanel::CSplitBar::dragEnded(IMouseDragEvent*)
+{
+}
 
 void CSplitPanel::CSplitBar::paint(ICanvasWindow*, IDraw* draw)
 {

@@ -249,15 +249,18 @@ SLayoutSize CSplitPanel::doGetSizeLimit(int32_t type)
     }
     const bool vertical = m_orientation == OrientVert;
     // A fixed panel needs at least its extent; an unlimited one stays so.
-    SLayoutSize* fixed = m_splitType == SplitFixedFirst ? &first : m_splitType == SplitFixedSecond ? &second : nullptr;
+    SLayoutSize* fixed = m_splitType == SplitFixedFirst ? &first
+        : m_splitType == SplitFixedSecond               ? &second
+                                                        : nullptr;
     if (fixed) {
         int32_t& extent = vertical ? fixed->height : fixed->width;
         if (extent != -1)
             extent = std::max(extent, truncateToInt32(m_splitPosition));
     }
-    const int32_t sumAlong = sumOfLimits(along({first.width, first.height}), m_barSize,
-                                         along({second.width, second.height}));
-    const int32_t maxAcross = largerLimit(across({first.width, first.height}), across({second.width, second.height}));
+    const int32_t sumAlong =
+        sumOfLimits(along({first.width, first.height}), m_barSize, along({second.width, second.height}));
+    const int32_t maxAcross =
+        largerLimit(across({first.width, first.height}), across({second.width, second.height}));
     return {vertical ? maxAcross : sumAlong, vertical ? sumAlong : maxAcross, first.widthSet && second.widthSet,
             first.heightSet && second.heightSet};
 }

@@ -220,7 +220,9 @@ SLayoutSize CTabView::doGetSizeLimit(int32_t type)
     return m_tabViewCore ? mergeSizeLimits(content, m_tabViewCore->getSizeLimit(type)) : content;
 }
 
-void CTabView::doSetLayout(ILayout*) {}
+void CTabView::doSetLayout(ILayout*)
+{
+}
 
 void CTabView::activate(ITabViewPage* page, int32_t index, bool tellCore)
 {

@@ -7,8 +7,7 @@
 
 namespace korvo::gui {
 
-CTableView::CTableView(const IValueList* properties, IWindowSystem* windowSystem)
-    : CWindow(properties, windowSystem)
+CTableView::CTableView(const IValueList* properties, IWindowSystem* windowSystem) : CWindow(properties, windowSystem)
 {
 }
 

@@ -7,8 +7,7 @@ namespace korvo::gui {
 
 P<IMessageBoxFactory> messageBoxFactory;
 
-int32_t showMessageBox(IWindow* owner, const String& title, const String& text, int32_t iconKind,
-                       int32_t buttonSet)
+int32_t showMessageBox(IWindow* owner, const String& title, const String& text, int32_t iconKind, int32_t buttonSet)
 {
     // A copy, so the package's stop cannot free the factory under the box.
     P<IMessageBoxFactory> factory = messageBoxFactory;

@@ -1,7 +1,7 @@
 #include "winapi/windowing/controls/Buttons.h"
 
-#include "winapi/windowing/Display.h"
 #include "winapi/support/Utf.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/windowing/WindowTable.h"
 #include "winapi/windowing/controls/ControlFonts.h"
 #include "winapi/windowing/controls/ControlPainting.h"
@@ -78,8 +78,8 @@ bool isInside(HWND window, LPARAM lParam)
 bool notifiesDoubleClicks(HWND window)
 {
     const UINT type = buttonType(window);
-    return type == BS_OWNERDRAW || type == BS_RADIOBUTTON ||
-           (static_cast<UINT>(GetWindowLongPtrW(window, GWL_STYLE)) & BS_NOTIFY);
+    return type == BS_OWNERDRAW || type == BS_RADIOBUTTON
+        || (static_cast<UINT>(GetWindowLongPtrW(window, GWL_STYLE)) & BS_NOTIFY);
 }
 
 void press(HWND window)

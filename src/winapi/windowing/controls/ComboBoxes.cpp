@@ -1,7 +1,7 @@
 #include "winapi/windowing/controls/ComboBoxes.h"
 
-#include "winapi/windowing/Display.h"
 #include "winapi/support/Utf.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/windowing/WindowTable.h"
 #include "winapi/windowing/controls/ControlFonts.h"
 #include "winapi/windowing/controls/ControlStates.h"

@@ -8,8 +8,8 @@ namespace {
 
 bool onlyGainedSelection(const ListViewStateChange& change)
 {
-    return !(change.oldState & LVIS_SELECTED) && (change.newState & LVIS_SELECTED) &&
-           (change.oldState & LVIS_FOCUSED) == (change.newState & LVIS_FOCUSED);
+    return !(change.oldState & LVIS_SELECTED) && (change.newState & LVIS_SELECTED)
+        && (change.oldState & LVIS_FOCUSED) == (change.newState & LVIS_FOCUSED);
 }
 
 }
@@ -175,8 +175,8 @@ ListViewSelectionChange ListViewModel::applyStates(const std::vector<UINT>& stat
     // as one range.
     for (size_t start = 0; start < change.items.size();) {
         size_t end = start;
-        while (end < change.items.size() && onlyGainedSelection(change.items[end]) &&
-               change.items[end].item == change.items[start].item + static_cast<int>(end - start))
+        while (end < change.items.size() && onlyGainedSelection(change.items[end])
+               && change.items[end].item == change.items[start].item + static_cast<int>(end - start))
             ++end;
         if (end - start >= 2) {
             change.rangeFirst = change.items[start].item;

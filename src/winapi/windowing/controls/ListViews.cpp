@@ -1,7 +1,7 @@
 #include "winapi/windowing/controls/ListViews.h"
 
-#include "winapi/windowing/Display.h"
 #include "winapi/support/Utf.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/windowing/WindowTable.h"
 
 #include <algorithm>

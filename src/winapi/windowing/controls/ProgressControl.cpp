@@ -78,7 +78,8 @@ void paintProgress(HWND window)
     fillWithColour(dc, inner, GetSysColor(COLOR_BTNFACE));
     const int done = filledWidth(progressStates().of(window), static_cast<int>(inner.right - inner.left));
     if (done > 0)
-        fillWithColour(dc, RECT{inner.left, inner.top, inner.left + done, inner.bottom}, GetSysColor(COLOR_HIGHLIGHT));
+        fillWithColour(dc, RECT{inner.left, inner.top, inner.left + done, inner.bottom},
+                       GetSysColor(COLOR_HIGHLIGHT));
     EndPaint(window, &paint);
 }
 

@@ -24,8 +24,7 @@ size_t afterBreak(std::u16string_view text, size_t at)
 
 }
 
-std::vector<TextLine> breakTextLines(std::u16string_view text, int width, bool wrapWords,
-                                     const TextMeasure& measure)
+std::vector<TextLine> breakTextLines(std::u16string_view text, int width, bool wrapWords, const TextMeasure& measure)
 {
     std::vector<TextLine> lines;
     size_t start = 0;

@@ -1,8 +1,8 @@
 #include "winapi/windowing/controls/ToolTips.h"
 
 #include "winapi/comctl32.h"
-#include "winapi/windowing/Display.h"
 #include "winapi/support/Utf.h"
+#include "winapi/windowing/Display.h"
 #include "winapi/windowing/WindowTable.h"
 
 #include <algorithm>

@@ -44,8 +44,7 @@ TEST_F(CellViewKind, aPlainCellViewKeepsItsDefaults)
 
 TEST_F(CellViewKind, theAttributesSetLinesPaddingsAndSizes)
 {
-    const P<ICellView> view =
-        buildCellView("hlines='true' vlines='false' hpad='6' vpad='1' linehighlightsize='3'");
+    const P<ICellView> view = buildCellView("hlines='true' vlines='false' hpad='6' vpad='1' linehighlightsize='3'");
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->hasHorizontalLines());
     EXPECT_FALSE(view->hasVerticalLines());
@@ -61,16 +60,26 @@ TEST_F(CellViewKind, colourAttributesSetTheirBits)
         int32_t setBits;
     };
     const Case cases[] = {
-        {"backcolor", 1 | 2},          {"textcolor", 4 | 8},
-        {"selbackcolor", 16 | 32},     {"seltextcolor", 64 | 128},
-        {"evenbackcolor", 1},          {"oddbackcolor", 2},
-        {"eventextcolor", 4},          {"oddtextcolor", 8},
-        {"selevenbackcolor", 16},      {"seloddbackcolor", 32},
-        {"seleventextcolor", 64},      {"seloddtextcolor", 128},
-        {"vlinescolor", 256},          {"hlinescolor", 512},
-        {"linehighlightcolor", 1024},  {"headerbackcolor", 2048},
-        {"headertextcolor", 4096},     {"headerborderlightcolor", 8192},
-        {"headerborderdarkcolor", 0x4000}, {"headersortlightcolor", 0x8000},
+        {"backcolor", 1 | 2},
+        {"textcolor", 4 | 8},
+        {"selbackcolor", 16 | 32},
+        {"seltextcolor", 64 | 128},
+        {"evenbackcolor", 1},
+        {"oddbackcolor", 2},
+        {"eventextcolor", 4},
+        {"oddtextcolor", 8},
+        {"selevenbackcolor", 16},
+        {"seloddbackcolor", 32},
+        {"seleventextcolor", 64},
+        {"seloddtextcolor", 128},
+        {"vlinescolor", 256},
+        {"hlinescolor", 512},
+        {"linehighlightcolor", 1024},
+        {"headerbackcolor", 2048},
+        {"headertextcolor", 4096},
+        {"headerborderlightcolor", 8192},
+        {"headerborderdarkcolor", 0x4000},
+        {"headersortlightcolor", 0x8000},
         {"headersortdarkcolor", 0x10000},
     };
     for (const Case& c : cases) {

@@ -11,8 +11,8 @@
 #include "korvo/gui/image/LoaderTestSupport.h"
 #include "korvo/gui/widgets/CButton.h"
 #include "korvo/gui/window/WindowSequence.h"
-#include "support/gui/FakeWindowSystemTest.h"
 #include "support/StringText.h"
+#include "support/gui/FakeWindowSystemTest.h"
 #include "support/gui/TestWindows.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,8 @@ private:
 // A real button, for tests that register a kind of their own.
 inline korvo::gui::SMadeElement makeButton(korvo::gui::IComponentBuild& build)
 {
-    return korvo::gui::SMadeElement::component(korvo::adopt(new korvo::gui::CButton(build.getProperties(), nullptr)));
+    return korvo::gui::SMadeElement::component(
+        korvo::adopt(new korvo::gui::CButton(build.getProperties(), nullptr)));
 }
 
 inline korvo::gui::SMadeElement makeTextField(korvo::gui::IComponentBuild& build)

@@ -72,11 +72,12 @@ TEST_F(SliderDropListTabViewKinds, aDropListWithoutSelectedEntrySelectsNone)
 
 TEST_F(SliderDropListTabViewKinds, aTabViewGetsAPagePerPageElement)
 {
-    loadMain("<root><tabview id='tabs' layout='growvert'>"
-             "<page text='General' id='general' layout='growhorz'><textfield id='name'/><textfield id='mail'/></page>"
-             "<page text='Colours' id='colours' selected='true'><droplist id='scheme'/></page>"
-             "<page text='Empty'/>"
-             "</tabview></root>");
+    loadMain(
+        "<root><tabview id='tabs' layout='growvert'>"
+        "<page text='General' id='general' layout='growhorz'><textfield id='name'/><textfield id='mail'/></page>"
+        "<page text='Colours' id='colours' selected='true'><droplist id='scheme'/></page>"
+        "<page text='Empty'/>"
+        "</tabview></root>");
     const P<CTabView> view = mustCast<CTabView>(build("tabs", frame.get()).get());
     ASSERT_EQ(view->getPageCount(), 3);
     EXPECT_EQ(view->getActivePageIndex(), 1);
@@ -100,7 +101,8 @@ TEST_F(SliderDropListTabViewKinds, aTabViewGetsAPagePerPageElement)
     EXPECT_TRUE(scheme->hasCore()) << "the pages' widgets get their cores with the view";
 
     EXPECT_EQ(utf8(view->getPage(2)->getID()), "");
-    EXPECT_EQ(view->getContentWindow()->findChildByID(String("name"), true), generalWindow->findChildByID(String("name"), false));
+    EXPECT_EQ(view->getContentWindow()->findChildByID(String("name"), true),
+              generalWindow->findChildByID(String("name"), false));
 }
 
 TEST_F(SliderDropListTabViewKinds, aPageWithAnUnknownLayoutIsAnError)

@@ -93,7 +93,8 @@ TEST_F(SplitPanelBuild, aBackImageSetsTheBarSizeAlongTheSplitAndTheMargins)
 
 TEST_F(SplitPanelBuild, imagesNoLoaderReadsLeaveThePlainBar)
 {
-    loadMain("<root><splitpanel id='split' backimage='notes.txt' backscaleleft='3' centerimage='notes.txt'/></root>");
+    loadMain(
+        "<root><splitpanel id='split' backimage='notes.txt' backscaleleft='3' centerimage='notes.txt'/></root>");
     const P<ISplitPanel> panel = buildPanel("split");
     EXPECT_EQ(panel->getBackImage(), nullptr);
     EXPECT_EQ(panel->getBarSize(), 10);

@@ -77,8 +77,8 @@ TEST_F(CellViewColumn, compareCellsFollowsTheLetterCaseSetting)
         int sign;
     };
     const Case cases[] = {
-        {"Apple", "apple", true, 0},  {"Apple", "apple", false, -1}, {"b", "a", true, 1},
-        {"a", "B", true, -1},         {"", "a", true, -1},           {"same", "same", false, 0},
+        {"Apple", "apple", true, 0}, {"Apple", "apple", false, -1}, {"b", "a", true, 1},
+        {"a", "B", true, -1},        {"", "a", true, -1},           {"same", "same", false, 0},
     };
     for (const Case& c : cases) {
         textColumn->setIgnoreCase(c.ignoreCase);
@@ -96,13 +96,14 @@ TEST_F(CellViewColumn, aBoxColumnPaintsTheBoxAfterTheIndentAndTheTextAfterTheBox
     row->children = true;
     row->cell = P<IBase>(celltest::text("x").get());
     textColumn->paintCell(draw.get(), CRect{0, 0, 100, 21}, row.get());
-    EXPECT_EQ(draw->calls, (Lines{"drawRect 32,6,9,9", "drawLine 34,10 38,10", "drawLine 36,8 36,12",
-                                  "drawTextInRect 45,0,55,21 \"x\" 0 0.5 noclip"}));
+    EXPECT_EQ(draw->calls,
+              (Lines{"drawRect 32,6,9,9", "drawLine 34,10 38,10", "drawLine 36,8 36,12",
+                     "drawTextInRect 45,0,55,21 \"x\" 0 0.5 noclip"}));
     draw->calls.clear();
     row->expanded = true;
     textColumn->paintCell(draw.get(), CRect{0, 0, 100, 21}, row.get());
-    EXPECT_EQ(draw->calls, (Lines{"drawRect 32,6,9,9", "drawLine 34,10 38,10",
-                                  "drawTextInRect 45,0,55,21 \"x\" 0 0.5 noclip"}));
+    EXPECT_EQ(draw->calls,
+              (Lines{"drawRect 32,6,9,9", "drawLine 34,10 38,10", "drawTextInRect 45,0,55,21 \"x\" 0 0.5 noclip"}));
     draw->calls.clear();
     row->children = false;
     textColumn->paintCell(draw.get(), CRect{0, 0, 100, 21}, row.get());
@@ -126,7 +127,7 @@ TEST_F(CellViewColumn, theBoxAreaTakesEveryEventAndAClickToggles)
     };
     // The area: x from 14 to 26, y from 4 to 16 (rows 21 high, box 13).
     const Case cases[] = {
-        {{14, 4}, 0, 2, true, true},   {{26, 16}, 0, 2, true, true}, {{20, 10}, 0, 0, true, false},
+        {{14, 4}, 0, 2, true, true},   {{26, 16}, 0, 2, true, true},   {{20, 10}, 0, 0, true, false},
         {{20, 10}, 1, 2, true, false}, {{13, 10}, 0, 2, false, false}, {{27, 10}, 0, 2, false, false},
         {{20, 3}, 0, 2, false, false}, {{20, 17}, 0, 2, false, false},
     };
@@ -220,17 +221,16 @@ TEST_F(CellViewColumnHeader, paintsARaisedBoxWithTextAndSortArrow)
          {"setColor #C0C0C0", "drawLine 47,12 54,12", "drawLine 54,12 51,6", "setColor #808080",
           "drawLine 47,12 50,6", "setColor #000000"}},
         {cellViewSortedDescending,
-         {"setColor #C0C0C0", "drawLine 54,6 51,12", "setColor #808080", "drawLine 47,6 54,6",
-          "drawLine 47,6 50,12", "setColor #000000"}},
+         {"setColor #C0C0C0", "drawLine 54,6 51,12", "setColor #808080", "drawLine 47,6 54,6", "drawLine 47,6 50,12",
+          "setColor #000000"}},
     };
     for (const Case& c : cases) {
         column->setSortState(c.state);
         const auto draw = adopt(new CRecordingDraw());
         header->paint(header.get(), draw.get());
-        Lines expected{"setColor #FFFFFF",     "fillRect 0,0,60,20",   "setColor #FFFFFF",
-                       "drawLine 0,0 0,19",    "drawLine 0,0 59,0",    "setColor #808080",
-                       "drawLine 59,1 59,19",  "drawLine 1,19 59,19",  "setColor #000000",
-                       "setColor #000000",     "pushClipRect 5,2,41,16", "drawText 5,3 \"Name\"",
+        Lines expected{"setColor #FFFFFF",  "fillRect 0,0,60,20", "setColor #FFFFFF",       "drawLine 0,0 0,19",
+                       "drawLine 0,0 59,0", "setColor #808080",   "drawLine 59,1 59,19",    "drawLine 1,19 59,19",
+                       "setColor #000000",  "setColor #000000",   "pushClipRect 5,2,41,16", "drawText 5,3 \"Name\"",
                        "popClipRect"};
         expected.insert(expected.end(), c.arrow.begin(), c.arrow.end());
         EXPECT_EQ(draw->calls, expected) << c.state;

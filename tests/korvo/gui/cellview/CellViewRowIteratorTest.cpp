@@ -59,7 +59,8 @@ TEST(CellViewRowIterator, answersForItsCurrentRow)
         bool last;
         bool selected;
     };
-    const Expected expected[] = {{true, true, false, false}, {false, false, false, true}, {true, false, true, false}};
+    const Expected expected[] = {
+        {true, true, false, false}, {false, false, false, true}, {true, false, true, false}};
     for (const Expected& e : expected) {
         ASSERT_TRUE(row->next());
         EXPECT_EQ(row->isEven(), e.even) << rowName(row);
@@ -150,13 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(VisibleRangeCase{0, 50, {"r0", "r1", "r2"}, true},
                       VisibleRangeCase{85, 40, {"r4", "r5", "r6"}, true},
                       // A row that ends exactly at the start counts.
-                      VisibleRangeCase{60, 20, {"r2", "r3"}, true},
-                      VisibleRangeCase{61, 19, {"r3"}, false},
-                      VisibleRangeCase{190, 100, {"r9"}, false},
-                      VisibleRangeCase{200, 100, {"r9"}, false},
+                      VisibleRangeCase{60, 20, {"r2", "r3"}, true}, VisibleRangeCase{61, 19, {"r3"}, false},
+                      VisibleRangeCase{190, 100, {"r9"}, false}, VisibleRangeCase{200, 100, {"r9"}, false},
                       // Guards against a start below the last row running off the end.
-                      VisibleRangeCase{201, 100, {}, false},
-                      VisibleRangeCase{5000, 100, {}, false},
+                      VisibleRangeCase{201, 100, {}, false}, VisibleRangeCase{5000, 100, {}, false},
                       VisibleRangeCase{0, 0, {}, false}));
 
 TEST(CellViewRowMarker, followsInsertsAndIsInvalidatedWithItsRow)

@@ -7,15 +7,15 @@
 #include "korvo/gui/cellview/CTextCellViewColumn.h"
 #include "korvo/gui/cellview/CTextCellViewColumnHeader.h"
 #include "korvo/gui/widgets/ScrollPanel.h"
+#include "support/TestKeyboardManager.h"
 #include "support/gui/FakeWindowSystemTest.h"
 #include "support/gui/RecordingDraw.h"
-#include "support/TestKeyboardManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <limits>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -53,9 +53,8 @@ protected:
 
 size_t countOf(const Lines& lines, const std::string& prefix)
 {
-    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
-        return line.rfind(prefix, 0) == 0;
-    }));
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(),
+                                             [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
 }
 
 class CellView : public FakeWindowSystemTest {
@@ -567,9 +566,8 @@ TEST_F(CellView, paintingAfterScrollingStartsAtTheFirstVisibleRow)
     view->getVisibleRect(visible);
     ASSERT_EQ(visible.y, 85);
     const Lines calls = paint(visible);
-    const auto first = std::find_if(calls.begin(), calls.end(), [](const std::string& line) {
-        return line.rfind("drawTextInRect ", 0) == 0;
-    });
+    const auto first = std::find_if(calls.begin(), calls.end(),
+                                    [](const std::string& line) { return line.rfind("drawTextInRect ", 0) == 0; });
     ASSERT_NE(first, calls.end());
     EXPECT_NE(first->find("\"r5\""), std::string::npos) << *first;
 }
@@ -606,7 +604,8 @@ TEST_F(CellView, aHugeDropMarkerStopsAtTheEndsOfTheIntegerRange)
     });
     EXPECT_EQ(markerLines, 2 * ((visible.width + 1) / 2)) << "one line for each column of each triangle";
 
-    EXPECT_EQ(redrawsWhenTheMarkerGoes(), (Lines{"redraw 0,-2147483547," + std::to_string(visible.width) + ",2147483647 false"}));
+    EXPECT_EQ(redrawsWhenTheMarkerGoes(),
+              (Lines{"redraw 0,-2147483547," + std::to_string(visible.width) + ",2147483647 false"}));
 }
 
 }

@@ -20,7 +20,10 @@ namespace celltest {
 // A plain object to hand in as a cell or a row object.
 using testsupport::CPlainObject;
 
-inline korvo::String text(const std::string& utf8) { return testsupport::fromUtf8(utf8); }
+inline korvo::String text(const std::string& utf8)
+{
+    return testsupport::fromUtf8(utf8);
+}
 
 // Sets a text cell; the model keeps its own reference.
 inline void setText(korvo::gui::CGenericCellViewData& data, int32_t columnID, int32_t index, const std::string& utf8)

@@ -10,8 +10,8 @@
 #include "korvo/gui/image/TGAImageLoader.h"
 
 #include "support/ByteInStream.h"
-#include "support/gui/RecordingDraw.h"
 #include "support/StringText.h"
+#include "support/gui/RecordingDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,8 @@ TEST(ImageAnimationLoader, wrapsAStillImageOfTheImageLoader)
     EXPECT_EQ(animation->getSize(), (CSize{2, 1}));
     EXPECT_TRUE(animation->isOpaque());
     const P<IAnimationState> state = animation->createState();
-    EXPECT_EQ(imagetest::bytesOf(*mustCast<IRGBAImage>(state->getImage().get())), (imagetest::Bytes{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(imagetest::bytesOf(*mustCast<IRGBAImage>(state->getImage().get())),
+              (imagetest::Bytes{1, 2, 3, 4, 5, 6}));
 }
 
 TEST(ImageAnimationLoader, passesOnTheImageLoadersNullAndErrors)

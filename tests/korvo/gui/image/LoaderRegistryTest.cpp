@@ -46,7 +46,10 @@ struct SImageRegistry {
         return markOf(manager.loadImage(stream, nullptr, false));
     }
     static void mustLoad(IImageManager& manager, IURI* uri) { manager.mustLoadImage(uri, nullptr, false); }
-    static void mustLoad(IImageManager& manager, IInStream* stream) { manager.mustLoadImage(stream, nullptr, false); }
+    static void mustLoad(IImageManager& manager, IInStream* stream)
+    {
+        manager.mustLoadImage(stream, nullptr, false);
+    }
     static std::optional<uint8_t> mustLoadGlobally(IURI* uri) { return markOf(mustLoadImage(uri, nullptr, false)); }
 };
 

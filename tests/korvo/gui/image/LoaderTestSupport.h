@@ -121,7 +121,8 @@ public:
     {
         return orError(loadImage(stream, options, flag));
     }
-    korvo::P<korvo::gui::IImage> mustLoadImage(korvo::IURI* uri, const korvo::IValueList* options, bool flag) override
+    korvo::P<korvo::gui::IImage> mustLoadImage(korvo::IURI* uri, const korvo::IValueList* options,
+                                               bool flag) override
     {
         return orError(loadImage(uri, options, flag));
     }

@@ -376,11 +376,7 @@ namespace {
 // An image whose scans deliver the given scan.
 class CScanningImage : public CObject, public IImage {
 public:
-    CScanningImage(CSize size, P<IImageScan> scan)
-        : m_size(size)
-        , m_scan(std::move(scan))
-    {
-    }
+    CScanningImage(CSize size, P<IImageScan> scan) : m_size(size), m_scan(std::move(scan)) {}
     CSize getSize() const override { return m_size; }
     bool isOpaque() const override { return false; }
     P<IPixelFormat> getPixelFormat() const override { return m_scan->getPixelFormat(); }

@@ -232,10 +232,10 @@ std::vector<Bytes> windowOf(const std::vector<Bytes>& full, const CRect& window,
 TEST_F(ScalingImageScanTest, aWindowGivesTheSamePixelsAsTheFullScan)
 {
     const WindowCase cases[] = {
-        {{7, 5}, {56, 40}, {0, 0, 56, 40}},   {{7, 5}, {56, 40}, {13, 9, 20, 11}}, {{7, 5}, {56, 40}, {55, 39, 1, 1}},
-        {{7, 5}, {56, 40}, {0, 39, 56, 1}},   {{7, 5}, {3, 2}, {1, 1, 2, 1}},      {{7, 5}, {7, 5}, {2, 1, 4, 3}},
-        {{7, 5}, {7, 9}, {3, 2, 4, 7}},       {{1, 1}, {9, 4}, {4, 1, 5, 2}},      {{7, 5}, {1, 1}, {0, 0, 1, 1}},
-        {{7, 5}, {23, 17}, {22, 0, 1, 17}},   {{13, 11}, {5, 61}, {2, 30, 3, 31}}, {{7, 5}, {56, 40}, {5, 5, 0, 0}},
+        {{7, 5}, {56, 40}, {0, 0, 56, 40}}, {{7, 5}, {56, 40}, {13, 9, 20, 11}}, {{7, 5}, {56, 40}, {55, 39, 1, 1}},
+        {{7, 5}, {56, 40}, {0, 39, 56, 1}}, {{7, 5}, {3, 2}, {1, 1, 2, 1}},      {{7, 5}, {7, 5}, {2, 1, 4, 3}},
+        {{7, 5}, {7, 9}, {3, 2, 4, 7}},     {{1, 1}, {9, 4}, {4, 1, 5, 2}},      {{7, 5}, {1, 1}, {0, 0, 1, 1}},
+        {{7, 5}, {23, 17}, {22, 0, 1, 17}}, {{13, 11}, {5, 61}, {2, 30, 3, 31}}, {{7, 5}, {56, 40}, {5, 5, 0, 0}},
     };
     for (const P<CRGBAPixelFormat>& format : {workingFormat(), rgbFormat()}) {
         const auto bytesPerPixel = static_cast<size_t>(format->getBitsPerPixel() / 8);
@@ -271,8 +271,8 @@ std::vector<Bytes> referenceScale(const Bytes& pixels, CSize size, size_t bytesP
     std::vector<Bytes> lines;
     for (int32_t y = 0; y < target.height; ++y) {
         const double position = target.height == size.height ? double(y)
-                                : target.height == 1          ? 0.0
-                                                              : double(y) / (target.height - 1) * (size.height - 1);
+            : target.height == 1                             ? 0.0
+                                                             : double(y) / (target.height - 1) * (size.height - 1);
         const auto upper = static_cast<int32_t>(position);
         const double fraction = position - upper;
         const int32_t lower = fraction > 0.001 ? upper + 1 : upper;
@@ -364,8 +364,9 @@ TEST_F(ScalingImageScanTest, refusesAWindowOutsideTheTarget)
     const P<IRGBAImage> image = newRGBAImage({2, 2}, *workingFormat());
     for (const CRect& window : {CRect{-1, 0, 2, 2}, CRect{0, -1, 2, 2}, CRect{3, 0, 2, 2}, CRect{0, 3, 2, 4},
                                 CRect{0, 0, -1, 2}, CRect{0, 0, 2, -1}}) {
-        EXPECT_THROW(createScalingScan(image->mustCreateScan(workingFormat().get(), nullptr, nullptr), {4, 6}, window),
-                     CInvalidArgError)
+        EXPECT_THROW(
+            createScalingScan(image->mustCreateScan(workingFormat().get(), nullptr, nullptr), {4, 6}, window),
+            CInvalidArgError)
             << window.x << "," << window.y << "," << window.width << "," << window.height;
     }
 }

@@ -100,8 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SNameCase{"otherLastExtension", "file:///skin/back.tga.png", std::nullopt, false},
                     SNameCase{"otherNameIgnored", "file:///skin/back.png", true, true},
                     SNameCase{"otherNameOptionFalse", "file:///skin/back.png", false, false},
-                    SNameCase{"noURIIgnored", "", true, true},
-                    SNameCase{"noURI", "", std::nullopt, false}),
+                    SNameCase{"noURIIgnored", "", true, true}, SNameCase{"noURI", "", std::nullopt, false}),
     testsupport::SCaseName());
 
 // --- pixels ---
@@ -235,15 +234,14 @@ TEST_P(TGAImageLoaderFormats, splitsTheDepthIntoChannels)
               formatCase.format);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, TGAImageLoaderFormats,
-    testing::Values(SFormatCase{"working32", 32, 8, {32, 8, 16, 8, 8, 8, 0, 8, 24}},
-                    SFormatCase{"noAlpha32", 32, 0, {32, 8, 16, 8, 8, 8, 0, 0, 24}},
-                    SFormatCase{"rgb24", 24, 0, {24, 8, 16, 8, 8, 8, 0, 0, 24}},
-                    SFormatCase{"alpha16", 16, 1, {16, 5, 10, 5, 5, 5, 0, 1, 15}},
-                    SFormatCase{"rgb565", 16, 0, {16, 5, 11, 6, 5, 5, 0, 0, 16}},
-                    SFormatCase{"rgb15", 15, 0, {15, 5, 10, 5, 5, 5, 0, 0, 15}}),
-    testsupport::SCaseName());
+INSTANTIATE_TEST_SUITE_P(Table, TGAImageLoaderFormats,
+                         testing::Values(SFormatCase{"working32", 32, 8, {32, 8, 16, 8, 8, 8, 0, 8, 24}},
+                                         SFormatCase{"noAlpha32", 32, 0, {32, 8, 16, 8, 8, 8, 0, 0, 24}},
+                                         SFormatCase{"rgb24", 24, 0, {24, 8, 16, 8, 8, 8, 0, 0, 24}},
+                                         SFormatCase{"alpha16", 16, 1, {16, 5, 10, 5, 5, 5, 0, 1, 15}},
+                                         SFormatCase{"rgb565", 16, 0, {16, 5, 11, 6, 5, 5, 0, 0, 16}},
+                                         SFormatCase{"rgb15", 15, 0, {15, 5, 10, 5, 5, 5, 0, 0, 15}}),
+                         testsupport::SCaseName());
 
 struct SOpaqueCase {
     const char* name;
@@ -331,26 +329,25 @@ TEST_P(TGAImageLoaderRefused, answersNullAndTheMustFormTheFormatError)
     EXPECT_THROW(loader->mustLoadImage(streamOf(bytes).get(), nullptr, false), CFileFormatNotSupportedError);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, TGAImageLoaderRefused,
-    testing::Values(SRefusedCase{"colorMapped", withType(1)}, SRefusedCase{"greyScale", withType(3)},
-                    SRefusedCase{"depthAbove32", withDepth(33, 0)}),
-    testsupport::SCaseName());
+INSTANTIATE_TEST_SUITE_P(Table, TGAImageLoaderRefused,
+                         testing::Values(SRefusedCase{"colorMapped", withType(1)},
+                                         SRefusedCase{"greyScale", withType(3)},
+                                         SRefusedCase{"depthAbove32", withDepth(33, 0)}),
+                         testsupport::SCaseName());
 
 // Hostile headers: sizes were trusted before any pixel was read (huge
 // allocations from a few bytes), and alpha bits above the depth made
 // negative channel widths.
 INSTANTIATE_TEST_SUITE_P(
     Hostile, TGAImageLoaderRefused,
-    testing::Values(
-        SRefusedCase{"widerThanTheLimit", rawFile(maxPictureSide + 1, 1, 24, (maxPictureSide + 1) * 3)},
-        SRefusedCase{"higherThanTheLimit", rawFile(1, maxPictureSide + 1, 24, (maxPictureSide + 1) * 3)},
-        SRefusedCase{"largestHeaderInAFewBytes", rawFile(65535, 65535, 32, 4)},
-        SRefusedCase{"rawBeyondTheStream", rawFile(100, 100, 32, 100 * 100 * 4 - 1)},
-        // 1000 x 1000 pixels take at least 7813 packets of 4 bytes.
-        SRefusedCase{"runLengthBeyondTheStream", runLengthFile(1000, 1000, Bytes(7813 * 4 - 1, 0xFF))},
-        SRefusedCase{"alphaBitsAboveTheDepth", withDepth(8, 0x09)},
-        SRefusedCase{"depthZero", withDepth(0, 0)}),
+    testing::Values(SRefusedCase{"widerThanTheLimit", rawFile(maxPictureSide + 1, 1, 24, (maxPictureSide + 1) * 3)},
+                    SRefusedCase{"higherThanTheLimit", rawFile(1, maxPictureSide + 1, 24, (maxPictureSide + 1) * 3)},
+                    SRefusedCase{"largestHeaderInAFewBytes", rawFile(65535, 65535, 32, 4)},
+                    SRefusedCase{"rawBeyondTheStream", rawFile(100, 100, 32, 100 * 100 * 4 - 1)},
+                    // 1000 x 1000 pixels take at least 7813 packets of 4 bytes.
+                    SRefusedCase{"runLengthBeyondTheStream", runLengthFile(1000, 1000, Bytes(7813 * 4 - 1, 0xFF))},
+                    SRefusedCase{"alphaBitsAboveTheDepth", withDepth(8, 0x09)},
+                    SRefusedCase{"depthZero", withDepth(0, 0)}),
     testsupport::SCaseName());
 
 TEST(TGAImageLoader, takesHeadersAtTheLimits)
@@ -393,16 +390,16 @@ Bytes cutInsideTheId()
     return cut(file.bytes(), 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, TGAImageLoaderShortFiles,
-    testing::Values(SShortCase{"header", Bytes(10, 0), CByteInStream::ESize::told},
-                    SShortCase{"identification", cutInsideTheId(), CByteInStream::ESize::told},
-                    SShortCase{"rawPixelsOfUnknownSize", cut(twoByTwo(0x08).bytes(), 1),
-                               CByteInStream::ESize::unknown},
-                    // Enough bytes for the fewest packets, but the packets are raw.
-                    SShortCase{"runLengthPackets", runLengthFile(256, 1, join({{0x7F}, Bytes(7, 1)})).bytes(),
-                               CByteInStream::ESize::told}),
-    testsupport::SCaseName());
+INSTANTIATE_TEST_SUITE_P(Table, TGAImageLoaderShortFiles,
+                         testing::Values(SShortCase{"header", Bytes(10, 0), CByteInStream::ESize::told},
+                                         SShortCase{"identification", cutInsideTheId(), CByteInStream::ESize::told},
+                                         SShortCase{"rawPixelsOfUnknownSize", cut(twoByTwo(0x08).bytes(), 1),
+                                                    CByteInStream::ESize::unknown},
+                                         // Enough bytes for the fewest packets, but the packets are raw.
+                                         SShortCase{"runLengthPackets",
+                                                    runLengthFile(256, 1, join({{0x7F}, Bytes(7, 1)})).bytes(),
+                                                    CByteInStream::ESize::told}),
+                         testsupport::SCaseName());
 
 // --- URIs ---
 

@@ -1,7 +1,7 @@
 #include "korvo/gui/layout/CLayoutGroup.h"
 
-#include "support/gui/RecordingLayout.h"
 #include "support/StringText.h"
+#include "support/gui/RecordingLayout.h"
 
 #include <gtest/gtest.h>
 

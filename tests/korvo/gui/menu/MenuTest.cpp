@@ -4,8 +4,8 @@
 #include "korvo/gui/menu/CWindowMenu.h"
 
 #include "korvo/Array.h"
-#include "support/gui/FakeWindowSystemTest.h"
 #include "support/StringText.h"
+#include "support/gui/FakeWindowSystemTest.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "korvo/Object.h"
 #include "korvo/gui/menu/WindowMenu.h"
 #include "korvo/gui/window/Window.h"
-#include "support/gui/CallLog.h"
 #include "support/StringText.h"
+#include "support/gui/CallLog.h"
 
 #include <string>
 

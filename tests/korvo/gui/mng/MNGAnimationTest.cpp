@@ -11,8 +11,8 @@
 
 #include "support/ByteInStream.h"
 #include "support/CaseName.h"
-#include "support/gui/RecordingDraw.h"
 #include "support/StringText.h"
+#include "support/gui/RecordingDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +37,8 @@ SFrame frame(uint8_t number, uint32_t delay)
 
 P<CMNGAnimation> animationOf(const Bytes& file, CByteInStream::ESize size = CByteInStream::ESize::told)
 {
-    const P<CByteInStream> stream = adopt(
-        new CByteInStream(file, testsupport::uriOf("file:///a.mng"), CByteInStream::EReset::refused, size));
+    const P<CByteInStream> stream =
+        adopt(new CByteInStream(file, testsupport::uriOf("file:///a.mng"), CByteInStream::EReset::refused, size));
     P<CMNGAnimation> animation = adopt(new CMNGAnimation);
     EXPECT_TRUE(animation->readAll(stream.get()));
     return animation;
@@ -204,8 +204,8 @@ TEST(MNGAnimation, keepsRunningStatesWhenReadAgain)
     ASSERT_TRUE(state->advance());
     EXPECT_EQ(shownFrame(*state), 2);
 
-    const P<CByteInStream> other = adopt(new CByteInStream(
-        mngtest::mngFile(1, 1, {frame(7, 10), frame(8, 10)}), testsupport::uriOf("file:///b.mng")));
+    const P<CByteInStream> other = adopt(new CByteInStream(mngtest::mngFile(1, 1, {frame(7, 10), frame(8, 10)}),
+                                                           testsupport::uriOf("file:///b.mng")));
     ASSERT_TRUE(animation->readAll(other.get()));
     state->rewind();
     EXPECT_EQ(shownFrame(*state), 7);
@@ -230,7 +230,7 @@ TEST(MNGAnimation, refusesAnEmbeddedImageFarLargerThanTheCanvas)
         animation->createState();
         FAIL() << "no error";
     } catch (const CMNGError& error) {
-        EXPECT_EQ(error.getCode(), 1);  // MNG_OUTOFMEMORY
+        EXPECT_EQ(error.getCode(), 1); // MNG_OUTOFMEMORY
     }
 }
 

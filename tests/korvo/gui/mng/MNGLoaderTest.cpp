@@ -154,7 +154,7 @@ TEST(MNGLoader, reportsDamagedPixelDataWithLibmngsCodeAndText)
         loader->loadImage(streamOf(file, "file:///a.png").get(), nullptr, false);
         FAIL() << "no error";
     } catch (const CMNGError& error) {
-        EXPECT_EQ(error.getCode(), 5);  // MNG_ZLIBERROR
+        EXPECT_EQ(error.getCode(), 5); // MNG_ZLIBERROR
         EXPECT_EQ(testsupport::utf8(error.getTitle()), "MNG Error");
         EXPECT_EQ(testsupport::utf8(error.getDescription()), "zlib encountered an error");
     }
@@ -265,12 +265,13 @@ Bytes magnification(uint16_t xFactor)
 // ran past.
 INSTANTIATE_TEST_SUITE_P(
     Inside, MNGLoaderHostileHeaders,
-    testing::Values(
-        SHostileCase{"imageWiderThanMemory", mngAround("IHDR", mngtest::headerChunkData(0x40000002, 2)), "file:///a.mng"},
-        SHostileCase{"imageTallerThanTheLimit", mngAround("IHDR", mngtest::headerChunkData(2, maxPictureSide + 1)),
-                     "file:///a.mng"},
-        SHostileCase{"magnifiedBeyondTheLimit", mngAround("MAGN", magnification(maxPictureSide / 2 + 1)),
-                     "file:///a.mng"}),
+    testing::Values(SHostileCase{"imageWiderThanMemory", mngAround("IHDR", mngtest::headerChunkData(0x40000002, 2)),
+                                 "file:///a.mng"},
+                    SHostileCase{"imageTallerThanTheLimit",
+                                 mngAround("IHDR", mngtest::headerChunkData(2, maxPictureSide + 1)),
+                                 "file:///a.mng"},
+                    SHostileCase{"magnifiedBeyondTheLimit", mngAround("MAGN", magnification(maxPictureSide / 2 + 1)),
+                                 "file:///a.mng"}),
     testsupport::SCaseName());
 
 INSTANTIATE_TEST_SUITE_P(

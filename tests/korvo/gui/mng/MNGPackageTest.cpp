@@ -78,7 +78,8 @@ TEST_F(MNGPackage, leavesTgaFilesToTheBuiltInLoader)
 
     const P<testsupport::CMemoryStreamFactory> files = serveFiles();
     // A 1 x 1 TGA of 24 bits.
-    files->setFile("/back.tga", std::vector<uint8_t>{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 9, 8, 7});
+    files->setFile("/back.tga",
+                   std::vector<uint8_t>{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 9, 8, 7});
     EXPECT_EQ(mustLoadImage(files->uriOf("/back.tga").get(), nullptr, false)->getSize(), (CSize{1, 1}));
     EXPECT_EQ(mustLoadAnimation(files->uriOf("/back.tga").get(), nullptr, false)->getSize(), (CSize{1, 1}));
     EXPECT_THROW(mustLoadImage(files->uriOf("/spinner.mng").get(), nullptr, false), CFileFormatNotSupportedError);

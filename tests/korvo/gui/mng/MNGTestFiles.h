@@ -81,8 +81,9 @@ inline void appendPictureChunks(Bytes& file, const SPicture& picture, size_t ida
     const Bytes compressed = compressedRows(picture, level);
     for (size_t start = 0; start < compressed.size(); start += idatSize) {
         const size_t end = std::min(compressed.size(), start + idatSize);
-        appendChunk(file, "IDAT", Bytes(compressed.begin() + static_cast<long>(start),
-                                        compressed.begin() + static_cast<long>(end)));
+        appendChunk(
+            file, "IDAT",
+            Bytes(compressed.begin() + static_cast<long>(start), compressed.begin() + static_cast<long>(end)));
     }
     appendChunk(file, "IEND", {});
 }

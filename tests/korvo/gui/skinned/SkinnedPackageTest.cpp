@@ -11,9 +11,9 @@
 #include "korvo/gui/window/GuiKeys.h"
 #include "korvo/gui/window/WindowSystemTable.h"
 
-#include "support/gui/FakeWindowSystem.h"
 #include "support/SetGlobalPointers.h"
 #include "support/TestPlatformPackage.h"
+#include "support/gui/FakeWindowSystem.h"
 
 #include <gtest/gtest.h>
 

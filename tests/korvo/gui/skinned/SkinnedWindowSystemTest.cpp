@@ -14,9 +14,9 @@
 #include "korvo/gui/window/WindowSystemTable.h"
 
 #include "support/ErrorText.h"
-#include "support/gui/FakeWindowSystem.h"
 #include "support/ScopedMutexFactory.h"
 #include "support/StringText.h"
+#include "support/gui/FakeWindowSystem.h"
 
 #include <gtest/gtest.h>
 

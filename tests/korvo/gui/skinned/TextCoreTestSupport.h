@@ -7,9 +7,9 @@
 
 #include "korvo/gui/skinned/CoreWindowTestSupport.h"
 
+#include "korvo/gui/skinned/SkinnedWindowSystem.h"
 #include "korvo/gui/skinned/controls/CoreTextArea.h"
 #include "korvo/gui/skinned/controls/CoreTextField.h"
-#include "korvo/gui/skinned/SkinnedWindowSystem.h"
 #include "korvo/gui/widgets/CTextArea.h"
 #include "korvo/gui/widgets/CTextField.h"
 #include "korvo/gui/window/GuiKeys.h"
@@ -51,11 +51,11 @@ class SkinnedTextCoreTest : public SkinnedCoreTest {
 protected:
     SkinnedTextCoreTest()
     {
-        skintest::replaceCoreFactory(*skinnedSystem, 
-            korvo::String::fromLatin1Literal(korvo::gui::coreTextFieldFactoryKey),
+        skintest::replaceCoreFactory(
+            *skinnedSystem, korvo::String::fromLatin1Literal(korvo::gui::coreTextFieldFactoryKey),
             korvo::P<korvo::IBase>(static_cast<korvo::gui::ICoreTextFieldFactory*>(fieldFactory.get())));
-        skintest::replaceCoreFactory(*skinnedSystem, 
-            korvo::String::fromLatin1Literal(korvo::gui::coreTextAreaFactoryKey),
+        skintest::replaceCoreFactory(
+            *skinnedSystem, korvo::String::fromLatin1Literal(korvo::gui::coreTextAreaFactoryKey),
             korvo::P<korvo::IBase>(static_cast<korvo::gui::ICoreTextAreaFactory*>(areaFactory.get())));
     }
 

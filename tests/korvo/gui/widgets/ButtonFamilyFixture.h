@@ -12,8 +12,8 @@
 #include "korvo/gui/widgets/Button.h"
 #include "korvo/gui/widgets/CheckBox.h"
 #include "korvo/gui/window/Window.h"
-#include "support/gui/FakeWindowSystemTest.h"
 #include "support/StringText.h"
+#include "support/gui/FakeWindowSystemTest.h"
 
 #include <functional>
 #include <string>

@@ -80,8 +80,9 @@ TEST_F(Button, aPressCallsTheListenersNewestFirstThenTheCallbacksNewestFirst)
     log().take();
 
     kindCoreOf<CRecordingButtonCore>(button.get())->press();
-    EXPECT_EQ(log().take(), (Lines{"ok press", "listener second pressed ok", "listener first pressed ok",
-                                   "callback newer called by ok", "callback older called by ok"}));
+    EXPECT_EQ(log().take(),
+              (Lines{"ok press", "listener second pressed ok", "listener first pressed ok",
+                     "callback newer called by ok", "callback older called by ok"}));
 }
 
 TEST_F(Button, theSecondConstructorSetsTheTextAndJoinsTheParent)
@@ -150,10 +151,7 @@ protected:
             parent->addChild(button.get(), nullptr);
         return button;
     }
-    CRecordingImageButtonCore* imageCoreOf(IWindow* window)
-    {
-        return kindCoreOf<CRecordingImageButtonCore>(window);
-    }
+    CRecordingImageButtonCore* imageCoreOf(IWindow* window) { return kindCoreOf<CRecordingImageButtonCore>(window); }
 
     const P<IImage> picture = newRGBAImage(CSize{4, 3}, *imagetest::workingFormat());
 };
@@ -175,8 +173,8 @@ TEST_F(ImageButton, theConstructorJoinsTheParentFirstAndThenSetsTheImage)
     EXPECT_EQ(utf8(button->getText()), "Open");
     EXPECT_EQ(button->getImage(), picture);
 
-    const P<CImageButton> joined = adopt(
-        new CImageButton(String("Save"), picture.get(), frame.get(), nullptr, nullptr, nullptr, nullptr));
+    const P<CImageButton> joined =
+        adopt(new CImageButton(String("Save"), picture.get(), frame.get(), nullptr, nullptr, nullptr, nullptr));
     ASSERT_NE(imageCoreOf(joined.get()), nullptr);
     EXPECT_EQ(log().take("window"), (Lines{"window create by native", "window setImage set"}));
     EXPECT_EQ(utf8(imageCoreOf(joined.get())->text), "Save");
@@ -220,8 +218,9 @@ TEST_F(ImageButton, itIsAButtonWhoseOneCoreServesBothKinds)
     log().take();
 
     imageCoreOf(button.get())->press();
-    EXPECT_EQ(log().take(), (Lines{"open press", "listener later pressed open", "listener watcher pressed open",
-                                   "callback target called by open"}));
+    EXPECT_EQ(log().take(),
+              (Lines{"open press", "listener later pressed open", "listener watcher pressed open",
+                     "callback target called by open"}));
 }
 
 TEST_F(ImageButton, droppingTheCoreReleasesItsBothReferences)

@@ -2,8 +2,8 @@
 
 #include "korvo/Errors.h"
 #include "korvo/gui/window/GuiKeys.h"
-#include "support/gui/FakeWindowSystemTest.h"
 #include "support/PlainObject.h"
+#include "support/gui/FakeWindowSystemTest.h"
 #include "support/gui/RecordingCanvasCore.h"
 #include "support/gui/RecordingDraw.h"
 

@@ -38,8 +38,9 @@ TEST_F(CheckBox, aChangeGoesToTheCoreThenToTheListenersNewestFirst)
 
     box->setChecked(true);
     EXPECT_TRUE(box->isChecked());
-    EXPECT_EQ(log().take(), (Lines{"box setChecked true", "listener second changed box to checked",
-                                   "listener first changed box to checked"}));
+    EXPECT_EQ(log().take(),
+              (Lines{"box setChecked true", "listener second changed box to checked",
+                     "listener first changed box to checked"}));
 }
 
 TEST_F(CheckBox, settingTheStoredStateCallsNeitherTheCoreNorAListener)
@@ -66,8 +67,7 @@ TEST_F(CheckBox, aClickReachesTheListenersExactlyAsTheProgramsChange)
 
     boxCoreOf(box.get())->click();
     EXPECT_TRUE(box->isChecked());
-    EXPECT_EQ(log().take(),
-              (Lines{"box click", "box setChecked true", "listener watcher changed box to checked"}));
+    EXPECT_EQ(log().take(), (Lines{"box click", "box setChecked true", "listener watcher changed box to checked"}));
     boxCoreOf(box.get())->click();
     EXPECT_FALSE(box->isChecked());
     EXPECT_EQ(log().take("listener"), Lines{"listener watcher changed box to unchecked"});
@@ -99,8 +99,9 @@ TEST_F(CheckBox, registrationsAreToldToTheCoreAndTheRemovalAnswerComesFromTheFro
     EXPECT_TRUE(box->removeStateListener(watcher.get()));
     EXPECT_TRUE(box->removeStateListener(watcher.get()));
     EXPECT_FALSE(box->removeStateListener(watcher.get()));
-    EXPECT_EQ(log().take(), (Lines{"box addStateListener", "box addKeptStateListener", "box removeStateListener",
-                                   "box removeStateListener", "box removeStateListener"}));
+    EXPECT_EQ(log().take(),
+              (Lines{"box addStateListener", "box addKeptStateListener", "box removeStateListener",
+                     "box removeStateListener", "box removeStateListener"}));
     EXPECT_EQ(box->getStateListeners()->getCount(), 0);
 }
 
@@ -146,11 +147,12 @@ TEST_F(CheckBox, aListenerRemovingItselfSkipsNoOther)
     middle->action = [&] { box->removeStateListener(middle.get()); };
 
     box->setChecked(true);
-    EXPECT_EQ(log().take(), (Lines{"listener newest changed box to checked", "listener middle changed box to checked",
-                                   "listener oldest changed box to checked"}));
+    EXPECT_EQ(log().take(),
+              (Lines{"listener newest changed box to checked", "listener middle changed box to checked",
+                     "listener oldest changed box to checked"}));
     box->setChecked(false);
-    EXPECT_EQ(log().take(), (Lines{"listener newest changed box to unchecked",
-                                   "listener oldest changed box to unchecked"}));
+    EXPECT_EQ(log().take(),
+              (Lines{"listener newest changed box to unchecked", "listener oldest changed box to unchecked"}));
 }
 
 TEST_F(CheckBox, aListenerMayDropTheLastReferenceToTheBox)
@@ -164,7 +166,8 @@ TEST_F(CheckBox, aListenerMayDropTheLastReferenceToTheBox)
     CCheckBox* const raw = box.get();
     raw->setChecked(true);
     EXPECT_EQ(box, nullptr);
-    EXPECT_EQ(log().take(), (Lines{"listener dropper changed box to checked", "listener older changed box to checked"}));
+    EXPECT_EQ(log().take(),
+              (Lines{"listener dropper changed box to checked", "listener older changed box to checked"}));
 }
 
 }

@@ -3,10 +3,10 @@
 #include "korvo/Errors.h"
 #include "korvo/gui/widgets/CDropListItem.h"
 #include "korvo/gui/window/GuiKeys.h"
-#include "support/gui/FakeWindowSystemTest.h"
 #include "support/PlainObject.h"
-#include "support/gui/RecordingDropListCore.h"
 #include "support/StringText.h"
+#include "support/gui/FakeWindowSystemTest.h"
+#include "support/gui/RecordingDropListCore.h"
 
 #include <gtest/gtest.h>
 
@@ -242,8 +242,9 @@ TEST_F(DropList, addingAnEntryOfAnotherListMovesIt)
     EXPECT_EQ(textsOf(*to), (Lines{"b", "x"}));
     EXPECT_EQ(to->getListItem(0)->getDropList().get(), static_cast<IDropList*>(to.get()));
     EXPECT_EQ(heard, Lines{"from -1"});
-    EXPECT_EQ(log().take(), (Lines{"to itemInserting 0 \"b\"", "from itemRemoving \"b\" 1", "from itemRemoved \"b\" 1",
-                                   "to itemInserted 0 \"b\""}));
+    EXPECT_EQ(log().take(),
+              (Lines{"to itemInserting 0 \"b\"", "from itemRemoving \"b\" 1", "from itemRemoved \"b\" 1",
+                     "to itemInserted 0 \"b\""}));
     EXPECT_EQ(listCoreOf(from.get())->shown, Lines{"a"});
     EXPECT_EQ(listCoreOf(to.get())->shown, (Lines{"b", "x"}));
 }
@@ -266,8 +267,9 @@ TEST_F(DropList, reinsertingAnEntryAtTheCountPutsItLast)
     log().take();
     list->insertItem(3, list->getListItem(0).get());
     EXPECT_EQ(textsOf(*list), (Lines{"b", "c", "a"}));
-    EXPECT_EQ(log().take(), (Lines{"list itemInserting 2 \"a\"", "list itemRemoving \"a\" 0",
-                                   "list itemRemoved \"a\" 0", "list itemInserted 2 \"a\""}));
+    EXPECT_EQ(log().take(),
+              (Lines{"list itemInserting 2 \"a\"", "list itemRemoving \"a\" 0", "list itemRemoved \"a\" 0",
+                     "list itemInserted 2 \"a\""}));
     EXPECT_EQ(listCoreOf(list.get())->shown, (Lines{"b", "c", "a"}));
 }
 
@@ -285,14 +287,11 @@ TEST_F(DropList, aMoveThatTheOldListsListenerInterruptsEndsWithTheEntryOnlyInThe
     const SCase cases[] = {
         {"empties the target", [](IDropList& target, IDropList&, IDropListItem&) { target.removeAllListItems(); },
          Lines{"b"}},
-        {"puts the entry into the target", [](IDropList& target, IDropList&, IDropListItem& entry) {
-             target.insertItem(0, &entry);
-         },
+        {"puts the entry into the target",
+         [](IDropList& target, IDropList&, IDropListItem& entry) { target.insertItem(0, &entry); },
          Lines{"x", "y", "b"}},
-        {"puts the entry into a third list", [](IDropList&, IDropList& third, IDropListItem& entry) {
-             third.addItem(&entry);
-         },
-         Lines{"x", "y", "b"}},
+        {"puts the entry into a third list",
+         [](IDropList&, IDropList& third, IDropListItem& entry) { third.addItem(&entry); }, Lines{"x", "y", "b"}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -399,8 +398,9 @@ TEST_F(DropList, theCoreIsToldAroundEveryChangeInOrder)
     list->addItem(list->createItem(String("b")).get());
     list->removeItemAt(0);
     list->removeAllListItems();
-    EXPECT_EQ(log().take(), (Lines{"list itemInserting 1 \"b\"", "list itemInserted 1 \"b\"", "list itemRemoving \"a\" 0",
-                                   "list itemRemoved \"a\" 0", "list allItemsRemoving", "list allItemsRemoved"}));
+    EXPECT_EQ(log().take(),
+              (Lines{"list itemInserting 1 \"b\"", "list itemInserted 1 \"b\"", "list itemRemoving \"a\" 0",
+                     "list itemRemoved \"a\" 0", "list allItemsRemoving", "list allItemsRemoved"}));
     EXPECT_EQ(heard, (Lines{"list 0", "list -1"}));
     EXPECT_EQ(listCoreOf(list.get())->shown, Lines{});
 }

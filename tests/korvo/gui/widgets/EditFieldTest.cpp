@@ -1,9 +1,9 @@
 #include "korvo/gui/widgets/CEditArea.h"
 #include "korvo/gui/widgets/CEditField.h"
 
+#include "support/StringText.h"
 #include "support/gui/FakeWindowSystemTest.h"
 #include "support/gui/RecordingTextCores.h"
-#include "support/StringText.h"
 
 #include <gtest/gtest.h>
 

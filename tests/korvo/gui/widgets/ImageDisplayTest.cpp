@@ -4,10 +4,10 @@
 #include "korvo/gui/image/RGBAImage.h"
 #include "korvo/gui/image/RGBAPixelFormat.h"
 #include "korvo/gui/window/GuiKeys.h"
-#include "support/gui/FakeWindowSystemTest.h"
 #include "support/PlainObject.h"
-#include "support/gui/RecordingImageDisplayCore.h"
 #include "support/StringText.h"
+#include "support/gui/FakeWindowSystemTest.h"
+#include "support/gui/RecordingImageDisplayCore.h"
 
 #include <gtest/gtest.h>
 
@@ -91,8 +91,9 @@ TEST_F(ImageDisplay, settersReachTheCoreAndGettersAnswerFromTheFront)
     display->setFixedSize(false);
     display->setScaleToFit(true);
     display->setImage(nullptr);
-    EXPECT_EQ(log().take(), (Lines{"display setImage set", "display setScaleToFit true", "display setFixedSize false",
-                                   "display setScaleToFit true", "display setImage null"}))
+    EXPECT_EQ(log().take(),
+              (Lines{"display setImage set", "display setScaleToFit true", "display setFixedSize false",
+                     "display setScaleToFit true", "display setImage null"}))
         << "no setter compares with the stored value";
 
     CRecordingImageDisplayCore* core = displayCoreOf(display.get());

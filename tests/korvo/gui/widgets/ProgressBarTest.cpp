@@ -1,8 +1,8 @@
 #include "korvo/gui/widgets/CProgressBar.h"
 
+#include "support/StringText.h"
 #include "support/gui/FakeWindowSystemTest.h"
 #include "support/gui/RecordingProgressBarCore.h"
-#include "support/StringText.h"
 
 #include <gtest/gtest.h>
 

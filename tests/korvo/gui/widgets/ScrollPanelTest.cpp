@@ -2,8 +2,8 @@
 
 #include "korvo/Errors.h"
 #include "korvo/gui/window/GuiKeys.h"
-#include "support/gui/FakeWindowSystemTest.h"
 #include "support/PlainObject.h"
+#include "support/gui/FakeWindowSystemTest.h"
 #include "support/gui/RecordingScrollCores.h"
 
 #include <gtest/gtest.h>
@@ -252,7 +252,10 @@ TEST_F(ScrollPanel, positionsAtTheEndsOfTheIntegerRangeStopThereInsteadOfWrappin
     const SCase cases[] = {
         {"the lowest position", {lowest, lowest}, {highest, highest}, {0, 0, 10, 10}, {-90, -40}},
         {"the highest position", {highest, highest}, {-highest, -highest}, {0, 0, 10, 10}, {0, 0}},
-        {"a rectangle past the highest end", {0, 0}, {0, 0}, {highest - 5, highest - 5, 10, 10},
+        {"a rectangle past the highest end",
+         {0, 0},
+         {0, 0},
+         {highest - 5, highest - 5, 10, 10},
          {highest - 95, highest - 45}},
     };
     for (const SCase& c : cases) {

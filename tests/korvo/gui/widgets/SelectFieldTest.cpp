@@ -98,8 +98,9 @@ TEST_F(SelectField, selectingDeselectsTheSelectedOthersInGroupOrderBeforeItsOwnC
     log().take();
 
     a->setSelected(true);
-    EXPECT_EQ(log().take(), (Lines{"b setSelected false", "callback b called by b", "c setSelected false",
-                                   "callback c called by c", "a setSelected true", "callback a called by a"}));
+    EXPECT_EQ(log().take(),
+              (Lines{"b setSelected false", "callback b called by b", "c setSelected false",
+                     "callback c called by c", "a setSelected true", "callback a called by a"}));
     EXPECT_TRUE(a->isSelected());
     EXPECT_FALSE(b->isSelected());
     EXPECT_FALSE(c->isSelected());
@@ -146,8 +147,9 @@ TEST_F(SelectField, aSelectedFieldJoiningAGroupDeselectsItsOthersWithoutItsOwnCa
     a->setSelectGroup(group.get());
     EXPECT_EQ(a->getSelectGroup(), P<IWindowSequence>(group.get()));
     EXPECT_EQ(a->getSelectGroupConst(), P<IWindowSequence>(group.get()));
-    EXPECT_EQ(log().take(), (Lines{"b setSelected false", "callback b called by b", "c setSelected false",
-                                   "callback c called by c"}));
+    EXPECT_EQ(
+        log().take(),
+        (Lines{"b setSelected false", "callback b called by b", "c setSelected false", "callback c called by c"}));
     EXPECT_TRUE(a->isSelected());
 }
 
@@ -180,8 +182,9 @@ TEST_F(SelectField, aFieldOutsideItsGroupStillDeselectsTheGroupsFields)
     log().take();
 
     a->setSelected(true);
-    EXPECT_EQ(log().take(), (Lines{"b setSelected false", "callback b called by b", "a setSelected true",
-                                   "callback a called by a"}));
+    EXPECT_EQ(
+        log().take(),
+        (Lines{"b setSelected false", "callback b called by b", "a setSelected true", "callback a called by a"}));
 }
 
 TEST_F(SelectField, aClickSelectsTheFieldThroughTheFront)
@@ -191,8 +194,9 @@ TEST_F(SelectField, aClickSelectsTheFieldThroughTheFront)
     log().take();
 
     fieldCoreOf(b.get())->click();
-    EXPECT_EQ(log().take(), (Lines{"b click", "a setSelected false", "callback a called by a", "b setSelected true",
-                                   "callback b called by b"}));
+    EXPECT_EQ(log().take(),
+              (Lines{"b click", "a setSelected false", "callback a called by a", "b setSelected true",
+                     "callback b called by b"}));
     EXPECT_TRUE(b->isSelected());
     EXPECT_FALSE(a->isSelected());
     EXPECT_TRUE(fieldCoreOf(b.get())->selected);

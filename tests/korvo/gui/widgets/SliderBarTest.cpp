@@ -2,8 +2,8 @@
 
 #include "korvo/Errors.h"
 #include "korvo/gui/window/GuiKeys.h"
-#include "support/gui/FakeWindowSystemTest.h"
 #include "support/PlainObject.h"
+#include "support/gui/FakeWindowSystemTest.h"
 #include "support/gui/RecordingSliderBarCore.h"
 
 #include <gtest/gtest.h>
@@ -101,9 +101,9 @@ TEST_F(SliderBar, settersReachTheCoreEvenWithAnUnchangedValue)
     slider->setStepSize(5.0);
     slider->setTickMarkDelta(10.0);
     slider->setSliderPosition(25.0);
-    EXPECT_EQ(log().take("slider"), (Lines{"slider setOrientation 0", "slider setBarHeightFactor 2",
-                                           "slider setMaxPosition 100", "slider setStepSize 5",
-                                           "slider setTickMarkDelta 10", "slider setSliderPosition 25"}));
+    EXPECT_EQ(log().take("slider"),
+              (Lines{"slider setOrientation 0", "slider setBarHeightFactor 2", "slider setMaxPosition 100",
+                     "slider setStepSize 5", "slider setTickMarkDelta 10", "slider setSliderPosition 25"}));
     EXPECT_EQ(slider->getOrientation(), sliderHorizontal);
     EXPECT_EQ(slider->getBarHeightFactor(), 2.0);
     EXPECT_EQ(slider->getMaxPosition(), 100.0);

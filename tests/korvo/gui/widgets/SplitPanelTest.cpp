@@ -128,9 +128,10 @@ TEST_F(SplitPanel, settersShowNothingUntilTheNextLayoutOrPaint)
 TEST_F(SplitPanel, aPlainUprightBarHasALightLeftEdgeADarkRightEdgeAndAGrip)
 {
     layOut({210, 40});
-    EXPECT_EQ(paintedBar(), (Lines{"setColor #C0C0C0", "fillRect 0,0,10,40", "setColor #FFFFFF", "drawLine 0,0 0,39",
-                                   "setColor #808080", "drawLine 9,0 9,39", "setColor #FFFFFF", "drawLine 5,15 5,25",
-                                   "setColor #808080", "drawLine 6,15 6,25"}));
+    EXPECT_EQ(paintedBar(),
+              (Lines{"setColor #C0C0C0", "fillRect 0,0,10,40", "setColor #FFFFFF", "drawLine 0,0 0,39",
+                     "setColor #808080", "drawLine 9,0 9,39", "setColor #FFFFFF", "drawLine 5,15 5,25",
+                     "setColor #808080", "drawLine 6,15 6,25"}));
 }
 
 TEST_F(SplitPanel, aPlainLyingBarTakesThePanelsBackColourAndAShortGrip)
@@ -138,9 +139,10 @@ TEST_F(SplitPanel, aPlainLyingBarTakesThePanelsBackColourAndAShortGrip)
     panel->setOrientation(ISplitPanel::OrientVert);
     panel->setBackColor(CColor::fromRGB(0x11, 0x22, 0x33));
     layOut({16, 210});
-    EXPECT_EQ(paintedBar(), (Lines{"setColor #112233", "fillRect 0,0,16,10", "setColor #FFFFFF", "drawLine 0,0 15,0",
-                                   "setColor #808080", "drawLine 0,9 15,9", "setColor #FFFFFF", "drawLine 4,5 12,5",
-                                   "setColor #808080", "drawLine 4,6 12,6"}));
+    EXPECT_EQ(paintedBar(),
+              (Lines{"setColor #112233", "fillRect 0,0,16,10", "setColor #FFFFFF", "drawLine 0,0 15,0",
+                     "setColor #808080", "drawLine 0,9 15,9", "setColor #FFFFFF", "drawLine 4,5 12,5",
+                     "setColor #808080", "drawLine 4,6 12,6"}));
 }
 
 TEST_F(SplitPanel, aBackImageCoversTheBarAndACenterImageReplacesTheGrip)

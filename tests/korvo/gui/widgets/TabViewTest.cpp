@@ -5,10 +5,10 @@
 #include "korvo/gui/layout/CLayerLayout.h"
 #include "korvo/gui/widgets/CTabViewPage.h"
 #include "korvo/gui/window/GuiKeys.h"
-#include "support/gui/FakeWindowSystemTest.h"
 #include "support/PlainObject.h"
-#include "support/gui/RecordingTabViewCore.h"
 #include "support/StringText.h"
+#include "support/gui/FakeWindowSystemTest.h"
+#include "support/gui/RecordingTabViewCore.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,8 @@ protected:
     void listen(CTabView& view, const char* name)
     {
         m_recorders.push_back(adopt(new CActivationRecorder(name, heard)));
-        addCallback(view.getCallbacks(), makeMethodCallback(m_recorders.back().get(), &CActivationRecorder::activated));
+        addCallback(view.getCallbacks(),
+                    makeMethodCallback(m_recorders.back().get(), &CActivationRecorder::activated));
     }
     static Lines textsOf(ITabView& view)
     {
@@ -282,8 +283,9 @@ TEST_F(TabView, reinsertingAPageAtTheCountPutsItLast)
     log().take();
     view->insertPage(3, view->getPage(0).get());
     EXPECT_EQ(textsOf(*view), (Lines{"b", "c", "a"}));
-    EXPECT_EQ(log().take("tabs "), (Lines{"tabs pageInserting 2 \"a\"", "tabs pageRemoving \"a\" 0",
-                                          "tabs pageRemoved \"a\" 0", "tabs pageInserted 2 \"a\""}));
+    EXPECT_EQ(log().take("tabs "),
+              (Lines{"tabs pageInserting 2 \"a\"", "tabs pageRemoving \"a\" 0", "tabs pageRemoved \"a\" 0",
+                     "tabs pageInserted 2 \"a\""}));
     EXPECT_EQ(tabCoreOf(view.get())->tabs, (Lines{"b", "c", "a"}));
 }
 
@@ -404,10 +406,10 @@ TEST_F(TabView, sizeLimitsAreThePagesRaisedToTheCores)
     const P<CTabView> view = viewOf({"a", "b"});
     EXPECT_EQ(view->getSizeLimit(sizeTypePreferred), (SLayoutSize{0, 0, true, true})) << "without a core or limits";
     frame->addChild(view.get(), nullptr);
-    CRecordingCoreWindow::of(view->getPage(0)->getWindow().get())->sizeLimitAnswers[sizeTypePreferred] = {120, 30, true,
-                                                                                                         true};
-    CRecordingCoreWindow::of(view->getPage(1)->getWindow().get())->sizeLimitAnswers[sizeTypePreferred] = {50, 60, true,
-                                                                                                        false};
+    CRecordingCoreWindow::of(view->getPage(0)->getWindow().get())->sizeLimitAnswers[sizeTypePreferred] = {
+        120, 30, true, true};
+    CRecordingCoreWindow::of(view->getPage(1)->getWindow().get())->sizeLimitAnswers[sizeTypePreferred] = {
+        50, 60, true, false};
     CRecordingTabViewCore* core = tabCoreOf(view.get());
     core->frameExtent = {4, 24};
     core->sizeLimitAnswers[sizeTypePreferred] = {100, 90, true, true};

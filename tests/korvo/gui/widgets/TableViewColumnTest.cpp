@@ -73,16 +73,17 @@ TEST_F(TableViewColumnInView, reportsEverySetterEvenWithAnUnchangedValue)
     column->setCellIndex(2);
     column->setAttachedObject(widths.get());
     column->setUserObject(widths.get());
-    EXPECT_EQ(log().take(), (Lines{
-                                "table columnCaptionChanged \"Name\"",
-                                "table columnCaptionChanged \"Name\"",
-                                "table columnWidthChanged \"Name\" 1 null",
-                                "table columnWidthChanged \"Name\" 0 null",
-                                "table columnWidthChanged \"Name\" 0 set",
-                                "table columnWidthChanged \"Name\" 0 null",
-                                "table columnCellIndexChanged \"Name\" 0",
-                                "table columnCellIndexChanged \"Name\" 2",
-                            }));
+    EXPECT_EQ(log().take(),
+              (Lines{
+                  "table columnCaptionChanged \"Name\"",
+                  "table columnCaptionChanged \"Name\"",
+                  "table columnWidthChanged \"Name\" 1 null",
+                  "table columnWidthChanged \"Name\" 0 null",
+                  "table columnWidthChanged \"Name\" 0 set",
+                  "table columnWidthChanged \"Name\" 0 null",
+                  "table columnCellIndexChanged \"Name\" 0",
+                  "table columnCellIndexChanged \"Name\" 2",
+              }));
 }
 
 TEST_F(TableViewColumnInView, aColumnOutOfItsViewReportsNothing)
@@ -107,12 +108,13 @@ TEST_F(TableViewColumnInView, aColumnInsertedIntoASecondViewLeavesTheFirst)
     const P<ITableViewColumn> column = addColumns(*first, {"Name"}).front();
     log().take();
     second->addColumn(column.get());
-    EXPECT_EQ(log().take(), (Lines{
-                                "second beforeColumnInsert 0 \"Name\"",
-                                "table beforeColumnRemove \"Name\" 0",
-                                "table columnRemoved \"Name\" 0",
-                                "second columnInserted 0 \"Name\"",
-                            }));
+    EXPECT_EQ(log().take(),
+              (Lines{
+                  "second beforeColumnInsert 0 \"Name\"",
+                  "table beforeColumnRemove \"Name\" 0",
+                  "table columnRemoved \"Name\" 0",
+                  "second columnInserted 0 \"Name\"",
+              }));
     EXPECT_EQ(first->getColumnCount(), 0);
     EXPECT_EQ(column->getTableView().get(), static_cast<ITableView*>(second.get()));
     EXPECT_EQ(column->getTableViewConst().get(), static_cast<const ITableView*>(second.get()));

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "korvo/gui/widgets/CTableView.h"
+#include "support/StringText.h"
 #include "support/gui/FakeWindowSystemTest.h"
 #include "support/gui/RecordingTableViewCores.h"
-#include "support/StringText.h"
 
 #include <gtest/gtest.h>
 

@@ -26,10 +26,8 @@ TEST_F(TableViewMove, moveRowAtTakesTheRowOutAndPutsItInAtTheNewIndex)
         const char* moved;
     };
     const Case cases[] = {
-        {0, 2, "\"C\" \"A\" \"B\"", "0 \"C\" 2"},
-        {2, 0, "\"B\" \"C\" \"A\"", "2 \"A\" 0"},
-        {1, 0, "\"B\" \"A\" \"C\"", "1 \"A\" 0"},
-        {1, 2, "\"A\" \"C\" \"B\"", "1 \"C\" 2"},
+        {0, 2, "\"C\" \"A\" \"B\"", "0 \"C\" 2"}, {2, 0, "\"B\" \"C\" \"A\"", "2 \"A\" 0"},
+        {1, 0, "\"B\" \"A\" \"C\"", "1 \"A\" 0"}, {1, 2, "\"A\" \"C\" \"B\"", "1 \"C\" 2"},
         {1, 1, "\"A\" \"B\" \"C\"", "1 \"B\" 1"},
     };
     for (const Case& c : cases) {
@@ -39,8 +37,8 @@ TEST_F(TableViewMove, moveRowAtTakesTheRowOutAndPutsItInAtTheNewIndex)
         view->moveRowAt(c.newIndex, c.oldIndex);
         EXPECT_EQ(rowLabels(*view), c.rows) << c.newIndex << " " << c.oldIndex;
         EXPECT_EQ(tableCoreOf(view.get())->shownRows(), c.rows) << c.newIndex << " " << c.oldIndex;
-        EXPECT_EQ(log().take(), (Lines{std::string("table beforeRowMove ") + c.moved,
-                                       std::string("table rowMoved ") + c.moved}))
+        EXPECT_EQ(log().take(),
+                  (Lines{std::string("table beforeRowMove ") + c.moved, std::string("table rowMoved ") + c.moved}))
             << c.newIndex << " " << c.oldIndex;
         frame->removeChild(view.get());
     }
@@ -107,12 +105,13 @@ TEST_F(TableViewMove, moveRowOfAnOutsideRowInsertsIt)
     log().take();
     view->moveRow(1, loose.get());
     view->moveRow(0, foreign.get());
-    EXPECT_EQ(log().take(), (Lines{
-                                "table beforeRowInsert 1 \"L\"",
-                                "table rowInserted 1 \"L\"",
-                                "table beforeRowInsert 0 \"F\"",
-                                "table rowInserted 0 \"F\"",
-                            }));
+    EXPECT_EQ(log().take(),
+              (Lines{
+                  "table beforeRowInsert 1 \"L\"",
+                  "table rowInserted 1 \"L\"",
+                  "table beforeRowInsert 0 \"F\"",
+                  "table rowInserted 0 \"F\"",
+              }));
     EXPECT_EQ(rowLabels(*view), "\"F\" \"A\" \"L\" \"B\"");
     EXPECT_EQ(loose->getTableView().get(), static_cast<ITableView*>(view.get()));
     EXPECT_EQ(foreign->getTableView().get(), static_cast<ITableView*>(view.get()));
@@ -140,12 +139,13 @@ TEST_F(TableViewMove, reinsertingAnOwnRowAtTheCountPutsItLast)
     view->insertRow(3, rows[0].get());
     EXPECT_EQ(rowLabels(*view), "\"B\" \"C\" \"A\"");
     EXPECT_EQ(tableCoreOf(view.get())->shownRows(), "\"B\" \"C\" \"A\"");
-    EXPECT_EQ(log().take(), (Lines{
-                                "table beforeRowInsert 2 \"A\"",
-                                "table beforeRowRemove \"A\" 0",
-                                "table rowRemoved \"A\" 0",
-                                "table rowInserted 2 \"A\"",
-                            }));
+    EXPECT_EQ(log().take(),
+              (Lines{
+                  "table beforeRowInsert 2 \"A\"",
+                  "table beforeRowRemove \"A\" 0",
+                  "table rowRemoved \"A\" 0",
+                  "table rowInserted 2 \"A\"",
+              }));
     EXPECT_EQ(rows[0]->getTableView().get(), static_cast<ITableView*>(view.get()));
 }
 

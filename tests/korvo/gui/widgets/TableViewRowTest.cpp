@@ -168,13 +168,14 @@ TEST_F(TableViewRowInView, reportsEachChangeTheViewShows)
     row->setCellCount(3);
     row->setAttachedObject(icon.get());
     row->setUserObject(icon.get());
-    EXPECT_EQ(log().take(), (Lines{
-                                "table rowCellTextChanged \"A\" 1",
-                                "table rowCellTextChanged \"A\" 1",
-                                "table rowImageChanged \"A\" set",
-                                "table rowImageChanged \"A\" null",
-                                "table rowCellCountChanged \"A\"",
-                            }));
+    EXPECT_EQ(log().take(),
+              (Lines{
+                  "table rowCellTextChanged \"A\" 1",
+                  "table rowCellTextChanged \"A\" 1",
+                  "table rowImageChanged \"A\" set",
+                  "table rowImageChanged \"A\" null",
+                  "table rowCellCountChanged \"A\"",
+              }));
 }
 
 TEST_F(TableViewRowInView, aCellTextOutsideTheCellsIsNotReported)

@@ -104,12 +104,13 @@ TEST_F(TableView, passesItsSettingsToTheCore)
     view->setShowImages(true);
     view->setShowImages(true);
     view->ensureVisible(4);
-    EXPECT_EQ(log().take(), (Lines{
-                                "table setViewOption 5",
-                                "table setShowImages true",
-                                "table setShowImages true",
-                                "table ensureVisible 4",
-                            }));
+    EXPECT_EQ(log().take(),
+              (Lines{
+                  "table setViewOption 5",
+                  "table setShowImages true",
+                  "table setShowImages true",
+                  "table ensureVisible 4",
+              }));
     EXPECT_EQ(view->getViewOption(), 5);
     EXPECT_TRUE(view->getShowImages());
 }
@@ -124,22 +125,23 @@ TEST_F(TableView, insertionsAndRemovalsAreFramedByTheCoreCalls)
     view->removeRowAt(0);
     EXPECT_EQ(view->removeRow(rows[1].get()), 1);
     view->removeColumnAt(0);
-    EXPECT_EQ(log().take(), (Lines{
-                                "table beforeRowInsert 0 \"A\"",
-                                "table rowInserted 0 \"A\"",
-                                "table beforeRowInsert 1 \"B\"",
-                                "table rowInserted 1 \"B\"",
-                                "table beforeColumnInsert 0 \"Name\"",
-                                "table columnInserted 0 \"Name\"",
-                                "table beforeRowInsert 1 \"C\"",
-                                "table rowInserted 1 \"C\"",
-                                "table beforeRowRemove \"A\" 0",
-                                "table rowRemoved \"A\" 0",
-                                "table beforeRowRemove \"B\" 1",
-                                "table rowRemoved \"B\" 1",
-                                "table beforeColumnRemove \"Name\" 0",
-                                "table columnRemoved \"Name\" 0",
-                            }));
+    EXPECT_EQ(log().take(),
+              (Lines{
+                  "table beforeRowInsert 0 \"A\"",
+                  "table rowInserted 0 \"A\"",
+                  "table beforeRowInsert 1 \"B\"",
+                  "table rowInserted 1 \"B\"",
+                  "table beforeColumnInsert 0 \"Name\"",
+                  "table columnInserted 0 \"Name\"",
+                  "table beforeRowInsert 1 \"C\"",
+                  "table rowInserted 1 \"C\"",
+                  "table beforeRowRemove \"A\" 0",
+                  "table rowRemoved \"A\" 0",
+                  "table beforeRowRemove \"B\" 1",
+                  "table rowRemoved \"B\" 1",
+                  "table beforeColumnRemove \"Name\" 0",
+                  "table columnRemoved \"Name\" 0",
+              }));
     EXPECT_EQ(rowLabels(*view), "\"C\"");
     EXPECT_EQ(tableCoreOf(view.get())->shownRows(), "\"C\"");
     EXPECT_EQ(rows[0]->getTableView(), nullptr);
@@ -154,12 +156,13 @@ TEST_F(TableView, removingAllTellsTheCoreOnceAndFreesEveryEntry)
     log().take();
     view->removeAllRows();
     view->removeAllColumns();
-    EXPECT_EQ(log().take(), (Lines{
-                                "table beforeAllRowsRemove",
-                                "table allRowsRemoved",
-                                "table beforeAllColumnsRemove",
-                                "table allColumnsRemoved",
-                            }));
+    EXPECT_EQ(log().take(),
+              (Lines{
+                  "table beforeAllRowsRemove",
+                  "table allRowsRemoved",
+                  "table beforeAllColumnsRemove",
+                  "table allColumnsRemoved",
+              }));
     EXPECT_EQ(view->getRowCount(), 0);
     EXPECT_EQ(view->getColumnCount(), 0);
     for (const auto& row : rows)
@@ -194,12 +197,13 @@ TEST_F(TableView, aRowInsertedIntoASecondViewLeavesTheFirstBefore)
     const P<ITableViewRow> row = addRows(*first, {"A", "B"}).front();
     log().take();
     second->addRow(row.get());
-    EXPECT_EQ(log().take(), (Lines{
-                                "second beforeRowInsert 0 \"A\"",
-                                "table beforeRowRemove \"A\" 0",
-                                "table rowRemoved \"A\" 0",
-                                "second rowInserted 0 \"A\"",
-                            }));
+    EXPECT_EQ(log().take(),
+              (Lines{
+                  "second beforeRowInsert 0 \"A\"",
+                  "table beforeRowRemove \"A\" 0",
+                  "table rowRemoved \"A\" 0",
+                  "second rowInserted 0 \"A\"",
+              }));
     EXPECT_EQ(rowLabels(*first), "\"B\"");
     EXPECT_EQ(rowLabels(*second), "\"A\"");
     EXPECT_EQ(row->getTableView().get(), static_cast<ITableView*>(second.get()));

@@ -5,9 +5,9 @@
 #include "korvo/gui/widgets/CTextArea.h"
 #include "korvo/gui/widgets/CTextField.h"
 #include "korvo/gui/window/GuiKeys.h"
-#include "support/gui/FakeWindowSystemTest.h"
 #include "support/PlainObject.h"
 #include "support/StringText.h"
+#include "support/gui/FakeWindowSystemTest.h"
 
 #include <gtest/gtest.h>
 

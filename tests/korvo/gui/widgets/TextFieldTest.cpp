@@ -2,9 +2,9 @@
 #include "korvo/gui/widgets/CTextField.h"
 
 #include "korvo/CValueList.h"
+#include "support/StringText.h"
 #include "support/gui/FakeWindowSystemTest.h"
 #include "support/gui/RecordingTextCores.h"
-#include "support/StringText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "korvo/gui/widgets/CTextTools.h"
 
 #include "TextTestDoubles.h"
-#include "support/gui/FakeWindowSystemTest.h"
 #include "support/StringText.h"
+#include "support/gui/FakeWindowSystemTest.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "korvo/gui/window/MouseEvents.h"
 
 #include "korvo/CURI.h"
-#include "support/gui/FakeWindowSystemTest.h"
 #include "support/StringText.h"
+#include "support/gui/FakeWindowSystemTest.h"
 
 #include <gtest/gtest.h>
 

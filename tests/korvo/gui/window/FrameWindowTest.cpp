@@ -4,9 +4,9 @@
 #include "korvo/Errors.h"
 #include "korvo/gui/layout/CGrowLayout.h"
 #include "korvo/gui/layout/TestLayoutItem.h"
-#include "support/gui/FakeWindowSystemTest.h"
 #include "support/StringText.h"
 #include "support/TextShapeMask.h"
+#include "support/gui/FakeWindowSystemTest.h"
 
 #include <gtest/gtest.h>
 

@@ -13,10 +13,7 @@ namespace {
 // Answers every box with a fixed answer and remembers what it was asked.
 class CAnsweringFactory : public CObject, public IMessageBoxFactory {
 public:
-    explicit CAnsweringFactory(int32_t answer)
-        : m_answer(answer)
-    {
-    }
+    explicit CAnsweringFactory(int32_t answer) : m_answer(answer) {}
 
     P<IMessageBox> createMessageBox(const String&, const String&, int32_t, int32_t) override { return {}; }
     int32_t showMessageBox(IWindow* owner, const String& title, const String& text, int32_t iconKind,

@@ -16,8 +16,8 @@
 #include "korvo/URI.h"
 #include "korvo/gui/window/VirtualWindow.h"
 #include "korvo/gui/window/Window.h"
-#include "support/gui/RecordingCoreWindow.h"
 #include "support/StringText.h"
+#include "support/gui/RecordingCoreWindow.h"
 
 #include <functional>
 #include <string>

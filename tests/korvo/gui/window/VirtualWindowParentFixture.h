@@ -21,8 +21,8 @@ namespace testsupport {
 using Calls = std::vector<std::string>;
 
 // The kinds of a child that follows the pointer.
-constexpr uint32_t mouseInput = korvo::gui::virtualEventMouseMove | korvo::gui::virtualEventMouseButton
-                                | korvo::gui::virtualEventMouseCross;
+constexpr uint32_t mouseInput =
+    korvo::gui::virtualEventMouseMove | korvo::gui::virtualEventMouseButton | korvo::gui::virtualEventMouseCross;
 
 class VirtualWindowParentTest : public FakeWindowSystemTest {
 protected:

@@ -3,9 +3,9 @@
 #include "korvo/CValueList.h"
 #include "korvo/gui/menu/RecordingWindowMenu.h"
 #include "support/ErrorText.h"
-#include "support/gui/FakeWindowSystemTest.h"
 #include "support/PlainObject.h"
 #include "support/StringText.h"
+#include "support/gui/FakeWindowSystemTest.h"
 
 #include <gtest/gtest.h>
 

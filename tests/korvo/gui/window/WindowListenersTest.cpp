@@ -2,8 +2,8 @@
 
 #include "korvo/CURI.h"
 #include "korvo/KeyTrigger.h"
-#include "support/gui/FakeWindowSystemTest.h"
 #include "support/StringText.h"
+#include "support/gui/FakeWindowSystemTest.h"
 
 #include <gtest/gtest.h>
 

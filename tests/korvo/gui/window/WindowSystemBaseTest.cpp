@@ -3,9 +3,9 @@
 #include "korvo/CValueList.h"
 #include "support/EndsInTime.h"
 #include "support/ErrorText.h"
-#include "support/gui/FakeWindowSystem.h"
 #include "support/ScopedMutexFactory.h"
 #include "support/TestSystem.h"
+#include "support/gui/FakeWindowSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -131,9 +131,8 @@ TEST_F(WindowSystemBase, aFactoryFoundBeforeIsGoneOnceRemovedInAnyCaseOfItsID)
 
 TEST_F(WindowSystemBase, aMissingFactoryIsNoSuchObjectForGetAndNullForFind)
 {
-    EXPECT_EQ(
-        errorText<CNoSuchObjectError>([&] { system->getCoreWindowFactory(key("korvo.gui.CoreDialFactory")); }),
-        "No core window factory of type korvo.gui.CoreDialFactory was found.");
+    EXPECT_EQ(errorText<CNoSuchObjectError>([&] { system->getCoreWindowFactory(key("korvo.gui.CoreDialFactory")); }),
+              "No core window factory of type korvo.gui.CoreDialFactory was found.");
     EXPECT_FALSE(system->findCoreWindowFactory(key("korvo.gui.CoreDialFactory")));
 
     const P<IBase> factory = newFactory();

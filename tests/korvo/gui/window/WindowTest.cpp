@@ -2,8 +2,8 @@
 
 #include "korvo/CValueList.h"
 #include "korvo/gui/menu/RecordingWindowMenu.h"
-#include "support/gui/FakeWindowSystemTest.h"
 #include "support/StringText.h"
+#include "support/gui/FakeWindowSystemTest.h"
 
 #include <gtest/gtest.h>
 

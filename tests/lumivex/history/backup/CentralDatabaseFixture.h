@@ -20,11 +20,11 @@
 #include "korvo/windows/PlatformPackage.h"
 
 #include "support/ExtendedAttributes.h"
-#include "support/gui/FakeWindowSystem.h"
-#include "support/gui/RecordingButtonCores.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StringText.h"
 #include "support/TemporaryFolder.h"
+#include "support/gui/FakeWindowSystem.h"
+#include "support/gui/RecordingButtonCores.h"
 
 #include <gtest/gtest.h>
 

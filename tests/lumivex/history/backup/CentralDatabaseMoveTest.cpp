@@ -1,9 +1,9 @@
 #include "CentralDatabaseFixture.h"
 #include "lumivex/history/FakeFolderDialog.h"
 
+#include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/history/backup/CentralDatabaseMove.h"
 #include "lumivex/history/backup/HistoryDataBasePath.h"
-#include "lumivex/history/ImageHistoryManager.h"
 
 #include "support/gui/TestWindows.h"
 

@@ -82,7 +82,7 @@ protected:
     {
         int status = -1;
         return m_rival > 0 && ::waitpid(m_rival, &status, 0) == m_rival && WIFEXITED(status)
-               && WEXITSTATUS(status) == 0;
+            && WEXITSTATUS(status) == 0;
     }
 
     korvo::P<CWatchedLog> watched = korvo::adopt(new CWatchedLog);
@@ -139,12 +139,13 @@ TEST_F(DatabaseLock, aSaveThatWaitedForAMoveOfTheDatabaseFollowsItToItsNewFolder
     const auto otherProgram = lvx::CCentralXMLImageHistoryDatabase::create(*folderURI(databaseFolder));
     runRivalAtEntry("copying file: ", [&] { return otherProgram->createBackup(saved.get(), nullptr) != nullptr; });
 
-    ASSERT_TRUE(database->changeFolder(folderURI(root / "moved").get(), nullptr,
-                                       [](const korvo::IURI&) { return true; }));
+    ASSERT_TRUE(
+        database->changeFolder(folderURI(root / "moved").get(), nullptr, [](const korvo::IURI&) { return true; }));
 
     EXPECT_TRUE(rivalSucceeded()) << "the other program could not save";
     // What the next start finds at the stored place.
-    const auto next = lvx::CCentralXMLImageHistoryDatabase::create(*folderURI(root / "moved/lumivexHistoryDataBase"));
+    const auto next =
+        lvx::CCentralXMLImageHistoryDatabase::create(*folderURI(root / "moved/lumivexHistoryDataBase"));
     const korvo::P<korvo::IURI> kept = next->getBackup(saved.get());
     ASSERT_TRUE(kept) << "the original saved while the database moved is lost";
     EXPECT_EQ(readFile(pathOf(kept.get())), "2");

@@ -206,9 +206,14 @@ TEST_F(OperationHistory, replayGivesThePixelsOfTheStepByStepRoad)
     const P<korvo::gui::IImage> original = steps->getOriginalImage();
     const std::vector<SPixel> originalPixels = pixelsOf(*original);
     const P<IOperation> operations[] = {
-        lvx::createSepiaOperation(),      lvx::createInverseOperation(),  lvx::createRotateOperation(90),
-        lvx::createGreyScaleOperation(),  stepOperation(3),               lvx::createInverseOperation(),
-        lvx::createRotateOperation(-180), lvx::createSepiaOperation(),
+        lvx::createSepiaOperation(),
+        lvx::createInverseOperation(),
+        lvx::createRotateOperation(90),
+        lvx::createGreyScaleOperation(),
+        stepOperation(3),
+        lvx::createInverseOperation(),
+        lvx::createRotateOperation(-180),
+        lvx::createSepiaOperation(),
     };
     std::vector<std::vector<SPixel>> afterEachStep;
     std::vector<bool> opaqueAfterEachStep;

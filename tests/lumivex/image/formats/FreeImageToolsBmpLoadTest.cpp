@@ -279,7 +279,9 @@ TEST_F(FreeImageToolsBmpLoad, readsPixelsAfterTheHeadersWhenTheirOffsetIs0)
              bgr(pureRed) + bgr(pureGreen) + bgr(pureBlue) + bgr(darkBlue) + std::string(3 * 252, '\0'), 0),
          bmpRows(indexRows, 2), 0, opaque},
         {"alpha bit fields after a 40-byte header",
-         SBmpForm().withBits(32).withMasks(masks8888, 6).withPixelOffsetZero(), bmpRows(rowsAlpha, 2), 8,
+         SBmpForm().withBits(32).withMasks(masks8888, 6).withPixelOffsetZero(),
+         bmpRows(rowsAlpha, 2),
+         8,
          {pureRed, SPixel{0, 255, 0, 128}, SPixel{255, 0, 0, 0}, darkBlue}},
         {"RLE8", SBmpForm().withBits(8).withCompression(1).withColours(table4, 4).withPixelOffsetZero(),
          bytesOf({1, 2, 1, 3, 0, 0, 1, 0, 1, 1, 0, 1}), 0, opaque},
@@ -350,8 +352,8 @@ TEST_F(FreeImageToolsBmpLoad, readsRunLengthPicturesWhoseMovesAndEndSkipMostPixe
         for (int32_t y = 0; y < c.height; ++y) {
             const int32_t row = c.height - 1 - y;
             for (int32_t x = 0; x < c.width; ++x) {
-                const bool inBox = x >= c.left && x < c.left + c.boxWidth && row >= c.bottom
-                    && row < c.bottom + c.boxHeight;
+                const bool inBox =
+                    x >= c.left && x < c.left + c.boxWidth && row >= c.bottom && row < c.bottom + c.boxHeight;
                 const SPixel got = pixelAt(*image, x, y);
                 wrongPixels += SPixel{got.blue, got.green, got.red, 255} != (inBox ? pureBlue : white);
             }

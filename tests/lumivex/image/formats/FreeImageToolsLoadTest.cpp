@@ -1,6 +1,6 @@
 #include "JpegFiles.h"
-#include "lumivex/image/PictureToolsFixture.h"
 #include "PngFiles.h"
+#include "lumivex/image/PictureToolsFixture.h"
 
 #include "korvo/Array.h"
 
@@ -22,9 +22,10 @@ TEST(FreeImageToolsNames, supportOnlyTheWritableFormatsOfTheList)
         const char* name;
         bool supported;
     } cases[] = {
-        {"photo.jpg", true},   {"photo.JPEG", true}, {"/pictures/a b/photo.jpe", true}, {"scan.tif", true},
-        {"scan.tiff", true},   {"logo.png", true},   {"old.bmp", true},                 {"skin.tga", true},
-        {"anim.gif", false},   {"photo.webp", false}, {"raw.psd", false},               {"notes.txt", false},
+        {"photo.jpg", true},    {"photo.JPEG", true}, {"/pictures/a b/photo.jpe", true},
+        {"scan.tif", true},     {"scan.tiff", true},  {"logo.png", true},
+        {"old.bmp", true},      {"skin.tga", true},   {"anim.gif", false},
+        {"photo.webp", false},  {"raw.psd", false},   {"notes.txt", false},
         {"noextension", false}, {"", false},
     };
     for (const auto& c : cases) {
@@ -38,7 +39,8 @@ TEST(FreeImageToolsNames, listHlhFirstThenTheExtensionsInFormatOrder)
     const P<korvo::IArray> extensions = lvx::CFreeImageTools::create()->getSupportedExtensions();
     std::vector<std::string> texts;
     for (int32_t i = 0; i < extensions->getSize(); ++i)
-        texts.push_back(testsupport::utf8(String(dynamic_cast<korvo::IString*>(const_cast<korvo::IBase*>(extensions->getAt(i))))));
+        texts.push_back(testsupport::utf8(
+            String(dynamic_cast<korvo::IString*>(const_cast<korvo::IBase*>(extensions->getAt(i))))));
     std::vector<std::string> expected = {"hlh"};
     for (const FREE_IMAGE_FORMAT format : {FIF_BMP, FIF_JPEG, FIF_PNG, FIF_TARGA, FIF_TIFF}) {
         std::string list = FreeImage_GetFIFExtensionList(format);
@@ -55,7 +57,10 @@ TEST(FreeImageToolsNames, listHlhFirstThenTheExtensionsInFormatOrder)
 
 class FreeImageToolsLoad : public PictureToolsTest {
 protected:
-    P<IImage> load(const std::string& name, int32_t* format = nullptr) { return tools->loadImage(*uri(name), format); }
+    P<IImage> load(const std::string& name, int32_t* format = nullptr)
+    {
+        return tools->loadImage(*uri(name), format);
+    }
 };
 
 TEST_F(FreeImageToolsLoad, readsEachFormatAndReportsIt)
@@ -66,7 +71,7 @@ TEST_F(FreeImageToolsLoad, readsEachFormatAndReportsIt)
         const char* name;
         bool exact;
     } cases[] = {
-        {FIF_BMP, "a.bmp", true}, {FIF_PNG, "a.png", true}, {FIF_TARGA, "a.tga", true},
+        {FIF_BMP, "a.bmp", true},  {FIF_PNG, "a.png", true},   {FIF_TARGA, "a.tga", true},
         {FIF_TIFF, "a.tif", true}, {FIF_JPEG, "a.jpg", false},
     };
     for (const auto& c : cases) {
@@ -125,10 +130,8 @@ TEST_F(FreeImageToolsLoad, acceptsSidesUpTo16000AndLogsLargerOnes)
         const char* name;
         bool loads;
     } cases[] = {
-        {16000, 1, FIF_PNG, "wide.png", true},
-        {16001, 2, FIF_PNG, "wider.png", false},
-        {1, 16001, FIF_BMP, "tall.bmp", false},
-        {16000, 8, FIF_JPEG, "wide.jpg", true},
+        {16000, 1, FIF_PNG, "wide.png", true},    {16001, 2, FIF_PNG, "wider.png", false},
+        {1, 16001, FIF_BMP, "tall.bmp", false},   {16000, 8, FIF_JPEG, "wide.jpg", true},
         {16001, 8, FIF_JPEG, "wider.jpg", false},
     };
     for (const auto& c : cases) {
@@ -144,8 +147,8 @@ TEST_F(FreeImageToolsLoad, acceptsSidesUpTo16000AndLogsLargerOnes)
             EXPECT_TRUE(log->entries.empty());
         } else {
             const std::string entry = "freeImageTools: Assuming load error on '" + path(c.name)
-                                      + "' because the bitmap has an insane size (" + std::to_string(c.width) + " x "
-                                      + std::to_string(c.height) + ").";
+                + "' because the bitmap has an insane size (" + std::to_string(c.width) + " x "
+                + std::to_string(c.height) + ").";
             EXPECT_EQ(log->entries, (std::vector<std::string>{entry, entry}));
         }
     }
@@ -169,8 +172,9 @@ TEST_F(FreeImageToolsLoad, refusesAnInsaneSizeFromTheHeaderAlone)
     png.replace(8, chunk.size(), chunk);
     testsupport::writeText(path("huge.png"), png);
     EXPECT_FALSE(load("huge.png"));
-    EXPECT_EQ(log->entries, (std::vector<std::string>{"freeImageTools: Assuming load error on '" + path("huge.png")
-                                                      + "' because the bitmap has an insane size (40000 x 30000)."}));
+    EXPECT_EQ(log->entries,
+              (std::vector<std::string>{"freeImageTools: Assuming load error on '" + path("huge.png")
+                                        + "' because the bitmap has an insane size (40000 x 30000)."}));
 }
 
 // Regression: FreeImage read a TGA file whose ID runs past its end beyond
@@ -239,8 +243,16 @@ TEST_F(FreeImageToolsLoad, keepsTheTransparentLevelOfGreyPngs)
         uint8_t bitDepth;
         std::optional<uint16_t> transparent;
     } cases[] = {
-        {1, 1}, {1, 0}, {2, 2}, {4, 9}, {4, 0}, {8, 7},
-        {1, std::nullopt}, {2, std::nullopt}, {4, std::nullopt}, {8, std::nullopt},
+        {1, 1},
+        {1, 0},
+        {2, 2},
+        {4, 9},
+        {4, 0},
+        {8, 7},
+        {1, std::nullopt},
+        {2, std::nullopt},
+        {4, std::nullopt},
+        {8, std::nullopt},
         // Outside the depth: no pixel holds it.
         {4, 17},
     };
@@ -319,7 +331,7 @@ TEST_F(FreeImageToolsLoad, discardsCmykJpegsWithOneLogEntry)
     tjDestroy(encoder);
 
     const std::string entry = "freeImageTools: Discarding loaded image '" + path("cmyk.jpg")
-                              + "' because it is CMYK and FreeImage does not handle the conversion correctly.";
+        + "' because it is CMYK and FreeImage does not handle the conversion correctly.";
     EXPECT_FALSE(load("cmyk.jpg"));
     EXPECT_EQ(log->entries, (std::vector<std::string>{entry}));
     log->entries.clear();
@@ -363,8 +375,12 @@ TEST_F(FreeImageToolsLoad, keepsAJpegOnlyWhenItsDecoderWroteEveryRow)
     const std::string progressive = jpegOf(width, height, quarters, EJpegCoding::progressive);
     ASSERT_FALSE(baseline.empty() || progressive.empty());
     testsupport::writeText(path("previous.jpg"),
-                           jpegOf(width, height, [](int32_t, int32_t) { return SPixel{200, 10, 90, 255}; },
-                                  EJpegCoding::baseline));
+                           jpegOf(
+                               width, height,
+                               [](int32_t, int32_t) {
+                                   return SPixel{200, 10, 90, 255};
+                               },
+                               EJpegCoding::baseline));
     const struct {
         const char* name;
         std::string bytes;
@@ -408,11 +424,8 @@ TEST_F(FreeImageToolsLoad, makesThumbnailsOfTheLargestSideAsked)
         int32_t size;
         korvo::CSize expected;
     } cases[] = {
-        {FIF_JPEG, "t.jpg", 80, {80, 40}},
-        {FIF_JPEG, "t.jpg", 160, {160, 80}},
-        {FIF_PNG, "t.png", 80, {80, 40}},
-        {FIF_TIFF, "t.tif", 33, {33, 17}},
-        {FIF_PNG, "t.png", 1000, {640, 320}},
+        {FIF_JPEG, "t.jpg", 80, {80, 40}}, {FIF_JPEG, "t.jpg", 160, {160, 80}},  {FIF_PNG, "t.png", 80, {80, 40}},
+        {FIF_TIFF, "t.tif", 33, {33, 17}}, {FIF_PNG, "t.png", 1000, {640, 320}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << " " << c.size);

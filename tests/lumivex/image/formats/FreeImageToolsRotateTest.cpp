@@ -32,8 +32,9 @@ std::string withMetadata(const std::string& jpeg, const std::vector<std::string>
 std::string segment(uint8_t marker, const std::string& payload)
 {
     const size_t length = payload.size() + 2;
-    return std::string{'\xFF', static_cast<char>(marker), static_cast<char>(length >> 8), static_cast<char>(length & 0xFF)}
-           + payload;
+    return std::string{'\xFF', static_cast<char>(marker), static_cast<char>(length >> 8),
+                       static_cast<char>(length & 0xFF)}
+    + payload;
 }
 
 TEST_F(FreeImageToolsRotate, turnsImagesClockwiseForPositiveAngles)
@@ -77,9 +78,9 @@ TEST_F(FreeImageToolsRotate, turnsJpegFilesByQuarterTurnsOnly)
         bool changed;
         korvo::CSize size;
     } cases[] = {
-        {0, true, false, {32, 16}},    {90, true, true, {16, 32}},    {-270, true, true, {16, 32}},
-        {180, true, true, {32, 16}},   {-180, true, true, {32, 16}},  {270, true, true, {16, 32}},
-        {-90, true, true, {16, 32}},   {45, false, false, {32, 16}},  {360, false, false, {32, 16}},
+        {0, true, false, {32, 16}},     {90, true, true, {16, 32}},   {-270, true, true, {16, 32}},
+        {180, true, true, {32, 16}},    {-180, true, true, {32, 16}}, {270, true, true, {16, 32}},
+        {-90, true, true, {16, 32}},    {45, false, false, {32, 16}}, {360, false, false, {32, 16}},
         {90.5, false, false, {32, 16}},
     };
     for (const auto& c : cases) {
@@ -128,7 +129,10 @@ TEST_F(FreeImageToolsRotate, keepsEveryMarker)
     const std::string exif = segment(0xE1, std::string("Exif\0\0II*\0\x08\0\0\0\0\0\0\0\0\0", 20));
     const std::string xmp = segment(0xE1, std::string("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 42));
     const std::string icc = segment(0xE2, std::string("ICC_PROFILE\0\x01\x01profile bytes", 27));
-    const std::string iptc = segment(0xED, std::string("Photoshop 3.0\0" "8BIM\x04\x04\0\0\0\0\0\0", 26));
+    const std::string iptc = segment(0xED,
+                                     std::string("Photoshop 3.0\0"
+                                                 "8BIM\x04\x04\0\0\0\0\0\0",
+                                                 26));
     const std::string plain = testsupport::readText(writeJpeg("plain.jpg", 32, 32));
     testsupport::writeText(path("tagged.jpg"), withMetadata(plain, {exif, xmp, icc, iptc}));
     ASSERT_TRUE(rotate("tagged.jpg", 90));

@@ -1,6 +1,6 @@
 #include "PictureFileBytes.h"
-#include "lumivex/image/PictureToolsFixture.h"
 #include "PngFiles.h"
+#include "lumivex/image/PictureToolsFixture.h"
 
 #include "korvo/Errors.h"
 
@@ -60,8 +60,8 @@ TEST_F(FreeImageToolsSave, writesJpegsAtTheClampedQuality)
     const struct {
         double quality;
         int expected;
-    } cases[] = {{0.05, 10}, {0.1, 10},  {0.29, 29},  {0.57, 57}, {0.58, 58},
-                 {0.75, 75}, {0.9, 90},  {0.994, 99}, {1.0, 100}, {1.5, 100}};
+    } cases[] = {{0.05, 10}, {0.1, 10}, {0.29, 29},  {0.57, 57}, {0.58, 58},
+                 {0.75, 75}, {0.9, 90}, {0.994, 99}, {1.0, 100}, {1.5, 100}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.quality);
         tools->setJpegQuality(c.quality);
@@ -77,7 +77,8 @@ TEST_F(FreeImageToolsSave, writesJpegsOfTwentyFourBitsWithTheirColours)
 {
     // Alpha plays no part in a JPEG.
     const P<IImage> image = makeImage(40, 24, 8, [](int32_t x, int32_t y) {
-        return SPixel{static_cast<uint8_t>(x * 6), 90, static_cast<uint8_t>(y * 10), static_cast<uint8_t>(x < 20 ? 255 : 60)};
+        return SPixel{static_cast<uint8_t>(x * 6), 90, static_cast<uint8_t>(y * 10),
+                      static_cast<uint8_t>(x < 20 ? 255 : 60)};
     });
     tools->setJpegQuality(1.0);
     save(*image, "colours.jpg", FIF_JPEG);
@@ -289,8 +290,9 @@ TEST_F(FreeImageToolsSave, namesTheFolderTheUserMayNotWriteIn)
     // Anyone may look into the test's folders; no one may add to "locked".
     ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(path("locked").c_str(), 0555), 0);
-    const std::string noPermissionText = "Error saving the picture.\n\nYou have no permission to write in the folder '"
-        + path("locked") + "'. Please save the picture in another folder.";
+    const std::string noPermissionText =
+        "Error saving the picture.\n\nYou have no permission to write in the folder '" + path("locked")
+        + "'. Please save the picture in another folder.";
     const struct {
         const char* name;
         const std::string& text;
@@ -332,7 +334,8 @@ SFileForm formOfFile(const std::string& file)
     const Bitmap bitmap(FreeImage_Load(FreeImage_GetFileType(file.c_str(), 0), file.c_str(), 0));
     if (!bitmap)
         return {};
-    return {FreeImage_GetImageType(bitmap.get()), FreeImage_GetBPP(bitmap.get()), FreeImage_GetColorType(bitmap.get())};
+    return {FreeImage_GetImageType(bitmap.get()), FreeImage_GetBPP(bitmap.get()),
+            FreeImage_GetColorType(bitmap.get())};
 }
 
 SPixel greyLevels(int32_t x, int32_t y)
@@ -439,7 +442,8 @@ TEST_F(FreeImageToolsSave, keepsSixteenBitsPerSampleOfTheOriginal)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        tools->saveImage(*c.image, *uri(c.name), c.format, uri(std::filesystem::path(c.original).filename().string()).get());
+        tools->saveImage(*c.image, *uri(c.name), c.format,
+                         uri(std::filesystem::path(c.original).filename().string()).get());
         EXPECT_EQ(formOfFile(path(c.name)), c.form);
         const Bitmap saved(FreeImage_Load(c.format, path(c.name).c_str(), 0));
         ASSERT_TRUE(saved);
@@ -472,9 +476,9 @@ int largestDifference(IImage& loaded, IImage& saved)
         for (int32_t x = 0; x < saved.getSize().width; ++x) {
             const SPixel got = pixelAt(loaded, x, y);
             const SPixel want = pixelAt(saved, x, y);
-            for (const auto& [a, b] : {std::pair{got.blue, want.blue}, std::pair{got.green, want.green},
-                                       std::pair{got.red, want.red},
-                                       std::pair{got.alpha, alphaBits == 0 ? uint8_t{255} : want.alpha}})
+            for (const auto& [a, b] :
+                 {std::pair{got.blue, want.blue}, std::pair{got.green, want.green}, std::pair{got.red, want.red},
+                  std::pair{got.alpha, alphaBits == 0 ? uint8_t{255} : want.alpha}})
                 largest = std::max(largest, std::abs(a - b));
         }
     }
@@ -521,12 +525,8 @@ TEST_F(FreeImageToolsSave, opensEveryPictureItSaves)
     const struct {
         const char* name;
         bool sixteenBits;
-    } originals[] = {{"original8.png", false},
-                     {"original16.png", true},
-                     {"greyAlpha8.png", false},
-                     {"greyAlpha16.png", true},
-                     {"greyAlpha8.tif", false},
-                     {"greyAlpha16.tif", true}};
+    } originals[] = {{"original8.png", false},  {"original16.png", true},  {"greyAlpha8.png", false},
+                     {"greyAlpha16.png", true}, {"greyAlpha8.tif", false}, {"greyAlpha16.tif", true}};
     // Each original opens, as it does before it is edited and saved.
     for (const auto& original : originals) {
         EXPECT_TRUE(load(original.name)) << original.name;
@@ -563,7 +563,8 @@ TEST_F(FreeImageToolsSave, opensEveryPictureItSaves)
     for (const auto& format : formats) {
         for (const auto& original : originals) {
             for (const auto& picture : pictures) {
-                SCOPED_TRACE(testing::Message() << picture.name << " " << format.extension << " of " << original.name);
+                SCOPED_TRACE(testing::Message()
+                             << picture.name << " " << format.extension << " of " << original.name);
                 const std::string name = std::string("saved.") + format.extension;
                 tools->saveImage(*picture.image, *uri(name), format.format, uri(original.name).get());
                 const bool widens = original.sixteenBits && (format.format == FIF_PNG || format.format == FIF_TIFF);

@@ -19,7 +19,8 @@ inline std::string jpegOf(int32_t width, int32_t height, const PixelFunction& pi
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
             const SPixel p = pixel(x, y);
-            uint8_t* target = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+            uint8_t* target =
+                &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
             target[0] = p.blue;
             target[1] = p.green;
             target[2] = p.red;

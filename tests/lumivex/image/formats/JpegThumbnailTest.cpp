@@ -70,7 +70,7 @@ TEST_F(JpegThumbnail, looksLikeTheWholePictureDecodedAndResampled)
         int32_t size;
         korvo::CSize expected;
     } cases[] = {
-        {"colour.jpg", 40, {40, 27}},    {"colour.jpg", 80, {80, 53}},   {"colour.jpg", 160, {160, 107}},
+        {"colour.jpg", 40, {40, 27}},    {"colour.jpg", 80, {80, 53}},    {"colour.jpg", 160, {160, 107}},
         {"colour.jpg", 333, {333, 222}}, {"colour.jpg", 700, {700, 467}}, {"colour.jpg", 5000, {1200, 800}},
         {"grey.jpg", 160, {160, 107}},
     };
@@ -93,9 +93,11 @@ TEST_F(JpegThumbnail, usesTheExifThumbnailOnlyWhenItIsWholeAndAtLeastAsLarge)
 {
     const SPixel blue{220, 40, 30, 255};
     const SPixel red{30, 40, 220, 255};
-    const std::string picture = jpegBytes(1200, 900, [&](int32_t, int32_t) { return blue; }, "picture.jpg");
+    const std::string picture = jpegBytes(
+        1200, 900, [&](int32_t, int32_t) { return blue; }, "picture.jpg");
     const auto redJpeg = [&](int32_t width, int32_t height) {
-        return jpegBytes(width, height, [&](int32_t, int32_t) { return red; }, "exif.jpg");
+        return jpegBytes(
+            width, height, [&](int32_t, int32_t) { return red; }, "exif.jpg");
     };
     const std::string exif = redJpeg(160, 120);
     const auto withTiff = [&](const testsupport::CExifWriter& tiff) {

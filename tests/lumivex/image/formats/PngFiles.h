@@ -29,9 +29,10 @@ inline void appendPngChunk(std::string& file, const std::string& type, const std
     appendPngNumber(file, static_cast<uint32_t>(data.size()), 4);
     const std::string body = type + data;
     file += body;
-    appendPngNumber(file, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
-                                                      static_cast<uInt>(body.size()))),
-                    4);
+    appendPngNumber(
+        file,
+        static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))),
+        4);
 }
 
 // A PNG of rows already filtered, each starting with its filter byte.

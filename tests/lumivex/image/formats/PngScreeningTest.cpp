@@ -60,7 +60,8 @@ constexpr size_t pngEndBytes = 12;
 // A 16 x 16 grey picture, level x * 16 + y.
 std::string smallGreyPng()
 {
-    return greyPng(16, 16, 8, [](uint32_t x, uint32_t y) { return x * 16 + y; }, std::nullopt);
+    return greyPng(
+        16, 16, 8, [](uint32_t x, uint32_t y) { return x * 16 + y; }, std::nullopt);
 }
 
 // The file with the bytes put in before its end chunk.
@@ -121,15 +122,18 @@ TEST_F(PngScreening, refusesFilesThatCannotHoldWhatTheyDeclareBeforeFreeImageRea
 TEST_F(PngScreening, loadsPicturesPackedAsTightAsDeflatePacksAndBesideLargeChunks)
 {
     const auto level = [](uint32_t x, uint32_t y) { return x * 16 + y; };
-    const std::string largeText = pngChunk("tEXt", "Comment" + std::string(1, '\0')
-                                                       + std::string(SPngFile::largestAncillaryData, 'c'));
+    const std::string largeText =
+        pngChunk("tEXt", "Comment" + std::string(1, '\0') + std::string(SPngFile::largestAncillaryData, 'c'));
     const struct {
         const char* name;
         std::string bytes;
         uint32_t side;
     } cases[] = {
         // One level throughout: each image data byte stands for about 1030.
-        {"one level", greyPng(2048, 2048, 8, [](uint32_t, uint32_t) { return 0u; }, std::nullopt), 2048},
+        {"one level",
+         greyPng(
+             2048, 2048, 8, [](uint32_t, uint32_t) { return 0u; }, std::nullopt),
+         2048},
         {"a text chunk above libpng's limit", beforeTheEnd(smallGreyPng(), largeText), 16},
         {"a private chunk above libpng's limit",
          beforeTheEnd(smallGreyPng(), pngChunk("prVt", std::string(SPngFile::largestAncillaryData + 1, 'p'))), 16},
@@ -138,7 +142,7 @@ TEST_F(PngScreening, loadsPicturesPackedAsTightAsDeflatePacksAndBesideLargeChunk
         SCOPED_TRACE(c.name);
         testsupport::writeText(path("a.png"), c.bytes);
         for (const P<IImage>& image : {tools->loadImage(*uri("a.png"), nullptr),
-                                      tools->loadThumbnail(*uri("a.png"), static_cast<int32_t>(c.side))}) {
+                                       tools->loadThumbnail(*uri("a.png"), static_cast<int32_t>(c.side))}) {
             ASSERT_TRUE(image);
             EXPECT_EQ(image->getSize(), (korvo::CSize{static_cast<int32_t>(c.side), static_cast<int32_t>(c.side)}));
             const uint8_t last = c.side == 16 ? static_cast<uint8_t>(level(15, 15)) : 0;

@@ -60,8 +60,8 @@ protected:
     std::filesystem::path card(const std::string& name)
     {
         const std::filesystem::path point = services.folder("cards/" + name);
-        m_mounts += std::to_string(40 + m_cardCount) + " 21 8:" + std::to_string(17 + m_cardCount) + " / " +
-                    point.string() + " rw,nosuid - vfat /dev/sdz" + std::to_string(m_cardCount + 1) + " rw\n";
+        m_mounts += std::to_string(40 + m_cardCount) + " 21 8:" + std::to_string(17 + m_cardCount) + " / "
+            + point.string() + " rw,nosuid - vfat /dev/sdz" + std::to_string(m_cardCount + 1) + " rw\n";
         ++m_cardCount;
         winapi::setMountInfoOverride(m_mounts);
         return point;
@@ -176,7 +176,8 @@ TEST_F(CameraFileSystem, theRootListsThePicturesOfEveryNumberedSubfolder)
 
     // Subfolder by subfolder, in the order the platform lists them.
     std::vector<std::string> expected;
-    const P<IFileObjectCursor> subFolders = IFileSystemManager::global->getFolderCursor(services.folderURIOf(dcim).get());
+    const P<IFileObjectCursor> subFolders =
+        IFileSystemManager::global->getFolderCursor(services.folderURIOf(dcim).get());
     while (subFolders->next()) {
         if (!subFolders->isFolder())
             continue;

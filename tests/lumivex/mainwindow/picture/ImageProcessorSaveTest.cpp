@@ -293,8 +293,8 @@ TEST_F(ImageProcessorSave, keepsTheFileInAFolderThatTakesNoNewFile)
         ADD_FAILURE() << "saved";
     } catch (const korvo::CError& error) {
         EXPECT_EQ(testsupport::utf8(error.getDescription()),
-                  "Error saving the picture.\n\nYou have no permission to write in the folder '" + folder.path().string()
-                      + "'. Please save the picture in another folder.");
+                  "Error saving the picture.\n\nYou have no permission to write in the folder '"
+                      + folder.path().string() + "'. Please save the picture in another folder.");
     }
     ::chmod(folder.path().c_str(), 0755);
     EXPECT_EQ(bytes("locked.png"), untouched);

@@ -11,8 +11,8 @@
 #include "korvo/gui/layout/CGrowLayoutParams.h"
 #include "korvo/gui/layout/CLayoutGroup.h"
 #include "lumivex/mainwindow/picture/ImageViewGeometry.h"
-#include "support/gui/RecordingDraw.h"
 #include "support/ScopedMutexFactory.h"
+#include "support/gui/RecordingDraw.h"
 #include "support/gui/TestWindows.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +95,8 @@ public:
 
 const P<korvo::gui::CRGBAPixelFormat>& drawingFormat()
 {
-    static const P<korvo::gui::CRGBAPixelFormat> format = korvo::gui::newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24);
+    static const P<korvo::gui::CRGBAPixelFormat> format =
+        korvo::gui::newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24);
     return format;
 }
 
@@ -366,10 +367,11 @@ TEST_F(ImageScrollPanel, paintsAZoomedPictureInThePartInViewWithTheBytesOfTheWho
     draw.clipRect = {inView.x + 10, inView.y + 20, 30, 40};
     inner().paint(&inner(), &draw);
     const std::string keptName = "image#1";
-    EXPECT_EQ(draw.calls, (std::vector<std::string>{
-                              "drawImage " + std::to_string(inView.x) + "," + std::to_string(inView.y) + " " + keptName,
-                              "drawImage " + std::to_string(inView.x + 10) + "," + std::to_string(inView.y + 20) + " " +
-                                  keptName + " src 10,20,30,40"}));
+    EXPECT_EQ(draw.calls,
+              (std::vector<std::string>{"drawImage " + std::to_string(inView.x) + "," + std::to_string(inView.y)
+                                            + " " + keptName,
+                                        "drawImage " + std::to_string(inView.x + 10) + ","
+                                            + std::to_string(inView.y + 20) + " " + keptName + " src 10,20,30,40"}));
     ASSERT_EQ(draw.images.size(), 2u);
     EXPECT_EQ(draw.images[0]->getSize(), (CSize{inView.width, inView.height}));
     EXPECT_EQ(pixelsOf(*draw.images[0]), partOf(inView));

@@ -16,7 +16,8 @@ using korvo::P;
 
 const P<korvo::gui::CRGBAPixelFormat>& pictureFormat()
 {
-    static const P<korvo::gui::CRGBAPixelFormat> format = korvo::gui::newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24);
+    static const P<korvo::gui::CRGBAPixelFormat> format =
+        korvo::gui::newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24);
     return format;
 }
 
@@ -125,11 +126,8 @@ TEST(ScaledPicture, aPartHoldsTheBytesOfThatPartOfTheWholeScaled)
         CSize size;
         korvo::CRect part;
     } cases[] = {
-        {{320, 240}, {0, 0, 320, 240}},
-        {{320, 240}, {37, 11, 150, 90}},
-        {{320, 240}, {200, 150, 120, 90}},
-        {{399, 299}, {1, 298, 398, 1}},
-        {{133, 100}, {132, 0, 1, 100}},
+        {{320, 240}, {0, 0, 320, 240}}, {{320, 240}, {37, 11, 150, 90}}, {{320, 240}, {200, 150, 120, 90}},
+        {{399, 299}, {1, 298, 398, 1}}, {{133, 100}, {132, 0, 1, 100}},
     };
     for (const auto& entry : cases) {
         lvx::CScaledPicture scaled;

@@ -8,8 +8,8 @@
 #include "korvo/FileSystemManager.h"
 #include "korvo/gui/cellview/CCellView.h"
 #include "support/EndsInTime.h"
-#include "support/gui/FakeWindowSystemTest.h"
 #include "support/StringText.h"
+#include "support/gui/FakeWindowSystemTest.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,8 @@ std::vector<SVolumeSetup> machineVolumes()
     };
 }
 
-const Texts machineRows = {"Pictures", "E-DISK (/E:/)", "USB: STICK (/D:/)", "Multi (/B:/)", "Backup (/mnt/backup/)"};
+const Texts machineRows = {"Pictures", "E-DISK (/E:/)", "USB: STICK (/D:/)", "Multi (/B:/)",
+                           "Backup (/mnt/backup/)"};
 
 // Records the places the controller tells, as "name: uri".
 class CPlaceRecorder : public CObject {
@@ -106,8 +107,8 @@ protected:
                 return folder.rfind("/media/", 0) == 0 ? std::vector<std::string>{folder + "/DCIM"}
                                                        : std::vector<std::string>{};
             };
-            manager->addFileSystem(
-                adopt<IFileSystem>(new lvx::CCameraFileSystem(lvx::CCameraFolderProbe(lister, placestest::waitBound))));
+            manager->addFileSystem(adopt<IFileSystem>(
+                new lvx::CCameraFileSystem(lvx::CCameraFolderProbe(lister, placestest::waitBound))));
         }
         m_previousFiles = std::exchange(IFileSystemManager::global, manager);
         m_started = true;
@@ -170,7 +171,8 @@ protected:
     [[nodiscard]] P<CPlaceRecorder> listen(const std::string& name)
     {
         auto recorder = adopt(new CPlaceRecorder(name, told));
-        addCallback(controller->getPlaceCallbacks(), makeMethodCallback(recorder.get(), &CPlaceRecorder::onPlaceSelected));
+        addCallback(controller->getPlaceCallbacks(),
+                    makeMethodCallback(recorder.get(), &CPlaceRecorder::onPlaceSelected));
         return recorder;
     }
 
@@ -291,8 +293,9 @@ TEST_F(PlacesList, theUserSelectingAPlaceTellsItsURINewestListenerFirst)
     selectRow("USB: STICK (/D:/)");
     EXPECT_TRUE(told->empty());
     selectRow("Pictures");
-    EXPECT_EQ(*told, (Texts{std::string("second: ") + CPlacesTestSystem::picturesFolder,
-                            std::string("first: ") + CPlacesTestSystem::picturesFolder}));
+    EXPECT_EQ(*told,
+              (Texts{std::string("second: ") + CPlacesTestSystem::picturesFolder,
+                     std::string("first: ") + CPlacesTestSystem::picturesFolder}));
 }
 
 TEST_F(PlacesList, aRefreshDuringAPassGivesASecondPass)

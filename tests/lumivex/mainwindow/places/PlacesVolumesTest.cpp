@@ -41,9 +41,8 @@ TEST(PlacesDriveLetter, onlyFileURIsOfADriveRootHaveALetter)
         const char* uri;
         int letter;
     } cases[] = {
-        {"file:///D:/", 'D'},      {"file:///e:/", 'E'},       {"file:///D:", -1},
-        {"file:///D:/x/", -1},     {"file:///1:/", -1},        {"digicam:///D:/", -1},
-        {"file:///media/d/", -1},  {"file:///DD:/", -1},
+        {"file:///D:/", 'D'}, {"file:///e:/", 'E'},   {"file:///D:", -1},       {"file:///D:/x/", -1},
+        {"file:///1:/", -1},  {"digicam:///D:/", -1}, {"file:///media/d/", -1}, {"file:///DD:/", -1},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.uri);
@@ -95,8 +94,9 @@ TEST_F(PlacesVolumes, camerasComeFirstThenFallingLettersThenRootTexts)
     std::vector<std::string> order;
     for (int32_t i = 0; i < volumes.m_nSize; ++i)
         order.push_back(utf8(volumes.m_pData[i].volume->getID()));
-    EXPECT_EQ(order, (std::vector<std::string>{"digicam:a", "digicam:b", "fake:e", "fake:d", "fake:c", "fake:media",
-                                               "fake:srv"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"digicam:a", "digicam:b", "fake:e", "fake:d", "fake:c", "fake:media",
+                                        "fake:srv"}));
 }
 
 TEST_F(PlacesVolumes, rowTextJoinsDeviceLabelAndPathWhenNotBlank)

@@ -4,9 +4,9 @@
 #include "korvo/Errors.h"
 #include "korvo/gui/image/RGBAImage.h"
 #include "korvo/gui/image/RGBAPixelFormat.h"
+#include "support/StringText.h"
 #include "support/gui/FakeWindowSystemTest.h"
 #include "support/gui/RecordingDraw.h"
-#include "support/StringText.h"
 
 #include <gtest/gtest.h>
 

@@ -16,10 +16,10 @@
 #include "lumivex/mainwindow/picture/AdvancedReactor.h"
 #include "lumivex/mainwindow/picture/EffectsReactor.h"
 #include "lumivex/mainwindow/toolpanels/EditToolFactories.h"
-#include "support/gui/FakeWindowSystem.h"
 #include "support/FileText.h"
 #include "support/MemoryStreams.h"
 #include "support/ScopedMutexFactory.h"
+#include "support/gui/FakeWindowSystem.h"
 
 #include <functional>
 #include <string>

@@ -130,8 +130,8 @@ TEST_F(LangPackFile, findsApplicationAndCommentWhereverTheyStandAndTakesTheFirst
     const std::string comment = chunk("cmnt", stringBytes(u"first"));
     const std::string secondComment = chunk("cmnt", stringBytes(u"second"));
     const std::string apid = chunk("apid", stringBytes(u"Lumivex") + stringBytes(u"3"));
-    load(chunkFile(langChunk(u"de") + chunk("xtra", "") + stmpChunk({}) + comment + apid + secondComment +
-                   apidChunk(u"Other")));
+    load(chunkFile(langChunk(u"de") + chunk("xtra", "") + stmpChunk({}) + comment + apid + secondComment
+                   + apidChunk(u"Other")));
     EXPECT_EQ(textOf(pack.getComment()), "first");
     EXPECT_EQ(textOf(pack.getApplicationId()), "Lumivex");
     EXPECT_EQ(textOf(pack.getSecondApplicationId()), "3");
@@ -146,8 +146,7 @@ TEST_F(LangPackFile, tellsEmptyTextsFromAbsentOnesAndDropsTheLastUnit)
     langpack::appendUInt32(zeroInside, 4);
     zeroInside += std::string("a\0\0\0b\0\0\0", 8);
     const std::string lang = stringBytes(u"de") + stringBytes(u"") + stringBytes(std::nullopt);
-    load(chunkFile(chunk("lang", lang) + apidChunk() + chunk("cmnt", unterminated) +
-                   chunk("RSID", zeroInside)));
+    load(chunkFile(chunk("lang", lang) + apidChunk() + chunk("cmnt", unterminated) + chunk("RSID", zeroInside)));
     EXPECT_EQ(textOf(pack.getNativeName()), "");
     EXPECT_EQ(textOf(pack.getSecondNativeName()), std::nullopt);
     // Stored without a terminator, the string loses its last character.
@@ -194,10 +193,11 @@ TEST_F(LangPackFile, readsOnlyTheHeaderWhenAskedTo)
 
 TEST_F(LangPackFile, readsACompiledPackBackKeyByKey)
 {
-    langpack::SPackSource source = langtest::packSource(u"de-ch", {{u"lvx.Error.Title", u"Fehler"},
-                                                                   {u"lvx.Error.Text", u"Fehler:\n\n%TEXT%"},
-                                                                   {u"lvx.Empty", u""},
-                                                                   {u"lvx.Umlaut", u"\u00c4nderung \U0001F600"}});
+    langpack::SPackSource source = langtest::packSource(u"de-ch",
+                                                        {{u"lvx.Error.Title", u"Fehler"},
+                                                         {u"lvx.Error.Text", u"Fehler:\n\n%TEXT%"},
+                                                         {u"lvx.Empty", u""},
+                                                         {u"lvx.Umlaut", u"\u00c4nderung \U0001F600"}});
     source.nativeName = u"Deutsch";
     source.secondNativeName = u"Schweiz";
     source.comment = u"Gr\u00fcezi";
@@ -229,8 +229,10 @@ TEST_F(LangPackFile, refusesReadsPastTheEndOfAChunkOrOfTheFile)
         const char* fault;
         std::string bytes;
     } cases[] = {
-        {"a data chunk with fewer entries than it counts", chunkFile(header + chunk("STMP", chunk("data", cutEntry)))},
-        {"a lang chunk cut inside its second string", chunkFile(chunk("lang", stringBytes(u"de") + "\x05") + apidChunk())},
+        {"a data chunk with fewer entries than it counts",
+         chunkFile(header + chunk("STMP", chunk("data", cutEntry)))},
+        {"a lang chunk cut inside its second string",
+         chunkFile(chunk("lang", stringBytes(u"de") + "\x05") + apidChunk())},
         {"a chunk running past the file", chunkFile(header + chunkPastFile)},
         {"a payload length past the file", chunkFile(header).substr(0, 40)},
     };

@@ -38,10 +38,12 @@ TEST_F(LangPackSearch, ordersByAgreeingPartsThenFewerPartsAndDropsOtherLanguages
     for (const char* name : {"Lumivex-de-at.quilLang", "Lumivex-de.quilLang", "Lumivex-de-ch.quilLang",
                              "Lumivex-dech.quilLang", "Lumivex-en-us.quilLang", "Lumivex-de-ch-zh.quilLang"})
         addFile(name);
-    EXPECT_EQ(search(u"de-ch"), (std::vector<std::string>{"Lumivex-de-ch.quilLang", "Lumivex-de-ch-zh.quilLang",
-                                                           "Lumivex-de.quilLang", "Lumivex-de-at.quilLang"}));
-    EXPECT_EQ(search(u"de"), (std::vector<std::string>{"Lumivex-de.quilLang", "Lumivex-de-at.quilLang",
-                                                        "Lumivex-de-ch.quilLang", "Lumivex-de-ch-zh.quilLang"}));
+    EXPECT_EQ(search(u"de-ch"),
+              (std::vector<std::string>{"Lumivex-de-ch.quilLang", "Lumivex-de-ch-zh.quilLang", "Lumivex-de.quilLang",
+                                        "Lumivex-de-at.quilLang"}));
+    EXPECT_EQ(search(u"de"),
+              (std::vector<std::string>{"Lumivex-de.quilLang", "Lumivex-de-at.quilLang", "Lumivex-de-ch.quilLang",
+                                        "Lumivex-de-ch-zh.quilLang"}));
     EXPECT_EQ(search(u"fr"), std::vector<std::string>{});
 }
 
@@ -50,8 +52,9 @@ TEST_F(LangPackSearch, sortsEqualMatchesByNameIgnoringCase)
     for (const char* name : {"Lumivex-en-US.quilLang", "Lumivex-en-gb.quilLang", "Lumivex-en-AU.quilLang"})
         addFile(name);
     // Parts are compared case-sensitively, so none agrees beyond "en".
-    EXPECT_EQ(search(u"en-us"), (std::vector<std::string>{"Lumivex-en-AU.quilLang", "Lumivex-en-gb.quilLang",
-                                                           "Lumivex-en-US.quilLang"}));
+    EXPECT_EQ(
+        search(u"en-us"),
+        (std::vector<std::string>{"Lumivex-en-AU.quilLang", "Lumivex-en-gb.quilLang", "Lumivex-en-US.quilLang"}));
 }
 
 TEST_F(LangPackSearch, matchesTheExtensionIgnoringCaseAndSkipsFolders)

@@ -1,5 +1,5 @@
-#include "lumivex/shell/language/LangPackFile.h"
 #include "lumivex/shell/language/LangPackStringTable.h"
+#include "lumivex/shell/language/LangPackFile.h"
 
 #include "LanguageTestSupport.h"
 
@@ -90,7 +90,8 @@ TEST(LangPackStringTable, clearsItsEntriesAndKeepsItsBuckets)
 TEST(LangPackStringTable, readsEntriesAndFindsTheLaterOfTwoEqualKeysAlsoAfterGrowing)
 {
     // Both entries of the doubled key are in the table before it grows.
-    std::vector<langpack::SPackText> texts = {{u"lvx.Twice", u"first"}, {u"lvx.Twice", u"second"}, {u"", u"empty key"}};
+    std::vector<langpack::SPackText> texts = {
+        {u"lvx.Twice", u"first"}, {u"lvx.Twice", u"second"}, {u"", u"empty key"}};
     for (int i = 0; i < 900; ++i)
         texts.push_back({numberedKey(i), u"text"});
 
@@ -114,14 +115,15 @@ TEST(LangPackStringTable, findsNoEntryOfAnAbsentKey)
     langpack::appendUInt32(data, 1);
     langpack::appendUInt32(data, 7);
     for (const std::optional<std::u16string>& text :
-         {std::optional<std::u16string>(), std::optional<std::u16string>(u"text"), std::optional<std::u16string>(u"3"),
-          std::optional<std::u16string>(u"4")})
+         {std::optional<std::u16string>(), std::optional<std::u16string>(u"text"),
+          std::optional<std::u16string>(u"3"), std::optional<std::u16string>(u"4")})
         langpack::appendString(data, text);
 
     testsupport::TemporaryFolder folder;
     const std::filesystem::path path = folder.path() / "pack";
-    testsupport::writeText(path, langpack::chunkFile(langtest::langChunk(u"de") + langtest::apidChunk() +
-                                                   langpack::chunk("STMP", langpack::chunk("data", data))));
+    testsupport::writeText(path,
+                           langpack::chunkFile(langtest::langChunk(u"de") + langtest::apidChunk()
+                                               + langpack::chunk("STMP", langpack::chunk("data", data))));
     lvx::CLangPackFile pack;
     pack.load(korvo::win32::wideTextOf(testsupport::fromUtf8(path.string())));
     EXPECT_EQ(pack.getStringTable().getCount(), 1u);

@@ -59,8 +59,7 @@ protected:
 
     P<lvx::CLanguageDialog> makeDialog(const std::vector<P<lvx::CLangDesc>>& described, int32_t currentIndex)
     {
-        return korvo::adopt(
-            new lvx::CLanguageDialog(*builder, icon.get(), described, currentIndex, frame.get()));
+        return korvo::adopt(new lvx::CLanguageDialog(*builder, icon.get(), described, currentIndex, frame.get()));
     }
 
     static std::vector<std::string> rowTexts(const lvx::CLanguageDialog& dialog, int32_t index)
@@ -102,7 +101,8 @@ TEST_F(LanguageDialog, showsARowPerPackWithTheLanguagesNamesAndTheComment)
     };
     const P<lvx::CLanguageDialog> dialog = makeDialog(packs(described), -1);
     ASSERT_EQ(dialog->getLanguageList()->getRowCount(), 6);
-    EXPECT_EQ(rowTexts(*dialog, 0), (std::vector<std::string>{"German - Switzerland", "Deutsch - Schweiz", "Swiss texts"}));
+    EXPECT_EQ(rowTexts(*dialog, 0),
+              (std::vector<std::string>{"German - Switzerland", "Deutsch - Schweiz", "Swiss texts"}));
     EXPECT_EQ(rowTexts(*dialog, 1), (std::vector<std::string>{"English - United States of America", "English", ""}));
     EXPECT_EQ(rowTexts(*dialog, 2)[0], "English");
     EXPECT_EQ(rowTexts(*dialog, 3)[0], "English");
@@ -172,7 +172,9 @@ TEST_F(LanguageDialog, refusesALayoutEntryThatIsNoModalFrame)
 // The packs and the current index of a language manager.
 class CPackList : public korvo::CObject, public lvx::ILanguageManager {
 public:
-    CPackList(std::vector<P<lvx::CLangDesc>> packs, int32_t current) : m_packs(std::move(packs)), m_current(current) {}
+    CPackList(std::vector<P<lvx::CLangDesc>> packs, int32_t current) : m_packs(std::move(packs)), m_current(current)
+    {
+    }
 
     int32_t getLanguageCount() override { return static_cast<int32_t>(m_packs.size()); }
     P<lvx::CLangDesc> getLanguage(int32_t index) override { return m_packs.at(static_cast<size_t>(index)); }

@@ -85,11 +85,20 @@ TEST(LanguageTagAgreement, countsEqualLeadingPartsCaseSensitively)
         const char16_t* b;
         int32_t parts;
     } cases[] = {
-        {u"de-ch", u"de", 1},        {u"de", u"de-ch", 1},      {u"de-ch", u"de-ch", 2},
-        {u"de", u"dech", 0},         {u"en-US", u"en-us", 1},   {u"EN", u"en", 0},
-        {u"en", u"en-gb", 1},        {u"en-x-y", u"en-gb", 1},  {u"en-gb-x", u"en-gb", 2},
-        {u"", u"", 1},               {u"", u"de", 0},           {u"x-klingon-at", u"x-klingon", 1},
-        {u"x-klingon", u"x-vulcan", 0}, {u"en--us", u"en--us", 3},
+        {u"de-ch", u"de", 1},
+        {u"de", u"de-ch", 1},
+        {u"de-ch", u"de-ch", 2},
+        {u"de", u"dech", 0},
+        {u"en-US", u"en-us", 1},
+        {u"EN", u"en", 0},
+        {u"en", u"en-gb", 1},
+        {u"en-x-y", u"en-gb", 1},
+        {u"en-gb-x", u"en-gb", 2},
+        {u"", u"", 1},
+        {u"", u"de", 0},
+        {u"x-klingon-at", u"x-klingon", 1},
+        {u"x-klingon", u"x-vulcan", 0},
+        {u"en--us", u"en--us", 3},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(langid::countMatchingParts(CLanguageID(c.a), CLanguageID(c.b)), c.parts)

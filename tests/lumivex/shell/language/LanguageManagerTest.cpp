@@ -148,10 +148,8 @@ TEST_F(LanguageManager, searchesStoredUserInstallationAndEnglishLanguagesInTurn)
         const char* installationLanguage;
         const char* loaded;
     } cases[] = {
-        {"it", "nl_NL.UTF-8", nullptr, "pack it"},
-        {"fr", "nl_NL.UTF-8", "it", "pack nl"},
-        {nullptr, "C", "it", "pack it"},
-        {"fr", "es_ES", "sv", "pack en-us"},
+        {"it", "nl_NL.UTF-8", nullptr, "pack it"}, {"fr", "nl_NL.UTF-8", "it", "pack nl"},
+        {nullptr, "C", "it", "pack it"},           {"fr", "es_ES", "sv", "pack en-us"},
         {nullptr, nullptr, nullptr, "pack en-us"},
     };
     for (const auto& c : cases) {
@@ -235,8 +233,9 @@ TEST_F(LanguageManager, givesTheDefaultForAbsentTextsAndTheEmptyTextForEmptyOnes
 {
     std::string data;
     langpack::appendUInt32(data, 2);
-    for (const auto& [key, value] : {std::pair<std::u16string, std::optional<std::u16string>>{u"lvx.Absent", std::nullopt},
-                                     {u"lvx.Empty", u""}}) {
+    for (const auto& [key, value] :
+         {std::pair<std::u16string, std::optional<std::u16string>>{u"lvx.Absent", std::nullopt},
+          {u"lvx.Empty", u""}}) {
         langpack::appendUInt32(data, 0);
         langpack::appendString(data, key);
         langpack::appendString(data, value);
@@ -345,8 +344,10 @@ TEST_F(LanguageManager, findsTheHelpFolderOfTheLanguageInUseElseOfTheFallbacks)
     };
     EXPECT_EQ(helpFolder(), "<null>");
     std::filesystem::create_directories(languageFolder() / "Lumivex-en-us-help");
-    EXPECT_EQ(helpFolder(), testsupport::textOf(korvo::nativePathToURI(
-                                testsupport::fromUtf8((languageFolder() / "Lumivex-en-us-help").string())).get()));
+    EXPECT_EQ(helpFolder(),
+              testsupport::textOf(
+                  korvo::nativePathToURI(testsupport::fromUtf8((languageFolder() / "Lumivex-en-us-help").string()))
+                      .get()));
     environment.set("LANG", "fr_FR");
     std::filesystem::create_directories(languageFolder() / "Lumivex-fr-help");
     EXPECT_EQ(helpFolder().substr(helpFolder().size() - 15), "Lumivex-fr-help");

@@ -42,11 +42,8 @@ TEST(LanguageTable, holdsTheNamedRows)
         const char* twoLetterCodes;
         const char* englishName;
     } rows[] = {
-        {"eng", "en", "English"},
-        {"deu/ger", "de", "German"},
-        {"fra/fre", "fr", "French"},
-        {"jav/jaw", "jv/jw", "Javanese"},
-        {"scr", "sh", "Serbo-Croatian"},
+        {"eng", "en", "English"},         {"deu/ger", "de", "German"},     {"fra/fre", "fr", "French"},
+        {"jav/jaw", "jv/jw", "Javanese"}, {"scr", "sh", "Serbo-Croatian"},
     };
     for (const auto& expected : rows) {
         const langid::SLanguageRow* row = rowOfCodes(expected.threeLetterCodes);
@@ -60,7 +57,8 @@ TEST(LanguageTable, isOrderedByEnglishName)
 {
     ASSERT_GT(langid::languageTable.size(), 400u);
     for (size_t i = 1; i < langid::languageTable.size(); ++i) {
-        EXPECT_LE(lowerCase(langid::languageTable[i - 1].englishName), lowerCase(langid::languageTable[i].englishName))
+        EXPECT_LE(lowerCase(langid::languageTable[i - 1].englishName),
+                  lowerCase(langid::languageTable[i].englishName))
             << "row " << i;
     }
 }
@@ -101,11 +99,11 @@ TEST(LanguageCode, matchesTwoAndThreeLetterCodesIgnoringCase)
         const char16_t* code;
         const char* name;
     } cases[] = {
-        {u"eng", "English"}, {u"en", "English"},     {u"EN", "English"},    {u"e", "<none>"},
-        {u"engl", "<none>"}, {u"", "<none>"},        {u"fre", "French"},    {u"FRE", "French"},
-        {u"fra", "French"},  {u"ger", "German"},     {u"deu", "German"},    {u"de", "German"},
-        {u"jw", "Javanese"}, {u"jaw", "Javanese"},   {u"jv", "Javanese"},   {u"sh", "Serbo-Croatian"},
-        {u"de/", "<none>"},  {u"j", "<none>"},       {u"fra/fre", "<none>"}, {u"zz", "<none>"},
+        {u"eng", "English"}, {u"en", "English"},   {u"EN", "English"},     {u"e", "<none>"},
+        {u"engl", "<none>"}, {u"", "<none>"},      {u"fre", "French"},     {u"FRE", "French"},
+        {u"fra", "French"},  {u"ger", "German"},   {u"deu", "German"},     {u"de", "German"},
+        {u"jw", "Javanese"}, {u"jaw", "Javanese"}, {u"jv", "Javanese"},    {u"sh", "Serbo-Croatian"},
+        {u"de/", "<none>"},  {u"j", "<none>"},     {u"fra/fre", "<none>"}, {u"zz", "<none>"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(nameOrNone(langid::findLanguageName(c.code)), c.name) << langtest::utf8(c.code);

@@ -66,7 +66,10 @@ inline std::string apidChunk(const std::u16string& application = u"Lumivex")
 // The settings stores in memory; an absent value is not in the map.
 class CFakeLanguageSettings : public korvo::CObject, public lvx::ILanguageSettings {
 public:
-    explicit CFakeLanguageSettings(korvo::P<korvo::IURI> languageFolder) : m_languageFolder(std::move(languageFolder)) {}
+    explicit CFakeLanguageSettings(korvo::P<korvo::IURI> languageFolder)
+        : m_languageFolder(std::move(languageFolder))
+    {
+    }
 
     korvo::P<korvo::IURI> getLanguageFolder() override { return m_languageFolder; }
     korvo::String getUserString(const korvo::String& name, const korvo::String& defaultText) override
@@ -102,7 +105,9 @@ private:
 // Answers the language choice as told and remembers what it was shown.
 class CScriptedChooser : public korvo::CObject, public lvx::ILanguageChooser {
 public:
-    CScriptedChooser(bool confirmed, int32_t selectedIndex) : m_confirmed(confirmed), m_selectedIndex(selectedIndex) {}
+    CScriptedChooser(bool confirmed, int32_t selectedIndex) : m_confirmed(confirmed), m_selectedIndex(selectedIndex)
+    {
+    }
 
     bool chooseLanguage(lvx::ILanguageManager& manager, int32_t& selectedIndex) override
     {
@@ -151,8 +156,7 @@ public:
 // system service and no locale variables (each test sets what it needs).
 class LanguageFolderFixture : public testing::Test {
 protected:
-    LanguageFolderFixture()
-        : m_system(korvo::adopt(new testsupport::CTestSystem))
+    LanguageFolderFixture() : m_system(korvo::adopt(new testsupport::CTestSystem))
     {
         std::filesystem::create_directory(languageFolder());
         settings = korvo::adopt(new CFakeLanguageSettings(

@@ -37,7 +37,8 @@ langpack::SPackSource parseSource(const std::string& tag)
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     langpack::SPackSource source;
     std::vector<std::string> errors;
-    EXPECT_TRUE(langpack::parseLangPackSource(text, source, errors)) << tag << ": " << (errors.empty() ? "" : errors[0]);
+    EXPECT_TRUE(langpack::parseLangPackSource(text, source, errors))
+        << tag << ": " << (errors.empty() ? "" : errors[0]);
     return source;
 }
 
@@ -103,7 +104,8 @@ TEST(ShippedLanguagePacks, translateEveryEnglishKeyWithTheSamePlaceholders)
                 ADD_FAILURE() << tag << " lacks " << langtest::utf8(text.key);
                 continue;
             }
-            EXPECT_EQ(placeholdersOf(found->second), placeholdersOf(text.text)) << tag << " " << langtest::utf8(text.key);
+            EXPECT_EQ(placeholdersOf(found->second), placeholdersOf(text.text))
+                << tag << " " << langtest::utf8(text.key);
             translated.erase(found);
         }
         for (const auto& [key, text] : translated)

@@ -121,13 +121,15 @@ TEST_F(FileTypeRegistration, writesOneEntryListingEveryKnownTypeAndMakesTheMissi
     EXPECT_EQ(entryValue(englishEntry, "NoDisplay"), "true");
     EXPECT_EQ(execArguments(englishEntry), (std::vector<std::string>{"/opt/lumivex/lumivex", "%f"}));
     EXPECT_EQ(storedVerb(), "Open with Quillomar Lumivex 3");
-    EXPECT_EQ(testsupport::namesIn(folder.path() / "data/mime/packages"), std::vector<std::string>{"lumivex-xyz.xml"});
+    EXPECT_EQ(testsupport::namesIn(folder.path() / "data/mime/packages"),
+              std::vector<std::string>{"lumivex-xyz.xml"});
     EXPECT_NE(testsupport::readText((folder.path() / "data/mime/packages/lumivex-xyz.xml").string())
                   .find("<mime-type type=\"image/x-xyz\">"),
               std::string::npos);
-    EXPECT_EQ(toolRuns, (std::vector<std::vector<std::string>>{
-                            {"update-mime-database", (folder.path() / "data/mime").string()},
-                            {"update-desktop-database", applications().string()}}));
+    EXPECT_EQ(
+        toolRuns,
+        (std::vector<std::vector<std::string>>{{"update-mime-database", (folder.path() / "data/mime").string()},
+                                               {"update-desktop-database", applications().string()}}));
 }
 
 TEST_F(FileTypeRegistration, reRegisteringAfterALanguageChangeReplacesTheOldEntry)
@@ -204,7 +206,8 @@ TEST_F(FileTypeRegistration, theEntryOfAnEarlierEmptyVerbIsRemoved)
 
     EXPECT_TRUE(entries().empty());
     EXPECT_EQ(storedVerb(), "<none>");
-    EXPECT_EQ(toolRuns, (std::vector<std::vector<std::string>>{{"update-desktop-database", applications().string()}}));
+    EXPECT_EQ(toolRuns,
+              (std::vector<std::vector<std::string>>{{"update-desktop-database", applications().string()}}));
 }
 
 TEST_F(FileTypeRegistration, removingWithoutARegistrationDeletesNothing)

@@ -11,8 +11,8 @@
 #include "support/FileText.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedMutexFactory.h"
-#include "support/TestSystem.h"
 #include "support/TemporaryFolder.h"
+#include "support/TestSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,10 @@ protected:
     }
     ~ProblemReport() override { korvo::IStreamManager::global = m_previousStreams; }
 
-    void writeTemplate(const std::string& text) const { testsupport::writeText(program / "misc/problemreport.html", text); }
+    void writeTemplate(const std::string& text) const
+    {
+        testsupport::writeText(program / "misc/problemreport.html", text);
+    }
     std::vector<std::string> tempFiles() const { return testsupport::namesIn(temp); }
     std::vector<std::string> labels() const
     {
@@ -135,9 +138,10 @@ TEST_F(ProblemReport, opensTheFilledFormWithTheLogEscaped)
     EXPECT_TRUE(app->loggedExceptions.empty());
     ASSERT_EQ(tempFiles(), std::vector<std::string>{"lvx1.htm"});
     const std::string form = testsupport::readText((temp / "lvx1.htm").string());
-    EXPECT_EQ(form, "<title>Problem Report: Quillomar Lumivex 3</title><input value=\"de fr-ca 4715 Home 3.03\">"
-                    "<textarea>opened /pictures/&lt;img src=x onerror=alert(1)&gt;.jpg #VERSION#\n</textarea>"
-                    "<form action=\"https://www.quillomar.com/support/problemreport\">#MISSING#");
+    EXPECT_EQ(form,
+              "<title>Problem Report: Quillomar Lumivex 3</title><input value=\"de fr-ca 4715 Home 3.03\">"
+              "<textarea>opened /pictures/&lt;img src=x onerror=alert(1)&gt;.jpg #VERSION#\n</textarea>"
+              "<form action=\"https://www.quillomar.com/support/problemreport\">#MISSING#");
     const std::string record = xdgOpen.readRecord();
     EXPECT_EQ(record.substr(0, record.find("cwd=")), "1\n[" + (temp / "lvx1.htm").string() + "]\n");
 }
@@ -154,8 +158,9 @@ TEST_F(ProblemReport, eachStageThatFailsReportsUnderItsLabelAndLeavesNoFile)
         testsupport::ScopedEnvironment path{"PATH", (folder.path() / "empty").string()};
         lvx::sendProblemReport(*app, historytest::uriOfPath(log).get());
     }
-    EXPECT_EQ(labels(), (std::vector<std::string>{"read problemreport.html", "read log.txt", "read log.txt",
-                                                  "send problem report"}));
+    EXPECT_EQ(labels(),
+              (std::vector<std::string>{"read problemreport.html", "read log.txt", "read log.txt",
+                                        "send problem report"}));
     EXPECT_EQ(app->reportedErrors, 4);
     EXPECT_TRUE(tempFiles().empty());
 }

@@ -140,11 +140,8 @@ TEST(ButtonControl, setCheckShowsOnCheckTypesOnly)
         UINT shown;
     };
     const Case cases[] = {
-        {BS_AUTOCHECKBOX, BST_CHECKED},
-        {BS_CHECKBOX, BST_CHECKED},
-        {BS_RADIOBUTTON, BST_CHECKED},
-        {BS_PUSHBUTTON, BST_UNCHECKED},
-        {BS_OWNERDRAW, BST_UNCHECKED},
+        {BS_AUTOCHECKBOX, BST_CHECKED}, {BS_CHECKBOX, BST_CHECKED},    {BS_RADIOBUTTON, BST_CHECKED},
+        {BS_PUSHBUTTON, BST_UNCHECKED}, {BS_OWNERDRAW, BST_UNCHECKED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

@@ -40,8 +40,8 @@ void answer(NMLVDISPINFOW& request)
 {
     requests().push_back(request.item);
     LVITEMW& item = request.item;
-    const std::u16string text = u"r" + std::u16string(1, static_cast<char16_t>(u'0' + item.iItem)) + u"c" +
-                                std::u16string(1, static_cast<char16_t>(u'0' + item.iSubItem));
+    const std::u16string text = u"r" + std::u16string(1, static_cast<char16_t>(u'0' + item.iItem)) + u"c"
+        + std::u16string(1, static_cast<char16_t>(u'0' + item.iSubItem));
     if (item.mask & LVIF_TEXT)
         std::char_traits<char16_t>::copy(item.pszText, text.c_str(), text.size() + 1);
     if (item.mask & LVIF_IMAGE)
@@ -236,19 +236,34 @@ TEST(ListView, clicksSelectAsTheUserExpectsAndTellTheDifference)
         std::vector<UINT> states;
     };
     const std::vector<Case> cases{
-        {"plain click moves the selection", 1, 3, MK_LBUTTON,
+        {"plain click moves the selection",
+         1,
+         3,
+         MK_LBUTTON,
          {changed(1, selectedFocused, 0), changed(3, 0, selectedFocused)},
          {0, 0, 0, selectedFocused, 0}},
-        {"control click adds", 1, 3, MK_LBUTTON | MK_CONTROL,
+        {"control click adds",
+         1,
+         3,
+         MK_LBUTTON | MK_CONTROL,
          {changed(1, selectedFocused, LVIS_SELECTED), changed(3, 0, selectedFocused)},
          {0, LVIS_SELECTED, 0, selectedFocused, 0}},
-        {"control click on the selected item removes it", 1, 1, MK_LBUTTON | MK_CONTROL,
+        {"control click on the selected item removes it",
+         1,
+         1,
+         MK_LBUTTON | MK_CONTROL,
          {changed(1, selectedFocused, LVIS_FOCUSED)},
          {0, LVIS_FOCUSED, 0, 0, 0}},
-        {"shift click selects the run as one range", 1, 4, MK_LBUTTON | MK_SHIFT,
+        {"shift click selects the run as one range",
+         1,
+         4,
+         MK_LBUTTON | MK_SHIFT,
          {changed(1, selectedFocused, LVIS_SELECTED), changed(4, 0, selectedFocused), range(2, 3)},
          {0, LVIS_SELECTED, LVIS_SELECTED, LVIS_SELECTED, selectedFocused}},
-        {"a click beside the items deselects", 1, -1, MK_LBUTTON,
+        {"a click beside the items deselects",
+         1,
+         -1,
+         MK_LBUTTON,
          {changed(1, selectedFocused, LVIS_FOCUSED)},
          {0, LVIS_FOCUSED, 0, 0, 0}},
     };
@@ -337,7 +352,8 @@ TEST(ListView, approximatesTheRectOfItsColumnsAndRows)
         const int bar = GetSystemMetrics(SM_CYHSCROLL);
         EXPECT_EQ(LOWORD(size(1)), 120);
         EXPECT_EQ(HIWORD(size(1)), winapi::listViewHeaderHeight + winapi::listViewRowHeight + bar);
-        EXPECT_EQ(HIWORD(size(static_cast<WPARAM>(-1))), winapi::listViewHeaderHeight + 4 * winapi::listViewRowHeight + bar);
+        EXPECT_EQ(HIWORD(size(static_cast<WPARAM>(-1))),
+                  winapi::listViewHeaderHeight + 4 * winapi::listViewRowHeight + bar);
     });
 }
 
@@ -388,7 +404,8 @@ TEST(ListView, keepsItsStylesColoursAndImageList)
                   LVS_EX_FULLROWSELECT);
         EXPECT_EQ(SendMessageW(fixture.list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0),
                   LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
-        EXPECT_EQ(static_cast<COLORREF>(SendMessageW(fixture.list, LVM_GETBKCOLOR, 0, 0)), GetSysColor(COLOR_WINDOW));
+        EXPECT_EQ(static_cast<COLORREF>(SendMessageW(fixture.list, LVM_GETBKCOLOR, 0, 0)),
+                  GetSysColor(COLOR_WINDOW));
         SendMessageW(fixture.list, LVM_SETBKCOLOR, 0, 0x123456);
         SendMessageW(fixture.list, LVM_SETTEXTBKCOLOR, 0, 0x654321);
         EXPECT_EQ(SendMessageW(fixture.list, LVM_GETBKCOLOR, 0, 0), 0x123456);

@@ -187,7 +187,7 @@ TEST(MenuEntries, separatorTypeDropsTheText)
 TEST(MenuBars, theBarTakesItsBandFromTheClientArea)
 {
     const HWND window = CreateWindowExW(0, u"STATIC", u"", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr, nullptr,
-                                       nullptr, nullptr);
+                                        nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     RECT before{};
     GetClientRect(window, &before);
@@ -223,7 +223,8 @@ TEST(MenuBars, theBarTakesItsBandFromTheClientArea)
 
 TEST(MenuBars, aContextMenuWithoutDisplayChoosesNothing)
 {
-    const HWND window = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    const HWND window =
+        CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
     HMENU menu = CreatePopupMenu();
     ASSERT_TRUE(AppendMenuW(menu, MF_STRING, 1000, u"one"));
     EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, 0, 0, 0, window, nullptr), 0);

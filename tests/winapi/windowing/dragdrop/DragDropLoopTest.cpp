@@ -21,7 +21,10 @@ std::string pointText(POINTL point)
 // Answers the allowed effects it accepts; records every call.
 class RecordingTarget final : public IDropTarget {
 public:
-    RecordingTarget(std::string name, DWORD accepted, Log& log) : m_name(std::move(name)), m_accepted(accepted), m_log(log)
+    RecordingTarget(std::string name, DWORD accepted, Log& log)
+        : m_name(std::move(name))
+        , m_accepted(accepted)
+        , m_log(log)
     {
     }
 
@@ -273,8 +276,9 @@ TEST_F(DragDropLoop, aChildUsesItsParentsTargetAndTargetsChangeOnTheWay)
     DWORD effect = 0;
     EXPECT_EQ(drag(DROPEFFECT_MOVE, effect), DRAGDROP_S_DROP);
     EXPECT_EQ(effect, DROPEFFECT_MOVE);
-    EXPECT_EQ(log, (Log{"A enter 1 (355,155)", "A over 1 (310,110)", "A leave", "B enter 1 (510,110)",
-                        "B drop 0 (520,110)"}));
+    EXPECT_EQ(
+        log,
+        (Log{"A enter 1 (355,155)", "A over 1 (310,110)", "A leave", "B enter 1 (510,110)", "B drop 0 (520,110)"}));
 }
 
 TEST_F(DragDropLoop, otherMessagesAreDispatchedAndQuitCancels)

@@ -13,9 +13,9 @@ HWND createControlWindow(IWindow* front, const SControlClass& controlClass)
     if (front->isVisible())
         style |= WS_VISIBLE;
     const auto id = static_cast<UINT_PTR>(host->allocateChildId());
-    const HWND window = CreateWindowExW(controlClass.exStyle, controlClass.windowClass, u"", style, 0, 0, 0, 0,
-                                        host->getHWND(), reinterpret_cast<HMENU>(id), GetModuleHandleW(nullptr),
-                                        nullptr);
+    const HWND window =
+        CreateWindowExW(controlClass.exStyle, controlClass.windowClass, u"", style, 0, 0, 0, 0, host->getHWND(),
+                        reinterpret_cast<HMENU>(id), GetModuleHandleW(nullptr), nullptr);
     if (!window)
         throw createWindowError();
     return window;

@@ -12,7 +12,8 @@ P<CCoreButton> CCoreButton::create(IButton* front, IWin32WindowSystem* windowSys
 }
 
 CCoreButton::CCoreButton(IButton* front, IWin32WindowSystem* windowSystem, HWND window)
-    : CCoreWindow(window, front, windowSystem), m_buttonFront(front)
+    : CCoreWindow(window, front, windowSystem)
+    , m_buttonFront(front)
 {
     // The core window set the text unescaped.
     CCoreButton::setText(front->getText());

@@ -36,7 +36,9 @@ P<CCoreCheckBox> CCoreCheckBox::create(ICheckBox* front, IWin32WindowSystem* win
 }
 
 CCoreCheckBox::CCoreCheckBox(ICheckBox* front, IWin32WindowSystem* windowSystem, HWND window)
-    : CCoreWindow(window, front, windowSystem), m_checkFront(front), m_state(window)
+    : CCoreWindow(window, front, windowSystem)
+    , m_checkFront(front)
+    , m_state(window)
 {
     m_state.set(front->isChecked());
 }
@@ -77,7 +79,9 @@ P<CCoreSelectField> CCoreSelectField::create(ISelectField* front, IWin32WindowSy
 }
 
 CCoreSelectField::CCoreSelectField(ISelectField* front, IWin32WindowSystem* windowSystem, HWND window)
-    : CCoreWindow(window, front, windowSystem), m_selectFront(front), m_state(window)
+    : CCoreWindow(window, front, windowSystem)
+    , m_selectFront(front)
+    , m_state(window)
 {
     m_state.set(front->isSelected());
 }

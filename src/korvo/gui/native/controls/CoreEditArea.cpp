@@ -36,8 +36,7 @@ std::u16string withSingleLineFeeds(std::u16string_view text)
 P<CCoreEditArea> CCoreEditArea::create(IEditArea* front, IWin32WindowSystem* windowSystem)
 {
     return createControlCore<CCoreEditArea>(
-        front, windowSystem,
-        SControlClass{WC_EDITW, WS_VSCROLL | ES_AUTOVSCROLL | ES_MULTILINE, WS_EX_CLIENTEDGE});
+        front, windowSystem, SControlClass{WC_EDITW, WS_VSCROLL | ES_AUTOVSCROLL | ES_MULTILINE, WS_EX_CLIENTEDGE});
 }
 
 CCoreEditArea::CCoreEditArea(IEditArea* front, IWin32WindowSystem* windowSystem, HWND window)

@@ -21,7 +21,8 @@ P<CCoreEditField> CCoreEditField::create(IEditField* front, IWin32WindowSystem* 
 }
 
 CCoreEditField::CCoreEditField(IEditField* front, IWin32WindowSystem* windowSystem, HWND window)
-    : CCoreWindow(window, front, windowSystem), m_editFront(front)
+    : CCoreWindow(window, front, windowSystem)
+    , m_editFront(front)
 {
     CCoreEditField::setReadOnly(front->isReadOnly());
     m_textChangeListeners.addAll(front->getTextChangeListeners());

@@ -1,7 +1,9 @@
 // The native window system's 29 factories, made and then registered in the
 // order of their kinds' keys, except that the window-menu factory is made
 // before the popup-menu factory.
-#include "korvo/gui/window/GuiKeys.h"
+#include "korvo/gui/native/CoreModalFrameWindow.h"
+#include "korvo/gui/native/Dialogs.h"
+#include "korvo/gui/native/NativeWindowSystem.h"
 #include "korvo/gui/native/controls/CoreButton.h"
 #include "korvo/gui/native/controls/CoreCanvasWindow.h"
 #include "korvo/gui/native/controls/CoreCheckBox.h"
@@ -10,17 +12,15 @@
 #include "korvo/gui/native/controls/CoreImageButton.h"
 #include "korvo/gui/native/controls/CoreImageDisplay.h"
 #include "korvo/gui/native/controls/CoreMenus.h"
-#include "korvo/gui/native/CoreModalFrameWindow.h"
 #include "korvo/gui/native/controls/CoreProgressBar.h"
 #include "korvo/gui/native/controls/CoreScrollPanel.h"
 #include "korvo/gui/native/controls/CoreScrollSubPanels.h"
 #include "korvo/gui/native/controls/CoreSliderBar.h"
-#include "korvo/gui/native/controls/CoreTableView.h"
 #include "korvo/gui/native/controls/CoreTabView.h"
+#include "korvo/gui/native/controls/CoreTableView.h"
 #include "korvo/gui/native/controls/CoreTextArea.h"
 #include "korvo/gui/native/controls/CoreTextField.h"
-#include "korvo/gui/native/Dialogs.h"
-#include "korvo/gui/native/NativeWindowSystem.h"
+#include "korvo/gui/window/GuiKeys.h"
 
 #include <utility>
 #include <vector>

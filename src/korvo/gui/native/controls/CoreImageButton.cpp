@@ -43,7 +43,8 @@ P<CCoreImageButton> CCoreImageButton::create(IImageButton* front, IWin32WindowSy
 }
 
 CCoreImageButton::CCoreImageButton(IImageButton* front, IWin32WindowSystem* windowSystem, HWND window)
-    : CCoreButton(front, windowSystem, window), m_image(front->getImage())
+    : CCoreButton(front, windowSystem, window)
+    , m_image(front->getImage())
 {
     openTheme();
 }
@@ -155,7 +156,8 @@ bool CCoreImageButton::onDrawItemReflected(LRESULT& result, DRAWITEMSTRUCT* item
     if (!text.isEmpty())
         drawText(*item, content, text, state);
     if (m_image) {
-        const CRect contentRect{content.left, content.top, content.right - content.left, content.bottom - content.top};
+        const CRect contentRect{content.left, content.top, content.right - content.left,
+                                content.bottom - content.top};
         const CSize picture = m_image->getSize();
         CPoint at{contentRect.x, contentRect.y + (contentRect.height - picture.height) / 2};
         if (text.isEmpty())

@@ -20,7 +20,9 @@ void deleteEntry(IWin32CoreMenu& parent, IMenuElement* element)
 
 }
 
-CCoreMenuItem::CCoreMenuItem(IMenuItem* front, P<IWin32CoreMenu> parent) : m_front(front), m_parent(std::move(parent))
+CCoreMenuItem::CCoreMenuItem(IMenuItem* front, P<IWin32CoreMenu> parent)
+    : m_front(front)
+    , m_parent(std::move(parent))
 {
     const int32_t id = m_parent->allocateCommandId(front);
     m_parent->addChild(front);

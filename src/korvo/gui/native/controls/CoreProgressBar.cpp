@@ -33,10 +33,10 @@ P<CCoreProgressBar> CCoreProgressBar::create(IProgressBar* front, IWin32WindowSy
 }
 
 CCoreProgressBar::CCoreProgressBar(IProgressBar* front, IWin32WindowSystem* windowSystem, HWND window)
-    : CCoreWindow(window, front, windowSystem),
-      m_barHeightFactor(front->getBarHeightFactor()),
-      m_position(front->getProgressPosition()),
-      m_maximum(front->getMaximum())
+    : CCoreWindow(window, front, windowSystem)
+    , m_barHeightFactor(front->getBarHeightFactor())
+    , m_position(front->getProgressPosition())
+    , m_maximum(front->getMaximum())
 {
     SendMessageW(m_window, PBM_SETRANGE, 0, MAKELPARAM(0, controlRange));
     showPosition();
@@ -67,7 +67,8 @@ SLayoutSize CCoreProgressBar::getSizeLimit(int32_t type)
     // A factor from a GUI description may be anything: a height that no
     // int holds is cut to one that does.
     const double height = fontHeight * m_barHeightFactor;
-    const double kept = std::isnan(height) ? 0.0 : std::clamp(height, 0.0, double{std::numeric_limits<int32_t>::max()});
+    const double kept =
+        std::isnan(height) ? 0.0 : std::clamp(height, 0.0, double{std::numeric_limits<int32_t>::max()});
     return sizeLimitOf(CSize{0, static_cast<int32_t>(kept)});
 }
 

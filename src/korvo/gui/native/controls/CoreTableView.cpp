@@ -28,9 +28,10 @@ CCoreTableView::CCoreTableView(ITableView* front, IWin32WindowSystem* windowSyst
     takeOverFrontModel();
 }
 
-CCoreTableView::CCoreTableView(ITableView* front, IWin32WindowSystem* windowSystem, HWND window,
-                               DWORD extendedStyle)
-    : CCoreWindow(window, front, windowSystem), m_tableFront(front), m_staleFrom(noStaleRows)
+CCoreTableView::CCoreTableView(ITableView* front, IWin32WindowSystem* windowSystem, HWND window, DWORD extendedStyle)
+    : CCoreWindow(window, front, windowSystem)
+    , m_tableFront(front)
+    , m_staleFrom(noStaleRows)
 {
     SendMessageW(m_window, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(extendedStyle));
     m_savedBackColour = static_cast<COLORREF>(SendMessageW(m_window, LVM_GETBKCOLOR, 0, 0));
@@ -60,7 +61,9 @@ void CCoreTableView::takeOverFrontModel()
     setShowImages(m_tableFront->getShowImages());
 }
 
-void CCoreTableView::setViewOption(int32_t) {}
+void CCoreTableView::setViewOption(int32_t)
+{
+}
 
 int32_t CCoreTableView::getViewOption() const
 {
@@ -84,7 +87,9 @@ void CCoreTableView::ensureVisible(int32_t rowIndex)
     SendMessageW(m_window, LVM_ENSUREVISIBLE, static_cast<WPARAM>(rowIndex), FALSE);
 }
 
-void CCoreTableView::beforeColumnInsert(int32_t, ITableViewColumn*) {}
+void CCoreTableView::beforeColumnInsert(int32_t, ITableViewColumn*)
+{
+}
 
 void CCoreTableView::columnInserted(int32_t index, ITableViewColumn* column)
 {
@@ -95,7 +100,9 @@ void CCoreTableView::columnInserted(int32_t index, ITableViewColumn* column)
     ++m_columnCount;
 }
 
-void CCoreTableView::beforeColumnRemove(ITableViewColumn*, int32_t) {}
+void CCoreTableView::beforeColumnRemove(ITableViewColumn*, int32_t)
+{
+}
 
 void CCoreTableView::columnRemoved(ITableViewColumn*, int32_t index)
 {
@@ -103,7 +110,9 @@ void CCoreTableView::columnRemoved(ITableViewColumn*, int32_t index)
     --m_columnCount;
 }
 
-void CCoreTableView::beforeAllColumnsRemove() {}
+void CCoreTableView::beforeAllColumnsRemove()
+{
+}
 
 void CCoreTableView::allColumnsRemoved()
 {
@@ -111,7 +120,9 @@ void CCoreTableView::allColumnsRemoved()
         SendMessageW(m_window, LVM_DELETECOLUMN, 0, 0);
 }
 
-void CCoreTableView::beforeColumnMove(int32_t, ITableViewColumn*, int32_t) {}
+void CCoreTableView::beforeColumnMove(int32_t, ITableViewColumn*, int32_t)
+{
+}
 
 void CCoreTableView::columnMoved(int32_t newIndex, ITableViewColumn* column, int32_t oldIndex)
 {
@@ -124,7 +135,9 @@ int32_t CCoreTableView::indexOfColumn(ITableViewColumn* column)
     return m_tableFront->indexOfColumn(column);
 }
 
-void CCoreTableView::beforeRowInsert(int32_t, ITableViewRow*) {}
+void CCoreTableView::beforeRowInsert(int32_t, ITableViewRow*)
+{
+}
 
 void CCoreTableView::rowInserted(int32_t index, ITableViewRow* row)
 {
@@ -133,7 +146,9 @@ void CCoreTableView::rowInserted(int32_t index, ITableViewRow* row)
     attachRecord(index, row);
 }
 
-void CCoreTableView::beforeRowRemove(ITableViewRow*, int32_t) {}
+void CCoreTableView::beforeRowRemove(ITableViewRow*, int32_t)
+{
+}
 
 void CCoreTableView::rowRemoved(ITableViewRow* row, int32_t index)
 {
@@ -149,7 +164,9 @@ void CCoreTableView::rowRemoved(ITableViewRow* row, int32_t index)
     autoFit();
 }
 
-void CCoreTableView::beforeAllRowsRemove() {}
+void CCoreTableView::beforeAllRowsRemove()
+{
+}
 
 void CCoreTableView::allRowsRemoved()
 {
@@ -160,7 +177,9 @@ void CCoreTableView::allRowsRemoved()
     autoFit();
 }
 
-void CCoreTableView::beforeRowMove(int32_t, ITableViewRow*, int32_t) {}
+void CCoreTableView::beforeRowMove(int32_t, ITableViewRow*, int32_t)
+{
+}
 
 void CCoreTableView::rowMoved(int32_t newIndex, ITableViewRow* row, int32_t oldIndex)
 {

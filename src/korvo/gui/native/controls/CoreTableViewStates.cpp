@@ -57,8 +57,8 @@ void CCoreTableView::onOdStateChanged(LRESULT&, NMLVODSTATECHANGE* notification)
 
 void CCoreTableView::onItemChanged(LRESULT&, NMLISTVIEW* notification)
 {
-    if ((m_rowBeingDeleted != -1 && notification->iItem == m_rowBeingDeleted) || m_echoGuard ||
-        !(notification->uChanged & LVIF_STATE))
+    if ((m_rowBeingDeleted != -1 && notification->iItem == m_rowBeingDeleted) || m_echoGuard
+        || !(notification->uChanged & LVIF_STATE))
         return;
     const UINT changed = notification->uNewState ^ notification->uOldState;
     if (notification->iItem == -1)

@@ -145,8 +145,8 @@ std::vector<int32_t> CCoreTableView::columnWidthsThatFit()
 int32_t CCoreTableView::measureCellText(const String& text, bool withIcon)
 {
     const std::u16string wide = korvo::win32::wideTextOf(text);
-    const auto width = static_cast<int32_t>(
-        SendMessageW(m_window, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(wide.c_str())));
+    const auto width =
+        static_cast<int32_t>(SendMessageW(m_window, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(wide.c_str())));
     return width + 16 + (withIcon ? GetSystemMetrics(SM_CXICON) + 2 : 0);
 }
 

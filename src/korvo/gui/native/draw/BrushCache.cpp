@@ -2,7 +2,9 @@
 
 namespace korvo::gui::win32 {
 
-CBrushCache::CBrushCache(P<IMutex> lock) : m_lock(std::move(lock)) {}
+CBrushCache::CBrushCache(P<IMutex> lock) : m_lock(std::move(lock))
+{
+}
 
 CBrushCache::~CBrushCache()
 {
@@ -35,7 +37,10 @@ void CBrushCache::remove(const CBrush* brush)
 }
 
 CBrushCache::CBrush::CBrush(CColor colour, CBrushCache* cache, P<IMutex> lock)
-    : m_cache(cache), m_lock(std::move(lock)), m_colour(colour), m_brush(CreateSolidBrush(colour.getValue()))
+    : m_cache(cache)
+    , m_lock(std::move(lock))
+    , m_colour(colour)
+    , m_brush(CreateSolidBrush(colour.getValue()))
 {
 }
 

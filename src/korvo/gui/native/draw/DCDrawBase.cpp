@@ -9,7 +9,6 @@
 #include "korvo/Errors.h"
 #include "korvo/gui/native/draw/Win32Font.h"
 
-
 #include <algorithm>
 
 namespace korvo::gui::win32 {
@@ -255,6 +254,8 @@ bool CDCDrawBase::canDrawOpaque(const CRect&)
     return m_alpha == 255;
 }
 
-void CDCDrawBase::gdiDrawn(const CRect&) {}
+void CDCDrawBase::gdiDrawn(const CRect&)
+{
+}
 
 }

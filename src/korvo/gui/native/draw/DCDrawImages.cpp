@@ -162,9 +162,8 @@ void CDCDrawBase::drawImageScaled(const CRect& destination, IImage* image, const
     if (visible.width <= 0 || visible.height <= 0)
         return;
     const CRect window{visible.x - destination.x, visible.y - destination.y, visible.width, visible.height};
-    const P<IImageScan> scan =
-        createScalingScan(image->mustCreateScan(dibPixelFormat().get(), &part, nullptr),
-                          CSize{destination.width, destination.height}, window);
+    const P<IImageScan> scan = createScalingScan(image->mustCreateScan(dibPixelFormat().get(), &part, nullptr),
+                                                 CSize{destination.width, destination.height}, window);
     drawScan(visible, *scan, image->isOpaque() && m_alpha == 255);
 }
 

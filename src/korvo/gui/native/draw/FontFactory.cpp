@@ -17,9 +17,9 @@ P<IFont> CFontFactory::createFont(const String& faceName, int32_t height, int32_
     applyFontStyle(description, style);
     description.lfCharSet = DEFAULT_CHARSET;
     description.lfOutPrecision = OUT_TT_PRECIS;
-    description.lfQuality = antialiasMode == fontAntialiasOn    ? ANTIALIASED_QUALITY
-                            : antialiasMode == fontAntialiasOff ? NONANTIALIASED_QUALITY
-                                                                : DEFAULT_QUALITY;
+    description.lfQuality = antialiasMode == fontAntialiasOn ? ANTIALIASED_QUALITY
+        : antialiasMode == fontAntialiasOff                  ? NONANTIALIASED_QUALITY
+                                                             : DEFAULT_QUALITY;
     const std::u16string face = korvo::win32::wideTextOf(faceName);
     face.copy(description.lfFaceName, std::min<size_t>(face.size(), LF_FACESIZE - 1));
     HFONT font = CreateFontIndirectW(&description);

@@ -25,7 +25,9 @@ HIMAGELIST findSmallSystemIcons()
 
 }
 
-CIconFactory::CIconFactory() : m_systemIcons(findSmallSystemIcons()) {}
+CIconFactory::CIconFactory() : m_systemIcons(findSmallSystemIcons())
+{
+}
 
 P<IIcon> CIconFactory::loadIcon(const IURI* uri)
 {

@@ -38,7 +38,9 @@ bool CRegionCreator::regionFromMask(const IWindowShapeMask& mask, HRGN& region)
     return adopt(new CRegionCreator)->convert(mask, region);
 }
 
-CRegionCreator::CRegionCreator() : m_maskToRects(adopt(new CMaskToRects)), m_rects(10) {}
+CRegionCreator::CRegionCreator() : m_maskToRects(adopt(new CMaskToRects)), m_rects(10)
+{
+}
 
 bool CRegionCreator::convert(const IWindowShapeMask& mask, HRGN& region)
 {
@@ -83,7 +85,8 @@ HRGN CRegionCreator::createRegion()
         data.resize(sizeof(header) + rectBytes);
         std::memcpy(data.data(), &header, sizeof(header));
         std::memcpy(data.data() + sizeof(header), rects, rectBytes);
-        HRGN chunk = createChunkRegion(reinterpret_cast<const RGNDATA*>(data.data()), static_cast<DWORD>(data.size()));
+        HRGN chunk =
+            createChunkRegion(reinterpret_cast<const RGNDATA*>(data.data()), static_cast<DWORD>(data.size()));
         if (!chunk) {
             if (result)
                 DeleteObject(result);

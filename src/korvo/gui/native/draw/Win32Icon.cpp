@@ -35,7 +35,9 @@ CSize iconSize(HICON icon)
 
 }
 
-CIcon::CIcon(HICON icon, bool owned) : m_icon(icon), m_owned(owned), m_size(iconSize(icon)) {}
+CIcon::CIcon(HICON icon, bool owned) : m_icon(icon), m_owned(owned), m_size(iconSize(icon))
+{
+}
 
 CIcon::~CIcon()
 {

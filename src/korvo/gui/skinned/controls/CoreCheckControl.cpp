@@ -21,7 +21,6 @@ constexpr int32_t extraWidth = 15;
 constexpr int32_t extraHeight = 4;
 constexpr int32_t spaceKeyID = 32;
 
-
 }
 
 int32_t chooseCheckState(bool checked, bool enabled, bool pressed, bool hover)

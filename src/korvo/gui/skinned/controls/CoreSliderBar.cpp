@@ -5,13 +5,13 @@
 #include "korvo/Callbacks.h"
 #include "korvo/Cast.h"
 #include "korvo/ConstArray.h"
-#include "korvo/gui/window/KeyEvent.h"
-#include "korvo/gui/window/MouseEvents.h"
-#include "korvo/gui/window/VirtualWindowParent.h"
+#include "korvo/gui/skinned/LayerList.h"
 #include "korvo/gui/skinned/LayerState.h"
 #include "korvo/gui/skinned/Margins.h"
 #include "korvo/gui/skinned/SliderScale.h"
-#include "korvo/gui/skinned/LayerList.h"
+#include "korvo/gui/window/KeyEvent.h"
+#include "korvo/gui/window/MouseEvents.h"
+#include "korvo/gui/window/VirtualWindowParent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,7 +56,8 @@ bool contains(const CRect& rect, CPoint point)
 }
 
 CCoreSliderBar::SPart::SPart(IWindow* window)
-    : layers(PFrail<IWindow>(window, false), adopt<ITextSource>(new CWindowTextSource(PFrail<IWindow>(window, false))))
+    : layers(PFrail<IWindow>(window, false),
+             adopt<ITextSource>(new CWindowTextSource(PFrail<IWindow>(window, false))))
 {
 }
 
@@ -140,8 +141,8 @@ void CCoreSliderBar::setTickMarkDelta(double delta)
 uint32_t CCoreSliderBar::computeEventFlags() const
 {
     // The focus too: Tab walks on from the control that has it.
-    return CCoreWindow::computeEventFlags() | virtualEventMouseMove | virtualEventMouseButton | virtualEventMouseCross
-        | virtualEventMouseDrag | virtualEventFocus;
+    return CCoreWindow::computeEventFlags() | virtualEventMouseMove | virtualEventMouseButton
+        | virtualEventMouseCross | virtualEventMouseDrag | virtualEventFocus;
 }
 
 CRect CCoreSliderBar::getSliderArea() const
@@ -277,8 +278,8 @@ bool CCoreSliderBar::switchPartState(const P<IButtonSkin>& partSkin, CLayerManag
 
 void CCoreSliderBar::showSliderState(bool redraw, int32_t from)
 {
-    const bool changed = switchPartState(m_skin ? m_skin->getSliderSkin() : P<IButtonSkin>(), m_slider.layers, from,
-                                         m_sliderState);
+    const bool changed =
+        switchPartState(m_skin ? m_skin->getSliderSkin() : P<IButtonSkin>(), m_slider.layers, from, m_sliderState);
     if ((changed || !m_skin) && redraw)
         getOuterWindow()->redraw(nullptr, true);
 }
@@ -288,11 +289,12 @@ void CCoreSliderBar::showControlState(bool redraw, int32_t from)
     const auto part = [&](P<IButtonSkin> (ISliderBarSkin::*get)() const) {
         return m_skin ? (m_skin.get()->*get)() : P<IButtonSkin>();
     };
-    bool changed = switchPartState(part(&ISliderBarSkin::getBackgroundSkin), getLayerManager(), from, m_controlState);
-    changed |= switchPartState(part(&ISliderBarSkin::getStaticFillerSkin), m_staticFiller.layers, from,
-                               m_controlState);
-    changed |= switchPartState(part(&ISliderBarSkin::getScalingFillerSkin), m_scalingFiller.layers, from,
-                               m_controlState);
+    bool changed =
+        switchPartState(part(&ISliderBarSkin::getBackgroundSkin), getLayerManager(), from, m_controlState);
+    changed |=
+        switchPartState(part(&ISliderBarSkin::getStaticFillerSkin), m_staticFiller.layers, from, m_controlState);
+    changed |=
+        switchPartState(part(&ISliderBarSkin::getScalingFillerSkin), m_scalingFiller.layers, from, m_controlState);
     changed |= switchPartState(part(&ISliderBarSkin::getTickMarkSkin), m_tickMark.layers, from, m_controlState);
     if ((changed || !m_skin) && redraw)
         getOuterWindow()->redraw(nullptr, true);

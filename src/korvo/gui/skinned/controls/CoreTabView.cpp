@@ -5,10 +5,10 @@
 #include "korvo/Cast.h"
 #include "korvo/ConstArray.h"
 #include "korvo/Enumerations.h"
+#include "korvo/gui/skinned/LayerList.h"
+#include "korvo/gui/skinned/LayerState.h"
 #include "korvo/gui/window/MouseEvents.h"
 #include "korvo/gui/window/VirtualWindowParent.h"
-#include "korvo/gui/skinned/LayerState.h"
-#include "korvo/gui/skinned/LayerList.h"
 
 #include <utility>
 
@@ -47,7 +47,7 @@ bool applyStateLayers(const IStateSkin* skin, CLayerManager& layers, int32_t fro
 bool containsInclusive(const CRect& rect, CPoint point)
 {
     return point.x >= rect.x && point.x <= rect.x + rect.width && point.y >= rect.y
-           && point.y <= rect.y + rect.height;
+        && point.y <= rect.y + rect.height;
 }
 
 }
@@ -77,7 +77,9 @@ CCoreTabView::CCoreTabView(ITabView* front)
 
 CCoreTabView::~CCoreTabView() = default;
 
-void CCoreTabView::pageInserting(int32_t, ITabViewPage*) {}
+void CCoreTabView::pageInserting(int32_t, ITabViewPage*)
+{
+}
 
 void CCoreTabView::pageInserted(int32_t index, ITabViewPage* page)
 {
@@ -91,7 +93,9 @@ void CCoreTabView::pageInserted(int32_t index, ITabViewPage* page)
     redraw(nullptr, true);
 }
 
-void CCoreTabView::pageRemoving(ITabViewPage*, int32_t) {}
+void CCoreTabView::pageRemoving(ITabViewPage*, int32_t)
+{
+}
 
 void CCoreTabView::pageRemoved(ITabViewPage*, int32_t index)
 {
@@ -106,7 +110,9 @@ void CCoreTabView::pageRemoved(ITabViewPage*, int32_t index)
     layoutAreas();
 }
 
-void CCoreTabView::allPagesRemoving() {}
+void CCoreTabView::allPagesRemoving()
+{
+}
 
 void CCoreTabView::allPagesRemoved()
 {
@@ -120,7 +126,7 @@ void CCoreTabView::setActivePageIndex(ITabViewPage*, int32_t index)
 {
     // -1 (or an index of no tab) leaves no tab active.
     Tab* next = index >= 0 && index < static_cast<int32_t>(m_tabs.size()) ? m_tabs[static_cast<size_t>(index)].get()
-                                                                         : nullptr;
+                                                                          : nullptr;
     if (next == m_activeTab)
         return;
     Tab* former = std::exchange(m_activeTab, next);
@@ -151,7 +157,8 @@ void CCoreTabView::pageStateChanged(ITabViewPage* page)
 
 uint32_t CCoreTabView::computeEventFlags() const
 {
-    return CCoreWindow::computeEventFlags() | virtualEventMouseMove | virtualEventMouseButton | virtualEventMouseCross;
+    return CCoreWindow::computeEventFlags() | virtualEventMouseMove | virtualEventMouseButton
+        | virtualEventMouseCross;
 }
 
 void CCoreTabView::setEnabled(bool enabled)

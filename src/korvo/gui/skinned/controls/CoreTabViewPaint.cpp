@@ -1,7 +1,7 @@
 // The skinned tab view core's drawing: the backgrounds and tabs from the
 // skin, and plain tabs for tabs or views without one.
-#include "korvo/gui/skinned/controls/CoreTabView.h"
 #include "korvo/gui/skinned/PlainColors.h"
+#include "korvo/gui/skinned/controls/CoreTabView.h"
 
 namespace korvo::gui::skin {
 

@@ -83,7 +83,6 @@ SLayoutSize CCoreTextField::computeDefaultSizeLimit(int32_t type)
     return {extent.width, extent.height, true, true};
 }
 
-
 void CCoreTextField::preparePlainDrawing(IDraw& draw) const
 {
     CColor color;

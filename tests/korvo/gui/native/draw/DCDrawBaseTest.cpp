@@ -68,8 +68,8 @@ TEST(DCDrawBase, opacityIsClampedAndMultiplied)
         int32_t alpha;
     };
     const Case cases[] = {
-        {1.5, {}, 1.0, 1.0, 255},         {-0.2, {}, 0.0, 0.0, 0},      {1.0, {0.5, 0.5}, 1.0, 0.25, 63},
-        {0.999, {}, 0.999, 0.999, 254},   {0.5, {3.0}, 0.5, 0.5, 127},  {1.0, {-1.0}, 1.0, 0.0, 0},
+        {1.5, {}, 1.0, 1.0, 255},         {-0.2, {}, 0.0, 0.0, 0},     {1.0, {0.5, 0.5}, 1.0, 0.25, 63},
+        {0.999, {}, 0.999, 0.999, 254},   {0.5, {3.0}, 0.5, 0.5, 127}, {1.0, {-1.0}, 1.0, 0.0, 0},
         {0.8, {0.5, 4.0}, 0.8, 0.8, 204},
     };
     DibDc target(4, 4);
@@ -102,8 +102,9 @@ TEST(DCDrawBase, fullAlphaDrawsWithGdiAndAnyOtherAlphaBlends)
     draw->drawEllipse(CRect{0, 0, 5, 4}, 2);
     draw->fillEllipse(CRect{1, 1, 5, 4});
     draw->drawText(CPoint{2, 3}, String::fromLatin1Literal("Hi"));
-    EXPECT_EQ(draw->blends, (std::vector<std::string>{"fillRect 5,5,2,2", "pixel 1,2", "line 4,4 1,2", "rect 0,0,3,3",
-                                                      "ellipse 0,0,5,4 2", "fillEllipse 1,1,5,4", "text 2,3 Hi"}));
+    EXPECT_EQ(draw->blends,
+              (std::vector<std::string>{"fillRect 5,5,2,2", "pixel 1,2", "line 4,4 1,2", "rect 0,0,3,3",
+                                        "ellipse 0,0,5,4 2", "fillEllipse 1,1,5,4", "text 2,3 Hi"}));
     EXPECT_EQ(target.colour(5, 5), 0u);
 }
 
@@ -136,8 +137,8 @@ TEST(DCDrawBase, linesDrawBothEndPoints)
         CPoint end;
         int32_t pixels;
     };
-    const Case cases[] = {{{0, 0}, {0, 0}, 1}, {{0, 0}, {3, 0}, 4}, {{3, 0}, {0, 0}, 4},
-                          {{2, 1}, {2, 6}, 6}, {{0, 0}, {4, 4}, 5}};
+    const Case cases[] = {
+        {{0, 0}, {0, 0}, 1}, {{0, 0}, {3, 0}, 4}, {{3, 0}, {0, 0}, 4}, {{2, 1}, {2, 6}, 6}, {{0, 0}, {4, 4}, 5}};
     for (const Case& entry : cases) {
         DibDc target(10, 10);
         const P<CRecordingDCDraw> draw = drawingOn(target);
@@ -281,8 +282,10 @@ TEST(DCDrawBase, savedStatesComeBack)
 {
     DibDc target(50, 50);
     const P<CRecordingDCDraw> draw = drawingOn(target);
-    const P<IFont> first = adopt(new CFontFactory)->createFont(String::fromLatin1Literal("DejaVu Sans"), -12, 0, 1, 0, 1);
-    const P<IFont> second = adopt(new CFontFactory)->createFont(String::fromLatin1Literal("DejaVu Serif"), -20, 1, 1, 0, 1);
+    const P<IFont> first =
+        adopt(new CFontFactory)->createFont(String::fromLatin1Literal("DejaVu Sans"), -12, 0, 1, 0, 1);
+    const P<IFont> second =
+        adopt(new CFontFactory)->createFont(String::fromLatin1Literal("DejaVu Serif"), -20, 1, 1, 0, 1);
     draw->setColor(CColor::fromRGB(9, 8, 7));
     draw->setOpacity(0.6);
     draw->multiplyOpacity(0.5);

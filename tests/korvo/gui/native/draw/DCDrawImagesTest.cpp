@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace korvo;
 using namespace korvo::gui;
 using namespace korvo::gui::win32;
@@ -69,8 +68,8 @@ TEST(DCDrawImages, imagesWithAlphaAreBlendedWithAndWithoutAlphaBlend)
         double opacity;
     };
     const Case cases[] = {
-        {0xFF102030u, 1.0}, {0x80FFFFFFu, 1.0}, {0x80FF8000u, 0.5}, {0xFFFFFFFFu, 0.5},
-        {0x40204080u, 0.75}, {0xFFFFFFFFu, 0.999},
+        {0xFF102030u, 1.0}, {0x80FFFFFFu, 1.0},  {0x80FF8000u, 0.5},
+        {0xFFFFFFFFu, 0.5}, {0x40204080u, 0.75}, {0xFFFFFFFFu, 0.999},
     };
     for (AlphaBlendExport state : {AlphaBlendExport::present, AlphaBlendExport::hidden}) {
         const AlphaBlendSwitch alphaBlend(state);
@@ -86,7 +85,7 @@ TEST(DCDrawImages, imagesWithAlphaAreBlendedWithAndWithoutAlphaBlend)
             for (int shift = 0; shift < 24; shift += 8)
                 expected |= Pixel{over(static_cast<uint8_t>(entry.source >> shift),
                                        static_cast<uint8_t>(0x406080u >> shift), alpha)}
-                            << shift;
+                    << shift;
             EXPECT_TRUE(near(target.colour(1, 0), expected, 2))
                 << std::hex << target.colour(1, 0) << " for " << entry.source << " at " << entry.opacity
                 << (state == AlphaBlendExport::hidden ? " without" : " with") << " AlphaBlend";
@@ -149,7 +148,8 @@ TEST(DCDrawImages, aClippedScaledImageShowsTheSamePixelsAsTheWholeOne)
     const P<IRGBAImage> image = imageOf({5, 4}, 0xFF000000u);
     for (int32_t y = 0; y < 4; ++y)
         for (int32_t x = 0; x < 5; ++x)
-            drawtest::setImagePixel(*image, x, y, 0xFF000000u | static_cast<Pixel>(x * 50 << 16 | y * 80 << 8 | 7 * x * y));
+            drawtest::setImagePixel(*image, x, y,
+                                    0xFF000000u | static_cast<Pixel>(x * 50 << 16 | y * 80 << 8 | 7 * x * y));
     const CRect destinations[] = {{0, 0, 37, 23}, {-13, -7, 61, 45}, {3, 2, 11, 50}, {-100, 4, 300, 9}};
     for (double opacity : {1.0, 0.6}) {
         for (const CRect& destination : destinations) {
@@ -222,9 +222,9 @@ TEST(DCDrawImages, blendedDrawsOfChangingSizesOnOneDrawingMatchDrawsOnFreshDrawi
         const double alpha = (source >> 24) / 255.0 * 0.75;
         Pixel expected = 0;
         for (int shift = 0; shift < 24; shift += 8)
-            expected |= Pixel{over(static_cast<uint8_t>(source >> shift), static_cast<uint8_t>(0x406080u >> shift),
-                                   alpha)}
-                        << shift;
+            expected |=
+                Pixel{over(static_cast<uint8_t>(source >> shift), static_cast<uint8_t>(0x406080u >> shift), alpha)}
+                << shift;
         EXPECT_TRUE(near(kept.colour(13, 706), expected, 2)) << std::hex << kept.colour(13, 706);
     }
 }

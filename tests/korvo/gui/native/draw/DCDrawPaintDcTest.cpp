@@ -39,7 +39,9 @@ TEST(DCDrawOnAPaintDc, offscreenDrawingIsFlushedBackIntoThePaintedPart)
     cairo_destroy(cairo);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
-    const auto at = [&](int32_t x, int32_t y) { return pixels[static_cast<size_t>((y + 2) * 30 + x + 5)] & 0xFFFFFFu; };
+    const auto at = [&](int32_t x, int32_t y) {
+        return pixels[static_cast<size_t>((y + 2) * 30 + x + 5)] & 0xFFFFFFu;
+    };
     // Half white over 0x204080, read back from the window's pixels.
     EXPECT_TRUE(near(at(0, 0), 0x8FA0BFu, 1)) << std::hex << at(0, 0);
     EXPECT_TRUE(near(at(9, 14), 0x8FA0BFu, 1)) << std::hex << at(9, 14);

@@ -300,14 +300,28 @@ TEST(DIBDraw, shapesUnderAnOriginNearTheEndsOfTheRangeNeverOverflow)
         std::function<void(CDIBDraw&, CPoint at)> draw;
     };
     const Case cases[] = {
-        {"fillRect", [](CDIBDraw& draw, CPoint at) { draw.fillRect(CRect{at.x, at.y, 2, 2}); }},
-        {"drawRect", [](CDIBDraw& draw, CPoint at) { draw.drawRect(CRect{at.x, at.y, 2, 2}); }},
-        {"drawLine", [](CDIBDraw& draw, CPoint at) { draw.drawLine(at, CPoint{at.x + 1, at.y + 1}); }},
+        {"fillRect",
+         [](CDIBDraw& draw, CPoint at) {
+             draw.fillRect(CRect{at.x, at.y, 2, 2});
+         }},
+        {"drawRect",
+         [](CDIBDraw& draw, CPoint at) {
+             draw.drawRect(CRect{at.x, at.y, 2, 2});
+         }},
+        {"drawLine",
+         [](CDIBDraw& draw, CPoint at) {
+             draw.drawLine(at, CPoint{at.x + 1, at.y + 1});
+         }},
         {"drawPixel", [](CDIBDraw& draw, CPoint at) { draw.drawPixel(at); }},
-        {"fillEllipse", [](CDIBDraw& draw, CPoint at) { draw.fillEllipse(CRect{at.x, at.y, 2, 2}); }},
+        {"fillEllipse",
+         [](CDIBDraw& draw, CPoint at) {
+             draw.fillEllipse(CRect{at.x, at.y, 2, 2});
+         }},
         {"drawImage", [&](CDIBDraw& draw, CPoint at) { draw.drawImage(at, image.get(), nullptr); }},
         {"drawImageScaled",
-         [&](CDIBDraw& draw, CPoint at) { draw.drawImageScaled(CRect{at.x, at.y, 2, 2}, image.get(), nullptr); }},
+         [&](CDIBDraw& draw, CPoint at) {
+             draw.drawImageScaled(CRect{at.x, at.y, 2, 2}, image.get(), nullptr);
+         }},
         {"pushClipRect",
          [](CDIBDraw& draw, CPoint at) {
              draw.pushClipRect(CRect{at.x, at.y, 2, 2});
@@ -344,8 +358,7 @@ TEST(DIBDraw, shapesUnderAnOriginNearTheEndsOfTheRangeNeverOverflow)
                     draw->setOpacity(opacity);
                     draw->translate(origin);
                     entry.draw(*draw, place);
-                    const bool onTheCorner =
-                        int64_t{place.x} + origin.x == 0 && int64_t{place.y} + origin.y == 0;
+                    const bool onTheCorner = int64_t{place.x} + origin.x == 0 && int64_t{place.y} + origin.y == 0;
                     EXPECT_EQ(pixelsOf(*draw), onTheCorner ? drawnAtCorner : pixelsOf(*dibDraw(4, 4)));
                 }
             }

@@ -83,7 +83,8 @@ public:
 // value; opaque when its alpha is full.
 inline korvo::P<korvo::gui::IRGBAImage> imageOf(korvo::CSize size, Pixel fill)
 {
-    const korvo::P<korvo::gui::CRGBAPixelFormat> format = korvo::gui::newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24);
+    const korvo::P<korvo::gui::CRGBAPixelFormat> format =
+        korvo::gui::newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24);
     korvo::P<korvo::gui::IRGBAImage> image = korvo::gui::newRGBAImage(size, *format);
     uint8_t* first = image->getFirstRow();
     for (int32_t y = 0; y < size.height; ++y) {

@@ -34,8 +34,8 @@ TEST(MouseCursor, destroysItsCursorWhenItGoes)
     testsupport::TemporaryFolder folder;
     const std::string path = folder.file("cursor.ico");
     const std::vector<uint8_t> bytes = testsupport::standardIconFile();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     const std::u16string name(path.begin(), path.end());
     auto* handle = static_cast<HCURSOR>(LoadImageW(nullptr, name.c_str(), IMAGE_ICON, 32, 32, LR_LOADFROMFILE));
     ASSERT_NE(handle, nullptr);

@@ -35,16 +35,17 @@ namespace {
 HICON colourIcon(const TemporaryFolder& folder, int side, int loadSize = 0)
 {
     const std::vector<uint32_t> pixels(static_cast<size_t>(side * side), 0xFF336699u);
-    return testsupport::loadIconFile(folder, "colour" + std::to_string(side) + ".ico",
-                                     testsupport::iconFileOf(side, side, 32, testsupport::colourDib(side, side, pixels)),
-                                     loadSize, loadSize);
+    return testsupport::loadIconFile(
+        folder, "colour" + std::to_string(side) + ".ico",
+        testsupport::iconFileOf(side, side, 32, testsupport::colourDib(side, side, pixels)), loadSize, loadSize);
 }
 
 HICON monochromeIcon(const TemporaryFolder& folder, int side)
 {
     const std::vector<uint8_t> bits(static_cast<size_t>(side * side), 0);
-    return testsupport::loadIconFile(folder, "mono.ico",
-                                     testsupport::iconFileOf(side, side, 1, testsupport::monochromeDib(side, side, bits, bits)));
+    return testsupport::loadIconFile(
+        folder, "mono.ico",
+        testsupport::iconFileOf(side, side, 1, testsupport::monochromeDib(side, side, bits, bits)));
 }
 
 struct IconSizeCase {
@@ -62,7 +63,8 @@ TEST(Icon, measuresColourAndMonochromeIcons)
         {"monochrome", [](const TemporaryFolder& folder) { return monochromeIcon(folder, 32); }, {32, 32}},
         {"png",
          [](const TemporaryFolder& folder) {
-             return testsupport::loadIconFile(folder, "png.ico", testsupport::iconFileOf(3, 2, 32, testsupport::smallPng));
+             return testsupport::loadIconFile(folder, "png.ico",
+                                              testsupport::iconFileOf(3, 2, 32, testsupport::smallPng));
          },
          {3, 2}},
     };

@@ -42,7 +42,9 @@ constexpr POINT buttonCentre{100 + 20 + 50, 100 + 30 + 15};
 class CPressLog : public korvo::CObject, public virtual korvo::gui::IButtonListener {
 public:
     CPressLog(std::vector<std::string>& log, std::string name, std::function<void()> onPress = {})
-        : m_log(log), m_name(std::move(name)), m_onPress(std::move(onPress))
+        : m_log(log)
+        , m_name(std::move(name))
+        , m_onPress(std::move(onPress))
     {
     }
     void buttonPressed(korvo::gui::IButton*) override
@@ -106,10 +108,7 @@ protected:
         GetWindowTextW(window, text, 64);
         return text;
     }
-    static SLayoutSize limit(korvo::gui::IWindow* front, int32_t type)
-    {
-        return coreOf(front)->getSizeLimit(type);
-    }
+    static SLayoutSize limit(korvo::gui::IWindow* front, int32_t type) { return coreOf(front)->getSizeLimit(type); }
 
     displaytest::XTestInput m_x;
 };
@@ -186,8 +185,8 @@ TEST_F(ButtonCores, sizesComeFromTheTextAndTheMetrics)
     const P<korvo::gui::CImageButton> withPicture = imageButton("Cancel", picture({24, 30}, 0xFF0000).get());
     EXPECT_EQ(limit(withPicture.get(), 1), (SLayoutSize{cancel + 24 + 2 + 12, 30 + 7, true, true}));
 
-    for (korvo::gui::IWindow* front : std::initializer_list<korvo::gui::IWindow*>{
-             button.get(), box.get(), field.get(), withPicture.get()})
+    for (korvo::gui::IWindow* front :
+         std::initializer_list<korvo::gui::IWindow*>{button.get(), box.get(), field.get(), withPicture.get()})
         EXPECT_EQ(limit(front, 2), (SLayoutSize{-1, -1, true, true}));
 }
 
@@ -202,11 +201,12 @@ TEST_F(ButtonCores, aClickCallsListenersNewestFirstThenCallbacksNewestFirst)
     button->addButtonListener(first.get());
     button->addKeptButtonListener(second.get());
     korvo::addCallback(button->getCallbacks(), korvo::makeMethodCallback(firstCallback.get(), &CPressLog::callback));
-    korvo::addCallback(button->getCallbacks(), korvo::makeMethodCallback(secondCallback.get(), &CPressLog::callback));
+    korvo::addCallback(button->getCallbacks(),
+                       korvo::makeMethodCallback(secondCallback.get(), &CPressLog::callback));
     click();
     ASSERT_TRUE(displaytest::pumpUntil([&] { return log.size() >= 4; }));
-    EXPECT_EQ(log, (std::vector<std::string>{"second listener", "first listener", "second callback",
-                                             "first callback"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"second listener", "first listener", "second callback", "first callback"}));
     korvo::clearCallbacks(button->getCallbacks());
 }
 

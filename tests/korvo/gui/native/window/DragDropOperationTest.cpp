@@ -33,8 +33,9 @@ public:
 private:
     void record(const char* call, IDragDropTargetEvent* event)
     {
-        calls.push_back(std::string(call) + " " + std::to_string(event->getMode()) + " (" +
-                        std::to_string(event->getPosition().x) + "," + std::to_string(event->getPosition().y) + ")");
+        calls.push_back(std::string(call) + " " + std::to_string(event->getMode()) + " ("
+                        + std::to_string(event->getPosition().x) + "," + std::to_string(event->getPosition().y)
+                        + ")");
     }
 
     int32_t m_accepted;

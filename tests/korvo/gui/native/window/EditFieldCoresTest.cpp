@@ -50,10 +50,7 @@ private:
 
 class EditFieldCores : public TextControlTest {
 protected:
-    P<CChangeListener> listener(const char* name)
-    {
-        return korvo::adopt(new CChangeListener(name, calls));
-    }
+    P<CChangeListener> listener(const char* name) { return korvo::adopt(new CChangeListener(name, calls)); }
 
     // A shown control at the frame's (10, 10) with the focus.
     template <class TFront>
@@ -288,9 +285,10 @@ TEST_F(EditFieldCores, theUsersLinesInAnEditAreaReachTheListeners)
     const P<CChangeListener> changes = listener("change");
     area->addTextChangeListener(changes.get());
     type(area.get(), {XK_a, XK_Return, XK_b});
-    EXPECT_TRUE(displaytest::pumpUntil(
-        [&] { return testsupport::utf8(area->getText()) == "a\nb" && calls.size() == 3; }))
-        << testsupport::utf8(area->getText()) << " after " << calls.size() << " changes";
+    EXPECT_TRUE(displaytest::pumpUntil([&] {
+        return testsupport::utf8(area->getText()) == "a\nb" && calls.size() == 3;
+    })) << testsupport::utf8(area->getText())
+        << " after " << calls.size() << " changes";
 }
 
 }

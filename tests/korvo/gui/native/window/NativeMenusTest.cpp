@@ -119,7 +119,8 @@ TEST_F(NativeMenus, theBarMirrorsTheFrontsOnItsWindow)
 // Guards a menu set before its window had a core staying off the window.
 TEST_F(NativeMenus, aMenuSetBeforeTheWindowsCoreComesOnWithIt)
 {
-    const P<testsupport::CTestTopLevelWindow> other = testsupport::makeWindow<testsupport::CTestTopLevelWindow>("other");
+    const P<testsupport::CTestTopLevelWindow> other =
+        testsupport::makeWindow<testsupport::CTestTopLevelWindow>("other");
     const P<CWindowMenu> otherBar = adopt(new CWindowMenu);
     otherBar->addElement(item("Only").get());
     other->setMenu(otherBar.get());

@@ -195,8 +195,11 @@ protected:
     }
 
     testsupport::TemporaryFolder folder;
-    const std::vector<std::pair<std::string, uint32_t>> pictures = {
-        {"normal.tga", redPixel}, {"down.tga", greenPixel}, {"blue.tga", bluePixel}, {"yellow.tga", yellowPixel}, {"cyan.tga", cyanPixel}};
+    const std::vector<std::pair<std::string, uint32_t>> pictures = {{"normal.tga", redPixel},
+                                                                    {"down.tga", greenPixel},
+                                                                    {"blue.tga", bluePixel},
+                                                                    {"yellow.tga", yellowPixel},
+                                                                    {"cyan.tga", cyanPixel}};
 };
 
 TEST_F(SkinnedCoreWindow, paintsItsSkinOnTheCanvasAndTakesAClick)
@@ -213,10 +216,14 @@ TEST_F(SkinnedCoreWindow, paintsItsSkinOnTheCanvasAndTakesAClick)
     const HWND canvasWindow = windowOf(canvas.get());
     InvalidateRect(canvasWindow, nullptr, TRUE);
 
-    const POINT inside{skinnedControlRect.x + skinnedControlRect.width / 2, skinnedControlRect.y + skinnedControlRect.height / 2};
+    const POINT inside{skinnedControlRect.x + skinnedControlRect.width / 2,
+                       skinnedControlRect.y + skinnedControlRect.height / 2};
     EXPECT_EQ(shownAt(canvasWindow, inside, redPixel), redPixel);
-    EXPECT_EQ(shownAt(canvasWindow, {skinnedControlRect.x + skinnedControlRect.width - 1, skinnedControlRect.y}, redPixel), redPixel);
-    const POINT outside = onScreen(canvasWindow, {skinnedControlRect.x + skinnedControlRect.width, skinnedControlRect.y});
+    EXPECT_EQ(
+        shownAt(canvasWindow, {skinnedControlRect.x + skinnedControlRect.width - 1, skinnedControlRect.y}, redPixel),
+        redPixel);
+    const POINT outside =
+        onScreen(canvasWindow, {skinnedControlRect.x + skinnedControlRect.width, skinnedControlRect.y});
     EXPECT_NE(displaytest::screenPixel(m_input.display(), outside.x, outside.y), redPixel)
         << "the skin stays inside the control";
 
@@ -287,7 +294,8 @@ TEST_F(SkinnedCoreWindow, aDisabledButtonShowsItsDisabledLayer)
     button->setRect(skinnedControlRect);
     const HWND canvasWindow = windowOf(canvas.get());
     InvalidateRect(canvasWindow, nullptr, TRUE);
-    const POINT inside{skinnedControlRect.x + skinnedControlRect.width / 2, skinnedControlRect.y + skinnedControlRect.height / 2};
+    const POINT inside{skinnedControlRect.x + skinnedControlRect.width / 2,
+                       skinnedControlRect.y + skinnedControlRect.height / 2};
     for (const bool enabled : {true, false, true}) {
         SCOPED_TRACE(enabled ? "enabled" : "disabled");
         button->setEnabled(enabled);
@@ -323,7 +331,8 @@ TEST_F(SkinnedCoreWindow, aMessageBoxOpenedByAClickTakesAClick)
     button->addButtonListener(opensBox.get());
     const HWND canvasWindow = windowOf(canvas.get());
     InvalidateRect(canvasWindow, nullptr, TRUE);
-    const POINT inside{skinnedControlRect.x + skinnedControlRect.width / 2, skinnedControlRect.y + skinnedControlRect.height / 2};
+    const POINT inside{skinnedControlRect.x + skinnedControlRect.width / 2,
+                       skinnedControlRect.y + skinnedControlRect.height / 2};
     ASSERT_EQ(shownAt(canvasWindow, inside, redPixel), redPixel);
 
     const POINT screen = onScreen(canvasWindow, inside);

@@ -36,8 +36,10 @@ private:
 P<korvo::gui::IGUISizeLimits> widthLimits(int32_t lower, int32_t upper)
 {
     using Size = korvo::PFrail<korvo::gui::IGUISize>;
-    const P<korvo::gui::IGUISize> low = lower == -2 ? nullptr : korvo::adopt<korvo::gui::IGUISize>(new CFixedWidth(lower));
-    const P<korvo::gui::IGUISize> high = upper == -2 ? nullptr : korvo::adopt<korvo::gui::IGUISize>(new CFixedWidth(upper));
+    const P<korvo::gui::IGUISize> low =
+        lower == -2 ? nullptr : korvo::adopt<korvo::gui::IGUISize>(new CFixedWidth(lower));
+    const P<korvo::gui::IGUISize> high =
+        upper == -2 ? nullptr : korvo::adopt<korvo::gui::IGUISize>(new CFixedWidth(upper));
     return korvo::adopt<korvo::gui::IGUISizeLimits>(
         new korvo::gui::CGUISizeLimits(Size(), Size(), Size::fromP(low.get()), Size::fromP(high.get())));
 }
@@ -58,10 +60,9 @@ TEST_F(TableViewCore, makesAnOwnerDataReportListViewOfTheKindsStyles)
         {true, false, 0x44009009u, LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES, LVIS_STATEIMAGEMASK},
     };
     for (const Case& each : cases) {
-        const P<CTableView> view = each.check ? P<CTableView>(addCheckView([&](CTableView& front) {
-            front.setVisible(each.visible);
-        }))
-                                              : addView([&](CTableView& front) { front.setVisible(each.visible); });
+        const P<CTableView> view = each.check
+            ? P<CTableView>(addCheckView([&](CTableView& front) { front.setVisible(each.visible); }))
+            : addView([&](CTableView& front) { front.setVisible(each.visible); });
         const HWND list = windowOf(view.get());
         EXPECT_EQ(styleOf(list), each.style) << each.check << each.visible;
         EXPECT_EQ(SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0), each.extended);
@@ -198,8 +199,8 @@ TEST_F(TableViewCore, fitColumnsWiderThanTheListAreNarrowedTheWidestFirst)
         for (int32_t cell = 0; cell < 3; ++cell)
             addColumn(front, "", cell, korvo::gui::columnWidthFitContent);
         front.getColumn(2)->setSizeLimits(widthLimits(60, -2).get());
-        addRow(front, {"English - United States of America and its outlying islands", "English - United States",
-                       "short"});
+        addRow(front,
+               {"English - United States of America and its outlying islands", "English - United States", "short"});
     });
     const HWND list = windowOf(view.get());
     const auto width = [&](WPARAM column) {
@@ -299,8 +300,8 @@ TEST_F(TableViewCore, rowsWithOneIconShareOneImage)
     const testsupport::TemporaryFolder folder;
     const auto loadIcon = [&](const char* name, uint32_t colour) {
         const std::vector<uint32_t> pixels(16 * 16, colour);
-        return testsupport::loadIconFile(folder, name,
-                                         testsupport::iconFileOf(16, 16, 32, testsupport::colourDib(16, 16, pixels)));
+        return testsupport::loadIconFile(
+            folder, name, testsupport::iconFileOf(16, 16, 32, testsupport::colourDib(16, 16, pixels)));
     };
     const HICON red = loadIcon("red.ico", 0xFFFF0000u);
     const HICON blue = loadIcon("blue.ico", 0xFF0000FFu);
@@ -405,14 +406,18 @@ TEST_F(TableViewCore, aRowEnteringTheListViewBringsItsSelectionAndFocus)
          },
          [](ITableView&) {}},
         {"selected, then inserted",
-         [](ITableView& front) { addRows(front, {"a", "b", "d"}); },
+         [](ITableView& front) {
+             addRows(front, {"a", "b", "d"});
+         },
          [](ITableView& front) {
              const P<ITableViewRow> row = makeRow(front, {"c"});
              row->setState(rowSelectedFocused, -1);
              front.insertRow(2, row.get());
          }},
         {"selected, then moved",
-         [](ITableView& front) { addRows(front, {"a", "b", "c", "d"}); },
+         [](ITableView& front) {
+             addRows(front, {"a", "b", "c", "d"});
+         },
          [](ITableView& front) {
              front.getRow(2)->setState(rowSelectedFocused, -1);
              front.moveRow(0, front.getRow(2).get());
@@ -427,10 +432,11 @@ TEST_F(TableViewCore, aRowEnteringTheListViewBringsItsSelectionAndFocus)
         const auto expectListShowsTheRows = [&] {
             for (int32_t index = 0; index < view->getRowCount(); ++index) {
                 const int32_t state = view->getRow(index)->getState(rowSelectedFocused);
-                const LRESULT shown = SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(index),
-                                                   LVIS_SELECTED | LVIS_FOCUSED);
-                EXPECT_EQ(shown, ((state & korvo::gui::rowStateSelected) ? LVIS_SELECTED : 0)
-                                     | ((state & korvo::gui::rowStateFocused) ? LVIS_FOCUSED : 0))
+                const LRESULT shown =
+                    SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_SELECTED | LVIS_FOCUSED);
+                EXPECT_EQ(shown,
+                          ((state & korvo::gui::rowStateSelected) ? LVIS_SELECTED : 0)
+                              | ((state & korvo::gui::rowStateFocused) ? LVIS_FOCUSED : 0))
                     << testsupport::utf8(view->getRow(index)->getCellText(0));
             }
         };
@@ -510,8 +516,9 @@ TEST_F(TableViewCore, sizeLimitsCoverTheColumnsAndRows)
     const int32_t rowsOf[] = {1, 3};
     for (const int32_t type : {0, 1}) {
         const korvo::gui::SLayoutSize limit = core->getSizeLimit(type);
-        const CSize client{columns + bar, winapi::listViewHeaderHeight + rowsOf[type] * winapi::listViewRowHeight +
-                                              GetSystemMetrics(SM_CYHSCROLL) + 4};
+        const CSize client{columns + bar,
+                           winapi::listViewHeaderHeight + rowsOf[type] * winapi::listViewRowHeight
+                               + GetSystemMetrics(SM_CYHSCROLL) + 4};
         EXPECT_EQ(CSize(limit.width, limit.height), core->clientToWindowSize(client)) << type;
         EXPECT_TRUE(limit.widthSet && limit.heightSet);
     }

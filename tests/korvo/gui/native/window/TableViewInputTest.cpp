@@ -85,7 +85,8 @@ TEST_F(TableViewInput, checkTableClickTogglesTheCheckMarkWithoutSelecting)
 
     // On the row beside the check box, then on the check box.
     clickAt(list, 2, 50);
-    ASSERT_TRUE(displaytest::pumpUntil([&] { return view->getRow(2)->getState(-1) == korvo::gui::rowStateChecked; }));
+    ASSERT_TRUE(
+        displaytest::pumpUntil([&] { return view->getRow(2)->getState(-1) == korvo::gui::rowStateChecked; }));
     EXPECT_EQ(SendMessageW(list, LVM_GETITEMSTATE, 2, LVIS_SELECTED | LVIS_FOCUSED), 0);
     clickAt(list, 2, 6);
     ASSERT_TRUE(displaytest::pumpUntil([&] { return view->getRow(2)->getState(-1) == 0; }));

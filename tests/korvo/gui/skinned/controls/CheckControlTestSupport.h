@@ -9,9 +9,9 @@
 // "state s" and "f>t".
 #pragma once
 
+#include "korvo/gui/skinned/SkinnedWindowSystem.h"
 #include "korvo/gui/skinned/controls/CoreCheckBox.h"
 #include "korvo/gui/skinned/controls/CoreSelectField.h"
-#include "korvo/gui/skinned/SkinnedWindowSystem.h"
 #include "korvo/gui/widgets/CCheckBox.h"
 #include "korvo/gui/widgets/CSelectField.h"
 #include "korvo/gui/window/GuiKeys.h"
@@ -50,9 +50,9 @@ protected:
     CheckControlTest()
     {
         skintest::replaceCoreFactory(*skinned, korvo::String::fromLatin1Literal(korvo::gui::coreCheckBoxFactoryKey),
-                                      checkBoxFactory);
-        skintest::replaceCoreFactory(*skinned, korvo::String::fromLatin1Literal(korvo::gui::coreSelectFieldFactoryKey),
-                                      selectFieldFactory);
+                                     checkBoxFactory);
+        skintest::replaceCoreFactory(
+            *skinned, korvo::String::fromLatin1Literal(korvo::gui::coreSelectFieldFactoryKey), selectFieldFactory);
     }
 
     // A check box on the panel at (10, 20), 40 x 30.

@@ -69,7 +69,8 @@ class SkinnedButtonTest : public SkinnedCoreTest {
 protected:
     SkinnedButtonTest()
     {
-        skintest::replaceCoreFactory(*skinned, String::fromLatin1Literal(coreButtonFactoryKey), P<IBase>(factory.get()));
+        skintest::replaceCoreFactory(*skinned, String::fromLatin1Literal(coreButtonFactoryKey),
+                                     P<IBase>(factory.get()));
     }
 
     P<CButton> addButton(const char* text = "OK")

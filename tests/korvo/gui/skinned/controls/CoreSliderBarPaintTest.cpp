@@ -84,7 +84,8 @@ TEST(SliderScale, ratiosStayWithin0And1)
         {50.0, 100.0, 0.5}, {150.0, 100.0, 1.0}, {-5.0, 100.0, 0.0}, {5.0, 0.0, 0.0}, {std::nan(""), 100.0, 0.0},
     };
     for (const Case& test : cases)
-        EXPECT_EQ(skin::sliderRatio(test.value, test.maxPosition), test.ratio) << test.value << " of " << test.maxPosition;
+        EXPECT_EQ(skin::sliderRatio(test.value, test.maxPosition), test.ratio)
+            << test.value << " of " << test.maxPosition;
 }
 
 TEST_F(SkinnedSliderBarPainting, paintsTheFillersClippedToTheFillEndAndTheThumbOnTop)
@@ -93,7 +94,8 @@ TEST_F(SkinnedSliderBarPainting, paintsTheFillersClippedToTheFillEndAndTheThumbO
     skin::CCoreSliderBar& core = addSlider(sliderHorizontal, 50.0, {220, 40});
     Drawn steps;
     for (const std::string& call : paint(core)) {
-        if (call.rfind("pushClipRect", 0) == 0 || call.rfind("popClipRect", 0) == 0 || call.rfind("translate", 0) == 0)
+        if (call.rfind("pushClipRect", 0) == 0 || call.rfind("popClipRect", 0) == 0
+            || call.rfind("translate", 0) == 0)
             steps.push_back(call);
     }
     EXPECT_EQ(steps, (Drawn{"pushClipRect 0,0,110,40", "popClipRect", "translate 105,10", "translate -105,-10"}));
@@ -118,8 +120,9 @@ TEST_F(SkinnedSliderBarPainting, drawsAPlainBarWithoutASkin)
         const std::string whole = "0,0," + std::to_string(test.size.width) + "," + std::to_string(test.size.height);
         Drawn drawn = paint(core);
         drawn.resize(std::min<size_t>(drawn.size(), 5));
-        EXPECT_EQ(drawn, (Drawn{"setColor #FFFFFF", "fillRect " + whole, "setColor #000000", "drawRect " + whole,
-                                      test.line}))
+        EXPECT_EQ(
+            drawn,
+            (Drawn{"setColor #FFFFFF", "fillRect " + whole, "setColor #000000", "drawRect " + whole, test.line}))
             << test.name;
     }
 }

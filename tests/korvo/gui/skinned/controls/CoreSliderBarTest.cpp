@@ -176,7 +176,9 @@ TEST_F(SkinnedSliderBar, showsTheStatesOfThePointerAndTheButton)
     skin::CCoreSliderBar& core = addSlider(sliderHorizontal, 50.0, {220, 40});
     const auto states = [&] { return std::pair(core.getSliderState(), core.getControlState()); };
     using skin::sliderStateDrag, skin::sliderStateHover, skin::sliderStateNormal;
-    const auto expected = [](int32_t sliderState, int32_t controlState) { return std::pair(sliderState, controlState); };
+    const auto expected = [](int32_t sliderState, int32_t controlState) {
+        return std::pair(sliderState, controlState);
+    };
     EXPECT_EQ(states(), expected(sliderStateNormal, sliderStateNormal)) << "outside";
 
     cross(core, mouseEntered);

@@ -13,7 +13,6 @@ namespace {
 
 using TabViewInput = TabViewCoreTest;
 
-
 // Tabs 60 x 20 at x 0, 50 and 100 overlapping by 10; hit rectangles less
 // the core margins.
 TEST_F(TabViewInput, pressPicksEveryTabHitInPageOrderTheLastWinning)
@@ -67,21 +66,27 @@ TEST_F(TabViewInput, pointerMovesTheHoverStateFromTabToTab)
     using Pictures = std::vector<std::string>;
     cross(core, mouseEntered);
     move(core, {70, 10});
-    EXPECT_EQ(paintedPictures(core), (Pictures{"inactive_hover@60,0", "inactive_normal@120,0", "active_normal@0,0"}));
+    EXPECT_EQ(paintedPictures(core),
+              (Pictures{"inactive_hover@60,0", "inactive_normal@120,0", "active_normal@0,0"}));
     move(core, {130, 10});
-    EXPECT_EQ(paintedPictures(core), (Pictures{"inactive_normal@60,0", "inactive_hover@120,0", "active_normal@0,0"}));
+    EXPECT_EQ(paintedPictures(core),
+              (Pictures{"inactive_normal@60,0", "inactive_hover@120,0", "active_normal@0,0"}));
     move(core, {10, 10});
-    EXPECT_EQ(paintedPictures(core), (Pictures{"inactive_normal@60,0", "inactive_normal@120,0", "active_hover@0,0"}));
+    EXPECT_EQ(paintedPictures(core),
+              (Pictures{"inactive_normal@60,0", "inactive_normal@120,0", "active_hover@0,0"}));
     cross(core, mouseLeft);
-    EXPECT_EQ(paintedPictures(core), (Pictures{"inactive_normal@60,0", "inactive_normal@120,0", "active_normal@0,0"}));
+    EXPECT_EQ(paintedPictures(core),
+              (Pictures{"inactive_normal@60,0", "inactive_normal@120,0", "active_normal@0,0"}));
 
     view->setEnabled(false);
     cross(core, mouseEntered);
     move(core, {70, 10});
-    EXPECT_EQ(paintedPictures(core), (Pictures{"inactive_normal@60,0", "inactive_normal@120,0", "active_normal@0,0"}))
+    EXPECT_EQ(paintedPictures(core),
+              (Pictures{"inactive_normal@60,0", "inactive_normal@120,0", "active_normal@0,0"}))
         << "a disabled view keeps its tabs' states";
     view->setEnabled(true);
-    EXPECT_EQ(paintedPictures(core), (Pictures{"inactive_hover@60,0", "inactive_normal@120,0", "active_normal@0,0"}));
+    EXPECT_EQ(paintedPictures(core),
+              (Pictures{"inactive_hover@60,0", "inactive_normal@120,0", "active_normal@0,0"}));
 }
 
 // Guards against a core made for a view with an active page showing none.

@@ -36,18 +36,54 @@ TEST_F(TabViewLayout, placesTheTabsAndTheContentForEachPlacementAndAlignment)
         const char* contentWindow;
     };
     const Case cases[] = {
-        {"top, left: tabs overlap by 5 on each side", tabSideTop, tabSideLeft, sideOverlap, {}, {},
-         {"inactive_normal@0,0", "inactive_normal@50,0", "inactive_normal@100,0"}, "0,20,300,180"},
-        {"top, right: the last page's tab at the far end", tabSideTop, tabSideRight, sideOverlap, {}, {},
-         {"inactive_normal@140,0", "inactive_normal@190,0", "inactive_normal@240,0"}, "0,20,300,180"},
-        {"bottom, left: the tab area at the bottom", tabSideBottom, tabSideLeft, sideOverlap, {}, {},
-         {"inactive_normal@0,180", "inactive_normal@50,180", "inactive_normal@100,180"}, "0,0,300,180"},
-        {"left, top: a column on the left", tabSideLeft, tabSideTop, endOverlap, {}, {},
-         {"inactive_normal@0,0", "inactive_normal@0,10", "inactive_normal@0,20"}, "60,0,240,200"},
-        {"right, bottom: a column on the right, the last at the bottom", tabSideRight, tabSideBottom, endOverlap,
-         {}, {}, {"inactive_normal@240,160", "inactive_normal@240,170", "inactive_normal@240,180"}, "0,0,240,200"},
-        {"top, left with tab-area and content margins", tabSideTop, tabSideLeft, sideOverlap, {3, 2, 4, 1},
-         {5, 6, 7, 8}, {"inactive_normal@3,2", "inactive_normal@53,2", "inactive_normal@103,2"}, "5,29,288,163"},
+        {"top, left: tabs overlap by 5 on each side",
+         tabSideTop,
+         tabSideLeft,
+         sideOverlap,
+         {},
+         {},
+         {"inactive_normal@0,0", "inactive_normal@50,0", "inactive_normal@100,0"},
+         "0,20,300,180"},
+        {"top, right: the last page's tab at the far end",
+         tabSideTop,
+         tabSideRight,
+         sideOverlap,
+         {},
+         {},
+         {"inactive_normal@140,0", "inactive_normal@190,0", "inactive_normal@240,0"},
+         "0,20,300,180"},
+        {"bottom, left: the tab area at the bottom",
+         tabSideBottom,
+         tabSideLeft,
+         sideOverlap,
+         {},
+         {},
+         {"inactive_normal@0,180", "inactive_normal@50,180", "inactive_normal@100,180"},
+         "0,0,300,180"},
+        {"left, top: a column on the left",
+         tabSideLeft,
+         tabSideTop,
+         endOverlap,
+         {},
+         {},
+         {"inactive_normal@0,0", "inactive_normal@0,10", "inactive_normal@0,20"},
+         "60,0,240,200"},
+        {"right, bottom: a column on the right, the last at the bottom",
+         tabSideRight,
+         tabSideBottom,
+         endOverlap,
+         {},
+         {},
+         {"inactive_normal@240,160", "inactive_normal@240,170", "inactive_normal@240,180"},
+         "0,0,240,200"},
+        {"top, left with tab-area and content margins",
+         tabSideTop,
+         tabSideLeft,
+         sideOverlap,
+         {3, 2, 4, 1},
+         {5, 6, 7, 8},
+         {"inactive_normal@3,2", "inactive_normal@53,2", "inactive_normal@103,2"},
+         "5,29,288,163"},
     };
     for (const Case& test : cases) {
         package->sets.clear();
@@ -89,8 +125,9 @@ TEST_F(TabViewLayout, followsPagesInsertedRemovedAndRenamedLater)
 
     view->insertPage(0, view->createPage(String::fromLatin1Literal("Zero")).get());
     view->getPage(0)->setID(String::fromLatin1Literal("wide"));
-    EXPECT_EQ(paintedPictures(core), (std::vector<std::string>{"wide_inactive_normal@0,0", "inactive_normal@90,0",
-                                                               "inactive_normal@150,0"}));
+    EXPECT_EQ(
+        paintedPictures(core),
+        (std::vector<std::string>{"wide_inactive_normal@0,0", "inactive_normal@90,0", "inactive_normal@150,0"}));
 
     view->removePageAt(1);
     EXPECT_EQ(paintedPictures(core), (std::vector<std::string>{"wide_inactive_normal@0,0", "inactive_normal@90,0"}));
@@ -114,11 +151,21 @@ TEST_F(TabViewLayout, convertsClientAndWindowSizesAndAsksForTheTabsAndMargins)
         SLayoutSize limit;
     };
     const Case cases[] = {
-        {"top, narrow client: as wide as the tabs", tabSideTop, sideOverlap, {100, 50}, {167, 87}, {288, 163},
+        {"top, narrow client: as wide as the tabs",
+         tabSideTop,
+         sideOverlap,
+         {100, 50},
+         {167, 87},
+         {288, 163},
          {167, 37, true, true}},
         {"top, wide client", tabSideTop, sideOverlap, {200, 50}, {212, 87}, {288, 163}, {167, 37, true, true}},
         {"left, high client", tabSideLeft, endOverlap, {100, 30}, {179, 44}, {221, 186}, {79, 43, true, true}},
-        {"left, low client: as high as the tabs", tabSideLeft, endOverlap, {100, 10}, {179, 43}, {221, 186},
+        {"left, low client: as high as the tabs",
+         tabSideLeft,
+         endOverlap,
+         {100, 10},
+         {179, 43},
+         {221, 186},
          {79, 43, true, true}},
     };
     for (const Case& test : cases) {

@@ -30,8 +30,9 @@ TEST_F(TabViewPaint, drawsTheBackgroundsInTheViewStateAndTheActiveTabLast)
               (Pictures{"content_hover@0,20", "strip_hover@0,0", "inactive_normal@60,0", "active_normal@0,0"}));
 
     view->setEnabled(false);
-    EXPECT_EQ(paintedPictures(core),
-              (Pictures{"content_disabled@0,20", "strip_disabled@0,0", "inactive_normal@60,0", "active_normal@0,0"}));
+    EXPECT_EQ(
+        paintedPictures(core),
+        (Pictures{"content_disabled@0,20", "strip_disabled@0,0", "inactive_normal@60,0", "active_normal@0,0"}));
 }
 
 TEST_F(TabViewPaint, drawsThePageTextThroughTheTabsTextLayers)
@@ -66,12 +67,12 @@ TEST_F(TabViewPaint, drawsPlainTabsWithoutASkin)
     for (const std::string& call : paintCalls(core))
         if (call.rfind("setFont", 0) != 0 && call.rfind("saveState", 0) != 0 && call.rfind("restoreState", 0) != 0)
             calls.push_back(call);
-    EXPECT_EQ(calls, (std::vector<std::string>{
-                         "setColor #FFFFFF", "fillRect 0,0,300,200",
-                         "setColor #FFFFFF", "fillRect " + first, "setColor #000000", "drawRect " + first,
-                         "drawTextInRect " + first + " \"One\" 0.5 0.5 noclip",
-                         "setColor #FFFFFF", "fillRect " + second, "setColor #0000FF", "drawRect " + second,
-                         "drawTextInRect " + second + " \"Two\" 0.5 0.5 noclip"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"setColor #FFFFFF", "fillRect 0,0,300,200", "setColor #FFFFFF",
+                                        "fillRect " + first, "setColor #000000", "drawRect " + first,
+                                        "drawTextInRect " + first + " \"One\" 0.5 0.5 noclip", "setColor #FFFFFF",
+                                        "fillRect " + second, "setColor #0000FF", "drawRect " + second,
+                                        "drawTextInRect " + second + " \"Two\" 0.5 0.5 noclip"}));
 
     cross(core, mouseEntered);
     move(core, {1, 1});

@@ -56,7 +56,7 @@ protected:
     // A view with a page per text at the rectangle on the panel, its core
     // made; the pages come before the core unless pagesLater.
     korvo::gui::skin::CCoreTabView& makeView(const std::vector<const char*>& texts,
-                                            korvo::CRect rect = {0, 0, 300, 200}, bool pagesLater = false)
+                                             korvo::CRect rect = {0, 0, 300, 200}, bool pagesLater = false)
     {
         view = korvo::adopt(new korvo::gui::CTabView(nullptr, nullptr));
         view->setRect(rect);
@@ -78,7 +78,8 @@ protected:
     korvo::gui::skin::CTabViewSkin& viewSkin()
     {
         if (!m_viewSkin) {
-            m_viewSkin = korvo::adopt(new korvo::gui::skin::CTabViewSkin(korvo::String::fromLatin1Literal("tabview")));
+            m_viewSkin =
+                korvo::adopt(new korvo::gui::skin::CTabViewSkin(korvo::String::fromLatin1Literal("tabview")));
             tabSet().addSkin(m_viewSkin);
         }
         return *m_viewSkin;
@@ -104,7 +105,8 @@ protected:
     // An area skin whose states show pictures named "<prefix><state>".
     korvo::P<korvo::gui::skin::CActiveFieldSkin> areaSkin(const std::string& prefix)
     {
-        const auto skin = korvo::adopt(new korvo::gui::skin::CActiveFieldSkin(korvo::String::fromLatin1Literal("area")));
+        const auto skin =
+            korvo::adopt(new korvo::gui::skin::CActiveFieldSkin(korvo::String::fromLatin1Literal("area")));
         for (int32_t state = 0; state < 3; ++state)
             skin->layers().addStateLayer(state, namedPicture({4, 4}, prefix + areaStateNames[state]));
         return skin;

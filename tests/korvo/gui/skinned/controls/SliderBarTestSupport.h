@@ -7,8 +7,8 @@
 #include "korvo/gui/skinned/CoreWindowTestSupport.h"
 
 #include "korvo/Callbacks.h"
-#include "korvo/gui/skinned/controls/CoreSliderBar.h"
 #include "korvo/gui/skinned/SkinnedWindowSystem.h"
+#include "korvo/gui/skinned/controls/CoreSliderBar.h"
 #include "korvo/gui/widgets/CSliderBar.h"
 #include "korvo/gui/window/GuiKeys.h"
 #include "korvo/gui/window/MouseEvents.h"
@@ -46,8 +46,8 @@ class SkinnedSliderBarTest : public SkinnedCoreTest {
 protected:
     SkinnedSliderBarTest()
     {
-        skintest::replaceCoreFactory(*skinned, 
-            korvo::String::fromLatin1Literal(korvo::gui::coreSliderBarFactoryKey),
+        skintest::replaceCoreFactory(
+            *skinned, korvo::String::fromLatin1Literal(korvo::gui::coreSliderBarFactoryKey),
             korvo::P<korvo::IBase>(static_cast<korvo::gui::ICoreSliderBarFactory*>(factory.get())));
     }
     ~SkinnedSliderBarTest() override
@@ -65,7 +65,8 @@ protected:
         slider->setMaxPosition(100.0);
         slider->setSliderPosition(position);
         slider->setRect({10, 20, size.width, size.height});
-        korvo::addCallback(slider->getCallbacks(), korvo::makeMethodCallback(watcher.get(), &CSliderWatcher::onMoved));
+        korvo::addCallback(slider->getCallbacks(),
+                           korvo::makeMethodCallback(watcher.get(), &CSliderWatcher::onMoved));
         panel->addChild(slider.get(), nullptr);
         host->take();
         return *factory->made;
@@ -76,7 +77,8 @@ protected:
     // the slider area and the tick-mark area lie 10 pixels inside.
     korvo::P<korvo::gui::skin::CSliderBarSkin> addSliderSkin()
     {
-        const auto skin = korvo::adopt(new korvo::gui::skin::CSliderBarSkin(korvo::String::fromLatin1Literal("sliderbar")));
+        const auto skin =
+            korvo::adopt(new korvo::gui::skin::CSliderBarSkin(korvo::String::fromLatin1Literal("sliderbar")));
         skin->sliderAreaMargins = {10, 10, 10, 10};
         skin->tickMarkAreaMargins = {10, 10, 10, 10};
         skin->background = partSkin({4, 4});
