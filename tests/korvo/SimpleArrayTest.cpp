@@ -242,7 +242,7 @@ TEST(SimpleArrayDeathTest, getAtOutsideTheSizeStopsAtTheAssertion)
     TSimpleArray<int> array;
     array.add(1);
     array.setCapacity(20);
-    EXPECT_DEATH(array.getAt(1), "nIndex>=0 && nIndex<m_nSize");
-    EXPECT_DEATH(array.getAt(-1), "nIndex>=0 && nIndex<m_nSize");
+    EXPECT_DEATH(array.getAt(1), "nIndex >= 0 && nIndex < m_nSize");
+    EXPECT_DEATH(array.getAt(-1), "nIndex >= 0 && nIndex < m_nSize");
 #endif
 }
