@@ -113,7 +113,9 @@ inline const std::vector<SDegradationKind>& degradationKinds()
         {"over-exposure, scale", EKindGroup::tone,
          [](const Colour& c, double s) { return scaledAndLifted(c, between(16, 140, s), between(255, 250, s)); }},
         {"faded print", EKindGroup::tone,
-         [](const Colour& c, double s) { return faded(c, between(20, 60, s), between(235, 195, s), between(0.8, 0.5, s)); }},
+         [](const Colour& c, double s) {
+             return faded(c, between(20, 60, s), between(235, 195, s), between(0.8, 0.5, s));
+         }},
         {"warm cast", EKindGroup::cast,
          [](const Colour& c, double s) { return scaled(c, between({0.8, 0.95, 1}, {0.45, 0.85, 1}, s)); }},
         {"cool cast", EKindGroup::cast,
@@ -132,8 +134,10 @@ inline const std::vector<SDegradationKind>& degradationKinds()
              const Colour tint = between({0.8, 0.95, 1}, {0.5, 0.85, 1}, s);
              return scaled(c, {exposure * tint[0], exposure * tint[1], exposure * tint[2]});
          }},
-        {"gamma 0.6", EKindGroup::gamma, [](const Colour& c, double s) { return gammaShifted(c, between(0.75, 0.45, s)); }},
-        {"gamma 1.6", EKindGroup::gamma, [](const Colour& c, double s) { return gammaShifted(c, between(1.3, 2.0, s)); }},
+        {"gamma 0.6", EKindGroup::gamma,
+         [](const Colour& c, double s) { return gammaShifted(c, between(0.75, 0.45, s)); }},
+        {"gamma 1.6", EKindGroup::gamma,
+         [](const Colour& c, double s) { return gammaShifted(c, between(1.3, 2.0, s)); }},
     };
     return kinds;
 }
