@@ -19,13 +19,19 @@ constexpr int64_t unitFactor = 65536;
 // values pile up at the end, a tonal range cut off by a loss of contrast or
 // exposure. An end that thins out is the scene's own (mist, high or low
 // key) and is moved only from the soft limit on; a black end (haze lifts
-// it) only while the white end is off too.
+// it) only while the white end is off too or at white.
 constexpr int64_t nearBlack = 10 * 257;
 constexpr int64_t farFromBlack = 32 * 257;
 constexpr int64_t softBlackLimit = 64 * 257;
 constexpr int64_t nearWhite = 16 * 257;
 constexpr int64_t farFromWhite = 40 * 257;
 constexpr int64_t softWhiteLimit = 80 * 257;
+// An over-exposure lifts black while white stays at white; haze lifts black
+// and keeps white a little short of white. It keeps where the tones sit in
+// the range: tones high in it (the mean above this part) are high key or
+// mist, left as they are.
+constexpr int64_t whiteKept = 6 * 257;
+constexpr int64_t highKeyPosition = 75;  // in %
 constexpr int64_t pileBand = 8 * 257;
 constexpr uint64_t pileShare = 400;  // 0.25 % of the channel values
 constexpr int64_t narrowestRange = 64 * 257;
@@ -105,6 +111,16 @@ std::pair<int64_t, int64_t> channelEnds(const std::array<uint64_t, 256>& histogr
     return {low, high};
 }
 
+// Whether the mean luminance sits high in the range between the ends.
+bool sitsHighInRange(const SPixelStatistics& statistics, int64_t black, int64_t white)
+{
+    uint64_t sum = 0;
+    for (size_t value = 0; value < 256; ++value)
+        sum += statistics.luminance[value] * value;
+    const auto mean = static_cast<int64_t>(sum * 257 / statistics.count);
+    return (mean - black) * 100 > (white - black) * highKeyPosition;
+}
+
 // The part (in 1/65536) of its distance from black or white by which an
 // end is moved there.
 int64_t endMove(int64_t distance, int64_t near, int64_t far, int64_t softLimit, bool piled, bool softMoves)
@@ -160,16 +176,19 @@ SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
         white = std::max(white, map(channel, high));
     }
     // An end moved while the other is off too shows the picture flattened:
-    // then both are moved as far.
+    // then both are moved as far; one moved all the way takes the other to
+    // its own end, however near.
     const bool blackOff = black > nearBlack;
     const bool whiteOff = fullScale - white > nearWhite;
+    const bool overExposed = fullScale - white <= whiteKept && !sitsHighInRange(statistics, black, white);
     const int64_t move = std::max(
-        {endMove(black, nearBlack, farFromBlack, softBlackLimit, pilesUpAt(statistics, map, black, false), whiteOff),
+        {endMove(black, nearBlack, farFromBlack, softBlackLimit, pilesUpAt(statistics, map, black, false),
+                 whiteOff || overExposed),
          endMove(fullScale - white, nearWhite, farFromWhite, softWhiteLimit, pilesUpAt(statistics, map, white, true), true),
          flattening(black, fullScale - white)});
     black = blackOff ? black * move / unitFactor : 0;
     // The few values a gain raises beyond white are clipped.
-    white = whiteOff ? fullScale - (fullScale - white) * move / unitFactor : fullScale;
+    white = whiteOff || move == unitFactor ? std::min(fullScale, fullScale - (fullScale - white) * move / unitFactor) : fullScale;
     if (white - black < narrowestRange) {
         black = std::clamp((black + white) / 2 - narrowestRange / 2, int64_t{0}, fullScale - narrowestRange);
         white = black + narrowestRange;

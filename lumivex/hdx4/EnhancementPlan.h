@@ -16,7 +16,8 @@
 //   further away is taken as moved where the values pile up at it (a
 //   cut-off range); one that thins out is the scene's own (mist, high or
 //   low key) unless very far away, a black end only while the white end is
-//   off too. An end moved while the other is off shows the picture
+//   off too or at white (an over-exposure keeps white at white, haze keeps
+//   it short). An end moved while the other is off shows the picture
 //   flattened: both are moved as far; so are ends both clearly off by
 //   related amounts (a loss of contrast, a faded print), which haze or a
 //   scene without white does not show. The range is stretched at most

@@ -318,6 +318,8 @@ TEST_F(HDX4Enhancement, restoresAFlattenedRangeWithThinEnds)
         {"faded print 20-235, colours at 80 %", faded(original, 20, 235, 80), faded(original, 0, 255, 80)},
         {"faded print 40-215, colours at 65 %", faded(original, 40, 215, 65), faded(original, 0, 255, 65)},
         {"contrast at 60 % toward mid grey", mapped(original, [](int, int v) { return 51 + v * 60 / 100; }), original},
+        {"over-exposed, black lifted to 70, white at white",
+         mapped(original, [](int, int v) { return 70 + v * 185 / 255; }), original},
     };
     for (const auto& flattened : cases) {
         SCOPED_TRACE(flattened.name);
