@@ -188,7 +188,9 @@ SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
          flattening(black, fullScale - white)});
     black = blackOff ? black * move / unitFactor : 0;
     // The few values a gain raises beyond white are clipped.
-    white = whiteOff || move == unitFactor ? std::min(fullScale, fullScale - (fullScale - white) * move / unitFactor) : fullScale;
+    white = whiteOff || move == unitFactor
+                ? std::min(fullScale, fullScale - (fullScale - white) * move / unitFactor)
+                : fullScale;
     if (white - black < narrowestRange) {
         black = std::clamp((black + white) / 2 - narrowestRange / 2, int64_t{0}, fullScale - narrowestRange);
         white = black + narrowestRange;
