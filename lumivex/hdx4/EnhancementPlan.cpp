@@ -14,12 +14,12 @@ namespace {
 constexpr int64_t fullScale = 65535;
 constexpr int64_t unitFactor = 65536;
 
-// Levels: an end this close to black or white is left alone, one this far
-// moved all the way, between a part of the way; so only where the channel
-// values pile up at the end, a tonal range cut off by a loss of contrast or
-// exposure. An end that thins out is the scene's own (mist, high or low
-// key) and is moved only from the soft limit on; a black end (haze lifts
-// it) only while the white end is off too or at white.
+// Levels: an end this close to black or white is left alone, one further
+// away moved all the way where the channel values pile up at it, a tonal
+// range cut off by a loss of contrast or exposure. An end that thins out is
+// the scene's own (mist, high or low key) and is moved only toward the soft
+// limit, part of the way until it is this far beyond the far limit; a black
+// end (haze lifts it) only while the white end is off too or at white.
 constexpr int64_t nearBlack = 10 * 257;
 constexpr int64_t farFromBlack = 32 * 257;
 constexpr int64_t softBlackLimit = 64 * 257;
@@ -34,7 +34,7 @@ constexpr int64_t whiteKept = 6 * 257;
 constexpr int64_t highKeyPosition = 75;  // in %
 constexpr int64_t pileBand = 8 * 257;
 constexpr uint64_t pileShare = 400;  // 0.25 % of the channel values
-constexpr int64_t narrowestRange = 64 * 257;
+constexpr int64_t narrowestRange = 48 * 257;
 // A photo reaches within a few levels of black or of white in some channel;
 // ends that are both further off, by related amounts (the lesser at least
 // 70 % of the greater), show the whole range flattened toward grey (a loss
@@ -122,7 +122,7 @@ bool sitsHighInRange(const SPixelStatistics& statistics, int64_t black, int64_t 
 }
 
 // The part (in 1/65536) of its distance from black or white by which an
-// end is moved there.
+// end is moved there: a piled end all of it.
 int64_t endMove(int64_t distance, int64_t near, int64_t far, int64_t softLimit, bool piled, bool softMoves)
 {
     if (!piled && !softMoves)
@@ -130,7 +130,7 @@ int64_t endMove(int64_t distance, int64_t near, int64_t far, int64_t softLimit, 
     const int64_t shift = piled ? 0 : softLimit - far;
     if (distance <= near + shift)
         return 0;
-    if (distance >= far + shift)
+    if (piled || distance >= far + shift)
         return unitFactor;
     return (distance - near - shift) * unitFactor / (far - near);
 }

@@ -21,7 +21,7 @@
 //   flattened: both are moved as far; so are ends both clearly off by
 //   related amounts (a loss of contrast, a faded print), which haze or a
 //   scene without white does not show. The range is stretched at most
-//   four times.
+//   about five times.
 // - Mid-tones: only a picture that is still clearly too dark (with hardly
 //   any highlights) gets a curve x a / (x (a - 1) + 1) that moves its mean
 //   luminance to the edge of the plausible band; a low-key or high-key

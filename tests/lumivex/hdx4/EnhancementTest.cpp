@@ -304,6 +304,28 @@ TEST_F(HDX4Enhancement, restoresDegradedScenes)
     }
 }
 
+// Losses of range mild and strong: the range comes back whole, not part of
+// the way.
+TEST_F(HDX4Enhancement, restoresAToneLossOfAnyStrengthWhole)
+{
+    const Pixels original = scene();
+    const struct {
+        const char* name;
+        Degradation degrade;
+    } losses[] = {
+        {"mild contrast loss 6-94 %", [](int, int v) { return 16 + v * 224 / 255; }},
+        {"mild under-exposure x0.9", [](int, int v) { return v * 9 / 10; }},
+        {"under-exposed x0.22", [](int, int v) { return v * 22 / 100; }},
+    };
+    for (const auto& loss : losses) {
+        SCOPED_TRACE(loss.name);
+        const Pixels degraded = mapped(original, loss.degrade);
+        const double before = psnr(original, degraded);
+        const double after = psnr(original, enhance(degraded));
+        EXPECT_GT(after, 40) << before << " dB before, " << after << " dB after";
+    }
+}
+
 // Both ends moved toward grey by related amounts, in a picture whose tones
 // thin out toward black and white: nothing piles up at the moved ends.
 TEST_F(HDX4Enhancement, restoresAFlattenedRangeWithThinEnds)
