@@ -17,15 +17,13 @@ constexpr int64_t unitFactor = 65536;
 // Levels: an end this close to black or white is left alone, one further
 // away moved all the way where the channel values pile up at it, a tonal
 // range cut off by a loss of contrast or exposure. An end that thins out is
-// the scene's own (mist, high or low key) and is moved only toward the soft
-// limit, part of the way until it is this far beyond the far limit; a black
-// end (haze lifts it) only while the white end is off too or at white.
+// the scene's own (mist, high or low key) and is moved only beyond the soft
+// limit; a black end (haze lifts it) only while the white end is off too or
+// at white.
 constexpr int64_t nearBlack = 10 * 257;
-constexpr int64_t farFromBlack = 32 * 257;
-constexpr int64_t softBlackLimit = 64 * 257;
+constexpr int64_t softBlackLimit = 42 * 257;
 constexpr int64_t nearWhite = 16 * 257;
-constexpr int64_t farFromWhite = 40 * 257;
-constexpr int64_t softWhiteLimit = 80 * 257;
+constexpr int64_t softWhiteLimit = 56 * 257;
 // An over-exposure lifts black while white stays at white; haze lifts black
 // and keeps white a little short of white. It keeps where the tones sit in
 // the range: tones high in it (the mean above this part) are high key or
@@ -121,18 +119,11 @@ bool sitsHighInRange(const SPixelStatistics& statistics, int64_t black, int64_t 
     return (mean - black) * 100 > (white - black) * highKeyPosition;
 }
 
-// The part (in 1/65536) of its distance from black or white by which an
-// end is moved there: a piled end all of it.
-int64_t endMove(int64_t distance, int64_t near, int64_t far, int64_t softLimit, bool piled, bool softMoves)
+// Whether an end this far from black or white is moved there: beyond the
+// near limit where the values pile up at it, else beyond the soft limit.
+bool endMoves(int64_t distance, int64_t near, int64_t softLimit, bool piled, bool softMoves)
 {
-    if (!piled && !softMoves)
-        return 0;
-    const int64_t shift = piled ? 0 : softLimit - far;
-    if (distance <= near + shift)
-        return 0;
-    if (piled || distance >= far + shift)
-        return unitFactor;
-    return (distance - near - shift) * unitFactor / (far - near);
+    return piled ? distance > near : softMoves && distance > softLimit;
 }
 
 // The part (in 1/65536) by which ends both off at these distances are
@@ -181,11 +172,10 @@ SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
     const bool blackOff = black > nearBlack;
     const bool whiteOff = fullScale - white > nearWhite;
     const bool overExposed = fullScale - white <= whiteKept && !sitsHighInRange(statistics, black, white);
-    const int64_t move = std::max(
-        {endMove(black, nearBlack, farFromBlack, softBlackLimit, pilesUpAt(statistics, map, black, false),
-                 whiteOff || overExposed),
-         endMove(fullScale - white, nearWhite, farFromWhite, softWhiteLimit, pilesUpAt(statistics, map, white, true), true),
-         flattening(black, fullScale - white)});
+    const bool endMoved
+        = endMoves(black, nearBlack, softBlackLimit, pilesUpAt(statistics, map, black, false), whiteOff || overExposed)
+          || endMoves(fullScale - white, nearWhite, softWhiteLimit, pilesUpAt(statistics, map, white, true), true);
+    const int64_t move = endMoved ? unitFactor : flattening(black, fullScale - white);
     black = blackOff ? black * move / unitFactor : 0;
     // The few values a gain raises beyond white are clipped.
     white = whiteOff || move == unitFactor

@@ -342,6 +342,8 @@ TEST_F(HDX4Enhancement, restoresAFlattenedRangeWithThinEnds)
         {"contrast at 60 % toward mid grey", mapped(original, [](int, int v) { return 51 + v * 60 / 100; }), original},
         {"over-exposed, black lifted to 70, white at white",
          mapped(original, [](int, int v) { return 70 + v * 185 / 255; }), original},
+        {"over-exposed, black lifted to 48, white at white",
+         mapped(original, [](int, int v) { return 48 + v * 207 / 255; }), original},
     };
     for (const auto& flattened : cases) {
         SCOPED_TRACE(flattened.name);
