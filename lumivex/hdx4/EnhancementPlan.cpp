@@ -141,18 +141,22 @@ int64_t flattening(int64_t blackDistance, int64_t whiteDistance)
 }
 
 // Whether the channel values through the gains pile up within the band
-// above the level (toward white: below it).
+// above the level (toward white: below it), and do not thin out toward it
+// as a sky or a shadow that fades does: the band's first quarter (a third
+// of its levels) holds at least half its even share of them.
 bool pilesUpAt(const SPixelStatistics& statistics, const SChannelMap& map, int64_t level, bool towardWhite)
 {
     uint64_t piled = 0;
+    uint64_t atEnd = 0;
     for (size_t channel = 0; channel < 3; ++channel) {
         for (int64_t value = 0; value < 256; ++value) {
             const int64_t distance = towardWhite ? level - map(channel, value) : map(channel, value) - level;
-            if (distance <= pileBand)
-                piled += statistics.channel[channel][static_cast<size_t>(value)];
+            const uint64_t count = statistics.channel[channel][static_cast<size_t>(value)];
+            piled += distance <= pileBand ? count : 0;
+            atEnd += distance <= pileBand / 4 ? count : 0;
         }
     }
-    return piled * pileShare >= statistics.count * 3;
+    return piled * pileShare >= statistics.count * 3 && atEnd * 6 >= piled;
 }
 
 SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)

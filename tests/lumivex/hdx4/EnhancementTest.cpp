@@ -156,6 +156,21 @@ Pixels highKeyMist()
     return pixels;
 }
 
+// Fog: a pale sky that fades toward its brightest, a grey ground that fades
+// toward its darkest, nothing near black.
+Pixels fog()
+{
+    Pixels pixels(static_cast<size_t>(width) * height * 4);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const double spread = std::sqrt(((x * 37 + y * 61) % 997) / 996.0);
+            const int value = static_cast<int>(y < height / 3 ? 242 - 50 * spread : 120 + 60 * spread);
+            setPixel(pixels, x, y, value + 2, value, value - 2);
+        }
+    }
+    return pixels;
+}
+
 // Like most photos, tones that thin out toward both ends: a narrow grey
 // ramp whose values grow rare toward black and white (a fifth power), a
 // grey wall, colour patches and a sky in the mid-tones.
@@ -375,7 +390,8 @@ TEST_F(HDX4Enhancement, leavesAGoodPictureAlone)
                  {"blue dusk", blueDusk()},
                  {"high-key mist", highKeyMist()},
                  {"thin ends", thinEndedScene()},
-                 {"haze, whites a little short", hazyScene()}};
+                 {"haze, whites a little short", hazyScene()},
+                 {"fog fading toward both ends", fog()}};
     for (const auto& good : cases) {
         SCOPED_TRACE(good.name);
         const Pixels result = enhance(good.picture);
