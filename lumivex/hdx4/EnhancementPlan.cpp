@@ -14,21 +14,25 @@ namespace {
 constexpr int64_t fullScale = 65535;
 constexpr int64_t unitFactor = 65536;
 
-// Levels: an end this close to black or white is left alone, one this far
-// moved all the way, between a part of the way; so only where the channel
-// values pile up at the end, a tonal range cut off by a loss of contrast or
-// exposure. An end that thins out is the scene's own (mist, high or low
-// key) and is moved only from the soft limit on; a black end (haze lifts
-// it) only while the white end is off too.
+// Levels: an end this close to black or white is left alone, one further
+// away moved all the way where the channel values pile up at it, a tonal
+// range cut off by a loss of contrast or exposure. An end that thins out is
+// the scene's own (mist, high or low key) and is moved only beyond the soft
+// limit; a black end (haze lifts it) only while the white end is off too or
+// at white.
 constexpr int64_t nearBlack = 10 * 257;
-constexpr int64_t farFromBlack = 32 * 257;
-constexpr int64_t softBlackLimit = 64 * 257;
+constexpr int64_t softBlackLimit = 42 * 257;
 constexpr int64_t nearWhite = 16 * 257;
-constexpr int64_t farFromWhite = 40 * 257;
-constexpr int64_t softWhiteLimit = 80 * 257;
+constexpr int64_t softWhiteLimit = 56 * 257;
+// An over-exposure lifts black while white stays at white; haze lifts black
+// and keeps white a little short of white. It keeps where the tones sit in
+// the range: tones high in it (the mean above this part) are high key or
+// mist, left as they are.
+constexpr int64_t whiteKept = 6 * 257;
+constexpr int64_t highKeyPosition = 75; // in %
 constexpr int64_t pileBand = 8 * 257;
 constexpr uint64_t pileShare = 400; // 0.25 % of the channel values
-constexpr int64_t narrowestRange = 64 * 257;
+constexpr int64_t narrowestRange = 48 * 257;
 // A photo reaches within a few levels of black or of white in some channel;
 // ends that are both further off, by related amounts (the lesser at least
 // 70 % of the greater), show the whole range flattened toward grey (a loss
@@ -108,18 +112,21 @@ std::pair<int64_t, int64_t> channelEnds(const std::array<uint64_t, 256>& histogr
     return {low, high};
 }
 
-// The part (in 1/65536) of its distance from black or white by which an
-// end is moved there.
-int64_t endMove(int64_t distance, int64_t near, int64_t far, int64_t softLimit, bool piled, bool softMoves)
+// Whether the mean luminance sits high in the range between the ends.
+bool sitsHighInRange(const SPixelStatistics& statistics, int64_t black, int64_t white)
 {
-    if (!piled && !softMoves)
-        return 0;
-    const int64_t shift = piled ? 0 : softLimit - far;
-    if (distance <= near + shift)
-        return 0;
-    if (distance >= far + shift)
-        return unitFactor;
-    return (distance - near - shift) * unitFactor / (far - near);
+    uint64_t sum = 0;
+    for (size_t value = 0; value < 256; ++value)
+        sum += statistics.luminance[value] * value;
+    const auto mean = static_cast<int64_t>(sum * 257 / statistics.count);
+    return (mean - black) * 100 > (white - black) * highKeyPosition;
+}
+
+// Whether an end this far from black or white is moved there: beyond the
+// near limit where the values pile up at it, else beyond the soft limit.
+bool endMoves(int64_t distance, int64_t near, int64_t softLimit, bool piled, bool softMoves)
+{
+    return piled ? distance > near : softMoves && distance > softLimit;
 }
 
 // The part (in 1/65536) by which ends both off at these distances are
@@ -137,18 +144,22 @@ int64_t flattening(int64_t blackDistance, int64_t whiteDistance)
 }
 
 // Whether the channel values through the gains pile up within the band
-// above the level (toward white: below it).
+// above the level (toward white: below it), and do not thin out toward it
+// as a sky or a shadow that fades does: the band's first quarter (a third
+// of its levels) holds at least half its even share of them.
 bool pilesUpAt(const SPixelStatistics& statistics, const SChannelMap& map, int64_t level, bool towardWhite)
 {
     uint64_t piled = 0;
+    uint64_t atEnd = 0;
     for (size_t channel = 0; channel < 3; ++channel) {
         for (int64_t value = 0; value < 256; ++value) {
             const int64_t distance = towardWhite ? level - map(channel, value) : map(channel, value) - level;
-            if (distance <= pileBand)
-                piled += statistics.channel[channel][static_cast<size_t>(value)];
+            const uint64_t count = statistics.channel[channel][static_cast<size_t>(value)];
+            piled += distance <= pileBand ? count : 0;
+            atEnd += distance <= pileBand / 4 ? count : 0;
         }
     }
-    return piled * pileShare >= statistics.count * 3;
+    return piled * pileShare >= statistics.count * 3 && atEnd * 6 >= piled;
 }
 
 SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
@@ -163,17 +174,19 @@ SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
         white = std::max(white, map(channel, high));
     }
     // An end moved while the other is off too shows the picture flattened:
-    // then both are moved as far.
+    // then both are moved as far; one moved all the way takes the other to
+    // its own end, however near.
     const bool blackOff = black > nearBlack;
     const bool whiteOff = fullScale - white > nearWhite;
-    const int64_t move = std::max(
-        {endMove(black, nearBlack, farFromBlack, softBlackLimit, pilesUpAt(statistics, map, black, false), whiteOff),
-         endMove(fullScale - white, nearWhite, farFromWhite, softWhiteLimit, pilesUpAt(statistics, map, white, true),
-                 true),
-         flattening(black, fullScale - white)});
+    const bool overExposed = fullScale - white <= whiteKept && !sitsHighInRange(statistics, black, white);
+    const bool endMoved =
+        endMoves(black, nearBlack, softBlackLimit, pilesUpAt(statistics, map, black, false), whiteOff || overExposed)
+        || endMoves(fullScale - white, nearWhite, softWhiteLimit, pilesUpAt(statistics, map, white, true), true);
+    const int64_t move = endMoved ? unitFactor : flattening(black, fullScale - white);
     black = blackOff ? black * move / unitFactor : 0;
     // The few values a gain raises beyond white are clipped.
-    white = whiteOff ? fullScale - (fullScale - white) * move / unitFactor : fullScale;
+    white = whiteOff || move == unitFactor ? std::min(fullScale, fullScale - (fullScale - white) * move / unitFactor)
+                                           : fullScale;
     if (white - black < narrowestRange) {
         black = std::clamp((black + white) / 2 - narrowestRange / 2, int64_t{0}, fullScale - narrowestRange);
         white = black + narrowestRange;

@@ -13,14 +13,16 @@
 // - Levels: one black and one white point for the whole picture, at the
 //   channels' real ends, so that the colours keep their balance. Ends
 //   already close to black and white are left where they are. An end
-//   further away is taken as moved where the values pile up at it (a
-//   cut-off range); one that thins out is the scene's own (mist, high or
-//   low key) unless very far away, a black end only while the white end is
-//   off too. An end moved while the other is off shows the picture
-//   flattened: both are moved as far; so are ends both clearly off by
+//   further away is taken as moved, all the way, where the values pile up
+//   at it without thinning toward it (a cut-off range); one that thins out is the scene's own (mist,
+//   high or low key) unless far away, a black end only while the white end
+//   is off too or at white (an over-exposure keeps white at white, haze
+//   keeps it short) and the tones do not sit high in the range. An end
+//   moved while the other is off shows the picture flattened: both are
+//   moved as far, the other to its own end; so are ends both clearly off by
 //   related amounts (a loss of contrast, a faded print), which haze or a
 //   scene without white does not show. The range is stretched at most
-//   four times.
+//   about five times.
 // - Mid-tones: only a picture that is still clearly too dark (with hardly
 //   any highlights) gets a curve x a / (x (a - 1) + 1) that moves its mean
 //   luminance to the edge of the plausible band; a low-key or high-key

@@ -156,6 +156,21 @@ Pixels highKeyMist()
     return pixels;
 }
 
+// Fog: a pale sky that fades toward its brightest, a grey ground that fades
+// toward its darkest, nothing near black.
+Pixels fog()
+{
+    Pixels pixels(static_cast<size_t>(width) * height * 4);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const double spread = std::sqrt(((x * 37 + y * 61) % 997) / 996.0);
+            const int value = static_cast<int>(y < height / 3 ? 242 - 50 * spread : 120 + 60 * spread);
+            setPixel(pixels, x, y, value + 2, value, value - 2);
+        }
+    }
+    return pixels;
+}
+
 // Like most photos, tones that thin out toward both ends: a narrow grey
 // ramp whose values grow rare toward black and white (a fifth power), a
 // grey wall, colour patches and a sky in the mid-tones.
@@ -310,6 +325,28 @@ TEST_F(HDX4Enhancement, restoresDegradedScenes)
     }
 }
 
+// Losses of range mild and strong: the range comes back whole, not part of
+// the way.
+TEST_F(HDX4Enhancement, restoresAToneLossOfAnyStrengthWhole)
+{
+    const Pixels original = scene();
+    const struct {
+        const char* name;
+        Degradation degrade;
+    } losses[] = {
+        {"mild contrast loss 6-94 %", [](int, int v) { return 16 + v * 224 / 255; }},
+        {"mild under-exposure x0.9", [](int, int v) { return v * 9 / 10; }},
+        {"under-exposed x0.22", [](int, int v) { return v * 22 / 100; }},
+    };
+    for (const auto& loss : losses) {
+        SCOPED_TRACE(loss.name);
+        const Pixels degraded = mapped(original, loss.degrade);
+        const double before = psnr(original, degraded);
+        const double after = psnr(original, enhance(degraded));
+        EXPECT_GT(after, 40) << before << " dB before, " << after << " dB after";
+    }
+}
+
 // Both ends moved toward grey by related amounts, in a picture whose tones
 // thin out toward black and white: nothing piles up at the moved ends.
 TEST_F(HDX4Enhancement, restoresAFlattenedRangeWithThinEnds)
@@ -325,6 +362,10 @@ TEST_F(HDX4Enhancement, restoresAFlattenedRangeWithThinEnds)
         {"faded print 40-215, colours at 65 %", faded(original, 40, 215, 65), faded(original, 0, 255, 65)},
         {"contrast at 60 % toward mid grey", mapped(original, [](int, int v) { return 51 + v * 60 / 100; }),
          original},
+        {"over-exposed, black lifted to 70, white at white",
+         mapped(original, [](int, int v) { return 70 + v * 185 / 255; }), original},
+        {"over-exposed, black lifted to 48, white at white",
+         mapped(original, [](int, int v) { return 48 + v * 207 / 255; }), original},
     };
     for (const auto& flattened : cases) {
         SCOPED_TRACE(flattened.name);
@@ -356,7 +397,8 @@ TEST_F(HDX4Enhancement, leavesAGoodPictureAlone)
                  {"blue dusk", blueDusk()},
                  {"high-key mist", highKeyMist()},
                  {"thin ends", thinEndedScene()},
-                 {"haze, whites a little short", hazyScene()}};
+                 {"haze, whites a little short", hazyScene()},
+                 {"fog fading toward both ends", fog()}};
     for (const auto& good : cases) {
         SCOPED_TRACE(good.name);
         const Pixels result = enhance(good.picture);
