@@ -1,5 +1,6 @@
 #include "lumivex/hdx4/EnhancementPlan.h"
 
+#include "lumivex/hdx4/FixedPoint.h"
 #include "lumivex/hdx4/LightCast.h"
 
 #include <algorithm>
@@ -9,10 +10,9 @@ namespace hdx4 {
 
 namespace {
 
-// Fixed point: channel values and curve positions in 0 .. 65535, gains,
-// shares and the mid-tone factor in 1/65536.
+// Channel values and curve positions in 0 .. 65535; gains, shares and the
+// mid-tone factor in fixed point.
 constexpr int64_t fullScale = 65535;
-constexpr int64_t unitFactor = 65536;
 
 // Levels: an end this close to black or white is left alone, one further
 // away moved all the way where the channel values pile up at it, a tonal
@@ -46,9 +46,9 @@ constexpr int64_t relatedAll = 80;
 // Mid-tones.
 constexpr int64_t darkestMean = fullScale * 8 / 100;
 constexpr int64_t highlightLevel = fullScale * 60 / 100;
-constexpr int64_t fewPixels = unitFactor * 3 / 100;
-constexpr int64_t smallestMidToneFactor = unitFactor / 2;
-constexpr int64_t largestMidToneFactor = unitFactor * 2;
+constexpr int64_t fewPixels = fixedPointUnit * 3 / 100;
+constexpr int64_t smallestMidToneFactor = fixedPointUnit / 2;
+constexpr int64_t largestMidToneFactor = fixedPointUnit * 2;
 
 // Saturation, in 1/256.
 constexpr int64_t smallestSaturation = 205;
@@ -66,7 +66,7 @@ struct SLevels {
 
 int64_t gained(int64_t value, int64_t gain)
 {
-    return (value * 257 * gain + unitFactor / 2) / unitFactor;
+    return (value * 257 * gain + fixedPointUnit / 2) / fixedPointUnit;
 }
 
 // The channels through their gains. A channel lowered whose white point is
@@ -75,7 +75,7 @@ int64_t gained(int64_t value, int64_t gain)
 constexpr int64_t kneeStart = 255 - 32;
 
 struct SChannelMap {
-    ChannelGains gains{unitFactor, unitFactor, unitFactor};
+    ChannelGains gains{fixedPointUnit, fixedPointUnit, fixedPointUnit};
     std::array<bool, 3> kneed{};
 
     int64_t operator()(size_t channel, int64_t value) const
@@ -95,7 +95,7 @@ SChannelMap castMap(const SPixelStatistics& statistics, EProcessing processing)
         return map;
     map.gains = lightCastGains(statistics);
     for (size_t channel = 0; channel < 3; ++channel)
-        map.kneed[channel] = map.gains[channel] < unitFactor && statistics.whitePoint[channel] >= clippedValue;
+        map.kneed[channel] = map.gains[channel] < fixedPointUnit && statistics.whitePoint[channel] >= clippedValue;
     return map;
 }
 
@@ -137,10 +137,11 @@ int64_t flattening(int64_t blackDistance, int64_t whiteDistance)
     const int64_t greater = std::max(blackDistance, whiteDistance);
     if (lesser <= flatFrom)
         return 0;
-    const int64_t clearly = std::min(unitFactor, (lesser - flatFrom) * unitFactor / (flatAll - flatFrom));
-    const int64_t related = std::clamp(
-        (lesser * 100 / greater - relatedFrom) * unitFactor / (relatedAll - relatedFrom), int64_t{0}, unitFactor);
-    return clearly * related / unitFactor;
+    const int64_t clearly = std::min(fixedPointUnit, (lesser - flatFrom) * fixedPointUnit / (flatAll - flatFrom));
+    const int64_t related =
+        std::clamp((lesser * 100 / greater - relatedFrom) * fixedPointUnit / (relatedAll - relatedFrom), int64_t{0},
+                   fixedPointUnit);
+    return clearly * related / fixedPointUnit;
 }
 
 // Whether the channel values through the gains pile up within the band
@@ -182,11 +183,12 @@ SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
     const bool endMoved =
         endMoves(black, nearBlack, softBlackLimit, pilesUpAt(statistics, map, black, false), whiteOff || overExposed)
         || endMoves(fullScale - white, nearWhite, softWhiteLimit, pilesUpAt(statistics, map, white, true), true);
-    const int64_t move = endMoved ? unitFactor : flattening(black, fullScale - white);
-    black = blackOff ? black * move / unitFactor : 0;
+    const int64_t move = endMoved ? fixedPointUnit : flattening(black, fullScale - white);
+    black = blackOff ? black * move / fixedPointUnit : 0;
     // The few values a gain raises beyond white are clipped.
-    white = whiteOff || move == unitFactor ? std::min(fullScale, fullScale - (fullScale - white) * move / unitFactor)
-                                           : fullScale;
+    white = whiteOff || move == fixedPointUnit
+        ? std::min(fullScale, fullScale - (fullScale - white) * move / fixedPointUnit)
+        : fullScale;
     if (white - black < narrowestRange) {
         black = std::clamp((black + white) / 2 - narrowestRange / 2, int64_t{0}, fullScale - narrowestRange);
         white = black + narrowestRange;
@@ -196,11 +198,11 @@ SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
 
 int64_t midToneCurve(int64_t position, int64_t factor)
 {
-    return position * factor / (position * (factor - unitFactor) / fullScale + unitFactor);
+    return position * factor / (position * (factor - fixedPointUnit) / fullScale + fixedPointUnit);
 }
 
 struct SMidTones {
-    int64_t factor = unitFactor;
+    int64_t factor = fixedPointUnit;
     int64_t mean = 0;
 };
 
@@ -234,21 +236,23 @@ SMidTones midTonesOf(const SPixelStatistics& statistics, const ChannelGains& gai
         for (size_t channel = 0; channel < 3; ++channel) {
             const uint64_t mean = unclipped.count == 0 ? luminanceSum * 257 / count
                                                        : unclipped.channel[channel] * 257 / unclipped.count;
-            colour[channel] = levels.stretch(static_cast<int64_t>(mean) * gains[channel] / unitFactor);
+            colour[channel] = levels.stretch(static_cast<int64_t>(mean) * gains[channel] / fixedPointUnit);
         }
-        const int64_t luminance = (29 * colour[blueByte] + 150 * colour[greenByte] + 77 * colour[redByte]) >> 8;
+        const int64_t luminance =
+            luminanceOf(static_cast<int32_t>(colour[blueByte]), static_cast<int32_t>(colour[greenByte]),
+                        static_cast<int32_t>(colour[redByte]));
         sum += count * static_cast<uint64_t>(luminance);
         highlights += luminance >= highlightLevel ? count : 0;
     }
     const auto mean = static_cast<int64_t>(sum / statistics.count);
-    const auto highlightPart = static_cast<int64_t>(highlights * unitFactor / statistics.count);
+    const auto highlightPart = static_cast<int64_t>(highlights * fixedPointUnit / statistics.count);
     int64_t target = mean;
     if (mean < darkestMean && highlightPart < fewPixels)
         target = darkestMean;
     if (target == mean || mean <= 0 || mean >= fullScale)
-        return {unitFactor, mean};
+        return {fixedPointUnit, mean};
     // f(mean) = target for f(x) = x a / (x (a - 1) + 1).
-    const int64_t factor = target * (fullScale - mean) * unitFactor / ((fullScale - target) * mean);
+    const int64_t factor = target * (fullScale - mean) * fixedPointUnit / ((fullScale - target) * mean);
     return {std::clamp(factor, smallestMidToneFactor, largestMidToneFactor), mean};
 }
 
@@ -256,10 +260,11 @@ SMidTones midTonesOf(const SPixelStatistics& statistics, const ChannelGains& gai
 // curve's relative slope there is (a - 1) x + 1.
 int32_t saturationOf(const SMidTones& midTones, EProcessing processing)
 {
-    if (processing != EProcessing::fullOptimization || midTones.factor == unitFactor)
+    if (processing != EProcessing::fullOptimization || midTones.factor == fixedPointUnit)
         return 256;
-    const int64_t change = (midTones.factor - unitFactor) * midTones.mean / fullScale;
-    return static_cast<int32_t>(std::clamp(256 + change * 256 / unitFactor, smallestSaturation, largestSaturation));
+    const int64_t change = (midTones.factor - fixedPointUnit) * midTones.mean / fullScale;
+    return static_cast<int32_t>(
+        std::clamp(256 + change * 256 / fixedPointUnit, smallestSaturation, largestSaturation));
 }
 
 uint8_t clampToByte(int32_t value)

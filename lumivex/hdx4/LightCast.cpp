@@ -1,13 +1,13 @@
 #include "lumivex/hdx4/LightCast.h"
 
+#include "lumivex/hdx4/FixedPoint.h"
+
 #include <algorithm>
 #include <optional>
 
 namespace hdx4 {
 
 namespace {
-
-constexpr int64_t unitGain = 65536;
 
 // White pixels in this share (1/5000) show a neutral light; so many pixels
 // at the white point (1/2500) show a white surface.
@@ -20,16 +20,16 @@ constexpr int32_t boxRadius = 2;
 constexpr uint64_t clusterShare = 25;
 // The two agree within a third of the tint, at least 3 % and at most 5 %;
 // a clipped top only bounds its channel.
-constexpr int64_t closestAgreement = unitGain * 3 / 100;
-constexpr int64_t widestAgreement = unitGain * 5 / 100;
+constexpr int64_t closestAgreement = fixedPointUnit * 3 / 100;
+constexpr int64_t widestAgreement = fixedPointUnit * 5 / 100;
 // Light tints no stronger than this ratio of channels: about 1.25 stops
 // between warm and cool, 0.6 stops off that axis (green or magenta).
-constexpr int64_t strongestRatio = unitGain * 238 / 100;
-constexpr int64_t strongestOffAxisRatio = unitGain * 150 / 100;
+constexpr int64_t strongestRatio = fixedPointUnit * 238 / 100;
+constexpr int64_t strongestOffAxisRatio = fixedPointUnit * 150 / 100;
 // Tints below the first are the scene's own; from the second on corrected
 // all the way.
-constexpr int64_t slightestTint = unitGain * 7 / 100;
-constexpr int64_t fullTint = unitGain * 14 / 100;
+constexpr int64_t slightestTint = fixedPointUnit * 7 / 100;
+constexpr int64_t fullTint = fixedPointUnit * 14 / 100;
 
 struct SWhitePoint {
     std::array<int64_t, 3> top{};
@@ -103,9 +103,9 @@ bool agreesWithWhitePoint(const ChannelGains& gains, const SWhitePoint& white, i
     for (const size_t channel : {size_t{blueByte}, size_t{redByte}}) {
         // The channel's top over green's, through the gains: 1 when neutral.
         const int64_t ratio =
-            white.top[channel] * gains[channel] * unitGain / (white.top[greenByte] * gains[greenByte]);
-        const bool tooLow = ratio < unitGain - agreement && !white.clipped[greenByte];
-        const bool tooHigh = ratio > unitGain + agreement && !white.clipped[channel];
+            white.top[channel] * gains[channel] * fixedPointUnit / (white.top[greenByte] * gains[greenByte]);
+        const bool tooLow = ratio < fixedPointUnit - agreement && !white.clipped[greenByte];
+        const bool tooHigh = ratio > fixedPointUnit + agreement && !white.clipped[channel];
         if (tooLow || tooHigh)
             return false;
     }
@@ -130,8 +130,8 @@ std::optional<ChannelGains> surfaceGains(const SPixelStatistics& statistics, con
         return std::nullopt;
     ChannelGains gains{};
     for (size_t channel = 0; channel < 3; ++channel)
-        gains[channel] = static_cast<int64_t>(sum[greenByte] * unitGain / sum[channel]);
-    const auto tint = static_cast<int64_t>((strongest - weakest) * unitGain / strongest);
+        gains[channel] = static_cast<int64_t>(sum[greenByte] * fixedPointUnit / sum[channel]);
+    const auto tint = static_cast<int64_t>((strongest - weakest) * fixedPointUnit / strongest);
     if (!agreesWithWhitePoint(gains, white, tint))
         return std::nullopt;
     return gains;
@@ -141,7 +141,7 @@ std::optional<ChannelGains> surfaceGains(const SPixelStatistics& statistics, con
 
 ChannelGains lightCastGains(const SPixelStatistics& statistics)
 {
-    const ChannelGains none{unitGain, unitGain, unitGain};
+    const ChannelGains none{fixedPointUnit, fixedPointUnit, fixedPointUnit};
     if (statistics.count == 0 || statistics.white * whitePixelShare >= statistics.count)
         return none;
     const SWhitePoint white = whitePointOf(statistics);
@@ -166,7 +166,7 @@ ChannelGains lightCastGains(const SPixelStatistics& statistics)
         for (size_t channel = 0; channel < 3; ++channel) {
             // light[c] / light[reference] = gains[reference] / gains[c].
             const int64_t shown = reference == 3
-                ? unitGain * 255 / (*bySurfaces)[channel]
+                ? fixedPointUnit * 255 / (*bySurfaces)[channel]
                 : white.top[reference] * (*bySurfaces)[reference] / (*bySurfaces)[channel];
             if (white.clipped[channel] || reference == 3)
                 light[channel] = std::max(light[channel], shown);
@@ -175,7 +175,7 @@ ChannelGains lightCastGains(const SPixelStatistics& statistics)
     const int64_t strongest = std::max({light[0], light[1], light[2]});
     const int64_t weakest = std::min({light[0], light[1], light[2]});
     const bool offAxis = light[greenByte] == strongest || light[greenByte] == weakest;
-    if (strongest * unitGain > weakest * (offAxis ? strongestOffAxisRatio : strongestRatio))
+    if (strongest * fixedPointUnit > weakest * (offAxis ? strongestOffAxisRatio : strongestRatio))
         return none;
     // Gains that make the light grey, with the white point's brightest
     // channel keeping its value.
@@ -183,17 +183,17 @@ ChannelGains lightCastGains(const SPixelStatistics& statistics)
     int64_t brightest = 0;
     int64_t brightestGained = 0;
     for (size_t channel = 0; channel < 3; ++channel) {
-        gains[channel] = strongest * unitGain / light[channel];
+        gains[channel] = strongest * fixedPointUnit / light[channel];
         brightest = std::max(brightest, white.top[channel]);
         brightestGained = std::max(brightestGained, white.top[channel] * gains[channel]);
     }
     for (int64_t& gain : gains)
-        gain = gain * brightest * unitGain / brightestGained;
-    const int64_t tint = (strongest - weakest) * unitGain / strongest;
+        gain = gain * brightest * fixedPointUnit / brightestGained;
+    const int64_t tint = (strongest - weakest) * fixedPointUnit / strongest;
     const int64_t strength =
-        std::clamp((tint - slightestTint) * unitGain / (fullTint - slightestTint), int64_t{0}, unitGain);
+        std::clamp((tint - slightestTint) * fixedPointUnit / (fullTint - slightestTint), int64_t{0}, fixedPointUnit);
     for (int64_t& gain : gains)
-        gain = unitGain + (gain - unitGain) * strength / unitGain;
+        gain = fixedPointUnit + (gain - fixedPointUnit) * strength / fixedPointUnit;
     return gains;
 }
 
