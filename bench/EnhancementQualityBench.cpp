@@ -13,7 +13,8 @@
 //
 // The folders are by default ../shared/data/photos, the photos the
 // optimization is developed on, and ../shared/data/photos-check, photos kept
-// apart to check it on. --half keeps every other photo in name order (a: the
+// apart to check it on: outside the repository, beside it when the bench is
+// started from the repository's root, as `make bench` does. --half keeps every other photo in name order (a: the
 // first, third, ...; b: the second, fourth, ...).
 // Not a timing: the optimization's cost is PictureToolsBench's.
 #include "lumivex/hdx4/HDX4Interfaces.h"
@@ -451,6 +452,12 @@ std::vector<SPhoto> loadPhotos(const std::filesystem::path& folder, int half)
 // met or not; false when the folder holds no photo.
 bool judgeFolder(const std::filesystem::path& folder, int half, std::vector<std::unique_ptr<CLibrary>>& libraries)
 {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        std::fprintf(stderr, "there is no photo folder %s (%s): name the folders of photos to judge as arguments\n",
+                     folder.string().c_str(), std::filesystem::absolute(folder, error).string().c_str());
+        return false;
+    }
     const std::vector<SPhoto> photos = loadPhotos(folder, half);
     if (photos.empty()) {
         std::fprintf(stderr, "no photos in %s\n", folder.string().c_str());
