@@ -100,6 +100,17 @@ protected:
         return window;
     }
 
+    // Clicks an entry of the bar and waits for its menu to show; the menu,
+    // or null when it did not show.
+    GtkWidget* openByClick(GtkWidget* item)
+    {
+        const POINT centre = centreOf(item);
+        m_x.moveTo(centre.x, centre.y);
+        m_x.click(1);
+        GtkWidget* menu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(item));
+        return pumpUntil([&] { return menu && gtk_widget_get_mapped(menu); }) ? menu : nullptr;
+    }
+
     XTestInput m_x;
     TestWindowClass m_class{u"Test.MenuBar", 0};
     std::vector<HWND> m_windows;
@@ -195,12 +206,8 @@ TEST_F(MenuBar, aClickOnAnEntryOfTheOpenedMenuPostsTheCommand)
     ASSERT_TRUE(SetMenu(window, bar));
     GtkWidget* shown = menuBarOf(window);
     ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(shown) != FALSE; }));
-    GtkWidget* fileItem = menuItemsOf(shown)[0];
-    const POINT file = centreOf(fileItem);
-    m_x.moveTo(file.x, file.y);
-    m_x.click(1);
-    GtkWidget* fileShown = gtk_menu_item_get_submenu(GTK_MENU_ITEM(fileItem));
-    ASSERT_TRUE(pumpUntil([&] { return fileShown && gtk_widget_get_mapped(fileShown); }));
+    GtkWidget* fileShown = openByClick(menuItemsOf(shown)[0]);
+    ASSERT_NE(fileShown, nullptr);
     GtkWidget* saveAs = menuItemsOf(fileShown).back();
     ASSERT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(saveAs)), "Save__as");
     const POINT entry = centreOf(saveAs);
@@ -221,12 +228,8 @@ TEST_F(MenuBar, aShortcutAfterATabShowsAtTheEntrysRightEnd)
     ASSERT_TRUE(SetMenu(window, bar));
     GtkWidget* shown = menuBarOf(window);
     ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(shown) != FALSE; }));
-    GtkWidget* fileItem = menuItemsOf(shown)[0];
-    const POINT file = centreOf(fileItem);
-    m_x.moveTo(file.x, file.y);
-    m_x.click(1);
-    GtkWidget* fileShown = gtk_menu_item_get_submenu(GTK_MENU_ITEM(fileItem));
-    ASSERT_TRUE(pumpUntil([&] { return fileShown && gtk_widget_get_mapped(fileShown); }));
+    GtkWidget* fileShown = openByClick(menuItemsOf(shown)[0]);
+    ASSERT_NE(fileShown, nullptr);
     GtkWidget* print = menuItemsOf(fileShown).back();
     GtkWidget* label = menuItemLabel(print);
     ASSERT_NE(label, nullptr);
