@@ -11,10 +11,11 @@
 
 namespace korvo::gui {
 
-// Focuses the next (previous) member that is enabled and showing; nothing
-// happens when no member qualifies or no sequence is found. GUI thread only.
-// `own` is the window's sequence as its core keeps it; may be null.
-void cycleFocusFrom(IWindow* window, IWindowSequence* own, bool backwards);
+// Focuses the next (previous) member that is enabled and showing, and
+// answers it; nothing happens, and null is answered, when no member
+// qualifies or no sequence is found. GUI thread only. `own` is the window's
+// sequence as its core keeps it; may be null.
+P<IWindow> cycleFocusFrom(IWindow* window, IWindowSequence* own, bool backwards);
 
 // A frame that opens: unless a member of its window sequence has the focus,
 // the first member that can take it gets it, as from a Tab in the frame.

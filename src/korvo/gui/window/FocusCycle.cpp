@@ -63,11 +63,11 @@ P<IWindow> stopInGroup(IWindowSequence& group, IWindow* arrival)
 
 // A sequence wraps around, so a round in which no window qualifies would
 // never end: every member is visited once at most.
-void cycleFocusFrom(IWindow* window, IWindowSequence* own, bool backwards)
+P<IWindow> cycleFocusFrom(IWindow* window, IWindowSequence* own, bool backwards)
 {
     const P<IWindowSequence> sequence = nearestSequence(window, own);
     if (!sequence)
-        return;
+        return nullptr;
     std::unordered_set<const IWindow*> visited;
     // The walk leaves the select group it starts in.
     std::unordered_set<const IWindow*> passed;
@@ -84,11 +84,13 @@ void cycleFocusFrom(IWindow* window, IWindowSequence* own, bool backwards)
     while (candidate && visited.insert(candidate.get()).second) {
         if (passed.count(candidate.get()) == 0 && takesFocus(*candidate)) {
             const P<IWindowSequence> group = otherGroupOf(candidate.get(), sequence.get());
-            (group ? stopInGroup(*group, candidate.get()) : candidate)->setFocus();
-            return;
+            const P<IWindow> stop = group ? stopInGroup(*group, candidate.get()) : candidate;
+            stop->setFocus();
+            return stop;
         }
         candidate = backwards ? sequence->getPrevious(candidate.get()) : sequence->getNext(candidate.get());
     }
+    return nullptr;
 }
 
 void focusFirstMember(IWindow* frame)

@@ -5,8 +5,6 @@
 #include "korvo/gui/window/KeyEvent.h"
 #include "korvo/gui/window/WindowSequence.h"
 
-#include <unordered_set>
-
 namespace korvo::gui::skin {
 
 namespace {
@@ -19,21 +17,6 @@ constexpr int32_t downArrowID = -13;
 bool isArrowKey(int32_t key)
 {
     return key == leftArrowID || key == rightArrowID || key == upArrowID || key == downArrowID;
-}
-
-// Selects the member of the group that has the focus, if it is a select
-// field; each member is looked at once.
-void selectFocusedGroupMember(IWindowSequence& group)
-{
-    std::unordered_set<const IWindow*> visited;
-    for (P<IWindow> member = group.getFirst(); member && visited.insert(member.get()).second;
-         member = group.getNext(member.get())) {
-        if (!member->hasFocus())
-            continue;
-        if (ISelectField* const field = cast<ISelectField>(member.get()))
-            field->setSelected(true);
-        return;
-    }
 }
 
 }
@@ -81,9 +64,11 @@ void CCoreSelectField::keyEvent(IKeyEvent* event)
     if (event->getAction() != keyDown || !ownsKey(key) || !front->hasFocus())
         return;
     const P<IWindowSequence> group = front->getSelectGroup();
-    cycleFocusFrom(front.get(), group.get(), key == leftArrowID || key == upArrowID);
-    // As a desktop radio group: the choice goes with the focus.
-    selectFocusedGroupMember(*group);
+    const P<IWindow> focused = cycleFocusFrom(front.get(), group.get(), key == leftArrowID || key == upArrowID);
+    // As a desktop radio group: the choice goes with the focus, which stays
+    // on this field when no other member takes it.
+    if (ISelectField* const chosen = focused ? cast<ISelectField>(focused.get()) : front.get())
+        chosen->setSelected(true);
 }
 
 P<ICoreSelectField> CCoreSelectFieldFactory::create(ISelectField* front, const IValueList*)
