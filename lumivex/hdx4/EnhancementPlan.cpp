@@ -88,14 +88,14 @@ struct SChannelMap {
     }
 };
 
-SChannelMap castMap(const SPixelStatistics& statistics, EProcessing processing)
+SChannelMap castMap(const SPixelStatistics& statistics, const SPixelStatistics& inToneRange, EProcessing processing)
 {
     SChannelMap map;
     if (processing != EProcessing::fullOptimization)
         return map;
-    map.gains = lightCastGains(statistics);
+    map.gains = lightCastGains(statistics, inToneRange);
     for (size_t channel = 0; channel < 3; ++channel)
-        map.kneed[channel] = map.gains[channel] < fixedPointUnit && statistics.whitePoint[channel] >= clippedValue;
+        map.kneed[channel] = map.gains[channel] < fixedPointUnit && statistics.clipped[channel];
     return map;
 }
 
@@ -274,9 +274,10 @@ uint8_t clampToByte(int32_t value)
 
 }
 
-SEnhancementPlan planEnhancement(const SPixelStatistics& statistics, EProcessing processing)
+SEnhancementPlan planEnhancement(const SPixelStatistics& statistics, const SPixelStatistics& inToneRange,
+                                 EProcessing processing)
 {
-    const SChannelMap map = castMap(statistics, processing);
+    const SChannelMap map = castMap(statistics, inToneRange, processing);
     const SLevels levels = levelsOf(statistics, map);
     const SMidTones midTones = midTonesOf(statistics, map.gains, levels);
     SEnhancementPlan plan;

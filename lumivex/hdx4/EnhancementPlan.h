@@ -8,8 +8,9 @@
 //
 // - Colour cast: only on evidence that the light is tinted (LightCast.h):
 //   a white surface at a tinted white point, or neutral surfaces that agree
-//   with the white point; of any hue. A scene colourful by what it shows
-//   (a flower, dusk, water) keeps its colours.
+//   with the white point; of any hue, read alike in the picture as it is
+//   and in its tone range. A scene colourful by what it shows (a flower,
+//   dusk, water) keeps its colours.
 // - Levels: one black and one white point for the whole picture, at the
 //   channels' real ends, so that the colours keep their balance. Ends
 //   already close to black and white are left where they are. An end
@@ -54,7 +55,9 @@ struct SEnhancementPlan {
     int32_t saturation = 256;
 };
 
-SEnhancementPlan planEnhancement(const SPixelStatistics& statistics, EProcessing processing);
+// The statistics of the picture as it is and in its tone range.
+SEnhancementPlan planEnhancement(const SPixelStatistics& statistics, const SPixelStatistics& inToneRange,
+                                 EProcessing processing);
 // Maps every pixel's colour bytes; alpha bytes are not touched.
 void applyEnhancement(const SEnhancementPlan& plan, uint8_t* pixels, int64_t pixelCount);
 

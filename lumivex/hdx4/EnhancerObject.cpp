@@ -31,7 +31,10 @@ HRESULT CEnhancerObject::process(IImage* image)
         return E_UNEXPECTED;
     uint8_t* pixels = imageObject->pixels();
     const int64_t pixelCount = imageObject->pixelCount();
-    applyEnhancement(planEnhancement(gatherPixelStatistics(pixels, pixelCount), m_processing), pixels, pixelCount);
+    const SPixelStatistics statistics = gatherPixelStatistics(pixels, pixelCount);
+    const std::optional<SPixelStatistics> inToneRange = gatherInToneRange(pixels, pixelCount, statistics);
+    applyEnhancement(planEnhancement(statistics, inToneRange ? *inToneRange : statistics, m_processing), pixels,
+                     pixelCount);
     return S_OK;
 }
 

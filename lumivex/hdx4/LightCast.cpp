@@ -26,6 +26,8 @@ constexpr int64_t widestAgreement = fixedPointUnit * 5 / 100;
 // between warm and cool, 0.6 stops off that axis (green or magenta).
 constexpr int64_t strongestRatio = fixedPointUnit * 238 / 100;
 constexpr int64_t strongestOffAxisRatio = fixedPointUnit * 150 / 100;
+// A reading in the tone range this far beyond (in 1/65536) is not of light.
+constexpr int64_t farBeyondLights = fixedPointUnit * 2;
 // Tints below the first are the scene's own; from the second on corrected
 // all the way.
 constexpr int64_t slightestTint = fixedPointUnit * 7 / 100;
@@ -41,7 +43,7 @@ SWhitePoint whitePointOf(const SPixelStatistics& statistics)
     SWhitePoint point;
     for (size_t channel = 0; channel < 3; ++channel) {
         point.top[channel] = std::max(statistics.whitePoint[channel], 1);
-        point.clipped[channel] = statistics.whitePoint[channel] >= clippedValue;
+        point.clipped[channel] = statistics.clipped[channel];
     }
     return point;
 }
@@ -112,8 +114,10 @@ bool agreesWithWhitePoint(const ChannelGains& gains, const SWhitePoint& white, i
     return true;
 }
 
-// The neutral surfaces' gains, when they agree with the white point.
-std::optional<ChannelGains> surfaceGains(const SPixelStatistics& statistics, const SWhitePoint& white)
+// The neutral surfaces' gains, where asked only when they agree with the
+// white point (in the tone range, the black taken off moves the mid-tones'
+// chromaticity further than the top's).
+std::optional<ChannelGains> surfaceGains(const SPixelStatistics& statistics, const SWhitePoint& white, bool agreeing)
 {
     const SColourSum surfaces = neutralSurfaces(statistics, white);
     uint64_t counted = 0;
@@ -132,30 +136,28 @@ std::optional<ChannelGains> surfaceGains(const SPixelStatistics& statistics, con
     for (size_t channel = 0; channel < 3; ++channel)
         gains[channel] = static_cast<int64_t>(sum[greenByte] * fixedPointUnit / sum[channel]);
     const auto tint = static_cast<int64_t>((strongest - weakest) * fixedPointUnit / strongest);
-    if (!agreesWithWhitePoint(gains, white, tint))
+    if (agreeing && !agreesWithWhitePoint(gains, white, tint))
         return std::nullopt;
     return gains;
 }
 
-}
-
-ChannelGains lightCastGains(const SPixelStatistics& statistics)
+// The light's colour by byte index, where the statistics show it.
+std::optional<std::array<int64_t, 3>> lightColourOf(const SPixelStatistics& statistics, bool surfacesAgreeing)
 {
-    const ChannelGains none{fixedPointUnit, fixedPointUnit, fixedPointUnit};
     if (statistics.count == 0 || statistics.white * whitePixelShare >= statistics.count)
-        return none;
+        return std::nullopt;
     const SWhitePoint white = whitePointOf(statistics);
     // Without a white surface, the neutral surfaces must agree with a white
     // point none of whose channels is clipped.
     const bool whitePatch = statistics.atWhitePoint * whitePatchShare >= statistics.count;
     const bool unclipped = !white.clipped[0] && !white.clipped[1] && !white.clipped[2];
-    const std::optional<ChannelGains> bySurfaces = surfaceGains(statistics, white);
+    const std::optional<ChannelGains> bySurfaces = surfaceGains(statistics, white, surfacesAgreeing);
     if (!bySurfaces && !whitePatch)
-        return none;
+        return std::nullopt;
     if (!whitePatch && !unclipped)
-        return none;
-    // The light's colour: the white point where a channel is not clipped,
-    // else as far as the neutral surfaces show it brighter.
+        return std::nullopt;
+    // The white point where a channel is not clipped, else as far as the
+    // neutral surfaces show it brighter.
     std::array<int64_t, 3> light = white.top;
     if (bySurfaces) {
         size_t reference = 3;
@@ -172,11 +174,50 @@ ChannelGains lightCastGains(const SPixelStatistics& statistics)
                 light[channel] = std::max(light[channel], shown);
         }
     }
+    return light;
+}
+
+// How far the colour's strongest channel is over its weakest, against the
+// most a light's tint reaches in that direction (1 at that tint).
+int64_t tintAgainstLights(const std::array<int64_t, 3>& light)
+{
+    const int64_t strongest = std::max({light[0], light[1], light[2]});
+    const int64_t weakest = std::max(int64_t{1}, std::min({light[0], light[1], light[2]}));
+    const bool offAxis = light[greenByte] == strongest || light[greenByte] == weakest;
+    return strongest * fixedPointUnit / weakest * fixedPointUnit
+        / (offAxis ? strongestOffAxisRatio : strongestRatio);
+}
+
+// Of two readings of the light's colour, the tint both show: each channel
+// over green as far as both take it the same way.
+std::array<int64_t, 3> sharedTint(const std::array<int64_t, 3>& first, const std::array<int64_t, 3>& second)
+{
+    std::array<int64_t, 3> light{};
+    for (size_t channel = 0; channel < 3; ++channel) {
+        const int64_t one = first[channel] * fixedPointUnit / first[greenByte] - fixedPointUnit;
+        const int64_t other = second[channel] * fixedPointUnit / second[greenByte] - fixedPointUnit;
+        const bool agree = (one > 0 && other > 0) || (one < 0 && other < 0);
+        light[channel] = fixedPointUnit + (agree ? (std::abs(one) < std::abs(other) ? one : other) : 0);
+    }
+    return light;
+}
+
+}
+
+ChannelGains lightCastGains(const SPixelStatistics& statistics, const SPixelStatistics& inToneRange)
+{
+    const ChannelGains none{fixedPointUnit, fixedPointUnit, fixedPointUnit};
+    const auto asItIs = lightColourOf(statistics, true);
+    const auto inRange = lightColourOf(inToneRange, false);
+    // A reading far beyond any light's tint is a subject's colour.
+    if (!asItIs || !inRange || tintAgainstLights(*inRange) > farBeyondLights)
+        return none;
+    const std::array<int64_t, 3> light = sharedTint(*asItIs, *inRange);
+    if (tintAgainstLights(light) > fixedPointUnit)
+        return none;
     const int64_t strongest = std::max({light[0], light[1], light[2]});
     const int64_t weakest = std::min({light[0], light[1], light[2]});
-    const bool offAxis = light[greenByte] == strongest || light[greenByte] == weakest;
-    if (strongest * fixedPointUnit > weakest * (offAxis ? strongestOffAxisRatio : strongestRatio))
-        return none;
+    const SWhitePoint white = whitePointOf(statistics);
     // Gains that make the light grey, with the white point's brightest
     // channel keeping its value.
     ChannelGains gains{};

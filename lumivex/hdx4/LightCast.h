@@ -8,6 +8,11 @@
 // brighter. A picture that holds white pixels, a colourful subject, dusk or
 // water without such evidence, or a tint too slight or too strong to be of
 // light keeps its colours. The white point's brightest channel stays.
+// The light is read twice, in the picture as it is and in its tone range
+// (PixelStatistics.h), and taken only as far as both readings show it: a
+// lift, a loss of contrast or exposure neither makes a cast nor hides one,
+// and a reading in the tone range far beyond any light's tint shows a
+// subject's colour.
 #pragma once
 
 #include "lumivex/hdx4/PixelStatistics.h"
@@ -20,6 +25,6 @@ namespace hdx4 {
 // By byte index (blue, green, red), in 1/65536.
 using ChannelGains = std::array<int64_t, 3>;
 
-ChannelGains lightCastGains(const SPixelStatistics& statistics);
+ChannelGains lightCastGains(const SPixelStatistics& statistics, const SPixelStatistics& inToneRange);
 
 }

@@ -1,6 +1,7 @@
 #include "lumivex/hdx4/PixelStatistics.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace hdx4 {
 
@@ -11,6 +12,15 @@ namespace {
 // the runs drift across the columns of any usual picture width.
 constexpr int64_t wholePictureLimit = int64_t{1} << 20;
 constexpr int64_t runLength = 1021;
+// A range narrower than this is not stretched to measure in.
+constexpr int32_t narrowestToneRange = 32;
+// A channel's values pile up at its top where its top levels hold this many
+// times the density of the levels below them.
+constexpr int32_t pileAtTop = 3;
+constexpr int32_t pileBelow = 8;
+constexpr uint64_t pileDensity = 4;
+// A top this far below clipping shows the picture darkened.
+constexpr int32_t darkenedTop = 240;
 
 // neutralityCount / (largest + 1) in 1/65536: the neutrality without a
 // division per pixel.
@@ -56,25 +66,35 @@ void addTo(SColourSum& sum, int32_t blue, int32_t green, int32_t red)
     sum.channel[redByte] += static_cast<uint32_t>(red);
 }
 
-void gatherRun(SPixelStatistics& statistics, const uint8_t* pixels, int64_t pixelCount)
+// A channel value in the tone range, by the value in the picture.
+using ToneTable = std::array<uint8_t, 256>;
+
+constexpr ToneTable wholeRange = [] {
+    ToneTable table{};
+    for (size_t value = 0; value < 256; ++value)
+        table[value] = static_cast<uint8_t>(value);
+    return table;
+}();
+
+void gatherRun(SPixelStatistics& statistics, const ToneTable& inRange, const uint8_t* pixels, int64_t pixelCount)
 {
     for (const uint8_t* pixel = pixels; pixel != pixels + pixelCount * 4; pixel += 4) {
         if (pixel[alphaByte] == 0)
             continue;
-        const int32_t blue = pixel[blueByte];
-        const int32_t green = pixel[greenByte];
-        const int32_t red = pixel[redByte];
+        const int32_t blue = inRange[pixel[blueByte]];
+        const int32_t green = inRange[pixel[greenByte]];
+        const int32_t red = inRange[pixel[redByte]];
         const int32_t luminance = luminanceOf(blue, green, red);
         ++statistics.channel[blueByte][static_cast<size_t>(blue)];
         ++statistics.channel[greenByte][static_cast<size_t>(green)];
         ++statistics.channel[redByte][static_cast<size_t>(red)];
         ++statistics.luminance[static_cast<size_t>(luminance)];
-        const int32_t largest = std::max({blue, green, red});
         const int32_t smallest = std::min({blue, green, red});
-        if (largest >= clippedValue) {
-            statistics.white += smallest >= clippedValue ? 1 : 0;
+        statistics.white += smallest >= clippedValue;
+        // Clipped as the pixel is in the picture.
+        if (std::max({pixel[blueByte], pixel[greenByte], pixel[redByte]}) >= clippedValue)
             continue;
-        }
+        const int32_t largest = std::max({blue, green, red});
         const uint32_t neutrality =
             (static_cast<uint32_t>(smallest) * neutralityFactors[static_cast<size_t>(largest)]) >> 16;
         addTo(statistics.unclipped[static_cast<size_t>(luminance >> 3)][neutrality], blue, green, red);
@@ -103,7 +123,8 @@ void forEachSampledRun(const uint8_t* pixels, int64_t pixelCount, RunFunction fu
         function(pixels + start * 4, std::min(runLength, pixelCount - start));
 }
 
-void countAtWhitePoint(SPixelStatistics& statistics, const uint8_t* pixels, int64_t pixelCount)
+void countAtWhitePoint(SPixelStatistics& statistics, const ToneTable& inRange, const uint8_t* pixels,
+                       int64_t pixelCount)
 {
     const auto& point = statistics.whitePoint;
     const int32_t blueFrom = point[blueByte] - whitePointBand;
@@ -111,10 +132,54 @@ void countAtWhitePoint(SPixelStatistics& statistics, const uint8_t* pixels, int6
     const int32_t redFrom = point[redByte] - whitePointBand;
     uint64_t counted = 0;
     for (const uint8_t* pixel = pixels; pixel != pixels + pixelCount * 4; pixel += 4) {
-        counted += pixel[alphaByte] != 0 && pixel[blueByte] >= blueFrom && pixel[greenByte] >= greenFrom
-            && pixel[redByte] >= redFrom;
+        counted += pixel[alphaByte] != 0 && inRange[pixel[blueByte]] >= blueFrom
+            && inRange[pixel[greenByte]] >= greenFrom && inRange[pixel[redByte]] >= redFrom;
     }
     statistics.atWhitePoint += counted;
+}
+
+// The channel's value with a share of the pixels above it (toward black:
+// below it).
+int32_t channelEnd(const std::array<uint64_t, 256>& histogram, uint64_t beyond, bool towardBlack)
+{
+    uint64_t counted = 0;
+    for (int32_t step = 0; step < 255; ++step) {
+        const int32_t value = towardBlack ? step : 255 - step;
+        counted += histogram[static_cast<size_t>(value)];
+        if (counted > beyond)
+            return value;
+    }
+    return towardBlack ? 255 : 0;
+}
+
+// Whether the channel's values pile up at its top, as they do where the
+// channel is cut off.
+bool pilesUpAtTop(const std::array<uint64_t, 256>& histogram, int32_t top)
+{
+    uint64_t atTop = 0;
+    uint64_t below = 0;
+    for (int32_t value = std::max(0, top - pileBelow - pileAtTop + 1); value <= top; ++value)
+        (value > top - pileAtTop ? atTop : below) += histogram[static_cast<size_t>(value)];
+    return atTop * pileBelow >= below * pileAtTop * pileDensity;
+}
+
+// The histograms and colour sums with every channel value through the
+// table, and each channel's top.
+SPixelStatistics gatherWith(const ToneTable& inRange, const uint8_t* pixels, int64_t pixelCount)
+{
+    SPixelStatistics statistics;
+    forEachSampledRun(pixels, pixelCount, [&statistics, &inRange](const uint8_t* run, int64_t runCount) {
+        gatherRun(statistics, inRange, run, runCount);
+    });
+    for (const uint64_t count : statistics.luminance)
+        statistics.count += count;
+    for (size_t channel = 0; channel < 3; ++channel)
+        statistics.whitePoint[channel] =
+            channelEnd(statistics.channel[channel], statistics.count / whitePointShare, false);
+    forEachSampledRun(pixels, pixelCount, [&statistics, &inRange](const uint8_t* run, int64_t runCount) {
+        countAtWhitePoint(statistics, inRange, run, runCount);
+    });
+    return statistics;
 }
 
 }
@@ -126,25 +191,33 @@ int32_t stopSteps(int32_t value)
 
 SPixelStatistics gatherPixelStatistics(const uint8_t* pixels, int64_t pixelCount)
 {
-    SPixelStatistics statistics;
-    forEachSampledRun(pixels, pixelCount,
-                      [&statistics](const uint8_t* run, int64_t runCount) { gatherRun(statistics, run, runCount); });
-    for (const uint64_t count : statistics.luminance)
-        statistics.count += count;
-    // Each channel's top, then the pixels at all three.
-    const uint64_t above = statistics.count / whitePointShare;
-    for (size_t channel = 0; channel < 3; ++channel) {
-        int32_t value = 255;
-        for (uint64_t counted = 0; value > 0; --value) {
-            counted += statistics.channel[channel][static_cast<size_t>(value)];
-            if (counted > above)
-                break;
-        }
-        statistics.whitePoint[channel] = value;
+    SPixelStatistics statistics = gatherWith(wholeRange, pixels, pixelCount);
+    for (size_t channel = 0; channel < 3; ++channel)
+        statistics.clipped[channel] = statistics.whitePoint[channel] >= clippedValue;
+    return statistics;
+}
+
+std::optional<SPixelStatistics> gatherInToneRange(const uint8_t* pixels, int64_t pixelCount,
+                                                  const SPixelStatistics& whole)
+{
+    int32_t black = 255;
+    for (size_t channel = 0; channel < 3; ++channel)
+        black = std::min(black, channelEnd(whole.channel[channel], whole.count / whitePointShare, true));
+    const int32_t white = std::max({whole.whitePoint[0], whole.whitePoint[1], whole.whitePoint[2]});
+    if ((black == 0 && white == 255) || white - black < narrowestToneRange)
+        return std::nullopt;
+    ToneTable inRange{};
+    for (int32_t value = 0; value < 256; ++value) {
+        const int32_t stretched = ((value - black) * 255 * 2 + (white - black)) / ((white - black) * 2);
+        inRange[static_cast<size_t>(value)] = static_cast<uint8_t>(std::clamp(stretched, 0, 255));
     }
-    forEachSampledRun(pixels, pixelCount, [&statistics](const uint8_t* run, int64_t runCount) {
-        countAtWhitePoint(statistics, run, runCount);
-    });
+    SPixelStatistics statistics = gatherWith(inRange, pixels, pixelCount);
+    // A channel cut off and then darkened tops the range with its values
+    // piled up there.
+    for (size_t channel = 0; channel < 3; ++channel)
+        statistics.clipped[channel] = whole.clipped[channel]
+            || (whole.whitePoint[channel] < darkenedTop && statistics.whitePoint[channel] >= clippedValue
+                && pilesUpAtTop(statistics.channel[channel], statistics.whitePoint[channel]));
     return statistics;
 }
 

@@ -1,16 +1,18 @@
 // What the optimization needs to know of a picture, gathered in a pass
-// over its visible pixels (alpha above 0): a histogram of each colour
-// channel, a luminance histogram and, for the pixels none of whose channels
-// is clipped (the ones that still show the colour of the light), the count
-// and channel sums by tone and neutrality and by chromaticity, the count of
-// white pixels, and the white point with the count of pixels at it (a
-// second pass). A large picture is sampled in evenly spread runs of
-// pixels, enough for every figure the plan reads.
+// over its visible pixels (alpha above 0), as they are or in the picture's
+// tone range: a histogram of each colour channel, a luminance histogram
+// and, for the pixels none of whose channels is clipped (the ones that
+// still show the colour of the light), the count and channel sums by tone
+// and neutrality and by chromaticity, the count of white pixels, and the
+// white point with the count of pixels at it (a second pass). A large
+// picture is sampled in evenly spread runs of pixels, enough for every
+// figure the plan reads.
 // Integers only, so every machine gets the same numbers.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace hdx4 {
 
@@ -61,6 +63,10 @@ struct SPixelStatistics {
     uint64_t white = 0;
     // By byte index; and the pixels at it.
     std::array<int32_t, 3> whitePoint{};
+    // By byte index: whether the channel's top is cut off: at clippedValue
+    // or above in the picture as it is, or, in the tone range of a darkened
+    // picture, at the range's top with its values piled up there.
+    std::array<bool, 3> clipped{};
     uint64_t atWhitePoint = 0;
     uint64_t count = 0;
 };
@@ -69,5 +75,14 @@ struct SPixelStatistics {
 int32_t stopSteps(int32_t value);
 
 SPixelStatistics gatherPixelStatistics(const uint8_t* pixels, int64_t pixelCount);
+
+// The same in the tone range of the picture whose statistics are given:
+// every channel less the black of the darkest one, stretched so that the
+// brightest white point is white. A lift, a loss of contrast or exposure
+// then changes no chromaticity and no tone the light's colour is read from.
+// A pixel counts as clipped as it is in the picture. None where the range
+// is the whole one or too narrow to stretch.
+std::optional<SPixelStatistics> gatherInToneRange(const uint8_t* pixels, int64_t pixelCount,
+                                                  const SPixelStatistics& whole);
 
 }

@@ -1,6 +1,7 @@
 #include "HDX4Library.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -118,6 +119,44 @@ Pixels orangeFlower()
             } else {
                 setPixel(pixels, x, y, 10 + texture / 2, 40 + texture * 2, 18 + texture);
             }
+        }
+    }
+    return pixels;
+}
+
+// The orange flower over a strip of deep shadow.
+Pixels flowerOverShadow()
+{
+    Pixels pixels = orangeFlower();
+    for (int32_t y = height - 8; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x)
+            setPixel(pixels, x, y, x % 4, x % 4, x % 4);
+    }
+    return pixels;
+}
+
+// A yellow flower lit so brightly that its red is cut off over a wide disc,
+// its green and blue peaking together in a small spot of a few dozen
+// pixels, on dark leaves; nothing white. Larger than the other scenes, so
+// that the spot is as small a part of it as in a photo.
+constexpr int32_t largeWidth = 480;
+constexpr int32_t largeHeight = 320;
+
+Pixels yellowFlowerWithRedCutOff()
+{
+    Pixels pixels(static_cast<size_t>(largeWidth) * largeHeight * 4);
+    for (int32_t y = 0; y < largeHeight; ++y) {
+        for (int32_t x = 0; x < largeWidth; ++x) {
+            uint8_t* p = &pixels[(static_cast<size_t>(y) * largeWidth + static_cast<size_t>(x)) * 4];
+            const double radius = std::hypot(x - largeWidth / 2.0, y - largeHeight / 2.0);
+            const int texture = (x * 7 + y * 13) % 17;
+            const double light = 330 - 3.6 * radius;
+            const std::array<long, 3> colour = radius < 110
+                ? std::array{std::lround(light * 0.4), std::lround(light * 0.75), std::lround(light)}
+                : std::array<long, 3>{10 + texture / 2, 40 + texture * 2, 18 + texture};
+            for (size_t c = 0; c < 3; ++c)
+                p[c] = static_cast<uint8_t>(std::clamp(colour[c], 0L, 255L));
+            p[3] = 255;
         }
     }
     return pixels;
@@ -405,6 +444,35 @@ TEST_F(HDX4Enhancement, leavesAGoodPictureAlone)
         EXPECT_GT(psnr(good.picture, result), 40);
         for (int channel = -1; channel < 3; ++channel)
             EXPECT_NEAR(meanOf(result, channel), meanOf(good.picture, channel), 1.5) << "channel " << channel;
+    }
+}
+
+// Colourful scenes over- or under-exposed: the range comes back and the
+// colours stay, the light read alike in the picture and in its own range.
+TEST_F(HDX4Enhancement, keepsTheColoursOfAPictureWhoseRangeWasLost)
+{
+    const Pixels flower = flowerOverShadow();
+    const Pixels yellowFlower = yellowFlowerWithRedCutOff();
+    const struct {
+        const char* name;
+        const Pixels& original;
+        Pixels degraded;
+        int32_t width;
+        int32_t height;
+    } cases[] = {
+        {"flower over shadow, black lifted to 90, white at 252", flower,
+         mapped(flower, [](int, int v) { return 90 + v * 162 / 255; }), width, height},
+        {"flower over shadow, black lifted to 130, white at 252", flower,
+         mapped(flower, [](int, int v) { return 130 + v * 122 / 255; }), width, height},
+        {"yellow flower with its red cut off, darkened x0.6", yellowFlower,
+         mapped(yellowFlower, [](int, int v) { return v * 6 / 10; }), largeWidth, largeHeight},
+    };
+    for (const auto& loss : cases) {
+        SCOPED_TRACE(loss.name);
+        const Pixels result = enhanceSized(loss.degraded, loss.width, loss.height);
+        EXPECT_GT(psnr(loss.original, result), 38);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(meanOf(result, channel), meanOf(loss.original, channel), 3) << "channel " << channel;
     }
 }
 
