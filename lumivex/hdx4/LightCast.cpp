@@ -3,6 +3,7 @@
 #include "lumivex/hdx4/FixedPoint.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace hdx4 {
