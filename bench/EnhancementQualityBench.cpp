@@ -292,18 +292,17 @@ void printDegradedCopies(const std::vector<SCopyResult>& copies)
     std::printf("\n%-40s", "degraded copies");
     for (const char* name : methodNames)
         std::printf(" %11s", name);
-    std::printf("\n%-40s", "  worse than input by more than 0.5 dB");
-    for (size_t method = 0; method < methodCount; ++method)
-        std::printf(" %11zu",
-                    static_cast<size_t>(std::count_if(copies.begin(), copies.end(), [method](const SCopyResult& c) {
-                        return isWorse(c, method, worseMargin);
-                    })));
-    std::printf("\n%-40s", "  worse than input by more than 3 dB");
-    for (size_t method = 0; method < methodCount; ++method)
-        std::printf(" %11zu",
-                    static_cast<size_t>(std::count_if(copies.begin(), copies.end(), [method](const SCopyResult& c) {
-                        return isWorse(c, method, 3);
-                    })));
+    for (const double margin : {worseMargin, 3.0}) {
+        char label[48];
+        std::snprintf(label, sizeof label, "  worse than input by more than %g dB", margin);
+        std::printf("\n%-40s", label);
+        for (size_t method = 0; method < methodCount; ++method)
+            std::printf(" %11zu",
+                        static_cast<size_t>(
+                            std::count_if(copies.begin(), copies.end(), [method, margin](const SCopyResult& c) {
+                                return isWorse(c, method, margin);
+                            })));
+    }
     for (const bool ssim : {false, true}) {
         std::printf("\n%-40s", ssim ? "  mean SSIM" : "  mean PSNR (dB)");
         for (size_t method = 0; method < methodCount; ++method) {

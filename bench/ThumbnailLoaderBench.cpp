@@ -149,6 +149,12 @@ private:
     double m_total = 0;
 };
 
+// Wall time in milliseconds, one pass in each of three repetitions.
+void timedThreeTimes(benchmark::internal::Benchmark* run)
+{
+    run->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+}
+
 void thumbnailLoader(benchmark::State& state)
 {
     const SFolder& folder = pictures(state.range(0));
@@ -173,13 +179,7 @@ void thumbnailLoader(benchmark::State& state)
     if (made != pictureCount * state.iterations())
         state.SkipWithError("a thumbnail was not made");
 }
-BENCHMARK(thumbnailLoader)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(3);
+BENCHMARK(thumbnailLoader)->Arg(0)->Arg(1)->Apply(timedThreeTimes);
 
 void loadThumbnail(benchmark::State& state)
 {
@@ -196,13 +196,7 @@ void loadThumbnail(benchmark::State& state)
     if (made != pictureCount * state.iterations())
         state.SkipWithError("a thumbnail was not made");
 }
-BENCHMARK(loadThumbnail)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(3);
+BENCHMARK(loadThumbnail)->Arg(0)->Arg(1)->Apply(timedThreeTimes);
 
 // Arguments: the folder, the size.
 void vipsthumbnail(benchmark::State& state)
@@ -233,10 +227,7 @@ BENCHMARK(vipsthumbnail)
     ->Args({1, lvx::CThumbnailLoader::thumbnailSize})
     ->Args({0, toolsSize})
     ->Args({1, toolsSize})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(3);
+    ->Apply(timedThreeTimes);
 
 // The medians of the real time and of the counter "cpu".
 class CWallAndCpuReporter : public CMedianReporter {

@@ -99,19 +99,6 @@ SChannelMap castMap(const SPixelStatistics& statistics, const SPixelStatistics& 
     return map;
 }
 
-// The lowest and highest value of the channel: a stray value only makes
-// the stretch smaller.
-std::pair<int64_t, int64_t> channelEnds(const std::array<uint64_t, 256>& histogram)
-{
-    int64_t low = 0;
-    while (low < 255 && histogram[static_cast<size_t>(low)] == 0)
-        ++low;
-    int64_t high = 255;
-    while (high > 0 && histogram[static_cast<size_t>(high)] == 0)
-        --high;
-    return {low, high};
-}
-
 // Whether the mean luminance sits high in the range between the ends.
 bool sitsHighInRange(const SPixelStatistics& statistics, int64_t black, int64_t white)
 {
@@ -169,10 +156,11 @@ SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
         return {};
     int64_t black = fullScale;
     int64_t white = 0;
+    // The channels' lowest and highest values: a stray value only makes the
+    // stretch smaller.
     for (size_t channel = 0; channel < 3; ++channel) {
-        const auto [low, high] = channelEnds(statistics.channel[channel]);
-        black = std::min(black, map(channel, low));
-        white = std::max(white, map(channel, high));
+        black = std::min(black, map(channel, histogramEnd(statistics.channel[channel], 0, true)));
+        white = std::max(white, map(channel, histogramEnd(statistics.channel[channel], 0, false)));
     }
     // An end moved while the other is off too shows the picture flattened:
     // then both are moved as far; one moved all the way takes the other to

@@ -32,7 +32,10 @@ HRESULT CEnhancerObject::process(IImage* image)
     uint8_t* pixels = imageObject->pixels();
     const int64_t pixelCount = imageObject->pixelCount();
     const SPixelStatistics statistics = gatherPixelStatistics(pixels, pixelCount);
-    const std::optional<SPixelStatistics> inToneRange = gatherInToneRange(pixels, pixelCount, statistics);
+    // Only the light's colour is read in the tone range.
+    const std::optional<SPixelStatistics> inToneRange = m_processing == EProcessing::fullOptimization
+        ? gatherInToneRange(pixels, pixelCount, statistics)
+        : std::nullopt;
     applyEnhancement(planEnhancement(statistics, inToneRange ? *inToneRange : statistics, m_processing), pixels,
                      pixelCount);
     return S_OK;

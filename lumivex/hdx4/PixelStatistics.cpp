@@ -138,20 +138,6 @@ void countAtWhitePoint(SPixelStatistics& statistics, const ToneTable& inRange, c
     statistics.atWhitePoint += counted;
 }
 
-// The channel's value with a share of the pixels above it (toward black:
-// below it).
-int32_t channelEnd(const std::array<uint64_t, 256>& histogram, uint64_t beyond, bool towardBlack)
-{
-    uint64_t counted = 0;
-    for (int32_t step = 0; step < 255; ++step) {
-        const int32_t value = towardBlack ? step : 255 - step;
-        counted += histogram[static_cast<size_t>(value)];
-        if (counted > beyond)
-            return value;
-    }
-    return towardBlack ? 255 : 0;
-}
-
 // Whether the channel's values pile up at its top, as they do where the
 // channel is cut off.
 bool pilesUpAtTop(const std::array<uint64_t, 256>& histogram, int32_t top)
@@ -175,7 +161,7 @@ SPixelStatistics gatherWith(const ToneTable& inRange, const uint8_t* pixels, int
         statistics.count += count;
     for (size_t channel = 0; channel < 3; ++channel)
         statistics.whitePoint[channel] =
-            channelEnd(statistics.channel[channel], statistics.count / whitePointShare, false);
+            histogramEnd(statistics.channel[channel], statistics.count / whitePointShare, false);
     forEachSampledRun(pixels, pixelCount, [&statistics, &inRange](const uint8_t* run, int64_t runCount) {
         countAtWhitePoint(statistics, inRange, run, runCount);
     });
@@ -187,6 +173,18 @@ SPixelStatistics gatherWith(const ToneTable& inRange, const uint8_t* pixels, int
 int32_t stopSteps(int32_t value)
 {
     return logSteps[static_cast<size_t>(std::clamp(value, 0, 255))];
+}
+
+int32_t histogramEnd(const std::array<uint64_t, 256>& histogram, uint64_t beyond, bool towardBlack)
+{
+    uint64_t counted = 0;
+    for (int32_t step = 0; step < 255; ++step) {
+        const int32_t value = towardBlack ? step : 255 - step;
+        counted += histogram[static_cast<size_t>(value)];
+        if (counted > beyond)
+            return value;
+    }
+    return towardBlack ? 255 : 0;
 }
 
 SPixelStatistics gatherPixelStatistics(const uint8_t* pixels, int64_t pixelCount)
@@ -202,7 +200,7 @@ std::optional<SPixelStatistics> gatherInToneRange(const uint8_t* pixels, int64_t
 {
     int32_t black = 255;
     for (size_t channel = 0; channel < 3; ++channel)
-        black = std::min(black, channelEnd(whole.channel[channel], whole.count / whitePointShare, true));
+        black = std::min(black, histogramEnd(whole.channel[channel], whole.count / whitePointShare, true));
     const int32_t white = std::max({whole.whitePoint[0], whole.whitePoint[1], whole.whitePoint[2]});
     if ((black == 0 && white == 255) || white - black < narrowestToneRange)
         return std::nullopt;

@@ -74,6 +74,11 @@ struct SPixelStatistics {
 // log2(value) in 1/chromaStepsPerStop stops, rounded; 0 is taken as 1/2.
 int32_t stopSteps(int32_t value);
 
+// The value of the histogram with more than `beyond` of its counts at it or
+// above (toward black: at it or below); with 0, its highest (lowest) value
+// that occurs.
+int32_t histogramEnd(const std::array<uint64_t, 256>& histogram, uint64_t beyond, bool towardBlack);
+
 SPixelStatistics gatherPixelStatistics(const uint8_t* pixels, int64_t pixelCount);
 
 // The same in the tone range of the picture whose statistics are given:
