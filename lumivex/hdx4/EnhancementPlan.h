@@ -9,8 +9,9 @@
 // - Colour cast: only on evidence that the light is tinted (LightCast.h):
 //   a white surface at a tinted white point, or neutral surfaces that agree
 //   with the white point; of any hue, read alike in the picture as it is
-//   and in its tone range. A scene colourful by what it shows (a flower,
-//   dusk, water) keeps its colours.
+//   and in its tone range, and taken as far as the edges lean the same
+//   way. A scene colourful by what it shows (a flower, dusk, water) keeps
+//   its colours.
 // - Levels: one black and one white point for the whole picture, at the
 //   channels' real ends, so that the colours keep their balance. Ends
 //   already close to black and white are left where they are. An end

@@ -29,6 +29,10 @@ constexpr int64_t strongestRatio = fixedPointUnit * 238 / 100;
 constexpr int64_t strongestOffAxisRatio = fixedPointUnit * 150 / 100;
 // A reading in the tone range this far beyond (in 1/65536) is not of light.
 constexpr int64_t farBeyondLights = fixedPointUnit * 2;
+// A tint the edges show a sixth of is a subject's; from a third on, the
+// light's.
+constexpr int64_t leastEdgeShare = fixedPointUnit / 6;
+constexpr int64_t fullEdgeShare = fixedPointUnit / 3;
 // Tints below the first are the scene's own; from the second on corrected
 // all the way.
 constexpr int64_t slightestTint = fixedPointUnit * 7 / 100;
@@ -203,6 +207,56 @@ std::array<int64_t, 3> sharedTint(const std::array<int64_t, 3>& first, const std
     return light;
 }
 
+// The tint read, as far as the edges lean its way: none where they show
+// up to leastEdgeShare of it along it, all from fullEdgeShare on, in
+// proportion between.
+std::array<int64_t, 3> confirmedTint(const std::array<int64_t, 3>& read, const std::array<int64_t, 3>& edges)
+{
+    std::array<int64_t, 3> tint{};
+    int64_t along = 0;
+    int64_t length = 0;
+    for (const size_t channel : {size_t{blueByte}, size_t{redByte}}) {
+        tint[channel] = read[channel] * fixedPointUnit / read[greenByte] - fixedPointUnit;
+        const int64_t edgeTint = edges[channel] * fixedPointUnit / edges[greenByte] - fixedPointUnit;
+        along += tint[channel] * edgeTint;
+        length += tint[channel] * tint[channel];
+    }
+    const int64_t edgeShare = length == 0 ? 0 : along * fixedPointUnit / length;
+    const int64_t share =
+        std::clamp((edgeShare - leastEdgeShare) * fixedPointUnit / (fullEdgeShare - leastEdgeShare), int64_t{0},
+                   fixedPointUnit);
+    std::array<int64_t, 3> light{};
+    for (size_t channel = 0; channel < 3; ++channel)
+        light[channel] = fixedPointUnit + tint[channel] * share / fixedPointUnit;
+    return light;
+}
+
+uint64_t integerSquareRoot(uint64_t value)
+{
+    uint64_t root = 0;
+    for (uint64_t bit = uint64_t{1} << 62; bit != 0; bit >>= 2) {
+        if (value >= root + bit) {
+            value -= root + bit;
+            root = (root >> 1) + bit;
+        } else {
+            root >>= 1;
+        }
+    }
+    return root;
+}
+
+// The light's colour as the edges show it: the root of each channel's
+// squared steps. None in a picture without edges.
+std::optional<std::array<int64_t, 3>> edgeColourOf(const SPixelStatistics& statistics)
+{
+    std::array<int64_t, 3> colour{};
+    for (size_t channel = 0; channel < 3; ++channel)
+        colour[channel] = static_cast<int64_t>(integerSquareRoot(statistics.edges[channel]));
+    if (std::min({colour[0], colour[1], colour[2]}) == 0)
+        return std::nullopt;
+    return colour;
+}
+
 }
 
 ChannelGains lightCastGains(const SPixelStatistics& statistics, const SPixelStatistics& inToneRange)
@@ -213,7 +267,10 @@ ChannelGains lightCastGains(const SPixelStatistics& statistics, const SPixelStat
     // A reading far beyond any light's tint is a subject's colour.
     if (!asItIs || !inRange || tintAgainstLights(*inRange) > farBeyondLights)
         return none;
-    const std::array<int64_t, 3> light = sharedTint(*asItIs, *inRange);
+    const auto byEdges = edgeColourOf(statistics);
+    if (!byEdges)
+        return none;
+    const std::array<int64_t, 3> light = confirmedTint(sharedTint(*asItIs, *inRange), *byEdges);
     if (tintAgainstLights(light) > fixedPointUnit)
         return none;
     const int64_t strongest = std::max({light[0], light[1], light[2]});

@@ -12,7 +12,10 @@
 // (PixelStatistics.h), and taken only as far as both readings show it: a
 // lift, a loss of contrast or exposure neither makes a cast nor hides one,
 // and a reading in the tone range far beyond any light's tint shows a
-// subject's colour.
+// subject's colour. The edges, the steps between neighbours, are a second
+// sign: under a tinted light they lean its way too, while a colourful
+// subject's top tints only its own few edges. The tint is taken as far as
+// they show it.
 #pragma once
 
 #include "lumivex/hdx4/PixelStatistics.h"

@@ -76,11 +76,28 @@ constexpr ToneTable wholeRange = [] {
     return table;
 }();
 
+// Adds the squared steps of each channel from the previous pixel, where
+// both are visible and unclipped.
+void addEdge(SPixelStatistics& statistics, const std::array<int32_t, 3>& previous, int32_t blue, int32_t green,
+             int32_t red)
+{
+    const int32_t blueStep = blue - previous[blueByte];
+    const int32_t greenStep = green - previous[greenByte];
+    const int32_t redStep = red - previous[redByte];
+    statistics.edges[blueByte] += static_cast<uint32_t>(blueStep * blueStep);
+    statistics.edges[greenByte] += static_cast<uint32_t>(greenStep * greenStep);
+    statistics.edges[redByte] += static_cast<uint32_t>(redStep * redStep);
+}
+
 void gatherRun(SPixelStatistics& statistics, const ToneTable& inRange, const uint8_t* pixels, int64_t pixelCount)
 {
+    std::array<int32_t, 3> previous{};
+    bool previousCounts = false;
     for (const uint8_t* pixel = pixels; pixel != pixels + pixelCount * 4; pixel += 4) {
-        if (pixel[alphaByte] == 0)
+        if (pixel[alphaByte] == 0) {
+            previousCounts = false;
             continue;
+        }
         const int32_t blue = inRange[pixel[blueByte]];
         const int32_t green = inRange[pixel[greenByte]];
         const int32_t red = inRange[pixel[redByte]];
@@ -92,8 +109,14 @@ void gatherRun(SPixelStatistics& statistics, const ToneTable& inRange, const uin
         const int32_t smallest = std::min({blue, green, red});
         statistics.white += smallest >= clippedValue;
         // Clipped as the pixel is in the picture.
-        if (std::max({pixel[blueByte], pixel[greenByte], pixel[redByte]}) >= clippedValue)
+        if (std::max({pixel[blueByte], pixel[greenByte], pixel[redByte]}) >= clippedValue) {
+            previousCounts = false;
             continue;
+        }
+        if (previousCounts)
+            addEdge(statistics, previous, blue, green, red);
+        previous = {blue, green, red};
+        previousCounts = true;
         const int32_t largest = std::max({blue, green, red});
         const uint32_t neutrality =
             (static_cast<uint32_t>(smallest) * neutralityFactors[static_cast<size_t>(largest)]) >> 16;

@@ -3,8 +3,9 @@
 // tone range: a histogram of each colour channel, a luminance histogram
 // and, for the pixels none of whose channels is clipped (the ones that
 // still show the colour of the light), the count and channel sums by tone
-// and neutrality and by chromaticity, the count of white pixels, and the
-// white point with the count of pixels at it (a second pass). A large
+// and neutrality and by chromaticity and the steps between neighbours, the
+// count of white pixels, and the white point with the count of pixels at
+// it (a second pass). A large
 // picture is sampled in evenly spread runs of pixels, enough for every
 // figure the plan reads.
 // Integers only, so every machine gets the same numbers.
@@ -69,6 +70,9 @@ struct SPixelStatistics {
     std::array<bool, 3> clipped{};
     uint64_t atWhitePoint = 0;
     uint64_t count = 0;
+    // By byte index: the squared steps of the channel between neighbours in
+    // a row, both unclipped. Where the light is tinted, so are the edges.
+    std::array<uint64_t, 3> edges{};
 };
 
 // log2(value) in 1/chromaStepsPerStop stops, rounded; 0 is taken as 1/2.

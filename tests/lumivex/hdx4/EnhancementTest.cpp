@@ -210,6 +210,25 @@ Pixels fog()
     return pixels;
 }
 
+// A grey street, stone and shadow, whose brightest surface is a cream sign
+// under neutral light.
+Pixels streetUnderACreamSign()
+{
+    Pixels pixels(static_cast<size_t>(width) * height * 4);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const int shade = (x + y) % 3;
+            if (x >= 66 && x < 88 && y >= 6 && y < 20) {
+                setPixel(pixels, x, y, 176 + shade, 222 + shade, 238 + shade);
+            } else {
+                const int stone = 2 + (x * 7 + y * 13) % 150;
+                setPixel(pixels, x, y, stone, stone, stone);
+            }
+        }
+    }
+    return pixels;
+}
+
 // Like most photos, tones that thin out toward both ends: a narrow grey
 // ramp whose values grow rare toward black and white (a fifth power), a
 // grey wall, colour patches and a sky in the mid-tones.
@@ -437,7 +456,8 @@ TEST_F(HDX4Enhancement, leavesAGoodPictureAlone)
                  {"high-key mist", highKeyMist()},
                  {"thin ends", thinEndedScene()},
                  {"haze, whites a little short", hazyScene()},
-                 {"fog fading toward both ends", fog()}};
+                 {"fog fading toward both ends", fog()},
+                 {"grey street whose brightest surface is a cream sign", streetUnderACreamSign()}};
     for (const auto& good : cases) {
         SCOPED_TRACE(good.name);
         const Pixels result = enhance(good.picture);
