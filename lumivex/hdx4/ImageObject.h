@@ -40,6 +40,7 @@ public:
     bool isReady() const { return m_width > 0 && m_formatCode == formatBGRA32; }
     // Every row, the ones never written zero.
     uint8_t* pixels();
+    int32_t width() const { return m_width; }
     int64_t pixelCount() const { return int64_t{m_width} * m_height; }
 
 private:

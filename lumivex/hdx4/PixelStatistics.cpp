@@ -89,11 +89,16 @@ void addEdge(SPixelStatistics& statistics, const std::array<int32_t, 3>& previou
     statistics.edges[redByte] += static_cast<uint32_t>(redStep * redStep);
 }
 
-void gatherRun(SPixelStatistics& statistics, const ToneTable& inRange, const uint8_t* pixels, int64_t pixelCount)
+// The run's first pixel is at the column given of rows of the width given.
+void gatherRun(SPixelStatistics& statistics, const ToneTable& inRange, const uint8_t* pixels, int64_t pixelCount,
+               int32_t column, int32_t width)
 {
     std::array<int32_t, 3> previous{};
     bool previousCounts = false;
     for (const uint8_t* pixel = pixels; pixel != pixels + pixelCount * 4; pixel += 4) {
+        // A row's first pixel has no neighbour before it.
+        previousCounts = previousCounts && column != 0;
+        column = column + 1 == width ? 0 : column + 1;
         if (pixel[alphaByte] == 0) {
             previousCounts = false;
             continue;
@@ -133,17 +138,18 @@ void gatherRun(SPixelStatistics& statistics, const ToneTable& inRange, const uin
     }
 }
 
-// Pictures up to wholePictureLimit pixels whole, larger ones in spread runs.
+// Pictures up to wholePictureLimit pixels whole, larger ones in spread runs;
+// each run with the index of its first pixel.
 template <class RunFunction>
 void forEachSampledRun(const uint8_t* pixels, int64_t pixelCount, RunFunction function)
 {
     if (pixelCount <= wholePictureLimit) {
-        function(pixels, pixelCount);
+        function(pixels, pixelCount, 0);
         return;
     }
     const int64_t runsApart = (pixelCount + wholePictureLimit - 1) / wholePictureLimit;
     for (int64_t start = 0; start < pixelCount; start += runLength * runsApart)
-        function(pixels + start * 4, std::min(runLength, pixelCount - start));
+        function(pixels + start * 4, std::min(runLength, pixelCount - start), start);
 }
 
 void countAtWhitePoint(SPixelStatistics& statistics, const ToneTable& inRange, const uint8_t* pixels,
@@ -174,18 +180,19 @@ bool pilesUpAtTop(const std::array<uint64_t, 256>& histogram, int32_t top)
 
 // The histograms and colour sums with every channel value through the
 // table, and each channel's top.
-SPixelStatistics gatherWith(const ToneTable& inRange, const uint8_t* pixels, int64_t pixelCount)
+SPixelStatistics gatherWith(const ToneTable& inRange, const uint8_t* pixels, int64_t pixelCount, int32_t width)
 {
     SPixelStatistics statistics;
-    forEachSampledRun(pixels, pixelCount, [&statistics, &inRange](const uint8_t* run, int64_t runCount) {
-        gatherRun(statistics, inRange, run, runCount);
-    });
+    forEachSampledRun(pixels, pixelCount,
+                      [&statistics, &inRange, width](const uint8_t* run, int64_t runCount, int64_t start) {
+                          gatherRun(statistics, inRange, run, runCount, static_cast<int32_t>(start % width), width);
+                      });
     for (const uint64_t count : statistics.luminance)
         statistics.count += count;
     for (size_t channel = 0; channel < 3; ++channel)
         statistics.whitePoint[channel] =
             histogramEnd(statistics.channel[channel], statistics.count / whitePointShare, false);
-    forEachSampledRun(pixels, pixelCount, [&statistics, &inRange](const uint8_t* run, int64_t runCount) {
+    forEachSampledRun(pixels, pixelCount, [&statistics, &inRange](const uint8_t* run, int64_t runCount, int64_t) {
         countAtWhitePoint(statistics, inRange, run, runCount);
     });
     return statistics;
@@ -210,15 +217,15 @@ int32_t histogramEnd(const std::array<uint64_t, 256>& histogram, uint64_t beyond
     return towardBlack ? 255 : 0;
 }
 
-SPixelStatistics gatherPixelStatistics(const uint8_t* pixels, int64_t pixelCount)
+SPixelStatistics gatherPixelStatistics(const uint8_t* pixels, int64_t pixelCount, int32_t width)
 {
-    SPixelStatistics statistics = gatherWith(wholeRange, pixels, pixelCount);
+    SPixelStatistics statistics = gatherWith(wholeRange, pixels, pixelCount, width);
     for (size_t channel = 0; channel < 3; ++channel)
         statistics.clipped[channel] = statistics.whitePoint[channel] >= clippedValue;
     return statistics;
 }
 
-std::optional<SPixelStatistics> gatherInToneRange(const uint8_t* pixels, int64_t pixelCount,
+std::optional<SPixelStatistics> gatherInToneRange(const uint8_t* pixels, int64_t pixelCount, int32_t width,
                                                   const SPixelStatistics& whole)
 {
     int32_t black = 255;
@@ -232,7 +239,7 @@ std::optional<SPixelStatistics> gatherInToneRange(const uint8_t* pixels, int64_t
         const int32_t stretched = ((value - black) * 255 * 2 + (white - black)) / ((white - black) * 2);
         inRange[static_cast<size_t>(value)] = static_cast<uint8_t>(std::clamp(stretched, 0, 255));
     }
-    SPixelStatistics statistics = gatherWith(inRange, pixels, pixelCount);
+    SPixelStatistics statistics = gatherWith(inRange, pixels, pixelCount, width);
     // A channel cut off and then darkened tops the range with its values
     // piled up there.
     for (size_t channel = 0; channel < 3; ++channel)

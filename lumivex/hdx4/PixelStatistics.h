@@ -83,7 +83,8 @@ int32_t stopSteps(int32_t value);
 // that occurs.
 int32_t histogramEnd(const std::array<uint64_t, 256>& histogram, uint64_t beyond, bool towardBlack);
 
-SPixelStatistics gatherPixelStatistics(const uint8_t* pixels, int64_t pixelCount);
+// Of rows of the width given.
+SPixelStatistics gatherPixelStatistics(const uint8_t* pixels, int64_t pixelCount, int32_t width);
 
 // The same in the tone range of the picture whose statistics are given:
 // every channel less the black of the darkest one, stretched so that the
@@ -91,7 +92,7 @@ SPixelStatistics gatherPixelStatistics(const uint8_t* pixels, int64_t pixelCount
 // then changes no chromaticity and no tone the light's colour is read from.
 // A pixel counts as clipped as it is in the picture. None where the range
 // is the whole one or too narrow to stretch.
-std::optional<SPixelStatistics> gatherInToneRange(const uint8_t* pixels, int64_t pixelCount,
+std::optional<SPixelStatistics> gatherInToneRange(const uint8_t* pixels, int64_t pixelCount, int32_t width,
                                                   const SPixelStatistics& whole);
 
 }
