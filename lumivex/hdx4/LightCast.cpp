@@ -33,6 +33,8 @@ constexpr int64_t farBeyondLights = fixedPointUnit * 2;
 // light's.
 constexpr int64_t leastEdgeShare = fixedPointUnit / 6;
 constexpr int64_t fullEdgeShare = fixedPointUnit / 3;
+// Channels' blacks further apart than this show a coloured veil.
+constexpr int32_t veilOffset = 8;
 // Tints below the first are the scene's own; from the second on corrected
 // all the way.
 constexpr int64_t slightestTint = fixedPointUnit * 7 / 100;
@@ -257,6 +259,21 @@ std::optional<std::array<int64_t, 3>> edgeColourOf(const SPixelStatistics& stati
     return colour;
 }
 
+// Whether the channels' blacks lie apart: a tint laid over the picture as
+// an offset (a coloured veil) moves them by it and leaves the steps between
+// neighbours as they were.
+bool veiled(const SPixelStatistics& statistics)
+{
+    int32_t lowest = 255;
+    int32_t highest = 0;
+    for (const auto& histogram : statistics.channel) {
+        const int32_t black = histogramEnd(histogram, statistics.count / whitePointShare, true);
+        lowest = std::min(lowest, black);
+        highest = std::max(highest, black);
+    }
+    return highest - lowest > veilOffset;
+}
+
 }
 
 ChannelGains lightCastGains(const SPixelStatistics& statistics, const SPixelStatistics& inToneRange)
@@ -267,10 +284,13 @@ ChannelGains lightCastGains(const SPixelStatistics& statistics, const SPixelStat
     // A reading far beyond any light's tint is a subject's colour.
     if (!asItIs || !inRange || tintAgainstLights(*inRange) > farBeyondLights)
         return none;
-    const auto byEdges = edgeColourOf(statistics);
-    if (!byEdges)
-        return none;
-    const std::array<int64_t, 3> light = confirmedTint(sharedTint(*asItIs, *inRange), *byEdges);
+    std::array<int64_t, 3> light = sharedTint(*asItIs, *inRange);
+    if (!veiled(statistics)) {
+        const auto byEdges = edgeColourOf(statistics);
+        if (!byEdges)
+            return none;
+        light = confirmedTint(light, *byEdges);
+    }
     if (tintAgainstLights(light) > fixedPointUnit)
         return none;
     const int64_t strongest = std::max({light[0], light[1], light[2]});

@@ -532,6 +532,19 @@ TEST_F(HDX4Enhancement, makesNeutralObjectsUnderTintedLightOfAnyHueNeutral)
     }
 }
 
+// A warm veil over a washed-out range moves the channels apart by offsets,
+// which leave the steps between neighbours neutral: its tint is still
+// taken, not stretched with the range.
+TEST_F(HDX4Enhancement, takesTheTintOfAColouredVeil)
+{
+    const Pixels veiled = mapped(greyObjects(), [](int c, int v) {
+        return 90 + v * 97 / 255 + (c == 0 ? -12 : c == 2 ? 18 : 0);
+    });
+    const Pixels result = enhance(veiled);
+    const auto warmth = [](const Pixels& pixels) { return meanOf(pixels, 2) - meanOf(pixels, 0); };
+    EXPECT_LT(warmth(result), warmth(veiled));
+}
+
 TEST_F(HDX4Enhancement, stretchesAFlatSurface)
 {
     Pixels result = enhance(flatSurface());
