@@ -33,8 +33,10 @@ constexpr int64_t farBeyondLights = fixedPointUnit * 2;
 // light's.
 constexpr int64_t leastEdgeShare = fixedPointUnit / 6;
 constexpr int64_t fullEdgeShare = fixedPointUnit / 3;
-// Channels' blacks further apart than this show a coloured veil.
+// A coloured veil: a channel's black this far from green's, its top as
+// far within veilAgreement levels.
 constexpr int32_t veilOffset = 8;
+constexpr int32_t veilAgreement = 4;
 // Tints below the first are the scene's own; from the second on corrected
 // all the way.
 constexpr int64_t slightestTint = fixedPointUnit * 7 / 100;
@@ -259,19 +261,41 @@ std::optional<std::array<int64_t, 3>> edgeColourOf(const SPixelStatistics& stati
     return colour;
 }
 
-// Whether the channels' blacks lie apart: a tint laid over the picture as
-// an offset (a coloured veil) moves them by it and leaves the steps between
-// neighbours as they were.
+// Whether a tint is laid over the picture as an offset (a coloured veil):
+// each channel's black and top moved apart from green's by the same levels.
+// Such offsets leave the steps between neighbours as they were.
 bool veiled(const SPixelStatistics& statistics)
 {
-    int32_t lowest = 255;
-    int32_t highest = 0;
-    for (const auto& histogram : statistics.channel) {
-        const int32_t black = histogramEnd(histogram, statistics.count / whitePointShare, true);
-        lowest = std::min(lowest, black);
-        highest = std::max(highest, black);
+    std::array<int32_t, 3> black{};
+    for (size_t channel = 0; channel < 3; ++channel)
+        black[channel] = histogramEnd(statistics.channel[channel], statistics.count / whitePointShare, true);
+    bool offset = false;
+    for (const size_t channel : {size_t{blueByte}, size_t{redByte}}) {
+        const int32_t atBlack = black[channel] - black[greenByte];
+        const int32_t atTop = statistics.whitePoint[channel] - statistics.whitePoint[greenByte];
+        if (std::abs(atTop - atBlack) > veilAgreement)
+            return false;
+        offset = offset || std::abs(atBlack) > veilOffset;
     }
-    return highest - lowest > veilOffset;
+    return offset;
+}
+
+// The light's colour, where the picture shows it.
+std::optional<std::array<int64_t, 3>> lightOf(const SPixelStatistics& statistics,
+                                              const SPixelStatistics& inToneRange)
+{
+    const auto asItIs = lightColourOf(statistics, true);
+    const auto inRange = lightColourOf(inToneRange, false);
+    // A reading far beyond any light's tint is a subject's colour.
+    if (!asItIs || !inRange || tintAgainstLights(*inRange) > farBeyondLights)
+        return std::nullopt;
+    const std::array<int64_t, 3> read = sharedTint(*asItIs, *inRange);
+    if (veiled(statistics))
+        return read;
+    const auto byEdges = edgeColourOf(statistics);
+    if (!byEdges)
+        return std::nullopt;
+    return confirmedTint(read, *byEdges);
 }
 
 }
@@ -279,20 +303,10 @@ bool veiled(const SPixelStatistics& statistics)
 ChannelGains lightCastGains(const SPixelStatistics& statistics, const SPixelStatistics& inToneRange)
 {
     const ChannelGains none{fixedPointUnit, fixedPointUnit, fixedPointUnit};
-    const auto asItIs = lightColourOf(statistics, true);
-    const auto inRange = lightColourOf(inToneRange, false);
-    // A reading far beyond any light's tint is a subject's colour.
-    if (!asItIs || !inRange || tintAgainstLights(*inRange) > farBeyondLights)
+    const auto shown = lightOf(statistics, inToneRange);
+    if (!shown || tintAgainstLights(*shown) > fixedPointUnit)
         return none;
-    std::array<int64_t, 3> light = sharedTint(*asItIs, *inRange);
-    if (!veiled(statistics)) {
-        const auto byEdges = edgeColourOf(statistics);
-        if (!byEdges)
-            return none;
-        light = confirmedTint(light, *byEdges);
-    }
-    if (tintAgainstLights(light) > fixedPointUnit)
-        return none;
+    const std::array<int64_t, 3>& light = *shown;
     const int64_t strongest = std::max({light[0], light[1], light[2]});
     const int64_t weakest = std::min({light[0], light[1], light[2]});
     const SWhitePoint white = whitePointOf(statistics);
