@@ -221,7 +221,9 @@ std::array<int64_t, 3> confirmedTint(const std::array<int64_t, 3>& read, const s
     int64_t length = 0;
     for (const size_t channel : {size_t{blueByte}, size_t{redByte}}) {
         tint[channel] = read[channel] * fixedPointUnit / read[greenByte] - fixedPointUnit;
-        const int64_t edgeTint = edges[channel] * fixedPointUnit / edges[greenByte] - fixedPointUnit;
+        // Beyond any light's tint where green has hardly a step.
+        const int64_t edgeTint =
+            std::min(edges[channel] * fixedPointUnit / edges[greenByte] - fixedPointUnit, farBeyondLights);
         along += tint[channel] * edgeTint;
         length += tint[channel] * tint[channel];
     }

@@ -649,6 +649,24 @@ TEST_F(HDX4Enhancement, keepsAlphaAndIgnoresInvisiblePixels)
     }
 }
 
+// Green flat but for one step, blue and red full of steps, tinted at the
+// top beyond any light: read as it is, without a cast.
+TEST_F(HDX4Enhancement, takesNoCastFromAPictureWhoseGreenHasHardlyAStep)
+{
+    constexpr int32_t side = 1000;
+    Pixels pixels(static_cast<size_t>(side) * side * 4);
+    for (int32_t y = 0; y < side; ++y) {
+        for (int32_t x = 0; x < side; ++x) {
+            const size_t at = (static_cast<size_t>(y) * side + x) * 4;
+            pixels[at] = static_cast<uint8_t>(40 + (x * 37 + y * 11) % 160);
+            pixels[at + 1] = static_cast<uint8_t>(x == 5 && y == 5 ? 129 : 128);
+            pixels[at + 2] = static_cast<uint8_t>(60 + (x * 53 + y * 7) % 180);
+            pixels[at + 3] = 255;
+        }
+    }
+    EXPECT_EQ(enhanceSized(pixels, side, side), enhanceSized(pixels, side, side, hdx4::parameterToneOnly));
+}
+
 TEST_F(HDX4Enhancement, leavesColoursAloneInTheToneOnlyProcessing)
 {
     const Pixels cast = mapped(scene(), tintedLight);
