@@ -197,14 +197,20 @@ int64_t tintAgainstLights(const std::array<int64_t, 3>& light)
         / (offAxis ? strongestOffAxisRatio : strongestRatio);
 }
 
+// The channel over green less 1: 0 where the colour is grey.
+int64_t tintOverGreen(const std::array<int64_t, 3>& colour, size_t channel)
+{
+    return colour[channel] * fixedPointUnit / colour[greenByte] - fixedPointUnit;
+}
+
 // Of two readings of the light's colour, the tint both show: each channel
 // over green as far as both take it the same way.
 std::array<int64_t, 3> sharedTint(const std::array<int64_t, 3>& first, const std::array<int64_t, 3>& second)
 {
     std::array<int64_t, 3> light{};
     for (size_t channel = 0; channel < 3; ++channel) {
-        const int64_t one = first[channel] * fixedPointUnit / first[greenByte] - fixedPointUnit;
-        const int64_t other = second[channel] * fixedPointUnit / second[greenByte] - fixedPointUnit;
+        const int64_t one = tintOverGreen(first, channel);
+        const int64_t other = tintOverGreen(second, channel);
         const bool agree = (one > 0 && other > 0) || (one < 0 && other < 0);
         light[channel] = fixedPointUnit + (agree ? (std::abs(one) < std::abs(other) ? one : other) : 0);
     }
@@ -220,10 +226,9 @@ std::array<int64_t, 3> confirmedTint(const std::array<int64_t, 3>& read, const s
     int64_t along = 0;
     int64_t length = 0;
     for (const size_t channel : {size_t{blueByte}, size_t{redByte}}) {
-        tint[channel] = read[channel] * fixedPointUnit / read[greenByte] - fixedPointUnit;
+        tint[channel] = tintOverGreen(read, channel);
         // Beyond any light's tint where green has hardly a step.
-        const int64_t edgeTint =
-            std::min(edges[channel] * fixedPointUnit / edges[greenByte] - fixedPointUnit, farBeyondLights);
+        const int64_t edgeTint = std::min(tintOverGreen(edges, channel), farBeyondLights);
         along += tint[channel] * edgeTint;
         length += tint[channel] * tint[channel];
     }
@@ -268,9 +273,7 @@ std::optional<std::array<int64_t, 3>> edgeColourOf(const SPixelStatistics& stati
 // Such offsets leave the steps between neighbours as they were.
 bool veiled(const SPixelStatistics& statistics)
 {
-    std::array<int32_t, 3> black{};
-    for (size_t channel = 0; channel < 3; ++channel)
-        black[channel] = histogramEnd(statistics.channel[channel], statistics.count / whitePointShare, true);
+    const auto& black = statistics.blackPoint;
     bool offset = false;
     for (const size_t channel : {size_t{blueByte}, size_t{redByte}}) {
         const int32_t atBlack = black[channel] - black[greenByte];

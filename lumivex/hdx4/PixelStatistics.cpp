@@ -90,8 +90,8 @@ void addEdge(SPixelStatistics& statistics, const std::array<int32_t, 3>& previou
 }
 
 // The run's first pixel is at the column given of rows of the width given.
-void gatherRun(SPixelStatistics& statistics, const ToneTable& inRange, const uint8_t* pixels, int64_t pixelCount,
-               int32_t column, int32_t width)
+void gatherRun(SPixelStatistics& statistics, const ToneTable& inRange, bool countEdges, const uint8_t* pixels,
+               int64_t pixelCount, int32_t column, int32_t width)
 {
     std::array<int32_t, 3> previous{};
     bool previousCounts = false;
@@ -118,7 +118,7 @@ void gatherRun(SPixelStatistics& statistics, const ToneTable& inRange, const uin
             previousCounts = false;
             continue;
         }
-        if (previousCounts)
+        if (countEdges && previousCounts)
             addEdge(statistics, previous, blue, green, red);
         previous = {blue, green, red};
         previousCounts = true;
@@ -179,19 +179,23 @@ bool pilesUpAtTop(const std::array<uint64_t, 256>& histogram, int32_t top)
 }
 
 // The histograms and colour sums with every channel value through the
-// table, and each channel's top.
-SPixelStatistics gatherWith(const ToneTable& inRange, const uint8_t* pixels, int64_t pixelCount, int32_t width)
+// table, the edges where asked, and each channel's ends.
+SPixelStatistics gatherWith(const ToneTable& inRange, bool countEdges, const uint8_t* pixels, int64_t pixelCount,
+                            int32_t width)
 {
     SPixelStatistics statistics;
-    forEachSampledRun(pixels, pixelCount,
-                      [&statistics, &inRange, width](const uint8_t* run, int64_t runCount, int64_t start) {
-                          gatherRun(statistics, inRange, run, runCount, static_cast<int32_t>(start % width), width);
-                      });
+    forEachSampledRun(
+        pixels, pixelCount,
+        [&statistics, &inRange, countEdges, width](const uint8_t* run, int64_t runCount, int64_t start) {
+            gatherRun(statistics, inRange, countEdges, run, runCount, static_cast<int32_t>(start % width), width);
+        });
     for (const uint64_t count : statistics.luminance)
         statistics.count += count;
-    for (size_t channel = 0; channel < 3; ++channel)
-        statistics.whitePoint[channel] =
-            histogramEnd(statistics.channel[channel], statistics.count / whitePointShare, false);
+    for (size_t channel = 0; channel < 3; ++channel) {
+        const auto& histogram = statistics.channel[channel];
+        statistics.blackPoint[channel] = histogramEnd(histogram, statistics.count / whitePointShare, true);
+        statistics.whitePoint[channel] = histogramEnd(histogram, statistics.count / whitePointShare, false);
+    }
     forEachSampledRun(pixels, pixelCount, [&statistics, &inRange](const uint8_t* run, int64_t runCount, int64_t) {
         countAtWhitePoint(statistics, inRange, run, runCount);
     });
@@ -219,7 +223,7 @@ int32_t histogramEnd(const std::array<uint64_t, 256>& histogram, uint64_t beyond
 
 SPixelStatistics gatherPixelStatistics(const uint8_t* pixels, int64_t pixelCount, int32_t width)
 {
-    SPixelStatistics statistics = gatherWith(wholeRange, pixels, pixelCount, width);
+    SPixelStatistics statistics = gatherWith(wholeRange, true, pixels, pixelCount, width);
     for (size_t channel = 0; channel < 3; ++channel)
         statistics.clipped[channel] = statistics.whitePoint[channel] >= clippedValue;
     return statistics;
@@ -228,9 +232,7 @@ SPixelStatistics gatherPixelStatistics(const uint8_t* pixels, int64_t pixelCount
 std::optional<SPixelStatistics> gatherInToneRange(const uint8_t* pixels, int64_t pixelCount, int32_t width,
                                                   const SPixelStatistics& whole)
 {
-    int32_t black = 255;
-    for (size_t channel = 0; channel < 3; ++channel)
-        black = std::min(black, histogramEnd(whole.channel[channel], whole.count / whitePointShare, true));
+    const int32_t black = std::min({whole.blackPoint[0], whole.blackPoint[1], whole.blackPoint[2]});
     const int32_t white = std::max({whole.whitePoint[0], whole.whitePoint[1], whole.whitePoint[2]});
     if ((black == 0 && white == 255) || white - black < narrowestToneRange)
         return std::nullopt;
@@ -239,7 +241,7 @@ std::optional<SPixelStatistics> gatherInToneRange(const uint8_t* pixels, int64_t
         const int32_t stretched = ((value - black) * 255 * 2 + (white - black)) / ((white - black) * 2);
         inRange[static_cast<size_t>(value)] = static_cast<uint8_t>(std::clamp(stretched, 0, 255));
     }
-    SPixelStatistics statistics = gatherWith(inRange, pixels, pixelCount, width);
+    SPixelStatistics statistics = gatherWith(inRange, false, pixels, pixelCount, width);
     // A channel cut off and then darkened tops the range with its values
     // piled up there.
     for (size_t channel = 0; channel < 3; ++channel)

@@ -3,11 +3,11 @@
 // tone range: a histogram of each colour channel, a luminance histogram
 // and, for the pixels none of whose channels is clipped (the ones that
 // still show the colour of the light), the count and channel sums by tone
-// and neutrality and by chromaticity and the steps between neighbours, the
-// count of white pixels, and the white point with the count of pixels at
-// it (a second pass). A large
-// picture is sampled in evenly spread runs of pixels, enough for every
-// figure the plan reads.
+// and neutrality and by chromaticity and (as they are) the steps between
+// neighbours, the count of white pixels, the black point, and the white
+// point with the count of pixels at it (a second pass). A large picture is
+// sampled in evenly spread runs of pixels, enough for every figure the plan
+// reads.
 // Integers only, so every machine gets the same numbers.
 #pragma once
 
@@ -42,7 +42,8 @@ inline constexpr int32_t chromaStepsPerStop = 16;
 inline constexpr int32_t chromaSteps = 64;
 inline constexpr int32_t darkestChromaLuminance = 32;
 // The white point: each channel's value with 1/whitePointShare of the pixels
-// above it; a pixel within the band below it in every channel is at it.
+// above it; a pixel within the band below it in every channel is at it. The
+// black point likewise, with as many pixels below it.
 inline constexpr uint64_t whitePointShare = 20000;
 inline constexpr int32_t whitePointBand = 6;
 
@@ -62,6 +63,8 @@ struct SPixelStatistics {
     std::array<std::array<SColourSum, chromaSteps>, chromaSteps> chroma{};
     // The pixels all of whose channels are clipped: white.
     uint64_t white = 0;
+    // By byte index.
+    std::array<int32_t, 3> blackPoint{};
     // By byte index; and the pixels at it.
     std::array<int32_t, 3> whitePoint{};
     // By byte index: whether the channel's top is cut off: at clippedValue
@@ -71,7 +74,8 @@ struct SPixelStatistics {
     uint64_t atWhitePoint = 0;
     uint64_t count = 0;
     // By byte index: the squared steps of the channel between neighbours in
-    // a row, both unclipped. Where the light is tinted, so are the edges.
+    // a row, both unclipped; of the picture as it is only. Where the light
+    // is tinted, so are the edges.
     std::array<uint64_t, 3> edges{};
 };
 
