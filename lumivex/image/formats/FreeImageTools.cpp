@@ -119,8 +119,8 @@ P<IImage> CFreeImageTools::loadImage(const korvo::IURI& file, int32_t* format)
         FileBytes bytes;
         if (readFileBytes(path, bytes))
             image = decodeJpeg(bytes, pathText);
-    } else if (const UBitmap bitmap = loadBitmap(static_cast<FREE_IMAGE_FORMAT>(fileFormat), 0, path, pathText)) {
-        image = toRGBAImage(bitmap.get(), pathText);
+    } else if (UBitmap bitmap = loadBitmap(static_cast<FREE_IMAGE_FORMAT>(fileFormat), 0, path, pathText)) {
+        image = toRGBAImage(std::move(bitmap), pathText);
     }
     if (image && format)
         *format = fileFormat;
@@ -138,11 +138,12 @@ P<IImage> CFreeImageTools::loadThumbnail(const korvo::IURI& file, int32_t size)
         FileBytes bytes;
         return readFileBytes(path, bytes) ? makeJpegThumbnail(bytes, size, pathText) : nullptr;
     }
-    const UBitmap bitmap = loadBitmap(static_cast<FREE_IMAGE_FORMAT>(fileFormat), 0, path, pathText);
+    UBitmap bitmap = loadBitmap(static_cast<FREE_IMAGE_FORMAT>(fileFormat), 0, path, pathText);
     if (!bitmap)
         return nullptr;
-    const UBitmap thumbnail(FreeImage_MakeThumbnail(bitmap.get(), size, TRUE));
-    return thumbnail ? toRGBAImage(thumbnail.get(), pathText) : nullptr;
+    UBitmap thumbnail(FreeImage_MakeThumbnail(bitmap.get(), size, TRUE));
+    bitmap.reset();
+    return thumbnail ? toRGBAImage(std::move(thumbnail), pathText) : nullptr;
 }
 
 void CFreeImageTools::saveImage(IImage& image, const korvo::IURI& file, int32_t format, const korvo::IURI* original)
@@ -178,12 +179,13 @@ void CFreeImageTools::saveImageWith(IImage& image, const korvo::IURI& file, int3
 
 P<IImage> CFreeImageTools::rotateImage(IImage& image, double angle)
 {
-    const UBitmap bitmap = fromRGBAImage(image);
+    UBitmap bitmap = fromRGBAImage(image);
     if (!bitmap)
         return nullptr;
     // FreeImage turns counter-clockwise for positive angles.
-    const UBitmap rotated(FreeImage_Rotate(bitmap.get(), -angle, nullptr));
-    return rotated ? toRGBAImage(rotated.get(), String()) : nullptr;
+    UBitmap rotated(FreeImage_Rotate(bitmap.get(), -angle, nullptr));
+    bitmap.reset();
+    return rotated ? toRGBAImage(std::move(rotated), String()) : nullptr;
 }
 
 bool CFreeImageTools::rotateJpegLossless(const korvo::IURI& file, double angle)
