@@ -8,7 +8,11 @@
 // end, at 6, 24 and 48 megapixels, with our peak resident memory above what
 // the program held before its first picture, against the picture's 32-bit
 // size. The backup database and the settings live in a private home
-// inside the temporary folder.
+// inside the temporary folder. Then, at 24 megapixels: the save alone
+// (backup, encode, metadata, history file) against "cjpeg -quality 90" of
+// the same pixels, with the number of fsync calls a save makes; and the
+// turn road (open, a quarter turn, shown, saved) with its peak memory
+// against the picture's 32-bit size.
 #include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/mainwindow/picture/ImageProcessor.h"
 #include "lumivex/tools/ToolManager.h"
@@ -33,7 +37,9 @@
 #include <exiv2/exiv2.hpp>
 #pragma GCC diagnostic pop
 
+#include <atomic>
 #include <cstdio>
+#include <dlfcn.h>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -43,6 +49,24 @@ using namespace korvo;
 using namespace korvo::gui;
 using namespace benchsupport;
 namespace fs = std::filesystem;
+
+// Every fsync and fdatasync of the process is counted on its way to the C
+// library's.
+std::atomic<int64_t> syncCalls{0};
+
+extern "C" int fsync(int descriptor)
+{
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    ++syncCalls;
+    return real(descriptor);
+}
+
+extern "C" int fdatasync(int descriptor)
+{
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
+    ++syncCalls;
+    return real(descriptor);
+}
 
 namespace {
 
@@ -82,6 +106,8 @@ void addCameraMetadata(const fs::path& file)
 
 struct SPhoto {
     fs::path original;
+    // The original's pixels, for cjpeg.
+    fs::path pixels;
     fs::path picture;
     P<IURI> pictureURI;
     int64_t workingBytes = 0;
@@ -103,6 +129,10 @@ SPhoto& photo(int64_t megapixels)
         FIBITMAP* bitmap = makeCameraPhoto(width, height);
         FreeImage_Save(FIF_JPEG, bitmap, photo.original.c_str(), 90);
         FreeImage_Unload(bitmap);
+        FIBITMAP* decoded = FreeImage_Load(FIF_JPEG, photo.original.c_str(), 0);
+        photo.pixels = fs::path(home().home) / (name + ".ppm");
+        FreeImage_Save(FIF_PPMRAW, decoded, photo.pixels.c_str(), 0);
+        FreeImage_Unload(decoded);
         addCameraMetadata(photo.original);
         photo.pictureURI = nativePathToURI(testsupport::fromUtf8(photo.picture.string()));
         photo.workingBytes = int64_t{width} * height * 4;
@@ -187,6 +217,91 @@ BENCHMARK(openOptimizeSaveAgainstDjpegCjpeg)
     ->Iterations(1)
     ->Repetitions(5);
 
+// The save alone of an optimized picture, and the fsync calls it made.
+SProcessCost saveOptimized(const SPhoto& photo, int64_t& syncs)
+{
+    static const P<CNoPanel> panel = adopt(new CNoPanel);
+    resetPhoto(photo);
+    const P<lvx::CImageProcessor> processor =
+        adopt(new lvx::CImageProcessor(*photo.pictureURI, *panel, nullptr, nullptr, nullptr, nullptr));
+    processor->optimize();
+    processor->getResultImage();
+    const int64_t syncsBefore = syncCalls;
+    const SProcessCost cost = measureOwnWork([&] { processor->saveChanges(); }, residentBytes());
+    syncs = syncCalls - syncsBefore;
+    return cost;
+}
+
+SProcessCost cjpegOfPixels(const SPhoto& photo)
+{
+    const std::string target = (fs::path(home().home) / "cjpeg-save.jpg").string();
+    return measurePipeline({"true"}, {"cjpeg", "-quality", "90", "-outfile", target, photo.pixels.string()});
+}
+
+void saveAgainstCjpeg(benchmark::State& state)
+{
+    const SPhoto& shot = photo(state.range(0));
+    static int64_t round = 0;
+    for (auto _ : state) {
+        SProcessCost ours;
+        SProcessCost theirs;
+        int64_t syncs = 0;
+        runInTurns(
+            round, [&] { theirs = cjpegOfPixels(shot); }, [&] { ours = saveOptimized(shot, syncs); });
+        if (theirs.wallSeconds == 0) {
+            state.SkipWithError("cjpeg failed (libjpeg-turbo-progs missing?)");
+            break;
+        }
+        state.SetIterationTime(ours.wallSeconds);
+        setCounters(state, "ours", ours);
+        setCounters(state, "ref", theirs);
+        state.counters["fsyncs"] = static_cast<double>(syncs);
+    }
+    resetPhoto(shot);
+}
+BENCHMARK(saveAgainstCjpeg)->Arg(24)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
+
+// Open, a quarter turn shown on the screen, save: the user's turn road.
+void openTurnSave(benchmark::State& state)
+{
+    static const P<CNoPanel> panel = adopt(new CNoPanel);
+    const SPhoto& shot = photo(state.range(0));
+    for (auto _ : state) {
+        resetPhoto(shot);
+        const SProcessCost cost = measureOwnWork(
+            [&] {
+                const P<lvx::CImageProcessor> processor =
+                    adopt(new lvx::CImageProcessor(*shot.pictureURI, *panel, nullptr, nullptr, nullptr, nullptr));
+                processor->rotate(90);
+                processor->getResultImage();
+                processor->saveChanges();
+            },
+            baselineBytes());
+        state.SetIterationTime(cost.wallSeconds);
+        state.counters["ours_peak_MiB"] = static_cast<double>(cost.peakBytes) / mebibyte;
+    }
+    resetPhoto(shot);
+}
+BENCHMARK(openTurnSave)->Arg(24)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
+
+void printSaveAndTurnResults(const CCounterMedianReporter& reporter)
+{
+    const double workingMiB = static_cast<double>(photo(24).workingBytes) / mebibyte;
+    const double ours = reporter.counterMedian("saveAgainstCjpeg/24", "ours_wall_s");
+    const double theirs = reporter.counterMedian("saveAgainstCjpeg/24", "ref_wall_s");
+    if (ours > 0 && theirs > 0) {
+        std::printf("\nSave of an optimized 24 MP picture against cjpeg -quality 90 of its pixels, medians:\n");
+        printRatio("24 MP save wall time", "cjpeg", ours / theirs, 1.2);
+        std::printf("  save %.3f s, cjpeg %.3f s; %.0f fsync calls a save\n", ours, theirs,
+                    reporter.counterMedian("saveAgainstCjpeg/24", "fsyncs"));
+    }
+    const double turnPeak = reporter.counterMedian("openTurnSave/24", "ours_peak_MiB");
+    if (turnPeak > 0) {
+        std::printf("\nOpen -> quarter turn -> save of a 24 MP JPEG, median:\n");
+        printRatio("24 MP turn road peak memory", "32-bit picture size", turnPeak / workingMiB, 2.5);
+    }
+}
+
 void printResults(const CCounterMedianReporter& reporter)
 {
     const auto median = [&](int64_t megapixels, const char* counter) {
@@ -229,6 +344,7 @@ int main(int argc, char** argv)
     CCounterMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printResults(reporter);
+    printSaveAndTurnResults(reporter);
 
     benchmark::Shutdown();
     return 0;

@@ -15,7 +15,9 @@
 // Each comparison is printed at the end as the ratio of the two medians
 // measured in this run, with the most memory that one loadImage holds
 // resident at once against the picture's working size, for the JPEG and the
-// TIFF of grey with alpha. Last, what loadImage and loadThumbnail cost for
+// TIFF of grey with alpha, for 24-bit PNG and TIFF files, and for 16-bit
+// RGB and RGBA PNG and TIFF files of the picture (loadThumbnail of these
+// too). Last, what loadImage and loadThumbnail cost for
 // files that declare far more than they hold: a PNG of 81 bytes whose text
 // chunk declares 2 GB, and a JPEG cut a few bytes into its scan that
 // declares 16000 x 16000 pixels. First
@@ -285,7 +287,7 @@ void enhance(benchmark::State& state)
 }
 BENCHMARK(enhance)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
 
-void printPeakMemory(const char* name, IURI& file)
+void printPeakMemory(const std::string& name, IURI& file, double target = 3.0)
 {
     // The freed buffer kept for reuse is taken out first, so that the
     // picture's own buffer is counted.
@@ -293,7 +295,62 @@ void printPeakMemory(const char* name, IURI& file)
     const SProcessCost cost = measureOwnWork(
         [&] { benchmark::DoNotOptimize(picture().tools->loadImage(file, nullptr)); }, residentBytes());
     const double ratio = static_cast<double>(cost.peakBytes) / (double{width} * height * 4);
-    printRatio(std::string(name) + " peak memory", "working size", ratio, 3.0);
+    printRatio(name + " peak memory", "working size", ratio, target);
+}
+
+void printThumbnailPeakMemory(const std::string& name, IURI& file, double target)
+{
+    const SProcessCost cost = measureOwnWork(
+        [&] { benchmark::DoNotOptimize(picture().tools->loadThumbnail(file, 160)); }, residentBytes());
+    const double ratio = static_cast<double>(cost.peakBytes) / (double{width} * height * 4);
+    printRatio(name + " peak memory", "working size", ratio, target);
+}
+
+P<IURI> savedAs(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, const std::string& name)
+{
+    const std::string path = picture().folder.file(name);
+    FreeImage_Save(format, bitmap, path.c_str(), format == FIF_TIFF ? TIFF_DEFLATE : PNG_Z_BEST_SPEED);
+    return nativePathToURI(testsupport::fromUtf8(path));
+}
+
+// The picture with 16 bits a sample (each 8-bit value v as v * 257), with
+// the alpha of the RGBA TIFF or without alpha.
+FIBITMAP* widenedPicture(bool alpha)
+{
+    FIBITMAP* rgba = FreeImage_ConvertTo32Bits(picture().bitmap);
+    FIBITMAP* wide = FreeImage_AllocateT(alpha ? FIT_RGBA16 : FIT_RGB16, width, height);
+    for (int32_t y = 0; y < height; ++y) {
+        const BYTE* pixel = FreeImage_GetScanLine(rgba, y);
+        auto* target = reinterpret_cast<uint16_t*>(FreeImage_GetScanLine(wide, y));
+        for (int32_t x = 0; x < width; ++x, pixel += 4) {
+            *target++ = static_cast<uint16_t>(pixel[FI_RGBA_RED] * 257);
+            *target++ = static_cast<uint16_t>(pixel[FI_RGBA_GREEN] * 257);
+            *target++ = static_cast<uint16_t>(pixel[FI_RGBA_BLUE] * 257);
+            if (alpha)
+                *target++ = static_cast<uint16_t>(x * 65535 / (width - 1));
+        }
+    }
+    FreeImage_Unload(rgba);
+    return wide;
+}
+
+// What loadImage (and loadThumbnail of the 16-bit files) hold at most for
+// 24-bit and 16-bit files of the picture.
+void printPeakMemoryOfDepths()
+{
+    std::printf("\nPeak memory of loads against the picture's 32-bit working size:\n");
+    printPeakMemory("loadImage 24-bit PNG", *picture().pngUri, 1.5);
+    printPeakMemory("loadImage 24-bit TIFF", *savedAs(picture().bitmap, FIF_TIFF, "rgb8.tif"), 1.5);
+    for (const bool alpha : {false, true}) {
+        FIBITMAP* wide = widenedPicture(alpha);
+        const std::string kind = alpha ? "RGBA16" : "RGB16";
+        const P<IURI> png = savedAs(wide, FIF_PNG, kind + ".png");
+        const P<IURI> tiff = savedAs(wide, FIF_TIFF, kind + ".tif");
+        FreeImage_Unload(wide);
+        printPeakMemory("loadImage " + kind + " PNG", *png, 2.5);
+        printPeakMemory("loadImage " + kind + " TIFF", *tiff, 2.5);
+        printThumbnailPeakMemory("loadThumbnail " + kind + " PNG", *png, 2.5);
+    }
 }
 
 std::string bigEndian32(uint32_t value)
@@ -409,7 +466,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios of the medians:\n");
     printRatio(reporter, "loadImage", "loadWithFreeImage", 1.25);
-    printRatio(reporter, "loadPngImage", "loadPngWithFreeImage", 1.25);
+    printRatio(reporter, "loadPngImage", "loadPngWithFreeImage", 1.1);
     printRatio(reporter, "saveImage", "saveWithFreeImage", 1.25);
     printRatio(reporter, "loadThumbnail", "loadWithFreeImage", 0.3);
     printRatio(reporter, "loadRgbaTiff", "loadTiffWithFreeImage", 1.25);
@@ -418,6 +475,7 @@ int main(int argc, char** argv)
     printRatio(reporter, "enhance", "histogramAndLookup", 4.0);
     printPeakMemory("loadImage", *picture().jpegUri);
     printPeakMemory("loadGreyAlphaTiff", *tiffPictures().greyAlphaUri);
+    printPeakMemoryOfDepths();
     printCostsOfFilesDeclaringMore();
     FreeImage_Unload(picture().bitmap);
     picture().tools = nullptr;

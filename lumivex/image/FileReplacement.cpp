@@ -155,26 +155,6 @@ bool isFirstWriteInto(const std::string& folderPath)
     return folders.insert(folderPath).second;
 }
 
-class CFileHandle {
-public:
-    explicit CFileHandle(HANDLE handle) : m_handle(handle) {}
-    ~CFileHandle() { close(); }
-    CFileHandle(const CFileHandle&) = delete;
-    CFileHandle& operator=(const CFileHandle&) = delete;
-
-    bool isOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return m_handle; }
-    bool close()
-    {
-        const bool closed = !isOpen() || CloseHandle(m_handle);
-        m_handle = INVALID_HANDLE_VALUE;
-        return closed;
-    }
-
-private:
-    HANDLE m_handle;
-};
-
 // Gives the file the old file's owner, group and permissions as far as the
 // process may; where the group cannot be kept, it gets no more than others.
 bool takeOwnerAndMode(int descriptor, const struct stat& old)
@@ -186,10 +166,22 @@ bool takeOwnerAndMode(int descriptor, const struct stat& old)
     return ::fchmod(descriptor, mode) == 0;
 }
 
-HANDLE openForWriting(const std::string& path, DWORD disposition)
+// The system error behind a failed rename, as the layer reports it; 0
+// where it names no cause a save could tell the user.
+int errorOfRename(DWORD code)
 {
-    const std::u16string widePath = widePathOf(path);
-    return CreateFileW(widePath.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    switch (code) {
+    case ERROR_ACCESS_DENIED:
+        return EACCES;
+    case ERROR_DISK_FULL:
+        return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
+    case ERROR_IO_DEVICE:
+        return EIO;
+    default:
+        return 0;
+    }
 }
 
 }
@@ -234,7 +226,7 @@ bool CFileReplacement::begin()
             ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? ownerOnlyMode : newFileMode);
         if (descriptor < 0) {
             if (errno != EEXIST) {
-                m_beginError = errno;
+                m_error = errno;
                 return false;
             }
             continue;
@@ -250,7 +242,11 @@ bool CFileReplacement::begin()
         markAsOwnTemporary(descriptor, created);
         m_temporaryPath = path;
         m_lock = descriptor;
-        return !replacing || takeOwnerAndMode(descriptor, old);
+        if (replacing && !takeOwnerAndMode(descriptor, old)) {
+            m_error = errno;
+            return false;
+        }
+        return true;
     }
     return false;
 }
@@ -267,26 +263,38 @@ std::string CFileReplacement::folderPath() const
 
 bool CFileReplacement::write(const uint8_t* bytes, size_t count)
 {
-    CFileHandle file(openForWriting(m_temporaryPath, TRUNCATE_EXISTING));
-    if (!file.isOpen())
+    if (m_lock < 0)
         return false;
-    for (size_t done = 0; done < count;) {
-        const auto chunk = static_cast<DWORD>(std::min<size_t>(count - done, 1u << 30));
-        DWORD written = 0;
-        if (!WriteFile(file.get(), bytes + done, chunk, &written, nullptr) || written == 0)
-            return false;
-        done += written;
+    if (::ftruncate(m_lock, 0) != 0) {
+        m_error = errno;
+        return false;
     }
-    return file.close();
+    for (size_t done = 0; done < count;) {
+        const ssize_t written =
+            ::pwrite(m_lock, bytes + done, std::min<size_t>(count - done, 1u << 30), static_cast<off_t>(done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            m_error = written < 0 ? errno : EIO;
+            return false;
+        }
+        done += static_cast<size_t>(written);
+    }
+    return true;
 }
 
 bool CFileReplacement::commit()
 {
-    if (m_temporaryPath.empty())
+    if (m_temporaryPath.empty() || m_lock < 0)
         return false;
-    CFileHandle file(openForWriting(m_temporaryPath, OPEN_EXISTING));
-    if (!file.isOpen() || !FlushFileBuffers(file.get()) || !file.close())
+    int synced = 0;
+    do {
+        synced = ::fsync(m_lock);
+    } while (synced != 0 && errno == EINTR);
+    if (synced != 0) {
+        m_error = errno;
         return false;
+    }
     // The finished file is no temporary any more, unless it replaces one
     // that another writer handed over to be filled.
     if (!isOwnTemporaryFile(m_targetPath))
@@ -296,6 +304,8 @@ bool CFileReplacement::commit()
     m_committed = MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (m_committed)
         releaseLock();
+    else
+        m_error = errorOfRename(GetLastError());
     return m_committed;
 }
 

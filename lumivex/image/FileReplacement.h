@@ -41,18 +41,19 @@ public:
     // Creates the empty temporary file with the target's owner and
     // permissions; false when the folder takes none.
     bool begin();
-    // Why begin failed: the system's error number (errno) of the call that
-    // failed, 0 when none gave one.
-    int beginError() const { return m_beginError; }
+    // Why begin, write or commit failed: the system's error number (errno)
+    // of the call that failed, 0 when none gave one.
+    int error() const { return m_error; }
     // The folder the file is written into, as the system names it (links
     // and ".." resolved where they can be): once begin has run, that of the
     // file a link leads to.
     std::string folderPath() const;
     const std::string& temporaryPath() const { return m_temporaryPath; }
-    // The temporary file's whole contents.
+    // The temporary file's whole contents, written through the descriptor
+    // the replacement holds.
     bool write(const uint8_t* bytes, size_t count);
-    // Flushes the temporary file and renames it over the target; false
-    // leaves the target as it was.
+    // Flushes the temporary file (whoever wrote it) and renames it over the
+    // target, then flushes the folder; false leaves the target as it was.
     bool commit();
 
 private:
@@ -62,7 +63,7 @@ private:
     std::string m_temporaryPath;
     // The locked descriptor of the temporary file, -1 when there is none.
     int m_lock = -1;
-    int m_beginError = 0;
+    int m_error = 0;
     bool m_committed = false;
 };
 

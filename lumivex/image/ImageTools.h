@@ -20,8 +20,16 @@
 #include "korvo/gui/image/Image.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace lvx {
+
+// Called with the path of a save's complete new file before it replaces
+// the target, to add to the file (the metadata copy does). False when the
+// addition failed: the picture is then written again without it and the
+// save goes on. An exception fails the save.
+using PictureFileFinish = std::function<bool(const std::string& temporaryPath)>;
 
 class IImageTools : public virtual korvo::IBase {
 public:
@@ -39,6 +47,10 @@ public:
     // be null), has them.
     virtual void saveImage(korvo::gui::IImage& image, const korvo::IURI& file, int32_t format,
                            const korvo::IURI* original) = 0;
+    // saveImage with `finish` (may be empty) called on the one new file
+    // before it replaces the target.
+    virtual void saveImageWith(korvo::gui::IImage& image, const korvo::IURI& file, int32_t format,
+                               const korvo::IURI* original, const PictureFileFinish& finish) = 0;
     // A fraction, kept as it is and clamped to 0.1 .. 1 when a JPEG is saved.
     virtual void setJpegQuality(double quality) = 0;
     // A new image turned by the angle in degrees, clockwise; null when it

@@ -7,6 +7,9 @@
 #include "korvo/gui/image/RGBAPixelFormat.h"
 
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
 
 namespace lvx {
 
@@ -23,38 +26,225 @@ P<CRGBAPixelFormat> formatWithAlpha(bool hasAlpha)
 
 constexpr size_t alphaByte = 3;
 
+// How a bitmap's rows become 32-bit pixels: as FreeImage_ConvertTo32Bits
+// makes them, 16-bit grey as FreeImage's 8-bit grey (the high byte).
+enum class ERowKind { none, palette1, palette4, palette8, rgb555, rgb565, rgb24, rgb32, grey16, rgb16, rgba16 };
+
+ERowKind rowKindOf(FIBITMAP* bitmap)
+{
+    switch (FreeImage_GetImageType(bitmap)) {
+    case FIT_BITMAP:
+        switch (FreeImage_GetBPP(bitmap)) {
+        case 1:
+            return FreeImage_GetPalette(bitmap) ? ERowKind::palette1 : ERowKind::none;
+        case 4:
+            return FreeImage_GetPalette(bitmap) ? ERowKind::palette4 : ERowKind::none;
+        case 8:
+            return FreeImage_GetPalette(bitmap) ? ERowKind::palette8 : ERowKind::none;
+        case 16:
+            return FreeImage_GetRedMask(bitmap) == FI16_565_RED_MASK
+                    && FreeImage_GetGreenMask(bitmap) == FI16_565_GREEN_MASK
+                    && FreeImage_GetBlueMask(bitmap) == FI16_565_BLUE_MASK
+                ? ERowKind::rgb565
+                : ERowKind::rgb555;
+        case 24:
+            return ERowKind::rgb24;
+        case 32:
+            return ERowKind::rgb32;
+        default:
+            return ERowKind::none;
+        }
+    case FIT_UINT16:
+        return ERowKind::grey16;
+    case FIT_RGB16:
+        return ERowKind::rgb16;
+    case FIT_RGBA16:
+        return ERowKind::rgba16;
+    default:
+        return ERowKind::none;
+    }
 }
 
-P<IImage> toRGBAImage(FIBITMAP* bitmap, const String& path)
+uint16_t sampleAt(const BYTE* samples, size_t index)
 {
-    const auto width = static_cast<int32_t>(FreeImage_GetWidth(bitmap));
-    const auto height = static_cast<int32_t>(FreeImage_GetHeight(bitmap));
-    // 16-bit grey, which FreeImage does not convert to 32 bits, goes through
-    // 8-bit grey (the high byte of each sample).
-    UBitmap grey;
-    FIBITMAP* source = bitmap;
-    if (FreeImage_GetImageType(bitmap) == FIT_UINT16) {
-        grey.reset(FreeImage_ConvertTo8Bits(bitmap));
-        source = grey.get();
+    uint16_t sample;
+    std::memcpy(&sample, samples + index * 2, 2);
+    return sample;
+}
+
+// One bitmap row into 32-bit pixels (blue, green, red, alpha in memory).
+class CRowConverter {
+public:
+    CRowConverter(FIBITMAP* bitmap, ERowKind kind)
+        : m_kind(kind)
+        , m_width(static_cast<int>(FreeImage_GetWidth(bitmap)))
+        , m_palette(FreeImage_GetPalette(bitmap))
+    {
+        // FreeImage maps a palette's transparency only where it marks the
+        // bitmap transparent.
+        if (m_palette && FreeImage_IsTransparent(bitmap)) {
+            m_table = FreeImage_GetTransparencyTable(bitmap);
+            m_tableEntries = FreeImage_GetTransparencyCount(bitmap);
+        }
     }
-    // A 32-bit bitmap is read as it is; FreeImage would only copy it.
-    UBitmap converted;
-    if (source && (FreeImage_GetImageType(source) != FIT_BITMAP || FreeImage_GetBPP(source) != 32)) {
-        converted.reset(FreeImage_ConvertTo32Bits(source));
-        source = converted.get();
+
+    void convert(BYTE* source, BYTE* target) const
+    {
+        switch (m_kind) {
+        case ERowKind::palette1:
+            if (m_table)
+                FreeImage_ConvertLine1To32MapTransparency(target, source, m_width, m_palette, m_table,
+                                                          m_tableEntries);
+            else
+                FreeImage_ConvertLine1To32(target, source, m_width, m_palette);
+            return;
+        case ERowKind::palette4:
+            if (m_table)
+                FreeImage_ConvertLine4To32MapTransparency(target, source, m_width, m_palette, m_table,
+                                                          m_tableEntries);
+            else
+                FreeImage_ConvertLine4To32(target, source, m_width, m_palette);
+            return;
+        case ERowKind::palette8:
+            if (m_table)
+                FreeImage_ConvertLine8To32MapTransparency(target, source, m_width, m_palette, m_table,
+                                                          m_tableEntries);
+            else
+                FreeImage_ConvertLine8To32(target, source, m_width, m_palette);
+            return;
+        case ERowKind::rgb555:
+            FreeImage_ConvertLine16To32_555(target, source, m_width);
+            return;
+        case ERowKind::rgb565:
+            FreeImage_ConvertLine16To32_565(target, source, m_width);
+            return;
+        case ERowKind::rgb24:
+            FreeImage_ConvertLine24To32(target, source, m_width);
+            return;
+        case ERowKind::rgb32:
+            std::memcpy(target, source, static_cast<size_t>(m_width) * 4);
+            return;
+        case ERowKind::grey16:
+        case ERowKind::rgb16:
+        case ERowKind::rgba16:
+            convertSixteenBits(source, target);
+            return;
+        case ERowKind::none:
+            return;
+        }
     }
-    if (!holdsPixels(source) || FreeImage_GetBPP(source) != 32) {
+
+    // Whether a converted pixel can hold alpha below 255.
+    bool mayHoldAlpha() const
+    {
+        return m_kind == ERowKind::rgb32 || m_kind == ERowKind::rgba16 || m_table != nullptr;
+    }
+
+private:
+    void convertSixteenBits(const BYTE* source, BYTE* target) const
+    {
+        const size_t samples = m_kind == ERowKind::grey16 ? 1 : m_kind == ERowKind::rgb16 ? 3 : 4;
+        for (size_t x = 0; x < static_cast<size_t>(m_width); ++x, target += 4) {
+            const size_t first = x * samples;
+            if (samples == 1) {
+                const auto grey = static_cast<BYTE>(sampleAt(source, first) >> 8);
+                target[FI_RGBA_BLUE] = grey;
+                target[FI_RGBA_GREEN] = grey;
+                target[FI_RGBA_RED] = grey;
+            } else {
+                target[FI_RGBA_RED] = static_cast<BYTE>(sampleAt(source, first) >> 8);
+                target[FI_RGBA_GREEN] = static_cast<BYTE>(sampleAt(source, first + 1) >> 8);
+                target[FI_RGBA_BLUE] = static_cast<BYTE>(sampleAt(source, first + 2) >> 8);
+            }
+            target[FI_RGBA_ALPHA] = samples == 4 ? static_cast<BYTE>(sampleAt(source, first + 3) >> 8) : 0xFF;
+        }
+    }
+
+    ERowKind m_kind;
+    int m_width;
+    RGBQUAD* m_palette;
+    BYTE* m_table = nullptr;
+    int m_tableEntries = 0;
+};
+
+// A converted pixel has alpha below 255: the bitmap converts to a
+// transparent picture, as FreeImage takes a 32-bit bitmap.
+bool convertsWithAlpha(FIBITMAP* bitmap, const CRowConverter& converter)
+{
+    if (!converter.mayHoldAlpha())
+        return false;
+    const auto width = static_cast<size_t>(FreeImage_GetWidth(bitmap));
+    std::vector<BYTE> row(width * 4);
+    for (unsigned line = 0; line < FreeImage_GetHeight(bitmap); ++line) {
+        converter.convert(FreeImage_GetScanLine(bitmap, static_cast<int>(line)), row.data());
+        for (size_t offset = alphaByte; offset < row.size(); offset += 4) {
+            if (row[offset] != 0xFF)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Gives the memory of a bitmap's rows that were converted back to the
+// system while the others are: the bitmap and the picture are not held
+// whole at once (a bitmap of 16-bit samples is twice the picture). Rows
+// are read from the highest address down; whole pages that hold only rows
+// read are dropped, a few megabytes at a time. The bitmap's pixels are
+// then gone (they would read as zero): it is only freed afterwards.
+class CReadRowsRelease {
+public:
+    explicit CReadRowsRelease(FIBITMAP* bitmap)
+        : m_start(reinterpret_cast<uintptr_t>(FreeImage_GetBits(bitmap)))
+        , m_pageBytes(static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE)))
+    {
+        const uintptr_t bytes = uintptr_t{FreeImage_GetPitch(bitmap)} * FreeImage_GetHeight(bitmap);
+        if (bytes >= smallestReleased && m_pageBytes > 0)
+            m_kept = (m_start + bytes) / m_pageBytes * m_pageBytes;
+    }
+
+    // Every row from `lowestRead` up has been read.
+    void readFrom(const BYTE* lowestRead)
+    {
+        const uintptr_t from =
+            (reinterpret_cast<uintptr_t>(lowestRead) + m_pageBytes - 1) / m_pageBytes * m_pageBytes;
+        if (m_kept == 0 || from < m_start || from + releasedAtOnce > m_kept)
+            return;
+        ::madvise(reinterpret_cast<void*>(from), m_kept - from, MADV_DONTNEED);
+        m_kept = from;
+    }
+
+private:
+    static constexpr uintptr_t smallestReleased = uintptr_t{8} << 20;
+    static constexpr uintptr_t releasedAtOnce = uintptr_t{4} << 20;
+
+    uintptr_t m_start;
+    uintptr_t m_pageBytes;
+    // The end of the pages not yet dropped; 0 when none are dropped.
+    uintptr_t m_kept = 0;
+};
+
+}
+
+P<IImage> toRGBAImage(UBitmap bitmap, const String& path)
+{
+    const ERowKind kind = holdsPixels(bitmap.get()) ? rowKindOf(bitmap.get()) : ERowKind::none;
+    if (kind == ERowKind::none) {
         logNot32Bits(path);
         return nullptr;
     }
-    if (static_cast<int32_t>(FreeImage_GetWidth(source)) != width
-        || static_cast<int32_t>(FreeImage_GetHeight(source)) != height)
-        return nullptr;
-    const P<IRGBAImage> image = newPictureImage({width, height}, *formatWithAlpha(FreeImage_IsTransparent(source)));
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    const auto width = static_cast<int32_t>(FreeImage_GetWidth(bitmap.get()));
+    const auto height = static_cast<int32_t>(FreeImage_GetHeight(bitmap.get()));
+    const CRowConverter converter(bitmap.get(), kind);
+    const P<IRGBAImage> image =
+        newPictureImage({width, height}, *formatWithAlpha(convertsWithAlpha(bitmap.get(), converter)));
+    CReadRowsRelease release(bitmap.get());
     uint8_t* row = image->getFirstRow();
-    for (int32_t y = 0; y < height; ++y, row += image->getStride())
-        std::memcpy(row, FreeImage_GetScanLine(source, height - 1 - y), rowBytes);
+    for (int32_t y = 0; y < height; ++y, row += image->getStride()) {
+        BYTE* line = FreeImage_GetScanLine(bitmap.get(), height - 1 - y);
+        converter.convert(line, row);
+        release.readFrom(line);
+    }
+    bitmap.reset();
     return image;
 }
 

@@ -11,10 +11,13 @@
 namespace lvx {
 
 // A new image of the bitmap, 32 bits, red at 16, green at 8, blue at 0 and
-// alpha at 24, with 8 alpha bits when the bitmap is transparent and 0
-// otherwise; 16-bit grey as 8-bit grey. Null when it cannot be converted
-// to 32 bits (logged with the path) or its size changes in the conversion.
-korvo::P<korvo::gui::IImage> toRGBAImage(FIBITMAP* bitmap, const korvo::String& path);
+// alpha at 24, with 8 alpha bits when a pixel has alpha below 255 and 0
+// otherwise; the pixels FreeImage_ConvertTo32Bits gives, 16-bit grey as
+// 8-bit grey (the high byte). The rows are converted straight into the
+// image, and the bitmap, used up, is freed on the way (BitmapConversion.cpp
+// drops its rows as they are read). Null for a type or depth that FreeImage
+// does not convert to 32 bits (logged with the path).
+korvo::P<korvo::gui::IImage> toRGBAImage(UBitmap bitmap, const korvo::String& path);
 
 // A new 32-bit bitmap of the image, marked transparent when a pixel of a
 // not opaque image has alpha below 255. An opaque image's alpha bytes

@@ -98,9 +98,15 @@ bool takesType(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap)
                               : FreeImage_FIFSupportsExportType(format, type);
 }
 
-bool saveIfTaken(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const std::string& path)
+// A fresh stream a try, so that a failed one leaves nothing in the next.
+UMemory savedIfTaken(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap)
 {
-    return bitmap && takesType(format, bitmap) && FreeImage_Save(format, bitmap, path.c_str(), 0);
+    if (!bitmap || !takesType(format, bitmap))
+        return nullptr;
+    UMemory memory(FreeImage_OpenMemory());
+    if (!memory || !FreeImage_SaveToMemory(format, bitmap, memory.get(), 0))
+        return nullptr;
+    return memory;
 }
 
 }
@@ -139,23 +145,28 @@ bool hasSixteenBitSamples(const std::string& path)
     return type == FIT_UINT16 || type == FIT_RGB16 || type == FIT_RGBA16;
 }
 
-bool saveInOwnForm(korvo::gui::IImage& image, FREE_IMAGE_FORMAT format, const std::string& path, bool sixteenBits)
+UMemory saveInOwnForm(korvo::gui::IImage& image, FREE_IMAGE_FORMAT format, bool sixteenBits)
 {
+    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(format))
+        return nullptr;
     const UBitmap bitmap = fromRGBAImage(image);
     if (!bitmap)
-        return false;
+        return nullptr;
     const SPixelForm form = pixelFormOf(bitmap.get());
     const bool wide = sixteenBits && (format == FIF_PNG || format == FIF_TIFF);
-    if (saveIfTaken(format, inOwnForm(bitmap.get(), form, wide).get(), path))
-        return true;
-    if (form.transparent && saveIfTaken(format, bitmap.get(), path))
-        return true;
-    for (const unsigned depth : fallbackDepths) {
-        if (FreeImage_FIFSupportsExportBPP(format, static_cast<int>(depth))
-            && saveIfTaken(format, convertToDepth(bitmap.get(), depth).get(), path))
-            return true;
+    if (UMemory saved = savedIfTaken(format, inOwnForm(bitmap.get(), form, wide).get()))
+        return saved;
+    if (form.transparent) {
+        if (UMemory saved = savedIfTaken(format, bitmap.get()))
+            return saved;
     }
-    return false;
+    for (const unsigned depth : fallbackDepths) {
+        if (!FreeImage_FIFSupportsExportBPP(format, static_cast<int>(depth)))
+            continue;
+        if (UMemory saved = savedIfTaken(format, convertToDepth(bitmap.get(), depth).get()))
+            return saved;
+    }
+    return nullptr;
 }
 
 }

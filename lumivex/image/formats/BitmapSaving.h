@@ -23,7 +23,8 @@ SPixelForm pixelFormOf(FIBITMAP* bitmap32);
 // colour, with alpha or without); false when it cannot be read.
 bool hasSixteenBitSamples(const std::string& path);
 
-// Saves the image in the format at the path; false when FreeImage cannot.
-bool saveInOwnForm(korvo::gui::IImage& image, FREE_IMAGE_FORMAT format, const std::string& path, bool sixteenBits);
+// The file of the image in the format, in memory; null when FreeImage
+// cannot write it.
+UMemory saveInOwnForm(korvo::gui::IImage& image, FREE_IMAGE_FORMAT format, bool sixteenBits);
 
 }

@@ -15,6 +15,11 @@ struct SBitmapUnloader {
 };
 using UBitmap = std::unique_ptr<FIBITMAP, SBitmapUnloader>;
 
+struct SMemoryCloser {
+    void operator()(FIMEMORY* memory) const { FreeImage_CloseMemory(memory); }
+};
+using UMemory = std::unique_ptr<FIMEMORY, SMemoryCloser>;
+
 // Whether FreeImage gave a bitmap with pixels to read: a size, a depth, bits,
 // and rows long enough for the width at the depth.
 inline bool holdsPixels(FIBITMAP* bitmap)

@@ -34,6 +34,31 @@ String nativePathOf(const korvo::IURI& file)
     return korvo::uriToNativePath(&file, false);
 }
 
+// A save's encoded file: libturbojpeg's JPEG bytes or FreeImage's stream.
+class CEncodedPicture {
+public:
+    CEncodedPicture(CJpegBytes jpeg) : m_jpeg(std::move(jpeg)) {}
+    CEncodedPicture(UMemory memory) : m_memory(std::move(memory))
+    {
+        BYTE* data = nullptr;
+        DWORD size = 0;
+        if (m_memory && FreeImage_AcquireMemory(m_memory.get(), &data, &size)) {
+            m_data = data;
+            m_size = size;
+        }
+    }
+
+    bool isEmpty() const { return m_jpeg.isEmpty() && !m_data; }
+    const uint8_t* data() const { return m_memory ? m_data : m_jpeg.data(); }
+    size_t size() const { return m_memory ? m_size : m_jpeg.size(); }
+
+private:
+    CJpegBytes m_jpeg;
+    UMemory m_memory;
+    const uint8_t* m_data = nullptr;
+    size_t m_size = 0;
+};
+
 std::optional<EQuarterTurn> quarterTurnOf(double angle)
 {
     if (angle == 90 || angle == -270)
@@ -94,8 +119,8 @@ P<IImage> CFreeImageTools::loadImage(const korvo::IURI& file, int32_t* format)
         FileBytes bytes;
         if (readFileBytes(path, bytes))
             image = decodeJpeg(bytes, pathText);
-    } else if (const UBitmap bitmap = loadBitmap(static_cast<FREE_IMAGE_FORMAT>(fileFormat), 0, path, pathText)) {
-        image = toRGBAImage(bitmap.get(), pathText);
+    } else if (UBitmap bitmap = loadBitmap(static_cast<FREE_IMAGE_FORMAT>(fileFormat), 0, path, pathText)) {
+        image = toRGBAImage(std::move(bitmap), pathText);
     }
     if (image && format)
         *format = fileFormat;
@@ -113,14 +138,21 @@ P<IImage> CFreeImageTools::loadThumbnail(const korvo::IURI& file, int32_t size)
         FileBytes bytes;
         return readFileBytes(path, bytes) ? makeJpegThumbnail(bytes, size, pathText) : nullptr;
     }
-    const UBitmap bitmap = loadBitmap(static_cast<FREE_IMAGE_FORMAT>(fileFormat), 0, path, pathText);
+    UBitmap bitmap = loadBitmap(static_cast<FREE_IMAGE_FORMAT>(fileFormat), 0, path, pathText);
     if (!bitmap)
         return nullptr;
-    const UBitmap thumbnail(FreeImage_MakeThumbnail(bitmap.get(), size, TRUE));
-    return thumbnail ? toRGBAImage(thumbnail.get(), pathText) : nullptr;
+    UBitmap thumbnail(FreeImage_MakeThumbnail(bitmap.get(), size, TRUE));
+    bitmap.reset();
+    return thumbnail ? toRGBAImage(std::move(thumbnail), pathText) : nullptr;
 }
 
 void CFreeImageTools::saveImage(IImage& image, const korvo::IURI& file, int32_t format, const korvo::IURI* original)
+{
+    saveImageWith(image, file, format, original, PictureFileFinish());
+}
+
+void CFreeImageTools::saveImageWith(IImage& image, const korvo::IURI& file, int32_t format,
+                                    const korvo::IURI* original, const PictureFileFinish& finish)
 {
     const std::string path = utf8PathOf(nativePathOf(file));
     if (path.empty() || !clearReadOnlyMark(path))
@@ -128,27 +160,32 @@ void CFreeImageTools::saveImage(IImage& image, const korvo::IURI& file, int32_t 
     CFileReplacement replacement(path);
     if (!replacement.begin())
         throwSaveError(replacement);
-    bool written = false;
-    if (format == FIF_JPEG) {
-        const CJpegBytes bytes = encodeJpeg(image, jpegQualityPercent());
-        written = !bytes.isEmpty() && replacement.write(bytes.data(), bytes.size());
-    } else {
+    const CEncodedPicture encoded = [&]() -> CEncodedPicture {
+        if (format == FIF_JPEG)
+            return encodeJpeg(image, jpegQualityPercent());
         const bool sixteenBits = original && hasSixteenBitSamples(utf8PathOf(nativePathOf(*original)));
-        written =
-            saveInOwnForm(image, static_cast<FREE_IMAGE_FORMAT>(format), replacement.temporaryPath(), sixteenBits);
-    }
-    if (!written || !replacement.commit())
+        return saveInOwnForm(image, static_cast<FREE_IMAGE_FORMAT>(format), sixteenBits);
+    }();
+    if (encoded.isEmpty())
         throwSaveError();
+    if (!replacement.write(encoded.data(), encoded.size()))
+        throwSaveError(replacement);
+    // A finish that failed may have left its file half rewritten.
+    if (finish && !finish(replacement.temporaryPath()) && !replacement.write(encoded.data(), encoded.size()))
+        throwSaveError(replacement);
+    if (!replacement.commit())
+        throwSaveError(replacement);
 }
 
 P<IImage> CFreeImageTools::rotateImage(IImage& image, double angle)
 {
-    const UBitmap bitmap = fromRGBAImage(image);
+    UBitmap bitmap = fromRGBAImage(image);
     if (!bitmap)
         return nullptr;
     // FreeImage turns counter-clockwise for positive angles.
-    const UBitmap rotated(FreeImage_Rotate(bitmap.get(), -angle, nullptr));
-    return rotated ? toRGBAImage(rotated.get(), String()) : nullptr;
+    UBitmap rotated(FreeImage_Rotate(bitmap.get(), -angle, nullptr));
+    bitmap.reset();
+    return rotated ? toRGBAImage(std::move(rotated), String()) : nullptr;
 }
 
 bool CFreeImageTools::rotateJpegLossless(const korvo::IURI& file, double angle)

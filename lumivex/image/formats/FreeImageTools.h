@@ -5,7 +5,9 @@
 // can write it, unless read-only formats are accepted. A picture's header is
 // read first, so a side outside 1 .. 16000 is refused before the pixels are
 // decoded. Saves and lossless turns write a temporary file beside the
-// target and rename it over the target when complete (FileReplacement.h).
+// target and rename it over the target when complete (FileReplacement.h):
+// a save encodes the picture in memory, writes it once into the temporary
+// file and commits that file after its finish.
 // Failures are logged on the channel "freeImageTools".
 #pragma once
 
@@ -26,6 +28,8 @@ public:
     korvo::P<korvo::gui::IImage> loadImage(const korvo::IURI& file, int32_t* format) override;
     void saveImage(korvo::gui::IImage& image, const korvo::IURI& file, int32_t format,
                    const korvo::IURI* original) override;
+    void saveImageWith(korvo::gui::IImage& image, const korvo::IURI& file, int32_t format,
+                       const korvo::IURI* original, const PictureFileFinish& finish) override;
     void setJpegQuality(double quality) override { m_jpegQuality = quality; }
     korvo::P<korvo::gui::IImage> rotateImage(korvo::gui::IImage& image, double angle) override;
     korvo::P<korvo::gui::IImage> loadThumbnail(const korvo::IURI& file, int32_t size) override;

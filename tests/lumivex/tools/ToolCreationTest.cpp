@@ -40,6 +40,11 @@ public:
     bool isSupportedFile(const korvo::String&) override { return false; }
     P<korvo::gui::IImage> loadImage(const korvo::IURI&, int32_t*) override { notUsed(); }
     void saveImage(korvo::gui::IImage&, const korvo::IURI&, int32_t, const korvo::IURI*) override { notUsed(); }
+    void saveImageWith(korvo::gui::IImage&, const korvo::IURI&, int32_t, const korvo::IURI*,
+                       const lvx::PictureFileFinish&) override
+    {
+        notUsed();
+    }
     void setJpegQuality(double) override {}
     P<korvo::gui::IImage> rotateImage(korvo::gui::IImage&, double) override { notUsed(); }
     P<korvo::gui::IImage> loadThumbnail(const korvo::IURI&, int32_t) override { notUsed(); }

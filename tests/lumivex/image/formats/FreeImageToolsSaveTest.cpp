@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 
 namespace {
@@ -315,6 +316,38 @@ TEST_F(FreeImageToolsSave, namesTheFolderTheUserMayNotWriteIn)
     EXPECT_EQ(testsupport::readText(path("locked/photo.png")), before);
     EXPECT_EQ(folderNames(path("locked")), std::vector<std::string>{"photo.png"});
     EXPECT_TRUE(std::filesystem::is_symlink(path("links/photo.png")));
+}
+
+// The finish of a save runs on the one new file while the target is still
+// as it was. One that throws fails the save and leaves the target and no
+// temporary; one that fails after spoiling its file (a metadata write cut
+// short) leaves the picture written whole.
+TEST_F(FreeImageToolsSave, aFailedFinishNeverReachesTheTarget)
+{
+    saveWithFreeImage(makeBitmap(16, 16, 24, quarters).get(), FIF_JPEG, "photo.jpg");
+    const std::string before = testsupport::readText(path("photo.jpg"));
+    const P<IImage> fresh = makeImage(16, 16, 0, [](int32_t, int32_t) { return SPixel{40, 120, 200, 255}; });
+    int finishes = 0;
+    EXPECT_THROW(tools->saveImageWith(*fresh, *uri("photo.jpg"), FIF_JPEG, nullptr,
+                                      [&](const std::string&) -> bool {
+                                          ++finishes;
+                                          EXPECT_EQ(testsupport::readText(path("photo.jpg")), before);
+                                          throw korvo::CError(String("metadata"));
+                                      }),
+                 korvo::CError);
+    EXPECT_EQ(finishes, 1);
+    EXPECT_EQ(testsupport::readText(path("photo.jpg")), before);
+    EXPECT_EQ(folderNames(folder.path()), std::vector<std::string>{"photo.jpg"});
+    tools->saveImageWith(*fresh, *uri("photo.jpg"), FIF_JPEG, nullptr, [&](const std::string& temporary) {
+        ++finishes;
+        std::ofstream(temporary, std::ios::binary | std::ios::trunc) << "half";
+        return false;
+    });
+    EXPECT_EQ(finishes, 2);
+    const P<IImage> back = load("photo.jpg");
+    ASSERT_TRUE(back);
+    EXPECT_NEAR(pixelAt(*back, 8, 8).red, 200, 3);
+    EXPECT_EQ(folderNames(folder.path()), std::vector<std::string>{"photo.jpg"});
 }
 
 struct SFileForm {

@@ -40,6 +40,14 @@ public:
             throw korvo::CError(korvo::String("disk full"));
         m_real->saveImage(image, file, format, original);
     }
+    void saveImageWith(korvo::gui::IImage& image, const korvo::IURI& file, int32_t format,
+                       const korvo::IURI* original, const lvx::PictureFileFinish& finish) override
+    {
+        savedFormats.push_back(format);
+        if (failSaves)
+            throw korvo::CError(korvo::String("disk full"));
+        m_real->saveImageWith(image, file, format, original, finish);
+    }
     void setJpegQuality(double quality) override { m_real->setJpegQuality(quality); }
     korvo::P<korvo::gui::IImage> rotateImage(korvo::gui::IImage& image, double angle) override
     {

@@ -128,6 +128,10 @@ public:
     bool isSupportedFile(const korvo::String&) override { return true; }
     korvo::P<korvo::gui::IImage> loadImage(const korvo::IURI&, int32_t*) override { return nullptr; }
     void saveImage(korvo::gui::IImage&, const korvo::IURI&, int32_t, const korvo::IURI*) override {}
+    void saveImageWith(korvo::gui::IImage&, const korvo::IURI&, int32_t, const korvo::IURI*,
+                       const lvx::PictureFileFinish&) override
+    {
+    }
     void setJpegQuality(double) override {}
     korvo::P<korvo::gui::IImage> rotateImage(korvo::gui::IImage&, double) override { return nullptr; }
     bool rotateJpegLossless(const korvo::IURI&, double) override { return false; }
