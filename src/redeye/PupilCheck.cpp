@@ -131,7 +131,7 @@ bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels)
     if (!meanRedAtRim(area, pixels, left, right))
         return false;
     const double red = meanRedOf(area, pixels);
-    if (left >= red || right >= red)
+    if ((left + right) / 2.0 >= red || std::max(left, right) > maximumRimSideRatio * red)
         return false;
     double around = 0.0;
     if (!meanRedAround(area, pixels, around))

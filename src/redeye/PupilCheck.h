@@ -19,13 +19,15 @@
 // thin wedges are longer.
 //
 // A pupil is ringed by its iris wherever it lies in the frame, however a lid
-// or the frame cuts it above and below: on the left and on the right it is
-// darker than its glow, as the iris throws back less red light than the
-// retina. A red band of a flag, a shirt or a lip meets a brighter neighbour
-// on at least one side: a white stripe, a collar, skin, even where a dark
-// shoulder closes it off on the other. The rim is taken along the rows (the
-// pixel before each row's first point and the one after its last): above
-// and below a pupil lie lids, and the holes a catch light leaves are no rim.
+// or the frame cuts it above and below: its rim is darker than its glow, as
+// the iris throws back less red light than the retina, and on neither side
+// much lighter (the rim of a small or dim pupil may catch a pixel of a light
+// iris or of the white on one side). A red band of a flag, a shirt or a lip
+// meets a clearly brighter neighbour on at least one side: a white stripe, a
+// collar, skin, even where a dark shoulder closes it off on the other. The
+// rim is taken along the rows (the pixel before each row's first point and
+// the one after its last): above and below a pupil lie lids, and the holes a
+// catch light leaves are no rim.
 //
 // A pupil is small against the frame that the user draws roughly around the
 // eyes: even a frame tight over one eye is some five pupils wide. An area
@@ -42,6 +44,9 @@ namespace imgu {
 inline constexpr double minimumPupilGlow = 1.0 / 3.0;
 // The largest ratio of the long axis of the area's ellipse to the short one.
 inline constexpr double maximumPupilElongation = 3.0;
+// The largest ratio of the mean red of one side of the area's rim to the
+// area's mean red.
+inline constexpr double maximumRimSideRatio = 1.15;
 
 // Mean red excess of the area's points in the pixels (the buffer the area
 // lies in, of its size).
@@ -62,8 +67,9 @@ bool meanRedAtRim(CPixelArea& area, const SConstPixelPlane& pixels, double& left
 // Whether the area's box spans at most half of the buffer's longer side.
 bool isEyeSizedIn(CPixelArea& area, const SConstPixelPlane& pixels);
 
-// Whether the area is round, small against the buffer, darker on both sides
-// of its rim than inside and glows red against its ring. An area whose ring
+// Whether the area is round, small against the buffer, darker at its rim
+// than inside and on neither side much lighter, and glows red against its
+// ring. An area whose ring
 // lies wholly outside the buffer is judged without it.
 bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels);
 

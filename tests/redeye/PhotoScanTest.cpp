@@ -1,9 +1,10 @@
-// Scans of a photo without red eyes: a portrait before a flag whose red
+// Scans of photos: a portrait without red eyes before a flag whose red
 // stripes the white stripes and a dark shoulder close off inside the frames
-// that users draw over the face. The fixture is a crop of the tuning photo
-// portrait-officer.jpg (a US Navy portrait, public domain) cut on whole JPEG
-// blocks, so that its pixels are the photo's; frames are given in the
-// photo's coordinates.
+// that users draw over the face; and a smiling face whose pupils a test
+// paints glowing red. The fixtures are crops of the tuning photos
+// portrait-officer.jpg (a US Navy portrait, public domain), cut on whole
+// JPEG blocks so that its pixels are the photo's, and astronaut.png (public
+// domain), kept as a JPEG; frames are given in the photos' coordinates.
 #include "redeye/RedEyeRemover.h"
 
 #include "RedEyeTestSupport.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -25,8 +28,9 @@ using korvo::gui::IRGBAImage;
 
 namespace {
 
-// Where the crop lies in the photo.
+// Where the crops lie in the photos.
 constexpr korvo::CPoint officerCropOrigin{0, 64};
+constexpr korvo::CPoint faceCropOrigin{130, 40};
 
 struct STurboJpegCloser {
     void operator()(void* handle) const { tjDestroy(handle); }
@@ -115,5 +119,94 @@ TEST_P(OfficerPortraitScan, findsNoRedEyeAndLeavesThePhotoAsItIs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, OfficerPortraitScan, testing::ValuesIn(officerFrames), caseName<SPhotoFrame>);
+
+// The pupils of the smiling face, in the photo, left first.
+constexpr korvo::CPoint facePupils[] = {{204, 99}, {246, 102}};
+constexpr double facePupilRadius = 2.0;
+
+// The pupil glowing red with a soft edge, its catch light kept.
+void paintRedGlow(const SPixelPlane& plane, korvo::CPoint centre, double radius, double glowRed)
+{
+    const auto reach = static_cast<int32_t>(radius) + 2;
+    for (int32_t y = centre.y - reach; y <= centre.y + reach; ++y) {
+        for (int32_t x = centre.x - reach; x <= centre.x + reach; ++x) {
+            const uint8_t* pixel = plane.pixel(x, y);
+            if (std::max({pixel[redByte], pixel[greenByte], pixel[blueByte]}) > 170)
+                continue;
+            const double distance = std::hypot(x - centre.x, y - centre.y);
+            const double cover = std::clamp(radius + 0.5 - distance, 0.0, 1.0);
+            const double red = glowRed * (1.0 - 0.3 * (distance / radius) * (distance / radius));
+            const auto mix = [&](double glow, uint8_t old) {
+                return static_cast<uint8_t>(std::lround(cover * glow + (1.0 - cover) * old));
+            };
+            plane.setWord(
+                x, y, wordOf({mix(red, pixel[redByte]), mix(40.0, pixel[greenByte]), mix(38.0, pixel[blueByte])}));
+        }
+    }
+}
+
+struct SPaintedEyeCase {
+    const char* name;
+    double glowRed; // in the middle of the pupil
+    korvo::CRect frame; // in the photo
+    int32_t firstEye; // of facePupils
+    int32_t eyeCount;
+};
+
+void PrintTo(const SPaintedEyeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const SPaintedEyeCase paintedEyeCases[] = {
+    {"a bright glow, the whole face", 210.0, {140, 50, 180, 200}, 0, 2},
+    {"a bright glow, the eyes", 210.0, {180, 85, 90, 30}, 0, 2},
+    {"a bright glow, a frame tight over the left eye", 210.0, {190, 92, 30, 15}, 0, 1},
+    {"a bright glow, a frame tight over the right eye", 210.0, {232, 95, 30, 15}, 1, 1},
+    {"a dim glow, the whole face", 140.0, {140, 50, 180, 200}, 0, 2},
+    {"a dim glow, the eyes", 140.0, {180, 85, 90, 30}, 0, 2},
+};
+
+class PaintedRedEyeScan : public testing::TestWithParam<SPaintedEyeCase> {
+protected:
+    ScopedRedEyeServices m_services;
+    RemoverPointer m_remover = newRemover();
+};
+
+// Brown irises around small pupils, lips and teeth below: the eyes are
+// found and corrected, the mouth is not.
+TEST_P(PaintedRedEyeScan, findsTheEyesAndCorrectsThem)
+{
+    const P<IRGBAImage> picture = readJpegPicture(REDEYE_TEST_DATA_FOLDER "/astronaut-face-crop.jpg");
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->getSize(), (korvo::CSize{200, 220}));
+    std::vector<korvo::CPoint> pupils;
+    for (const korvo::CPoint pupil : facePupils) {
+        pupils.push_back({pupil.x - faceCropOrigin.x, pupil.y - faceCropOrigin.y});
+        paintRedGlow(planeOf(*picture), pupils.back(), facePupilRadius, GetParam().glowRed);
+    }
+    const SPaintedEyeCase& c = GetParam();
+    m_remover->init(picture.get());
+    ASSERT_EQ(m_remover->doRedEyeScan(c.frame.x - faceCropOrigin.x, c.frame.y - faceCropOrigin.y, c.frame.width,
+                                      c.frame.height, nullptr),
+              c.eyeCount);
+    for (int32_t eye = 0; eye < c.eyeCount; ++eye) {
+        double x = 0.0;
+        double y = 0.0;
+        double radius = 0.0;
+        m_remover->getRedEyeInfo(eye, x, y, radius);
+        const korvo::CPoint nearest = pupils[static_cast<size_t>(x < 96 ? 0 : 1)];
+        EXPECT_NEAR(x, nearest.x, 1.0) << eye;
+        EXPECT_NEAR(y, nearest.y, 1.0) << eye;
+        m_remover->removeRedEye(picture.get(), eye);
+    }
+    for (int32_t eye = c.firstEye; eye < c.firstEye + c.eyeCount; ++eye) {
+        const korvo::CPoint pupil = pupils[static_cast<size_t>(eye)];
+        const uint8_t* centre = planeOf(*picture).pixel(pupil.x, pupil.y);
+        EXPECT_LE(centre[redByte], centre[greenByte] + 20) << eye;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, PaintedRedEyeScan, testing::ValuesIn(paintedEyeCases), caseName<SPaintedEyeCase>);
 
 }

@@ -108,6 +108,16 @@ const SPupilCase pupilCases[] = {
          scene.paintDisk({20, 20}, 5, dimPupil, EPaint::area);
      },
      true},
+    // The rim of a small dim pupil catches a pale fleck of the iris on one
+    // side: lighter than the glow there, darker on the whole.
+    {"a dim red disk in a brown iris with a pale fleck beside it",
+     [](SScene& scene) {
+         scene.fill(paleSkin);
+         scene.paintDisk({20, 20}, 8, brownIris, EPaint::around);
+         scene.paintRect({23, 17, 2, 7}, {140, 124, 110}, EPaint::around);
+         scene.paintDisk({20, 20}, 3, dimPupil, EPaint::area);
+     },
+     true},
     {"a red disk in a brown iris around a catch light",
      [](SScene& scene) {
          scene.fill(paleSkin);
