@@ -78,12 +78,6 @@ double elongationOf(const CPixelArea& area)
     return std::sqrt((halfSum + spread) / (halfSum - spread));
 }
 
-bool reachesTheBufferEdge(CPixelArea& area, const SConstPixelPlane& pixels)
-{
-    area.computeGeometry();
-    return area.minX <= 0 || area.minY <= 0 || area.maxX >= pixels.width - 1 || area.maxY >= pixels.height - 1;
-}
-
 double meanRedOf(const CPixelArea& area, const SConstPixelPlane& pixels)
 {
     double sum = 0.0;
@@ -92,40 +86,52 @@ double meanRedOf(const CPixelArea& area, const SConstPixelPlane& pixels)
     return area.getPointCount() > 0 ? sum / area.getPointCount() : 0.0;
 }
 
-bool meanRedAtRim(CPixelArea& area, const SConstPixelPlane& pixels, double& mean)
+bool meanRedAtRim(CPixelArea& area, const SConstPixelPlane& pixels, double& left, double& right)
 {
     // Sorted by index, the points of a row follow each other from left to
     // right.
     area.computeGeometry();
     const std::vector<SAreaPoint>& points = area.getPoints();
-    double sum = 0.0;
-    int64_t count = 0;
-    const auto addRimPixel = [&](int32_t x, int32_t y) {
+    double sums[2] = {0.0, 0.0};
+    int64_t counts[2] = {0, 0};
+    const auto addRimPixel = [&](int side, int32_t x, int32_t y) {
         if (x < 0 || x >= pixels.width)
             return;
-        sum += pixels.pixel(x, y)[redByte];
-        ++count;
+        sums[side] += pixels.pixel(x, y)[redByte];
+        ++counts[side];
     };
     for (size_t first = 0; first < points.size();) {
         size_t last = first;
         while (last + 1 < points.size() && points[last + 1].y == points[first].y)
             ++last;
-        addRimPixel(points[first].x - 1, points[first].y);
-        addRimPixel(points[last].x + 1, points[last].y);
+        addRimPixel(0, points[first].x - 1, points[first].y);
+        addRimPixel(1, points[last].x + 1, points[last].y);
         first = last + 1;
     }
-    if (count == 0)
+    if (counts[0] + counts[1] == 0)
         return false;
-    mean = sum / double(count);
+    // A side wholly outside the buffer takes the other's mean.
+    left = counts[0] > 0 ? sums[0] / double(counts[0]) : sums[1] / double(counts[1]);
+    right = counts[1] > 0 ? sums[1] / double(counts[1]) : left;
     return true;
+}
+
+bool isEyeSizedIn(CPixelArea& area, const SConstPixelPlane& pixels)
+{
+    area.computeGeometry();
+    return 2 * std::max(area.width, area.height) <= std::max(pixels.width, pixels.height);
 }
 
 bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels)
 {
-    if (elongationOf(area) > maximumPupilElongation)
+    if (elongationOf(area) > maximumPupilElongation || !isEyeSizedIn(area, pixels))
         return false;
-    double rim = 0.0;
-    if (reachesTheBufferEdge(area, pixels) && meanRedAtRim(area, pixels, rim) && rim >= meanRedOf(area, pixels))
+    double left = 0.0;
+    double right = 0.0;
+    if (!meanRedAtRim(area, pixels, left, right))
+        return false;
+    const double red = meanRedOf(area, pixels);
+    if ((left + right) / 2.0 >= red || std::max(left, right) > maximumRimSideRatio * red)
         return false;
     double around = 0.0;
     if (!meanRedAround(area, pixels, around))

@@ -18,16 +18,21 @@
 // 2.7 times the short one even with two thirds of it hidden. Lip lines and
 // thin wedges are longer.
 //
-// An area that reaches the edge of the frame is cut by it: neither its shape
-// nor its ring says what it is, as a red stripe of a flag cut off by the
-// frame's top and bottom is as compact as a pupil and glows against the
-// white stripes beside it. Such an area is a pupil only when it is darker
-// at its rim than its glow: a pupil is ringed by its iris on the left and
-// right, however the frame cuts it above and below, and the iris throws
-// back less red light than the retina; a flat band meets brighter
-// neighbours directly. The rim is taken along the rows (the pixel before
-// each row's first point and the one after its last): above and below a
-// pupil lie lids, and the holes a catch light leaves are no rim.
+// A pupil is ringed by its iris wherever it lies in the frame, however a lid
+// or the frame cuts it above and below: its rim is darker than its glow, as
+// the iris throws back less red light than the retina, and on neither side
+// much lighter (the rim of a small or dim pupil may catch a pixel of a light
+// iris or of the white on one side). A red band of a flag, a shirt or a lip
+// meets a clearly brighter neighbour on at least one side: a white stripe, a
+// collar, skin, even where a dark shoulder closes it off on the other. The
+// rim is taken along the rows (the pixel before each row's first point and
+// the one after its last): above and below a pupil lie lids, and the holes a
+// catch light leaves are no rim.
+//
+// A pupil is small against the frame that the user draws roughly around the
+// eyes: even a frame tight over one eye is some five pupils wide. An area
+// that spans half of the frame's longer side is a red thing, not an eye, and
+// one that fills the frame gives nothing to tell it by.
 #pragma once
 
 #include "redeye/CPixelArea.h"
@@ -39,6 +44,9 @@ namespace imgu {
 inline constexpr double minimumPupilGlow = 1.0 / 3.0;
 // The largest ratio of the long axis of the area's ellipse to the short one.
 inline constexpr double maximumPupilElongation = 3.0;
+// The largest ratio of the mean red of one side of the area's rim to the
+// area's mean red.
+inline constexpr double maximumRimSideRatio = 1.15;
 
 // Mean red excess of the area's points in the pixels (the buffer the area
 // lies in, of its size).
@@ -49,18 +57,20 @@ bool meanRedAround(CPixelArea& area, const SConstPixelPlane& pixels, double& mea
 // The ratio of the axes of the area's equivalent ellipse, each pixel taken as
 // a unit square; 1 for a disk.
 double elongationOf(const CPixelArea& area);
-// Whether the area reaches a border of the buffer.
-bool reachesTheBufferEdge(CPixelArea& area, const SConstPixelPlane& pixels);
 // Mean red of the area's points.
 double meanRedOf(const CPixelArea& area, const SConstPixelPlane& pixels);
-// Mean red of the area's rim along its rows (the pixel before each row's
-// first point and the one after its last) where it lies in the buffer;
-// false when none does.
-bool meanRedAtRim(CPixelArea& area, const SConstPixelPlane& pixels, double& mean);
+// Mean red of the area's rim on its left (the pixel before each row's first
+// point) and on its right (the one after each row's last), of the pixels in
+// the buffer; a side wholly outside the buffer takes the other's mean. False
+// when no rim pixel lies in the buffer.
+bool meanRedAtRim(CPixelArea& area, const SConstPixelPlane& pixels, double& left, double& right);
+// Whether the area's box spans at most half of the buffer's longer side.
+bool isEyeSizedIn(CPixelArea& area, const SConstPixelPlane& pixels);
 
-// Whether the area is round, glows red against its ring and, when it
-// reaches the buffer's edge, is darker at its rim than inside. An area whose
-// ring (or rim) lies wholly outside the buffer is judged without it.
+// Whether the area is round, small against the buffer, darker at its rim
+// than inside and on neither side much lighter, and glows red against its
+// ring. An area whose ring
+// lies wholly outside the buffer is judged without it.
 bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels);
 
 }

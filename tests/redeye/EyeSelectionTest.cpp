@@ -192,6 +192,9 @@ TEST(EyeSelectionPupils, takesBackTheEyesThatAreNoPupilsAndKeepsTheOrderOfTheOth
     std::vector<uint8_t> pixels(classes.classImage.size());
     const SPixelPlane plane = planeOf(pixels.data(), classes.width, classes.height);
     fillRect(plane, {0, 0, classes.width, classes.height}, {228, 190, 168});
+    // The pupils lie in a brown iris, the mouth's shadow among skin.
+    fillRect(plane, {3, 0, 4, 4}, brownIris);
+    fillRect(plane, {21, 0, 4, 4}, brownIris);
     fillRect(plane, {4, 1, 2, 2}, pupil);
     fillRect(plane, {13, 1, 2, 2}, {92, 36, 34});
     fillRect(plane, {22, 1, 2, 2}, pupil);

@@ -137,13 +137,14 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PortraitScan, testing::ValuesIn(portraitLayout
 
 // A face before a flag of upright stripes, and a frame over the left half
 // of the face (its left eye) and the flag beside it, in picture
-// coordinates.
+// coordinates; dark cloth may close the stripes off inside the frame.
 struct SFlagPortrait {
     const char* name;
     SPortraitLayout face;
     int32_t stripeWidth;
     int32_t firstRedColumn;
     korvo::CRect frame;
+    SDarkCloth cloth{};
 };
 
 void PrintTo(const SFlagPortrait& portrait, std::ostream* os)
@@ -165,6 +166,33 @@ const SFlagPortrait flagPortraits[] = {
     {"a flat frame over the eye's row", smallFaceBeforeAFlag, 24, 0, {65, 110, 150, 30}},
     {"two red stripes", smallFaceBeforeAFlag, 24, 0, {15, 100, 200, 50}},
     {"narrow stripes and a larger face", largerFaceBeforeAFlag, 20, 10, {80, 120, 156, 50}},
+    // The stripes closed off inside the frame by a band of a hat above and
+    // a shoulder below: between the white stripes beside them they reach
+    // neither the frame's top nor its bottom.
+    {"stripes closed off by a hat and a shoulder",
+     smallFaceBeforeAFlag,
+     24,
+     0,
+     {60, 100, 155, 50},
+     {104, 108, 140, 0}},
+    {"stripes closed off by a hat and a rising shoulder",
+     smallFaceBeforeAFlag,
+     24,
+     0,
+     {60, 95, 155, 60},
+     {98, 101, 150, 30}},
+    {"two stripes closed off by a hat and a rising shoulder",
+     smallFaceBeforeAFlag,
+     24,
+     0,
+     {15, 100, 200, 50},
+     {102, 105, 145, 25}},
+    {"narrow stripes closed off by a hat and a rising shoulder",
+     largerFaceBeforeAFlag,
+     20,
+     10,
+     {80, 120, 156, 50},
+     {123, 126, 165, 15}},
 };
 
 class FlagPortraitScan : public testing::TestWithParam<SFlagPortrait> {
@@ -174,6 +202,7 @@ protected:
         const korvo::CRect& face = GetParam().face.face;
         m_picture = pictureOf(face.x * 2 + face.width, face.y * 2 + face.height);
         paintStripedFlag(planeOf(*m_picture), GetParam().stripeWidth, GetParam().firstRedColumn);
+        paintDarkCloth(planeOf(*m_picture), GetParam().cloth, face.x);
         m_portrait = paintPortrait(planeOf(*m_picture), GetParam().face);
         m_remover->init(m_picture.get());
     }
@@ -186,7 +215,7 @@ protected:
 
 // Regression: a red stripe cut off by the frame's top and bottom passed for
 // a pupil between the white stripes beside it, and its correction darkened
-// the stripe.
+// the stripe; then one closed off inside the frame did.
 TEST_P(FlagPortraitScan, findsTheEyeAndLeavesTheFlagAsItIs)
 {
     const korvo::CRect& frame = GetParam().frame;

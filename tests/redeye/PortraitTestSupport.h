@@ -2,7 +2,8 @@
 // open eyes (the white of the eye, a brown iris, a red pupil with a catch
 // light) and a smiling mouth (lips around a row of teeth that ends in a
 // dark-red shadow at each corner), painted after a layout; and a flag of
-// upright red and white stripes to stand behind it.
+// upright red and white stripes to stand behind it, with dark cloth before
+// it.
 //
 // The mouth corners are red enough to be red pupil pixels, with the teeth
 // on one side and skin that passes the white test on the other, as in a
@@ -19,7 +20,6 @@
 namespace redeyetest {
 
 inline constexpr SColour paleSkin{228, 190, 168};
-inline constexpr SColour brownIris{110, 78, 55};
 inline constexpr SColour catchLight{250, 250, 248};
 inline constexpr SColour lips{185, 95, 95};
 inline constexpr SColour teeth{238, 232, 222};
@@ -142,6 +142,29 @@ inline void paintStripedFlag(const imgu::SPixelPlane& plane, int32_t stripeWidth
             : phase < stripeWidth                                 ? flagRed
                                                                   : flagWhite;
         fillRect(plane, {x, 0, 1, plane.height}, colour);
+    }
+}
+
+// Dark cloth before the flag left of the face: the band of a hat over the
+// rows from its top to its bottom, and a shoulder below its top row, which
+// rises by the rise towards the face (none for a top of 0).
+struct SDarkCloth {
+    int32_t hatTop;
+    int32_t hatBottom;
+    int32_t shoulderTop;
+    int32_t shoulderRise;
+};
+
+inline constexpr SColour darkCloth{30, 30, 40};
+
+inline void paintDarkCloth(const imgu::SPixelPlane& plane, const SDarkCloth& cloth, int32_t faceColumn)
+{
+    fillRect(plane, {0, cloth.hatTop, faceColumn, cloth.hatBottom - cloth.hatTop}, darkCloth);
+    if (cloth.shoulderTop <= 0)
+        return;
+    for (int32_t x = 0; x < faceColumn; ++x) {
+        const int32_t top = cloth.shoulderTop - cloth.shoulderRise * x / faceColumn;
+        fillRect(plane, {x, top, 1, plane.height - top}, darkCloth);
     }
 }
 

@@ -1,6 +1,7 @@
-// The test that tells red pupils from other red areas of a face: the glow
-// against the ring around the area, the roundness, and the rim of an area
-// that the frame cuts.
+// The test that tells red pupils from other red areas of a face and of what
+// lies beside it: the glow against the ring around the area, the roundness,
+// the size against the frame and the rim on both sides, wherever the area
+// lies in the frame.
 #include "redeye/PupilCheck.h"
 
 #include "PortraitTestSupport.h"
@@ -19,6 +20,7 @@ using namespace redeyetest;
 namespace {
 
 constexpr SColour dimPupil{125, 30, 32};
+constexpr SColour shadedRed{120, 20, 22};
 
 // Whether painted pixels join the area or only lie around it.
 enum class EPaint { area, around };
@@ -92,12 +94,13 @@ const SPupilCase pupilCases[] = {
          scene.paintDisk({20, 20}, 5, pupil, EPaint::area);
      },
      true},
-    {"a red disk among pale skin",
+    // A red disk without an iris ring meets brighter skin at its rim.
+    {"a red disk straight on pale skin",
      [](SScene& scene) {
          scene.fill(paleSkin);
          scene.paintDisk({20, 20}, 5, pupil, EPaint::area);
      },
-     true},
+     false},
     {"a dim red disk in a brown iris",
      [](SScene& scene) {
          scene.fill(paleSkin);
@@ -105,9 +108,20 @@ const SPupilCase pupilCases[] = {
          scene.paintDisk({20, 20}, 5, dimPupil, EPaint::area);
      },
      true},
-    {"a red disk around a catch light",
+    // The rim of a small dim pupil catches a pale fleck of the iris on one
+    // side: lighter than the glow there, darker on the whole.
+    {"a dim red disk in a brown iris with a pale fleck beside it",
      [](SScene& scene) {
          scene.fill(paleSkin);
+         scene.paintDisk({20, 20}, 8, brownIris, EPaint::around);
+         scene.paintRect({23, 17, 2, 7}, {140, 124, 110}, EPaint::around);
+         scene.paintDisk({20, 20}, 3, dimPupil, EPaint::area);
+     },
+     true},
+    {"a red disk in a brown iris around a catch light",
+     [](SScene& scene) {
+         scene.fill(paleSkin);
+         scene.paintDisk({20, 20}, 12, brownIris, EPaint::around);
          scene.paintDisk({20, 20}, 6, pupil, EPaint::around);
          scene.paintDisk({18, 18}, 1, catchLight, EPaint::around);
          for (int32_t y = 14; y <= 26; ++y) {
@@ -120,9 +134,10 @@ const SPupilCase pupilCases[] = {
          }
      },
      true},
-    {"a red disk with its upper half under a lid",
+    {"a red disk in a brown iris with its upper half under a lid",
      [](SScene& scene) {
          scene.fill(paleSkin);
+         scene.paintDisk({20, 20}, 12, brownIris, EPaint::around, 20);
          scene.paintDisk({20, 20}, 6, pupil, EPaint::area, 20);
      },
      true},
@@ -162,10 +177,97 @@ const SPupilCase pupilCases[] = {
          scene.paintRect({10, 0, 16, SScene::height}, flagRed, EPaint::area);
      },
      false},
-    // Nothing around it lies in the buffer: the shape alone decides.
+    // Nothing around it lies in the buffer: nothing tells it for a pupil.
     {"a dark red square that fills the buffer",
      [](SScene& scene) {
          scene.paintRect({0, 0, SScene::width, SScene::height}, mouthShadow, EPaint::area);
+     },
+     false},
+    // Red things that the frame closes off inside it.
+    {"a red stripe between white stripes, closed off by a dark hat and shoulder",
+     [](SScene& scene) {
+         scene.fill(flagWhite);
+         scene.paintRect({0, 4, SScene::width, 8}, darkCloth, EPaint::around);
+         scene.paintRect({0, 28, SScene::width, 8}, darkCloth, EPaint::around);
+         scene.paintRect({9, 12, 1, 16}, flagSeam, EPaint::around);
+         scene.paintRect({26, 12, 1, 16}, flagSeam, EPaint::around);
+         scene.paintRect({10, 12, 16, 16}, flagRed, EPaint::area);
+     },
+     false},
+    {"a slanting red stripe between a white stripe and a dark shoulder",
+     [](SScene& scene) {
+         scene.fill(flagWhite);
+         for (int32_t y = 10; y < 30; ++y) {
+             for (int32_t x = 0; x < SScene::width; ++x) {
+                 const int32_t across = x - (y - 10) / 2;
+                 if (across >= 24 || y >= 28)
+                     scene.paint(x, y, darkCloth, EPaint::around);
+                 else if (across >= 10)
+                     scene.paint(x, y, flagRed, EPaint::area);
+             }
+         }
+     },
+     false},
+    {"a red shirt between a white collar and a dark jacket",
+     [](SScene& scene) {
+         scene.fill(paleSkin);
+         scene.paintRect({0, 20, SScene::width, 20}, darkCloth, EPaint::around);
+         scene.paintRect({8, 12, 6, 16}, flagWhite, EPaint::around);
+         scene.paintRect({14, 12, 14, 16}, {170, 25, 35}, EPaint::area);
+     },
+     false},
+    {"a lip among skin",
+     [](SScene& scene) {
+         scene.fill(paleSkin);
+         for (int32_t y = 17; y <= 23; ++y) {
+             for (int32_t x = 10; x <= 30; ++x) {
+                 const double u = (x - 20) / 10.5;
+                 const double v = (y - 20) / 3.5;
+                 if (u * u + v * v <= 1.0)
+                     scene.paint(x, y, lips, EPaint::area);
+             }
+         }
+     },
+     false},
+    {"a red letter O on white paper",
+     [](SScene& scene) {
+         scene.fill(flagWhite);
+         for (int32_t y = 13; y <= 27; ++y) {
+             for (int32_t x = 13; x <= 27; ++x) {
+                 const int32_t squared = (x - 20) * (x - 20) + (y - 20) * (y - 20);
+                 if (squared <= 49 && squared > 16)
+                     scene.paint(x, y, pupil, EPaint::area);
+             }
+         }
+     },
+     false},
+    {"a shaded red ball before a white shirt",
+     [](SScene& scene) {
+         scene.fill(flagWhite);
+         scene.paintDisk({20, 20}, 8, shadedRed, EPaint::area);
+         scene.paintDisk({20, 20}, 6, pupil, EPaint::around);
+     },
+     false},
+    // Darker at its rim, but it spans more than half the frame.
+    {"a shaded red ball before a dark coat",
+     [](SScene& scene) {
+         scene.fill(darkCloth);
+         scene.paintDisk({20, 20}, 11, shadedRed, EPaint::area);
+         scene.paintDisk({20, 20}, 9, pupil, EPaint::around);
+     },
+     false},
+    {"a red disk in a brown iris that spans more than half the frame",
+     [](SScene& scene) {
+         scene.fill(paleSkin);
+         scene.paintDisk({20, 20}, 19, brownIris, EPaint::around);
+         scene.paintDisk({20, 20}, 11, pupil, EPaint::area);
+     },
+     false},
+    {"a red disk in a brown iris, nearly half as wide as the frame",
+     [](SScene& scene) {
+         scene.fill(darkCloth);
+         scene.paintDisk({20, 20}, 19, brownIris, EPaint::around);
+         scene.paintDisk({20, 20}, 9, pupil, EPaint::area);
      },
      true},
 };
@@ -206,50 +308,56 @@ TEST(PupilMeasures, measureTheAreaItsRingAndItsShape)
     EXPECT_NEAR(elongationOf(*row.area), 4.0, 1e-9);
 }
 
-TEST(PupilMeasures, tellWhetherTheAreaReachesTheBufferEdge)
+// Eye-sized: the area's box spans at most half of the buffer's longer side,
+// whichever way it lies.
+TEST(PupilMeasures, tellWhetherTheAreaIsEyeSizedInTheBuffer)
 {
     const std::pair<korvo::CRect, bool> cases[] = {
-        {{1, 1, 38, 38}, false}, {{0, 5, 3, 3}, true},  {{5, 0, 3, 3}, true},
-        {{37, 5, 3, 3}, true},   {{5, 37, 3, 3}, true},
+        {{5, 5, 20, 20}, true},  {{5, 5, 21, 3}, false}, {{5, 5, 3, 21}, false},
+        {{0, 0, 40, 40}, false}, {{0, 10, 3, 3}, true},
     };
-    for (const auto& [rect, reaches] : cases) {
+    for (const auto& [rect, sized] : cases) {
         SScene scene;
         scene.paintRect(rect, pupil, EPaint::area);
-        EXPECT_EQ(reachesTheBufferEdge(*scene.area, scene.constPlane()), reaches) << rect.x << ", " << rect.y;
+        EXPECT_EQ(isEyeSizedIn(*scene.area, scene.constPlane()), sized) << rect.width << " x " << rect.height;
     }
 }
 
-// The rim is the pixel before each row's first point and the one after its
-// last where they lie in the buffer: neither the pixels above and below the
-// area nor a hole in it.
+// The rim is the pixel before each row's first point (the left side) and
+// the one after its last (the right side) where they lie in the buffer:
+// neither the pixels above and below the area nor a hole in it.
 TEST(PupilMeasures, takeTheRimAlongTheRows)
 {
     SScene scene;
     scene.fill({250, 250, 250});
     scene.paintRect({9, 10, 1, 4}, {100, 0, 0}, EPaint::around);
-    scene.paintRect({16, 10, 1, 4}, {100, 0, 0}, EPaint::around);
+    scene.paintRect({16, 10, 1, 4}, {40, 0, 0}, EPaint::around);
     for (int32_t y = 10; y < 14; ++y) {
         for (int32_t x = 10; x < 16; ++x) {
             if (x != 12 || y != 11)
                 scene.paint(x, y, pupil, EPaint::area);
         }
     }
-    double rim = 0.0;
-    ASSERT_TRUE(meanRedAtRim(*scene.area, scene.constPlane(), rim));
-    EXPECT_DOUBLE_EQ(rim, 100.0);
+    double left = 0.0;
+    double right = 0.0;
+    ASSERT_TRUE(meanRedAtRim(*scene.area, scene.constPlane(), left, right));
+    EXPECT_DOUBLE_EQ(left, 100.0);
+    EXPECT_DOUBLE_EQ(right, 40.0);
     EXPECT_DOUBLE_EQ(meanRedOf(*scene.area, scene.constPlane()), 200.0);
 
-    // At the buffer's left edge only the right end of each row counts.
+    // At the buffer's left edge only the right end of each row counts, for
+    // both sides.
     SScene atTheEdge;
     atTheEdge.fill({250, 250, 250});
     atTheEdge.paintRect({0, 5, 4, 3}, pupil, EPaint::area);
     atTheEdge.paintRect({4, 5, 1, 3}, {60, 0, 0}, EPaint::around);
-    ASSERT_TRUE(meanRedAtRim(*atTheEdge.area, atTheEdge.constPlane(), rim));
-    EXPECT_DOUBLE_EQ(rim, 60.0);
+    ASSERT_TRUE(meanRedAtRim(*atTheEdge.area, atTheEdge.constPlane(), left, right));
+    EXPECT_DOUBLE_EQ(left, 60.0);
+    EXPECT_DOUBLE_EQ(right, 60.0);
 
     SScene alone;
     alone.paintRect({0, 0, SScene::width, SScene::height}, pupil, EPaint::area);
-    EXPECT_FALSE(meanRedAtRim(*alone.area, alone.constPlane(), rim));
+    EXPECT_FALSE(meanRedAtRim(*alone.area, alone.constPlane(), left, right));
 }
 
 // The ring lies past the area's radius (half its box's diagonal, from the

@@ -301,16 +301,17 @@ INSTANTIATE_TEST_SUITE_P(Steps, RedEyeRemoverAbort, testing::ValuesIn(abortCases
 TEST_F(RedEyeRemover, drawsItsDebugPictures)
 {
     m_remover->init(m_picture.get());
-    ASSERT_EQ(m_remover->doRedEyeScan(140, 100, 30, 40, nullptr), 1);
-    const korvo::CPoint eye{m_face.leftEye.x - 140, m_face.leftEye.y - 100};
+    // The left eye with its iris and the white beside it.
+    ASSERT_EQ(m_remover->doRedEyeScan(126, 100, 50, 40, nullptr), 1);
+    const korvo::CPoint eye{m_face.leftEye.x - 126, m_face.leftEye.y - 100};
     for (const int32_t kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9})
-        EXPECT_EQ(m_remover->getDebugImage(kind)->getSize(), (korvo::CSize{30, 40})) << kind;
+        EXPECT_EQ(m_remover->getDebugImage(kind)->getSize(), (korvo::CSize{50, 40})) << kind;
     const auto wordAt = [&](int32_t kind, int32_t x, int32_t y) {
         return planeOf(*m_remover->getDebugImage(kind)).word(x, y);
     };
     EXPECT_EQ(wordAt(0, eye.x, eye.y), wordOf(pupil));
     EXPECT_EQ(wordAt(1, 0, 0), 0xFF00FF00u);
-    EXPECT_EQ(wordAt(2, eye.x + 10, eye.y), 0xFF0000FFu);
+    EXPECT_EQ(wordAt(2, eye.x + 15, eye.y), 0xFF0000FFu);
     EXPECT_EQ(wordAt(3, eye.x, eye.y), 0xFFFF0000u);
     EXPECT_EQ(wordAt(4, eye.x, eye.y), 0xFFFF0000u);
     EXPECT_EQ(wordAt(4, eye.x + 10, eye.y), 0u);

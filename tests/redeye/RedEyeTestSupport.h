@@ -35,6 +35,7 @@ inline constexpr SColour background{40, 60, 90};
 inline constexpr SColour skin{220, 170, 140};
 inline constexpr SColour sclera{235, 235, 235};
 inline constexpr SColour pupil{200, 30, 30};
+inline constexpr SColour brownIris{110, 78, 55};
 
 inline uint32_t wordOf(SColour colour, uint8_t alpha = 255)
 {
@@ -82,11 +83,19 @@ inline void fillDisk(const imgu::SPixelPlane& plane, int32_t centreX, int32_t ce
     }
 }
 
-// An eye: white left and right of a red pupil of the radius.
+// An eye: white left and right of a brown iris of twice the pupil's radius,
+// cut off by the lids above and below the pupil, and a red pupil of the
+// radius inside it.
 inline void paintEye(const imgu::SPixelPlane& plane, int32_t centreX, int32_t centreY, int32_t pupilRadius)
 {
     fillRect(plane, {centreX - 4 * pupilRadius, centreY - pupilRadius / 2, 8 * pupilRadius + 1, pupilRadius + 1},
              sclera);
+    for (int32_t dy = -pupilRadius; dy <= pupilRadius; ++dy) {
+        for (int32_t dx = -2 * pupilRadius; dx <= 2 * pupilRadius; ++dx) {
+            if (dx * dx + dy * dy <= 4 * pupilRadius * pupilRadius && isInside(plane, centreX + dx, centreY + dy))
+                plane.setWord(centreX + dx, centreY + dy, wordOf(brownIris));
+        }
+    }
     fillDisk(plane, centreX, centreY, pupilRadius, pupil);
 }
 

@@ -188,6 +188,7 @@ void CImageEditRedEyeModule::Init(P<COperationHistory> operations, P<CImageHisto
     m_dragging = false;
     m_pressPoint = m_currentPoint = {-1.0, -1.0};
     m_foundCount = 0;
+    m_correctedEyes.clear();
     m_runOpen = true;
     try {
         remover().init(workingPicture().get());
@@ -262,6 +263,7 @@ void CImageEditRedEyeModule::endRectangle()
         return;
     }
     m_foundCount = 0;
+    m_correctedEyes.clear();
     const bool large = needsLargeAreaQuestion(m_selection);
     bool declined = false;
     if (large) {
@@ -281,7 +283,7 @@ void CImageEditRedEyeModule::endRectangle()
     if (declined) {
         discardRedo();
         setState(stateRectangle);
-    } else if (m_foundCount > 0) {
+    } else if (!m_correctedEyes.empty()) {
         setState(stateEyesFound);
     } else {
         discardRedo();
@@ -351,6 +353,7 @@ void CImageEditRedEyeModule::createAutoDetectRedEyeHistory()
             const P<IOperation> correction = korvo::adopt(new COperationRedEye(files.redo, files.undo));
             found->addOperation(correction);
             correction->redo();
+            m_correctedEyes.push_back(eye);
         } catch (const korvo::CException& error) {
             logError(
                 error,
@@ -487,7 +490,7 @@ void CImageEditRedEyeModule::paint(korvo::gui::ICanvasWindow*, korvo::gui::IDraw
 
 void CImageEditRedEyeModule::paintFoundEyes(korvo::gui::IDraw& draw)
 {
-    for (int32_t eye = 0; eye < m_foundCount; ++eye) {
+    for (const int32_t eye : m_correctedEyes) {
         double centreX = 0.0;
         double centreY = 0.0;
         double radius = 0.0;

@@ -36,6 +36,7 @@
 #include "redeye/ProgressReactor.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace lvx {
 
@@ -69,7 +70,7 @@ public:
     // The progress window while a large scan runs, else null.
     CProgressWindow* getProgressWindow() const { return m_progressWindow.get(); }
 
-    // Draws the picture, then the found eyes' markers (state 1) or the
+    // Draws the picture, then the corrected eyes' markers (state 1) or the
     // shape being dragged (states 0 and 3).
     void paint(korvo::gui::ICanvasWindow* canvas, korvo::gui::IDraw* draw) override;
     void mouseButton(korvo::gui::IMouseButtonEvent* event) override;
@@ -83,6 +84,7 @@ public:
 
     // Scans the rectangle (picture coordinates) and records a correction
     // per eye found; a failed or cancelled scan is logged and finds none.
+    // Eyes are found for the user only when one of them is corrected.
     void findRedEyesInRectangle(double left, double top, double right, double bottom, bool large);
     // Corrects the circle around (x, y) as one operation of the run.
     void removeRedEyesInCircle(double x, double y, double radius);
@@ -118,6 +120,7 @@ private:
     CImagePoint m_currentPoint{-1.0, -1.0};
     SRedEyeSelection m_selection{-1.0, -1.0, -1.0, -1.0};
     int32_t m_foundCount = 0;
+    std::vector<int32_t> m_correctedEyes;
     int32_t m_progressRange = 0;
     int32_t m_progressCount = 0;
     korvo::P<CProgressWindow> m_progressWindow;

@@ -350,8 +350,8 @@ TEST_F(ImageEditRedEyeModule, theFoundEyesAreMarkedAroundTheirCentres)
 }
 
 // The tool manager's remover for the object's lifetime: the real one,
-// except that init can fail and that the first eye of a scan can give no
-// streams, as an eye without a corrected area does.
+// except that init can fail and that the first eye of a scan, or every eye,
+// can give no streams, as an eye without a corrected area does.
 class CRemoverDouble : public imgu::IRedEyeRemover {
 public:
     CRemoverDouble() : m_real(std::exchange(lvx::CToolManager::getInstance()->redEyeRemover, this)) {}
@@ -386,7 +386,9 @@ public:
     }
     int32_t writeRedEyeUndoRedo(int32_t index, korvo::IURI* redo, korvo::IURI* undo) override
     {
-        return index == 0 && firstEyeWithoutStreams ? -1 : m_real->writeRedEyeUndoRedo(index, redo, undo);
+        return noEyeWithStreams || (index == 0 && firstEyeWithoutStreams)
+            ? -1
+            : m_real->writeRedEyeUndoRedo(index, redo, undo);
     }
     P<korvo::gui::IRGBAImage> handleUndoRedo(korvo::gui::IImage* picture, korvo::IURI* source) override
     {
@@ -397,6 +399,7 @@ public:
 
     bool failInit = false;
     bool firstEyeWithoutStreams = false;
+    bool noEyeWithStreams = false;
 
 private:
     imgu::IRedEyeRemover* m_real;
@@ -435,6 +438,38 @@ TEST_F(ImageEditRedEyeModule, anEyeWithoutStreamsLeavesNoOperationAndNoFiles)
     EXPECT_EQ(correctedEyes, 1);
     EXPECT_TRUE(loggedLabels().empty());
     EXPECT_EQ(services.entriesWith("COperationRedEye"), 0);
+}
+
+// Regression: when no eye found could be corrected, the tool still said
+// that red eyes were found and corrected, and marked them.
+TEST_F(ImageEditRedEyeModule, theResultTellsAndMarksOnlyTheEyesThatWereCorrected)
+{
+    struct SCase {
+        const char* name;
+        bool noEyeWithStreams;
+        int32_t state;
+        const std::string& text;
+        int32_t markers;
+        bool undoable;
+    };
+    const SCase cases[] = {
+        {"the first eye without streams", false, CImageEditRedEyeModule::stateEyesFound, foundText, 1, true},
+        {"no eye with streams", true, CImageEditRedEyeModule::stateNoEyesFound, notFoundText, 0, false},
+    };
+    for (const SCase& c : cases) {
+        startOnFace();
+        CRemoverDouble remover;
+        remover.firstEyeWithoutStreams = true;
+        remover.noEyeWithStreams = c.noEyeWithStreams;
+        drag({30, 30}, {250, 230});
+        ASSERT_EQ(module->getFoundCount(), 2) << c.name;
+        EXPECT_EQ(module->getState(), c.state) << c.name;
+        EXPECT_EQ(stateText(), c.text) << c.name;
+        const Calls calls = paintCalls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("setColor #C0C0C0")), c.markers) << c.name;
+        EXPECT_EQ(canUndo(), c.undoable) << c.name;
+        EXPECT_EQ(run->getOperationCount(), c.undoable ? 1 : 0) << c.name;
+    }
 }
 
 TEST_F(ImageEditRedEyeModule, aCircleCorrectsTheEyeAndUndoAndRedoRestoreThePixels)
