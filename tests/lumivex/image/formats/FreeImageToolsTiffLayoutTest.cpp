@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <zlib.h>
 
 namespace {
 
@@ -99,10 +100,73 @@ std::string packedPlane(const STiffLayoutForm& form, const SampleFunction& sampl
     return bytes;
 }
 
+constexpr uint32_t noCompression = 1;
+constexpr uint32_t lzw = 5;
+constexpr uint32_t deflate = 8;
+
+// The bytes as 9-bit LZW codes of one byte each, from the highest bit: a
+// clear code before the table would need 10-bit codes, the end code last.
+std::string lzwCoded(const std::string& bytes)
+{
+    constexpr uint32_t clearCode = 256;
+    constexpr uint32_t endCode = 257;
+    constexpr size_t codesPerTable = 250;
+    std::vector<uint32_t> codes;
+    for (size_t index = 0; index < bytes.size(); ++index) {
+        if (index % codesPerTable == 0)
+            codes.push_back(clearCode);
+        codes.push_back(static_cast<uint8_t>(bytes[index]));
+    }
+    codes.push_back(endCode);
+    std::string coded;
+    uint32_t pending = 0;
+    int pendingBits = 0;
+    for (const uint32_t code : codes) {
+        pending = (pending << 9) | code;
+        pendingBits += 9;
+        while (pendingBits >= 8) {
+            coded += static_cast<char>((pending >> (pendingBits - 8)) & 0xFF);
+            pendingBits -= 8;
+        }
+    }
+    if (pendingBits > 0)
+        coded += static_cast<char>((pending << (8 - pendingBits)) & 0xFF);
+    return coded;
+}
+
+std::string deflated(const std::string& bytes)
+{
+    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+    std::string packed(size, '\0');
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                        static_cast<uLong>(bytes.size()), 9),
+              Z_OK);
+    packed.resize(size);
+    return packed;
+}
+
+std::string codedBlock(const std::string& block, uint32_t compression)
+{
+    if (compression == lzw)
+        return lzwCoded(block);
+    return compression == deflate ? deflated(block) : block;
+}
+
+// Past its first two bytes (the start of an LZW table, a Deflate header),
+// every byte 0xFF: codes not yet in the table, a block of a kind Deflate
+// does not have.
+std::string damagedBlock(std::string block)
+{
+    for (size_t index = 2; index < block.size(); ++index)
+        block[index] = '\xFF';
+    return block;
+}
+
 // The fields of a picture of the form whose strips or tiles (one a plane)
-// lie from `dataOffset` on, and their bytes.
+// lie from `dataOffset` on, and their bytes, coded with the compression and
+// damaged when asked.
 std::vector<STiffField> layoutFields(const STiffLayoutForm& form, const SampleFunction& sample, uint32_t dataOffset,
-                                     std::string& data)
+                                     std::string& data, uint32_t compression = noCompression, bool damaged = false)
 {
     const uint32_t planes = form.planar == separatePlanes ? form.samplesPerPixel : 1;
     const int32_t blockWidth = form.tiled ? tileSide : layoutWidth;
@@ -110,7 +174,9 @@ std::vector<STiffField> layoutFields(const STiffLayoutForm& form, const SampleFu
     std::vector<uint32_t> offsets;
     std::vector<uint32_t> byteCounts;
     for (uint32_t plane = 0; plane < planes; ++plane) {
-        const std::string block = packedPlane(form, sample, blockWidth, blockHeight, plane);
+        std::string block = codedBlock(packedPlane(form, sample, blockWidth, blockHeight, plane), compression);
+        if (damaged)
+            block = damagedBlock(block);
         offsets.push_back(dataOffset + static_cast<uint32_t>(data.size()));
         byteCounts.push_back(static_cast<uint32_t>(block.size()));
         data += block;
@@ -119,7 +185,7 @@ std::vector<STiffField> layoutFields(const STiffLayoutForm& form, const SampleFu
         {256, 4, {layoutWidth}},
         {257, 4, {layoutHeight}},
         {258, shortType, std::vector<uint32_t>(form.samplesPerPixel, form.bitsPerSample)},
-        {259, shortType, {1}},
+        {259, shortType, {compression}},
         {262, shortType, {form.photometric}}};
     if (!form.tiled)
         fields.push_back({273, 4, offsets});
@@ -160,10 +226,11 @@ std::vector<STiffField> layoutFields(const STiffLayoutForm& form, const SampleFu
     return fields;
 }
 
-std::string layoutTiff(const STiffLayoutForm& form, const SampleFunction& sample)
+std::string layoutTiff(const STiffLayoutForm& form, const SampleFunction& sample,
+                       uint32_t compression = noCompression, bool damaged = false)
 {
     std::string data;
-    const std::vector<STiffField> fields = layoutFields(form, sample, 8, data);
+    const std::vector<STiffField> fields = layoutFields(form, sample, 8, data, compression, damaged);
     return tiffFile(fields, data);
 }
 
@@ -588,6 +655,64 @@ TEST_F(FreeImageToolsTiffLayout, logsWhatTheTiffReaderFailsOnAndPrintsNothing)
         const std::string entry = "freeImageTools: TIFF reader error on '" + path("a.tif") + "': " + c.report;
         // One for the picture, one for the thumbnail.
         EXPECT_EQ(log->entries, (std::vector<std::string>{entry, entry}));
+    }
+}
+
+// Regression: FreeImage went on past a strip it could not decode, left its
+// rows black and gave the picture, saying so only to its message
+// procedure; such a picture now loads as nothing, neither picture nor
+// thumbnail, FreeImage's report in the log with the path, on every road:
+// FreeImage's strips in one plane and in planes, its tiles, and libtiff's
+// RGBA reader. The same pictures undamaged load.
+TEST_F(FreeImageToolsTiffLayout, refusesPicturesWhoseStripsOrTilesDoNotDecode)
+{
+    const struct {
+        const char* name;
+        STiffLayoutForm form;
+        uint32_t compression;
+        SampleFunction sample;
+        PixelFunction pixel;
+        int32_t alphaBits;
+    } cases[] = {
+        {"8-bit RGB, Deflate", {photometricRgb, 8, 3}, deflate, levelSample, colourOf, 0},
+        {"8-bit grey, LZW", {photometricBlackIsZero, 8, 1}, lzw, levelSample, greyOf, 0},
+        {"8-bit grey, Deflate", {photometricBlackIsZero, 8, 1}, deflate, levelSample, greyOf, 0},
+        {"8-bit RGB in planes, LZW", {photometricRgb, 8, 3, separatePlanes}, lzw, levelSample, colourOf, 0},
+        {"16-bit grey, Deflate", {photometricBlackIsZero, 16, 1}, deflate, wideSample, greyOf, 0},
+        {"16-bit grey with alpha, LZW", {photometricBlackIsZero, 16, 2}, lzw, wideSample, greyWithAlpha, 8},
+        {"16-bit RGB with alpha, Deflate", {photometricRgb, 16, 4}, deflate, wideSample, colourWithAlpha, 8},
+        {"16-bit RGB with associated alpha, LZW",
+         {.photometric = photometricRgb,
+          .bitsPerSample = 16,
+          .samplesPerPixel = 4,
+          .firstExtraSample = associatedAlpha},
+         lzw,
+         multipliedByAlpha(3, 16),
+         plainColourOfMultiplied,
+         8},
+        {"8-bit RGB with alpha in tiles, Deflate",
+         {photometricRgb, 8, 4, 1, true},
+         deflate,
+         levelSample,
+         colourWithAlpha,
+         8},
+        {"8-bit grey with alpha through the TIFF reader, Deflate",
+         {photometricBlackIsZero, 8, 2},
+         deflate,
+         levelSample,
+         greyWithAlpha,
+         8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectLoads("a.tif", layoutTiff(c.form, c.sample, c.compression), c.alphaBits, pixelsFrom(c.pixel),
+                    layoutWidth);
+        EXPECT_TRUE(log->entries.empty());
+        expectRefused("a.tif", layoutTiff(c.form, c.sample, c.compression, true));
+        EXPECT_FALSE(log->entries.empty());
+        for (const std::string& entry : log->entries)
+            EXPECT_NE(entry.find("error on '" + path("a.tif") + "': "), std::string::npos) << entry;
+        log->entries.clear();
     }
 }
 
