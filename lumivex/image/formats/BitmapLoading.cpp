@@ -80,12 +80,13 @@ UBitmap loadTiff(int flags, const std::string& path, const String& pathText)
         if (!messages.messages().empty())
             return nullptr;
     }
-    if (!bitmap || !isSixteenBitGreyWithAlpha(file->layout))
-        return bitmap;
-    if (!makeGreyWithAlphaPlain(bitmap.get()))
+    if (!bitmap)
         return nullptr;
-    if (file->layout.alpha == ETiffAlpha::associated)
-        divideColoursByAlpha(bitmap.get());
+    if (isSixteenBitGreyWithAlpha(file->layout))
+        return makeGreyWithAlphaPlain(std::move(bitmap), file->layout.alpha);
+    // Divided while the samples have their 16 bits.
+    if (file->layout.alpha == ETiffAlpha::associated && FreeImage_GetImageType(bitmap.get()) == FIT_RGBA16)
+        divideWideColoursByAlpha(bitmap.get());
     return bitmap;
 }
 

@@ -54,6 +54,11 @@ bool readsAsScreened(TIFF* tiff, const STiffFileScreen& file)
     const STiffSampleLayout& layout = file.layout;
     const bool separate = planar == PLANARCONFIG_SEPARATE;
     const bool tiled = TIFFIsTiled(tiff) != 0;
+    uint32_t tileWidth = 0;
+    if (tiled
+        && (!TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth) || tileWidth == 0
+            || (width % tileWidth != 0) != layout.tilesPastRightEdge))
+        return false;
     return width == file.size.width && height == file.size.height && photometric == layout.photometric
         && bits == layout.bitsPerSample && samples == layout.samplesPerPixel
         && separate == (layout.planes == ETiffPlanes::separate) && tiled == (layout.blocks == ETiffBlocks::tiles)
