@@ -178,4 +178,19 @@ UBitmap decodeTiffWithRgbaReader(const std::string& path, const STiffFileScreen&
     return bitmap;
 }
 
+bool tiffPictureIsTurnedOnLoad(const std::string& utf8Path)
+{
+    const std::optional<STiffFileScreen> screen = screenTiffFile(utf8Path);
+    if (!screen || screen->decoder != ETiffDecoder::libtiffRgba)
+        return false;
+    CFileReader file(utf8Path);
+    const std::optional<STiffHeader> header = file.isOpen() ? readTiffHeader(file) : std::nullopt;
+    if (!header)
+        return false;
+    CTiffDirectory first(file, *header, header->firstDirectory);
+    return first.isRead()
+        && first.value(tifftag::orientation, ORIENTATION_TOPLEFT).value_or(ORIENTATION_TOPLEFT)
+        != ORIENTATION_TOPLEFT;
+}
+
 }
