@@ -5,6 +5,7 @@
 #include "lumivex/image/formats/AssociatedAlpha.h"
 #include "lumivex/image/formats/BmpDecoding.h"
 #include "lumivex/image/formats/BmpFileHeader.h"
+#include "lumivex/image/formats/FreeImageMessages.h"
 #include "lumivex/image/formats/PngChunks.h"
 #include "lumivex/image/formats/PngGreyTransparency.h"
 #include "lumivex/image/formats/TgaDecoding.h"
@@ -68,13 +69,24 @@ UBitmap loadTiff(int flags, const std::string& path, const String& pathText)
         return nullptr;
     if (file->decoder == ETiffDecoder::libtiffRgba)
         return decodeTiffWithRgbaReader(path, *file, pathText);
-    UBitmap bitmap(FreeImage_Load(FIF_TIFF, path.c_str(), flags));
-    if (!bitmap || !isSixteenBitGreyWithAlpha(file->layout))
-        return bitmap;
-    if (!makeGreyWithAlphaPlain(bitmap.get()))
+    UBitmap bitmap;
+    {
+        const CFreeImageMessages messages;
+        bitmap.reset(FreeImage_Load(FIF_TIFF, path.c_str(), flags));
+        // FreeImage goes on past a strip it cannot decode, leaving its rows
+        // black, and says so only in a message.
+        for (const std::string& message : messages.messages())
+            logFreeImageReport(pathText, message.c_str());
+        if (!messages.messages().empty())
+            return nullptr;
+    }
+    if (!bitmap)
         return nullptr;
-    if (file->layout.alpha == ETiffAlpha::associated)
-        divideColoursByAlpha(bitmap.get());
+    if (isSixteenBitGreyWithAlpha(file->layout))
+        return makeGreyWithAlphaPlain(std::move(bitmap), file->layout.alpha);
+    // Divided while the samples have their 16 bits.
+    if (file->layout.alpha == ETiffAlpha::associated && FreeImage_GetImageType(bitmap.get()) == FIT_RGBA16)
+        divideWideColoursByAlpha(bitmap.get());
     return bitmap;
 }
 

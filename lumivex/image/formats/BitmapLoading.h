@@ -19,8 +19,11 @@ namespace lvx {
 // decoder decodes its layout of samples right. A TIFF whose layout FreeImage
 // gets wrong is decoded by libtiff's RGBA reader (TiffRgbaDecoding.h);
 // 16-bit grey TIFF with alpha from FreeImage is made plain
-// (TiffGreyAlpha.h), its colours divided by an associated alpha
-// (AssociatedAlpha.h). A PNG's ancillary chunks above libpng's own limit are
+// (TiffGreyAlpha.h), the colours of 16-bit RGB divided by an associated
+// alpha at 16 bits (AssociatedAlpha.h). A TIFF of which FreeImage reports
+// anything while it reads it is refused, the report logged: FreeImage gives
+// the picture of a strip it could not decode with the strip's rows black
+// (FreeImageMessages.h). A PNG's ancillary chunks above libpng's own limit are
 // left out of what FreeImage reads. BMP and TGA pixels are decoded by
 // BmpDecoding.h and TgaDecoding.h, not by FreeImage. Size and CMYK refusals
 // are logged with the path. A grey PNG's transparent level is marked where

@@ -1,16 +1,22 @@
-// The bitmap FreeImage gives for a TIFF of 16-bit grey with an alpha
-// sample: 32 bits a pixel holding, from its first byte, the alpha's low
-// byte, the grey's high byte, the grey's low byte and the alpha's high
-// byte. Made plain 8-bit grey with alpha, the high bytes, as the picture
-// tools take 16-bit grey.
+// The bitmap FreeImage gives for a TIFF of 16-bit grey with an extra
+// sample: 32 bits a pixel holding the samples' bytes, mixed up. As a 32-bit
+// bitmap (no sample format entry) it holds, from its first byte, the extra
+// sample's low byte, the grey's high byte, the grey's low byte and the
+// extra sample's high byte; as 32-bit unsigned integers (a sample format
+// entry of unsigned integers) the grey's low and high byte, then the extra
+// sample's. Made plain 8-bit grey with alpha, the high bytes, as the
+// picture tools take 16-bit grey.
 #pragma once
 
 #include "lumivex/image/formats/FreeImageBitmap.h"
+#include "lumivex/image/formats/TiffSampleLayout.h"
 
 namespace lvx {
 
-// False, leaving the bitmap as it is, when it is not a 32-bit bitmap with
-// its pixels.
-bool makeGreyWithAlphaPlain(FIBITMAP* bitmap);
+// The plain bitmap, or null when the bitmap is neither form or has no
+// pixels. An associated alpha divides the grey at 16 bits; an extra sample
+// not declared an alpha leaves the picture opaque, as libtiff's RGBA reader
+// takes it (TiffRgbaDecoding.h).
+UBitmap makeGreyWithAlphaPlain(UBitmap bitmap, ETiffAlpha alpha);
 
 }

@@ -54,6 +54,11 @@ bool readsAsScreened(TIFF* tiff, const STiffFileScreen& file)
     const STiffSampleLayout& layout = file.layout;
     const bool separate = planar == PLANARCONFIG_SEPARATE;
     const bool tiled = TIFFIsTiled(tiff) != 0;
+    uint32_t tileWidth = 0;
+    if (tiled
+        && (!TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth) || tileWidth == 0
+            || (width % tileWidth != 0) != layout.tilesPastRightEdge))
+        return false;
     return width == file.size.width && height == file.size.height && photometric == layout.photometric
         && bits == layout.bitsPerSample && samples == layout.samplesPerPixel
         && separate == (layout.planes == ETiffPlanes::separate) && tiled == (layout.blocks == ETiffBlocks::tiles)
@@ -171,6 +176,21 @@ UBitmap decodeTiffWithRgbaReader(const std::string& path, const STiffFileScreen&
         divideColoursByAlpha(bitmap.get());
     FreeImage_SetTransparent(bitmap.get(), alpha ? TRUE : FALSE);
     return bitmap;
+}
+
+bool tiffPictureIsTurnedOnLoad(const std::string& utf8Path)
+{
+    const std::optional<STiffFileScreen> screen = screenTiffFile(utf8Path);
+    if (!screen || screen->decoder != ETiffDecoder::libtiffRgba)
+        return false;
+    CFileReader file(utf8Path);
+    const std::optional<STiffHeader> header = file.isOpen() ? readTiffHeader(file) : std::nullopt;
+    if (!header)
+        return false;
+    CTiffDirectory first(file, *header, header->firstDirectory);
+    return first.isRead()
+        && first.value(tifftag::orientation, ORIENTATION_TOPLEFT).value_or(ORIENTATION_TOPLEFT)
+        != ORIENTATION_TOPLEFT;
 }
 
 }

@@ -28,4 +28,9 @@ namespace lvx {
 UBitmap decodeTiffWithRgbaReader(const std::string& path, const STiffFileScreen& file,
                                  const korvo::String& pathText);
 
+// Whether the file's picture is decoded by the reader, which turns it to
+// the orientation the file declares, other than rows from the top left:
+// a copy of its metadata then declares rows from the top left instead.
+bool tiffPictureIsTurnedOnLoad(const std::string& utf8Path);
+
 }

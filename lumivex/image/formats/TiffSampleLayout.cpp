@@ -17,12 +17,14 @@ constexpr uint64_t associatedAlphaSample = 1;
 constexpr uint64_t unassociatedAlphaSample = 2;
 constexpr uint64_t miswrittenUnassociatedAlphaSample = 999;
 
-// Where the samples of a layout may be stored, as bits.
+// Where the samples of a layout may be stored, as bits. Contiguous tiles
+// either end at the picture's right edge or reach past it.
 constexpr unsigned contiguousStrips = 1;
 constexpr unsigned contiguousTiles = 2;
 constexpr unsigned separateStrips = 4;
 constexpr unsigned separateTiles = 8;
-constexpr unsigned contiguous = contiguousStrips | contiguousTiles;
+constexpr unsigned contiguousEdgeTiles = 16;
+constexpr unsigned contiguous = contiguousStrips | contiguousTiles | contiguousEdgeTiles;
 constexpr unsigned separateBlocks = separateStrips | separateTiles;
 // FreeImage reads tiles only of samples in one plane.
 constexpr unsigned freeImageStorage = contiguous | separateStrips;
@@ -56,9 +58,11 @@ constexpr ETiffDecoder libtiffRgba = ETiffDecoder::libtiffRgba;
 // a byte only contiguous, and converts luminance and chrominance or CIE
 // L*a*b* through libtiff's RGBA reader, which takes one plane. That reader
 // (TiffRgbaDecoding.h) takes 8-bit grey and palette indices with an alpha,
-// 16-bit grey whose white is 0, colours multiplied by their alpha, RGB
-// with more extra samples than an alpha, samples in separate tiled planes,
-// and luminance and chrominance in separate planes. It does not invert
+// 16-bit grey whose white is 0, 8-bit colours multiplied by their alpha
+// (FreeImage gives 16-bit ones as stored, so that they are divided at 16
+// bits; the reader cuts them to 8 bits first), RGB with more extra samples
+// than an alpha, samples in separate tiled planes, and luminance and
+// chrominance in separate planes. It does not invert
 // grey whose white is 0 in separate planes, reads no CIE L*a*b* in
 // separate planes, and reads the rows of grey of 16 bits, or of 8 bits with
 // an alpha, wrong in tiles that reach past the picture's right edge.
@@ -66,12 +70,14 @@ constexpr SLayoutDecoder layoutDecoders[] = {
     {tiffphotometric::whiteIsZero, 1, 1, 1, anyAlpha, contiguous, freeImage},
     {tiffphotometric::whiteIsZero, 4, 1, 1, anyAlpha, contiguous, freeImage},
     {tiffphotometric::whiteIsZero, 8, 1, 1, anyAlpha, freeImageStorage, freeImage},
-    {tiffphotometric::whiteIsZero, 8, 2, 2, anyAlpha, contiguousStrips, libtiffRgba},
-    {tiffphotometric::whiteIsZero, 16, 1, 1, anyAlpha, contiguousStrips | separateStrips, libtiffRgba},
+    {tiffphotometric::whiteIsZero, 8, 2, 2, anyAlpha, contiguousStrips | contiguousEdgeTiles, libtiffRgba},
+    {tiffphotometric::whiteIsZero, 16, 1, 1, anyAlpha, contiguousStrips | contiguousEdgeTiles | separateStrips,
+     libtiffRgba},
     {tiffphotometric::blackIsZero, 1, 1, 1, anyAlpha, contiguous, freeImage},
     {tiffphotometric::blackIsZero, 4, 1, 1, anyAlpha, contiguous, freeImage},
     {tiffphotometric::blackIsZero, 8, 1, 1, anyAlpha, freeImageStorage, freeImage},
-    {tiffphotometric::blackIsZero, 8, 2, 2, anyAlpha, contiguousStrips | separateBlocks, libtiffRgba},
+    {tiffphotometric::blackIsZero, 8, 2, 2, anyAlpha, contiguousStrips | contiguousEdgeTiles | separateBlocks,
+     libtiffRgba},
     {tiffphotometric::blackIsZero, 16, 1, 1, anyAlpha, freeImageStorage, freeImage},
     {tiffphotometric::blackIsZero, 16, 2, 2, anyAlpha, freeImageStorage, freeImage},
     {tiffphotometric::blackIsZero, 16, 2, 2, anyAlpha, separateTiles, libtiffRgba},
@@ -85,12 +91,14 @@ constexpr SLayoutDecoder layoutDecoders[] = {
     {tiffphotometric::rgb, 16, 3, 3, anyAlpha, separateTiles, libtiffRgba},
     {tiffphotometric::rgb, 16, 4, 4, plainOrUndeclaredAlpha, freeImageStorage, freeImage},
     {tiffphotometric::rgb, 16, 4, 4, plainOrUndeclaredAlpha, separateTiles, libtiffRgba},
-    {tiffphotometric::rgb, 16, 4, 4, associatedAlpha, anyStorage, libtiffRgba},
+    {tiffphotometric::rgb, 16, 4, 4, associatedAlpha, freeImageStorage, freeImage},
+    {tiffphotometric::rgb, 16, 4, 4, associatedAlpha, separateTiles, libtiffRgba},
     {tiffphotometric::rgb, 16, 5, largestSampleCount, anyAlpha, anyStorage, libtiffRgba},
     {tiffphotometric::palette, 1, 1, 1, anyAlpha, contiguous, freeImage},
     {tiffphotometric::palette, 4, 1, 1, anyAlpha, contiguous, freeImage},
     {tiffphotometric::palette, 8, 1, 1, anyAlpha, freeImageStorage, freeImage},
-    {tiffphotometric::palette, 8, 2, 2, anyAlpha, contiguousStrips | separateBlocks, libtiffRgba},
+    {tiffphotometric::palette, 8, 2, 2, anyAlpha, contiguousStrips | contiguousEdgeTiles | separateBlocks,
+     libtiffRgba},
     {tiffphotometric::separatedInks, 8, 4, 4, anyAlpha, freeImageStorage, freeImage},
     {tiffphotometric::separatedInks, 16, 4, 4, anyAlpha, freeImageStorage, freeImage},
     {tiffphotometric::yCbCr, 8, 3, 3, anyAlpha, contiguous, freeImage},
@@ -102,7 +110,9 @@ unsigned storageOf(const STiffSampleLayout& layout)
 {
     if (layout.planes == ETiffPlanes::separate)
         return layout.blocks == ETiffBlocks::strips ? separateStrips : separateTiles;
-    return layout.blocks == ETiffBlocks::strips ? contiguousStrips : contiguousTiles;
+    if (layout.blocks == ETiffBlocks::strips)
+        return contiguousStrips;
+    return layout.tilesPastRightEdge ? contiguousTiles : contiguousEdgeTiles;
 }
 
 unsigned alphaBitOf(ETiffAlpha alpha)
@@ -149,6 +159,11 @@ std::optional<STiffSampleLayout> readTiffSampleLayout(CTiffDirectory& directory)
     layout.planes = *planar == planarSeparate ? ETiffPlanes::separate : ETiffPlanes::contiguous;
     layout.blocks = directory.has(tifftag::tileWidth) || directory.has(tifftag::tileOffsets) ? ETiffBlocks::tiles
                                                                                              : ETiffBlocks::strips;
+    if (layout.blocks == ETiffBlocks::tiles) {
+        const std::optional<uint64_t> width = directory.value(tifftag::imageWidth, 0);
+        const std::optional<uint64_t> tileWidth = directory.value(tifftag::tileWidth, 0);
+        layout.tilesPastRightEdge = !width || !tileWidth || *tileWidth == 0 || *width % *tileWidth != 0;
+    }
     layout.sampleFormat = *sampleFormat;
     layout.alpha = declaredAlpha(directory);
     return layout;

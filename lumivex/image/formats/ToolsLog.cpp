@@ -58,4 +58,9 @@ void logTiffReaderWarning(const String& path, const char* report)
     logWarning(concat(quoted("TIFF reader warning on '", path, "': "), utf8Text(report)));
 }
 
+void logFreeImageReport(const String& path, const char* report)
+{
+    logError(concat(quoted("FreeImage error on '", path, "': "), utf8Text(report)));
+}
+
 }

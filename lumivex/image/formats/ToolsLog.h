@@ -15,5 +15,7 @@ void logNot32Bits(const korvo::String& path);
 // What libtiff reports while it reads the file: "<where>: <what>", UTF-8.
 void logTiffReaderError(const korvo::String& path, const char* report);
 void logTiffReaderWarning(const korvo::String& path, const char* report);
+// What FreeImage reports while it reads the file, UTF-8.
+void logFreeImageReport(const korvo::String& path, const char* report);
 
 }

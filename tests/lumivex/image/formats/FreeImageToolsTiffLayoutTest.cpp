@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <zlib.h>
 
 namespace {
 
@@ -43,6 +44,9 @@ struct STiffLayoutForm {
     // The first extra sample's kind; further ones are of no meaning.
     uint32_t firstExtraSample = unassociatedAlpha;
     std::vector<STiffField> moreFields = {};
+    int32_t width = layoutWidth;
+    // Whether the planar configuration has an entry; without one it is 1.
+    bool planarEntry = true;
 };
 
 // Sample `index` of the pixel at (x, y) from the top left.
@@ -75,7 +79,7 @@ std::string packedPlane(const STiffLayoutForm& form, const SampleFunction& sampl
         for (int32_t x = 0; x < blockWidth; ++x) {
             for (uint32_t index = 0; index < samplesInPlane; ++index) {
                 const uint32_t sampleIndex = separate ? plane : index;
-                const bool inside = x < layoutWidth && y < layoutHeight;
+                const bool inside = x < form.width && y < layoutHeight;
                 const uint32_t value = inside ? sample(x, y, sampleIndex) : 0;
                 if (form.bitsPerSample >= 8) {
                     for (uint32_t byte = 0; byte < form.bitsPerSample / 8; ++byte)
@@ -99,27 +103,92 @@ std::string packedPlane(const STiffLayoutForm& form, const SampleFunction& sampl
     return bytes;
 }
 
+constexpr uint32_t noCompression = 1;
+constexpr uint32_t lzw = 5;
+constexpr uint32_t deflate = 8;
+
+// The bytes as 9-bit LZW codes of one byte each, from the highest bit: a
+// clear code before the table would need 10-bit codes, the end code last.
+std::string lzwCoded(const std::string& bytes)
+{
+    constexpr uint32_t clearCode = 256;
+    constexpr uint32_t endCode = 257;
+    constexpr size_t codesPerTable = 250;
+    std::vector<uint32_t> codes;
+    for (size_t index = 0; index < bytes.size(); ++index) {
+        if (index % codesPerTable == 0)
+            codes.push_back(clearCode);
+        codes.push_back(static_cast<uint8_t>(bytes[index]));
+    }
+    codes.push_back(endCode);
+    std::string coded;
+    uint32_t pending = 0;
+    int pendingBits = 0;
+    for (const uint32_t code : codes) {
+        pending = (pending << 9) | code;
+        pendingBits += 9;
+        while (pendingBits >= 8) {
+            coded += static_cast<char>((pending >> (pendingBits - 8)) & 0xFF);
+            pendingBits -= 8;
+        }
+    }
+    if (pendingBits > 0)
+        coded += static_cast<char>((pending << (8 - pendingBits)) & 0xFF);
+    return coded;
+}
+
+std::string deflated(const std::string& bytes)
+{
+    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+    std::string packed(size, '\0');
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                        static_cast<uLong>(bytes.size()), 9),
+              Z_OK);
+    packed.resize(size);
+    return packed;
+}
+
+std::string codedBlock(const std::string& block, uint32_t compression)
+{
+    if (compression == lzw)
+        return lzwCoded(block);
+    return compression == deflate ? deflated(block) : block;
+}
+
+// Past its first two bytes (the start of an LZW table, a Deflate header),
+// every byte 0xFF: codes not yet in the table, a block of a kind Deflate
+// does not have.
+std::string damagedBlock(std::string block)
+{
+    for (size_t index = 2; index < block.size(); ++index)
+        block[index] = '\xFF';
+    return block;
+}
+
 // The fields of a picture of the form whose strips or tiles (one a plane)
-// lie from `dataOffset` on, and their bytes.
+// lie from `dataOffset` on, and their bytes, coded with the compression and
+// damaged when asked.
 std::vector<STiffField> layoutFields(const STiffLayoutForm& form, const SampleFunction& sample, uint32_t dataOffset,
-                                     std::string& data)
+                                     std::string& data, uint32_t compression = noCompression, bool damaged = false)
 {
     const uint32_t planes = form.planar == separatePlanes ? form.samplesPerPixel : 1;
-    const int32_t blockWidth = form.tiled ? tileSide : layoutWidth;
+    const int32_t blockWidth = form.tiled ? tileSide : form.width;
     const int32_t blockHeight = form.tiled ? tileSide : layoutHeight;
     std::vector<uint32_t> offsets;
     std::vector<uint32_t> byteCounts;
     for (uint32_t plane = 0; plane < planes; ++plane) {
-        const std::string block = packedPlane(form, sample, blockWidth, blockHeight, plane);
+        std::string block = codedBlock(packedPlane(form, sample, blockWidth, blockHeight, plane), compression);
+        if (damaged)
+            block = damagedBlock(block);
         offsets.push_back(dataOffset + static_cast<uint32_t>(data.size()));
         byteCounts.push_back(static_cast<uint32_t>(block.size()));
         data += block;
     }
     std::vector<STiffField> fields = {
-        {256, 4, {layoutWidth}},
+        {256, 4, {static_cast<uint32_t>(form.width)}},
         {257, 4, {layoutHeight}},
         {258, shortType, std::vector<uint32_t>(form.samplesPerPixel, form.bitsPerSample)},
-        {259, shortType, {1}},
+        {259, shortType, {compression}},
         {262, shortType, {form.photometric}}};
     if (!form.tiled)
         fields.push_back({273, 4, offsets});
@@ -128,7 +197,8 @@ std::vector<STiffField> layoutFields(const STiffLayoutForm& form, const SampleFu
         fields.push_back({278, 4, {layoutHeight}});
         fields.push_back({279, 4, byteCounts});
     }
-    fields.push_back({284, shortType, {form.planar}});
+    if (form.planarEntry)
+        fields.push_back({284, shortType, {form.planar}});
     if (form.photometric == photometricPalette) {
         // Red rising, green falling, blue fixed.
         const uint32_t colours = 1u << form.bitsPerSample;
@@ -160,18 +230,42 @@ std::vector<STiffField> layoutFields(const STiffLayoutForm& form, const SampleFu
     return fields;
 }
 
-std::string layoutTiff(const STiffLayoutForm& form, const SampleFunction& sample)
+std::string layoutTiff(const STiffLayoutForm& form, const SampleFunction& sample,
+                       uint32_t compression = noCompression, bool damaged = false)
 {
     std::string data;
-    const std::vector<STiffField> fields = layoutFields(form, sample, 8, data);
+    const std::vector<STiffField> fields = layoutFields(form, sample, 8, data, compression, damaged);
     return tiffFile(fields, data);
 }
 
-Pixels pixelsFrom(const std::function<SPixel(int32_t x, int32_t y)>& pixel)
+// The form as it is, with the optional entries that may hold their
+// defaults written out (samples of unsigned integers, bits from the
+// highest, rows from the top left), and, in one plane, without the planar
+// configuration's entry.
+std::vector<std::pair<std::string, STiffLayoutForm>> formsWithAndWithoutDefaults(const STiffLayoutForm& form)
+{
+    std::vector<std::pair<std::string, STiffLayoutForm>> forms = {{"as it is", form}};
+    STiffLayoutForm written = form;
+    if (written.sampleFormat == 0)
+        written.sampleFormat = 1;
+    written.moreFields.push_back({266, shortType, {1}});
+    if (std::none_of(form.moreFields.begin(), form.moreFields.end(),
+                     [](const STiffField& field) { return field.tag == 274; }))
+        written.moreFields.push_back({274, shortType, {1}});
+    forms.emplace_back("with entries of default values", written);
+    if (form.planar != separatePlanes) {
+        STiffLayoutForm unwritten = form;
+        unwritten.planarEntry = false;
+        forms.emplace_back("without a planar configuration entry", unwritten);
+    }
+    return forms;
+}
+
+Pixels pixelsFrom(const std::function<SPixel(int32_t x, int32_t y)>& pixel, int32_t width = layoutWidth)
 {
     Pixels pixels;
     for (int32_t y = 0; y < layoutHeight; ++y)
-        for (int32_t x = 0; x < layoutWidth; ++x)
+        for (int32_t x = 0; x < width; ++x)
             pixels.push_back(pixel(x, y));
     return pixels;
 }
@@ -255,10 +349,69 @@ SPixel plainColourOfMultiplied(int32_t x, int32_t y)
     return {multipleOf15(x, y, 2), multipleOf15(x, y, 1), multipleOf15(x, y, 0), wholeDividingAlpha(x, y)};
 }
 
+// A level from 0 to 255, to the nearest.
+uint8_t levelOfColour(double value)
+{
+    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0, 255.0)));
+}
+
+uint32_t lumaChromaSample(int32_t x, int32_t y, uint32_t index)
+{
+    if (index == 0)
+        return levelOf(x, y, 0);
+    return static_cast<uint32_t>(index == 1 ? 128 + (x - 2) * 20 : 128 + (y * 2 - 1) * 30);
+}
+
+// The colour of the luminance and chrominance samples, with the standard
+// coefficients and reference black and white.
+SPixel colourOfLumaChroma(int32_t x, int32_t y)
+{
+    const double luma = lumaChromaSample(x, y, 0);
+    const double blueDifference = lumaChromaSample(x, y, 1) - 128.0;
+    const double redDifference = lumaChromaSample(x, y, 2) - 128.0;
+    return {levelOfColour(luma + 1.772 * blueDifference),
+            levelOfColour(luma - 0.344136 * blueDifference - 0.714136 * redDifference),
+            levelOfColour(luma + 1.402 * redDifference), 255};
+}
+
+// Alphas of 16 bits under 1 in 20, one for each pixel.
+uint32_t littleAlpha(int32_t x, int32_t y)
+{
+    return 0x0300 + static_cast<uint32_t>(x) * 0x0155 + static_cast<uint32_t>(y) * 0x00AB;
+}
+
+// 16-bit colour samples multiplied by a little alpha, to the nearest:
+// divided by it at 16 bits they give levelOf again in their high byte; cut
+// to 8 bits first, they are far from it.
+SampleFunction multipliedByLittleAlpha(uint32_t colourSamples)
+{
+    return [colourSamples](int32_t x, int32_t y, uint32_t index) {
+        const uint32_t alpha = littleAlpha(x, y);
+        return index < colourSamples ? (levelOf(x, y, index) * 257u * alpha + 32767u) / 65535u : alpha;
+    };
+}
+
+SPixel plainGreyOfLittleAlpha(int32_t x, int32_t y)
+{
+    const uint8_t grey = levelOf(x, y, 0);
+    return {grey, grey, grey, static_cast<uint8_t>(littleAlpha(x, y) >> 8)};
+}
+
+SPixel plainColourOfLittleAlpha(int32_t x, int32_t y)
+{
+    return {levelOf(x, y, 2), levelOf(x, y, 1), levelOf(x, y, 0), static_cast<uint8_t>(littleAlpha(x, y) >> 8)};
+}
+
 // Regression: FreeImage gave 16-bit grey with alpha as a 32-bit bitmap of
 // the samples' bytes mixed up, shown in false colours; it now loads as
 // grey with its alpha, in strips, planes and tiles, and an associated
-// alpha divides the grey.
+// alpha divides the grey. Each layout loads alike with the optional
+// entries that may hold their defaults written out or left out; 16-bit
+// grey with alpha was refused with a sample format entry (FreeImage then
+// gives 32-bit integers). An extra sample of no meaning is no alpha in
+// grey, as in the TIFF reader's 8-bit grey below; it was taken for one.
+// Colours multiplied by their alpha are divided by it at 16 bits; cut to
+// 8 bits first, those of a little alpha were far off.
 TEST_F(FreeImageToolsTiffLayout, loadsTheLayoutsFreeImageDecodesRight)
 {
     const auto bilevel = [](int32_t x, int32_t y, uint32_t) { return static_cast<uint32_t>((x + y) % 2); };
@@ -271,6 +424,24 @@ TEST_F(FreeImageToolsTiffLayout, loadsTheLayoutsFreeImageDecodesRight)
         const auto index = static_cast<uint32_t>(x * 4 + y * 3);
         return SPixel{0x80, static_cast<uint8_t>(255 - index * 17), static_cast<uint8_t>(index * 17), 255};
     };
+    const auto bilevelBlackIsZero = [](int32_t x, int32_t y) {
+        const auto level = static_cast<uint8_t>((x + y) % 2 == 0 ? 0 : 255);
+        return SPixel{level, level, level, 255};
+    };
+    const auto nibbleGrey = [](int32_t x, int32_t y) {
+        const auto level = static_cast<uint8_t>((x * 4 + y * 3) * 17);
+        return SPixel{level, level, level, 255};
+    };
+    const auto invertedGrey = [](int32_t x, int32_t y) {
+        const auto grey = static_cast<uint8_t>(255 - levelOf(x, y, 0));
+        return SPixel{grey, grey, grey, 255};
+    };
+    // The palette's red rises with the index, its green falls.
+    const auto bytePaletteColour = [](int32_t x, int32_t y) {
+        const uint8_t index = levelOf(x, y, 0);
+        return SPixel{0x80, static_cast<uint8_t>(255 - index), index, 255};
+    };
+    const STiffField fullChroma{530, shortType, {1, 1}};
     const struct {
         const char* name;
         STiffLayoutForm form;
@@ -298,41 +469,79 @@ TEST_F(FreeImageToolsTiffLayout, loadsTheLayoutsFreeImageDecodesRight)
         {"8-bit RGB with alpha in tiles", {photometricRgb, 8, 4, 1, true}, levelSample, colourWithAlpha, 8},
         {"16-bit RGB in planes", {photometricRgb, 16, 3, separatePlanes}, wideSample, colourOf, 0},
         {"16-bit RGB with alpha", {photometricRgb, 16, 4}, wideSample, colourWithAlpha, 8},
+        {"1-bit grey", {photometricBlackIsZero, 1, 1}, bilevel, bilevelBlackIsZero, 0},
+        {"4-bit grey", {photometricBlackIsZero, 4, 1}, nibble, nibbleGrey, 0},
+        {"8-bit grey", {photometricBlackIsZero, 8, 1}, levelSample, greyOf, 0},
+        {"8-bit grey, white is zero", {photometricWhiteIsZero, 8, 1}, levelSample, invertedGrey, 0},
+        {"8-bit palette", {photometricPalette, 8, 1}, levelSample, bytePaletteColour, 0},
+        {"8-bit RGB", {photometricRgb, 8, 3}, levelSample, colourOf, 0},
+        {"8-bit RGB with alpha", {photometricRgb, 8, 4}, levelSample, colourWithAlpha, 8},
+        {"8-bit luminance and chrominance",
+         {.photometric = photometricYCbCr, .samplesPerPixel = 3, .moreFields = {fullChroma}},
+         lumaChromaSample,
+         colourOfLumaChroma,
+         0},
+        {"16-bit grey with an extra sample of no meaning",
+         {.bitsPerSample = 16, .samplesPerPixel = 2, .firstExtraSample = noMeaning},
+         wideSample,
+         greyOf,
+         0},
+        {"16-bit grey with an extra sample of no meaning in planes",
+         {.bitsPerSample = 16, .samplesPerPixel = 2, .planar = separatePlanes, .firstExtraSample = noMeaning},
+         wideSample,
+         greyOf,
+         0},
+        {"16-bit grey with an extra sample of no meaning in tiles",
+         {.bitsPerSample = 16, .samplesPerPixel = 2, .tiled = true, .firstExtraSample = noMeaning},
+         wideSample,
+         greyOf,
+         0},
+        {"16-bit grey with a little associated alpha",
+         {.bitsPerSample = 16, .samplesPerPixel = 2, .firstExtraSample = associatedAlpha},
+         multipliedByLittleAlpha(1),
+         plainGreyOfLittleAlpha,
+         8},
+        {"16-bit RGB with associated alpha",
+         {.photometric = photometricRgb,
+          .bitsPerSample = 16,
+          .samplesPerPixel = 4,
+          .firstExtraSample = associatedAlpha},
+         multipliedByAlpha(3, 16),
+         plainColourOfMultiplied,
+         8},
+        {"16-bit RGB with a little associated alpha",
+         {.photometric = photometricRgb,
+          .bitsPerSample = 16,
+          .samplesPerPixel = 4,
+          .firstExtraSample = associatedAlpha},
+         multipliedByLittleAlpha(3),
+         plainColourOfLittleAlpha,
+         8},
+        {"16-bit RGB with a little associated alpha in planes",
+         {.photometric = photometricRgb,
+          .bitsPerSample = 16,
+          .samplesPerPixel = 4,
+          .planar = separatePlanes,
+          .firstExtraSample = associatedAlpha},
+         multipliedByLittleAlpha(3),
+         plainColourOfLittleAlpha,
+         8},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        expectLoads("a.tif", layoutTiff(c.form, c.sample), c.alphaBits, pixelsFrom(c.pixel), layoutWidth);
+        for (const auto& [variant, form] : formsWithAndWithoutDefaults(c.form)) {
+            SCOPED_TRACE(std::string(c.name) + ", " + variant);
+            expectLoads("a.tif", layoutTiff(form, c.sample), c.alphaBits, pixelsFrom(c.pixel, form.width),
+                        form.width);
+        }
     }
     EXPECT_TRUE(log->entries.empty());
 }
 
-// A level from 0 to 255, to the nearest.
-uint8_t levelOfColour(double value)
-{
-    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0, 255.0)));
-}
-
-uint32_t lumaChromaSample(int32_t x, int32_t y, uint32_t index)
-{
-    if (index == 0)
-        return levelOf(x, y, 0);
-    return static_cast<uint32_t>(index == 1 ? 128 + (x - 2) * 20 : 128 + (y * 2 - 1) * 30);
-}
-
-// The colour of the luminance and chrominance samples, with the standard
-// coefficients and reference black and white.
-SPixel colourOfLumaChroma(int32_t x, int32_t y)
-{
-    const double luma = lumaChromaSample(x, y, 0);
-    const double blueDifference = lumaChromaSample(x, y, 1) - 128.0;
-    const double redDifference = lumaChromaSample(x, y, 2) - 128.0;
-    return {levelOfColour(luma + 1.772 * blueDifference),
-            levelOfColour(luma - 0.344136 * blueDifference - 0.714136 * redDifference),
-            levelOfColour(luma + 1.402 * redDifference), 255};
-}
-
 // Regression: these valid layouts, which FreeImage gets wrong, were
-// refused; libtiff's RGBA reader now decodes them, picture and thumbnail.
+// refused; libtiff's RGBA reader now decodes them, picture and thumbnail,
+// with and without the optional entries that may hold their defaults;
+// grey or palette indices with an alpha and 16-bit grey whose white is 0
+// also in tiles that end at the picture's right edge (they were refused).
 // FreeImage showed grey with an 8-bit alpha with one alpha a grey level,
 // 16-bit grey whose white is zero as if black were, and colours stored
 // multiplied by their alpha as plain ones; it read no palette indices with
@@ -404,6 +613,26 @@ TEST_F(FreeImageToolsTiffLayout, loadsTheLayoutsFreeImageGetsWrongThroughTheTiff
          8},
         {"8-bit white is zero with alpha", {photometricWhiteIsZero, 8, 2}, levelSample, whiteIsZeroWithAlpha, 8},
         {"16-bit grey, white is zero", {photometricWhiteIsZero, 16, 1}, wideSample, whiteIsZero, 0},
+        {"8-bit grey with alpha in tiles ending at the right edge",
+         {.samplesPerPixel = 2, .tiled = true, .width = tileSide},
+         levelSample,
+         greyWithAlpha,
+         8},
+        {"8-bit white is zero with alpha in tiles ending at the right edge",
+         {.photometric = photometricWhiteIsZero, .samplesPerPixel = 2, .tiled = true, .width = tileSide},
+         levelSample,
+         whiteIsZeroWithAlpha,
+         8},
+        {"8-bit palette with alpha in tiles ending at the right edge",
+         {.photometric = photometricPalette, .samplesPerPixel = 2, .tiled = true, .width = tileSide},
+         levelSample,
+         paletteColourWithAlpha,
+         8},
+        {"16-bit grey, white is zero, in tiles ending at the right edge",
+         {.photometric = photometricWhiteIsZero, .bitsPerSample = 16, .tiled = true, .width = tileSide},
+         wideSample,
+         whiteIsZero,
+         0},
         {"16-bit grey with alpha in tiled planes",
          {photometricBlackIsZero, 16, 2, separatePlanes, true},
          wideSample,
@@ -451,14 +680,6 @@ TEST_F(FreeImageToolsTiffLayout, loadsTheLayoutsFreeImageGetsWrongThroughTheTiff
          multipliedByAlpha(3, 8),
          plainColourOfMultiplied,
          8},
-        {"16-bit RGB with associated alpha",
-         {.photometric = photometricRgb,
-          .bitsPerSample = 16,
-          .samplesPerPixel = 4,
-          .firstExtraSample = associatedAlpha},
-         multipliedByAlpha(3, 16),
-         plainColourOfMultiplied,
-         8},
         {"8-bit RGB with alpha and an extra sample", {photometricRgb, 8, 5}, levelSample, colourWithAlpha, 8},
         {"8-bit RGB with alpha and an extra sample in planes",
          {photometricRgb, 8, 5, separatePlanes},
@@ -495,8 +716,11 @@ TEST_F(FreeImageToolsTiffLayout, loadsTheLayoutsFreeImageGetsWrongThroughTheTiff
          0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        expectLoads("a.tif", layoutTiff(c.form, c.sample), c.alphaBits, pixelsFrom(c.pixel), layoutWidth);
+        for (const auto& [variant, form] : formsWithAndWithoutDefaults(c.form)) {
+            SCOPED_TRACE(std::string(c.name) + ", " + variant);
+            expectLoads("a.tif", layoutTiff(form, c.sample), c.alphaBits, pixelsFrom(c.pixel, form.width),
+                        form.width);
+        }
     }
     EXPECT_TRUE(log->entries.empty());
 }
@@ -588,6 +812,64 @@ TEST_F(FreeImageToolsTiffLayout, logsWhatTheTiffReaderFailsOnAndPrintsNothing)
         const std::string entry = "freeImageTools: TIFF reader error on '" + path("a.tif") + "': " + c.report;
         // One for the picture, one for the thumbnail.
         EXPECT_EQ(log->entries, (std::vector<std::string>{entry, entry}));
+    }
+}
+
+// Regression: FreeImage went on past a strip it could not decode, left its
+// rows black and gave the picture, saying so only to its message
+// procedure; such a picture now loads as nothing, neither picture nor
+// thumbnail, FreeImage's report in the log with the path, on every road:
+// FreeImage's strips in one plane and in planes, its tiles, and libtiff's
+// RGBA reader. The same pictures undamaged load.
+TEST_F(FreeImageToolsTiffLayout, refusesPicturesWhoseStripsOrTilesDoNotDecode)
+{
+    const struct {
+        const char* name;
+        STiffLayoutForm form;
+        uint32_t compression;
+        SampleFunction sample;
+        PixelFunction pixel;
+        int32_t alphaBits;
+    } cases[] = {
+        {"8-bit RGB, Deflate", {photometricRgb, 8, 3}, deflate, levelSample, colourOf, 0},
+        {"8-bit grey, LZW", {photometricBlackIsZero, 8, 1}, lzw, levelSample, greyOf, 0},
+        {"8-bit grey, Deflate", {photometricBlackIsZero, 8, 1}, deflate, levelSample, greyOf, 0},
+        {"8-bit RGB in planes, LZW", {photometricRgb, 8, 3, separatePlanes}, lzw, levelSample, colourOf, 0},
+        {"16-bit grey, Deflate", {photometricBlackIsZero, 16, 1}, deflate, wideSample, greyOf, 0},
+        {"16-bit grey with alpha, LZW", {photometricBlackIsZero, 16, 2}, lzw, wideSample, greyWithAlpha, 8},
+        {"16-bit RGB with alpha, Deflate", {photometricRgb, 16, 4}, deflate, wideSample, colourWithAlpha, 8},
+        {"16-bit RGB with associated alpha, LZW",
+         {.photometric = photometricRgb,
+          .bitsPerSample = 16,
+          .samplesPerPixel = 4,
+          .firstExtraSample = associatedAlpha},
+         lzw,
+         multipliedByAlpha(3, 16),
+         plainColourOfMultiplied,
+         8},
+        {"8-bit RGB with alpha in tiles, Deflate",
+         {photometricRgb, 8, 4, 1, true},
+         deflate,
+         levelSample,
+         colourWithAlpha,
+         8},
+        {"8-bit grey with alpha through the TIFF reader, Deflate",
+         {photometricBlackIsZero, 8, 2},
+         deflate,
+         levelSample,
+         greyWithAlpha,
+         8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectLoads("a.tif", layoutTiff(c.form, c.sample, c.compression), c.alphaBits, pixelsFrom(c.pixel),
+                    layoutWidth);
+        EXPECT_TRUE(log->entries.empty());
+        expectRefused("a.tif", layoutTiff(c.form, c.sample, c.compression, true));
+        EXPECT_FALSE(log->entries.empty());
+        for (const std::string& entry : log->entries)
+            EXPECT_NE(entry.find("error on '" + path("a.tif") + "': "), std::string::npos) << entry;
+        log->entries.clear();
     }
 }
 

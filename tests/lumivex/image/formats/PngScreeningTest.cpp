@@ -1,6 +1,7 @@
 #include "PictureFormFixture.h"
 #include "PngFiles.h"
 
+#include "lumivex/image/formats/FreeImageMessages.h"
 #include "lumivex/image/formats/PngChunks.h"
 
 #include "support/FileText.h"
@@ -14,26 +15,10 @@ using korvo::P;
 using korvo::gui::IImage;
 using lvx::SPngFile;
 
-// The messages FreeImage gives of what it reads, where the test records them.
-std::vector<std::string>& freeImagePngMessages()
-{
-    static std::vector<std::string> messages;
-    return messages;
-}
-
-void recordFreeImagePngMessage(FREE_IMAGE_FORMAT, const char* message)
-{
-    freeImagePngMessages().push_back(message ? message : "");
-}
-
 class PngScreening : public PictureFormTest {
 protected:
-    PngScreening()
-    {
-        freeImagePngMessages().clear();
-        FreeImage_SetOutputMessage(recordFreeImagePngMessage);
-    }
-    ~PngScreening() override { FreeImage_SetOutputMessage(nullptr); }
+    // What FreeImage reports while the test reads.
+    lvx::CFreeImageMessages freeImage;
 };
 
 std::string pngChunk(const std::string& type, const std::string& data)
@@ -113,8 +98,7 @@ TEST_F(PngScreening, refusesFilesThatCannotHoldWhatTheyDeclareBeforeFreeImageRea
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << ", " << c.bytes.size() << " bytes");
         expectRefused("a.png", c.bytes);
-        EXPECT_EQ(freeImagePngMessages(), std::vector<std::string>{});
-        freeImagePngMessages().clear();
+        EXPECT_EQ(freeImage.messages(), std::vector<std::string>{});
     }
     EXPECT_TRUE(log->entries.empty());
 }
@@ -151,7 +135,7 @@ TEST_F(PngScreening, loadsPicturesPackedAsTightAsDeflatePacksAndBesideLargeChunk
                       (SPixel{last, last, last, 255}));
         }
     }
-    EXPECT_EQ(freeImagePngMessages(), std::vector<std::string>{});
+    EXPECT_EQ(freeImage.messages(), std::vector<std::string>{});
     EXPECT_TRUE(log->entries.empty());
 }
 
