@@ -138,7 +138,7 @@ P<IImage> makeJpegThumbnail(std::span<const uint8_t> bytes, int32_t size, const 
         return nullptr;
     }
     // The picture's own bound, also when its Exif thumbnail would do.
-    if (!jpegHoldsFirstBlockRow(bytes))
+    if (!jpegScanDataCanFillPicture(bytes))
         return nullptr;
     const CSize wanted = thumbnailSizeOf(picture, size);
     if (P<IImage> thumbnail = fromExifThumbnail(bytes, picture, wanted))
