@@ -223,10 +223,10 @@ void fillBmpBitmap(FIBITMAP* bitmap, const BmpColour& colour)
 
 // The codes are checked before the bitmap is made: moves and an early end
 // let a few bytes declare a picture of any size, and broken ones cost no
-// more than reading them. The codes up to the end must be able to reach the
-// picture's top at the best ratio of moves (CodingRatios.h), whatever an
-// end of picture leaves undone. Pixels no code reaches have the colour of
-// index 0.
+// more than reading them. The codes up to the end must be enough for the
+// picture's pixels at the ratio that CodingRatios.h holds them to, whatever
+// moves and an end of picture leave undone. Pixels no code reaches have the
+// colour of index 0.
 UBitmap decodeRunLength(const FileBytes& file, const SBmpHeader& header)
 {
     const BmpColourTable table = bmpColourTable(file.data(), header);
@@ -234,7 +234,8 @@ UBitmap decodeRunLength(const FileBytes& file, const SBmpHeader& header)
     const size_t size = file.size() - header.pixelOffset;
     size_t codeBytes = 0;
     if (!decodeRuns(codes, size, header, table, nullptr, codeBytes)
-        || !codingCanHold(ECoding::bmpRunLength, codeBytes, static_cast<uint64_t>(header.height)))
+        || !codingCanHold(ECoding::bmpRunLength, codeBytes,
+                          static_cast<uint64_t>(header.width) * static_cast<uint64_t>(header.height)))
         return nullptr;
     UBitmap bitmap = allocateBmpBitmap(header);
     if (!bitmap)

@@ -101,9 +101,11 @@ inline constexpr std::array codingRatios = {
         "lossless and hierarchical frames, which the decoder does not take"},
     SCodingRatio{ECoding::bmpUncompressed, ECodingUnit::sampleBytes, 1, 1,
         "every row is stored, bitfields too"},
-    SCodingRatio{ECoding::bmpRunLength, ECodingUnit::rows, 255, 4,
-        "RLE4 and RLE8: a move of 4 bytes skips at most 255 rows (an end of row one in 2 bytes); "
-        "an end of picture is held to the same, counting the codes up to it"},
+    SCodingRatio{ECoding::bmpRunLength, ECodingUnit::pixels, 1024, 1,
+        "RLE4 and RLE8: a run paints at most 255 pixels in 2 bytes, but a move, an end of row and "
+        "an end of picture skip pixels no code paints, up to the whole picture, so no ratio of the "
+        "coding bounds them. Held to 1024 pixels a byte of the codes up to the end, 8 times what "
+        "runs reach: pictures that skip their blank areas with moves reach 500 to 800"},
     SCodingRatio{ECoding::pngDeflate, ECodingUnit::sampleBytes, 1032, 1,
         "a match of at most 258 bytes costs at least 2 bits"},
     SCodingRatio{ECoding::tgaRaw, ECodingUnit::pixels, 1, 1,

@@ -391,20 +391,21 @@ std::string endOfPictureRle4()
 
 // Regression: run-length BMPs of a few bytes that declare 16000 x 16000
 // pixels cost 2 GB to open and 1 GB and seconds for each thumbnail. The
-// codes up to the end of the picture may reach at most 255 rows for every
-// 4 bytes, what moves can; bytes after the end do not count.
-TEST_F(FreeImageToolsBmpLoad, refusesRunLengthCodesTooFewForThePicturesRows)
+// codes up to the end of the picture may stand for at most 1024 pixels a
+// byte, whatever moves and ends skip; bytes after the end do not count.
+TEST_F(FreeImageToolsBmpLoad, refusesRunLengthCodesTooFewForThePicturesPixels)
 {
     const std::string table2 = bgra(pureRed, 0) + bgra(pureGreen, 0);
-    const SBmpForm tall = SBmpForm().withSize(64, 3000).withBits(8).withCompression(1).withColours(table2, 2);
+    // 192,000 pixels, which need 188 bytes of codes.
+    const SBmpForm form = SBmpForm().withSize(640, 300).withBits(8).withCompression(1).withColours(table2, 2);
     const auto repeatedCodes = [](const std::string& codes, int count) {
         std::string all;
         for (int index = 0; index < count; ++index)
             all += codes;
         return all;
     };
-    // Moves up 250 rows each.
-    const auto moves = [&](int count) { return repeatedCodes(bytesOf({0, 2, 0, 250}), count); };
+    // Moves up a row each.
+    const std::string moves46 = repeatedCodes(bytesOf({0, 2, 0, 1}), 46);
     const struct {
         const char* name;
         std::string bytes;
@@ -413,12 +414,11 @@ TEST_F(FreeImageToolsBmpLoad, refusesRunLengthCodesTooFewForThePicturesRows)
         {"RLE8, 16000 x 16000, an end of picture",
          std::string(reinterpret_cast<const char*>(endOfPictureRle8), sizeof endOfPictureRle8), false},
         {"RLE4, 16000 x 16000, a run and an end of picture", endOfPictureRle4(), false},
-        {"3000 rows, a run and an end", bmpFile(tall, bytesOf({4, 1, 0, 1})), false},
-        {"3000 rows, an end and bytes after it", bmpFile(tall, bytesOf({0, 1}) + std::string(4000, '\0')), false},
-        {"3000 rows, 11 moves and an end", bmpFile(tall, moves(11) + bytesOf({0, 1})), false},
-        {"3000 rows, 12 moves to the top", bmpFile(tall, moves(12)), true},
-        {"3000 rows, 1500 ends of rows and an end",
-         bmpFile(tall, repeatedCodes(bytesOf({0, 0}), 1500) + bytesOf({0, 1})), true},
+        {"a run and an end", bmpFile(form, bytesOf({4, 1, 0, 1})), false},
+        {"an end and bytes after it", bmpFile(form, bytesOf({0, 1}) + std::string(4000, '\0')), false},
+        {"186 bytes: moves and an end", bmpFile(form, moves46 + bytesOf({0, 1})), false},
+        {"188 bytes: moves, an end of row and an end", bmpFile(form, moves46 + bytesOf({0, 0, 0, 1})), true},
+        {"an end of every row", bmpFile(form, repeatedCodes(bytesOf({0, 0}), 300)), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
