@@ -3,6 +3,7 @@
 #include "byteorder/ByteOrder.h"
 
 #include "lumivex/image/formats/BitmapAlpha.h"
+#include "lumivex/image/formats/CodingRatios.h"
 
 #include <array>
 #include <bit>
@@ -148,9 +149,10 @@ UBitmap decodeUncompressed(const uint8_t* file, const SBmpHeader& header)
 // indexes padded to 2 bytes, and the escapes end of row, end of picture and
 // move. Pixels no code reaches keep the colour they have. Without a bitmap
 // only checks the codes. False for codes past a row's end or the picture's
-// top and for codes that end before the picture does.
+// top and for codes that end before the picture does; else `codeBytes` is
+// the bytes of the codes up to the last one read.
 bool decodeRuns(const uint8_t* codes, size_t size, const SBmpHeader& header, const BmpColourTable& table,
-                FIBITMAP* bitmap)
+                FIBITMAP* bitmap, size_t& codeBytes)
 {
     const auto width = static_cast<uint32_t>(header.width);
     const auto height = static_cast<uint32_t>(header.height);
@@ -164,6 +166,7 @@ bool decodeRuns(const uint8_t* codes, size_t size, const SBmpHeader& header, con
     uint32_t x = 0;
     uint32_t y = 0;
     size_t at = 0;
+    codeBytes = 0;
     while (y < height) {
         if (size - at < 2)
             return false;
@@ -184,6 +187,7 @@ bool decodeRuns(const uint8_t* codes, size_t size, const SBmpHeader& header, con
             x = 0;
             ++y;
         } else if (second == 1) {
+            codeBytes = at;
             return true;
         } else if (second == 2) {
             if (size - at < 2 || codes[at] > width - x || codes[at + 1] > height - y)
@@ -202,6 +206,7 @@ bool decodeRuns(const uint8_t* codes, size_t size, const SBmpHeader& header, con
             at += paddedBytes;
         }
     }
+    codeBytes = at;
     return true;
 }
 
@@ -218,20 +223,26 @@ void fillBmpBitmap(FIBITMAP* bitmap, const BmpColour& colour)
 
 // The codes are checked before the bitmap is made: moves and an early end
 // let a few bytes declare a picture of any size, and broken ones cost no
-// more than reading them. Pixels no code reaches have the colour of index 0.
+// more than reading them. The codes up to the end must be enough for the
+// picture's pixels at the ratio that CodingRatios.h holds them to, whatever
+// moves and an end of picture leave undone. Pixels no code reaches have the
+// colour of index 0.
 UBitmap decodeRunLength(const FileBytes& file, const SBmpHeader& header)
 {
     const BmpColourTable table = bmpColourTable(file.data(), header);
     const uint8_t* codes = file.data() + header.pixelOffset;
     const size_t size = file.size() - header.pixelOffset;
-    if (!decodeRuns(codes, size, header, table, nullptr))
+    size_t codeBytes = 0;
+    if (!decodeRuns(codes, size, header, table, nullptr, codeBytes)
+        || !codingCanHold(ECoding::bmpRunLength, codeBytes,
+                          static_cast<uint64_t>(header.width) * static_cast<uint64_t>(header.height)))
         return nullptr;
     UBitmap bitmap = allocateBmpBitmap(header);
     if (!bitmap)
         return nullptr;
     fillBmpBitmap(bitmap.get(), table[0]);
     // Codes that passed the check decode whole.
-    decodeRuns(codes, size, header, table, bitmap.get());
+    decodeRuns(codes, size, header, table, bitmap.get(), codeBytes);
     return bitmap;
 }
 

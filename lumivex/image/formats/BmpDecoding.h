@@ -20,7 +20,8 @@ namespace lvx {
 
 // The bitmap of the file's bytes; null when their headers are not those
 // screened (the file changed in between), the pixels are not all there or
-// their codes are broken, or FreeImage cannot allocate the bitmap.
+// their codes are broken or too few for the picture's pixels (CodingRatios.h),
+// or FreeImage cannot allocate the bitmap.
 UBitmap decodeBmp(const FileBytes& file, const SBmpHeader& screened);
 
 }

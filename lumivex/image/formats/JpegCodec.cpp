@@ -84,7 +84,7 @@ P<IImage> decodeJpeg(std::span<const uint8_t> bytes, const String& path)
         logInsaneSize(path, width, height);
         return nullptr;
     }
-    if (!jpegHoldsFirstBlockRow(bytes))
+    if (!jpegScanDataCanFillPicture(bytes))
         return nullptr;
     // libturbojpeg writes every X byte as 0xFF.
     const P<IRGBAImage> image =

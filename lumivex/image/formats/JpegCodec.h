@@ -44,7 +44,7 @@ enum class EQuarterTurn { clockwise, half, counterClockwise };
 // CMYK picture or a side outside 1 .. 16000 (both logged with the path) and
 // for data that cannot be decoded. A picture that decodes with warnings
 // (a cut file) is kept, as FreeImage keeps it, unless its scan data cannot
-// hold one row of blocks (JpegScanData.h); one whose decoding stops after a
+// fill the picture (JpegScanData.h); one whose decoding stops after a
 // warning is not.
 korvo::P<korvo::gui::IImage> decodeJpeg(std::span<const uint8_t> bytes, const korvo::String& path);
 // The image's colours at the quality (1 .. 100), chroma halved both ways;

@@ -19,7 +19,7 @@ bool decodeJpegRows(const CTurboJpeg& decoder, std::span<const uint8_t> bytes, u
     for (int32_t y = 0; y < size.height; ++y)
         rowMarkOf(rows, size, stride, y) = 0;
     if (tjDecompress2(decoder.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), rows, size.width,
-                      stride, size.height, TJPF_BGRX, 0)
+                      stride, size.height, TJPF_BGRX, TJFLAG_LIMITSCANS)
         == 0)
         return true;
     if (warnings == EJpegWarnings::refused || tjGetErrorCode(decoder.get()) != TJERR_WARNING)

@@ -2,6 +2,7 @@
 
 #include "byteorder/ByteOrder.h"
 
+#include "lumivex/image/formats/CodingRatios.h"
 #include "lumivex/image/formats/JpegMarkers.h"
 
 #include <algorithm>
@@ -14,60 +15,95 @@ namespace {
 
 constexpr uint64_t blockSide = 8;
 
-// Baseline, extended and progressive Huffman coding: the frames the decoder
-// reads with Huffman tables.
-bool isHuffmanFrame(uint8_t marker)
+ECoding jpegCodingOf(uint8_t frameMarker)
 {
-    return marker == 0xC0 || marker == 0xC1 || marker == 0xC2;
+    switch (frameMarker) {
+    case 0xC0:
+    case 0xC1:
+        return ECoding::jpegHuffmanSequential;
+    case 0xC2:
+        return ECoding::jpegHuffmanProgressive;
+    case 0xC9:
+    case 0xCA:
+        return ECoding::jpegArithmetic;
+    default:
+        return ECoding::jpegOther;
+    }
 }
 
-// The blocks in a row of the frame's narrowest component; none for a frame
-// the decoder refuses (no width, no components, a sampling factor of 0).
-std::optional<uint64_t> narrowestBlockRow(std::span<const uint8_t> frame)
+uint64_t roundedUpJpegQuotient(uint64_t dividend, uint64_t divisor)
+{
+    return (dividend + divisor - 1) / divisor;
+}
+
+struct SJpegBlocks {
+    // In a row of the narrowest component.
+    uint64_t narrowestRow = 0;
+    // Of every component in the whole picture.
+    uint64_t picture = 0;
+};
+
+// None for a frame the decoder refuses (no size, no components, a sampling
+// factor of 0).
+std::optional<SJpegBlocks> jpegBlocksOf(std::span<const uint8_t> frame)
 {
     // Precision, height, width, component count, then 3 bytes a component:
     // its id, its sampling factors (horizontal in the high half), its table.
     if (frame.size() < 6)
         return std::nullopt;
+    const uint64_t height = byteorder::bigEndian16(frame.data() + 1);
     const uint64_t width = byteorder::bigEndian16(frame.data() + 3);
     const size_t componentCount = frame[5];
-    if (width == 0 || componentCount == 0 || frame.size() < 6 + componentCount * 3)
+    if (width == 0 || height == 0 || componentCount == 0 || frame.size() < 6 + componentCount * 3)
         return std::nullopt;
     uint64_t widest = 0;
-    uint64_t narrowest = std::numeric_limits<uint64_t>::max();
+    uint64_t tallest = 0;
     for (size_t index = 0; index < componentCount; ++index) {
-        const uint64_t factor = frame[6 + index * 3 + 1] >> 4;
-        if (factor == 0)
+        const uint64_t horizontal = frame[6 + index * 3 + 1] >> 4;
+        const uint64_t vertical = frame[6 + index * 3 + 1] & 0x0F;
+        if (horizontal == 0 || vertical == 0)
             return std::nullopt;
-        widest = std::max(widest, factor);
-        narrowest = std::min(narrowest, factor);
+        widest = std::max(widest, horizontal);
+        tallest = std::max(tallest, vertical);
     }
-    const uint64_t componentWidth = (width * narrowest + widest - 1) / widest;
-    return (componentWidth + blockSide - 1) / blockSide;
+    SJpegBlocks blocks;
+    blocks.narrowestRow = std::numeric_limits<uint64_t>::max();
+    // Sides of at most 65535 and up to 255 components: no sum overflows.
+    for (size_t index = 0; index < componentCount; ++index) {
+        const uint64_t horizontal = frame[6 + index * 3 + 1] >> 4;
+        const uint64_t vertical = frame[6 + index * 3 + 1] & 0x0F;
+        const uint64_t row = roundedUpJpegQuotient(roundedUpJpegQuotient(width * horizontal, widest), blockSide);
+        const uint64_t column = roundedUpJpegQuotient(roundedUpJpegQuotient(height * vertical, tallest), blockSide);
+        blocks.narrowestRow = std::min(blocks.narrowestRow, row);
+        blocks.picture += row * column;
+    }
+    return blocks;
 }
 
-// Whether at least `count` bytes follow `start` before the end-of-image
-// marker or the file's end; only those bytes are looked at.
-bool holdsScanBytes(std::span<const uint8_t> file, size_t start, uint64_t count)
+// The offset of the marker that ends the entropy-coded bytes from `at` on
+// (restarts belong to them), or the file's end.
+size_t endOfScanData(std::span<const uint8_t> file, size_t at)
 {
-    if (file.size() - start < count)
-        return false;
-    const size_t end = start + static_cast<size_t>(count);
-    for (size_t at = start; at < end && at + 1 < file.size(); ++at) {
-        if (file[at] == jpegMarkerByte && file[at + 1] == jpegEndOfImage)
-            return false;
+    for (; at + 1 < file.size(); ++at) {
+        if (file[at] != jpegMarkerByte)
+            continue;
+        const uint8_t next = file[at + 1];
+        if (next != 0 && next != jpegMarkerByte && !(next >= 0xD0 && next <= 0xD7))
+            return at;
     }
-    return true;
+    return file.size();
 }
 
 }
 
-bool jpegHoldsFirstBlockRow(std::span<const uint8_t> file)
+bool jpegScanDataCanFillPicture(std::span<const uint8_t> file)
 {
     if (file.size() < 2 || file[0] != jpegMarkerByte || file[1] != jpegStartOfImage)
         return true;
-    std::optional<uint8_t> frameMarker;
-    std::optional<uint64_t> rowBlocks;
+    std::optional<ECoding> coding;
+    std::optional<SJpegBlocks> blocks;
+    bool scanned = false;
+    uint64_t scanBytes = 0;
     size_t at = 2;
     for (;;) {
         // As the decoder, skip whatever lies before a marker, and its fill
@@ -77,26 +113,39 @@ bool jpegHoldsFirstBlockRow(std::span<const uint8_t> file)
         while (at < file.size() && file[at] == jpegMarkerByte)
             ++at;
         if (at + 2 >= file.size())
-            return true;
+            break;
         const uint8_t marker = file[at++];
         if (marker == 0 || isStandAloneJpegMarker(marker))
             continue;
         if (marker == jpegEndOfImage)
-            return true;
+            break;
         const uint32_t length = byteorder::bigEndian16(file.data() + at);
         if (length < 2 || length > file.size() - at)
-            return true;
+            break;
         const std::span<const uint8_t> segment = file.subspan(at + 2, length - 2);
-        if (isJpegFrameMarker(marker) && !frameMarker) {
-            frameMarker = marker;
-            rowBlocks = narrowestBlockRow(segment);
-        } else if (marker == jpegStartOfScan) {
-            if (!frameMarker || !isHuffmanFrame(*frameMarker) || !rowBlocks)
-                return true;
-            return holdsScanBytes(file, at + length, (*rowBlocks + 7) / 8);
-        }
         at += length;
+        if (isJpegFrameMarker(marker) && !coding) {
+            coding = jpegCodingOf(marker);
+            blocks = jpegBlocksOf(segment);
+            if (*coding == ECoding::jpegOther)
+                return false;
+            if (!blocks)
+                return true;
+        } else if (marker == jpegStartOfScan) {
+            if (!coding)
+                return true;
+            const size_t end = endOfScanData(file, at);
+            scanned = true;
+            scanBytes += end - at;
+            if (*coding == ECoding::jpegHuffmanSequential)
+                return codingCanHold(*coding, scanBytes, blocks->narrowestRow);
+            at = end;
+        }
     }
+    // No scan: the decoder refuses the file.
+    if (!scanned)
+        return true;
+    return *coding != ECoding::jpegHuffmanSequential && codingCanHold(*coding, scanBytes, blocks->picture);
 }
 
 }

@@ -1,17 +1,19 @@
-// Whether a JPEG file holds the scan data of at least one row of blocks. A
-// cut file loads with its missing rows grey, which the decoder fills in;
-// but one of a few hundred bytes that declares 16000 x 16000 pixels would
-// cost seconds and a gigabyte for a picture that is grey all over.
+// Whether a JPEG file's scan data can fill the picture its frame declares,
+// at the best ratio of its coding (CodingRatios.h: at least one bit an 8 x 8
+// block of one component). A file of a few hundred bytes that declares
+// 16000 x 16000 pixels would otherwise cost seconds and gigabytes for a
+// picture that is not in it.
 //
-// In Huffman coding every block costs a scan at least one bit (the code of
-// its DC difference), and a scan codes at least a whole row of one
-// component's blocks before any block below it; the first scan's data
-// therefore holds at least, in bits, as many bytes as the narrowest
-// component has blocks in a row. The data is counted from the end of the
-// first scan's header to the end of the file or its end-of-image marker.
-// Arithmetic coding may code a block in far less than a bit: such files
-// are not screened, nor are files whose markers the decoder would refuse
-// anyway.
+// Sequential Huffman coding is decoded row by row, and a cut file loads
+// with its missing rows grey: its first scan need hold only one row of
+// blocks of the narrowest component (a scan codes a whole row of one
+// component's blocks before any block below it). A progressive file makes
+// the decoder keep the coefficients of the whole picture, and arithmetic
+// coding is decoded as zeros past the data's end without a warning: their
+// scans together must hold every block of every component. Frames the
+// decoder does not take (lossless, hierarchical) are refused. Only the
+// entropy-coded bytes count, from the end of a scan's header to the next
+// marker but a restart: tables and later scan headers are no scan data.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +21,8 @@
 
 namespace lvx {
 
-// False only for a Huffman-coded file whose scan data is shorter than that
-// one row of blocks needs.
-bool jpegHoldsFirstBlockRow(std::span<const uint8_t> file);
+// True also for bytes that are no JPEG file or whose markers the decoder
+// refuses anyway.
+bool jpegScanDataCanFillPicture(std::span<const uint8_t> file);
 
 }

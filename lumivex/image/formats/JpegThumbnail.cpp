@@ -104,9 +104,11 @@ P<IImage> fromExifThumbnail(std::span<const uint8_t> bytes, CSize picture, CSize
         return nullptr;
     const std::optional<SHeader> header = readHeader(decoder, embedded);
     // One larger than the picture is no thumbnail of it (and would claim
-    // memory for its size before its data is found missing).
+    // memory for its size before its data is found missing); nor is one
+    // whose data cannot fill it.
     if (!header || header->cmyk || header->size.width < wanted.width || header->size.height < wanted.height
-        || header->size.width > picture.width || header->size.height > picture.height)
+        || header->size.width > picture.width || header->size.height > picture.height
+        || !jpegScanDataCanFillPicture(embedded))
         return nullptr;
     // A thumbnail of another shape holds bars beside the picture; one
     // pixel of difference comes from rounding.
@@ -138,7 +140,7 @@ P<IImage> makeJpegThumbnail(std::span<const uint8_t> bytes, int32_t size, const 
         return nullptr;
     }
     // The picture's own bound, also when its Exif thumbnail would do.
-    if (!jpegHoldsFirstBlockRow(bytes))
+    if (!jpegScanDataCanFillPicture(bytes))
         return nullptr;
     const CSize wanted = thumbnailSizeOf(picture, size);
     if (P<IImage> thumbnail = fromExifThumbnail(bytes, picture, wanted))

@@ -21,7 +21,7 @@ namespace lvx {
 // 8, blue at 0, no alpha bits. Null, as decodeJpeg, for a CMYK picture or a side outside
 // 1 .. 16000 (both logged with the path) and for data that cannot be
 // decoded; a picture that decodes with warnings (a cut file) is kept
-// unless its scan data cannot hold one row of blocks, one whose decoding
+// unless its scan data cannot fill the picture, one whose decoding
 // stops after a warning is not.
 korvo::P<korvo::gui::IImage> makeJpegThumbnail(std::span<const uint8_t> bytes, int32_t size,
                                                const korvo::String& path);

@@ -3,6 +3,7 @@
 #include "byteorder/ByteOrder.h"
 
 #include "lumivex/image/FileReader.h"
+#include "lumivex/image/formats/CodingRatios.h"
 
 #include <algorithm>
 #include <array>
@@ -19,9 +20,6 @@ constexpr uint64_t chunkFrameBytes = chunkHeadBytes + 4;
 constexpr uint32_t ihdrDataBytes = 13;
 constexpr uint8_t greyColourType = 0;
 constexpr uint32_t largestChunkData = 0x7FFFFFFF;
-// The most bytes one byte of a deflate stream can stand for: a match of
-// 258 bytes in two bits.
-constexpr uint64_t deflateMostBytesPerByte = 1032;
 // The chunk heads are read in windows of this size.
 constexpr size_t chunkWindowBytes = size_t{64} << 10;
 
@@ -124,7 +122,7 @@ void walkPngChunks(CPngChunkReader& reader, uint64_t offset, SPngFile& file)
 bool SPngFile::fileHoldsPixels() const
 {
     const uint64_t rowBytes = (uint64_t{width} * samplesPerPixel(colourType, bitDepth) * bitDepth + 7) / 8;
-    return chunksInFile && imageDataBytes * deflateMostBytesPerByte >= rowBytes * height;
+    return chunksInFile && codingCanHold(ECoding::pngDeflate, imageDataBytes, rowBytes * height);
 }
 
 std::optional<SPngFile> readPngFile(const std::string& utf8Path)

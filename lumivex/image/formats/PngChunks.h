@@ -11,7 +11,7 @@
 // after the 8-byte signature, IHDR first and IEND last. A file whose chunks
 // run past its end or stop before IEND is refused, as is one whose image
 // data (IDAT) is fewer bytes than deflate could pack its pixels into (at
-// most 1032 bytes in one). Ancillary chunks (the type's first letter in
+// most 1032 bytes in one, CodingRatios.h). Ancillary chunks (the type's first letter in
 // lower case) larger than libpng's own default limit for a chunk's memory
 // are left out of what FreeImage reads; libpng would drop such a chunk
 // itself and read the picture.

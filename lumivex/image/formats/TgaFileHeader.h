@@ -39,7 +39,7 @@ struct STgaFileHeader {
     bool declaresAlpha() const;
     // Whether the bytes after the header, the ID and the colour map can
     // hold the pixels: all of them raw, or at the most 128 pixels a
-    // run-length packet.
+    // run-length packet (CodingRatios.h).
     bool fileHoldsPixels() const;
 };
 

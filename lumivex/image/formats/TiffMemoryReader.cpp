@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace lvx {
 
@@ -117,6 +118,19 @@ int CTiffMemoryReader::logWarning(TIFF*, void* reader, const char* module, const
     const auto* self = static_cast<CTiffMemoryReader*>(reader);
     logTiffReaderWarning(self->m_pathText, self->reportOf(module, format, arguments).c_str());
     return 1;
+}
+
+bool tiffDecodesFirstRow(TIFF* tiff)
+{
+    const bool tiled = TIFFIsTiled(tiff) != 0;
+    const tmsize_t rowBytes = tiled ? TIFFTileRowSize(tiff) : TIFFScanlineSize(tiff);
+    if (rowBytes <= 0)
+        return false;
+    std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
+    // Asked for fewer bytes than the block holds, libtiff decodes no more.
+    const tmsize_t decoded = tiled ? TIFFReadEncodedTile(tiff, 0, row.data(), rowBytes)
+                                   : TIFFReadEncodedStrip(tiff, 0, row.data(), rowBytes);
+    return decoded == rowBytes;
 }
 
 }

@@ -48,4 +48,9 @@ private:
     TIFF* m_tiff = nullptr;
 };
 
+// Whether libtiff decodes the first row of the directory's first strip or
+// tile, into a buffer of that row: its compression set up, the start of its
+// data good. Asked before a picture-sized buffer is made for the rest.
+bool tiffDecodesFirstRow(TIFF* tiff);
+
 }

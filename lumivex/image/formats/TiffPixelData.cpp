@@ -1,5 +1,7 @@
 #include "lumivex/image/formats/TiffPixelData.h"
 
+#include "lumivex/image/formats/CodingRatios.h"
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -34,30 +36,39 @@ uint64_t roundedUpQuotient(uint64_t dividend, uint64_t divisor)
     return dividend / divisor + (dividend % divisor != 0 ? 1 : 0);
 }
 
-// The most bytes of pixels that one stored byte can stand for.
-uint64_t largestExpansion(uint64_t compression, uint64_t photometric, uint64_t pixelBits, uint64_t rowBytes)
+// The coding of the compression for the layout (CodingRatios.h).
+ECoding tiffCodingOf(uint64_t compression, const STiffSampleLayout& layout)
 {
     switch (compression) {
     case compressionNone:
-        // Subsampled YCbCr: at the most 16 luma samples share 2 chroma ones.
-        return photometric == tiffphotometric::yCbCr ? 3 : 1;
-    case 32773: // PackBits: a two-byte run repeats a byte 128 times
-        return 64;
-    case 5: // LZW: a code of 9 bits or more stands for at most 4096 bytes
-        return 3641;
+        return layout.photometric == tiffphotometric::yCbCr ? ECoding::tiffUncompressedSubsampled
+                                                            : ECoding::tiffUncompressed;
+    case 32773:
+        return ECoding::tiffPackBits;
+    case 5:
+        return ECoding::tiffLzw;
     case 8:
-    case 32946: // Deflate: at most 258 bytes a 2-bit code
-        return 1032;
+    case 32946:
+        return ECoding::tiffDeflate;
     case 6:
-    case 7: // JPEG: at least one bit an 8 x 8 block, 512 pixels a byte
-        return saturatingProduct(64, pixelBits);
+    case 7:
+        return ECoding::tiffJpeg;
     case 2:
     case 3:
     case 4:
-    case 32771: // CCITT: at least one bit a row
-        return saturatingProduct(8, rowBytes);
+    case 32771:
+        return layout.bitsPerSample == 1 && layout.samplesPerPixel == 1 ? ECoding::tiffCcittBilevel
+                                                                        : ECoding::tiffOther;
+    case 50000:
+        return ECoding::tiffZstd;
+    case 34925:
+        return ECoding::tiffLzma;
+    case 50001:
+        return ECoding::tiffWebp;
+    case 34887:
+        return ECoding::tiffLerc;
     default:
-        return 65536;
+        return ECoding::tiffOther;
     }
 }
 
@@ -126,9 +137,16 @@ bool tiffDirectoryHoldsPixels(CTiffDirectory& directory, const STiffSampleLayout
             return false;
         storedBytes = saturatingSum(storedBytes, byteCounts[block]);
     }
-    const uint64_t expansion =
-        largestExpansion(*compression, layout.photometric, blocks->pixelBits, blocks->rowBytes);
-    return saturatingProduct(storedBytes, expansion) >= blocks->pictureBytes;
+    const ECoding coding = tiffCodingOf(*compression, layout);
+    switch (codingRatio(coding).unit) {
+    case ECodingUnit::rows:
+        return codingCanHold(coding, storedBytes, blocks->pictureBytes / blocks->rowBytes);
+    case ECodingUnit::pixels:
+        return codingCanHold(coding, storedBytes,
+                             roundedUpQuotient(saturatingProduct(blocks->pictureBytes, 8), blocks->pixelBits));
+    default:
+        return codingCanHold(coding, storedBytes, blocks->pictureBytes);
+    }
 }
 
 }

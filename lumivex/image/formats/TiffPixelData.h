@@ -5,8 +5,9 @@
 // 16000 x 16000 pixels takes seconds and a gigabyte).
 //
 // Every strip or tile must be in the file, and together they must be able
-// to hold the picture: uncompressed, all its bytes; compressed, its bytes
-// divided by the most one stored byte of that compression can stand for.
+// to hold the picture at the best ratio of its compression (CodingRatios.h):
+// uncompressed, all its bytes. CCITT codings take bilevel pictures only, and
+// a compression without a bound (WebP, LERC, any other) is refused.
 #pragma once
 
 #include "lumivex/image/formats/TiffDirectory.h"

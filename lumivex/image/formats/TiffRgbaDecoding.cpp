@@ -149,7 +149,7 @@ UBitmap decodeTiffWithRgbaReader(const std::string& path, const STiffFileScreen&
     const CTiffMemoryReader reader(bytes, path, pathText);
     TIFF* tiff = reader.tiff();
     const STiffSampleLayout& layout = file.layout;
-    if (!tiff || !readsAsScreened(tiff, file) || !declareAlphaAsStored(tiff, layout))
+    if (!tiff || !readsAsScreened(tiff, file) || !declareAlphaAsStored(tiff, layout) || !tiffDecodesFirstRow(tiff))
         return nullptr;
     std::optional<Palette> palette;
     if (layout.photometric == tiffphotometric::palette) {

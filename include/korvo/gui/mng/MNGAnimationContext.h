@@ -10,7 +10,8 @@
 //     advance:      now = 1100, next frame shown; a 1 ms wait goes on at once
 //
 // The canvas is an RGBA image of 32 bits per pixel with the bytes red, green,
-// blue, alpha (libmng's RGBA8 style), cleared when it is made. Progressive
+// blue, alpha (libmng's RGBA8 style), cleared when it is made: when libmng
+// draws its first row, so that a file without image data makes none. Progressive
 // refreshes are off: the whole file is there, so libmng draws each frame in
 // one go. A PNG or JNG file is one image with nothing to replay, so libmng
 // keeps no playback copy of it. A canvas side of 0 or above maxPictureSide fails the decoder.
@@ -32,6 +33,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <vector>
 
 struct mng_data_struct;
 
@@ -58,7 +60,7 @@ public:
     bool isFinished() const { return m_finished; }
     // -1 when no wait is pending.
     int64_t getTimeToNextFrame() const;
-    // Null after takeImage.
+    // Null before libmng draws a row and after takeImage.
     P<IRGBAImage> getCanvas() const { return m_canvas; }
     // The canvas, which the context no longer holds; for a context that is
     // not advanced again.
@@ -85,6 +87,9 @@ private:
     int32_t m_canvasWidth = 0;
     int32_t m_canvasHeight = 0;
     P<IRGBAImage> m_canvas;
+    // A row of the canvas's width, for libmng's rows when the canvas
+    // cannot be made.
+    std::vector<uint8_t> m_spareLine;
     String m_errorText;
     std::exception_ptr m_callbackError;
 };

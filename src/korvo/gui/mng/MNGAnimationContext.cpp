@@ -73,19 +73,20 @@ struct SDisplayCallbacks {
         return MNG_TRUE;
     }
 
-    static mng_bool makeCanvas(mng_handle handle, mng_uint32 width, mng_uint32 height)
+    // Keeps the canvas's size; the canvas is made when libmng first draws a
+    // row, after an image's data: a header alone may declare a canvas of
+    // hundreds of megabytes.
+    static mng_bool keepCanvasSize(mng_handle handle, mng_uint32 width, mng_uint32 height)
     {
         CMNGAnimationContext& owner = context(handle);
         if (width < 1 || height < 1 || width > maxPictureSide || height > maxPictureSide)
             return MNG_FALSE;
         owner.m_memory->allowCanvas(int64_t{width} * height);
+        owner.m_canvas = nullptr;
+        owner.m_canvasWidth = static_cast<int32_t>(width);
+        owner.m_canvasHeight = static_cast<int32_t>(height);
         try {
-            const CSize size{static_cast<int32_t>(width), static_cast<int32_t>(height)};
-            P<IRGBAImage> canvas = newRGBAImage(size, *canvasFormat());
-            std::memset(canvas->getData(), 0, static_cast<size_t>(canvas->getDataSize()));
-            owner.m_canvas = std::move(canvas);
-            owner.m_canvasWidth = size.width;
-            owner.m_canvasHeight = size.height;
+            owner.m_spareLine.assign(size_t{width} * 4, 0);
             return MNG_TRUE;
         } catch (...) {
             keepCallbackError(owner.m_callbackError);
@@ -93,11 +94,25 @@ struct SDisplayCallbacks {
         }
     }
 
+    // libmng writes a row where it is told without asking whether there is
+    // one: when the canvas cannot be made, the row goes to the spare line
+    // and the error leaves once libmng returns.
     static mng_ptr canvasLine(mng_handle handle, mng_uint32 line)
     {
-        const CMNGAnimationContext& owner = context(handle);
-        if (!owner.m_canvas || line >= static_cast<mng_uint32>(owner.m_canvasHeight))
+        CMNGAnimationContext& owner = context(handle);
+        if (line >= static_cast<mng_uint32>(owner.m_canvasHeight))
             return nullptr;
+        if (!owner.m_canvas && !owner.m_callbackError) {
+            try {
+                P<IRGBAImage> canvas = newRGBAImage({owner.m_canvasWidth, owner.m_canvasHeight}, *canvasFormat());
+                std::memset(canvas->getData(), 0, static_cast<size_t>(canvas->getDataSize()));
+                owner.m_canvas = std::move(canvas);
+            } catch (...) {
+                keepCallbackError(owner.m_callbackError);
+            }
+        }
+        if (!owner.m_canvas)
+            return owner.m_spareLine.data();
         return owner.m_canvas->getFirstRow() + int64_t{owner.m_canvas->getStride()} * line;
     }
 
@@ -117,7 +132,7 @@ struct SDisplayCallbacks {
         mng_setcb_readdata(handle, &readNothing);
         mng_setcb_releasedata(handle, &keepPushedData);
         mng_setcb_errorproc(handle, &keepError);
-        mng_setcb_processheader(handle, &makeCanvas);
+        mng_setcb_processheader(handle, &keepCanvasSize);
         mng_setcb_getcanvasline(handle, &canvasLine);
         mng_setcb_refresh(handle, &refreshNothing);
         mng_setcb_gettickcount(handle, &tickCount);

@@ -1,6 +1,7 @@
 #include "korvo/gui/mng/MNGAnimationState.h"
 
 #include "korvo/Errors.h"
+#include "korvo/gui/image/RGBAImage.h"
 
 namespace korvo::gui::format::mng {
 
@@ -20,7 +21,9 @@ void CMNGAnimationState::draw(IDraw* draw, CPoint topLeft, const CRect* source)
     if (!draw)
         throw CInvalidArgError(String::fromLatin1Literal("null draw"),
                                String::fromLatin1Literal("CMNGAnimationState::draw"));
-    draw->drawImage(topLeft, m_context->getCanvas().get(), source);
+    // A file that has drawn no row yet has no canvas: nothing to show.
+    if (const P<IRGBAImage> canvas = m_context->getCanvas())
+        draw->drawImage(topLeft, canvas.get(), source);
 }
 
 }

@@ -27,6 +27,73 @@ bool isType(const uint8_t* type, const char* name)
     return std::memcmp(type, name, 4) == 0;
 }
 
+// The samples of a PNG pixel of the colour type; 1 for a type libmng refuses.
+uint64_t pngSamples(uint8_t colourType)
+{
+    switch (colourType) {
+    case 2:
+        return 3;
+    case 4:
+        return 2;
+    case 6:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+// The data of one PNG or JNG image, from its header to its IEND: whether it
+// can fill the image at the best ratio of its coding. Deflate (IDAT) packs
+// at most 1032 bytes in one (a match of 258 bytes in 2 bits); JPEG (JDAT)
+// codes a block of 8 x 8 luma samples in at least a bit.
+class CImageData {
+public:
+    void startPng(const uint8_t* header)
+    {
+        const uint64_t width = byteorder::bigEndian32(header);
+        const uint64_t height = byteorder::bigEndian32(header + 4);
+        const uint64_t rowBits = width * pngSamples(header[9]) * header[8];
+        start(EData::deflate, (rowBits + 7) / 8 * height);
+    }
+
+    void startJng(const uint8_t* header)
+    {
+        const uint64_t width = byteorder::bigEndian32(header);
+        const uint64_t height = byteorder::bigEndian32(header + 4);
+        start(EData::jpeg, (width + 7) / 8 * ((height + 7) / 8));
+    }
+
+    void add(const uint8_t* type, uint32_t length)
+    {
+        if ((m_data == EData::deflate && isType(type, "IDAT")) || (m_data == EData::jpeg && isType(type, "JDAT")))
+            m_stored += length;
+    }
+
+    // Ends the image; false when its data cannot fill it.
+    bool end()
+    {
+        // Sides of at most 16000 and chunks of at most 2^31 bytes: no
+        // product overflows.
+        const bool fills = m_data == EData::none || m_stored * (m_data == EData::deflate ? 1032 : 8) >= m_least;
+        m_data = EData::none;
+        return fills;
+    }
+
+private:
+    enum class EData { none, deflate, jpeg };
+
+    void start(EData data, uint64_t least)
+    {
+        m_data = data;
+        m_least = least;
+        m_stored = 0;
+    }
+
+    EData m_data = EData::none;
+    uint64_t m_least = 0;
+    uint64_t m_stored = 0;
+};
+
 }
 
 bool picturesFitTheLimit(const uint8_t* bytes, int32_t size)
@@ -35,6 +102,7 @@ bool picturesFitTheLimit(const uint8_t* bytes, int32_t size)
     // a magnification may come before or after the images it enlarges.
     uint32_t widestSide = 0;
     uint32_t largestFactor = 1;
+    CImageData image;
     for (int64_t offset = signatureSize; offset + chunkFrame <= size;) {
         const uint32_t length = byteorder::bigEndian32(bytes + offset);
         if (length > size - offset - chunkFrame)
@@ -53,17 +121,24 @@ bool picturesFitTheLimit(const uint8_t* bytes, int32_t size)
             if (!fits(width) || !fits(height))
                 return false;
             widestSide = std::max({widestSide, width, height});
+            if (isType(type, "IHDR") && length >= 13)
+                image.startPng(data);
+            else if (isType(type, "JHDR"))
+                image.startJng(data);
         } else if (isType(type, "MAGN")) {
             // Factors of 16 bits from byte 5 on: X, Y, left, right, top, bottom.
             for (uint32_t at = 5; at + 2 <= length; at += 2)
                 largestFactor = std::max<uint32_t>(largestFactor, byteorder::bigEndian16(data + at));
         }
+        image.add(type, length);
+        if (isType(type, "IEND") && !image.end())
+            return false;
         // At most 16000 x 65535: no overflow.
         if (!fits(widestSide * largestFactor))
             return false;
         offset += chunkFrame + length;
     }
-    return true;
+    return image.end();
 }
 
 bool checksumsHold(const uint8_t* bytes, int32_t size)

@@ -222,6 +222,8 @@ TEST(MNGAnimation, refusesAnEmbeddedImageFarLargerThanTheCanvas)
     mngtest::appendChunk(file, "MHDR", header);
     // 8000 x 8000 pixels of 8-bit RGBA: 256 MB.
     mngtest::appendChunk(file, "IHDR", mngtest::headerChunkData(8000, 8000));
+    // As many bytes as deflate could fill the image from.
+    mngtest::appendChunk(file, "IDAT", Bytes(8000 * 32001 / 1032 + 1, 0));
     mngtest::appendChunk(file, "IEND", {});
     mngtest::appendChunk(file, "MEND", {});
     const P<CMNGAnimation> animation = animationOf(file);
@@ -231,6 +233,45 @@ TEST(MNGAnimation, refusesAnEmbeddedImageFarLargerThanTheCanvas)
         FAIL() << "no error";
     } catch (const CMNGError& error) {
         EXPECT_EQ(error.getCode(), 1); // MNG_OUTOFMEMORY
+    }
+}
+
+// A file met in use: 73 bytes, an MHDR of 8194 x 12034 pixels and no image.
+const uint8_t headerWithoutImage[] = {
+    0x8a, 0x4d, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x1c, 0x4d, 0x48, 0x44, 0x52, 0x00, 0x00, 0x20,
+    0x02, 0x00, 0x00, 0x2f, 0x02, 0x00, 0x00, 0x03, 0xe8, 0x00, 0x00, 0x00, 0x89, 0x50, 0x4e, 0x44, 0x48, 0x44, 0x52,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x82, 0x00, 0x00, 0x00, 0x00, 0xff,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x47, 0x0d, 0xff};
+
+// Regression: a skin MNG of 73 bytes whose header declares 8194 x 12034
+// pixels made and cleared its canvas, for every decoder, before any image
+// data (seconds each). The canvas is made when libmng draws a row.
+TEST(MNGAnimation, makesTheCanvasOnlyForAnImagesRows)
+{
+    const struct {
+        const char* name;
+        Bytes file;
+        bool canvas;
+    } cases[] = {
+        {"a header of 8194 x 12034 pixels, as met in use",
+         Bytes(std::begin(headerWithoutImage), std::end(headerWithoutImage)), false},
+        {"a header of 4000 x 4000 pixels and the end", mngtest::mngFile(4000, 4000, {}), false},
+        {"a frame", mngtest::mngFile(2, 2, {frame(1, 100)}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const P<CByteInStream> stream = adopt(new CByteInStream(c.file, testsupport::uriOf("file:///a.mng")));
+        const P<CMNGAnimation> animation = adopt(new CMNGAnimation);
+        if (!animation->readAll(stream.get())) {
+            EXPECT_FALSE(c.canvas);
+            continue;
+        }
+        P<IAnimationState> state;
+        try {
+            state = animation->createState();
+        } catch (const CMNGError&) {
+        }
+        EXPECT_EQ(state && state->getImage(), c.canvas);
     }
 }
 

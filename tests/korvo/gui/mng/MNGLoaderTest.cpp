@@ -274,6 +274,53 @@ INSTANTIATE_TEST_SUITE_P(
                                  "file:///a.mng"}),
     testsupport::SCaseName());
 
+// A picture of the size whose data is that of a 2 x 2 picture.
+Bytes pngWithTheDataOf2By2(uint32_t width, uint32_t height)
+{
+    Bytes file = pngHeaderOnly(width, height);
+    mngtest::appendChunk(file, "IDAT", mngtest::compressedRows(twoByTwo(), 9));
+    mngtest::appendChunk(file, "IEND", {});
+    return file;
+}
+
+// A 2 x 2 MNG of an image of the size with the data of a 2 x 2 picture.
+Bytes mngWithTheDataOf2By2(uint32_t width, uint32_t height)
+{
+    Bytes file = mngtest::mngFile(2, 2, {});
+    file.erase(file.end() - 12, file.end());
+    mngtest::appendChunk(file, "IHDR", mngtest::headerChunkData(width, height));
+    mngtest::appendChunk(file, "IDAT", mngtest::compressedRows(twoByTwo(), 9));
+    mngtest::appendChunk(file, "IEND", {});
+    mngtest::appendChunk(file, "MEND", {});
+    return file;
+}
+
+// A JNG of the size in colour whose JPEG data is 100 bytes.
+Bytes jngWith100Bytes(uint32_t width, uint32_t height)
+{
+    Bytes file{0x8B, 'J', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    Bytes header;
+    mngtest::appendBigEndian(header, width);
+    mngtest::appendBigEndian(header, height);
+    // Colour, 8 bits, baseline, no alpha.
+    header.insert(header.end(), {10, 8, 8, 0, 0, 0, 0, 0});
+    mngtest::appendChunk(file, "JHDR", header);
+    mngtest::appendChunk(file, "JDAT", Bytes(100, 0x11));
+    mngtest::appendChunk(file, "IEND", {});
+    return file;
+}
+
+// Regression: a PNG or JNG of a few bytes made a canvas and buffers of the
+// size its header declares before libmng found its data too short. Deflate
+// packs at most 1032 bytes in one, JPEG an 8 x 8 block in at least a bit.
+INSTANTIATE_TEST_SUITE_P(
+    Data, MNGLoaderHostileHeaders,
+    testing::Values(SHostileCase{"pngOf16000With2By2Data", pngWithTheDataOf2By2(16000, 16000), "file:///a.png"},
+                    SHostileCase{"jngOf16000With100Bytes", jngWith100Bytes(16000, 16000), "file:///a.jng"},
+                    SHostileCase{"mngImageOf16000With2By2Data", mngWithTheDataOf2By2(16000, 16000),
+                                 "file:///a.mng"}),
+    testsupport::SCaseName());
+
 INSTANTIATE_TEST_SUITE_P(
     Table, MNGLoaderHostileHeaders,
     testing::Values(SHostileCase{"pngTooWide", pngHeaderOnly(maxPictureSide + 1, 1), "file:///a.png"},

@@ -365,3 +365,68 @@ TEST_F(FreeImageToolsBmpLoad, readsRunLengthPicturesWhoseMovesAndEndSkipMostPixe
 }
 
 }
+
+namespace {
+
+// A file met in use: RLE8, 16000 x 16000 pixels, a table of 2 colours and
+// one code, the end of the picture.
+const uint8_t endOfPictureRle8[] = {0x42, 0x4d, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x3e, 0x00, 0x00,
+                                    0x00, 0x28, 0x00, 0x00, 0x00, 0x80, 0x3e, 0x00, 0x00, 0x80, 0x3e, 0x00, 0x00,
+                                    0x01, 0x00, 0x08, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x13,
+                                    0x0b, 0x00, 0x00, 0x13, 0x0b, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x35, 0x61, 0x1f, 0x00, 0x00, 0x01};
+
+// RLE4, 16000 x 16000 pixels, 16 colours, a run of 4 pixels and the end.
+std::string endOfPictureRle4()
+{
+    const uint8_t start[] = {0x42, 0x4d, 0x7a, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x76, 0x00, 0x00,
+                             0x00, 0x28, 0x00, 0x00, 0x00, 0x80, 0x3e, 0x00, 0x00, 0x80, 0x3e, 0x00, 0x00,
+                             0x01, 0x00, 0x04, 0x00, 0x02, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x13,
+                             0x0b, 0x00, 0x00, 0x13, 0x0b, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                             0x00, 0x00, 0xff, 0xff, 0xff, 0x00, 0x00, 0x00, 0xff, 0x00};
+    std::string file(reinterpret_cast<const char*>(start), sizeof start);
+    file.resize(0x76, '\0');
+    return file + bytesOf({0x04, 0x11, 0x00, 0x01});
+}
+
+// Regression: run-length BMPs of a few bytes that declare 16000 x 16000
+// pixels cost 2 GB to open and 1 GB and seconds for each thumbnail. The
+// codes up to the end of the picture may stand for at most 1024 pixels a
+// byte, whatever moves and ends skip; bytes after the end do not count.
+TEST_F(FreeImageToolsBmpLoad, refusesRunLengthCodesTooFewForThePicturesPixels)
+{
+    const std::string table2 = bgra(pureRed, 0) + bgra(pureGreen, 0);
+    // 192,000 pixels, which need 188 bytes of codes.
+    const SBmpForm form = SBmpForm().withSize(640, 300).withBits(8).withCompression(1).withColours(table2, 2);
+    const auto repeatedCodes = [](const std::string& codes, int count) {
+        std::string all;
+        for (int index = 0; index < count; ++index)
+            all += codes;
+        return all;
+    };
+    // Moves up a row each.
+    const std::string moves46 = repeatedCodes(bytesOf({0, 2, 0, 1}), 46);
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool loads;
+    } cases[] = {
+        {"RLE8, 16000 x 16000, an end of picture",
+         std::string(reinterpret_cast<const char*>(endOfPictureRle8), sizeof endOfPictureRle8), false},
+        {"RLE4, 16000 x 16000, a run and an end of picture", endOfPictureRle4(), false},
+        {"a run and an end", bmpFile(form, bytesOf({4, 1, 0, 1})), false},
+        {"an end and bytes after it", bmpFile(form, bytesOf({0, 1}) + std::string(4000, '\0')), false},
+        {"186 bytes: moves and an end", bmpFile(form, moves46 + bytesOf({0, 1})), false},
+        {"188 bytes: moves, an end of row and an end", bmpFile(form, moves46 + bytesOf({0, 0, 0, 1})), true},
+        {"an end of every row", bmpFile(form, repeatedCodes(bytesOf({0, 0}), 300)), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeText(path("a.bmp"), c.bytes);
+        EXPECT_EQ(tools->loadImage(*uri("a.bmp"), nullptr) != nullptr, c.loads);
+        EXPECT_EQ(tools->loadThumbnail(*uri("a.bmp"), 80) != nullptr, c.loads);
+    }
+    EXPECT_TRUE(log->entries.empty());
+}
+
+}

@@ -1,6 +1,10 @@
 #include "PictureFormFixture.h"
 #include "lumivex/image/PictureToolsFixture.h"
 
+#include "lumivex/image/formats/TiffScreening.h"
+
+#include <tiffio.h>
+
 namespace {
 
 using namespace picturetest;
@@ -248,6 +252,101 @@ TEST_F(FreeImageToolsScreening, refusesSeparatePlanesOfSamplesUnderAByte)
         expectRefused("a.tif", tiff(2));
     }
     EXPECT_TRUE(log->entries.empty());
+}
+
+// A white RGB picture in the compression, written with libtiff in one
+// strip; false when libtiff cannot write it.
+bool writeWhiteTiff(const std::string& path, uint32_t side, uint16_t compression)
+{
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    if (!tiff)
+        return false;
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, side);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, side);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, side);
+    const bool written = TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression) == 1 && [&] {
+        const std::vector<uint8_t> pixels(size_t{side} * side * 3, 0xFF);
+        const auto size = static_cast<tmsize_t>(pixels.size());
+        return TIFFWriteEncodedStrip(tiff, 0, const_cast<uint8_t*>(pixels.data()), size) == size;
+    }();
+    TIFFClose(tiff);
+    return written;
+}
+
+// A 4 x 4 RGB picture in the compression whose one strip has a byte for
+// each byte of the picture.
+std::string smallTiff(uint32_t compression)
+{
+    std::vector<STiffField> fields = rgbFields(4, 4, compression);
+    fields.push_back({273, 4, {8}});
+    fields.push_back({277, tiffShort, {3}});
+    fields.push_back({278, 4, {4}});
+    fields.push_back({279, 4, {48}});
+    return tiffFile(fields, rgbRows());
+}
+
+// The strip's data: bytes that need not decode, the screen reads none.
+std::string stripOf(size_t bytes)
+{
+    return std::string(bytes, '\x5A');
+}
+
+// Regression: TIFFs of a few kilobytes declaring 16000 x 16000 pixels
+// opened black at 2.8 GB or were refused only after 1.5 GB: CCITT coding
+// was granted one bit a row for any layout, and a compression the screen
+// did not list 65,536 bytes a byte. Each compression's bound is its best
+// ratio (CodingRatios.h), CCITT codes bilevel pictures only, and one with
+// no bound is refused.
+TEST_F(FreeImageToolsScreening, boundsEveryTiffCompressionByItsBestRatio)
+{
+    std::vector<STiffField> bilevel = {{256, 4, {16000}},     {257, 4, {16000}},     {258, tiffShort, {1}},
+                                       {259, tiffShort, {4}}, {262, tiffShort, {0}}, {273, 4, {8}},
+                                       {277, tiffShort, {1}}, {278, 4, {16000}},     {279, 4, {2000}}};
+    // 16000 x 16000 RGB pixels are 768,000,000 bytes: ZSTD packs at most
+    // 32,768 of them in a byte, LZMA 8,192.
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool taken;
+    } cases[] = {
+        {"CCITT G4 on 8-bit RGB, 2,140 bytes", hugeTiff(4, 2140, stripOf(2140)), false},
+        {"CCITT G3 on 8-bit RGB", hugeTiff(3, 2140, stripOf(2140)), false},
+        {"CCITT RLE on 8-bit RGB", hugeTiff(2, 2140, stripOf(2140)), false},
+        {"CCITT G4 bilevel, a bit a row", tiffFile(bilevel, stripOf(2000)), true},
+        {"ZSTD, 12,140 bytes", hugeTiff(50000, 12140, stripOf(12140)), false},
+        {"ZSTD, a byte less than the bound", hugeTiff(50000, 23437, stripOf(23437)), false},
+        {"ZSTD, the bound", hugeTiff(50000, 23438, stripOf(23438)), true},
+        {"LZMA, 90,000 bytes", hugeTiff(34925, 90000, stripOf(90000)), false},
+        {"LZMA, the bound", hugeTiff(34925, 93750, stripOf(93750)), true},
+        {"compression 60000, 7,960 bytes", hugeTiff(60000, 7960, stripOf(7960)), false},
+        {"WebP, a byte a byte", smallTiff(50001), false},
+        {"LERC, a byte a byte", smallTiff(34887), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeText(path("a.tif"), c.bytes);
+        const std::optional<lvx::STiffFileScreen> screen = lvx::screenTiffFile(path("a.tif"));
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->decoder != lvx::ETiffDecoder::refused, c.taken);
+    }
+}
+
+// The bounds hold for pictures of one colour, which each compression packs
+// tightest.
+TEST_F(FreeImageToolsScreening, loadsPicturesOfOneColourInTheCompressionsFreeImageDoesNotWrite)
+{
+    for (const uint16_t compression : {uint16_t{COMPRESSION_ZSTD}, uint16_t{COMPRESSION_LZMA}}) {
+        SCOPED_TRACE(compression);
+        ASSERT_TRUE(writeWhiteTiff(path("white.tif"), 1024, compression));
+        const korvo::P<korvo::gui::IImage> image = tools->loadImage(*uri("white.tif"), nullptr);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->getSize(), (korvo::CSize{1024, 1024}));
+        EXPECT_EQ(pixelAt(*image, 1023, 1023), (SPixel{255, 255, 255, 255}));
+    }
 }
 
 }

@@ -1,4 +1,5 @@
 #include "JpegFiles.h"
+#include "PictureFileBytes.h"
 #include "lumivex/image/PictureToolsFixture.h"
 
 #include "lumivex/image/formats/BitmapConversion.h"
@@ -113,6 +114,13 @@ TEST_F(JpegThumbnail, usesTheExifThumbnailOnlyWhenItIsWholeAndAtLeastAsLarge)
     turned.patch16(testsupport::exifOrientationValue, 6);
     testsupport::CExifWriter turnedWithoutThumbnail = turned;
     turnedWithoutThumbnail.patch32(testsupport::exifSecondIfdPointer, 0);
+    // A progressive thumbnail whose frame declares the picture's size, its
+    // scans those of 160 x 120 pixels.
+    std::string overstated = jpegOf(
+        160, 120, [&](int32_t, int32_t) { return red; }, EJpegCoding::progressive);
+    const size_t frame = overstated.find("\xFF\xC2");
+    ASSERT_NE(frame, std::string::npos);
+    overstated.replace(frame + 5, 4, bytesOf({900 >> 8, 900 & 0xFF, 1200 >> 8, 1200 & 0xFF}));
     const struct {
         const char* name;
         std::string file;
@@ -131,6 +139,12 @@ TEST_F(JpegThumbnail, usesTheExifThumbnailOnlyWhenItIsWholeAndAtLeastAsLarge)
         {"larger than the picture", withTiff(testsupport::exifTiff(redJpeg(1240, 930))), 160, {160, 120}, false},
         {"turned, used", withTiff(turned), 160, {160, 120}, true},
         {"turned, none", withTiff(turnedWithoutThumbnail), 160, {160, 120}, false},
+        // Refused before the decoder takes memory for its coefficients.
+        {"declaring more than its data can fill",
+         withTiff(testsupport::exifTiff(overstated)),
+         160,
+         {160, 120},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

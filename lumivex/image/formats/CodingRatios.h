@@ -1,0 +1,159 @@
+// The most picture that the stored bytes of each coding the readers take
+// can stand for. A screen takes a picture only when the bytes its file
+// holds, at this ratio, can fill the area it declares: a file of a few
+// bytes that declares 16000 x 16000 pixels would otherwise cost gigabytes
+// (the decoders allocate the picture, or its coefficients, first) for a
+// picture that is not in it. Each ratio is the best its coding can reach,
+// so no file that holds its picture is refused; a coding with no such bound
+// has 0 units, and its pictures are refused (but for the MNG canvas, see its
+// row).
+//
+// What a unit is depends on the coding: bytes of decoded samples, pixels,
+// 8 x 8 blocks of one component, or rows of the picture.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace lvx {
+
+enum class ECoding {
+    tiffUncompressed,
+    tiffUncompressedSubsampled,
+    tiffPackBits,
+    tiffLzw,
+    tiffDeflate,
+    tiffCcittBilevel,
+    tiffJpeg,
+    tiffZstd,
+    tiffLzma,
+    tiffWebp,
+    tiffLerc,
+    tiffOther,
+    jpegHuffmanSequential,
+    jpegHuffmanProgressive,
+    jpegArithmetic,
+    jpegOther,
+    bmpUncompressed,
+    bmpRunLength,
+    pngDeflate,
+    tgaRaw,
+    tgaRunLength,
+    skinPngDeflate,
+    skinJngJpeg,
+    skinMngCanvas,
+};
+
+enum class ECodingUnit { sampleBytes, pixels, blocks, rows };
+
+struct SCodingRatio {
+    ECoding coding;
+    ECodingUnit unit;
+    // At most `units` for every `bytes` stored bytes; 0 units: refused.
+    uint64_t units;
+    uint64_t bytes;
+    const char* reason;
+};
+
+// clang-format off
+inline constexpr std::array codingRatios = {
+    SCodingRatio{ECoding::tiffUncompressed, ECodingUnit::sampleBytes, 1, 1,
+        "every sample is stored"},
+    SCodingRatio{ECoding::tiffUncompressedSubsampled, ECodingUnit::sampleBytes, 3, 1,
+        "YCbCr subsampled: at most 16 luma samples share 2 chroma ones"},
+    SCodingRatio{ECoding::tiffPackBits, ECodingUnit::sampleBytes, 128, 2,
+        "a run of two bytes repeats one byte 128 times"},
+    SCodingRatio{ECoding::tiffLzw, ECodingUnit::sampleBytes, 4096, 9,
+        "a code of 9 bits or more stands for a string of at most 4096 bytes"},
+    SCodingRatio{ECoding::tiffDeflate, ECodingUnit::sampleBytes, 1032, 1,
+        "deflate and Adobe deflate: a match of at most 258 bytes costs at least 2 bits"},
+    SCodingRatio{ECoding::tiffCcittBilevel, ECodingUnit::rows, 8, 1,
+        "CCITT RLE, G3, G4: a row costs at least one bit; the codings code bilevel pictures only, "
+        "any other layout is refused"},
+    SCodingRatio{ECoding::tiffJpeg, ECodingUnit::pixels, 512, 1,
+        "JPEG and old JPEG: an 8 x 8 block of the first component costs at least one bit"},
+    SCodingRatio{ECoding::tiffZstd, ECodingUnit::sampleBytes, 131072, 4,
+        "a block stands for at most 128 KB and costs at least 4 bytes (a 3-byte head and a byte "
+        "repeated)"},
+    SCodingRatio{ECoding::tiffLzma, ECodingUnit::sampleBytes, 8192, 1,
+        "a match of at most 273 bytes takes at least 14 binary decisions, and the coder's "
+        "probabilities stop at 2017/2048 (0.022 bits a decision): about 7,100 bytes a byte"},
+    SCodingRatio{ECoding::tiffWebp, ECodingUnit::sampleBytes, 0, 1,
+        "a prefix code of one symbol costs no bits: a picture of one colour takes a few bytes at "
+        "any size"},
+    SCodingRatio{ECoding::tiffLerc, ECodingUnit::sampleBytes, 0, 1,
+        "a block of one value is stored as that value, at any size"},
+    SCodingRatio{ECoding::tiffOther, ECodingUnit::sampleBytes, 0, 1,
+        "a coding not listed here has no known bound"},
+    SCodingRatio{ECoding::jpegHuffmanSequential, ECodingUnit::blocks, 8, 1,
+        "baseline and extended Huffman: a block costs at least the one-bit code of its DC "
+        "difference; held to the first row of blocks only, since a cut file keeps its rows decoded "
+        "row by row and shows the rest grey"},
+    SCodingRatio{ECoding::jpegHuffmanProgressive, ECodingUnit::blocks, 8, 1,
+        "every block of every component costs at least one bit in the first DC scan; the decoder "
+        "keeps the coefficients of the whole picture, so the whole picture is held to it"},
+    SCodingRatio{ECoding::jpegArithmetic, ECodingUnit::blocks, 8, 1,
+        "sequential and progressive: the coder may code a block in far less than a bit, and the "
+        "decoder decodes zeros past the data's end without a warning; held to Huffman's bound over "
+        "the whole picture, a picture packed tighter is refused"},
+    SCodingRatio{ECoding::jpegOther, ECodingUnit::blocks, 0, 1,
+        "lossless and hierarchical frames, which the decoder does not take"},
+    SCodingRatio{ECoding::bmpUncompressed, ECodingUnit::sampleBytes, 1, 1,
+        "every row is stored, bitfields too"},
+    SCodingRatio{ECoding::bmpRunLength, ECodingUnit::pixels, 1024, 1,
+        "RLE4 and RLE8: a run paints at most 255 pixels in 2 bytes, but a move, an end of row and "
+        "an end of picture skip pixels no code paints, up to the whole picture, so no ratio of the "
+        "coding bounds them. Held to 1024 pixels a byte of the codes up to the end, 8 times what "
+        "runs reach: pictures that skip their blank areas with moves reach 500 to 800"},
+    SCodingRatio{ECoding::pngDeflate, ECodingUnit::sampleBytes, 1032, 1,
+        "a match of at most 258 bytes costs at least 2 bits"},
+    SCodingRatio{ECoding::tgaRaw, ECodingUnit::pixels, 1, 1,
+        "every pixel is stored, of at least a byte"},
+    SCodingRatio{ECoding::tgaRunLength, ECodingUnit::pixels, 128, 2,
+        "a packet repeats one pixel at most 128 times after a head byte (of 8-bit pixels; the "
+        "check counts each packet's pixel bytes)"},
+    SCodingRatio{ECoding::skinPngDeflate, ECodingUnit::sampleBytes, 1032, 1,
+        "PNG images of skins (korvo_mng's chunk look, below this library, holds its own copy): a "
+        "match of at most 258 bytes costs at least 2 bits"},
+    SCodingRatio{ECoding::skinJngJpeg, ECodingUnit::blocks, 8, 1,
+        "JNG images of skins (korvo_mng's chunk look): an 8 x 8 block of luma costs at least a bit"},
+    SCodingRatio{ECoding::skinMngCanvas, ECodingUnit::pixels, 0, 1,
+        "the canvas of an MNG skin: a background colour or a magnified image fills a canvas of any "
+        "size from a few bytes, so there is no bound; within the side limit, the canvas is made "
+        "only once an image's rows are drawn, and each image is held to its own coding's bound"},
+};
+// clang-format on
+
+constexpr bool codingRatiosInOrder()
+{
+    for (size_t index = 0; index < codingRatios.size(); ++index) {
+        if (codingRatios[index].coding != static_cast<ECoding>(index) || codingRatios[index].bytes == 0)
+            return false;
+    }
+    return codingRatios.size() == static_cast<size_t>(ECoding::skinMngCanvas) + 1;
+}
+static_assert(codingRatiosInOrder(), "one row for each coding, in the enumeration's order");
+
+constexpr const SCodingRatio& codingRatio(ECoding coding)
+{
+    return codingRatios[static_cast<size_t>(coding)];
+}
+
+// Whether `storedBytes` of the coding can stand for `units` of it; false
+// for a coding without a bound. No step overflows.
+constexpr bool codingCanHold(ECoding coding, uint64_t storedBytes, uint64_t units)
+{
+    const SCodingRatio& ratio = codingRatio(coding);
+    if (ratio.units == 0)
+        return false;
+    // units <= storedBytes * ratio.units / ratio.bytes, without the product.
+    const uint64_t wholeGroups = storedBytes / ratio.bytes;
+    const uint64_t rest = storedBytes % ratio.bytes;
+    const uint64_t restUnits = rest * ratio.units / ratio.bytes;
+    if (wholeGroups != 0 && ratio.units > (UINT64_MAX - restUnits) / wholeGroups)
+        return true;
+    return units <= wholeGroups * ratio.units + restUnits;
+}
+
+}
