@@ -10,6 +10,7 @@
 #include "support/display/DialogAnswers.h"
 
 #include "winapi/comdlg32.h"
+#include "winapi/linux.h"
 #include "winapi/shell32.h"
 
 #include <algorithm>
@@ -338,6 +339,59 @@ TEST_F(FileDialogs, keepTheBytesOfAFolderOrNameThatIsNoUtf8AndShowThemReadably)
         EXPECT_EQ(shownName, test.shownName);
         EXPECT_EQ(title, "Keep caf\u00E9");
         EXPECT_EQ(winapi::fileNameFromUtf16(chooser.buffer.c_str()), test.answer);
+    }
+}
+
+// The choosers' buttons spoke the system's language, not the program's.
+TEST_F(FileDialogs, speakTheLanguageTheProgramSets)
+{
+    struct SRestore {
+        ~SRestore() { winapi::setToolkitLanguage(nullptr); }
+    } const restore;
+    struct SCase {
+        const char16_t* tag;
+        const char* cancel;
+        const char* save;
+        const char* select;
+    };
+    const SCase cases[] = {
+        {u"de", "_Abbrechen", "_Speichern", "Aus_w\u00E4hlen"},
+        {u"de-CH", "_Abbrechen", "_Speichern", "Aus_w\u00E4hlen"},
+        {u"en-us", "_Cancel", "_Save", "_Select"},
+        // No language: the one the process started with.
+        {u"", "_Cancel", "_Save", "_Select"},
+        {u"1-x", "_Cancel", "_Save", "_Select"},
+        {nullptr, "_Cancel", "_Save", "_Select"},
+    };
+    const auto labelOf = [](GtkDialog* dialog, int response) {
+        GtkWidget* button = gtk_dialog_get_widget_for_response(dialog, response);
+        return std::string(button && GTK_IS_BUTTON(button) ? gtk_button_get_label(GTK_BUTTON(button)) : "");
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.tag ? utf8(test.tag) : "null");
+        winapi::setToolkitLanguage(test.tag);
+        std::string cancel;
+        std::string save;
+        SFileDialog chooser;
+        DialogAnswers answers({[&](GtkDialog* dialog) {
+            cancel = labelOf(dialog, GTK_RESPONSE_CANCEL);
+            save = labelOf(dialog, GTK_RESPONSE_ACCEPT);
+            gtk_dialog_response(dialog, GTK_RESPONSE_CANCEL);
+            return true;
+        }});
+        EXPECT_FALSE(GetSaveFileNameW(&chooser.dialog));
+        EXPECT_EQ(cancel, test.cancel);
+        EXPECT_EQ(save, test.save);
+
+        std::string select;
+        DialogAnswers browse({[&](GtkDialog* dialog) {
+            select = labelOf(dialog, GTK_RESPONSE_ACCEPT);
+            gtk_dialog_response(dialog, GTK_RESPONSE_CANCEL);
+            return true;
+        }});
+        BROWSEINFOW info{};
+        EXPECT_EQ(SHBrowseForFolderW(&info), nullptr);
+        EXPECT_EQ(select, test.select);
     }
 }
 
