@@ -79,6 +79,15 @@ std::unique_ptr<ChannelListener> listenOnChannel(const char16_t* name, ChannelHa
 // handler never runs for a message whose sending failed.
 bool sendOnChannel(const char16_t* name, DWORD code, const std::string& bytes, DWORD timeoutMs);
 
+// The language of the toolkit's own dialogs and texts (the file, folder and
+// print dialogs, the standard buttons of message boxes), which otherwise
+// follow the user's locale: a tag such as "de" or "de-ch"; null or empty
+// gives back the language the process started with. Dialogs made
+// afterwards speak it, where the toolkit's translations of it are
+// installed. Process-wide (it sets the environment's LANGUAGE): call it
+// before other threads start, as the program's start does.
+void setToolkitLanguage(const char16_t* tag);
+
 // Test hook: GetProcAddress answers no function of this name ("AlphaBlend",
 // say), as on a system without it, until `hidden` is false again. Process-
 // wide.

@@ -38,8 +38,11 @@ public:
     // Null when the picture cannot be loaded (unknown or unhandled format,
     // broken file, CMYK, a side outside 1 .. 16000); errors of the path
     // conversion pass through. The format number goes to `format` when the
-    // picture loads and `format` is not null.
-    virtual korvo::P<korvo::gui::IImage> loadImage(const korvo::IURI& file, int32_t* format) = 0;
+    // picture loads and `format` is not null. `damaged` (when not null)
+    // tells whether the picture loaded with a part of it missing, which the
+    // decoder filled (a cut JPEG).
+    virtual korvo::P<korvo::gui::IImage> loadImage(const korvo::IURI& file, int32_t* format,
+                                                   bool* damaged = nullptr) = 0;
     // Replaces the file only once the new one is complete, a file marked
     // read-only too; korvo::CError (SaveError.h: the folder named when the
     // user may not write in it) when it cannot, the old file unchanged. The picture keeps its form (BitmapSaving.h):

@@ -115,6 +115,8 @@ void CMainWindow::processAllFiles(bool optimize)
     const korvo::P<korvo::IURI> remembered = m_currFile;
     // By Cancel, or by the user's answer to a question about a picture.
     bool stopped = false;
+    // Saved, their missing parts would stay grey in the files for good.
+    std::vector<korvo::P<korvo::IURI>> damagedFiles;
     int32_t changedCount = 0;
     int32_t total = 0;
     try {
@@ -134,19 +136,23 @@ void CMainWindow::processAllFiles(bool optimize)
                 if (const std::exception_ptr loadError = makeFileCurrent(true, uri.get()))
                     std::rethrow_exception(loadError);
                 m_saveDeclined = false;
-                if (m_imageProcessor) {
-                    if (optimize) {
-                        m_imageProcessor->optimize();
-                    } else if (m_imageProcessor->getHistory()->canUndo()) {
-                        m_imageProcessor->getHistory()->undo();
-                        m_imageProcessor->setResultDirty();
+                if (optimize && m_imageProcessor && m_imageProcessor->isDamaged()) {
+                    damagedFiles.push_back(uri);
+                } else {
+                    if (m_imageProcessor) {
+                        if (optimize) {
+                            m_imageProcessor->optimize();
+                        } else if (m_imageProcessor->getHistory()->canUndo()) {
+                            m_imageProcessor->getHistory()->undo();
+                            m_imageProcessor->setResultDirty();
+                        }
                     }
+                    updateState();
+                    const bool modified = isModified();
+                    save(&cancelled);
+                    if (modified && !isModified())
+                        ++changedCount;
                 }
-                updateState();
-                const bool modified = isModified();
-                save(&cancelled);
-                if (modified && !isModified())
-                    ++changedCount;
             } catch (const korvo::CException& error) {
                 IApp::global->logException(error, concat("enhanceAll - file '", uri->getText(), "'"));
                 const korvo::String question =
@@ -198,14 +204,31 @@ void CMainWindow::processAllFiles(bool optimize)
     checkFileSelection();
     updateState();
     closeProgress();
-    if (stopped)
-        korvo::gui::showMessageBox(m_frame.get(), texts.stoppedTitle,
-                                   texts.stoppedText.replace(latin1("%COUNT%"), korvo::String::fromInt(changedCount))
-                                       .replace(latin1("%TOTAL%"), korvo::String::fromInt(total)),
-                                   korvo::gui::messageBoxInformation, korvo::gui::messageBoxOk);
-    else
-        korvo::gui::showMessageBox(m_frame.get(), texts.doneTitle, texts.doneText, korvo::gui::messageBoxInformation,
+    korvo::String damagedNote = latin1("");
+    if (!damagedFiles.empty()) {
+        korvo::String names;
+        for (const korvo::P<korvo::IURI>& file : damagedFiles) {
+            names.append(latin1("\n"));
+            names.append(mainwindow::shownFileName(*file));
+        }
+        damagedNote =
+            localized("lvx.optimizeAll.damaged.text",
+                      "\n\nThese pictures are damaged (parts of them may be missing) and were left as they "
+                      "are:%FILES%")
+                .replace(latin1("%FILES%"), names);
+    }
+    if (stopped) {
+        korvo::String text = texts.stoppedText.replace(latin1("%COUNT%"), korvo::String::fromInt(changedCount))
+                                 .replace(latin1("%TOTAL%"), korvo::String::fromInt(total));
+        text.append(damagedNote);
+        korvo::gui::showMessageBox(m_frame.get(), texts.stoppedTitle, text, korvo::gui::messageBoxInformation,
                                    korvo::gui::messageBoxOk);
+    } else {
+        korvo::String text = texts.doneText;
+        text.append(damagedNote);
+        korvo::gui::showMessageBox(m_frame.get(), texts.doneTitle, text, korvo::gui::messageBoxInformation,
+                                   korvo::gui::messageBoxOk);
+    }
 }
 
 void CMainWindow::showPictureArea(bool shown)

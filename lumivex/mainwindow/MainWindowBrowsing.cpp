@@ -488,8 +488,13 @@ void CMainWindow::paintImageCanvas(korvo::gui::ICanvasWindow* window, korvo::gui
         if (const korvo::P<korvo::IURI> folder = package->getInfo()->getURI())
             blackText = folder->getName()->equalsIgnoreCaseLatin1("blackGreen", 0, -1);
     draw->setColor(korvo::CColor(blackText ? 0x000000u : 0xCCCCCCu));
-    draw->drawTextInRect({frame.x, frame.y + frame.height - 19, frame.width, 14},
-                         mainwindow::shownFileName(*m_currFile), 0.5, 0.5, false);
+    korvo::String caption = mainwindow::shownFileName(*m_currFile);
+    // The decoder filled the missing part (grey): the user is told so where the picture shows.
+    if (m_imageProcessor && m_imageProcessor->isDamaged())
+        caption =
+            localized("lvx.damagedPicture.caption", "%NAME% - damaged file: parts of the picture may be missing")
+                .replace(latin1("%NAME%"), caption);
+    draw->drawTextInRect({frame.x, frame.y + frame.height - 19, frame.width, 14}, caption, 0.5, 0.5, false);
 }
 
 void CMainWindow::setUpPlacesList()

@@ -23,6 +23,7 @@
 #include "lumivex/shell/language/CLanguageManager.h"
 #include "lumivex/shell/services/FileTypeRegistration.h"
 #include "lumivex/shell/services/OnlineServices.h"
+#include "lumivex/shell/wx/WxHost.h"
 #include "lumivex/util/CommandLineToken.h"
 #include "winapi/kernel32.h"
 
@@ -190,6 +191,7 @@ void CApp::installLanguage()
     m_languageManager = korvo::adopt<ILanguageManager>(new CLanguageManager(*this, this));
     m_savedLocalizer = korvo::IStringLocalizer::global;
     korvo::IStringLocalizer::global = m_languageManager->getStringLocalizer();
+    useLanguageInLibraryDialogs(m_languageManager->getCurrentLanguageID().getText());
 }
 
 void CApp::openMainWindow()

@@ -107,8 +107,10 @@ bool CFreeImageTools::isSupportedFile(const String& fileName)
     return isAllowedFormat(FreeImage_GetFIFFromFilename(utf8PathOf(fileName).c_str()));
 }
 
-P<IImage> CFreeImageTools::loadImage(const korvo::IURI& file, int32_t* format)
+P<IImage> CFreeImageTools::loadImage(const korvo::IURI& file, int32_t* format, bool* damaged)
 {
+    if (damaged)
+        *damaged = false;
     const String pathText = nativePathOf(file);
     const std::string path = utf8PathOf(pathText);
     const int32_t fileFormat = allowedFormatOf(path, file);
@@ -118,7 +120,7 @@ P<IImage> CFreeImageTools::loadImage(const korvo::IURI& file, int32_t* format)
     if (fileFormat == FIF_JPEG) {
         FileBytes bytes;
         if (readFileBytes(path, bytes))
-            image = decodeJpeg(bytes, pathText);
+            image = decodeJpeg(bytes, pathText, damaged);
     } else if (UBitmap bitmap = loadBitmap(static_cast<FREE_IMAGE_FORMAT>(fileFormat), 0, path, pathText)) {
         image = toRGBAImage(std::move(bitmap), pathText);
     }

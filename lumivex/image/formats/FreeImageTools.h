@@ -25,7 +25,8 @@ public:
     explicit CFreeImageTools(bool acceptReadOnlyFormats);
 
     bool isSupportedFile(const korvo::String& fileName) override;
-    korvo::P<korvo::gui::IImage> loadImage(const korvo::IURI& file, int32_t* format) override;
+    korvo::P<korvo::gui::IImage> loadImage(const korvo::IURI& file, int32_t* format,
+                                           bool* damaged = nullptr) override;
     void saveImage(korvo::gui::IImage& image, const korvo::IURI& file, int32_t format,
                    const korvo::IURI* original) override;
     void saveImageWith(korvo::gui::IImage& image, const korvo::IURI& file, int32_t format,

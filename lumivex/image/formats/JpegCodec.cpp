@@ -64,8 +64,10 @@ CJpegBytes::CJpegBytes(ULargeBuffer buffer, unsigned long size) : m_largeBytes(s
 {
 }
 
-P<IImage> decodeJpeg(std::span<const uint8_t> bytes, const String& path)
+P<IImage> decodeJpeg(std::span<const uint8_t> bytes, const String& path, bool* damaged)
 {
+    if (damaged)
+        *damaged = false;
     CTurboJpeg decoder(tjInitDecompress());
     int width = 0;
     int height = 0;
@@ -90,7 +92,7 @@ P<IImage> decodeJpeg(std::span<const uint8_t> bytes, const String& path)
     const P<IRGBAImage> image =
         newPictureImageForSetPadding({width, height}, *newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 0, 24));
     if (!decodeJpegRows(decoder, bytes, image->getFirstRow(), {width, height}, image->getStride(),
-                        EJpegWarnings::accepted))
+                        EJpegWarnings::accepted, damaged))
         return nullptr;
     image->setOpaque(true);
     return image;

@@ -45,8 +45,10 @@ enum class EQuarterTurn { clockwise, half, counterClockwise };
 // for data that cannot be decoded. A picture that decodes with warnings
 // (a cut file) is kept, as FreeImage keeps it, unless its scan data cannot
 // fill the picture (JpegScanData.h); one whose decoding stops after a
-// warning is not.
-korvo::P<korvo::gui::IImage> decodeJpeg(std::span<const uint8_t> bytes, const korvo::String& path);
+// warning is not. `damaged` (when not null) tells whether the picture kept
+// decoded with warnings: its missing part is filled.
+korvo::P<korvo::gui::IImage> decodeJpeg(std::span<const uint8_t> bytes, const korvo::String& path,
+                                        bool* damaged = nullptr);
 // The image's colours at the quality (1 .. 100), chroma halved both ways;
 // a grey image (red, green and blue alike in every pixel) as one grey
 // component. Alpha is dropped.

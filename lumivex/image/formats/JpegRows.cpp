@@ -14,8 +14,10 @@ uint8_t& rowMarkOf(uint8_t* rows, korvo::CSize size, int32_t stride, int32_t y)
 }
 
 bool decodeJpegRows(const CTurboJpeg& decoder, std::span<const uint8_t> bytes, uint8_t* rows, korvo::CSize size,
-                    int32_t stride, EJpegWarnings warnings)
+                    int32_t stride, EJpegWarnings warnings, bool* warned)
 {
+    if (warned)
+        *warned = false;
     for (int32_t y = 0; y < size.height; ++y)
         rowMarkOf(rows, size, stride, y) = 0;
     if (tjDecompress2(decoder.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), rows, size.width,
@@ -28,6 +30,8 @@ bool decodeJpegRows(const CTurboJpeg& decoder, std::span<const uint8_t> bytes, u
         if (rowMarkOf(rows, size, stride, y) != 0xFF)
             return false;
     }
+    if (warned)
+        *warned = true;
     return true;
 }
 

@@ -19,10 +19,11 @@ enum class EJpegWarnings { accepted, refused };
 // bytes apart (positive), at `size`, one of libturbojpeg's scalings of the
 // picture. True when every row was written; with `accepted`, a decoding
 // that warned counts too (a cut file, whose missing rows the decoder
-// fills), one that stopped does not. A file of more than libturbojpeg's
-// limit of scans (500) is refused: each scan is decoded over the whole
-// picture.
+// fills), one that stopped does not; `warned` (when not null) tells
+// whether the decoding that counted warned. A file of more than
+// libturbojpeg's limit of scans (500) is refused: each scan is decoded over
+// the whole picture.
 bool decodeJpegRows(const CTurboJpeg& decoder, std::span<const uint8_t> bytes, uint8_t* rows, korvo::CSize size,
-                    int32_t stride, EJpegWarnings warnings);
+                    int32_t stride, EJpegWarnings warnings, bool* warned = nullptr);
 
 }

@@ -73,9 +73,12 @@ CImageProcessor::CImageProcessor(const korvo::IURI& file, IImagePanel& panel, IR
 
 P<IImage> CImageProcessor::loadPicture(const korvo::IURI& file)
 {
-    P<IImage> picture = toolManager()->imageTools->loadImage(file, &m_fileFormat);
-    if (picture)
+    bool damaged = false;
+    P<IImage> picture = toolManager()->imageTools->loadImage(file, &m_fileFormat, &damaged);
+    if (picture) {
+        m_damaged = m_damaged || damaged;
         return picture;
+    }
     // Deleted or moved since it was listed: its format is not to blame.
     if (!korvo::requireSystem()->fileExists(&file))
         throw korvo::CFileNotFoundError(file);
@@ -87,6 +90,7 @@ void CImageProcessor::load()
     m_untouchedAngle = 0;
     m_untouchedPicture = nullptr;
     m_toneBuffer = nullptr;
+    m_damaged = false;
     CImageHistoryManager& histories = *toolManager()->historyManager;
     workingImage()->setImage(*loadPicture(*m_file));
     const P<korvo::IURI> backup = histories.getDataBase()->getBackup(m_file.get());

@@ -99,6 +99,9 @@ public:
     const korvo::P<korvo::IURI>& getFile() const { return m_file; }
     // FreeImage's format number of the last load.
     int32_t getFileFormat() const { return m_fileFormat; }
+    // The last load filled a missing part of the file or of its backup (a
+    // cut JPEG): the working picture is not the whole picture.
+    bool isDamaged() const { return m_damaged; }
 
     // An angle of the untouched picture's cache: above 360 into 1 .. 360,
     // below 0 into 0 .. 359, otherwise as it is.
@@ -130,6 +133,7 @@ private:
     korvo::P<korvo::IURI> m_file;
     korvo::P<CImageHistory> m_history;
     int32_t m_fileFormat = -1;
+    bool m_damaged = false;
     int32_t m_untouchedAngle = 0;
     int32_t m_loadedAngle = 0;
     // The file shows its backup with nothing but turns (as of the last

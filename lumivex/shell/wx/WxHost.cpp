@@ -2,12 +2,16 @@
 
 #include "korvo/Callbacks.h"
 #include "korvo/System.h"
+#include "winapi/linux.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/translation.h>
 
 namespace lvx {
 
@@ -65,6 +69,30 @@ void stopWxLibrary()
         return;
     wxEntryCleanup();
     wxStarted = false;
+}
+
+void useLanguageInLibraryDialogs(std::u16string_view tag)
+{
+    const std::u16string text(tag);
+    winapi::setToolkitLanguage(text.c_str());
+    // Its catalogs are found through the application object.
+    if (!wxTheApp)
+        return;
+    // The library's catalogs name languages "de" or "de_CH".
+    std::string language;
+    for (const char16_t c : tag) {
+        if (c > 0x7F)
+            return;
+        language.push_back(c == u'-' ? '_' : static_cast<char>(c));
+    }
+    if (const size_t underscore = language.find('_'); underscore != std::string::npos)
+        for (size_t at = underscore + 1; at < language.size(); ++at)
+            language[at] = static_cast<char>(std::toupper(static_cast<unsigned char>(language[at])));
+    // A new object: catalogs already loaded stay in their language.
+    auto* translations = new wxTranslations;
+    translations->SetLanguage(wxString::FromAscii(language.c_str()));
+    translations->AddStdCatalog();
+    wxTranslations::Set(translations);
 }
 
 void installWxIdleBridge()

@@ -37,7 +37,7 @@ std::string mnemonicLabel(const std::u16string& text)
             label += text[i];
         }
     }
-    return utf8FromUtf16(label.c_str()).value_or(std::string());
+    return shownUtf8(label);
 }
 
 std::u16string windowText(HWND window)

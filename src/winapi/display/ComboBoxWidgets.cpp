@@ -31,7 +31,7 @@ void showContent(HWND window, GtkWidget* widget)
     if (shownVersion != content.itemsVersion) {
         gtk_combo_box_text_remove_all(combo);
         for (const std::u16string& item : content.items)
-            gtk_combo_box_text_append_text(combo, utf8FromUtf16(item.c_str()).value_or(std::string()).c_str());
+            gtk_combo_box_text_append_text(combo, shownUtf8(item).c_str());
         g_object_set_data(G_OBJECT(widget), itemsVersionKey, GUINT_TO_POINTER(content.itemsVersion));
     }
     if (gtk_combo_box_get_active(GTK_COMBO_BOX(widget)) != content.selected)

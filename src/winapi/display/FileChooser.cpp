@@ -5,7 +5,8 @@
 // lpstrInitialDir, with that name selected (open) or typed (save). A save
 // dialog appends lpstrDefExt to a name without "." and then, with
 // OFN_OVERWRITEPROMPT, asks before it answers a file that exists; "no"
-// returns to the chooser.
+// returns to the chooser. Folders and names go in and come back by their
+// bytes (the wide form's byte stand-ins, see utf16FromFileName).
 #include "winapi/display/FileNameBuffer.h"
 #include "winapi/display/ModalDialogs.h"
 #include "winapi/files/NamePatterns.h"
@@ -109,12 +110,30 @@ std::string absolutePath(const std::string& path)
     return absolute;
 }
 
-void placeInitialName(GtkFileChooser* chooser, const OPENFILENAMEW& dialog, bool save)
+// The bytes of a wide file name or path; a text with a lone surrogate that
+// stands for no byte names no file, and is shown as it reads.
+std::string bytesOfName(LPCWSTR text)
 {
-    const std::string text = winapi::display::dialogText(winapi::initialFileText(dialog).c_str());
+    if (!text)
+        return std::string();
+    return winapi::fileNameFromUtf16(text).value_or(winapi::display::dialogText(text));
+}
+
+// The name proposed in a save chooser. Its entry takes display text, which
+// GTK turns into a name in the file system's encoding; a name that is no
+// UTF-8 shows as it reads, and when the user keeps that text the answer is
+// the proposed name's own bytes, not those of its reading.
+struct SProposedName {
+    std::string bytes;
+    std::string bytesOfShown;
+};
+
+SProposedName placeInitialName(GtkFileChooser* chooser, const OPENFILENAMEW& dialog, bool save)
+{
+    const std::u16string initial = winapi::initialFileText(dialog);
+    const std::string text = bytesOfName(initial.c_str());
     const size_t slash = text.rfind('/');
-    std::string folder =
-        dialog.lpstrInitialDir ? winapi::display::dialogText(dialog.lpstrInitialDir) : std::string();
+    std::string folder = bytesOfName(dialog.lpstrInitialDir);
     std::string name = text;
     if (slash != std::string::npos) {
         folder = slash == 0 ? std::string("/") : text.substr(0, slash);
@@ -124,22 +143,32 @@ void placeInitialName(GtkFileChooser* chooser, const OPENFILENAMEW& dialog, bool
     if (!folder.empty() && isFolder(folder))
         gtk_file_chooser_set_current_folder(chooser, folder.c_str());
     if (name.empty())
-        return;
+        return {};
     if (save) {
-        gtk_file_chooser_set_current_name(chooser, name.c_str());
-        return;
+        const std::string shown = winapi::display::dialogText(winapi::readableFileName(name).c_str());
+        gtk_file_chooser_set_current_name(chooser, shown.c_str());
+        gchar* shownBytes = g_filename_from_utf8(shown.c_str(), -1, nullptr, nullptr, nullptr);
+        SProposedName proposed{name, shownBytes ? shownBytes : std::string()};
+        g_free(shownBytes);
+        return proposed;
     }
     const std::string path = (folder.empty() ? absolutePath(".") : folder) + "/" + name;
     if (exists(path))
         gtk_file_chooser_select_filename(chooser, path.c_str());
+    return {};
 }
 
-std::vector<std::u16string> chosenPaths(GtkFileChooser* chooser)
+std::vector<std::u16string> chosenPaths(GtkFileChooser* chooser, const SProposedName& proposed)
 {
     std::vector<std::u16string> paths;
     GSList* names = gtk_file_chooser_get_filenames(chooser);
-    for (GSList* entry = names; entry; entry = entry->next)
-        paths.push_back(winapi::utf16FromFileName(static_cast<const char*>(entry->data)));
+    for (GSList* entry = names; entry; entry = entry->next) {
+        std::string path = static_cast<const char*>(entry->data);
+        const size_t slash = path.rfind('/');
+        if (!proposed.bytesOfShown.empty() && path.compare(slash + 1, std::string::npos, proposed.bytesOfShown) == 0)
+            path = path.substr(0, slash + 1) + proposed.bytes;
+        paths.push_back(winapi::utf16FromFileName(path));
+    }
     g_slist_free_full(names, g_free);
     return paths;
 }
@@ -175,12 +204,12 @@ bool anyExists(const std::vector<std::u16string>& paths, std::string& existing)
 // Runs the chooser until the user chooses or cancels: the chosen paths, or
 // nothing when cancelled.
 std::optional<std::vector<std::u16string>> choose(GtkFileChooser* chooser, const OPENFILENAMEW& dialog, bool save,
-                                                  HWND topLevel)
+                                                  const SProposedName& proposed, HWND topLevel)
 {
     for (;;) {
         if (winapi::display::runModalDialog(GTK_DIALOG(chooser), topLevel) != GTK_RESPONSE_ACCEPT)
             return std::nullopt;
-        std::vector<std::u16string> paths = chosenPaths(chooser);
+        std::vector<std::u16string> paths = chosenPaths(chooser, proposed);
         if (!save)
             return paths;
         for (std::u16string& path : paths)
@@ -224,9 +253,9 @@ BOOL runFileDialog(OPENFILENAMEW* dialog, bool save)
     gtk_file_chooser_set_local_only(chooser, TRUE);
     gtk_file_chooser_set_select_multiple(chooser, !save && (dialog->Flags & OFN_ALLOWMULTISELECT) != 0);
     const std::vector<GtkFileFilter*> filters = addFilters(chooser, *dialog);
-    placeInitialName(chooser, *dialog, save);
+    const SProposedName proposed = placeInitialName(chooser, *dialog, save);
     DWORD error = 0;
-    const auto paths = choose(chooser, *dialog, save, topLevel);
+    const auto paths = choose(chooser, *dialog, save, proposed, topLevel);
     BOOL result = FALSE;
     if (paths && winapi::writeChosenFiles(*paths, *dialog, error)) {
         const int filter = indexOf(filters, gtk_file_chooser_get_filter(chooser));

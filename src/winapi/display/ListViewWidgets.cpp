@@ -251,8 +251,7 @@ private:
             g_object_set(renderer, "pixbuf", pixbufOf(cell.image), nullptr);
             break;
         case CellRole::text:
-            g_object_set(renderer, "text", utf8FromUtf16(cell.text.c_str()).value_or(std::string()).c_str(),
-                         nullptr);
+            g_object_set(renderer, "text", shownUtf8(cell.text).c_str(), nullptr);
             break;
         }
     }
@@ -341,7 +340,7 @@ private:
     static void showColumn(GtkTreeViewColumn* column, const ListViewColumn& model)
     {
         g_object_set_data(G_OBJECT(column), subItemKey, GINT_TO_POINTER(model.subItem));
-        gtk_tree_view_column_set_title(column, utf8FromUtf16(model.caption.c_str()).value_or(std::string()).c_str());
+        gtk_tree_view_column_set_title(column, shownUtf8(model.caption).c_str());
         gtk_tree_view_column_set_fixed_width(column, std::max(1, model.width));
     }
 

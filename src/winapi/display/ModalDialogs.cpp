@@ -21,18 +21,7 @@ bool dialogOwnerOf(HWND owner, HWND& topLevel)
 
 std::string dialogText(LPCWSTR text)
 {
-    std::string out;
-    for (const char16_t* unit = text; unit && *unit; ++unit) {
-        if (isHighSurrogate(unit[0]) && isLowSurrogate(unit[1])) {
-            appendUtf8(out, codePointOfPair(unit[0], unit[1]));
-            ++unit;
-        } else if (isHighSurrogate(*unit) || isLowSurrogate(*unit)) {
-            appendUtf8(out, U'\uFFFD');
-        } else {
-            appendUtf8(out, *unit);
-        }
-    }
-    return out;
+    return text ? shownUtf8(text) : std::string();
 }
 
 bool startDialogDisplay()

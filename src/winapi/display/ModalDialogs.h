@@ -15,8 +15,9 @@ namespace winapi::display {
 // ERROR_INVALID_WINDOW_HANDLE, when it is not null and no window.
 bool dialogOwnerOf(HWND owner, HWND& topLevel);
 
-// The UTF-8 form of a text shown in a dialog: null is empty, and a lone
-// surrogate shows as U+FFFD.
+// The UTF-8 form of a text shown in a dialog: null is empty, a file name's
+// byte that is no UTF-8 reads as Latin-1, any other lone surrogate as U+FFFD
+// (shownUtf8).
 std::string dialogText(LPCWSTR text);
 
 // Starts the display on the calling thread; false without one.

@@ -90,7 +90,7 @@ std::string labelOf(const std::u16string& text)
             label += text[i];
         }
     }
-    return utf8FromUtf16(label.c_str()).value_or(std::string());
+    return shownUtf8(label);
 }
 
 void onEntryActivated(GtkMenuItem* item, gpointer)
@@ -147,8 +147,7 @@ void showText(GtkWidget* item, const std::u16string& text)
     }
     GList* parts = gtk_container_get_children(GTK_CONTAINER(child));
     gtk_label_set_text_with_mnemonic(GTK_LABEL(parts->data), labelOf(text.substr(0, tab)).c_str());
-    gtk_label_set_text(GTK_LABEL(parts->next->data),
-                       utf8FromUtf16(text.substr(tab + 1).c_str()).value_or("").c_str());
+    gtk_label_set_text(GTK_LABEL(parts->next->data), shownUtf8(text.substr(tab + 1)).c_str());
     g_list_free(parts);
 }
 

@@ -414,8 +414,7 @@ void textChanged(HWND handle)
             return;
         text = window->text;
     }
-    const std::optional<std::string> title = utf8FromUtf16(text.c_str());
-    gtk_window_set_title(GTK_WINDOW(native->toplevel), title ? title->c_str() : "");
+    gtk_window_set_title(GTK_WINDOW(native->toplevel), shownUtf8(text).c_str());
 }
 
 void iconsChanged(HWND handle)

@@ -16,9 +16,9 @@ void toolTipChanged(HWND tool)
     if (!native)
         return;
     const std::u16string text = toolTipTextOf(tool);
-    const std::optional<std::string> converted = utf8FromUtf16(text.c_str());
+    const std::string converted = shownUtf8(text);
     // An empty text removes the tooltip.
-    gtk_widget_set_tooltip_text(native->box, converted && !converted->empty() ? converted->c_str() : nullptr);
+    gtk_widget_set_tooltip_text(native->box, !converted.empty() ? converted.c_str() : nullptr);
 }
 
 }

@@ -181,6 +181,26 @@ std::u16string readableFileName(std::string_view name)
     return out;
 }
 
+std::string shownUtf8(std::u16string_view text)
+{
+    constexpr char16_t firstShownUnit = 0xDCA0;
+    std::string out;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const char16_t unit = text[at];
+        if (isHighSurrogate(unit) && at + 1 < text.size() && isLowSurrogate(text[at + 1])) {
+            appendUtf8(out, codePointOfPair(unit, text[at + 1]));
+            ++at;
+        } else if (unit >= firstShownUnit && unit <= lastByteUnit) {
+            appendUtf8(out, unit - 0xDC00);
+        } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
+            appendUtf8(out, U'\uFFFD');
+        } else {
+            appendUtf8(out, unit);
+        }
+    }
+    return out;
+}
+
 std::u16string lowerAscii(std::u16string_view text)
 {
     std::u16string lower(text);

@@ -56,6 +56,11 @@ std::optional<std::string> fileNameFromUtf16(LPCWSTR name);
 // 0x9F as U+FFFD. Not the way back to the bytes.
 std::u16string readableFileName(std::string_view name);
 
+// UTF-8 form of a text as a widget shows it: a byte of a file name that is
+// no UTF-8 (its lone unit, see utf16FromFileName) reads as readableFileName
+// reads it, any other lone surrogate as U+FFFD.
+std::string shownUtf8(std::u16string_view text);
+
 // UTF-16 form of a Latin-1 text (the layer's narrow texts): each byte one unit.
 std::u16string utf16FromLatin1(std::string_view text);
 

@@ -38,7 +38,7 @@ public:
     explicit CPictureToolsDouble(std::vector<std::string>& log) : m_log(log) {}
     ~CPictureToolsDouble() override { m_log.push_back("release picture tools"); }
     bool isSupportedFile(const korvo::String&) override { return false; }
-    P<korvo::gui::IImage> loadImage(const korvo::IURI&, int32_t*) override { notUsed(); }
+    P<korvo::gui::IImage> loadImage(const korvo::IURI&, int32_t*, bool* = nullptr) override { notUsed(); }
     void saveImage(korvo::gui::IImage&, const korvo::IURI&, int32_t, const korvo::IURI*) override { notUsed(); }
     void saveImageWith(korvo::gui::IImage&, const korvo::IURI&, int32_t, const korvo::IURI*,
                        const lvx::PictureFileFinish&) override

@@ -7,6 +7,7 @@
 
 #include "lumivex/program/CApp.h"
 #include "lumivex/shell/ProgramIcon.h"
+#include "lumivex/shell/wx/WxHost.h"
 
 #include "korvo/Errors.h"
 #include "korvo/LogManager.h"
@@ -16,13 +17,16 @@
 #include "support/FakeXdgOpen.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
+#include "support/display/DialogAnswers.h"
 #include "winapi/advapi32.h"
+#include "winapi/comdlg32.h"
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
+#include <wx/translation.h>
 
 namespace {
 
@@ -122,6 +126,58 @@ TEST_F(AppStart, opensTheMainFrameWithTheStoredSkinAndItsLog)
     EXPECT_NE(log.find("Exception during (Title): broken"), std::string::npos);
     EXPECT_NE(log.find("Exception during 'save' (Title): broken"), std::string::npos);
     EXPECT_NE(log.find("Not opening a program as a document: "), std::string::npos);
+}
+
+// The toolkit's file chooser and the library's own texts spoke English
+// under the German program: they follow the language the program starts in.
+TEST_F(AppStart, theToolkitsDialogsSpeakTheLanguageTheProgramStartsIn)
+{
+    // The library runs, as it does in the program before the start.
+    ASSERT_TRUE(lvx::startWxLibrary());
+    struct SRestore {
+        ~SRestore()
+        {
+            lvx::useLanguageInLibraryDialogs(u"");
+            lvx::stopWxLibrary();
+        }
+    } const restore;
+    const struct {
+        const char16_t* language;
+        const char* cancel;
+        const char* open;
+        const char* libraryCancel;
+    } cases[] = {
+        {u"de", "_Abbrechen", "\u00D6_ffnen", "Abbrechen"},
+        {u"en-us", "_Cancel", "_Open", "Cancel"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.open);
+        setUserString(u"langID", each.language);
+        const P<lvx::CApp> app = korvo::adopt(new lvx::CApp(korvo::String("")));
+        ASSERT_TRUE(app->getMainFrameWindow());
+        std::string cancel;
+        std::string open;
+        displaytest::DialogAnswers answers({[&](GtkDialog* dialog) {
+            const auto labelOf = [dialog](int response) {
+                GtkWidget* button = gtk_dialog_get_widget_for_response(dialog, response);
+                return std::string(button && GTK_IS_BUTTON(button) ? gtk_button_get_label(GTK_BUTTON(button)) : "");
+            };
+            cancel = labelOf(GTK_RESPONSE_CANCEL);
+            open = labelOf(GTK_RESPONSE_ACCEPT);
+            gtk_dialog_response(dialog, GTK_RESPONSE_CANCEL);
+            return true;
+        }});
+        std::u16string name(260, u'\0');
+        OPENFILENAMEW dialog{};
+        dialog.lStructSize = sizeof dialog;
+        dialog.lpstrFile = name.data();
+        dialog.nMaxFile = static_cast<DWORD>(name.size());
+        EXPECT_FALSE(GetOpenFileNameW(&dialog));
+        EXPECT_EQ(cancel, each.cancel);
+        EXPECT_EQ(open, each.open);
+        EXPECT_EQ(wxGetTranslation("Cancel").utf8_string(), each.libraryCancel);
+        lvx::IApp::global = nullptr;
+    }
 }
 
 TEST_F(AppStart, offersTheLinksAndTheUpgradeOfItsEdition)

@@ -311,6 +311,59 @@ TEST_F(MainWindowEditing, aPictureThatFailsInTheBatchIsNamedAndYesGoesOnWhileNoS
     }
 }
 
+// Guards the fault of the batch saving a cut JPEG as a whole picture, its
+// missing part grey for good (the original only in the backup): a damaged
+// picture is left as it is and named in the last box, whether the batch
+// finishes or is stopped.
+TEST_F(MainWindowEditing, theBatchLeavesDamagedPicturesUnsavedAndNamesThemInItsLastBox)
+{
+    // Detail throughout, so that the scan data fills most of the file.
+    const fs::path detailed = workFolder.path() / "detailed.jpg";
+    writePicture(detailed, 160, 120,
+                 [](int32_t x, int32_t y) { return uint32_t(x * 7919 + y * 104729) * 2654435761u >> 8; });
+    const std::string whole = bytesOf(detailed);
+    struct SCase {
+        const char* name;
+        // c.jpg: a picture cut short, or a file that does not load (No stops).
+        bool lastLoads;
+        std::string lastTitle;
+        std::string damagedNames;
+    };
+    const SCase cases[] = {
+        {"finished", true, "Finished", "\nb.jpg\nc.jpg"},
+        {"stopped", false, "Stopped", "\nb.jpg"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = nullptr;
+        writePicture(pictures() / "a.jpg", 40, 120, 80);
+        testsupport::writeText((pictures() / "b.jpg").string(), whole.substr(0, whole.size() * 2 / 3));
+        testsupport::writeText((pictures() / "c.jpg").string(),
+                               c.lastLoads ? whole.substr(0, whole.size() / 2) : std::string("not a picture"));
+        std::map<std::string, std::string> before;
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+            before[name] = bytesOf(pictures() / name);
+        open();
+        messageBoxes->shown.clear();
+        messageBoxes->answers = {messageBoxAnswerYes, messageBoxAnswerNo};
+        window->dispatchCommand(lvx::commandOptimizeAll);
+
+        ASSERT_FALSE(messageBoxes->shown.empty());
+        const auto& last = messageBoxes->shown.back();
+        EXPECT_EQ(last.title, c.lastTitle);
+        const std::string note = "These pictures are damaged (parts of them may be missing) and were left as "
+                                 "they are:"
+            + c.damagedNames;
+        EXPECT_EQ(last.text.size() >= note.size() ? last.text.substr(last.text.size() - note.size()) : last.text,
+                  note);
+        EXPECT_NE(bytesOf(pictures() / "a.jpg"), before["a.jpg"]);
+        for (const char* name : {"b.jpg", "c.jpg"}) {
+            EXPECT_EQ(bytesOf(pictures() / name), before[name]) << name;
+            EXPECT_EQ(database()->getBackup(fileURI(pictures() / name).get()), nullptr) << name;
+        }
+    }
+}
+
 // Guards the fault of a picture that does not load giving a box of its own,
 // without its name and without a way to stop the batch.
 TEST_F(MainWindowEditing, aPictureThatDoesNotLoadInTheBatchIsNamedAndNoStops)

@@ -5,13 +5,16 @@
 // chooser is cancelled. Save As names its file after the picture's format.
 #include "MainWindowFixture.h"
 
+#include "lumivex/util/FileNameText.h"
 #include "support/FileText.h"
 #include "support/display/DialogAnswers.h"
 
 // Xlib's macros last, after the layer's headers.
 #include "MainMenuClicks.h"
+#include "support/display/DialogClicks.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -140,6 +143,98 @@ TEST_F(MainWindowFileDialogs, openStartsInTheCurrentFolderWithoutAPicture)
     EXPECT_EQ(window->getCurrFileURI(), nullptr);
     EXPECT_EQ(startFolderOf("Open File..."), empty.string());
 }
+// A folder or picture name that is no UTF-8 (Latin-1 from an old archive).
+struct SLegacyNameCase {
+    const char* folder;
+    const char* picture;
+    // The name Save As proposes, as it reads.
+    const char* shownName;
+};
+
+class MainWindowLegacyNameDialogs : public MainWindowFileDialogs,
+                                    public testing::WithParamInterface<SLegacyNameCase> {
+protected:
+    static std::set<std::string> entriesOf(const fs::path& folder)
+    {
+        std::set<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+};
+
+// Save As proposed the name with U+FFFD in the program's working folder (or
+// beside the original), where Return wrote a copy under that name, and Open
+// File started on the recent files. Return now answers the picture itself,
+// which the chooser asks about replacing, by its bytes.
+TEST_P(MainWindowLegacyNameDialogs, saveAsAndOpenStartAtThePictureByItsBytes)
+{
+    const SLegacyNameCase& each = GetParam();
+    const fs::path folder = pictures() / each.folder;
+    const fs::path picture = folder / each.picture;
+    fs::create_directories(folder);
+    // The picture tools write it under a plain name in a plain folder first.
+    writePicture(pictures() / "written.jpg");
+    fs::rename(pictures() / "written.jpg", picture);
+    const std::set<std::string> working = entriesOf(fs::current_path());
+    app->userStrings["lastFolder"] =
+        testsupport::utf8(korvo::nativePathToURI(lvx::stringOfFileName(folder.string() + "/"))->getText());
+    openWindow();
+    ASSERT_TRUE(displaytest::pumpUntil([&] {
+        const korvo::P<korvo::IURI> file = window->getCurrFileURI();
+        return file && lvx::fileNameBytesOf(korvo::uriToNativePath(file.get(), false)) == picture.string();
+    }));
+
+    EXPECT_EQ(startFolderOf("Open File..."), folder.string());
+
+    std::string shownFolder;
+    std::string shownName;
+    std::string question;
+    displaytest::DialogAnswers answers(
+        {displaytest::pressKey(m_input, XK_Return,
+                               [&](GtkDialog* dialog) {
+                                   gchar* current = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dialog));
+                                   shownFolder = current ? current : "";
+                                   g_free(current);
+                                   gchar* name = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(dialog));
+                                   shownName = name ? name : "";
+                                   g_free(name);
+                                   return true;
+                               }),
+         [&](GtkDialog* dialog) {
+             if (!GTK_IS_MESSAGE_DIALOG(dialog))
+                 return false;
+             gchar* text = nullptr;
+             g_object_get(dialog, "text", &text, nullptr);
+             question = text ? text : "";
+             g_free(text);
+             return true;
+         },
+         displaytest::clickButton(m_input, GTK_RESPONSE_ACCEPT)});
+    chooseMenuItem(*window, m_input, "File", "Save File As...");
+    ASSERT_TRUE(displaytest::pumpUntil([&] {
+        return answers.seen().size() == 3 && !displaytest::topmostModalDialog();
+    })) << "shown: "
+        << shownFolder << " / " << shownName;
+    displaytest::pumpPending();
+
+    EXPECT_EQ(shownFolder, folder.string());
+    EXPECT_EQ(shownName, each.shownName);
+    EXPECT_NE(question.find(std::string("\u201C") + each.shownName + "\u201D"), std::string::npos) << question;
+    EXPECT_EQ(entriesOf(folder), std::set<std::string>{each.picture});
+    const std::set<std::string> workingAfter = entriesOf(fs::current_path());
+    EXPECT_EQ(workingAfter, working);
+    // What the fault wrote into the working folder goes again.
+    for (const std::string& name : workingAfter)
+        if (!working.count(name))
+            fs::remove(fs::current_path() / name);
+    EXPECT_TRUE(messageBoxes->shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MainWindowLegacyNameDialogs,
+                         testing::Values(SLegacyNameCase{"caf\xE9", "caf\xE9.jpg", "caf\u00E9.jpg"},
+                                         SLegacyNameCase{"caf\xE9", "photo.jpg", "photo.jpg"},
+                                         SLegacyNameCase{"plain", "caf\xE9.jpg", "caf\u00E9.jpg"}));
 
 }
 }

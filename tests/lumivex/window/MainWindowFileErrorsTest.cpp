@@ -8,6 +8,7 @@
 #include "lumivex/history/backup/BackupNames.h"
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "support/FileText.h"
+#include "support/gui/RecordingDraw.h"
 #include "winapi/display/NativeWindows.h"
 
 // Xlib's macros last, after the layer's headers.
@@ -59,6 +60,20 @@ protected:
         clickAt(*list, list->itemAt(row).rectangle);
     }
 
+    // The texts the canvas around the picture draws.
+    std::vector<std::string> canvasTexts() const
+    {
+        const korvo::P<korvo::gui::IWindow> canvas =
+            window->getFrame()->findChildByID(korvo::String::fromLatin1("imageCanvas"), true);
+        const auto draw = korvo::adopt(new testsupport::CRecordingDraw);
+        window->paintImageCanvas(korvo::mustCast<korvo::gui::ICanvasWindow>(canvas.get()), draw.get());
+        std::vector<std::string> texts;
+        for (const std::string& call : draw->calls)
+            if (call.rfind("drawTextInRect ", 0) == 0)
+                texts.push_back(call.substr(call.find('"')));
+        return texts;
+    }
+
     // The description of the error the window reported, once it did.
     std::string reportedError()
     {
@@ -101,6 +116,37 @@ TEST_F(MainWindowFileErrors, aFailedBackupNamesTheDatabasesFolderAsItIsOnTheDisk
     clickButton("saveButton");
     EXPECT_EQ(reportedError(),
               "Error creating the folder '" + base.string() + "/' (The file or folder already exists.).");
+}
+// Guards the fault of a cut JPEG showing with its missing part grey and no
+// word of it: the caption under a damaged picture says so, and that of a
+// whole one does not.
+TEST_F(MainWindowFileErrors, aDamagedPictureSaysSoUnderIt)
+{
+    // Detail throughout, so that the scan data fills most of the file.
+    writePicture(pictures() / "a.jpg", 320, 240,
+                 [](int32_t x, int32_t y) { return uint32_t(x * 7919 + y * 104729) * 2654435761u >> 8; });
+    const std::string whole = testsupport::readText((pictures() / "a.jpg").string());
+    testsupport::writeText((pictures() / "b.jpg").string(), whole.substr(0, whole.size() * 2 / 3));
+    testsupport::writeText((pictures() / "c.jpg").string(), whole.substr(0, whole.size() / 3));
+    writePicture(pictures() / "d.jpg", 200);
+    open();
+    const struct {
+        int32_t row;
+        const char* name;
+        const char* caption;
+    } cases[] = {
+        {1, "b.jpg", "b.jpg - damaged file: parts of the picture may be missing"},
+        {2, "c.jpg", "c.jpg - damaged file: parts of the picture may be missing"},
+        {3, "d.jpg", "d.jpg"},
+        {0, "a.jpg", "a.jpg"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        clickThumbnail(each.row);
+        ASSERT_TRUE(waitForPicture(each.name));
+        EXPECT_EQ(canvasTexts(), std::vector<std::string>{std::string("\"") + each.caption + "\" 0.5 0.5 noclip"});
+    }
+    EXPECT_EQ(app->reportedErrors, 0);
 }
 
 }

@@ -173,6 +173,19 @@ std::vector<SImageSize> pdfImages(const std::string& path)
     return images;
 }
 
+// The notebooks inside the widget, depth first.
+void collectNotebooks(GtkWidget* widget, std::vector<GtkWidget*>& notebooks)
+{
+    if (GTK_IS_NOTEBOOK(widget))
+        notebooks.push_back(widget);
+    if (!GTK_IS_CONTAINER(widget))
+        return;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    for (GList* child = children; child; child = child->next)
+        collectNotebooks(GTK_WIDGET(child->data), notebooks);
+    g_list_free(children);
+}
+
 wxPreviewFrame* shownPreviewFrame()
 {
     for (wxWindow* window : wxTopLevelWindows) {
@@ -242,6 +255,62 @@ TEST_F(PrintControllerOnScreen, printsNothingWhenThePrintDialogIsCancelled)
     EXPECT_TRUE(answers.finished());
     displaytest::pumpPending();
     EXPECT_FALSE(std::ifstream(path).good());
+}
+
+// The print and page set-up dialogs are the toolkit's, and spoke English
+// under the German program: they follow the program's language.
+TEST_F(PrintControllerOnScreen, thePrintAndPageSetUpDialogsSpeakTheProgramsLanguage)
+{
+    struct SRestore {
+        ~SRestore() { lvx::useLanguageInLibraryDialogs(u""); }
+    } const restore;
+    const struct {
+        const char16_t* tag;
+        const char* cancel;
+        const char* firstTab;
+    } cases[] = {
+        {u"de", "_Abbrechen", "Allgemein"},
+        {u"en-us", "_Cancel", "General"},
+    };
+    const auto cancelLabel = [](GtkDialog* dialog) {
+        GtkWidget* button = gtk_dialog_get_widget_for_response(dialog, GTK_RESPONSE_CANCEL);
+        return std::string(button && GTK_IS_BUTTON(button) ? gtk_button_get_label(GTK_BUTTON(button)) : "");
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.cancel);
+        lvx::useLanguageInLibraryDialogs(each.tag);
+        controller->setImage(plainPicture({400, 300}), "picture.jpg");
+        std::string printCancel;
+        std::string firstTab;
+        DialogAnswers print({[&](GtkDialog* dialog) {
+            printCancel = cancelLabel(dialog);
+            std::vector<GtkWidget*> notebooks;
+            collectNotebooks(GTK_WIDGET(dialog), notebooks);
+            if (!notebooks.empty()) {
+                GtkNotebook* notebook = GTK_NOTEBOOK(notebooks.front());
+                const gchar* label =
+                    gtk_notebook_get_tab_label_text(notebook, gtk_notebook_get_nth_page(notebook, 0));
+                firstTab = label ? label : "";
+            }
+            gtk_dialog_response(dialog, GTK_RESPONSE_CANCEL);
+            return true;
+        }});
+        controller->print();
+        EXPECT_TRUE(print.finished());
+        EXPECT_EQ(printCancel, each.cancel);
+        EXPECT_EQ(firstTab, each.firstTab);
+
+        std::string setUpCancel;
+        DialogAnswers setUp({[&](GtkDialog* dialog) {
+            setUpCancel = cancelLabel(dialog);
+            gtk_dialog_response(dialog, GTK_RESPONSE_CANCEL);
+            return true;
+        }});
+        controller->showPageSetup();
+        EXPECT_TRUE(setUp.finished());
+        EXPECT_EQ(setUpCancel, each.cancel);
+        displaytest::pumpPending();
+    }
 }
 
 // An error thrown while the page was drawn used to unwind through the

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/display/DialogAnswers.h"
+#include "support/display/KeyboardFocus.h"
 #include "support/display/XTestInput.h"
 
 #include <gdk/gdkx.h>
@@ -55,6 +56,29 @@ inline DialogStep clickButton(XTestInput& input, int response)
         *lastClick = now;
         input.moveTo(x, y);
         input.click(1);
+        return false;
+    };
+}
+
+// Types the key once the dialog holds the keyboard and `ready` holds for it,
+// and again every second while it still shows. Done when another dialog
+// shows over it (the key's question); like clickButton, never done with
+// the dialog whose loop the key ends.
+inline DialogStep pressKey(XTestInput& input, KeySym key, std::function<bool(GtkDialog*)> ready)
+{
+    auto lastPress = std::make_shared<std::chrono::steady_clock::time_point>();
+    auto pressedOn = std::make_shared<GtkDialog*>(nullptr);
+    return [&input, key, ready = std::move(ready), lastPress, pressedOn](GtkDialog* dialog) {
+        if (*pressedOn && dialog != *pressedOn)
+            return true;
+        GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(dialog));
+        const auto now = std::chrono::steady_clock::now();
+        if (now - *lastPress < std::chrono::seconds(1) || !window
+            || !xFocusIsIn(input.display(), GDK_WINDOW_XID(window)) || !ready(dialog))
+            return false;
+        *lastPress = now;
+        *pressedOn = dialog;
+        input.tap(key);
         return false;
     };
 }

@@ -10,6 +10,7 @@
 #include "support/display/DialogAnswers.h"
 
 #include "winapi/comdlg32.h"
+#include "winapi/linux.h"
 #include "winapi/shell32.h"
 
 #include <algorithm>
@@ -17,6 +18,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+// Xlib's macros last, after the layer's headers.
+#include "support/display/DialogClicks.h"
 
 using namespace displaytest;
 using testsupport::utf16;
@@ -276,6 +280,119 @@ TEST_F(FileDialogs, showAndAnswerANameThatIsNoUtf8ByItsBytes)
     ASSERT_TRUE(GetOpenFileNameW(&open.dialog)) << CommDlgExtendedError();
     EXPECT_TRUE(shown);
     EXPECT_EQ(winapi::fileNameFromUtf16(open.buffer.c_str()), latin1);
+}
+
+// A folder or a name that is no UTF-8 was turned into U+FFFD on its way
+// into the chooser: Save As opened in the working folder with a mangled
+// name that Return then wrote there (or beside the original), and Open
+// started on the recent files. The chooser starts where the bytes say,
+// shows the name readably, and Return answers the bytes.
+TEST_F(FileDialogs, keepTheBytesOfAFolderOrNameThatIsNoUtf8AndShowThemReadably)
+{
+    const std::string legacy = path("caf\xE9");
+    std::filesystem::create_directory(legacy);
+    for (const std::string& file : {legacy + "/caf\xE9.jpg", legacy + "/photo.jpg", path("caf\xE9.jpg")})
+        std::ofstream(file) << "x";
+    struct SCase {
+        bool save;
+        std::string file;
+        std::string initialFolder;
+        std::string shownFolder;
+        std::string shownName;
+        std::string answer;
+    };
+    const SCase cases[] = {
+        {true, legacy + "/caf\xE9.jpg", "", legacy, "caf\u00E9.jpg", legacy + "/caf\xE9.jpg"},
+        {true, "caf\xE9.jpg", legacy, legacy, "caf\u00E9.jpg", legacy + "/caf\xE9.jpg"},
+        {true, "caf\xE9.jpg", folder.path().string(), folder.path().string(), "caf\u00E9.jpg", path("caf\xE9.jpg")},
+        {true, "photo.jpg", legacy, legacy, "photo.jpg", legacy + "/photo.jpg"},
+        {false, legacy + "/caf\xE9.jpg", "", legacy, "", legacy + "/caf\xE9.jpg"},
+        {false, "photo.jpg", legacy, legacy, "", legacy + "/photo.jpg"},
+    };
+    XTestInput input;
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(testing::Message() << (test.save ? "save " : "open ") << test.file << " in "
+                                        << test.initialFolder);
+        SFileDialog chooser(winapi::utf16FromFileName(test.file));
+        const std::u16string initialFolder = winapi::utf16FromFileName(test.initialFolder);
+        chooser.dialog.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();
+        chooser.dialog.lpstrTitle = u"Keep caf\xDCE9";
+        std::string shownFolder;
+        std::string shownName;
+        std::string title;
+        DialogAnswers answers({pressKey(input, XK_Return, [&](GtkDialog* dialog) {
+            auto* files = GTK_FILE_CHOOSER(dialog);
+            shownFolder = currentFolderOf(dialog);
+            title = gtk_window_get_title(GTK_WINDOW(dialog));
+            if (test.save) {
+                gchar* name = gtk_file_chooser_get_current_name(files);
+                shownName = name ? name : "";
+                g_free(name);
+                return true;
+            }
+            // Open answers the selection, which shows once the folder is read.
+            return selectedFileNames(dialog) == std::vector<std::string>{test.answer};
+        })});
+        const BOOL chosen = test.save ? GetSaveFileNameW(&chooser.dialog) : GetOpenFileNameW(&chooser.dialog);
+        ASSERT_TRUE(chosen) << CommDlgExtendedError();
+        EXPECT_EQ(shownFolder, test.shownFolder);
+        EXPECT_EQ(shownName, test.shownName);
+        EXPECT_EQ(title, "Keep caf\u00E9");
+        EXPECT_EQ(winapi::fileNameFromUtf16(chooser.buffer.c_str()), test.answer);
+    }
+}
+
+// The choosers' buttons spoke the system's language, not the program's.
+TEST_F(FileDialogs, speakTheLanguageTheProgramSets)
+{
+    struct SRestore {
+        ~SRestore() { winapi::setToolkitLanguage(nullptr); }
+    } const restore;
+    struct SCase {
+        const char16_t* tag;
+        const char* cancel;
+        const char* save;
+        const char* select;
+    };
+    const SCase cases[] = {
+        {u"de", "_Abbrechen", "_Speichern", "Aus_w\u00E4hlen"},
+        {u"de-CH", "_Abbrechen", "_Speichern", "Aus_w\u00E4hlen"},
+        {u"en-us", "_Cancel", "_Save", "_Select"},
+        // No language: the one the process started with.
+        {u"", "_Cancel", "_Save", "_Select"},
+        {u"1-x", "_Cancel", "_Save", "_Select"},
+        {nullptr, "_Cancel", "_Save", "_Select"},
+    };
+    const auto labelOf = [](GtkDialog* dialog, int response) {
+        GtkWidget* button = gtk_dialog_get_widget_for_response(dialog, response);
+        return std::string(button && GTK_IS_BUTTON(button) ? gtk_button_get_label(GTK_BUTTON(button)) : "");
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.tag ? utf8(test.tag) : "null");
+        winapi::setToolkitLanguage(test.tag);
+        std::string cancel;
+        std::string save;
+        SFileDialog chooser;
+        DialogAnswers answers({[&](GtkDialog* dialog) {
+            cancel = labelOf(dialog, GTK_RESPONSE_CANCEL);
+            save = labelOf(dialog, GTK_RESPONSE_ACCEPT);
+            gtk_dialog_response(dialog, GTK_RESPONSE_CANCEL);
+            return true;
+        }});
+        EXPECT_FALSE(GetSaveFileNameW(&chooser.dialog));
+        EXPECT_EQ(cancel, test.cancel);
+        EXPECT_EQ(save, test.save);
+
+        std::string select;
+        DialogAnswers browse({[&](GtkDialog* dialog) {
+            select = labelOf(dialog, GTK_RESPONSE_ACCEPT);
+            gtk_dialog_response(dialog, GTK_RESPONSE_CANCEL);
+            return true;
+        }});
+        BROWSEINFOW info{};
+        EXPECT_EQ(SHBrowseForFolderW(&info), nullptr);
+        EXPECT_EQ(select, test.select);
+    }
 }
 
 TEST_F(FileDialogs, refuseABufferTooSmallForTheChoice)

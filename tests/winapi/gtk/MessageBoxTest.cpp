@@ -142,6 +142,36 @@ TEST(MessageBoxes, showTheIconTextAndCaption)
     }
 }
 
+// A file name that is no UTF-8 (its bytes' stand-ins in the wide text) showed
+// as U+FFFD: its bytes read as Latin-1, as the program lists the name.
+TEST(MessageBoxes, showAFileNameThatIsNoUtf8Readably)
+{
+    const struct {
+        const char16_t* given;
+        const char* shown;
+    } cases[] = {
+        {u"'caf\xDCE9.jpg' cannot be saved", "'caf\u00E9.jpg' cannot be saved"},
+        {u"control \xDC85 byte", "control \uFFFD byte"},
+        {u"lone \xD800 surrogate", "lone \uFFFD surrogate"},
+    };
+    for (const auto& each : cases) {
+        std::string text;
+        std::string title;
+        DialogAnswers answers({[&](GtkDialog* dialog) {
+            gchar* primary = nullptr;
+            g_object_get(dialog, "text", &primary, nullptr);
+            text = primary ? primary : "";
+            g_free(primary);
+            title = gtk_window_get_title(GTK_WINDOW(dialog));
+            gtk_dialog_response(dialog, IDOK);
+            return true;
+        }});
+        EXPECT_EQ(MessageBoxW(nullptr, each.given, each.given, MB_OK), IDOK);
+        EXPECT_EQ(text, each.shown);
+        EXPECT_EQ(title, each.shown);
+    }
+}
+
 TEST(MessageBoxes, disableTheOwnerAndServeTheQueueWhileTheyRun)
 {
     TestWindowClass windowClass(u"Test.MessageBox.Owner");

@@ -6,6 +6,7 @@
 #include "support/display/PumpMessages.h"
 #include "support/display/TestWindows.h"
 #include "support/display/XTestInput.h"
+#include "winapi/display/NativeWindows.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/shape.h>
@@ -71,6 +72,30 @@ TEST_F(TopLevel, theDisplayWindowIsTheClientAreaWhereTheModelPutsIt)
     EXPECT_TRUE(pumpUntil([&] {
         return serverRect(window) == RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
     }));
+    DestroyWindow(window);
+}
+
+// A title naming a file that is no UTF-8 (its bytes' stand-ins in the wide
+// text) left the title bar empty: its bytes read as Latin-1.
+TEST_F(TopLevel, aTitleNamingAFileThatIsNoUtf8ShowsItReadably)
+{
+    const HWND window = show({10, 10, 110, 60});
+    const struct {
+        const char16_t* given;
+        const char* shown;
+    } cases[] = {
+        {u"caf\xDCE9.jpg - Print Preview", "caf\u00E9.jpg - Print Preview"},
+        {u"\xDCC4rger", "\u00C4rger"},
+        {u"control \xDC85 byte", "control \uFFFD byte"},
+        {u"lone \xDBFF surrogate", "lone \uFFFD surrogate"},
+        {u"plain \U0001F600", "plain \U0001F600"},
+    };
+    for (const auto& each : cases) {
+        ASSERT_TRUE(SetWindowTextW(window, each.given));
+        const winapi::NativeWindow* native = winapi::display::nativeOf(window);
+        ASSERT_TRUE(native && native->toplevel);
+        EXPECT_EQ(std::string(gtk_window_get_title(GTK_WINDOW(native->toplevel))), each.shown);
+    }
     DestroyWindow(window);
 }
 

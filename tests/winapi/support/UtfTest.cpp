@@ -83,6 +83,26 @@ TEST(ReadableFileName, readsBytesThatAreNoUtf8AsLatin1AndControlsAsReplacements)
         EXPECT_EQ(winapi::readableFileName(entry.bytes), entry.shown) << entry.bytes;
 }
 
+TEST(ShownUtf8, readsByteStandInsAsLatin1AndOtherLoneSurrogatesAsReplacements)
+{
+    const struct {
+        std::u16string text;
+        std::string shown;
+    } cases[] = {
+        {u"caf\u00E9 \U0001F600.jpg", "caf\u00E9 \U0001F600.jpg"},
+        {u"caf\xDCE9.jpg", "caf\u00E9.jpg"},
+        {u"\xDCA0\xDCFF", "\u00A0\u00FF"},
+        {u"a\xDC80\xDC9F-z", "a\uFFFD\uFFFD-z"},
+        {u"\xDC41 \xDD00 \xD800", "\uFFFD \uFFFD \uFFFD"},
+        {u"", ""},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(winapi::shownUtf8(entry.text), entry.shown);
+    // The name's bytes read as the readable name does.
+    EXPECT_EQ(winapi::shownUtf8(winapi::utf16FromFileName("caf\xE9 \xC4rger")),
+              winapi::utf8FromUtf16(winapi::readableFileName("caf\xE9 \xC4rger").c_str()));
+}
+
 TEST(FileNameFromUtf16, refusesLoneSurrogatesThatStandForNoByte)
 {
     EXPECT_FALSE(winapi::fileNameFromUtf16(u"a\xD800"

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <turbojpeg.h>
+#include <utility>
 
 namespace {
 
@@ -347,6 +348,47 @@ TEST_F(FreeImageToolsLoad, keepsAJpegThatEndsEarly)
     const P<IImage> image = load("cut.jpg");
     ASSERT_TRUE(image);
     EXPECT_EQ(image->getSize(), (korvo::CSize{64, 64}));
+}
+
+// A load that completes with a part of the picture filled by the decoder
+// says so, for the window to tell the user and the batch to leave the file
+// alone; every whole picture of each format loads undamaged.
+TEST_F(FreeImageToolsLoad, tellsWhetherTheLoadedPictureIsDamaged)
+{
+    const Bitmap bitmap = makeBitmap(96, 64, 24, quarters);
+    for (const auto& [format, name] : {std::pair{FIF_BMP, "whole.bmp"}, std::pair{FIF_PNG, "whole.png"},
+                                       std::pair{FIF_TARGA, "whole.tga"}, std::pair{FIF_TIFF, "whole.tif"}})
+        saveWithFreeImage(bitmap.get(), format, name);
+    const std::string baseline = jpegOf(256, 192, quarters, EJpegCoding::baseline);
+    const std::string progressive = jpegOf(256, 192, quarters, EJpegCoding::progressive);
+    const std::string png = testsupport::readText(path("whole.png"));
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool loads;
+        bool damaged;
+    } cases[] = {
+        {"whole.jpg", baseline, true, false},
+        {"progressive.jpg", progressive, true, false},
+        {"cut.jpg", baseline.substr(0, baseline.size() * 2 / 3), true, true},
+        {"cut-progressive.jpg", progressive.substr(0, progressive.size() * 2 / 3), true, true},
+        {"stray.jpg", withStrayBytesBeforeSecondScan(progressive), true, true},
+        {"stopped.jpg", withSecondScanPastTheCoefficients(progressive), false, false},
+        {"cut.png", png.substr(0, png.size() * 2 / 3), false, false},
+        {"whole.bmp", "", true, false},
+        {"whole.png", "", true, false},
+        {"whole.tga", "", true, false},
+        {"whole.tif", "", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.bytes.empty())
+            testsupport::writeText(path(c.name), c.bytes);
+        bool damaged = !c.damaged;
+        const P<IImage> image = tools->loadImage(*uri(c.name), nullptr, &damaged);
+        EXPECT_EQ(image != nullptr, c.loads);
+        EXPECT_EQ(damaged, c.damaged);
+    }
 }
 
 // The colour bytes of the image's top rows, row after row.

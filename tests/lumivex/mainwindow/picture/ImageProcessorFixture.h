@@ -28,9 +28,10 @@ public:
     explicit CSpyImageTools(korvo::P<lvx::IImageTools> real) : m_real(std::move(real)) {}
 
     bool isSupportedFile(const korvo::String& fileName) override { return m_real->isSupportedFile(fileName); }
-    korvo::P<korvo::gui::IImage> loadImage(const korvo::IURI& file, int32_t* format) override
+    korvo::P<korvo::gui::IImage> loadImage(const korvo::IURI& file, int32_t* format,
+                                           bool* damaged = nullptr) override
     {
-        return m_real->loadImage(file, format);
+        return m_real->loadImage(file, format, damaged);
     }
     void saveImage(korvo::gui::IImage& image, const korvo::IURI& file, int32_t format,
                    const korvo::IURI* original) override

@@ -126,7 +126,10 @@ public:
     }
 
     bool isSupportedFile(const korvo::String&) override { return true; }
-    korvo::P<korvo::gui::IImage> loadImage(const korvo::IURI&, int32_t*) override { return nullptr; }
+    korvo::P<korvo::gui::IImage> loadImage(const korvo::IURI&, int32_t*, bool* = nullptr) override
+    {
+        return nullptr;
+    }
     void saveImage(korvo::gui::IImage&, const korvo::IURI&, int32_t, const korvo::IURI*) override {}
     void saveImageWith(korvo::gui::IImage&, const korvo::IURI&, int32_t, const korvo::IURI*,
                        const lvx::PictureFileFinish&) override
