@@ -4,6 +4,8 @@
 #include "lumivex/hdx4/LightCast.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 namespace hdx4 {
@@ -260,7 +262,7 @@ uint8_t clampToByte(int32_t value)
     return static_cast<uint8_t>(std::clamp(value, 0, 255));
 }
 
-}
+} // namespace
 
 SEnhancementPlan planEnhancement(const SPixelStatistics& statistics, const SPixelStatistics& inToneRange,
                                  EProcessing processing)
@@ -287,6 +289,24 @@ void applyEnhancement(const SEnhancementPlan& plan, uint8_t* pixels, int64_t pix
     const auto& redCurve = plan.channelCurve[redByte];
     uint8_t* const end = pixels + pixelCount * 4;
     if (plan.saturation == 256) {
+        if constexpr (std::endian::native == std::endian::little) {
+            // A pixel read and written as one word, each curve giving its
+            // byte in place: half the memory accesses, the same bytes.
+            std::array<std::array<uint32_t, 256>, 3> inPlace{};
+            for (size_t value = 0; value < 256; ++value) {
+                inPlace[blueByte][value] = uint32_t{blueCurve[value]} << (8 * blueByte);
+                inPlace[greenByte][value] = uint32_t{greenCurve[value]} << (8 * greenByte);
+                inPlace[redByte][value] = uint32_t{redCurve[value]} << (8 * redByte);
+            }
+            for (uint8_t* pixel = pixels; pixel != end; pixel += 4) {
+                uint32_t word = 0;
+                std::memcpy(&word, pixel, 4);
+                word = (word & (uint32_t{0xff} << (8 * alphaByte))) | inPlace[blueByte][pixel[blueByte]]
+                    | inPlace[greenByte][pixel[greenByte]] | inPlace[redByte][pixel[redByte]];
+                std::memcpy(pixel, &word, 4);
+            }
+            return;
+        }
         for (uint8_t* pixel = pixels; pixel != end; pixel += 4) {
             pixel[blueByte] = blueCurve[pixel[blueByte]];
             pixel[greenByte] = greenCurve[pixel[greenByte]];
@@ -313,4 +333,4 @@ void applyEnhancement(const SEnhancementPlan& plan, uint8_t* pixels, int64_t pix
     }
 }
 
-}
+} // namespace hdx4
