@@ -37,13 +37,13 @@ constexpr uint64_t pileShare = 400; // 0.25 % of the channel values
 constexpr int64_t narrowestRange = 48 * 257;
 // A photo reaches within a few levels of black or of white in some channel;
 // ends that are both further off, by related amounts (the lesser at least
-// 70 % of the greater), show the whole range flattened toward grey (a loss
-// of contrast, a faded print), however thin the ends. Haze lifts the black
-// end alone, a scene without white lowers the white end alone.
+// 75 % of the greater), show the whole range flattened toward grey (a loss
+// of contrast, a faded print), however thin the ends: moved all the way,
+// not part of it. Haze lifts the black end alone, a scene without white
+// lowers the white end alone.
 constexpr int64_t flatFrom = 8 * 257;
 constexpr int64_t flatAll = 16 * 257;
-constexpr int64_t relatedFrom = 70; // in %
-constexpr int64_t relatedAll = 80;
+constexpr int64_t relatedShare = 75; // in %
 
 // Mid-tones.
 constexpr int64_t darkestMean = fullScale * 8 / 100;
@@ -126,11 +126,9 @@ int64_t flattening(int64_t blackDistance, int64_t whiteDistance)
     const int64_t greater = std::max(blackDistance, whiteDistance);
     if (lesser <= flatFrom)
         return 0;
-    const int64_t clearly = std::min(fixedPointUnit, (lesser - flatFrom) * fixedPointUnit / (flatAll - flatFrom));
-    const int64_t related =
-        std::clamp((lesser * 100 / greater - relatedFrom) * fixedPointUnit / (relatedAll - relatedFrom), int64_t{0},
-                   fixedPointUnit);
-    return clearly * related / fixedPointUnit;
+    if (lesser * 100 < greater * relatedShare)
+        return 0;
+    return std::min(fixedPointUnit, (lesser - flatFrom) * fixedPointUnit / (flatAll - flatFrom));
 }
 
 // Whether the channel values through the gains pile up within the band

@@ -424,6 +424,10 @@ TEST_F(HDX4Enhancement, restoresAFlattenedRangeWithThinEnds)
          mapped(original, [](int, int v) { return 70 + v * 185 / 255; }), original},
         {"over-exposed, black lifted to 48, white at white",
          mapped(original, [](int, int v) { return 48 + v * 207 / 255; }), original},
+        {"mild contrast loss, ends 30 and 39 levels off",
+         mapped(original, [](int, int v) { return 30 + v * 186 / 255; }), original},
+        {"contrast loss, ends 24 and 32 levels off", mapped(original, [](int, int v) { return 24 + v * 199 / 255; }),
+         original},
     };
     for (const auto& flattened : cases) {
         SCOPED_TRACE(flattened.name);
@@ -678,4 +682,4 @@ TEST_F(HDX4Enhancement, leavesColoursAloneInTheToneOnlyProcessing)
     EXPECT_LT(std::abs(full[grey + 2] - full[grey]), std::abs(toneOnly[grey + 2] - toneOnly[grey]));
 }
 
-}
+} // namespace
