@@ -90,14 +90,33 @@ struct SChannelMap {
     }
 };
 
+// The channels' lowest and highest values through the map: a stray value
+// only makes the stretch smaller.
+SLevels endsOf(const SPixelStatistics& statistics, const SChannelMap& map)
+{
+    SLevels ends{fullScale, 0};
+    for (size_t channel = 0; channel < 3; ++channel) {
+        ends.black = std::min(ends.black, map(channel, histogramEnd(statistics.channel[channel], 0, true)));
+        ends.white = std::max(ends.white, map(channel, histogramEnd(statistics.channel[channel], 0, false)));
+    }
+    return ends;
+}
+
+// The light's gains, where the picture's white end through them stays
+// where the channels' own ends put it: a light's gains keep the brightest
+// channel's top, while a gain that lifts a channel's top far beyond it
+// takes a colourful subject for a white one.
 SChannelMap castMap(const SPixelStatistics& statistics, const SPixelStatistics& inToneRange, EProcessing processing)
 {
     SChannelMap map;
-    if (processing != EProcessing::fullOptimization)
+    if (processing != EProcessing::fullOptimization || statistics.count == 0)
         return map;
+    const SLevels own = endsOf(statistics, map);
     map.gains = lightCastGains(statistics, inToneRange);
     for (size_t channel = 0; channel < 3; ++channel)
         map.kneed[channel] = map.gains[channel] < fixedPointUnit && statistics.clipped[channel];
+    if (std::min(endsOf(statistics, map).white, fullScale) > own.white + nearWhite)
+        return {};
     return map;
 }
 
@@ -154,14 +173,7 @@ SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
 {
     if (statistics.count == 0)
         return {};
-    int64_t black = fullScale;
-    int64_t white = 0;
-    // The channels' lowest and highest values: a stray value only makes the
-    // stretch smaller.
-    for (size_t channel = 0; channel < 3; ++channel) {
-        black = std::min(black, map(channel, histogramEnd(statistics.channel[channel], 0, true)));
-        white = std::max(white, map(channel, histogramEnd(statistics.channel[channel], 0, false)));
-    }
+    auto [black, white] = endsOf(statistics, map);
     // An end moved while the other is off too shows the picture flattened:
     // then both are moved as far; one moved all the way takes the other to
     // its own end, however near.
@@ -260,7 +272,7 @@ uint8_t clampToByte(int32_t value)
     return static_cast<uint8_t>(std::clamp(value, 0, 255));
 }
 
-} // namespace
+}
 
 SEnhancementPlan planEnhancement(const SPixelStatistics& statistics, const SPixelStatistics& inToneRange,
                                  EProcessing processing)
@@ -331,4 +343,4 @@ void applyEnhancement(const SEnhancementPlan& plan, uint8_t* pixels, int64_t pix
     }
 }
 
-} // namespace hdx4
+}
