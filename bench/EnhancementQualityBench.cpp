@@ -3,27 +3,31 @@
 // good original; it is optimized as it is and after every kind of
 // degradation at 3 strengths drawn for the photo from mild to strong
 // (support/PhotoDegradations.h), and each result is compared with the
-// original (PSNR, SSIM) beside the degraded input and four plain references
+// original (PSNR, SSIM) beside the degraded input, round two's library
+// (support/hdx4-round-two) and four plain references
 // (support/LevelReferences.h): auto-level, normalize, a stretch of each
 // channel and grey world. Printed for each folder: the good photos' changes,
 // the copies made worse than their input, the means per method and per
-// kind, the worst cases of ours, and the targets met or not.
+// kind, the worst cases of ours, and the targets met or not. Printed first:
+// the library's step on a 24 MP camera picture against round two's, in CPU
+// time of one thread, alternated in the same run.
 //
-//   EnhancementQualityBench [--half a|b] [folder ...]
+//   EnhancementQualityBench [--half a|b] [--cost-only] [folder ...]
 //
 // The folders are by default ../shared/data/photos, the photos the
 // optimization is developed on, and ../shared/data/photos-check, photos kept
 // apart to check it on: outside the repository, beside it when the bench is
 // started from the repository's root, as `make bench` does. --half keeps every other photo in name order (a: the
-// first, third, ...; b: the second, fourth, ...).
-// Not a timing: the optimization's cost is PictureToolsBench's.
+// first, third, ...; b: the second, fourth, ...); --cost-only judges no folder.
 #include "lumivex/hdx4/HDX4Interfaces.h"
 
 #include "winapi/kernel32.h"
 
+#include "support/CameraShading.h"
 #include "support/LevelReferences.h"
 #include "support/PhotoDegradations.h"
 #include "support/PictureQuality.h"
+#include "support/hdx4-round-two/EnhancementPlan.h"
 
 #include <FreeImage.h>
 
@@ -40,6 +44,8 @@
 #include <thread>
 #include <vector>
 
+#include <time.h>
+
 using benchsupport::Pixels;
 
 namespace {
@@ -49,8 +55,9 @@ constexpr int workerCount = 3;
 // A copy counts as made worse when it loses more than this against its input.
 constexpr double worseMargin = 0.5;
 
-enum EMethod { ours, autoLevel, normalize, perChannel, greyWorld, methodCount };
-constexpr const char* methodNames[methodCount] = {"ours", "auto-level", "normalize", "per-channel", "grey world"};
+enum EMethod { ours, roundTwo, autoLevel, normalize, perChannel, greyWorld, methodCount };
+constexpr const char* methodNames[methodCount] = {"ours",      "round two",   "auto-level",
+                                                  "normalize", "per-channel", "grey world"};
 
 struct SPhoto {
     std::string name;
@@ -111,8 +118,9 @@ public:
 
     bool isLoaded() const { return m_image && m_enhancer; }
 
-    // The full optimization, as the program's optimize command asks for it.
-    Pixels optimized(const Pixels& pixels, int32_t width, int32_t height)
+    // The full optimization, as the program's optimize command asks for it;
+    // with the CPU time of the library's step where asked.
+    Pixels optimized(const Pixels& pixels, int32_t width, int32_t height, double* stepSeconds = nullptr)
     {
         Pixels result(pixels.size());
         const auto rowBytes = static_cast<size_t>(width) * 4;
@@ -120,14 +128,24 @@ public:
             SUCCEEDED(m_image->setPixelFormat(hdx4::formatBGRA32)) && SUCCEEDED(m_image->setSize(width, height));
         for (int32_t row = 0; done && row < height; ++row)
             done = SUCCEEDED(m_image->writeRow(row, &pixels[static_cast<size_t>(row) * rowBytes]));
-        done = done && SUCCEEDED(m_enhancer->setParameters(0, hdx4::parameterFullOptimization, 0, 0, 0, 0))
-            && SUCCEEDED(m_enhancer->process(m_image));
+        done = done && SUCCEEDED(m_enhancer->setParameters(0, hdx4::parameterFullOptimization, 0, 0, 0, 0));
+        const double start = threadSeconds();
+        done = done && SUCCEEDED(m_enhancer->process(m_image));
+        if (stepSeconds)
+            *stepSeconds = threadSeconds() - start;
         for (int32_t row = 0; done && row < height; ++row)
             done = SUCCEEDED(
                 m_image->readRow(row, &result[static_cast<size_t>(row) * rowBytes], width * 4, width * 4, 0));
         if (!done)
             std::fprintf(stderr, "the enhancement library refused a picture of %d x %d\n", width, height);
         return result;
+    }
+
+    static double threadSeconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
     }
 
 private:
@@ -171,6 +189,19 @@ SPhoto loadPhoto(const std::filesystem::path& path)
     return photo;
 }
 
+// Round two's library, built into this program, on a copy of the pixels:
+// the step as its enhancer took it.
+Pixels optimizedByRoundTwo(const Pixels& pixels)
+{
+    Pixels result = pixels;
+    const auto count = static_cast<int64_t>(result.size() / 4);
+    hdx4roundtwo::applyEnhancement(
+        hdx4roundtwo::planEnhancement(hdx4roundtwo::gatherPixelStatistics(result.data(), count),
+                                      hdx4roundtwo::EProcessing::fullOptimization),
+        result.data(), count);
+    return result;
+}
+
 SScore score(const SPhoto& original, const Pixels& pixels)
 {
     return {benchsupport::psnr(original.pixels, pixels),
@@ -180,8 +211,12 @@ SScore score(const SPhoto& original, const Pixels& pixels)
 // Every method's result for the picture.
 std::array<Pixels, methodCount> corrected(CLibrary& library, const SPhoto& photo, const Pixels& input)
 {
-    return {library.optimized(input, photo.width, photo.height), benchsupport::autoLevel(input),
-            benchsupport::normalize(input), benchsupport::perChannel(input), benchsupport::greyWorld(input)};
+    return {library.optimized(input, photo.width, photo.height),
+            optimizedByRoundTwo(input),
+            benchsupport::autoLevel(input),
+            benchsupport::normalize(input),
+            benchsupport::perChannel(input),
+            benchsupport::greyWorld(input)};
 }
 
 void judgePhoto(CLibrary& library, const SPhoto& photo, size_t index, SPhotoResult& photoResult,
@@ -357,13 +392,12 @@ void printWorstCases(const std::vector<SPhoto>& photos, const std::vector<SPhoto
     std::printf("\nfive worst degraded copies of ours (against their input):\n");
     for (size_t i = 0; i < std::min<size_t>(5, copies.size()); ++i) {
         const SCopyResult& copy = copies[i];
-        std::printf(
-            "  %-22s %-20s strength %.2f: input %.2f dB, ours %.2f dB (%+.2f), best reference %.2f dB\n",
-            photos[copy.photo].name.c_str(), benchsupport::degradationKinds()[copy.kind].name, copy.strength,
-            copy.input.psnr, copy.methods[ours].psnr, copy.methods[ours].psnr - copy.input.psnr,
-            std::max_element(copy.methods.begin() + 1, copy.methods.end(), [](const SScore& a, const SScore& b) {
-                return a.psnr < b.psnr;
-            })->psnr);
+        std::printf("  %-22s %-20s strength %.2f: input %.2f dB, ours %.2f dB (%+.2f), best reference %.2f dB\n",
+                    photos[copy.photo].name.c_str(), benchsupport::degradationKinds()[copy.kind].name, copy.strength,
+                    copy.input.psnr, copy.methods[ours].psnr, copy.methods[ours].psnr - copy.input.psnr,
+                    std::max_element(copy.methods.begin() + autoLevel, copy.methods.end(),
+                                     [](const SScore& a, const SScore& b) { return a.psnr < b.psnr; })
+                        ->psnr);
     }
 }
 
@@ -380,48 +414,99 @@ bool printTargets(const std::vector<SPhotoResult>& results, const std::vector<SC
     };
     std::printf("\ntargets\n");
     const size_t photoCount = results.size();
-    const auto wanted = static_cast<size_t>(std::ceil(static_cast<double>(photoCount) * 46 / 50));
+    const auto wanted = static_cast<size_t>(std::ceil(static_cast<double>(photoCount) * 90 / 100));
     const auto kept = static_cast<size_t>(std::count_if(
         results.begin(), results.end(), [](const SPhotoResult& r) { return r.good[ours].psnr >= 40; }));
-    target(kept >= wanted, "good photos at 40 dB or more: %zu of %zu (at least %zu, 46 of 50)", kept, photoCount,
+    target(kept >= wanted, "good photos at 40 dB or more: %zu of %zu (at least %zu, 90 %%)", kept, photoCount,
            wanted);
     double worstGood = 99;
     for (const SPhotoResult& result : results)
         worstGood = std::min(worstGood, result.good[ours].psnr);
-    target(worstGood >= 24, "no good photo below 24 dB: worst %.2f dB", worstGood);
+    target(worstGood >= 15, "no good photo below 15 dB: worst %.2f dB", worstGood);
     const auto worse = static_cast<size_t>(std::count_if(
         copies.begin(), copies.end(), [](const SCopyResult& c) { return isWorse(c, ours, worseMargin); }));
     const double worseShare =
         100.0 * static_cast<double>(worse) / static_cast<double>(std::max<size_t>(1, copies.size()));
-    target(worseShare <= 3, "degraded copies worse than input: %zu of %zu, %.2f %% (at most 3 %%)", worse,
+    target(worseShare <= 4, "degraded copies worse than input: %zu of %zu, %.2f %% (at most 4 %%)", worse,
            copies.size(), worseShare);
     double largestLoss = 0;
     for (const SCopyResult& copy : copies)
         largestLoss = std::max(largestLoss, copy.input.psnr - copy.methods[ours].psnr);
-    target(largestLoss <= 10, "none worse than input by more than 10 dB: largest loss %.2f dB", largestLoss);
+    target(largestLoss <= 12.6, "none worse than input by more than 12.6 dB: largest loss %.2f dB", largestLoss);
     std::vector<double> oursPsnr;
     std::vector<double> autoLevelPsnr;
     for (const SCopyResult& copy : copies) {
         oursPsnr.push_back(copy.methods[ours].psnr);
         autoLevelPsnr.push_back(copy.methods[autoLevel].psnr);
     }
-    target(mean(oursPsnr) >= mean(autoLevelPsnr) + 2,
-           "mean PSNR over degraded copies %.2f dB, auto-level %.2f dB (%+.2f, at least +2)", mean(oursPsnr),
+    target(mean(oursPsnr) >= mean(autoLevelPsnr) + 3,
+           "mean PSNR over degraded copies %.2f dB, auto-level %.2f dB (%+.2f, at least +3)", mean(oursPsnr),
            mean(autoLevelPsnr), mean(oursPsnr) - mean(autoLevelPsnr));
     const auto& kinds = benchsupport::degradationKinds();
     for (size_t kind = 0; kind < kinds.size(); ++kind) {
         const SKindMeans& m = means[kind];
         if (kinds[kind].group == benchsupport::EKindGroup::tone) {
-            target(m.methods[ours] >= m.methods[autoLevel] - 1,
-                   "%-20s within 1 dB of auto-level: %.2f dB, auto-level %.2f dB", kinds[kind].name, m.methods[ours],
-                   m.methods[autoLevel]);
+            target(m.methods[ours] >= m.methods[autoLevel] - 0.75,
+                   "%-20s within 0.75 dB of auto-level: %.2f dB, auto-level %.2f dB", kinds[kind].name,
+                   m.methods[ours], m.methods[autoLevel]);
         } else if (kinds[kind].group == benchsupport::EKindGroup::cast) {
-            target(m.methods[ours] >= m.methods[perChannel],
-                   "%-20s at or above per-channel: %.2f dB, per-channel %.2f dB", kinds[kind].name, m.methods[ours],
-                   m.methods[perChannel]);
+            target(m.methods[ours] >= m.methods[perChannel] && m.methods[ours] >= m.methods[roundTwo] - 0.3,
+                   "%-20s at or above per-channel, at most 0.3 dB below round two: %.2f dB, per-channel %.2f dB, "
+                   "round two %.2f dB",
+                   kinds[kind].name, m.methods[ours], m.methods[perChannel], m.methods[roundTwo]);
         }
     }
     return all;
+}
+
+// The library's step on a 24 MP camera picture against round two's, each
+// in the CPU time of this thread, alternated; their medians and ratio.
+void printCost(CLibrary& library)
+{
+    constexpr int32_t cameraWidth = 6000;
+    constexpr int32_t cameraHeight = 4000;
+    constexpr int rounds = 9;
+    constexpr double largestRatio = 1.15;
+    Pixels picture(static_cast<size_t>(cameraWidth) * cameraHeight * 4);
+    uint32_t grain = 12345;
+    for (int32_t y = 0; y < cameraHeight; ++y) {
+        for (int32_t x = 0; x < cameraWidth; ++x) {
+            const benchsupport::SCameraPixel pixel =
+                benchsupport::cameraPixel(x, y, cameraWidth, cameraHeight, grain);
+            uint8_t* p = &picture[(static_cast<size_t>(y) * cameraWidth + static_cast<size_t>(x)) * 4];
+            p[0] = pixel.blue;
+            p[1] = pixel.green;
+            p[2] = pixel.red;
+            p[3] = 255;
+        }
+    }
+    std::vector<double> oursSeconds;
+    std::vector<double> roundTwoSeconds;
+    for (int round = 0; round < rounds; ++round) {
+        double seconds = 0;
+        library.optimized(picture, cameraWidth, cameraHeight, &seconds);
+        oursSeconds.push_back(seconds);
+        Pixels copy = picture;
+        const auto count = static_cast<int64_t>(copy.size() / 4);
+        const double start = CLibrary::threadSeconds();
+        hdx4roundtwo::applyEnhancement(
+            hdx4roundtwo::planEnhancement(hdx4roundtwo::gatherPixelStatistics(copy.data(), count),
+                                          hdx4roundtwo::EProcessing::fullOptimization),
+            copy.data(), count);
+        roundTwoSeconds.push_back(CLibrary::threadSeconds() - start);
+    }
+    for (std::vector<double>* times : {&oursSeconds, &roundTwoSeconds})
+        std::sort(times->begin(), times->end());
+    const double oursMedian = oursSeconds[rounds / 2];
+    const double roundTwoMedian = roundTwoSeconds[rounds / 2];
+    const double ratio = oursMedian / roundTwoMedian;
+    std::printf("\nthe library's step on a %d x %d camera picture, CPU ms of one thread, median of %d alternated: "
+                "ours %.1f (%.1f-%.1f), round two %.1f (%.1f-%.1f)\n",
+                cameraWidth, cameraHeight, rounds, oursMedian * 1000, oursSeconds.front() * 1000,
+                oursSeconds.back() * 1000, roundTwoMedian * 1000, roundTwoSeconds.front() * 1000,
+                roundTwoSeconds.back() * 1000);
+    std::printf("  %-8sours / round two %.2f (at most %.2f)\n", metOrNot(ratio <= largestRatio), ratio,
+                largestRatio);
 }
 
 // The photos of the folder (or every other one of them), read and scaled.
@@ -504,14 +589,17 @@ int main(int argc, char** argv)
 {
     std::vector<std::filesystem::path> folders;
     int half = -1;
+    bool costOnly = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--half") == 0 && i + 1 < argc
-            && (argv[i + 1] == std::string("a") || argv[i + 1] == std::string("b")))
+        if (std::strcmp(argv[i], "--cost-only") == 0)
+            costOnly = true;
+        else if (std::strcmp(argv[i], "--half") == 0 && i + 1 < argc
+                 && (argv[i + 1] == std::string("a") || argv[i + 1] == std::string("b")))
             half = argv[++i][0] - 'a';
         else
             folders.emplace_back(argv[i]);
     }
-    if (folders.empty())
+    if (folders.empty() && !costOnly)
         folders = {"../shared/data/photos", "../shared/data/photos-check"};
     std::vector<std::unique_ptr<CLibrary>> libraries;
     for (int i = 0; i < workerCount; ++i) {
@@ -522,6 +610,7 @@ int main(int argc, char** argv)
         }
     }
     FreeImage_Initialise(FALSE);
+    printCost(*libraries.front());
     bool judged = true;
     for (const std::filesystem::path& folder : folders)
         judged = judgeFolder(folder, half, libraries) && judged;

@@ -4,6 +4,8 @@
 #include "lumivex/hdx4/LightCast.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 namespace hdx4 {
@@ -35,13 +37,13 @@ constexpr uint64_t pileShare = 400; // 0.25 % of the channel values
 constexpr int64_t narrowestRange = 48 * 257;
 // A photo reaches within a few levels of black or of white in some channel;
 // ends that are both further off, by related amounts (the lesser at least
-// 70 % of the greater), show the whole range flattened toward grey (a loss
-// of contrast, a faded print), however thin the ends. Haze lifts the black
-// end alone, a scene without white lowers the white end alone.
+// 75 % of the greater), show the whole range flattened toward grey (a loss
+// of contrast, a faded print), however thin the ends: moved all the way,
+// not part of it. Haze lifts the black end alone, a scene without white
+// lowers the white end alone.
 constexpr int64_t flatFrom = 8 * 257;
 constexpr int64_t flatAll = 16 * 257;
-constexpr int64_t relatedFrom = 70; // in %
-constexpr int64_t relatedAll = 80;
+constexpr int64_t relatedShare = 75; // in %
 
 // Mid-tones.
 constexpr int64_t darkestMean = fullScale * 8 / 100;
@@ -88,14 +90,33 @@ struct SChannelMap {
     }
 };
 
+// The channels' lowest and highest values through the map: a stray value
+// only makes the stretch smaller.
+SLevels endsOf(const SPixelStatistics& statistics, const SChannelMap& map)
+{
+    SLevels ends{fullScale, 0};
+    for (size_t channel = 0; channel < 3; ++channel) {
+        ends.black = std::min(ends.black, map(channel, histogramEnd(statistics.channel[channel], 0, true)));
+        ends.white = std::max(ends.white, map(channel, histogramEnd(statistics.channel[channel], 0, false)));
+    }
+    return ends;
+}
+
+// The light's gains, where the picture's white end through them stays
+// where the channels' own ends put it: a light's gains keep the brightest
+// channel's top, while a gain that lifts a channel's top far beyond it
+// takes a colourful subject for a white one.
 SChannelMap castMap(const SPixelStatistics& statistics, const SPixelStatistics& inToneRange, EProcessing processing)
 {
     SChannelMap map;
-    if (processing != EProcessing::fullOptimization)
+    if (processing != EProcessing::fullOptimization || statistics.count == 0)
         return map;
+    const SLevels own = endsOf(statistics, map);
     map.gains = lightCastGains(statistics, inToneRange);
     for (size_t channel = 0; channel < 3; ++channel)
         map.kneed[channel] = map.gains[channel] < fixedPointUnit && statistics.clipped[channel];
+    if (std::min(endsOf(statistics, map).white, fullScale) > own.white + nearWhite)
+        return {};
     return map;
 }
 
@@ -124,11 +145,9 @@ int64_t flattening(int64_t blackDistance, int64_t whiteDistance)
     const int64_t greater = std::max(blackDistance, whiteDistance);
     if (lesser <= flatFrom)
         return 0;
-    const int64_t clearly = std::min(fixedPointUnit, (lesser - flatFrom) * fixedPointUnit / (flatAll - flatFrom));
-    const int64_t related =
-        std::clamp((lesser * 100 / greater - relatedFrom) * fixedPointUnit / (relatedAll - relatedFrom), int64_t{0},
-                   fixedPointUnit);
-    return clearly * related / fixedPointUnit;
+    if (lesser * 100 < greater * relatedShare)
+        return 0;
+    return std::min(fixedPointUnit, (lesser - flatFrom) * fixedPointUnit / (flatAll - flatFrom));
 }
 
 // Whether the channel values through the gains pile up within the band
@@ -154,14 +173,7 @@ SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
 {
     if (statistics.count == 0)
         return {};
-    int64_t black = fullScale;
-    int64_t white = 0;
-    // The channels' lowest and highest values: a stray value only makes the
-    // stretch smaller.
-    for (size_t channel = 0; channel < 3; ++channel) {
-        black = std::min(black, map(channel, histogramEnd(statistics.channel[channel], 0, true)));
-        white = std::max(white, map(channel, histogramEnd(statistics.channel[channel], 0, false)));
-    }
+    auto [black, white] = endsOf(statistics, map);
     // An end moved while the other is off too shows the picture flattened:
     // then both are moved as far; one moved all the way takes the other to
     // its own end, however near.
@@ -287,6 +299,24 @@ void applyEnhancement(const SEnhancementPlan& plan, uint8_t* pixels, int64_t pix
     const auto& redCurve = plan.channelCurve[redByte];
     uint8_t* const end = pixels + pixelCount * 4;
     if (plan.saturation == 256) {
+        if constexpr (std::endian::native == std::endian::little) {
+            // A pixel read and written as one word, each curve giving its
+            // byte in place: half the memory accesses, the same bytes.
+            std::array<std::array<uint32_t, 256>, 3> inPlace{};
+            for (size_t value = 0; value < 256; ++value) {
+                inPlace[blueByte][value] = uint32_t{blueCurve[value]} << (8 * blueByte);
+                inPlace[greenByte][value] = uint32_t{greenCurve[value]} << (8 * greenByte);
+                inPlace[redByte][value] = uint32_t{redCurve[value]} << (8 * redByte);
+            }
+            for (uint8_t* pixel = pixels; pixel != end; pixel += 4) {
+                uint32_t word = 0;
+                std::memcpy(&word, pixel, 4);
+                word = (word & (uint32_t{0xff} << (8 * alphaByte))) | inPlace[blueByte][pixel[blueByte]]
+                    | inPlace[greenByte][pixel[greenByte]] | inPlace[redByte][pixel[redByte]];
+                std::memcpy(pixel, &word, 4);
+            }
+            return;
+        }
         for (uint8_t* pixel = pixels; pixel != end; pixel += 4) {
             pixel[blueByte] = blueCurve[pixel[blueByte]];
             pixel[greenByte] = greenCurve[pixel[greenByte]];

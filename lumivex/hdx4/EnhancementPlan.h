@@ -11,7 +11,8 @@
 //   with the white point; of any hue, read alike in the picture as it is
 //   and in its tone range, and taken as far as the edges lean the same
 //   way. A scene colourful by what it shows (a flower, dusk, water) keeps
-//   its colours.
+//   its colours; so does one whose white end the gains would lift far
+//   beyond the channels' own (a light's gains keep the brightest top).
 // - Levels: one black and one white point for the whole picture, at the
 //   channels' real ends, so that the colours keep their balance. Ends
 //   already close to black and white are left where they are. An end

@@ -31,11 +31,10 @@ HRESULT CEnhancerObject::process(IImage* image)
         return E_UNEXPECTED;
     uint8_t* pixels = imageObject->pixels();
     const int64_t pixelCount = imageObject->pixelCount();
-    const int32_t width = imageObject->width();
-    const SPixelStatistics statistics = gatherPixelStatistics(pixels, pixelCount, width);
+    const SPixelStatistics statistics = gatherPixelStatistics(pixels, pixelCount, imageObject->width());
     // Only the light's colour is read in the tone range.
     const std::optional<SPixelStatistics> inToneRange = m_processing == EProcessing::fullOptimization
-        ? gatherInToneRange(pixels, pixelCount, width, statistics)
+        ? gatherInToneRange(pixels, pixelCount, statistics)
         : std::nullopt;
     applyEnhancement(planEnhancement(statistics, inToneRange ? *inToneRange : statistics, m_processing), pixels,
                      pixelCount);

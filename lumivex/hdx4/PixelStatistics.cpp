@@ -1,5 +1,7 @@
 #include "lumivex/hdx4/PixelStatistics.h"
 
+#include "lumivex/hdx4/FixedPoint.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -22,12 +24,13 @@ constexpr uint64_t pileDensity = 4;
 // A top this far below clipping shows the picture darkened.
 constexpr int32_t darkenedTop = 240;
 
-// neutralityCount / (largest + 1) in 1/65536: the neutrality without a
+// neutralityCount / (largest + 1) in fixed point: the neutrality without a
 // division per pixel.
+constexpr auto unsignedUnit = static_cast<uint32_t>(fixedPointUnit);
 constexpr std::array<uint32_t, 256> neutralityFactors = [] {
     std::array<uint32_t, 256> factors{};
     for (uint32_t largest = 0; largest < 256; ++largest)
-        factors[largest] = (uint32_t{neutralityCount} << 16) / (largest + 1);
+        factors[largest] = uint32_t{neutralityCount} * unsignedUnit / (largest + 1);
     return factors;
 }();
 
@@ -66,76 +69,109 @@ void addTo(SColourSum& sum, int32_t blue, int32_t green, int32_t red)
     sum.channel[redByte] += static_cast<uint32_t>(red);
 }
 
-// A channel value in the tone range, by the value in the picture.
-using ToneTable = std::array<uint8_t, 256>;
-
-constexpr ToneTable wholeRange = [] {
-    ToneTable table{};
-    for (size_t value = 0; value < 256; ++value)
-        table[value] = static_cast<uint8_t>(value);
-    return table;
-}();
-
-// Adds the squared steps of each channel from the previous pixel, where
-// both are visible and unclipped.
-void addEdge(SPixelStatistics& statistics, const std::array<int32_t, 3>& previous, int32_t blue, int32_t green,
-             int32_t red)
+// The chromaticity bin of an unclipped pixel bright enough to show it.
+void addChroma(SPixelStatistics& statistics, int32_t blue, int32_t green, int32_t red)
 {
-    const int32_t blueStep = blue - previous[blueByte];
-    const int32_t greenStep = green - previous[greenByte];
-    const int32_t redStep = red - previous[redByte];
-    statistics.edges[blueByte] += static_cast<uint32_t>(blueStep * blueStep);
-    statistics.edges[greenByte] += static_cast<uint32_t>(greenStep * greenStep);
-    statistics.edges[redByte] += static_cast<uint32_t>(redStep * redStep);
+    const int32_t greenSteps = logSteps[static_cast<size_t>(green)];
+    const auto blueOverGreen =
+        static_cast<uint32_t>(logSteps[static_cast<size_t>(blue)] - greenSteps + chromaSteps / 2);
+    const auto redOverGreen =
+        static_cast<uint32_t>(logSteps[static_cast<size_t>(red)] - greenSteps + chromaSteps / 2);
+    if (blueOverGreen < chromaSteps && redOverGreen < chromaSteps)
+        addTo(statistics.chroma[blueOverGreen][redOverGreen], blue, green, red);
 }
 
 // The run's first pixel is at the column given of rows of the width given.
-void gatherRun(SPixelStatistics& statistics, const ToneTable& inRange, bool countEdges, const uint8_t* pixels,
-               int64_t pixelCount, int32_t column, int32_t width)
+// The sums of the run are kept here while it is read.
+void gatherRun(SPixelStatistics& statistics, const uint8_t* pixels, int64_t pixelCount, int32_t column,
+               int32_t width)
 {
-    std::array<int32_t, 3> previous{};
-    bool previousCounts = false;
-    for (const uint8_t* pixel = pixels; pixel != pixels + pixelCount * 4; pixel += 4) {
-        // A row's first pixel has no neighbour before it.
-        previousCounts = previousCounts && column != 0;
-        column = column + 1 == width ? 0 : column + 1;
-        if (pixel[alphaByte] == 0) {
-            previousCounts = false;
-            continue;
+    uint64_t white = 0;
+    std::array<uint64_t, 3> edges{};
+    const uint8_t* pixel = pixels;
+    const uint8_t* const end = pixels + pixelCount * 4;
+    while (pixel != end) {
+        // Row by row: a row's first pixel has no neighbour before it, nor
+        // has the run's first.
+        const uint8_t* const rowEnd = pixel + std::min<int64_t>((end - pixel) / 4, width - column) * 4;
+        column = 0;
+        std::array<int32_t, 3> previous{};
+        bool previousCounts = false;
+        for (; pixel != rowEnd; pixel += 4) {
+            if (pixel[alphaByte] == 0) {
+                previousCounts = false;
+                continue;
+            }
+            const int32_t blue = pixel[blueByte];
+            const int32_t green = pixel[greenByte];
+            const int32_t red = pixel[redByte];
+            const int32_t luminance = luminanceOf(blue, green, red);
+            ++statistics.channel[blueByte][static_cast<size_t>(blue)];
+            ++statistics.channel[greenByte][static_cast<size_t>(green)];
+            ++statistics.channel[redByte][static_cast<size_t>(red)];
+            ++statistics.luminance[static_cast<size_t>(luminance)];
+            const int32_t smallest = std::min({blue, green, red});
+            const int32_t largest = std::max({blue, green, red});
+            if (largest >= clippedValue) {
+                white += smallest >= clippedValue;
+                previousCounts = false;
+                continue;
+            }
+            // The squared steps from the previous pixel, both visible and
+            // unclipped.
+            if (previousCounts) {
+                const int32_t blueStep = blue - previous[blueByte];
+                const int32_t greenStep = green - previous[greenByte];
+                const int32_t redStep = red - previous[redByte];
+                edges[blueByte] += static_cast<uint32_t>(blueStep * blueStep);
+                edges[greenByte] += static_cast<uint32_t>(greenStep * greenStep);
+                edges[redByte] += static_cast<uint32_t>(redStep * redStep);
+            }
+            previous = {blue, green, red};
+            previousCounts = true;
+            const uint32_t neutrality =
+                static_cast<uint32_t>(smallest) * neutralityFactors[static_cast<size_t>(largest)] / unsignedUnit;
+            addTo(statistics.unclipped[static_cast<size_t>(luminance >> 3)][neutrality], blue, green, red);
+            if (luminance >= darkestChromaLuminance)
+                addChroma(statistics, blue, green, red);
         }
+    }
+    statistics.white += white;
+    for (size_t channel = 0; channel < 3; ++channel)
+        statistics.edges[channel] += edges[channel];
+}
+
+// A channel value in the tone range, by the value in the picture.
+using ToneTable = std::array<uint8_t, 256>;
+
+// In the tone range, what the light's colour is read from and the
+// histograms do not give: white pixels, chromaticities and the pixels at
+// the white point (already known).
+void gatherLightRun(SPixelStatistics& statistics, const ToneTable& inRange, const uint8_t* pixels,
+                    int64_t pixelCount)
+{
+    const auto& point = statistics.whitePoint;
+    const int32_t blueFrom = point[blueByte] - whitePointBand;
+    const int32_t greenFrom = point[greenByte] - whitePointBand;
+    const int32_t redFrom = point[redByte] - whitePointBand;
+    uint64_t white = 0;
+    uint64_t atWhitePoint = 0;
+    for (const uint8_t* pixel = pixels; pixel != pixels + pixelCount * 4; pixel += 4) {
+        if (pixel[alphaByte] == 0)
+            continue;
         const int32_t blue = inRange[pixel[blueByte]];
         const int32_t green = inRange[pixel[greenByte]];
         const int32_t red = inRange[pixel[redByte]];
-        const int32_t luminance = luminanceOf(blue, green, red);
-        ++statistics.channel[blueByte][static_cast<size_t>(blue)];
-        ++statistics.channel[greenByte][static_cast<size_t>(green)];
-        ++statistics.channel[redByte][static_cast<size_t>(red)];
-        ++statistics.luminance[static_cast<size_t>(luminance)];
-        const int32_t smallest = std::min({blue, green, red});
-        statistics.white += smallest >= clippedValue;
+        atWhitePoint += blue >= blueFrom && green >= greenFrom && red >= redFrom;
+        white += std::min({blue, green, red}) >= clippedValue;
         // Clipped as the pixel is in the picture.
-        if (std::max({pixel[blueByte], pixel[greenByte], pixel[redByte]}) >= clippedValue) {
-            previousCounts = false;
+        if (std::max({pixel[blueByte], pixel[greenByte], pixel[redByte]}) >= clippedValue)
             continue;
-        }
-        if (countEdges && previousCounts)
-            addEdge(statistics, previous, blue, green, red);
-        previous = {blue, green, red};
-        previousCounts = true;
-        const int32_t largest = std::max({blue, green, red});
-        const uint32_t neutrality =
-            (static_cast<uint32_t>(smallest) * neutralityFactors[static_cast<size_t>(largest)]) >> 16;
-        addTo(statistics.unclipped[static_cast<size_t>(luminance >> 3)][neutrality], blue, green, red);
-        if (luminance < darkestChromaLuminance)
-            continue;
-        const int32_t greenSteps = logSteps[static_cast<size_t>(green)];
-        const auto blueOverGreen =
-            static_cast<uint32_t>(logSteps[static_cast<size_t>(blue)] - greenSteps + chromaSteps / 2);
-        const auto redOverGreen =
-            static_cast<uint32_t>(logSteps[static_cast<size_t>(red)] - greenSteps + chromaSteps / 2);
-        if (blueOverGreen < chromaSteps && redOverGreen < chromaSteps)
-            addTo(statistics.chroma[blueOverGreen][redOverGreen], blue, green, red);
+        if (luminanceOf(blue, green, red) >= darkestChromaLuminance)
+            addChroma(statistics, blue, green, red);
     }
+    statistics.white += white;
+    statistics.atWhitePoint += atWhitePoint;
 }
 
 // Pictures up to wholePictureLimit pixels whole, larger ones in spread runs;
@@ -152,8 +188,7 @@ void forEachSampledRun(const uint8_t* pixels, int64_t pixelCount, RunFunction fu
         function(pixels + start * 4, std::min(runLength, pixelCount - start), start);
 }
 
-void countAtWhitePoint(SPixelStatistics& statistics, const ToneTable& inRange, const uint8_t* pixels,
-                       int64_t pixelCount)
+void countAtWhitePoint(SPixelStatistics& statistics, const uint8_t* pixels, int64_t pixelCount)
 {
     const auto& point = statistics.whitePoint;
     const int32_t blueFrom = point[blueByte] - whitePointBand;
@@ -161,8 +196,8 @@ void countAtWhitePoint(SPixelStatistics& statistics, const ToneTable& inRange, c
     const int32_t redFrom = point[redByte] - whitePointBand;
     uint64_t counted = 0;
     for (const uint8_t* pixel = pixels; pixel != pixels + pixelCount * 4; pixel += 4) {
-        counted += pixel[alphaByte] != 0 && inRange[pixel[blueByte]] >= blueFrom
-            && inRange[pixel[greenByte]] >= greenFrom && inRange[pixel[redByte]] >= redFrom;
+        counted += pixel[alphaByte] != 0 && pixel[blueByte] >= blueFrom && pixel[greenByte] >= greenFrom
+            && pixel[redByte] >= redFrom;
     }
     statistics.atWhitePoint += counted;
 }
@@ -178,28 +213,14 @@ bool pilesUpAtTop(const std::array<uint64_t, 256>& histogram, int32_t top)
     return atTop * pileBelow >= below * pileAtTop * pileDensity;
 }
 
-// The histograms and colour sums with every channel value through the
-// table, the edges where asked, and each channel's ends.
-SPixelStatistics gatherWith(const ToneTable& inRange, bool countEdges, const uint8_t* pixels, int64_t pixelCount,
-                            int32_t width)
+// Each channel's black and white point, by its histogram.
+void findEnds(SPixelStatistics& statistics)
 {
-    SPixelStatistics statistics;
-    forEachSampledRun(
-        pixels, pixelCount,
-        [&statistics, &inRange, countEdges, width](const uint8_t* run, int64_t runCount, int64_t start) {
-            gatherRun(statistics, inRange, countEdges, run, runCount, static_cast<int32_t>(start % width), width);
-        });
-    for (const uint64_t count : statistics.luminance)
-        statistics.count += count;
     for (size_t channel = 0; channel < 3; ++channel) {
         const auto& histogram = statistics.channel[channel];
         statistics.blackPoint[channel] = histogramEnd(histogram, statistics.count / whitePointShare, true);
         statistics.whitePoint[channel] = histogramEnd(histogram, statistics.count / whitePointShare, false);
     }
-    forEachSampledRun(pixels, pixelCount, [&statistics, &inRange](const uint8_t* run, int64_t runCount, int64_t) {
-        countAtWhitePoint(statistics, inRange, run, runCount);
-    });
-    return statistics;
 }
 
 }
@@ -223,13 +244,22 @@ int32_t histogramEnd(const std::array<uint64_t, 256>& histogram, uint64_t beyond
 
 SPixelStatistics gatherPixelStatistics(const uint8_t* pixels, int64_t pixelCount, int32_t width)
 {
-    SPixelStatistics statistics = gatherWith(wholeRange, true, pixels, pixelCount, width);
+    SPixelStatistics statistics;
+    forEachSampledRun(pixels, pixelCount, [&statistics, width](const uint8_t* run, int64_t runCount, int64_t start) {
+        gatherRun(statistics, run, runCount, static_cast<int32_t>(start % width), width);
+    });
+    for (const uint64_t count : statistics.luminance)
+        statistics.count += count;
+    findEnds(statistics);
+    forEachSampledRun(pixels, pixelCount, [&statistics](const uint8_t* run, int64_t runCount, int64_t) {
+        countAtWhitePoint(statistics, run, runCount);
+    });
     for (size_t channel = 0; channel < 3; ++channel)
         statistics.clipped[channel] = statistics.whitePoint[channel] >= clippedValue;
     return statistics;
 }
 
-std::optional<SPixelStatistics> gatherInToneRange(const uint8_t* pixels, int64_t pixelCount, int32_t width,
+std::optional<SPixelStatistics> gatherInToneRange(const uint8_t* pixels, int64_t pixelCount,
                                                   const SPixelStatistics& whole)
 {
     const int32_t black = std::min({whole.blackPoint[0], whole.blackPoint[1], whole.blackPoint[2]});
@@ -241,7 +271,17 @@ std::optional<SPixelStatistics> gatherInToneRange(const uint8_t* pixels, int64_t
         const int32_t stretched = ((value - black) * 255 * 2 + (white - black)) / ((white - black) * 2);
         inRange[static_cast<size_t>(value)] = static_cast<uint8_t>(std::clamp(stretched, 0, 255));
     }
-    SPixelStatistics statistics = gatherWith(inRange, false, pixels, pixelCount, width);
+    // The same pixels: the channels' histograms through the table.
+    SPixelStatistics statistics;
+    statistics.count = whole.count;
+    for (size_t channel = 0; channel < 3; ++channel) {
+        for (size_t value = 0; value < 256; ++value)
+            statistics.channel[channel][inRange[value]] += whole.channel[channel][value];
+    }
+    findEnds(statistics);
+    forEachSampledRun(pixels, pixelCount, [&statistics, &inRange](const uint8_t* run, int64_t runCount, int64_t) {
+        gatherLightRun(statistics, inRange, run, runCount);
+    });
     // A channel cut off and then darkened tops the range with its values
     // piled up there.
     for (size_t channel = 0; channel < 3; ++channel)

@@ -94,9 +94,10 @@ SPixelStatistics gatherPixelStatistics(const uint8_t* pixels, int64_t pixelCount
 // every channel less the black of the darkest one, stretched so that the
 // brightest white point is white. A lift, a loss of contrast or exposure
 // then changes no chromaticity and no tone the light's colour is read from.
-// A pixel counts as clipped as it is in the picture. None where the range
-// is the whole one or too narrow to stretch.
-std::optional<SPixelStatistics> gatherInToneRange(const uint8_t* pixels, int64_t pixelCount, int32_t width,
+// A pixel counts as clipped as it is in the picture. Only what the light's
+// colour is read from: no luminance histogram, sums by tone or edges. None
+// where the range is the whole one or too narrow to stretch.
+std::optional<SPixelStatistics> gatherInToneRange(const uint8_t* pixels, int64_t pixelCount,
                                                   const SPixelStatistics& whole);
 
 }

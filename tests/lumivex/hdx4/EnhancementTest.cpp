@@ -162,6 +162,37 @@ Pixels yellowFlowerWithRedCutOff()
     return pixels;
 }
 
+// A garden of yellow flowers on deep green leaves, of the same size: each
+// flower's red cut off at its centre, its green and blue peaking beside it;
+// a few pale glints, brighter in blue than any flower.
+Pixels yellowGarden()
+{
+    Pixels pixels(static_cast<size_t>(largeWidth) * largeHeight * 4);
+    for (int32_t y = 0; y < largeHeight; ++y) {
+        for (int32_t x = 0; x < largeWidth; ++x) {
+            uint8_t* p = &pixels[(static_cast<size_t>(y) * largeWidth + static_cast<size_t>(x)) * 4];
+            const int texture = (x * 7 + y * 13) % 17;
+            const int dx = x % 40 - 20;
+            const int dy = y % 40 - 20;
+            const int offCentre = (dx - 6) * (dx - 6) + dy * dy;
+            const std::array<int, 3> colour = dx * dx + dy * dy < 300
+                ? std::array{(250 - offCentre / 2) * 2 / 5 + texture / 2,
+                             (250 - offCentre / 2) * 4 / 5 + texture / 2, 262 - (dx * dx + dy * dy) / 2}
+                : std::array{2 + texture / 2, 50 + texture * 3 + y % 7 * 4, 40 + texture * 2 + y % 7 * 4};
+            for (size_t c = 0; c < 3; ++c)
+                p[c] = static_cast<uint8_t>(std::clamp(colour[c], 0, 255));
+            p[3] = 255;
+        }
+    }
+    for (int32_t glint = 0; glint < 6; ++glint) {
+        uint8_t* p = &pixels[(static_cast<size_t>(101 + glint * 13) * largeWidth + 37 + glint * 61) * 4];
+        p[0] = 200;
+        p[1] = 205;
+        p[2] = 210;
+    }
+    return pixels;
+}
+
 // A blue dusk: a deep blue sky, grainy, brightening toward a pink horizon
 // over a black shore.
 Pixels blueDusk()
@@ -424,6 +455,10 @@ TEST_F(HDX4Enhancement, restoresAFlattenedRangeWithThinEnds)
          mapped(original, [](int, int v) { return 70 + v * 185 / 255; }), original},
         {"over-exposed, black lifted to 48, white at white",
          mapped(original, [](int, int v) { return 48 + v * 207 / 255; }), original},
+        {"mild contrast loss, ends 30 and 39 levels off",
+         mapped(original, [](int, int v) { return 30 + v * 186 / 255; }), original},
+        {"contrast loss, ends 24 and 32 levels off", mapped(original, [](int, int v) { return 24 + v * 199 / 255; }),
+         original},
     };
     for (const auto& flattened : cases) {
         SCOPED_TRACE(flattened.name);
@@ -473,6 +508,7 @@ TEST_F(HDX4Enhancement, keepsTheColoursOfAPictureWhoseRangeWasLost)
 {
     const Pixels flower = flowerOverShadow();
     const Pixels yellowFlower = yellowFlowerWithRedCutOff();
+    const Pixels garden = yellowGarden();
     const struct {
         const char* name;
         const Pixels& original;
@@ -486,6 +522,8 @@ TEST_F(HDX4Enhancement, keepsTheColoursOfAPictureWhoseRangeWasLost)
          mapped(flower, [](int, int v) { return 130 + v * 122 / 255; }), width, height},
         {"yellow flower with its red cut off, darkened x0.6", yellowFlower,
          mapped(yellowFlower, [](int, int v) { return v * 6 / 10; }), largeWidth, largeHeight},
+        {"yellow garden with pale glints, darkened x0.45", garden,
+         mapped(garden, [](int, int v) { return v * 45 / 100; }), largeWidth, largeHeight},
     };
     for (const auto& loss : cases) {
         SCOPED_TRACE(loss.name);
