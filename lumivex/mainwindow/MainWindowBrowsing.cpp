@@ -23,6 +23,7 @@
 #include "korvo/gui/window/FileDropEvent.h"
 #include "korvo/gui/window/FolderDialog.h"
 #include "korvo/gui/window/MessageBox.h"
+#include "winapi/linux.h"
 #include "winapi/user32.h"
 
 #include <array>
@@ -343,17 +344,30 @@ void CMainWindow::carryOutHandOver()
     m_frame->setFocus();
 }
 
+// A window that holds the user's work shows: a modal run of ours (the frame
+// is disabled), a modal dialog of any toolkit (ours, GTK's, the general GUI
+// library's print dialogs, with or without an owner) or the print preview.
+// Each of them asks for the hand-over again once it has gone.
 bool CMainWindow::isHeldByModalRun() const
 {
     const HWND frame = nativeWindowOf(m_frame.get());
-    return frame && !IsWindowEnabled(frame);
+    if (frame && !IsWindowEnabled(frame))
+        return true;
+    if (m_printController && m_printController->isShowing())
+        return true;
+    return winapi::modalWindowShows(m_handOverWindow ? m_handOverWindow->hwnd : nullptr, handOverRetryMessage);
+}
+
+void CMainWindow::retryHandOver(HWND handOverWindow)
+{
+    // Not at once: the run that let the frame go has not returned yet.
+    PostMessageW(handOverWindow, handOverRetryMessage, 0, 0);
 }
 
 void CMainWindow::onFrameMessage(UINT message, WPARAM wParam)
 {
-    // Not at once: the run that let the frame go has not returned yet.
     if (message == WM_ENABLE && wParam && m_pendingHandOver && m_handOverWindow)
-        PostMessageW(m_handOverWindow->hwnd, handOverRetryMessage, 0, 0);
+        retryHandOver(m_handOverWindow->hwnd);
 }
 
 void CMainWindow::refresh()

@@ -1,7 +1,7 @@
 // MessageBoxW on the display: the buttons of each set and their answers,
 // the default button that Return chooses, closing the box, its icon and
 // texts, and its owner, which is disabled while the box runs and whose
-// queue is still served. Each box is answered
+// queue is still served; modalWindowShows while a box runs. Each box is answered
 // from our own queue through DialogAnswers.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "support/display/TestWindows.h"
 
 #include "winapi/display/NativeWindows.h"
+#include "winapi/linux.h"
 
 // The X headers last: their macros (None, Bool) would trip on the others.
 #include "support/display/DialogClicks.h"
@@ -238,6 +239,31 @@ TEST(MessageBoxes, returnChoosesTheDefaultButton)
         }});
         EXPECT_EQ(MessageBoxW(nullptr, u"Return?", u"Default", test.type), test.answer) << "type " << test.type;
         EXPECT_TRUE(typed) << "type " << test.type;
+    }
+}
+
+// A modal box of any owner is told, and the window asked for a notice hears
+// once when the box has gone, however often it asked.
+TEST(MessageBoxes, areToldByModalWindowShowsWhichPostsTheNoticeOnceTheyHaveGone)
+{
+    TestWindowClass windowClass(u"Test.MessageBox.Notified");
+    const HWND notified = windowClass.topLevel(RECT{40, 40, 240, 190}, WS_OVERLAPPEDWINDOW);
+    constexpr UINT notice = WM_USER + 9;
+    EXPECT_FALSE(winapi::modalWindowShows(notified, notice));
+    for (const HWND owner : {HWND(nullptr), notified}) {
+        testWindows().records.clear();
+        bool shows = false;
+        DialogAnswers answers({[&](GtkDialog* dialog) {
+            shows = winapi::modalWindowShows(notified, notice) && winapi::modalWindowShows(notified, notice);
+            gtk_dialog_response(dialog, IDOK);
+            return true;
+        }});
+        EXPECT_EQ(MessageBoxW(owner, u"Modal", u"Notice", MB_OK), IDOK);
+        EXPECT_TRUE(shows);
+        EXPECT_FALSE(winapi::modalWindowShows(nullptr, 0));
+        EXPECT_TRUE(pumpUntil([&] { return !messagesOf(notified, {notice}).empty(); }));
+        pumpPending();
+        EXPECT_EQ(messagesOf(notified, {notice}).size(), 1u);
     }
 }
 
