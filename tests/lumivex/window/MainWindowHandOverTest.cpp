@@ -3,10 +3,12 @@
 // of the program, while the window is busy with a modal run (the batch,
 // Save As), while the printing's windows show (the print dialog, the page
 // set-up, the preview) and with a picture added to the folder after it was
-// listed. The batch, the menu, the dialogs' buttons and
+// listed; of two pictures whose names differ only in case, each is opened
+// by its name on every way in. The batch, the menu, the dialogs' buttons and
 // the preview's Escape are used with real input (XTEST).
 #include "MainWindowFixture.h"
 
+#include "korvo/gui/window/FileDropEvent.h"
 #include "lumivex/image/PictureImage.h"
 #include "lumivex/mainwindow/printing/PrintController.h"
 #include "lumivex/shell/NativeWindowHandle.h"
@@ -281,6 +283,63 @@ TEST_F(MainWindowHandOver, openFileOpensAPictureAddedAfterTheFolderWasListed)
     EXPECT_TRUE(answers.finished());
     EXPECT_EQ(listedNames(), (std::vector<std::string>{"a.jpg", "b.jpg"}));
     EXPECT_TRUE(messageBoxes->shown.empty()) << testing::PrintToString(boxTitles());
+}
+
+// The ways a picture is opened by its name.
+enum class EOpenedBy { secondStart, firstStart, openFile, drop };
+
+// Guards the fault of two pictures whose names differ only in case (two
+// files here): every way in opened whichever the list held first.
+TEST_F(MainWindowHandOver, eachOfTwoNamesDifferingOnlyInCaseOpensItsOwnPicture)
+{
+    writePicture(pictures() / "A.jpg", 30);
+    writePicture(pictures() / "a.jpg", 230);
+    writePicture(pictures() / "b.jpg", 130);
+    writePicture(photos() / "p.jpg", 180);
+    const struct {
+        const char* name;
+        EOpenedBy way;
+    } ways[] = {{"second start", EOpenedBy::secondStart},
+                {"first start", EOpenedBy::firstStart},
+                {"Open File", EOpenedBy::openFile},
+                {"drop", EOpenedBy::drop}};
+    for (const auto& way : ways) {
+        for (const std::string name : {"A.jpg", "a.jpg"}) {
+            SCOPED_TRACE(std::string(way.name) + " " + name);
+            if (window) {
+                window->getFrame()->setVisible(false);
+                window = nullptr;
+                displaytest::pumpPending();
+            }
+            const fs::path file = pictures() / name;
+            if (way.way == EOpenedBy::firstStart) {
+                openWindow(fileURI(file).get());
+            } else {
+                openWindowOn(photos());
+                ASSERT_TRUE(waitForPicture("p.jpg"));
+            }
+            if (way.way == EOpenedBy::secondStart) {
+                ASSERT_TRUE(handOver(file));
+            } else if (way.way == EOpenedBy::openFile) {
+                displaytest::DialogAnswers answers(
+                    {displaytest::selectFiles({file.string()}), displaytest::respond(GTK_RESPONSE_ACCEPT)});
+                chooseMenuItem(*window, m_input, "File", "Open File...");
+                EXPECT_TRUE(displaytest::pumpUntil([&] { return answers.finished() && showsFolder(pictures()); }));
+            } else if (way.way == EOpenedBy::drop) {
+                const korvo::P<korvo::gui::CFileDropEvent> event =
+                    korvo::adopt(new korvo::gui::CFileDropEvent(window->getFrame().get(), {10, 10}, nullptr));
+                event->addURI(fileURI(file).get());
+                window->filesDropped(event.get());
+            }
+            EXPECT_TRUE(displaytest::pumpUntil([&] { return showsFolder(pictures()); }));
+            displaytest::pumpPending();
+            EXPECT_EQ(currentFileName(), name);
+            const int32_t row = window->getFileList()->getSelectedIndex();
+            ASSERT_GE(row, 0);
+            EXPECT_EQ(listedNames()[static_cast<size_t>(row)], name);
+            EXPECT_TRUE(messageBoxes->shown.empty()) << testing::PrintToString(boxTitles());
+        }
+    }
 }
 
 // A window of the printing that holds the picture handed to it, opened
