@@ -236,6 +236,13 @@ bool standInForWindow(_GtkWidget* standIn, HWND__* window);
 // realized GtkWindow.
 bool presentForeignWindow(_GtkWidget* window);
 
+// Whether a modal GTK window shows on the calling thread's display: a
+// dialog of ours, of GTK itself or of another toolkit, run modally. When
+// `notified` is not null, each of them posts `message` to it when it is
+// hidden or destroyed (once a window, however often it is asked). False on a
+// thread that is not the display's.
+bool modalWindowShows(HWND__* notified, UINT message);
+
 // A new pixel buffer of the icon at its size, for another toolkit on the
 // display (the caller releases it with g_object_unref); null for no icon and
 // for an image the display cannot show.

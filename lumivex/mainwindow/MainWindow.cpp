@@ -251,6 +251,9 @@ void CMainWindow::createPrintController()
         return;
     m_libraryFrame = korvo::adopt(new CWXMainWindowWrapper(m_frame.get()));
     m_printController = m_parts.createPrintController(m_libraryFrame.get());
+    // A hand-over that waited for the printing's windows may go on.
+    if (m_printController)
+        m_printController->setClosedAction([handOver = m_handOverWindow->hwnd] { retryHandOver(handOver); });
 }
 
 void CMainWindow::setTitle()

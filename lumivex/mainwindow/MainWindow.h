@@ -176,10 +176,12 @@ public:
     void openFile(const korvo::IURI* uri);
     void onFilesDropped(korvo::gui::IFileDropEvent* event);
     void onGlobalMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    // A second start's wish waits while a modal run (a dialog, a box, the
-    // batch) holds the frame disabled, and is carried out once it ends.
+    // A second start's wish waits while a window that holds the user's work
+    // shows (a dialog, a box, the batch, the print preview), and is carried
+    // out once it has gone.
     void carryOutHandOver();
     bool isHeldByModalRun() const;
+    static void retryHandOver(HWND handOverWindow);
     void onFrameMessage(UINT message, WPARAM wParam);
     void refresh();
     // Lists the current folder again; the current picture's row stays

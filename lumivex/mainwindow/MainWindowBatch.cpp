@@ -258,7 +258,7 @@ void CMainWindow::deleteAllBackups()
                 "you say yes then all copies of the original, unmodified photos that the program has created "
                 "are deleted. Afterwards you cannot undo the changes that were made anymore.\n\nReally delete "
                 "the backup files?"),
-            korvo::gui::messageBoxQuestion, korvo::gui::messageBoxYesNo)
+            korvo::gui::messageBoxQuestion, korvo::gui::messageBoxYesNo | korvo::gui::messageBoxSecondButtonDefault)
         != korvo::gui::messageBoxAnswerYes)
         return;
     CToolManager::getInstance()->historyManager->getDataBase()->removeAll();

@@ -23,6 +23,7 @@
 #include "korvo/gui/window/FileDropEvent.h"
 #include "korvo/gui/window/FolderDialog.h"
 #include "korvo/gui/window/MessageBox.h"
+#include "winapi/linux.h"
 #include "winapi/user32.h"
 
 #include <array>
@@ -75,16 +76,26 @@ korvo::P<korvo::IURI> uriOfRow(CImageListView& list, int32_t row)
     return korvo::P<korvo::IURI>(korvo::mustCast<korvo::IURI>(object.get()));
 }
 
-// The first row whose file has the name, ignoring case; -1 when none has.
-int32_t rowNamed(CImageListView& list, const korvo::String& name)
+enum class ENameMatch { exact, exactElseIgnoringCase };
+
+// The row whose file has the name; else, when asked, the first whose name
+// differs only in case (a folder of a file system that ignores case); -1
+// when none has. Names that differ only in case are two files here.
+int32_t rowNamed(CImageListView& list, const korvo::String& name, ENameMatch match)
 {
     const int32_t count = list.getItems()->getCount();
+    int32_t caseless = -1;
     for (int32_t row = 0; row < count; ++row) {
         const korvo::P<korvo::IURI> rowURI = uriOfRow(list, row);
-        if (rowURI && rowURI->getFileName()->equalsIgnoreCase(name, 0, -1))
+        if (!rowURI)
+            continue;
+        const korvo::String rowName = rowURI->getFileName();
+        if (rowName.equals(name))
             return row;
+        if (match == ENameMatch::exactElseIgnoringCase && caseless < 0 && rowName->equalsIgnoreCase(name, 0, -1))
+            caseless = row;
     }
-    return -1;
+    return caseless;
 }
 
 }
@@ -275,11 +286,11 @@ void CMainWindow::openFile(const korvo::IURI* uri)
     if (!setCurrFolderURI(uri->getFolderURI().get()))
         return;
     const korvo::String name = uri->getFileName();
-    int32_t row = rowNamed(*m_fileList, name);
+    int32_t row = rowNamed(*m_fileList, name, ENameMatch::exact);
     if (row < 0) {
         // Added to the folder after it was listed.
         relistCurrFolder();
-        row = rowNamed(*m_fileList, name);
+        row = rowNamed(*m_fileList, name, ENameMatch::exactElseIgnoringCase);
     }
     if (row >= 0 && askSaveChanges())
         selectRow(row, true);
@@ -343,17 +354,30 @@ void CMainWindow::carryOutHandOver()
     m_frame->setFocus();
 }
 
+// A window that holds the user's work shows: a modal run of ours (the frame
+// is disabled), a modal dialog of any toolkit (ours, GTK's, the general GUI
+// library's print dialogs, with or without an owner) or the print preview.
+// Each of them asks for the hand-over again once it has gone.
 bool CMainWindow::isHeldByModalRun() const
 {
     const HWND frame = nativeWindowOf(m_frame.get());
-    return frame && !IsWindowEnabled(frame);
+    if (frame && !IsWindowEnabled(frame))
+        return true;
+    if (m_printController && m_printController->isShowing())
+        return true;
+    return winapi::modalWindowShows(m_handOverWindow ? m_handOverWindow->hwnd : nullptr, handOverRetryMessage);
+}
+
+void CMainWindow::retryHandOver(HWND handOverWindow)
+{
+    // Not at once: the run that let the frame go has not returned yet.
+    PostMessageW(handOverWindow, handOverRetryMessage, 0, 0);
 }
 
 void CMainWindow::onFrameMessage(UINT message, WPARAM wParam)
 {
-    // Not at once: the run that let the frame go has not returned yet.
     if (message == WM_ENABLE && wParam && m_pendingHandOver && m_handOverWindow)
-        PostMessageW(m_handOverWindow->hwnd, handOverRetryMessage, 0, 0);
+        retryHandOver(m_handOverWindow->hwnd);
 }
 
 void CMainWindow::refresh()

@@ -222,7 +222,7 @@ void CMainWindow::offerDeleteSessionBackups()
                   "The program has created backups from all modified files.\n\nDo you want these backup files to be "
                   "deleted? If they are deleted then you cannot undo the changes made to your files anymore.\n\n"
                   "Delete these backup files?"),
-        korvo::gui::messageBoxQuestion, korvo::gui::messageBoxYesNo);
+        korvo::gui::messageBoxQuestion, korvo::gui::messageBoxYesNo | korvo::gui::messageBoxSecondButtonDefault);
     if (answer == korvo::gui::messageBoxAnswerYes)
         database->rollback();
 }

@@ -240,8 +240,9 @@ void CApp::showSkinDialog(korvo::gui::IWindow* parent, bool atStart)
         chosen = m_skinFolderName;
         setUserString(latin1("skin"), chosen);
     }
-    if (!chosen.isNull() && chosen->equalsIgnoreCase(m_skinFolderName, 0, -1)
-        && chosen.length() == m_skinFolderName.length())
+    // Both are folder names as listed: a name differing only in case is
+    // another skin.
+    if (!chosen.isNull() && chosen.equals(m_skinFolderName))
         return;
     if (atStart) {
         restart();

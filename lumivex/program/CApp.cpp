@@ -198,6 +198,8 @@ void CApp::openMainWindow()
 {
     m_mainWindow = korvo::adopt(new CMainWindow(m_commandLineURI.get()));
     m_mainWindow->getFrame()->setVisible(true);
+    // A second start during the start's dialogs comes after the first's.
+    handOverWaitingCommandLine();
 }
 
 void CApp::makeLinks()

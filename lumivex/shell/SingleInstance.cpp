@@ -3,6 +3,7 @@
 #include "winapi/kernel32.h"
 
 #include <memory>
+#include <optional>
 
 namespace lvx {
 
@@ -13,12 +14,21 @@ HANDLE instanceMutex = nullptr;
 namespace {
 
 std::unique_ptr<winapi::ChannelListener> commandLineListener;
+// The latest command line that came while no window carried the property.
+std::optional<std::string> waitingCommandLine;
+
+// False when no window carries the property yet.
+bool handToRunningWindow(const std::string& commandLine)
+{
+    return !EnumWindows(&findRunningInstanceProc, reinterpret_cast<LPARAM>(&commandLine));
+}
 
 }
 
 void closeInstanceMutex()
 {
     commandLineListener.reset();
+    waitingCommandLine.reset();
     if (!instanceMutex)
         return;
     CloseHandle(instanceMutex);
@@ -63,10 +73,16 @@ bool listenForCommandLines()
 {
     commandLineListener =
         winapi::listenOnChannel(singleInstanceName, [](DWORD code, const std::string& commandLine) {
-            if (code == commandLineHandOverCode)
-                EnumWindows(&findRunningInstanceProc, reinterpret_cast<LPARAM>(&commandLine));
+            if (code == commandLineHandOverCode && !handToRunningWindow(commandLine))
+                waitingCommandLine = commandLine;
         });
     return commandLineListener != nullptr;
+}
+
+void handOverWaitingCommandLine()
+{
+    if (waitingCommandLine && handToRunningWindow(*waitingCommandLine))
+        waitingCommandLine.reset();
 }
 
 EHandOverResult handOverCommandLine(const std::string& commandLine, DWORD timeoutMs)

@@ -38,9 +38,14 @@ enum class EInstanceMutexResult {
 EInstanceMutexResult createInstanceMutex();
 
 // The first instance: from now until closeInstanceMutex every command line
-// that arrives is handed to the hand-over window. False (and the last
-// error) when the channel cannot be opened.
+// that arrives is handed to the hand-over window; one that comes while no
+// window carries the property (the start's dialogs show) waits, the latest
+// replacing an earlier one. False (and the last error) when the channel
+// cannot be opened.
 bool listenForCommandLines();
+// Hands the command line that waits to the window that carries the
+// property now; nothing when none waits or still no window carries it.
+void handOverWaitingCommandLine();
 
 // EnumWindows procedure of the hand-over: the parameter points to the
 // command line (a std::string). Sends it to the window held in the first

@@ -19,6 +19,11 @@
 #define MB_ICONWARNING 0x0030u
 #define MB_ICONINFORMATION 0x0040u
 #define MB_ICONMASK 0x00F0u
+// The default button, which Return chooses: the first unless told.
+#define MB_DEFBUTTON1 0x0000u
+#define MB_DEFBUTTON2 0x0100u
+#define MB_DEFBUTTON3 0x0200u
+#define MB_DEFMASK 0x0F00u
 
 // Answers.
 #define IDOK 1
@@ -29,7 +34,8 @@
 #define IDYES 6
 #define IDNO 7
 
-// The button chosen. Closing the box (its close button or Escape) answers
+// The button chosen; the default button (MB_DEFBUTTON*, the first when the
+// set has fewer) has the keyboard when the box shows. Closing the box (its close button or Escape) answers
 // IDCANCEL when it has a Cancel button and IDOK for OK alone; the Yes/No and
 // Abort/Retry/Ignore boxes cannot be closed. 0 (with the last error set)
 // when no display runs or the owner is no window.

@@ -3,6 +3,7 @@
 #include "lumivex/image/FileBytes.h"
 #include "lumivex/image/FileReplacement.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -45,42 +46,76 @@ bool equalsIgnoringAsciiCase(std::basic_string_view<Unit> name, std::string_view
 }
 
 enum class ELineKind { other, header, wantedHeader };
+enum class ESectionMatch { exact, ignoringCase };
 
 template <class Unit>
-ELineKind kindOf(std::basic_string_view<Unit> rawLine, std::string_view section)
+bool equalsExactly(std::basic_string_view<Unit> name, std::string_view section)
+{
+    return name.size() == section.size()
+        && std::equal(name.begin(), name.end(), section.begin(),
+                      [](Unit a, char b) { return a == static_cast<Unit>(static_cast<unsigned char>(b)); });
+}
+
+template <class Unit>
+ELineKind kindOf(std::basic_string_view<Unit> rawLine, std::string_view section, ESectionMatch match)
 {
     const std::basic_string_view<Unit> line = trimmed(rawLine);
     if (line.empty() || line.front() != Unit('['))
         return ELineKind::other;
     const size_t close = line.find(Unit(']'));
-    if (close != std::basic_string_view<Unit>::npos
-        && equalsIgnoringAsciiCase(trimmed(line.substr(1, close - 1)), section))
-        return ELineKind::wantedHeader;
-    return ELineKind::header;
+    if (close == std::basic_string_view<Unit>::npos)
+        return ELineKind::header;
+    const std::basic_string_view<Unit> name = trimmed(line.substr(1, close - 1));
+    const bool wanted =
+        match == ESectionMatch::exact ? equalsExactly(name, section) : equalsIgnoringAsciiCase(name, section);
+    return wanted ? ELineKind::wantedHeader : ELineKind::header;
 }
 
-// The text without the wanted sections; each kept line keeps its own end
+// Calls `line` with each line of the text and the length with its own end
 // ("\n", "\r" or "\r\n").
-template <class Unit>
-std::basic_string<Unit> withoutSection(std::basic_string_view<Unit> text, std::string_view section)
+template <class Unit, class Body>
+void forEachIniLine(std::basic_string_view<Unit> text, Body line)
 {
-    std::basic_string<Unit> kept;
-    bool dropping = false;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = start;
         while (end < text.size() && text[end] != Unit('\n') && text[end] != Unit('\r'))
             ++end;
-        const std::basic_string_view<Unit> line = text.substr(start, end - start);
+        const std::basic_string_view<Unit> content = text.substr(start, end - start);
         if (end < text.size())
             end += text[end] == Unit('\r') && end + 1 < text.size() && text[end + 1] == Unit('\n') ? 2 : 1;
-        const ELineKind kind = kindOf(line, section);
+        line(content, start, end);
+        start = end;
+    }
+}
+
+// The sections named exactly so, else (when none is) those whose names
+// differ only in ASCII case, as the reader finds them: the sections of two
+// files whose names differ only in case are each their own.
+template <class Unit>
+ESectionMatch matchOf(std::basic_string_view<Unit> text, std::string_view section)
+{
+    bool exact = false;
+    forEachIniLine(text, [&](std::basic_string_view<Unit> line, size_t, size_t) {
+        exact = exact || kindOf(line, section, ESectionMatch::exact) == ELineKind::wantedHeader;
+    });
+    return exact ? ESectionMatch::exact : ESectionMatch::ignoringCase;
+}
+
+// The text without the wanted sections; each kept line keeps its own end.
+template <class Unit>
+std::basic_string<Unit> withoutSection(std::basic_string_view<Unit> text, std::string_view section)
+{
+    const ESectionMatch match = matchOf(text, section);
+    std::basic_string<Unit> kept;
+    bool dropping = false;
+    forEachIniLine(text, [&](std::basic_string_view<Unit> line, size_t start, size_t end) {
+        const ELineKind kind = kindOf(line, section, match);
         if (kind != ELineKind::other)
             dropping = kind == ELineKind::wantedHeader;
         if (!dropping)
             kept.append(text.substr(start, end - start));
-        start = end;
-    }
+    });
     return kept;
 }
 

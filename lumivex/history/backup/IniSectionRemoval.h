@@ -1,8 +1,9 @@
 // Taking one picture's section out of an older ini history file that several
 // pictures share. Sections are found as the ini reader finds them: a line
 // whose first non-blank character is "[" starts a section, and its name (up
-// to the first "]", without surrounding blanks) is compared ignoring ASCII
-// case. Everything outside the removed sections stays byte for byte, in the
+// to the first "]", without surrounding blanks) is the name asked for, else,
+// when no section has that very name, one that differs from it only in
+// ASCII case. Everything outside the removed sections stays byte for byte, in the
 // file's own encoding (UTF-16LE after its byte-order mark, else 8-bit).
 #pragma once
 
@@ -11,8 +12,8 @@
 
 namespace lvx {
 
-// The file's bytes without every section of that name: its header line and
-// the lines up to the next header. The name is ASCII (an escaped name).
+// The file's bytes without every section of that name (as matched above):
+// its header line and the lines up to the next header. The name is ASCII (an escaped name).
 std::string withoutIniSection(std::string_view bytes, std::string_view section);
 
 // Rewrites the file without the section, replacing it in one step

@@ -16,8 +16,8 @@ class IFolderTreeController : public virtual korvo::IBase {
 public:
     // Reads the opened levels again (new folders in place, vanished ones
     // gone) and forgets the children of the closed ones; a closed folder
-    // read without subfolders is read again, so that it shows a button only
-    // when one came. File-system errors reach the caller.
+    // that was read is read again, so that it shows a button only when it
+    // has subfolders now. File-system errors reach the caller.
     virtual void refresh() = 0;
     // The selected item's own URI; null when nothing is selected, there is
     // no tree control, or, without `anyScheme`, its scheme is not "file".

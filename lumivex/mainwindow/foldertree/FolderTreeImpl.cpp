@@ -489,7 +489,6 @@ void CFolderTreeController::CImpl::refresh()
     if (!root.IsOk())
         return;
     const std::optional<int> selectionTop = selectionTopInView();
-    discardClosedLevels(root);
     readOpenLevels(root);
     if (selectionTop)
         keepSelectionAt(*selectionTop);
@@ -528,28 +527,19 @@ void CFolderTreeController::CImpl::keepSelectionAt(int top)
     m_treeControl->Scroll(-1, startY + (rect.GetTop() - top) / unitY);
 }
 
-void CFolderTreeController::CImpl::discardClosedLevels(const wxTreeItemId& item)
-{
-    CItemData* data = dataOf(item);
-    if (data && !m_treeControl->IsExpanded(item)) {
-        // A folder read without subfolders stays read: the refresh pass
-        // reads it again (readOpenLevels).
-        if (data->loaded && m_treeControl->GetChildrenCount(item, false) > 0) {
-            data->loaded = false;
-            m_treeControl->DeleteChildren(item);
-        }
-        return;
-    }
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = m_treeControl->GetFirstChild(item, cookie); child.IsOk();
-         child = m_treeControl->GetNextSibling(child))
-        discardClosedLevels(child);
-}
-
-void CFolderTreeController::CImpl::readFolderWithoutSubfolders(const wxTreeItemId& item)
+void CFolderTreeController::CImpl::readClosedFolder(const wxTreeItemId& item)
 {
     try {
+        const bool hadSubfolders = m_treeControl->GetChildrenCount(item, false) > 0;
         fillChildren(item, true);
+        // The levels it showed are read again when it is next opened; only
+        // whether it has subfolders now is kept (the button). A folder read
+        // without subfolders keeps what came.
+        if (hadSubfolders && m_treeControl->GetChildrenCount(item, false) > 0) {
+            m_treeControl->DeleteChildren(item);
+            dataOf(item)->loaded = false;
+            m_treeControl->SetItemHasChildren(item, true);
+        }
     } catch (const korvo::CException&) {
         // Unread again, with the guessed button: opening it tells the error,
         // and the refresh goes on.
@@ -563,11 +553,12 @@ void CFolderTreeController::CImpl::readOpenLevels(const wxTreeItemId& item)
 {
     const CItemData* data = dataOf(item);
     if (data && !m_treeControl->IsExpanded(item)) {
-        // A closed folder that is still read was read without subfolders:
-        // reading it again shows a button only when one came, where the
-        // update of its level showed the guess of mayHaveSubFolders.
+        // A closed folder that was read is read again: it shows a button
+        // only when it has subfolders now (one came, or some are left),
+        // where the update of its level showed the guess of
+        // mayHaveSubFolders.
         if (data->loaded && data->mayHaveSubFolders)
-            readFolderWithoutSubfolders(item);
+            readClosedFolder(item);
         return;
     }
     fillChildren(item, true);

@@ -72,10 +72,10 @@ private:
                      const korvo::String& label, const wxTreeItemId& parent);
     int getIconIndex(const korvo::IURI* iconURI, int defaultIndex);
     bool hasFileParent(const korvo::IURI* uri, const wxTreeItemId& parent) const;
-    void discardClosedLevels(const wxTreeItemId& item);
     void readOpenLevels(const wxTreeItemId& item);
-    // A closed folder read without subfolders, read again by a refresh.
-    void readFolderWithoutSubfolders(const wxTreeItemId& item);
+    // A closed folder that was read, read again by a refresh: its levels
+    // are forgotten, whether it has subfolders is kept.
+    void readClosedFolder(const wxTreeItemId& item);
     // The top of the selection in the control's view; none when it is not
     // wholly in view.
     std::optional<int> selectionTopInView() const;

@@ -83,6 +83,50 @@ CPrintController::CPrintController(wxWindow* parent) : m_parent(parent)
 {
 }
 
+CPrintController::~CPrintController()
+{
+    if (m_preview)
+        m_preview->Unbind(wxEVT_CLOSE_WINDOW, &CPrintController::onPreviewClosing, this);
+}
+
+bool CPrintController::isShowing() const
+{
+    return m_preview || m_runningDialogs > 0;
+}
+
+void CPrintController::setClosedAction(std::function<void()> action)
+{
+    m_closedAction = std::move(action);
+}
+
+template <class Run>
+void CPrintController::runDialog(const Run& run)
+{
+    ++m_runningDialogs;
+    try {
+        run();
+    } catch (...) {
+        --m_runningDialogs;
+        if (m_closedAction)
+            m_closedAction();
+        throw;
+    }
+    --m_runningDialogs;
+    if (m_closedAction)
+        m_closedAction();
+}
+
+void CPrintController::onPreviewClosing(wxCloseEvent& event)
+{
+    // The library's own handler destroys the frame after this one.
+    event.Skip();
+    if (m_preview && event.GetEventObject() == m_preview.get()) {
+        m_preview = nullptr;
+        if (m_closedAction)
+            m_closedAction();
+    }
+}
+
 void CPrintController::setImage(korvo::P<korvo::gui::IImage> picture, const korvo::String& name)
 {
     m_picture = std::move(picture);
@@ -114,15 +158,19 @@ void CPrintController::showPreview()
                           wxDEFAULT_FRAME_STYLE | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT, "frame");
     frame->Centre(wxBOTH);
     frame->Initialize();
+    frame->Bind(wxEVT_CLOSE_WINDOW, &CPrintController::onPreviewClosing, this);
+    m_preview = frame;
     frame->Show();
     winapi::presentForeignWindow(frame->GetHandle());
 }
 
 void CPrintController::showPageSetup()
 {
-    wxPageSetupDialog dialog(m_parent, &m_pageSetup);
-    if (dialog.ShowModal() == wxID_OK)
-        m_pageSetup = dialog.GetPageSetupDialogData();
+    runDialog([this] {
+        wxPageSetupDialog dialog(m_parent, &m_pageSetup);
+        if (dialog.ShowModal() == wxID_OK)
+            m_pageSetup = dialog.GetPageSetupDialogData();
+    });
 }
 
 void CPrintController::print()
@@ -132,7 +180,7 @@ void CPrintController::print()
     wxPrintDialogData printData(m_pageSetup.GetPrintData());
     wxPrinter printer(&printData);
     const std::unique_ptr<CImagePrintout> printout(newPrintout());
-    printer.Print(m_parent, printout.get(), true);
+    runDialog([&] { printer.Print(m_parent, printout.get(), true); });
     printout->rethrowFailure();
 }
 

@@ -10,6 +10,10 @@
 #include "korvo/Object.h"
 
 #include <wx/cmndata.h>
+#include <wx/frame.h>
+#include <wx/weakref.h>
+
+#include <functional>
 
 namespace lvx {
 
@@ -19,11 +23,15 @@ class CPrintController : public korvo::CObject, public IPrintController {
 public:
     // The parent (may be null) must outlive the controller.
     explicit CPrintController(wxWindow* parent);
+    // A preview still open stays, with its parent.
+    ~CPrintController() override;
 
     void setImage(korvo::P<korvo::gui::IImage> picture, const korvo::String& name) override;
     void showPreview() override;
     void showPageSetup() override;
     void print() override;
+    bool isShowing() const override;
+    void setClosedAction(std::function<void()> action) override;
 
     // The print data inside are what printing and the preview start from.
     wxPageSetupDialogData& getPageSetupData() { return m_pageSetup; }
@@ -33,11 +41,19 @@ private:
     class CPreviewFrame;
 
     CImagePrintout* newPrintout() const;
+    // Runs the modal dialog, counted as open meanwhile.
+    template <class Run>
+    void runDialog(const Run& run);
+    void onPreviewClosing(wxCloseEvent& event);
 
     wxWindow* m_parent;
     wxPageSetupDialogData m_pageSetup;
     korvo::P<korvo::gui::IImage> m_picture;
     korvo::String m_name = korvo::String::emptyUTF8();
+    // The preview until it starts to close.
+    wxWeakRef<wxFrame> m_preview;
+    int m_runningDialogs = 0;
+    std::function<void()> m_closedAction;
 };
 
 }

@@ -8,6 +8,8 @@
 #include "korvo/String.h"
 #include "korvo/gui/image/Image.h"
 
+#include <functional>
+
 class wxWindow;
 
 namespace lvx {
@@ -28,6 +30,12 @@ public:
     // nothing. Nothing without a picture. An error that stopped the page
     // from being drawn is thrown once the dialog and the printing are over.
     virtual void print() = 0;
+    // Whether a window of the controller is open: the preview, the page
+    // set-up or the print dialog. They hold the picture handed over.
+    virtual bool isShowing() const = 0;
+    // Called after each of those windows has closed (empty: nothing), once
+    // the controller no longer counts it as open.
+    virtual void setClosedAction(std::function<void()> action) = 0;
 };
 
 // The parent (may be null) owns the dialogs and the preview frame: the

@@ -62,11 +62,15 @@ int32_t CSkinInfoList::indexOfFolderName(const korvo::String& folderName) const
 {
     if (folderName.isNull())
         return -1;
+    int32_t caseless = -1;
     for (int32_t index = 0; index < getCount(); ++index) {
-        if (getFolderName(index)->equalsIgnoreCase(folderName, 0, -1))
+        const korvo::String name = getFolderName(index);
+        if (name.equals(folderName))
             return index;
+        if (caseless < 0 && name->equalsIgnoreCase(folderName, 0, -1))
+            caseless = index;
     }
-    return -1;
+    return caseless;
 }
 
 korvo::String CSkinInfoList::firstListedOf(std::initializer_list<korvo::String> folderNames) const

@@ -31,8 +31,8 @@ public:
     korvo::String getFolderName(int32_t index) const;
     // "thumbnail.png" in the skin's folder.
     korvo::P<korvo::IURI> getThumbnailURI(int32_t index) const;
-    // The first skin whose folder name equals the name ignoring case; -1
-    // when none does.
+    // The skin whose folder has the name, else the first whose folder name
+    // differs from it only in case; -1 when none does.
     int32_t indexOfFolderName(const korvo::String& folderName) const;
     // The folder name, as listed, of the first of the names that is listed
     // (ignoring case); the null string when none is.

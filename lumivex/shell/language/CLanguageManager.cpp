@@ -130,11 +130,14 @@ bool CLanguageManager::loadPack(const korvo::IURI& uri)
     }
     m_currentIndex = -1;
     const korvo::String uriText = uri.getText();
-    for (int32_t i = 0; i < m_packs.m_nSize; ++i) {
-        if (m_packs.getAt(i)->getFileURI()->getText()->equalsIgnoreCase(uriText, 0, -1)) {
+    // The pack of that very file, else one whose address differs only in case.
+    for (int32_t i = 0; i < m_packs.m_nSize && m_currentIndex < 0; ++i) {
+        if (m_packs.getAt(i)->getFileURI()->getText().equals(uriText))
             m_currentIndex = i;
-            break;
-        }
+    }
+    for (int32_t i = 0; i < m_packs.m_nSize && m_currentIndex < 0; ++i) {
+        if (m_packs.getAt(i)->getFileURI()->getText()->equalsIgnoreCase(uriText, 0, -1))
+            m_currentIndex = i;
     }
     m_loaded = true;
     return true;

@@ -121,7 +121,11 @@ int winapi::messageBoxWithLabels(HWND owner, const char16_t* text, const char16_
     gtk_window_set_deletable(GTK_WINDOW(box), set.closeAnswer != 0);
     for (const SButton& button : set.buttons)
         gtk_dialog_add_button(GTK_DIALOG(box), labelOf(button, labels).c_str(), button.answer);
-    gtk_dialog_set_default_response(GTK_DIALOG(box), set.buttons.front().answer);
+    // Return chooses the button that has the keyboard, which is the default.
+    const size_t defaultIndex = (type & MB_DEFMASK) >> 8;
+    const int defaultAnswer = set.buttons[defaultIndex < set.buttons.size() ? defaultIndex : 0].answer;
+    gtk_dialog_set_default_response(GTK_DIALOG(box), defaultAnswer);
+    gtk_widget_grab_focus(gtk_dialog_get_widget_for_response(GTK_DIALOG(box), defaultAnswer));
     g_object_ref_sink(box);
     int answer = 0;
     do

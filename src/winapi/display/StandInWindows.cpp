@@ -3,8 +3,10 @@
 // makes transient for a stand-in becomes transient for the window it stands
 // for when it is realized, so that the window manager keeps it above ours.
 // The toolkit's windows are presented as ours are (presentForeignWindow).
+// A modal window of any toolkit tells when it goes (modalWindowShows).
 #include "winapi/display/NativeWindows.h"
 #include "winapi/linux.h"
+#include "winapi/windowing/Display.h"
 
 #include <map>
 
@@ -36,6 +38,33 @@ gboolean onRealize(GSignalInvocationHint*, guint, const GValue* values, gpointer
     if (GTK_IS_WINDOW(object))
         retarget(GTK_WINDOW(object));
     return TRUE;
+}
+
+struct SHiddenNotice {
+    HWND window;
+    UINT message;
+};
+
+void postHiddenNotice(GtkWidget*, gpointer data)
+{
+    const auto* notice = static_cast<const SHiddenNotice*>(data);
+    PostMessageW(notice->window, notice->message, 0, 0);
+}
+
+void freeHiddenNotice(gpointer data, GClosure*)
+{
+    delete static_cast<SHiddenNotice*>(data);
+}
+
+// "unmap" comes on a hide and on the destruction of a shown window.
+void noticeWhenHidden(GtkWindow* window, HWND notified, UINT message)
+{
+    static const char noticeKey[] = "winapi-hidden-notice";
+    if (g_object_get_data(G_OBJECT(window), noticeKey))
+        return;
+    g_object_set_data(G_OBJECT(window), noticeKey, GINT_TO_POINTER(1));
+    g_signal_connect_data(window, "unmap", G_CALLBACK(postHiddenNotice), new SHiddenNotice{notified, message},
+                          freeHiddenNotice, GConnectFlags(0));
 }
 
 void installRealizeHook()
@@ -83,4 +112,22 @@ bool winapi::presentForeignWindow(_GtkWidget* window)
         return false;
     winapi::display::presentToplevel(window);
     return true;
+}
+
+bool winapi::modalWindowShows(HWND__* notified, UINT message)
+{
+    if (!winapi::display::isDisplayThread())
+        return false;
+    bool shows = false;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* entry = toplevels; entry; entry = entry->next) {
+        GtkWindow* window = GTK_WINDOW(entry->data);
+        if (!gtk_window_get_modal(window) || !gtk_widget_get_mapped(GTK_WIDGET(window)))
+            continue;
+        shows = true;
+        if (notified)
+            winapi::display::noticeWhenHidden(window, notified, message);
+    }
+    g_list_free(toplevels);
+    return shows;
 }

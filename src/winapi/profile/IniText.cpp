@@ -75,8 +75,14 @@ std::u16string decodeIniText(std::string_view bytes)
     return latin1;
 }
 
-std::optional<std::u16string> findIniValue(std::u16string_view text, std::u16string_view section,
-                                           std::u16string_view key)
+namespace {
+
+enum class ESectionMatch { exact, ignoringCase };
+
+// The value in the first section whose name matches; `sectionSeen` tells
+// whether there was one.
+std::optional<std::u16string> valueInSection(std::u16string_view text, std::u16string_view section,
+                                             std::u16string_view key, ESectionMatch match, bool& sectionSeen)
 {
     enum class EState { beforeSection, inSection, done };
     EState state = EState::beforeSection;
@@ -89,9 +95,13 @@ std::optional<std::u16string> findIniValue(std::u16string_view text, std::u16str
                 return false;
             }
             const size_t close = line.find(u']');
-            if (close != std::u16string_view::npos
-                && equalIgnoringAsciiCase(trimmed(line.substr(1, close - 1)), section))
+            if (close == std::u16string_view::npos)
+                return true;
+            const std::u16string_view name = trimmed(line.substr(1, close - 1));
+            if (match == ESectionMatch::exact ? name == section : equalIgnoringAsciiCase(name, section)) {
                 state = EState::inSection;
+                sectionSeen = true;
+            }
             return true;
         }
         if (state != EState::inSection || line.empty() || line.front() == u';')
@@ -103,6 +113,19 @@ std::optional<std::u16string> findIniValue(std::u16string_view text, std::u16str
         return false;
     });
     return value;
+}
+
+}
+
+std::optional<std::u16string> findIniValue(std::u16string_view text, std::u16string_view section,
+                                           std::u16string_view key)
+{
+    bool exactSeen = false;
+    std::optional<std::u16string> value = valueInSection(text, section, key, ESectionMatch::exact, exactSeen);
+    if (exactSeen)
+        return value;
+    bool caselessSeen = false;
+    return valueInSection(text, section, key, ESectionMatch::ignoringCase, caselessSeen);
 }
 
 }

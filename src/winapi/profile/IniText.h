@@ -12,9 +12,12 @@ namespace winapi {
 // else Latin-1.
 std::u16string decodeIniText(std::string_view bytes);
 
-// The value of the first key `key` in the first section `section`, both
-// compared ignoring ASCII case; blanks around it and one pair of enclosing
-// quotes removed. Nothing when the section or the key is missing.
+// The value of the first key `key` (compared ignoring ASCII case) in the
+// first section named `section`, else, when no section has that very name,
+// in the first whose name differs only in ASCII case (names of files that
+// differ only in case are sections of their own); blanks around it and one
+// pair of enclosing quotes removed. Nothing when the section or the key is
+// missing.
 std::optional<std::u16string> findIniValue(std::u16string_view text, std::u16string_view section,
                                            std::u16string_view key);
 

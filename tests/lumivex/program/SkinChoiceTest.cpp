@@ -164,6 +164,23 @@ TEST_F(SkinChoice, findsAFolderNameIgnoringCase)
     EXPECT_EQ(skins->indexOfFolderName(korvo::String()), -1);
 }
 
+// Two skin folders whose names differ only in case are two skins: the exact
+// name finds its own, whichever is listed first.
+TEST_F(SkinChoice, findsTheFolderOfTheExactNameBeforeOneDifferingInCase)
+{
+    writeSkin("blue", "Alpha");
+    writeSkin("Blue", "Beta");
+    const P<lvx::CSkinInfoList> skins = listSkins();
+    ASSERT_EQ(namesOf(*skins), (std::vector<std::string>{"Alpha in blue", "Beta in Blue"}));
+    const struct {
+        const char* name;
+        int32_t index;
+    } cases[] = {{"Blue", 1}, {"blue", 0}, {"BLUE", 0}, {"Green", -1}};
+    for (const auto& each : cases)
+        EXPECT_EQ(skins->indexOfFolderName(korvo::String::fromLatin1(each.name)), each.index) << each.name;
+    EXPECT_EQ(utf8(skins->firstListedOf({korvo::String::fromLatin1("Blue")})), "Blue");
+}
+
 // The dialog starts on the user's skin, else on the skin in use: the first
 // start, with no choice stored, showed nothing chosen.
 TEST_F(SkinChoice, theFirstListedOfTheNamesIsGivenAsListed)

@@ -134,6 +134,41 @@ TEST_F(SingleInstance, aSecondStartHandsItsCommandLineOverTheChannelOnce)
     });
 }
 
+// Guards the fault of a second start during the first start's dialogs (the
+// Appearance dialog), before the main window carried the property: it ended
+// well and its command line was dropped. The latest that came waits and is
+// handed over once, when a window carries the property.
+TEST_F(SingleInstance, aCommandLineThatCameBeforeAnyWindowWaitsForTheFirstOne)
+{
+    queuetest::onFreshThread([] {
+        ASSERT_EQ(lvx::createInstanceMutex(), lvx::EInstanceMutexResult::first);
+        ASSERT_TRUE(lvx::listenForCommandLines());
+        for (const char* commandLine : {"first.jpg", "latest.jpg"}) {
+            std::atomic<bool> done = false;
+            lvx::EHandOverResult result = lvx::EHandOverResult::notAnswered;
+            std::thread secondStart([&] {
+                result = lvx::handOverCommandLine(commandLine, 30000);
+                done = true;
+                displaytest::wakePump();
+            });
+            const bool finished = displaytest::pumpUntil([&] { return done.load(); });
+            secondStart.join();
+            ASSERT_TRUE(finished);
+            EXPECT_EQ(result, lvx::EHandOverResult::delivered);
+        }
+        // Still no window: it keeps waiting.
+        lvx::handOverWaitingCommandLine();
+
+        const SRunningInstance running;
+        EXPECT_TRUE(running.recorder->received.empty());
+        lvx::handOverWaitingCommandLine();
+        lvx::handOverWaitingCommandLine();
+        ASSERT_EQ(running.recorder->received.size(), 1u);
+        EXPECT_EQ(running.recorder->received[0].bytes, "latest.jpg");
+        lvx::closeInstanceMutex();
+    });
+}
+
 // What the running instance reads from a hand-over is the argument the
 // second start was given, for every name a file may have.
 TEST_F(SingleInstance, aHandedOverFileNameArrivesWhole)

@@ -42,6 +42,7 @@
 #include <wx/imaglist.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -429,6 +430,73 @@ TEST_F(FolderTreeOnScreen, aRefreshShowsAButtonOnlyOnAReadFolderThatGotASubfolde
     control()->Expand(zeta);
     EXPECT_EQ(labelsOf(zeta), (std::vector<std::string>{"new"}));
     EXPECT_EQ(fileSystem->readingsOf(places / "Zeta"), readings);
+}
+
+// A refresh after subfolders went or came below a folder that was read:
+// whether it is open or was closed again, at the desktop's level or below,
+// it shows a button exactly when it has subfolders now. Guards the fault of
+// a closed folder whose only subfolder was removed, which kept its button
+// until it was clicked.
+TEST_F(FolderTreeOnScreen, aRefreshShowsAButtonOnAReadFolderExactlyWhenItHasSubfoldersNow)
+{
+    struct SCase {
+        const char* name;
+        std::vector<std::string> before;
+        std::vector<std::string> removed;
+        std::vector<std::string> added;
+        bool open;
+        // Below Zeta, else the desktop's own folder alpha.
+        bool deeper;
+    };
+    const SCase cases[] = {
+        {"onlyOneWentClosed", {"only"}, {"only"}, {}, false, true},
+        {"onlyOneWentOpen", {"only"}, {"only"}, {}, true, true},
+        {"onlyOneWentClosedAtTheTop", {"only"}, {"only"}, {}, false, false},
+        {"allWentClosed", {"a", "b"}, {"a", "b"}, {}, false, true},
+        {"oneOfTwoWentClosed", {"a", "b"}, {"a"}, {}, false, true},
+        {"oneOfTwoWentOpen", {"a", "b"}, {"a"}, {}, true, true},
+        {"theOnlyOneWentAnotherCameClosed", {"old"}, {"old"}, {"new"}, false, true},
+        {"nothingChangedClosed", {"kept"}, {}, {}, false, true},
+    };
+    const wxTreeItemId zeta = childNamed(desktopItem(), "Zeta");
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::filesystem::path folder = test.deeper ? places / "Zeta" / test.name : places / "alpha";
+        for (const std::string& name : test.before)
+            makeFolder(folder / name);
+        control()->Expand(zeta);
+        tree->refresh();
+        const wxTreeItemId item = test.deeper ? childNamed(zeta, test.name) : childNamed(desktopItem(), "alpha");
+        ASSERT_TRUE(item.IsOk());
+        control()->Expand(item);
+        ASSERT_EQ(labelsOf(item), test.before);
+        if (!test.open)
+            control()->Collapse(item);
+        for (const std::string& name : test.removed)
+            std::filesystem::remove(folder / name);
+        for (const std::string& name : test.added)
+            makeFolder(folder / name);
+
+        tree->refresh();
+
+        std::vector<std::string> now;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            now.push_back(entry.path().filename().string());
+        std::sort(now.begin(), now.end());
+        EXPECT_EQ(control()->ItemHasChildren(item), !now.empty());
+        if (test.open) {
+            EXPECT_EQ(labelsOf(item), now);
+        } else if (!now.empty()) {
+            EXPECT_TRUE(childrenOf(item).empty());
+        }
+        // What the button promised is what opening the folder shows.
+        control()->Expand(item);
+        EXPECT_EQ(labelsOf(item), now);
+        EXPECT_EQ(control()->ItemHasChildren(item), !now.empty());
+        control()->Collapse(item);
+        for (const std::string& name : now)
+            std::filesystem::remove(folder / name);
+    }
 }
 
 // Such a folder that cannot be read again gets its button back, as before

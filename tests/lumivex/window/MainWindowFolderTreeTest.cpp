@@ -2,7 +2,8 @@
 // the current folder, deep below a home with many folders, is selected and
 // scrolled into the tree's view, whether the window starts on its last
 // folder or on a file (a first start with a file argument); Refresh leaves
-// it where it was.
+// it where it was, and F5 (a real key) shows a folder's button exactly when
+// it has subfolders.
 #include "MainWindowFixture.h"
 
 #include "lumivex/mainwindow/MainWindowCommands.h"
@@ -15,7 +16,17 @@
 
 #include "korvo/ScopeExit.h"
 
+#include "lumivex/shell/NativeWindowHandle.h"
+
 #include <wx/treectrl.h>
+
+// Xlib's macros last, after the layer's headers.
+#include "ProgramWindows.h"
+#include "support/display/KeyboardFocus.h"
+#include "support/display/ScreenPixels.h"
+#include "support/display/XTestInput.h"
+
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <memory>
@@ -245,6 +256,57 @@ INSTANTIATE_TEST_SUITE_P(FoldersAbove, MainWindowFolderTreeRefresh,
                                          SFoldersAboveChange{"besideByAnotherProcess", 0, 0, true}),
                          [](const testing::TestParamInfo<SFoldersAboveChange>& change) {
                              return change.param.name;
+                         });
+
+// The folder's button after F5, once its only subfolder was removed: open
+// (the selected folder opens) or closed again after it was read. Guards the
+// fault of a closed folder that kept its button until it was clicked.
+struct SOnlySubfolderCase {
+    const char* name;
+    bool closed;
+};
+
+class MainWindowFolderTreeF5 : public MainWindowFolderTree,
+                               public testing::WithParamInterface<SOnlySubfolderCase> {};
+
+TEST_P(MainWindowFolderTreeF5, dropsTheButtonOfAFolderWhoseOnlySubfolderWasRemoved)
+{
+    const fs::path album = home() / "album";
+    fs::create_directories(album / "only");
+    writePicture(album / "a.jpg");
+    app->userStrings["lastFolder"] = testsupport::utf8(folderURI(album)->getText());
+    openWithTree(nullptr);
+    ASSERT_TRUE(waitForPicture("a.jpg"));
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return showsSelected(album); }));
+    lvx::CFolderTreeController::CMyTreeCtrl* control = treeControl();
+    const wxTreeItemId item = control->GetSelection();
+    ASSERT_TRUE(displaytest::pumpUntil([&] { return control->IsExpanded(item); }));
+    ASSERT_EQ(control->GetChildrenCount(item, false), 1u);
+    if (GetParam().closed)
+        control->Collapse(item);
+    fs::remove(album / "only");
+
+    displaytest::XTestInput input;
+    const HWND frame = lvx::nativeWindowOf(window->getFrame().get());
+    ASSERT_TRUE(displaytest::waitForKeyboard(input.display(), frame));
+    input.tap(XK_F5);
+    EXPECT_TRUE(displaytest::pumpUntil([&] { return !control->ItemHasChildren(item); }));
+    EXPECT_EQ(control->GetChildrenCount(item, false), 0u);
+    displaytest::pumpPending();
+    control->Update();
+    RECT tree{};
+    GetWindowRect(lvx::nativeWindowOf(window->getFrame().get()), &tree);
+    const displaytest::ScreenArea shown = displaytest::screenArea(input.display(), tree.left, tree.top,
+                                                                  tree.right - tree.left, tree.bottom - tree.top);
+    programtest::savePicture({shown.width, shown.height, shown.pixels},
+                             fs::path(LUMIVEX_PROGRAM).parent_path() / "program-screenshots"
+                                 / (std::string("folder-tree-f5-") + GetParam().name + ".ppm"));
+}
+
+INSTANTIATE_TEST_SUITE_P(OnlySubfolder, MainWindowFolderTreeF5,
+                         testing::Values(SOnlySubfolderCase{"open", false}, SOnlySubfolderCase{"closed", true}),
+                         [](const testing::TestParamInfo<SOnlySubfolderCase>& change) {
+                             return std::string(change.param.name);
                          });
 
 }

@@ -1,14 +1,19 @@
 // A second start of the program that hands a picture to the main window on
 // the display, this process being the first instance: a real second start
 // of the program, while the window is busy with a modal run (the batch,
-// Save As) and with a picture added to the folder after it was listed. The
-// batch, the menu and the file chooser's button are used with real input
-// (XTEST).
+// Save As), while the printing's windows show (the print dialog, the page
+// set-up, the preview) and with a picture added to the folder after it was
+// listed; of two pictures whose names differ only in case, each is opened
+// by its name on every way in. The batch, the menu, the dialogs' buttons and
+// the preview's Escape are used with real input (XTEST).
 #include "MainWindowFixture.h"
 
+#include "korvo/gui/window/FileDropEvent.h"
 #include "lumivex/image/PictureImage.h"
+#include "lumivex/mainwindow/printing/PrintController.h"
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "lumivex/shell/SingleInstance.h"
+#include "lumivex/shell/wx/WxHost.h"
 #include "support/FileText.h"
 #include "support/ScopedEnvironment.h"
 #include "support/display/DialogAnswers.h"
@@ -17,8 +22,16 @@
 #include "MainMenuClicks.h"
 #include "ProgramRun.h"
 #include "ProgramWindows.h"
+#include "support/display/DialogClicks.h"
+#include "support/display/KeyboardFocus.h"
 #include "support/display/ScreenPixels.h"
 
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
+#include <wx/app.h>
+#include <wx/prntbase.h>
+
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -271,6 +284,162 @@ TEST_F(MainWindowHandOver, openFileOpensAPictureAddedAfterTheFolderWasListed)
     EXPECT_EQ(listedNames(), (std::vector<std::string>{"a.jpg", "b.jpg"}));
     EXPECT_TRUE(messageBoxes->shown.empty()) << testing::PrintToString(boxTitles());
 }
+
+// The ways a picture is opened by its name.
+enum class EOpenedBy { secondStart, firstStart, openFile, drop };
+
+// Guards the fault of two pictures whose names differ only in case (two
+// files here): every way in opened whichever the list held first.
+TEST_F(MainWindowHandOver, eachOfTwoNamesDifferingOnlyInCaseOpensItsOwnPicture)
+{
+    writePicture(pictures() / "A.jpg", 30);
+    writePicture(pictures() / "a.jpg", 230);
+    writePicture(pictures() / "b.jpg", 130);
+    writePicture(photos() / "p.jpg", 180);
+    const struct {
+        const char* name;
+        EOpenedBy way;
+    } ways[] = {{"second start", EOpenedBy::secondStart},
+                {"first start", EOpenedBy::firstStart},
+                {"Open File", EOpenedBy::openFile},
+                {"drop", EOpenedBy::drop}};
+    for (const auto& way : ways) {
+        for (const std::string name : {"A.jpg", "a.jpg"}) {
+            SCOPED_TRACE(std::string(way.name) + " " + name);
+            if (window) {
+                window->getFrame()->setVisible(false);
+                window = nullptr;
+                displaytest::pumpPending();
+            }
+            const fs::path file = pictures() / name;
+            if (way.way == EOpenedBy::firstStart) {
+                openWindow(fileURI(file).get());
+            } else {
+                openWindowOn(photos());
+                ASSERT_TRUE(waitForPicture("p.jpg"));
+            }
+            if (way.way == EOpenedBy::secondStart) {
+                ASSERT_TRUE(handOver(file));
+            } else if (way.way == EOpenedBy::openFile) {
+                displaytest::DialogAnswers answers(
+                    {displaytest::selectFiles({file.string()}), displaytest::respond(GTK_RESPONSE_ACCEPT)});
+                chooseMenuItem(*window, m_input, "File", "Open File...");
+                EXPECT_TRUE(displaytest::pumpUntil([&] { return answers.finished() && showsFolder(pictures()); }));
+            } else if (way.way == EOpenedBy::drop) {
+                const korvo::P<korvo::gui::CFileDropEvent> event =
+                    korvo::adopt(new korvo::gui::CFileDropEvent(window->getFrame().get(), {10, 10}, nullptr));
+                event->addURI(fileURI(file).get());
+                window->filesDropped(event.get());
+            }
+            EXPECT_TRUE(displaytest::pumpUntil([&] { return showsFolder(pictures()); }));
+            displaytest::pumpPending();
+            EXPECT_EQ(currentFileName(), name);
+            const int32_t row = window->getFileList()->getSelectedIndex();
+            ASSERT_GE(row, 0);
+            EXPECT_EQ(listedNames()[static_cast<size_t>(row)], name);
+            EXPECT_TRUE(messageBoxes->shown.empty()) << testing::PrintToString(boxTitles());
+        }
+    }
+}
+
+// A window of the printing that holds the picture handed to it, opened
+// from the File menu.
+struct SPrintingWindow {
+    const char* name;
+    const char* menuItem;
+    // The modeless preview, else a modal dialog of the library.
+    bool preview;
+};
+
+void PrintTo(const SPrintingWindow& shown, std::ostream* out)
+{
+    *out << shown.name;
+}
+
+class MainWindowHandOverPrinting : public MainWindowHandOver, public testing::WithParamInterface<SPrintingWindow> {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(lvx::startWxLibrary()); }
+    static void TearDownTestSuite() { lvx::stopWxLibrary(); }
+
+    static wxPreviewFrame* shownPreview()
+    {
+        for (wxWindow* shown : wxTopLevelWindows) {
+            if (auto* frame = dynamic_cast<wxPreviewFrame*>(shown); frame && !frame->IsBeingDeleted())
+                return frame;
+        }
+        return nullptr;
+    }
+};
+
+// Guards the fault of a hand-over carried out under the printing's windows,
+// which neither disable the frame: the main window switched pictures and was
+// raised over the window, a dialog behind it took no click, and a print
+// printed the other picture.
+TEST_P(MainWindowHandOverPrinting, aSecondStartWaitsUntilTheWindowHasClosed)
+{
+    writePicture(pictures() / "a.jpg", 40, 64, 48);
+    writePicture(photos() / "p.jpg", 220, 64, 48);
+    app->userStrings["lastFolder"] = testsupport::utf8(folderURI(pictures())->getText());
+    lvx::SMainWindowParts parts;
+    parts.createPrintController = &lvx::createPrintController;
+    openWindow(nullptr, parts);
+    ASSERT_TRUE(waitForPicture("a.jpg"));
+    const std::string screenshot = std::string("hand-over-under-") + GetParam().name + ".ppm";
+
+    std::unique_ptr<programtest::CProgramRun> second;
+    std::string shownUnderTheWindow;
+    if (GetParam().preview) {
+        chooseMenuItem(*window, m_input, "File", GetParam().menuItem);
+        ASSERT_TRUE(displaytest::pumpUntil([&] { return shownPreview() && shownPreview()->IsShown(); }));
+        second = startSecond(photos() / "p.jpg");
+        ASSERT_TRUE(displaytest::pumpUntil([&] { return endedWell(*second); }, 120000)) << second->errorText();
+        displaytest::pumpPending();
+        shownUnderTheWindow = currentFileName();
+        saveScreen(screenshot);
+        // Escape reaches the preview: it still has the keyboard.
+        GdkWindow* preview = gtk_widget_get_window(shownPreview()->GetHandle());
+        ASSERT_TRUE(displaytest::pumpUntil(
+            [&] { return displaytest::xFocusIsIn(m_input.display(), GDK_WINDOW_XID(preview)); }));
+        m_input.tap(XK_Escape);
+        ASSERT_TRUE(displaytest::pumpUntil([&] {
+            wxTheApp->ProcessIdle();
+            return shownPreview() == nullptr;
+        }));
+    } else {
+        const displaytest::DialogStep handOverUnderTheDialog =
+            displaytest::actThenWait([&](GtkDialog*) { second = startSecond(photos() / "p.jpg"); },
+                                     [&](GtkDialog*) {
+                                         if (!endedWell(*second))
+                                             return false;
+                                         shownUnderTheWindow = currentFileName();
+                                         saveScreen(screenshot);
+                                         return true;
+                                     });
+        // The dialog is still on top and takes a real click.
+        displaytest::DialogAnswers answers(
+            {handOverUnderTheDialog, displaytest::clickButton(m_input, GTK_RESPONSE_CANCEL)});
+        chooseMenuItem(*window, m_input, "File", GetParam().menuItem);
+        ASSERT_TRUE(displaytest::pumpUntil(
+            [&] { return answers.seen().size() == 2 && !displaytest::topmostModalDialog(); }, 120000));
+    }
+    EXPECT_EQ(shownUnderTheWindow, "a.jpg");
+
+    // Then the handed-over picture comes.
+    EXPECT_TRUE(displaytest::pumpUntil([&] { return currentFileName() == "p.jpg"; }));
+    EXPECT_TRUE(showsFolder(photos()));
+    EXPECT_TRUE(messageBoxes->shown.empty()) << testing::PrintToString(boxTitles());
+    EXPECT_EQ(app->reportedErrors, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(PrintingWindows, MainWindowHandOverPrinting,
+                         testing::Values(SPrintingWindow{"print-dialog", "Print...", false},
+                                         SPrintingWindow{"page-setup", "Page Setup...", false},
+                                         SPrintingWindow{"print-preview", "Print Preview...", true}),
+                         [](const testing::TestParamInfo<SPrintingWindow>& shown) {
+                             std::string name = shown.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 }
 }

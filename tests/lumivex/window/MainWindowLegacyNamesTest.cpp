@@ -46,6 +46,9 @@ public:
     void showPreview() override {}
     void showPageSetup() override {}
     void print() override {}
+    // Shows no window.
+    bool isShowing() const override { return false; }
+    void setClosedAction(std::function<void()>) override {}
 
     std::string m_name;
 };

@@ -37,6 +37,9 @@ public:
         if (!failure.empty())
             throw korvo::CError(korvo::String::fromLatin1(failure.c_str()));
     }
+    // Shows no window.
+    bool isShowing() const override { return false; }
+    void setClosedAction(std::function<void()>) override {}
 
     int32_t printed = 0;
     std::string printedName;

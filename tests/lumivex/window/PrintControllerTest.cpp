@@ -537,4 +537,54 @@ TEST_F(PrintControllerOnScreen, drawsAPageWiderThan8000PixelsFromAHalvedImageTha
     }
 }
 
+// Each window of the printing counts as open from its start until it has
+// closed, and the closed action comes once after each (a hand-over waits for
+// it).
+TEST_F(PrintControllerOnScreen, countsEachOfItsWindowsAsOpenUntilItHasClosedAndTellsWhenItHas)
+{
+    enum class EWindow { printDialog, pageSetup, preview };
+    struct SCase {
+        const char* name;
+        EWindow shown;
+    };
+    const SCase cases[] = {
+        {"print dialog", EWindow::printDialog}, {"page setup", EWindow::pageSetup}, {"preview", EWindow::preview}};
+    controller->setImage(plainPicture({400, 300}), "picture.jpg");
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        int closings = 0;
+        bool openWhenClosed = true;
+        controller->setClosedAction([&] {
+            ++closings;
+            openWhenClosed = controller->isShowing();
+        });
+        EXPECT_FALSE(controller->isShowing());
+        bool openInside = false;
+        DialogAnswers answers({[&](GtkDialog* dialog) {
+            openInside = controller->isShowing() && closings == 0;
+            gtk_dialog_response(dialog, GTK_RESPONSE_CANCEL);
+            return true;
+        }});
+        if (test.shown == EWindow::printDialog) {
+            controller->print();
+        } else if (test.shown == EWindow::pageSetup) {
+            controller->showPageSetup();
+        } else {
+            controller->showPreview();
+            ASSERT_NE(shownPreviewFrame(), nullptr);
+            openInside = controller->isShowing() && closings == 0;
+            shownPreviewFrame()->Close();
+            EXPECT_TRUE(displaytest::pumpUntil([] {
+                wxTheApp->ProcessIdle();
+                return shownPreviewFrame() == nullptr;
+            }));
+        }
+        EXPECT_TRUE(openInside);
+        EXPECT_EQ(closings, 1);
+        EXPECT_FALSE(openWhenClosed);
+        EXPECT_FALSE(controller->isShowing());
+    }
+    controller->setClosedAction(nullptr);
+}
+
 }

@@ -212,6 +212,50 @@ TEST_F(LumivexProgram, aSecondStartShowsAPictureWhoseNamesAreNoUtf8)
     EXPECT_EQ(programtest::exitCodeOf(*firstStatus), 0) << first->errorText();
 }
 
+// Guards the fault of a second start during the first start's Appearance
+// dialog, which ended well while the first instance dropped its picture:
+// no window took the command line yet.
+TEST_F(LumivexProgram, aSecondStartDuringTheFirstStartsAppearanceDialogIsCarriedOutAfterIt)
+{
+    // No skin chosen yet: the first start asks for one.
+    const SUserFolders fresh(folder.path() / "fresh");
+    std::filesystem::create_directories(fresh.home / "Pictures");
+    const std::filesystem::path pictures = folder.path() / "pictures";
+    std::filesystem::create_directories(pictures);
+    constexpr uint32_t red = 0xFF0000u;
+    writeBmp(pictures / "handed.bmp", 400, 300, red);
+    const std::unique_ptr<CProgramRun> first = startAs(fresh, {});
+    ASSERT_NE(windows.waitForWindow(first->pid(), "Appearance"), 0u) << first->errorText();
+
+    const SUserFolders secondUser(folder.path() / "second", fresh.runtime);
+    const std::unique_ptr<CProgramRun> second = startAs(secondUser, {(pictures / "handed.bmp").string()});
+    const std::optional<int> status =
+        second->waitForEnd(std::chrono::seconds(120), [&] { windows.collectShownWindowsOf(second->pid()); });
+    ASSERT_TRUE(status);
+    EXPECT_EQ(programtest::exitCodeOf(*status), 0) << second->errorText();
+
+    // The skin offered is taken with Return (its OK is the default button).
+    displaytest::XTestInput input;
+    ASSERT_TRUE(windows.waitForKeyboard(first->pid()));
+    input.tap(XK_Return);
+    const Window mainWindow = windows.waitForWindow(first->pid(), mainWindowTitle);
+    ASSERT_NE(mainWindow, 0u) << first->errorText();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool shown = false;
+    while (!shown && std::chrono::steady_clock::now() < end)
+        shown = countColour(windows.settledPicture(mainWindow), red) > 400u * 300u / 2;
+    EXPECT_TRUE(shown) << first->errorText();
+    programtest::savePicture(windows.settledPicture(mainWindow),
+                             std::filesystem::path(LUMIVEX_PROGRAM).parent_path() / "program-screenshots"
+                                 / "hand-over-after-the-appearance-dialog.ppm");
+
+    windows.close(mainWindow);
+    const std::optional<int> firstStatus =
+        first->waitForEnd(std::chrono::seconds(120), [&] { windows.collectShownWindowsOf(first->pid()); });
+    ASSERT_TRUE(firstStatus);
+    EXPECT_EQ(programtest::exitCodeOf(*firstStatus), 0) << first->errorText();
+}
+
 TEST_F(LumivexProgram, aSecondStartHandsItsArgumentToTheFirstOnceAndEndsWithoutWindowLogOrSetting)
 {
     const std::unique_ptr<CProgramRun> first = start({});

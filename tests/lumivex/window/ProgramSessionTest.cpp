@@ -328,9 +328,10 @@ TEST_F(ProgramSession, fromTheThumbnailsToTheBatchAndASecondStart)
     for (const auto& [name, bytes] : originals)
         EXPECT_EQ(bytesOf(photos() / name), bytes) << name;
 
-    // Quit through the close box, deleting this run's backups.
+    // Quit through the close box, deleting this run's backups with a click
+    // on Yes (No is the default).
     m_windows.close(main);
-    ASSERT_TRUE(answerBox(program->pid(), "Delete Backups?")) << program->errorText();
+    ASSERT_TRUE(clickBox(program->pid(), "Delete Backups?", yes)) << program->errorText();
     const std::optional<int> status = program->waitForEnd(std::chrono::seconds(120), [] {});
     ASSERT_TRUE(status);
     EXPECT_EQ(programtest::exitCodeOf(*status), 0) << program->errorText();

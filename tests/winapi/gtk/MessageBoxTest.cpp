@@ -1,6 +1,7 @@
 // MessageBoxW on the display: the buttons of each set and their answers,
-// closing the box, its icon and texts, and its owner, which is disabled
-// while the box runs and whose queue is still served. Each box is answered
+// the default button that Return chooses, closing the box, its icon and
+// texts, and its owner, which is disabled while the box runs and whose
+// queue is still served; modalWindowShows while a box runs. Each box is answered
 // from our own queue through DialogAnswers.
 #include <gtest/gtest.h>
 
@@ -8,9 +9,13 @@
 #include "support/display/TestWindows.h"
 
 #include "winapi/display/NativeWindows.h"
+#include "winapi/linux.h"
 
 // The X headers last: their macros (None, Bool) would trip on the others.
 #include "support/display/DialogClicks.h"
+#include "support/display/KeyboardFocus.h"
+
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <string>
@@ -229,6 +234,67 @@ TEST(MessageBoxes, failForAnOwnerThatIsNoWindow)
     SetLastError(0);
     EXPECT_EQ(MessageBoxW(reinterpret_cast<HWND>(static_cast<uintptr_t>(0x7777)), u"x", u"y", MB_OK), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+// Return, typed as a user does, chooses the default button: the first unless
+// the type names another the set has. A question whose Yes destroys what
+// cannot be brought back makes No the default.
+TEST(MessageBoxes, returnChoosesTheDefaultButton)
+{
+    struct SCase {
+        UINT type;
+        int answer;
+    };
+    const SCase cases[] = {
+        {MB_YESNO, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON2, IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+        {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, IDIGNORE},
+        // A set without that many buttons: the first.
+        {MB_OK | MB_DEFBUTTON2, IDOK},
+        {MB_YESNO | MB_DEFBUTTON3, IDYES},
+    };
+    XTestInput input;
+    for (const SCase& test : cases) {
+        bool typed = false;
+        DialogAnswers answers({[&](GtkDialog* dialog) {
+            GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(dialog));
+            if (!shown || !xFocusIsIn(input.display(), GDK_WINDOW_XID(shown)))
+                return false;
+            input.tap(XK_Return);
+            typed = true;
+            return true;
+        }});
+        EXPECT_EQ(MessageBoxW(nullptr, u"Return?", u"Default", test.type), test.answer) << "type " << test.type;
+        EXPECT_TRUE(typed) << "type " << test.type;
+    }
+}
+
+// A modal box of any owner is told, and the window asked for a notice hears
+// once when the box has gone, however often it asked.
+TEST(MessageBoxes, areToldByModalWindowShowsWhichPostsTheNoticeOnceTheyHaveGone)
+{
+    TestWindowClass windowClass(u"Test.MessageBox.Notified");
+    const HWND notified = windowClass.topLevel(RECT{40, 40, 240, 190}, WS_OVERLAPPEDWINDOW);
+    constexpr UINT notice = WM_USER + 9;
+    EXPECT_FALSE(winapi::modalWindowShows(notified, notice));
+    for (const HWND owner : {HWND(nullptr), notified}) {
+        testWindows().records.clear();
+        bool shows = false;
+        DialogAnswers answers({[&](GtkDialog* dialog) {
+            shows = winapi::modalWindowShows(notified, notice) && winapi::modalWindowShows(notified, notice);
+            gtk_dialog_response(dialog, IDOK);
+            return true;
+        }});
+        EXPECT_EQ(MessageBoxW(owner, u"Modal", u"Notice", MB_OK), IDOK);
+        EXPECT_TRUE(shows);
+        EXPECT_FALSE(winapi::modalWindowShows(nullptr, 0));
+        EXPECT_TRUE(pumpUntil([&] { return !messagesOf(notified, {notice}).empty(); }));
+        pumpPending();
+        EXPECT_EQ(messagesOf(notified, {notice}).size(), 1u);
+    }
 }
 
 }

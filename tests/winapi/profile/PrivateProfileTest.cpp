@@ -52,12 +52,40 @@ TEST_F(PrivateProfile, findsValuesIgnoringAsciiCase)
         {u"My%20Picture.jpg", u"key", "first"},
         {u"My%20Picture.jpg", u"later", "none"},
         {u"Missing", u"key", "none"},
-        {u"other", u"key", "wrong"},
+        // No section has the very name: the first that differs in case.
+        {u"OTHER", u"key", "wrong"},
+        {u"other", u"later", "x"},
     };
     for (const SCase& c : cases) {
         const SLookup found = lookUp(path, c.section, c.key);
         EXPECT_EQ(found.value, c.expected) << testsupport::utf8(c.key);
         EXPECT_EQ(found.count, c.expected.size());
+    }
+}
+
+// Two pictures whose names differ only in case have a section each: the
+// section of the exact name is read, another only when none has it. Guards
+// the fault of a picture that got the other's history.
+TEST_F(PrivateProfile, readsTheSectionOfTheExactNameBeforeOneDifferingInCase)
+{
+    const std::string path = write("[A.jpg]\r\nrotated=90\r\nenhanced=1\r\n[a.jpg]\r\nrotated=180\r\n"
+                                   "[B.jpg]\r\nrotated=270\r\n");
+    struct SCase {
+        const char16_t* section;
+        const char16_t* key;
+        std::string expected;
+    } cases[] = {
+        {u"A.jpg", u"rotated", "90"},
+        {u"a.jpg", u"rotated", "180"},
+        // The exact section has no such key: not the other picture's.
+        {u"a.jpg", u"enhanced", "none"},
+        {u"A.JPG", u"rotated", "90"},
+        {u"b.jpg", u"rotated", "270"},
+        {u"c.jpg", u"rotated", "none"},
+    };
+    for (const SCase& c : cases) {
+        const SLookup found = lookUp(path, c.section, c.key);
+        EXPECT_EQ(found.value, c.expected) << testsupport::utf8(c.section) << " " << testsupport::utf8(c.key);
     }
 }
 

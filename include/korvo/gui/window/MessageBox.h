@@ -22,7 +22,8 @@ enum EMessageBoxIcon : int32_t {
     messageBoxError = 3,
 };
 
-// Button sets; any other value shows OK alone.
+// Button sets; any other value shows OK alone. The first button is the
+// default.
 enum EMessageBoxButtons : int32_t {
     messageBoxOk = 0,
     messageBoxOkCancel = 1,
@@ -31,6 +32,11 @@ enum EMessageBoxButtons : int32_t {
     messageBoxRetryCancel = 4,
     messageBoxAbortRetryIgnore = 5,
 };
+
+// Or'ed into a button set: its second button (No of Yes and No) is the
+// default, which Return chooses, in place of the first. For a question whose
+// first answer destroys what cannot be brought back.
+constexpr int32_t messageBoxSecondButtonDefault = 0x100;
 
 // Answers of a shown box. Abort and closing the box answer Cancel.
 enum EMessageBoxAnswer : int32_t {

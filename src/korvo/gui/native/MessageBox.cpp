@@ -25,7 +25,7 @@ UINT iconStyleOf(int32_t iconKind)
     }
 }
 
-UINT buttonStyleOf(int32_t buttonSet)
+UINT buttonSetStyleOf(int32_t buttonSet)
 {
     switch (buttonSet) {
     case messageBoxOkCancel:
@@ -41,6 +41,12 @@ UINT buttonStyleOf(int32_t buttonSet)
     default:
         return MB_OK;
     }
+}
+
+UINT buttonStyleOf(int32_t buttonSet)
+{
+    const UINT defaultButton = (buttonSet & messageBoxSecondButtonDefault) != 0 ? MB_DEFBUTTON2 : MB_DEFBUTTON1;
+    return defaultButton | buttonSetStyleOf(buttonSet & ~messageBoxSecondButtonDefault);
 }
 
 std::u16string label(const char* key, const char* english)

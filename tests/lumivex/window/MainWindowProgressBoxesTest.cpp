@@ -1,0 +1,154 @@
+// The boxes that come while or after a progress window shows, as the
+// display shows them: the batch's last box ("Finished", "Stopped") and its
+// question about a picture that failed. Each box is the top window where it
+// lies, and its button takes a real click (XTEST); the screen is saved for a
+// person to look at.
+#include "MainWindowFixture.h"
+#include "RecordedRealBoxes.h"
+#include "ShownTopLevels.h"
+
+#include "lumivex/mainwindow/MainWindowCommands.h"
+#include "support/display/DialogAnswers.h"
+
+// Xlib's macros last, after the layer's headers.
+#include "ProgramWindows.h"
+#include "support/display/DialogClicks.h"
+#include "support/display/ScreenPixels.h"
+
+#include <gdk/gdkx.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace mainwindowtest {
+namespace {
+
+// Whether a shown top-level window that lies over the X window `below`
+// anywhere is stacked above it (no window manager: the top-level windows
+// are the root's children, bottom first).
+bool coveredByAnother(Display* display, ::Window below)
+{
+    XWindowAttributes own{};
+    if (!XGetWindowAttributes(display, below, &own))
+        return true;
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return true;
+    bool covered = false;
+    bool above = false;
+    for (unsigned i = 0; i < count && !covered; ++i) {
+        if (children[i] == below) {
+            above = true;
+            continue;
+        }
+        XWindowAttributes other{};
+        if (!above || !XGetWindowAttributes(display, children[i], &other) || other.map_state != IsViewable)
+            continue;
+        covered = other.x < own.x + own.width && own.x < other.x + other.width && other.y < own.y + own.height
+            && own.y < other.y + other.height;
+    }
+    if (children)
+        XFree(children);
+    return covered;
+}
+
+class MainWindowProgressBoxes : public MainWindowTest {
+protected:
+    MainWindowProgressBoxes() { korvo::gui::messageBoxFactory = boxes; }
+
+    void saveScreen(const std::string& name)
+    {
+        Display* display = m_input.display();
+        const displaytest::ScreenArea shown =
+            displaytest::screenArea(display, 0, 0, DisplayWidth(display, DefaultScreen(display)),
+                                    DisplayHeight(display, DefaultScreen(display)));
+        programtest::savePicture({shown.width, shown.height, shown.pixels},
+                                 fs::path(LUMIVEX_PROGRAM).parent_path() / "program-screenshots" / name);
+    }
+
+    // Checks that the box is on top once the server shows it, saves the
+    // screen, then clicks its button as a user does; done once another box
+    // has come in its place.
+    displaytest::DialogStep lookThenClick(const std::string& title, int response, const std::string& screenshot)
+    {
+        const displaytest::DialogStep click = displaytest::clickButton(m_input, response);
+        return [this, title, response, screenshot, click, looked = false](GtkDialog* dialog) mutable {
+            // A box made after ours may have its address.
+            if (looked && title != gtk_window_get_title(GTK_WINDOW(dialog)))
+                return true;
+            if (!looked) {
+                int x = 0;
+                int y = 0;
+                if (!displaytest::buttonCentreOf(dialog, response, m_input.display(), x, y))
+                    return false;
+                looked = true;
+                looks.push_back({gtk_window_get_title(GTK_WINDOW(dialog)),
+                                 !coveredByAnother(m_input.display(),
+                                                   GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(dialog))))});
+                EXPECT_EQ(looks.back().title, title);
+                saveScreen(screenshot);
+            }
+            return click(dialog);
+        };
+    }
+
+    struct SLook {
+        std::string title;
+        bool onTop;
+    };
+    std::vector<SLook> looks;
+    const korvo::P<CRecordedRealBoxes> boxes = korvo::adopt(new CRecordedRealBoxes);
+    displaytest::XTestInput m_input;
+};
+
+// Guards the fault of the batch's progress window hidden only after its
+// last box: it covered the box's text and OK until the box was closed.
+TEST_F(MainWindowProgressBoxes, everyBoxOfTheBatchIsOnTopAndTakesAClick)
+{
+    struct SCase {
+        const char* name;
+        // A file that is no picture joins the folder: its error is asked
+        // about while the batch runs.
+        bool broken;
+        std::vector<std::string> titles;
+    };
+    const SCase cases[] = {
+        {"finished", false, {"Really optimize all?", "Finished"}},
+        {"error-then-stopped", true, {"Really optimize all?", "Error during batch process", "Stopped"}},
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        const fs::path folder = workFolder.path() / test.name;
+        fs::create_directories(folder);
+        writePicture(folder / "a.jpg", 60, 800, 600);
+        writePicture(folder / "c.jpg", 160, 800, 600);
+        if (test.broken)
+            std::ofstream(folder / "b.jpg", std::ios::binary) << "no picture";
+        openWindowOn(folder);
+        ASSERT_TRUE(waitForPicture("a.jpg"));
+        boxes->shown.clear();
+        looks.clear();
+        std::vector<displaytest::DialogStep> steps{displaytest::respond(IDYES)};
+        if (test.broken)
+            steps.push_back(lookThenClick("Error during batch process", IDNO, std::string("batch-error-box.ppm")));
+        steps.push_back(lookThenClick(test.titles.back(), IDOK, std::string("batch-") + test.name + "-box.ppm"));
+        displaytest::DialogAnswers answers(steps);
+        window->dispatchCommand(lvx::commandOptimizeAll);
+        EXPECT_EQ(boxes->titles(), test.titles);
+        ASSERT_EQ(looks.size(), test.titles.size() - 1);
+        for (const SLook& look : looks)
+            EXPECT_TRUE(look.onTop) << look.title;
+        EXPECT_EQ(shownTopLevelTitled(u"Optimizing..."), nullptr);
+        EXPECT_TRUE(window->getFrame()->isEnabled());
+        window->getFrame()->setVisible(false);
+        window = nullptr;
+        displaytest::pumpPending();
+    }
+}
+
+}
+}
