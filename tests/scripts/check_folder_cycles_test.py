@@ -32,6 +32,10 @@ CASES = (
     # Inside one area: the history manager includes the backup database.
     ("a sub-folder including its area's top", BACKUP_NAMES,
      '#include "lumivex/history/ImageHistoryManager.h"', "lumivex/history lumivex/history/backup"),
+    # The tool manager owns the history manager, whose edits reach its tools
+    # through OperationTools.h.
+    ("an edit including the tool manager", "lumivex/history/operations/OperationRotate.cpp",
+     '#include "lumivex/tools/ToolManager.h"', "lumivex/history lumivex/tools"),
     # The layer's drawing reaching into the window core's drag and drop,
     # whose window core draws.
     ("the layer's areas", "src/winapi/gdi/Canvas.cpp", '#include "winapi/windowing/dragdrop/DropTargets.h"',
