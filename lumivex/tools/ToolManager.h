@@ -2,10 +2,10 @@
 // image enhancer, the picture tools, the history manager and the red-eye
 // remover. Made on first use, its tools in that order, and released at exit.
 // Callers read the fields directly; tests may put doubles in them. GUI
-// thread only (the first use is safe from any thread). The manager and its
-// standard tools are made where the program is put together
-// (lumivex/program/ToolManager.cpp), so that the edits that use the tools
-// need not know the history manager.
+// thread only (the first use is safe from any thread). The standard tools
+// are made where the program is put together
+// (lumivex/program/StandardTools.cpp); the edits reach the tools through
+// OperationTools.h, so that they need not know the manager.
 #pragma once
 
 #include "lumivex/image/ImageEnhancer.h"

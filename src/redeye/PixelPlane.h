@@ -4,6 +4,7 @@
 // blue, green, red, alpha. The plane does not own the pixels.
 #pragma once
 
+#include "byteorder/ByteOrder.h"
 #include "korvo/gui/image/Image.h"
 
 #include <cstddef>
@@ -25,11 +26,7 @@ struct TPixelPlane {
 
     Byte* pixel(int32_t x, int32_t y) const { return firstRow + y * stride + ptrdiff_t{x} * 4; }
 
-    uint32_t word(int32_t x, int32_t y) const
-    {
-        const Byte* bytes = pixel(x, y);
-        return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
-    }
+    uint32_t word(int32_t x, int32_t y) const { return byteorder::littleEndian32(pixel(x, y)); }
 
     void setWord(int32_t x, int32_t y, uint32_t word) const
     {

@@ -3,6 +3,8 @@
 #include "lumivex/image/FileBytes.h"
 #include "lumivex/image/FileReplacement.h"
 
+#include "byteorder/ByteOrder.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -129,8 +131,7 @@ std::string withoutSectionUtf16(std::string_view bytes, std::string_view section
     std::u16string text;
     text.reserve(bytes.size() / 2);
     for (size_t at = 0; at + 1 < bytes.size(); at += 2)
-        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[at])
-                                             | static_cast<unsigned char>(bytes[at + 1]) << 8));
+        text.push_back(byteorder::littleEndian16(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
     const std::u16string kept = withoutSection(std::u16string_view(text), section);
     std::string result;
     result.reserve(kept.size() * 2 + 1);

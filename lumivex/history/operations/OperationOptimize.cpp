@@ -1,7 +1,7 @@
 #include "lumivex/history/operations/OperationOptimize.h"
 
 #include "lumivex/history/operations/OperationElement.h"
-#include "lumivex/tools/ToolManager.h"
+#include "lumivex/history/operations/OperationTools.h"
 
 #include "korvo/StringLocalizer.h"
 
@@ -19,7 +19,7 @@ korvo::String COperationOptimize::getRedoDescription()
 
 korvo::P<korvo::gui::IImage> COperationOptimize::apply(korvo::gui::IImage& picture)
 {
-    return CToolManager::getInstance()->imageEnhancer->enhance(picture);
+    return operationImageEnhancer().enhance(picture);
 }
 
 void COperationOptimize::writeXML(wxXmlNode& parent)

@@ -1,8 +1,8 @@
 #include "lumivex/history/operations/OperationRedEye.h"
 
 #include "lumivex/history/operations/OperationElement.h"
+#include "lumivex/history/operations/OperationTools.h"
 #include "lumivex/image/WorkingImage.h"
-#include "lumivex/tools/ToolManager.h"
 #include "lumivex/util/ExceptionLog.h"
 #include "lumivex/util/XmlTools.h"
 
@@ -89,7 +89,7 @@ P<IImage> COperationRedEye::applyStream(IImage& picture, korvo::IURI* file, cons
     try {
         if (!file || file->isFolder() || !file->hasFileName())
             throw korvo::CError(String("The red-eye data file is missing."));
-        return CToolManager::getInstance()->redEyeRemover->handleUndoRedo(&picture, file);
+        return operationRedEyeRemover().handleUndoRedo(&picture, file);
     } catch (const korvo::CException& error) {
         logException(error, String(label));
     }

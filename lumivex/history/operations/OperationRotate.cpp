@@ -1,8 +1,8 @@
 #include "lumivex/history/operations/OperationRotate.h"
 
 #include "lumivex/history/operations/OperationElement.h"
+#include "lumivex/history/operations/OperationTools.h"
 #include "lumivex/image/QuarterTurn.h"
-#include "lumivex/tools/ToolManager.h"
 #include "lumivex/util/XmlNumbers.h"
 
 #include "korvo/Cast.h"
@@ -78,7 +78,7 @@ P<IImage> COperationRotate::rotated(IImage& picture, double angle)
 {
     if (P<IImage> turned = quarterTurned(picture, angle))
         return turned;
-    P<IImage> result = CToolManager::getInstance()->imageTools->rotateImage(picture, angle);
+    P<IImage> result = operationImageTools().rotateImage(picture, angle);
     if (!result)
         throw korvo::CError(korvo::String("The picture could not be rotated."));
     return result;

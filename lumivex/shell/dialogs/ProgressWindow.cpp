@@ -175,14 +175,4 @@ korvo::P<CProgressWindow> createProgressWindow(korvo::gui::IWindow* parent, cons
     return korvo::adopt(new CProgressWindow(title, message, secondBar, parent));
 }
 
-korvo::P<IDatabaseMoveProgress> createDatabaseMoveProgressWindow(korvo::gui::IWindow* owner)
-{
-    return createProgressWindow(owner,
-                                korvo::localize(korvo::String("lvx.changeCentralDataBaseFolder.progress.title"),
-                                                korvo::String("Moving files...")),
-                                korvo::localize(korvo::String("lvx.changeCentralDataBaseFolder.progress.text"),
-                                                korvo::String("Moving backup files to the new destination...")),
-                                false);
-}
-
 }

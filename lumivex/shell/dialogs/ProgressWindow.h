@@ -6,8 +6,6 @@
 // closing the window; the flag never goes back. GUI thread only.
 #pragma once
 
-#include "lumivex/history/backup/DatabaseMoveProgress.h"
-
 #include "korvo/Object.h"
 #include "korvo/P.h"
 #include "korvo/String.h"
@@ -19,10 +17,7 @@
 
 namespace lvx {
 
-class CProgressWindow : public korvo::CObject,
-                        public IDatabaseMoveProgress,
-                        public korvo::gui::IButtonListener,
-                        public korvo::IAction {
+class CProgressWindow : public korvo::CObject, public korvo::gui::IButtonListener, public korvo::IAction {
 public:
     // Built hidden, 400 pixels wide, owned by the parent (may be null).
     CProgressWindow(const korvo::String& title, const korvo::String& message, bool secondBar,
@@ -33,10 +28,10 @@ public:
 
     // Shows the window centred over the parent (where it was made without
     // one), or hides it.
-    void setVisible(bool show) override;
+    void setVisible(bool show);
     // The bar's maximum is 1; the fraction is not clamped.
-    void setProgress(double fraction) override;
-    bool isCancelled() const override { return m_cancelled; }
+    void setProgress(double fraction);
+    bool isCancelled() const { return m_cancelled; }
 
     korvo::gui::IFrameWindow* getFrame() const { return m_frame.get(); }
     korvo::gui::ITextArea* getMessageArea() const { return m_message.get(); }
@@ -68,8 +63,5 @@ private:
 
 korvo::P<CProgressWindow> createProgressWindow(korvo::gui::IWindow* parent, const korvo::String& title,
                                                const korvo::String& message, bool secondBar);
-// The progress window of a move of the backup database over the owner: the
-// application object's maker (DatabaseMoveProgress.h).
-korvo::P<IDatabaseMoveProgress> createDatabaseMoveProgressWindow(korvo::gui::IWindow* owner);
 
 }

@@ -1,5 +1,6 @@
 #include "lumivex/shell/language/ChunkString.h"
 
+#include "byteorder/ByteOrder.h"
 #include "chunkfile/StreamError.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ uint32_t readChunkUInt32(chf::IStream& stream)
 {
     uint8_t bytes[4];
     stream.read(bytes, sizeof bytes);
-    return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
+    return byteorder::littleEndian32(bytes);
 }
 
 void readChunkString(chf::IStream& stream, langid::CText& target)

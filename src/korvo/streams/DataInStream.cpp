@@ -1,5 +1,6 @@
 #include "korvo/DataInStream.h"
 
+#include "byteorder/ByteOrder.h"
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"
 #include "korvo/URI.h"
@@ -118,10 +119,7 @@ uint64_t CDataInStream::readLittleEndian(int32_t width)
 {
     uint8_t bytes[8];
     m_stream->readFully(bytes, width);
-    uint64_t value = 0;
-    for (int32_t i = width - 1; i >= 0; --i)
-        value = (value << 8) | bytes[i];
-    return value;
+    return byteorder::littleEndian(bytes, static_cast<size_t>(width));
 }
 
 uint8_t CDataInStream::readUInt8()

@@ -2,6 +2,8 @@
 
 #include "winapi/support/Utf.h"
 
+#include "byteorder/ByteOrder.h"
+
 namespace winapi {
 
 namespace {
@@ -59,8 +61,7 @@ std::u16string decodeIniText(std::string_view bytes)
         std::u16string text;
         text.reserve(bytes.size() / 2);
         for (size_t at = 2; at + 1 < bytes.size(); at += 2)
-            text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[at])
-                                                 | static_cast<unsigned char>(bytes[at + 1]) << 8));
+            text.push_back(byteorder::littleEndian16(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
         return text;
     }
     std::string_view utf8 = bytes;

@@ -3,7 +3,7 @@
 #include "korvo/Errors.h"
 #include "korvo/gui/image/Image.h"
 #include "korvo/gui/window/Window.h"
-#include "lumivex/shell/dialogs/ProgressWindow.h"
+#include "lumivex/program/DatabaseMoveProgressWindow.h"
 #include "lumivex/shell/language/LanguageManager.h"
 #include "support/StringText.h"
 

@@ -2,6 +2,7 @@
 
 #include "korvo/gui/cellview/CellView.h"
 #include "korvo/gui/widgets/CanvasWindow.h"
+#include "korvo/gui/window/MouseEvents.h"
 
 #include <algorithm>
 
@@ -182,7 +183,7 @@ bool CCellViewColumn::handleMouse(ICellViewRowIterator* row, CPoint point, IMous
     const int32_t boxTop = (height - boxHeight) / 2;
     if (point.x < left - 2 || point.x > left + 10 || point.y < boxTop || point.y > boxTop + boxHeight - 1)
         return true;
-    if (event->getButton() == 0 && event->getAction() == 2)
+    if (event->getButton() == mouseButtonLeft && event->getAction() == mouseButtonClick)
         row->setExpanded(!row->isExpanded());
     return false;
 }

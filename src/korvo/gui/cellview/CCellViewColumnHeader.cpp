@@ -3,6 +3,7 @@
 #include "korvo/Geometry.h"
 #include "korvo/gui/cellview/CellView.h"
 #include "korvo/gui/draw/CClipScope.h"
+#include "korvo/gui/window/MouseEvents.h"
 #include "korvo/gui/window/WindowSystemTable.h"
 
 #include <algorithm>
@@ -62,13 +63,13 @@ void CCellViewColumnHeader::paint(ICanvasWindow*, IDraw* draw)
 
 void CCellViewColumnHeader::mouseButton(IMouseButtonEvent* event)
 {
-    if (event->getButton() != 0)
+    if (event->getButton() != mouseButtonLeft)
         return;
-    if (event->getAction() == 0) {
+    if (event->getAction() == mouseButtonDown) {
         CRect content;
         getContentRect(content, getClientRect());
         m_bPressedInContent = rectContainsPoint(event->getPosition(), content);
-    } else if (event->getAction() == 2) {
+    } else if (event->getAction() == mouseButtonClick) {
         if (m_bPressedInContent && m_column && m_column->isSortable()) {
             if (const P<ICellView> view = m_column->getCellView())
                 view->setSortColumn(m_column, m_column->getSortState() != cellViewSortedAscending);
@@ -79,7 +80,7 @@ void CCellViewColumnHeader::mouseButton(IMouseButtonEvent* event)
 
 void CCellViewColumnHeader::dragStarted(IMouseDragEvent* event)
 {
-    if (event->getButton() != 0 || m_resizeMode != -1)
+    if (event->getButton() != mouseButtonLeft || m_resizeMode != -1)
         return;
     int32_t mode = -1;
     if (!columnInZone(event->getStartPosition(), mode))
@@ -93,13 +94,13 @@ void CCellViewColumnHeader::dragStarted(IMouseDragEvent* event)
 
 void CCellViewColumnHeader::dragMoved(IMouseDragEvent* event)
 {
-    if (event->getButton() == 0 && m_resizeMode != -1)
+    if (event->getButton() == mouseButtonLeft && m_resizeMode != -1)
         resizeStep(event->getPosition());
 }
 
 void CCellViewColumnHeader::dragEnded(IMouseDragEvent* event)
 {
-    if (event->getButton() != 0)
+    if (event->getButton() != mouseButtonLeft)
         return;
     int32_t mode = -1;
     if (!columnInZone(event->getPosition(), mode))

@@ -4,6 +4,7 @@
 #include "korvo/Object.h"
 #include "korvo/SaturatedInt.h"
 #include "korvo/gui/draw/CClipScope.h"
+#include "korvo/gui/window/MouseEvents.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -408,7 +409,7 @@ void CCellViewContentPanel::mouseButton(IMouseButtonEvent* event)
 {
     const int32_t button = event->getButton();
     const int32_t action = event->getAction();
-    if (button == 0) {
+    if (button == mouseButtonLeft) {
         m_bBoxPressed = false;
         m_bDeselectDrag = false;
     }
@@ -416,14 +417,14 @@ void CCellViewContentPanel::mouseButton(IMouseButtonEvent* event)
         if (!offerToTreeBox(model.get(), event))
             return;
         callRowButtonCallbacks(model.get(), event);
-        if (button == 0 && model->getSelectionMode() != cellViewSelectNone) {
-            if (action == 0)
+        if (button == mouseButtonLeft && model->getSelectionMode() != cellViewSelectNone) {
+            if (action == mouseButtonDown)
                 pressSelects(model.get(), event->getPosition());
-            else if (action == 1)
+            else if (action == mouseButtonUp)
                 releaseNarrowsSelection(model.get());
         }
     }
-    if (action == 0)
+    if (action == mouseButtonDown)
         setFocus();
 }
 
@@ -444,7 +445,7 @@ bool CCellViewContentPanel::offerToTreeBox(ICellViewModel* model, IMouseButtonEv
     const CPoint inner{position.x - left - m_cellView->getHorizontalPad(),
                        position.y - top - m_cellView->getVerticalPad()};
     if (!column->handleMouse(row, inner, event)) {
-        if (event->getButton() == 0)
+        if (event->getButton() == mouseButtonLeft)
             m_bBoxPressed = true;
         return false;
     }
@@ -547,7 +548,7 @@ void CCellViewContentPanel::dragStarted(IMouseDragEvent*)
 
 void CCellViewContentPanel::dragMoved(IMouseDragEvent* event)
 {
-    if (event->getButton() != 0 || m_bBoxPressed)
+    if (event->getButton() != mouseButtonLeft || m_bBoxPressed)
         return;
     const CPoint position = event->getPosition();
     const P<ICellViewModel> model = m_cellView->getModel();

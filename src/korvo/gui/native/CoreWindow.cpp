@@ -6,6 +6,7 @@
 #include "korvo/Enumerations.h"
 #include "korvo/gui/native/controls/Win32CoreMenu.h"
 #include "korvo/gui/native/draw/Win32Font.h"
+#include "korvo/gui/window/KeyEvent.h"
 #include "korvo/windows/WideText.h"
 
 #include "winapi/comctl32.h"
@@ -648,9 +649,9 @@ bool CCoreWindow::removeKeyTrigger(IKeyTrigger* trigger)
 void CCoreWindow::processKeyEvent(IKeyEvent* event)
 {
     if (m_keyTriggers && event) {
-        if (event->getAction() == 0)
+        if (event->getAction() == keyDown)
             m_keyTriggers->keyDown(event->getKey());
-        else if (event->getAction() == 1)
+        else if (event->getAction() == keyUp)
             m_keyTriggers->keyUp(event->getKey());
     }
     if (const P<IWindow> parent = m_front->getParent())

@@ -92,15 +92,15 @@ bool CCoreWindow::onMouseButton(LRESULT&, UINT message, WPARAM wParam, CPoint po
     P<CMouseButtonEvent> second;
     switch (kindOf(message)) {
     case EButtonMessage::down:
-        first = adopt(new CMouseButtonEvent(m_front, button, 0, position));
+        first = adopt(new CMouseButtonEvent(m_front, button, mouseButtonDown, position));
         break;
     case EButtonMessage::up:
-        first = adopt(new CMouseButtonEvent(m_front, button, 1, position));
-        second = adopt(new CMouseButtonEvent(m_front, button, 2, position));
+        first = adopt(new CMouseButtonEvent(m_front, button, mouseButtonUp, position));
+        second = adopt(new CMouseButtonEvent(m_front, button, mouseButtonClick, position));
         break;
     case EButtonMessage::doubleClick:
-        first = adopt(new CMouseButtonEvent(m_front, button, 0, position));
-        second = adopt(new CMouseButtonEvent(m_front, button, 3, position));
+        first = adopt(new CMouseButtonEvent(m_front, button, mouseButtonDown, position));
+        second = adopt(new CMouseButtonEvent(m_front, button, mouseButtonDoubleClick, position));
         break;
     }
     m_mouseButtonListeners.notifyNewestFirst(
@@ -110,14 +110,14 @@ bool CCoreWindow::onMouseButton(LRESULT&, UINT message, WPARAM wParam, CPoint po
             [&](IMouseButtonListener* listener) { listener->mouseButton(second.get()); });
     }
     const int32_t action = first->getAction();
-    if (m_dragButton < 0 && action == 0 && m_mouseDragListeners.getCount() > 0) {
+    if (m_dragButton < 0 && action == mouseButtonDown && m_mouseDragListeners.getCount() > 0) {
         m_dragButton = button;
         m_dragStart = position;
         m_dragLast = position;
         m_dragNotMoved = true;
         if (m_window)
             SetCapture(m_window);
-    } else if (m_dragButton == button && action == 1) {
+    } else if (m_dragButton == button && action == mouseButtonUp) {
         endDrag(position, false);
         ReleaseCapture();
     }

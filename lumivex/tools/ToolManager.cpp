@@ -1,24 +1,13 @@
 #include "lumivex/tools/ToolManager.h"
 
 #include "lumivex/history/ImageHistoryManager.h"
-#include "lumivex/image/HDX4ImageEnhancer.h"
-#include "lumivex/image/formats/FreeImageTools.h"
+#include "lumivex/history/operations/OperationTools.h"
 
 #include "korvo/Errors.h"
 
 namespace lvx {
 
 using korvo::P;
-
-CToolManager::SToolFactories CToolManager::SToolFactories::standard()
-{
-    return {
-        [] { return P<IImageEnhancer>(CHDX4ImageEnhancer::create()); },
-        [] { return P<IImageTools>(CFreeImageTools::create()); },
-        [] { return korvo::adopt(new CImageHistoryManager); },
-        [] { return imgu::createRedEyeRemover(); },
-    };
-}
 
 const P<CToolManager>& CToolManager::getInstance()
 {
@@ -49,6 +38,21 @@ CToolManager::~CToolManager()
     imageTools = nullptr;
     imageEnhancer = nullptr;
     historyManager = nullptr;
+}
+
+IImageEnhancer& operationImageEnhancer()
+{
+    return *CToolManager::getInstance()->imageEnhancer;
+}
+
+IImageTools& operationImageTools()
+{
+    return *CToolManager::getInstance()->imageTools;
+}
+
+imgu::IRedEyeRemover& operationRedEyeRemover()
+{
+    return *CToolManager::getInstance()->redEyeRemover;
 }
 
 }
