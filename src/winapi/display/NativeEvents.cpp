@@ -224,6 +224,15 @@ gboolean onConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data)
 // The active window takes the keyboard once the display shows it.
 gboolean onMap(GtkWidget* widget, GdkEvent*, gpointer data)
 {
+    // A window manager that acts on the map request only after the window
+    // was hidden again maps it all the same. Presenting it as the active
+    // window would show it again over what came next: withdraw it instead,
+    // now that the manager knows it.
+    if (!gtk_widget_get_visible(widget)) {
+        if (GdkWindow* own = gtk_widget_get_window(widget))
+            gdk_window_withdraw(own);
+        return TRUE;
+    }
     const HWND window = windowOf(data);
     if (isLive(widget, window) && threadInput().active == window)
         presentToplevel(widget);

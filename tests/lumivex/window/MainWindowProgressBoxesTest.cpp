@@ -18,6 +18,8 @@
 #include <gdk/gdkx.h>
 
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,101 @@ bool coveredByAnother(Display* display, ::Window below)
     if (children)
         XFree(children);
     return covered;
+}
+
+// A window manager that acts on the program's requests only when asked to,
+// as a busy one does: it then maps and places the windows that still exist,
+// in the order asked, and, as some real ones do, takes no notice of a
+// window withdrawn before it had mapped it.
+class CLateWindowManager {
+public:
+    CLateWindowManager() : m_display(XOpenDisplay(nullptr))
+    {
+        if (m_display) {
+            XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureRedirectMask);
+            XSync(m_display, False);
+        }
+    }
+    ~CLateWindowManager()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    CLateWindowManager(const CLateWindowManager&) = delete;
+    CLateWindowManager& operator=(const CLateWindowManager&) = delete;
+
+    bool running() const { return m_display != nullptr; }
+
+    void serve()
+    {
+        XSync(m_display, False);
+        const std::set<::Window> live = topLevels();
+        while (XPending(m_display)) {
+            XEvent event{};
+            XNextEvent(m_display, &event);
+            if (event.type == MapRequest && live.count(event.xmaprequest.window)) {
+                const ::Window window = event.xmaprequest.window;
+                char* name = nullptr;
+                if (XFetchName(m_display, window, &name) && name) {
+                    mapped[name] = window;
+                    XFree(name);
+                }
+                XMapWindow(m_display, window);
+            } else if (event.type == ConfigureRequest && live.count(event.xconfigurerequest.window)) {
+                const XConfigureRequestEvent& asked = event.xconfigurerequest;
+                XWindowChanges changes{};
+                changes.x = asked.x;
+                changes.y = asked.y;
+                changes.width = asked.width;
+                changes.height = asked.height;
+                changes.border_width = asked.border_width;
+                XConfigureWindow(m_display, asked.window,
+                                 static_cast<unsigned>(asked.value_mask)
+                                     & (CWX | CWY | CWWidth | CWHeight | CWBorderWidth),
+                                 &changes);
+            }
+        }
+        XSync(m_display, False);
+    }
+
+    // Changes a property of the window after all that was served, so that
+    // the program has read those events once it sees the change.
+    void mark(::Window window)
+    {
+        const unsigned char value = 1;
+        XChangeProperty(m_display, window, XInternAtom(m_display, "LUMIVEX_TEST_MARK", False), XA_CARDINAL, 8,
+                        PropModeReplace, &value, 1);
+        XSync(m_display, False);
+    }
+
+    std::map<std::string, ::Window> mapped;
+
+private:
+    std::set<::Window> topLevels() const
+    {
+        std::set<::Window> windows;
+        ::Window root = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count)) {
+            windows.insert(children, children + count);
+            if (children)
+                XFree(children);
+        }
+        return windows;
+    }
+
+    Display* m_display;
+};
+
+GdkFilterReturn noticeTestMark(GdkXEvent* native, GdkEvent*, gpointer seen)
+{
+    const auto* event = static_cast<const XEvent*>(native);
+    if (event->type == PropertyNotify
+        && event->xproperty.atom == XInternAtom(event->xproperty.display, "LUMIVEX_TEST_MARK", True))
+        *static_cast<bool*>(seen) = true;
+    return GDK_FILTER_CONTINUE;
 }
 
 class MainWindowProgressBoxes : public MainWindowTest {
@@ -144,6 +241,74 @@ TEST_F(MainWindowProgressBoxes, everyBoxOfTheBatchIsOnTopAndTakesAClick)
             EXPECT_TRUE(look.onTop) << look.title;
         EXPECT_EQ(shownTopLevelTitled(u"Optimizing..."), nullptr);
         EXPECT_TRUE(window->getFrame()->isEnabled());
+        window->getFrame()->setVisible(false);
+        window = nullptr;
+        displaytest::pumpPending();
+    }
+}
+
+// Guards the fault seen with a window manager that mapped the batch's
+// progress window only after the program had hidden it: it stayed over the
+// last box. Once the manager has caught up, the progress window is gone.
+TEST_F(MainWindowProgressBoxes, aProgressWindowMappedLateByTheWindowManagerIsHiddenAgain)
+{
+    struct SCase {
+        const char* name;
+        bool broken;
+        std::vector<std::string> titles;
+    };
+    const SCase cases[] = {
+        {"late-finished", false, {"Really optimize all?", "Finished"}},
+        {"late-error-then-stopped", true, {"Really optimize all?", "Error during batch process", "Stopped"}},
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        const fs::path folder = workFolder.path() / test.name;
+        fs::create_directories(folder);
+        writePicture(folder / "a.jpg", 60, 800, 600);
+        writePicture(folder / "c.jpg", 160, 800, 600);
+        if (test.broken)
+            std::ofstream(folder / "b.jpg", std::ios::binary) << "no picture";
+        openWindowOn(folder);
+        ASSERT_TRUE(waitForPicture("a.jpg"));
+        boxes->shown.clear();
+        CLateWindowManager manager;
+        ASSERT_TRUE(manager.running());
+        std::vector<displaytest::DialogStep> steps{displaytest::respond(IDYES)};
+        if (test.broken)
+            steps.push_back(displaytest::respond(IDNO));
+        bool served = false;
+        bool seen = false;
+        bool checked = false;
+        int progressState = IsViewable;
+        steps.push_back([&](GtkDialog* dialog) {
+            if (test.titles.back() != gtk_window_get_title(GTK_WINDOW(dialog)))
+                return false;
+            GtkWidget* widget = GTK_WIDGET(dialog);
+            if (!served) {
+                served = true;
+                gdk_window_add_filter(gtk_widget_get_window(widget), noticeTestMark, &seen);
+                manager.serve();
+                manager.mark(GDK_WINDOW_XID(gtk_widget_get_window(widget)));
+                return false;
+            }
+            if (!seen)
+                return false;
+            gdk_display_sync(gtk_widget_get_display(widget));
+            XWindowAttributes progress{};
+            const auto found = manager.mapped.find("Optimizing...");
+            if (found != manager.mapped.end() && XGetWindowAttributes(m_input.display(), found->second, &progress))
+                progressState = progress.map_state;
+            checked = found != manager.mapped.end();
+            gdk_window_remove_filter(gtk_widget_get_window(widget), noticeTestMark, &seen);
+            gtk_dialog_response(dialog, IDOK);
+            return true;
+        });
+        displaytest::DialogAnswers answers(steps);
+        window->dispatchCommand(lvx::commandOptimizeAll);
+        EXPECT_EQ(boxes->titles(), test.titles);
+        EXPECT_TRUE(checked) << "the progress window was never asked to be mapped";
+        EXPECT_EQ(progressState, IsUnmapped);
         window->getFrame()->setVisible(false);
         window = nullptr;
         displaytest::pumpPending();
