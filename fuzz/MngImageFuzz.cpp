@@ -50,7 +50,8 @@ void playAnimation(CMNGLoader& loader, const uint8_t* data, size_t size)
     try {
         const P<IAnimationState> state = animation->createState();
         for (int step = 0; step < maxSteps; ++step) {
-            FUZZ_CHECK(state->getImage()->getSize() == animation->getSize());
+            if (const P<IImage> image = state->getImage())
+                FUZZ_CHECK(image->getSize() == animation->getSize());
             const int64_t wait = state->getTimeToNextFrame();
             const bool changed = state->advance();
             FUZZ_CHECK(changed || wait == -1);

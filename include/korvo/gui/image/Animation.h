@@ -39,7 +39,8 @@ public:
     // The current frame, or the source part of it (null: all of it), with
     // its top-left corner at the point.
     virtual void draw(IDraw* draw, CPoint topLeft, const CRect* source) = 0;
-    // The current frame's image.
+    // The current frame's image; null while nothing has been drawn yet (an
+    // MNG makes its canvas with the first row it draws).
     virtual P<IImage> getImage() const = 0;
 };
 
