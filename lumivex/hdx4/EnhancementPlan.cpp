@@ -20,17 +20,16 @@ constexpr int64_t fullScale = 65535;
 // away moved all the way where the channel values pile up at it, a tonal
 // range cut off by a loss of contrast or exposure. An end that thins out is
 // the scene's own (mist, high or low key) and is moved only beyond the soft
-// limit; a black end (haze lifts it) only while the white end is off too or
-// at white.
+// limit; a black end only where the tones do not sit high in the range, or
+// while the white end is off too.
 constexpr int64_t nearBlack = 10 * 257;
 constexpr int64_t softBlackLimit = 42 * 257;
 constexpr int64_t nearWhite = 16 * 257;
 constexpr int64_t softWhiteLimit = 56 * 257;
-// An over-exposure lifts black while white stays at white; haze lifts black
-// and keeps white a little short of white. It keeps where the tones sit in
+// An over-exposure lifts black while white stays where it was, at white or
+// as near it as the scene's own brightest. It keeps where the tones sit in
 // the range: tones high in it (the mean above this part) are high key or
-// mist, left as they are.
-constexpr int64_t whiteKept = 6 * 257;
+// mist, left as they are while their white end is not off.
 constexpr int64_t highKeyPosition = 75; // in %
 constexpr int64_t pileBand = 8 * 257;
 constexpr uint64_t pileShare = 400; // 0.25 % of the channel values
@@ -179,9 +178,9 @@ SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
     // its own end, however near.
     const bool blackOff = black > nearBlack;
     const bool whiteOff = fullScale - white > nearWhite;
-    const bool overExposed = fullScale - white <= whiteKept && !sitsHighInRange(statistics, black, white);
+    const bool blackSoftMoves = whiteOff || !sitsHighInRange(statistics, black, white);
     const bool endMoved =
-        endMoves(black, nearBlack, softBlackLimit, pilesUpAt(statistics, map, black, false), whiteOff || overExposed)
+        endMoves(black, nearBlack, softBlackLimit, pilesUpAt(statistics, map, black, false), blackSoftMoves)
         || endMoves(fullScale - white, nearWhite, softWhiteLimit, pilesUpAt(statistics, map, white, true), true);
     const int64_t move = endMoved ? fixedPointUnit : flattening(black, fullScale - white);
     black = blackOff ? black * move / fixedPointUnit : 0;
