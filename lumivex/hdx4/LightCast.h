@@ -15,8 +15,9 @@
 // subject's colour. The edges, the steps between neighbours, are a second
 // sign: under a tinted light they lean its way too, while a colourful
 // subject's top tints only its own few edges. The tint is taken as far as
-// they show it, except under a coloured veil (the channels' blacks apart),
-// whose offsets leave the edges as they were.
+// the channels whose edges lean its way show it, except under a coloured
+// veil (the channels' blacks apart), whose offsets leave the edges as they
+// were.
 #pragma once
 
 #include "lumivex/hdx4/PixelStatistics.h"

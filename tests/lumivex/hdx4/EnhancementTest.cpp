@@ -558,6 +558,44 @@ TEST_F(HDX4Enhancement, makesNeutralObjectsUnderTintedLightOfAnyHueNeutral)
     }
 }
 
+// The grey objects beside dense foliage: its green steps far larger than
+// its red ones, its blue ones between.
+Pixels greyObjectsBesideFoliage()
+{
+    Pixels pixels = greyObjects();
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 32; x < 64; ++x) {
+            const int leaf = (x * 5 + y * 3) % 4 < 2 ? 1 : -1;
+            setPixel(pixels, x, y, 60 + leaf * 10, 120 + leaf * 50, 70 + leaf * 4);
+        }
+    }
+    return pixels;
+}
+
+// A mild light tint is taken where the edges of one channel confirm it,
+// though the scene's own colours turn the other channel's edges against it.
+TEST_F(HDX4Enhancement, takesAMildTintThatOneChannelsEdgesConfirm)
+{
+    const Pixels original = greyObjectsBesideFoliage();
+    const struct {
+        const char* name;
+        Degradation tint;
+    } lights[] = {
+        {"warm R x1 G x0.9 B x0.85", lightTint(85, 90, 100)},
+        {"warm R x1 G x0.92 B x0.88", lightTint(88, 92, 100)},
+    };
+    for (const auto& light : lights) {
+        SCOPED_TRACE(light.name);
+        const Pixels tinted = mapped(original, light.tint);
+        Pixels result = enhance(tinted);
+        for (const auto& [x, y] : {std::pair{16, 20}, {24, 20}, {80, 16}, {80, 40}}) {
+            const uint8_t* p = pixelAt(result, x, y);
+            EXPECT_LE(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}), 8) << "at " << x << ", " << y;
+        }
+        EXPECT_GT(psnr(original, result), psnr(original, tinted) + 6);
+    }
+}
+
 // A warm veil over a washed-out range moves the channels apart by offsets,
 // which leave the steps between neighbours neutral: its tint is still
 // taken, not stretched with the range.
