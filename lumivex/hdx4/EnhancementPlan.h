@@ -17,10 +17,10 @@
 //   channels' real ends, so that the colours keep their balance. Ends
 //   already close to black and white are left where they are. An end
 //   further away is taken as moved, all the way, where the values pile up
-//   at it without thinning toward it (a cut-off range); one that thins out is the scene's own (mist,
-//   high or low key) unless far away, a black end only while the white end
-//   is off too or at white (an over-exposure keeps white at white, haze
-//   keeps it short) and the tones do not sit high in the range. An end
+//   at it without thinning toward it (a cut-off range); one that thins
+//   out is the scene's own (mist, high or low key) unless far away, a
+//   black end only while the white end is off too or the tones do not sit
+//   high in the range (an over-exposure keeps white where it was). An end
 //   moved while the other is off shows the picture flattened: both are
 //   moved as far, the other to its own end; so are ends both clearly off by
 //   related amounts (a loss of contrast, a faded print), which haze or a

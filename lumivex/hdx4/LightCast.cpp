@@ -150,11 +150,21 @@ std::optional<ChannelGains> surfaceGains(const SPixelStatistics& statistics, con
     return gains;
 }
 
-// The light's colour by byte index, where the statistics show it.
-std::optional<std::array<int64_t, 3>> lightColourOf(const SPixelStatistics& statistics, bool surfacesAgreeing)
+// A reading of the light's colour (by byte index), and whether neutral
+// surfaces showed it.
+struct SLightReading {
+    std::array<int64_t, 3> colour{};
+    bool bySurfaces = false;
+};
+
+// The light's colour, where the statistics show it.
+std::optional<SLightReading> lightColourOf(const SPixelStatistics& statistics, bool surfacesAgreeing)
 {
-    if (statistics.count == 0 || statistics.white * whitePixelShare >= statistics.count)
+    if (statistics.count == 0)
         return std::nullopt;
+    // White pixels show a neutral light.
+    if (statistics.white * whitePixelShare >= statistics.count)
+        return SLightReading{{fixedPointUnit, fixedPointUnit, fixedPointUnit}, false};
     const SWhitePoint white = whitePointOf(statistics);
     // Without a white surface, the neutral surfaces must agree with a white
     // point none of whose channels is clipped.
@@ -183,7 +193,7 @@ std::optional<std::array<int64_t, 3>> lightColourOf(const SPixelStatistics& stat
                 light[channel] = std::max(light[channel], shown);
         }
     }
-    return light;
+    return SLightReading{light, bySurfaces.has_value()};
 }
 
 // How far the colour's strongest channel is over its weakest, against the
@@ -295,10 +305,13 @@ std::optional<std::array<int64_t, 3>> lightOf(const SPixelStatistics& statistics
 {
     const auto asItIs = lightColourOf(statistics, true);
     const auto inRange = lightColourOf(inToneRange, false);
-    // A reading far beyond any light's tint is a subject's colour.
-    if (!asItIs || !inRange || tintAgainstLights(*inRange) > farBeyondLights)
+    // A reading far beyond any light's tint is a subject's colour. Where the
+    // tone range shows no light, neutral surfaces that agree with the white
+    // point still do; a white point alone may be a colourful subject's top.
+    if (!asItIs || (inRange && tintAgainstLights(inRange->colour) > farBeyondLights)
+        || (!inRange && !asItIs->bySurfaces))
         return std::nullopt;
-    const std::array<int64_t, 3> read = sharedTint(*asItIs, *inRange);
+    const std::array<int64_t, 3> read = inRange ? sharedTint(asItIs->colour, inRange->colour) : asItIs->colour;
     if (veiled(statistics))
         return read;
     const auto byEdges = edgeColourOf(statistics);

@@ -12,12 +12,13 @@
 // (PixelStatistics.h), and taken only as far as both readings show it: a
 // lift, a loss of contrast or exposure neither makes a cast nor hides one,
 // and a reading in the tone range far beyond any light's tint shows a
-// subject's colour. The edges, the steps between neighbours, are a second
-// sign: under a tinted light they lean its way too, while a colourful
-// subject's top tints only its own few edges. The tint is taken as far as
-// the channels whose edges lean its way show it, except under a coloured
-// veil (the channels' blacks apart), whose offsets leave the edges as they
-// were.
+// subject's colour. Where the tone range shows no light (a top cut off),
+// neutral surfaces that agree with the white point still show it. The
+// edges, the steps between neighbours, are a second sign: under a tinted
+// light they lean its way too, while a colourful subject's top tints only
+// its own few edges. The tint is taken as far as the channels whose edges
+// lean its way show it, except under a coloured veil (the channels' blacks
+// apart), whose offsets leave the edges as they were.
 #pragma once
 
 #include "lumivex/hdx4/PixelStatistics.h"
