@@ -596,6 +596,31 @@ TEST_F(HDX4Enhancement, takesAMildTintThatOneChannelsEdgesConfirm)
     }
 }
 
+// Where the tone range's top is cut off (a highlight of a few pixels,
+// white before the loss, sits alone at the top), the neutral surfaces that
+// agree with the picture's white point still show the light.
+TEST_F(HDX4Enhancement, takesTheLightOfNeutralSurfacesWhereTheToneRangesTopIsCutOff)
+{
+    Pixels original = mapped(greyObjects(), [](int, int v) { return v * 200 / 255; });
+    setPixel(original, 40, 30, 255, 255, 255);
+    setPixel(original, 41, 30, 255, 255, 255);
+    const struct {
+        const char* name;
+        Degradation loss;
+    } losses[] = {
+        {"contrast at 70 %, red x0.8", [](int c, int v) { return (25 + v * 7 / 10) * (c == 2 ? 8 : 10) / 10; }},
+        {"exposure x0.5, warm light B x0.7 G x0.9", lightTint(35, 45, 50)},
+    };
+    for (const auto& loss : losses) {
+        SCOPED_TRACE(loss.name);
+        Pixels result = enhance(mapped(original, loss.loss));
+        for (const auto& [x, y] : {std::pair{16, 20}, {24, 20}, {80, 16}, {80, 40}}) {
+            const uint8_t* p = pixelAt(result, x, y);
+            EXPECT_LE(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}), 6) << "at " << x << ", " << y;
+        }
+    }
+}
+
 // A warm veil over a washed-out range moves the channels apart by offsets,
 // which leave the steps between neighbours neutral: its tint is still
 // taken, not stretched with the range.
