@@ -8,7 +8,6 @@
 #include "lumivex/history/backup/BackupNames.h"
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "support/FileText.h"
-#include "support/gui/RecordingDraw.h"
 #include "winapi/display/NativeWindows.h"
 
 // Xlib's macros last, after the layer's headers.
@@ -58,20 +57,6 @@ protected:
     {
         const korvo::P<lvx::CImageListView::CInnerWindow>& list = window->getFileList()->getInnerWindow();
         clickAt(*list, list->itemAt(row).rectangle);
-    }
-
-    // The texts the canvas around the picture draws.
-    std::vector<std::string> canvasTexts() const
-    {
-        const korvo::P<korvo::gui::IWindow> canvas =
-            window->getFrame()->findChildByID(korvo::String::fromLatin1("imageCanvas"), true);
-        const auto draw = korvo::adopt(new testsupport::CRecordingDraw);
-        window->paintImageCanvas(korvo::mustCast<korvo::gui::ICanvasWindow>(canvas.get()), draw.get());
-        std::vector<std::string> texts;
-        for (const std::string& call : draw->calls)
-            if (call.rfind("drawTextInRect ", 0) == 0)
-                texts.push_back(call.substr(call.find('"')));
-        return texts;
     }
 
     // The description of the error the window reported, once it did.

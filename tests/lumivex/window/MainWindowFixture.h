@@ -24,6 +24,7 @@
 #include "support/StringText.h"
 #include "support/TemporaryFolder.h"
 #include "support/display/PumpMessages.h"
+#include "support/gui/RecordingDraw.h"
 
 #include <cstring>
 #include <filesystem>
@@ -182,6 +183,20 @@ protected:
             names.push_back(
                 testsupport::utf8(korvo::mustCast<lvx::CImageListItem>(list->getItems()->getAt(row))->text));
         return names;
+    }
+
+    // The texts the canvas around the picture draws.
+    std::vector<std::string> canvasTexts() const
+    {
+        const korvo::P<korvo::gui::IWindow> canvas =
+            window->getFrame()->findChildByID(korvo::String::fromLatin1("imageCanvas"), true);
+        const auto draw = korvo::adopt(new testsupport::CRecordingDraw);
+        window->paintImageCanvas(korvo::mustCast<korvo::gui::ICanvasWindow>(canvas.get()), draw.get());
+        std::vector<std::string> texts;
+        for (const std::string& call : draw->calls)
+            if (call.rfind("drawTextInRect ", 0) == 0)
+                texts.push_back(call.substr(call.find('"')));
+        return texts;
     }
 
     lvxskintest::CShippedSkinPackages packages;

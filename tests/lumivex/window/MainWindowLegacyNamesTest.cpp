@@ -12,7 +12,6 @@
 #include "lumivex/shell/wx/WxHost.h"
 #include "lumivex/util/FileNameText.h"
 #include "support/FileText.h"
-#include "support/gui/RecordingDraw.h"
 
 #include "winapi/user32.h"
 
@@ -82,20 +81,6 @@ protected:
         };
         parts.createPrintController = [this](wxWindow*) { return m_printController; };
         openWindow(nullptr, parts);
-    }
-
-    // The texts the canvas around the picture draws.
-    std::vector<std::string> canvasTexts() const
-    {
-        const korvo::P<korvo::gui::IWindow> canvas =
-            window->getFrame()->findChildByID(korvo::String::fromLatin1("imageCanvas"), true);
-        const auto draw = korvo::adopt(new testsupport::CRecordingDraw);
-        window->paintImageCanvas(korvo::mustCast<korvo::gui::ICanvasWindow>(canvas.get()), draw.get());
-        std::vector<std::string> texts;
-        for (const std::string& call : draw->calls)
-            if (call.rfind("drawTextInRect ", 0) == 0)
-                texts.push_back(call.substr(call.find('"')));
-        return texts;
     }
 
     // The text of the tree's selected item.

@@ -153,6 +153,14 @@ GdkFilterReturn noticeTestMark(GdkXEvent* native, GdkEvent*, gpointer seen)
     return GDK_FILTER_CONTINUE;
 }
 
+// A batch over a folder, with a file that is no picture in it or not, and
+// the titles of the boxes it shows.
+struct SBatchCase {
+    const char* name;
+    bool broken;
+    std::vector<std::string> titles;
+};
+
 class MainWindowProgressBoxes : public MainWindowTest {
 protected:
     MainWindowProgressBoxes() { korvo::gui::messageBoxFactory = boxes; }
@@ -193,6 +201,21 @@ protected:
         };
     }
 
+    // A folder of two pictures for the batch, with a file that is no
+    // picture between them when `broken` (its error is asked about while the
+    // batch runs), shown in the window.
+    void openBatchFolder(const std::string& name, bool broken)
+    {
+        const fs::path folder = workFolder.path() / name;
+        fs::create_directories(folder);
+        writePicture(folder / "a.jpg", 60, 800, 600);
+        writePicture(folder / "c.jpg", 160, 800, 600);
+        if (broken)
+            std::ofstream(folder / "b.jpg", std::ios::binary) << "no picture";
+        openWindowOn(folder);
+        ASSERT_TRUE(waitForPicture("a.jpg"));
+    }
+
     struct SLook {
         std::string title;
         bool onTop;
@@ -206,27 +229,13 @@ protected:
 // last box: it covered the box's text and OK until the box was closed.
 TEST_F(MainWindowProgressBoxes, everyBoxOfTheBatchIsOnTopAndTakesAClick)
 {
-    struct SCase {
-        const char* name;
-        // A file that is no picture joins the folder: its error is asked
-        // about while the batch runs.
-        bool broken;
-        std::vector<std::string> titles;
-    };
-    const SCase cases[] = {
+    const SBatchCase cases[] = {
         {"finished", false, {"Really optimize all?", "Finished"}},
         {"error-then-stopped", true, {"Really optimize all?", "Error during batch process", "Stopped"}},
     };
-    for (const SCase& test : cases) {
+    for (const SBatchCase& test : cases) {
         SCOPED_TRACE(test.name);
-        const fs::path folder = workFolder.path() / test.name;
-        fs::create_directories(folder);
-        writePicture(folder / "a.jpg", 60, 800, 600);
-        writePicture(folder / "c.jpg", 160, 800, 600);
-        if (test.broken)
-            std::ofstream(folder / "b.jpg", std::ios::binary) << "no picture";
-        openWindowOn(folder);
-        ASSERT_TRUE(waitForPicture("a.jpg"));
+        ASSERT_NO_FATAL_FAILURE(openBatchFolder(test.name, test.broken));
         boxes->shown.clear();
         looks.clear();
         std::vector<displaytest::DialogStep> steps{displaytest::respond(IDYES)};
@@ -252,25 +261,13 @@ TEST_F(MainWindowProgressBoxes, everyBoxOfTheBatchIsOnTopAndTakesAClick)
 // last box. Once the manager has caught up, the progress window is gone.
 TEST_F(MainWindowProgressBoxes, aProgressWindowMappedLateByTheWindowManagerIsHiddenAgain)
 {
-    struct SCase {
-        const char* name;
-        bool broken;
-        std::vector<std::string> titles;
-    };
-    const SCase cases[] = {
+    const SBatchCase cases[] = {
         {"late-finished", false, {"Really optimize all?", "Finished"}},
         {"late-error-then-stopped", true, {"Really optimize all?", "Error during batch process", "Stopped"}},
     };
-    for (const SCase& test : cases) {
+    for (const SBatchCase& test : cases) {
         SCOPED_TRACE(test.name);
-        const fs::path folder = workFolder.path() / test.name;
-        fs::create_directories(folder);
-        writePicture(folder / "a.jpg", 60, 800, 600);
-        writePicture(folder / "c.jpg", 160, 800, 600);
-        if (test.broken)
-            std::ofstream(folder / "b.jpg", std::ios::binary) << "no picture";
-        openWindowOn(folder);
-        ASSERT_TRUE(waitForPicture("a.jpg"));
+        ASSERT_NO_FATAL_FAILURE(openBatchFolder(test.name, test.broken));
         boxes->shown.clear();
         CLateWindowManager manager;
         ASSERT_TRUE(manager.running());

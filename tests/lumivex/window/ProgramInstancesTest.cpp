@@ -34,6 +34,11 @@ using programtest::SUserFolders;
 
 constexpr char mainWindowTitle[] = "Quillomar Lumivex 3";
 
+size_t countColour(const programtest::SWindowPicture& picture, uint32_t colour)
+{
+    return static_cast<size_t>(std::count(picture.pixels.begin(), picture.pixels.end(), colour));
+}
+
 // With two skins shipped and none chosen the skin dialog would come first.
 void chooseSkin(const SUserFolders& user, const std::u16string& skin)
 {
@@ -68,6 +73,17 @@ protected:
                                        const std::filesystem::path& program = LUMIVEX_PROGRAM)
     {
         return startAs(user, arguments, changes, program);
+    }
+
+    // Whether the window comes to show a picture of the colour filling its
+    // view (many pixels of it), within a minute.
+    bool showsPictureOf(Window window, uint32_t colour)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < end)
+            if (countColour(windows.settledPicture(window), colour) > 400u * 300u / 2)
+                return true;
+        return false;
     }
 
     testsupport::TemporaryFolder folder;
@@ -122,11 +138,6 @@ void writeBmp(const std::filesystem::path& file, int width, int height, uint32_t
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-size_t countColour(const programtest::SWindowPicture& picture, uint32_t colour)
-{
-    return static_cast<size_t>(std::count(picture.pixels.begin(), picture.pixels.end(), colour));
-}
-
 TEST_F(LumivexProgram, browsesItsLastFolderShowingTheFirstPictureAndTheNextOneOnTheRightArrow)
 {
     const std::filesystem::path pictures = folder.path() / "pictures";
@@ -148,15 +159,8 @@ TEST_F(LumivexProgram, browsesItsLastFolderShowingTheFirstPictureAndTheNextOneOn
     const Window mainWindow = windows.waitForWindow(program->pid(), mainWindowTitle);
     ASSERT_NE(mainWindow, 0u) << program->errorText();
 
-    // The first picture fills the view: many pixels of its colour.
-    const auto shows = [&](uint32_t colour) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < end)
-            if (countColour(windows.settledPicture(mainWindow), colour) > 400u * 300u / 2)
-                return true;
-        return false;
-    };
-    EXPECT_TRUE(shows(red)) << program->errorText();
+    // The first picture fills the view.
+    EXPECT_TRUE(showsPictureOf(mainWindow, red)) << program->errorText();
     programtest::savePicture(windows.settledPicture(mainWindow),
                              std::filesystem::path(LUMIVEX_PROGRAM).parent_path() / "program-screenshots"
                                  / "main-window-browsing-Daylight.ppm");
@@ -164,7 +168,7 @@ TEST_F(LumivexProgram, browsesItsLastFolderShowingTheFirstPictureAndTheNextOneOn
     displaytest::XTestInput input;
     ASSERT_TRUE(windows.waitForKeyboard(program->pid()));
     input.tap(XK_Right);
-    EXPECT_TRUE(shows(blue)) << program->errorText();
+    EXPECT_TRUE(showsPictureOf(mainWindow, blue)) << program->errorText();
 
     windows.close(mainWindow);
     const std::optional<int> status =
@@ -196,11 +200,7 @@ TEST_F(LumivexProgram, aSecondStartShowsAPictureWhoseNamesAreNoUtf8)
     EXPECT_EQ(programtest::exitCodeOf(*status), 0) << second->errorText();
 
     // The picture fills the view: many pixels of its colour.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    bool shown = false;
-    while (!shown && std::chrono::steady_clock::now() < end)
-        shown = countColour(windows.settledPicture(mainWindow), red) > 400u * 300u / 2;
-    EXPECT_TRUE(shown) << first->errorText();
+    EXPECT_TRUE(showsPictureOf(mainWindow, red)) << first->errorText();
     programtest::savePicture(windows.settledPicture(mainWindow),
                              std::filesystem::path(LUMIVEX_PROGRAM).parent_path() / "program-screenshots"
                                  / "main-window-names-no-utf8-Daylight.ppm");
@@ -240,11 +240,7 @@ TEST_F(LumivexProgram, aSecondStartDuringTheFirstStartsAppearanceDialogIsCarried
     input.tap(XK_Return);
     const Window mainWindow = windows.waitForWindow(first->pid(), mainWindowTitle);
     ASSERT_NE(mainWindow, 0u) << first->errorText();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    bool shown = false;
-    while (!shown && std::chrono::steady_clock::now() < end)
-        shown = countColour(windows.settledPicture(mainWindow), red) > 400u * 300u / 2;
-    EXPECT_TRUE(shown) << first->errorText();
+    EXPECT_TRUE(showsPictureOf(mainWindow, red)) << first->errorText();
     programtest::savePicture(windows.settledPicture(mainWindow),
                              std::filesystem::path(LUMIVEX_PROGRAM).parent_path() / "program-screenshots"
                                  / "hand-over-after-the-appearance-dialog.ppm");
