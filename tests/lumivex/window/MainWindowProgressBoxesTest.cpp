@@ -19,6 +19,7 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -153,6 +154,12 @@ GdkFilterReturn noticeTestMark(GdkXEvent* native, GdkEvent*, gpointer seen)
     return GDK_FILTER_CONTINUE;
 }
 
+gboolean noteDrawn(GtkWidget*, cairo_t*, gpointer drawn)
+{
+    *static_cast<bool*>(drawn) = true;
+    return FALSE;
+}
+
 // A batch over a folder, with a file that is no picture in it or not, and
 // the titles of the boxes it shows.
 struct SBatchCase {
@@ -176,19 +183,26 @@ protected:
     }
 
     // Checks that the box is on top once the server shows it, saves the
-    // screen, then clicks its button as a user does; done once another box
-    // has come in its place.
+    // screen once the box has drawn itself, then clicks its button as a user
+    // does; done once another box has come in its place.
     displaytest::DialogStep lookThenClick(const std::string& title, int response, const std::string& screenshot)
     {
         const displaytest::DialogStep click = displaytest::clickButton(m_input, response);
-        return [this, title, response, screenshot, click, looked = false](GtkDialog* dialog) mutable {
+        const auto drawn = std::make_shared<bool>(false);
+        return [this, title, response, screenshot, click, drawn, looked = false,
+                watching = false](GtkDialog* dialog) mutable {
             // A box made after ours may have its address.
             if (looked && title != gtk_window_get_title(GTK_WINDOW(dialog)))
                 return true;
             if (!looked) {
+                if (!watching) {
+                    watching = true;
+                    g_signal_connect(dialog, "draw", G_CALLBACK(noteDrawn), drawn.get());
+                    gtk_widget_queue_draw(GTK_WIDGET(dialog));
+                }
                 int x = 0;
                 int y = 0;
-                if (!displaytest::buttonCentreOf(dialog, response, m_input.display(), x, y))
+                if (!*drawn || !displaytest::buttonCentreOf(dialog, response, m_input.display(), x, y))
                     return false;
                 looked = true;
                 looks.push_back({gtk_window_get_title(GTK_WINDOW(dialog)),
