@@ -31,6 +31,12 @@ constexpr int64_t softWhiteLimit = 56 * 257;
 // the range: tones high in it (the mean above this part) are high key or
 // mist, left as they are while their white end is not off.
 constexpr int64_t highKeyPosition = 75; // in %
+// Where the picture's dark tones lie at its lifted black (this share of the
+// luminance within the band above it) while white stays, the black end is
+// moved however thin it is. A thin end that only one channel of a colourful
+// subject reaches (the blue of sunlit sand) is the scene's own.
+constexpr int64_t darkToneBand = 32 * 257;
+constexpr uint64_t darkToneShare = 20;
 constexpr int64_t pileBand = 8 * 257;
 constexpr uint64_t pileShare = 400; // 0.25 % of the channel values
 constexpr int64_t narrowestRange = 48 * 257;
@@ -168,6 +174,17 @@ bool pilesUpAt(const SPixelStatistics& statistics, const SChannelMap& map, int64
     return piled * pileShare >= statistics.count * 3 && atEnd * 6 >= piled;
 }
 
+// Whether the luminance holds 1/darkToneShare of the pixels within
+// darkToneBand above the black level.
+bool darkTonesAt(const SPixelStatistics& statistics, int64_t black)
+{
+    const auto top = static_cast<size_t>(std::min(int64_t{255}, (black + darkToneBand) / 257));
+    uint64_t dark = 0;
+    for (size_t value = 0; value <= top; ++value)
+        dark += statistics.luminance[value];
+    return dark * darkToneShare >= statistics.count;
+}
+
 SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
 {
     if (statistics.count == 0)
@@ -179,8 +196,9 @@ SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
     const bool blackOff = black > nearBlack;
     const bool whiteOff = fullScale - white > nearWhite;
     const bool blackSoftMoves = whiteOff || !sitsHighInRange(statistics, black, white);
-    const bool endMoved =
-        endMoves(black, nearBlack, softBlackLimit, pilesUpAt(statistics, map, black, false), blackSoftMoves)
+    const bool blackLifted =
+        pilesUpAt(statistics, map, black, false) || (!whiteOff && darkTonesAt(statistics, black));
+    const bool endMoved = endMoves(black, nearBlack, softBlackLimit, blackLifted, blackSoftMoves)
         || endMoves(fullScale - white, nearWhite, softWhiteLimit, pilesUpAt(statistics, map, white, true), true);
     const int64_t move = endMoved ? fixedPointUnit : flattening(black, fullScale - white);
     black = blackOff ? black * move / fixedPointUnit : 0;
