@@ -33,6 +33,9 @@ constexpr int64_t farBeyondLights = fixedPointUnit * 2;
 // light's.
 constexpr int64_t leastEdgeShare = fixedPointUnit / 6;
 constexpr int64_t fullEdgeShare = fixedPointUnit / 3;
+// Blacks lifted to this level or beyond carry the light's tint where a
+// flare, haze or a flattened range lifted them.
+constexpr int32_t liftedBlack = 16;
 // A coloured veil: a channel's black this far from green's, its top as
 // far within veilAgreement levels.
 constexpr int32_t veilOffset = 8;
@@ -299,6 +302,28 @@ bool veiled(const SPixelStatistics& statistics)
     return offset;
 }
 
+// Whether every channel's black is lifted and carries the tint read, within
+// veilAgreement levels, and one at least shows it: tinted by that many
+// levels or more and clearly nearer its tinted level than green's: flare and haze take the light's colour, and a range
+// flattened before the light tinted it keeps the tint at its black. A
+// subject's colour lifts no black.
+bool tintedAtBlack(const SPixelStatistics& statistics, const std::array<int64_t, 3>& read)
+{
+    const auto& black = statistics.blackPoint;
+    if (std::min({black[0], black[1], black[2]}) < liftedBlack)
+        return false;
+    bool shown = false;
+    for (const size_t channel : {size_t{blueByte}, size_t{redByte}}) {
+        const int64_t tinted = black[greenByte] * read[channel] / read[greenByte];
+        if (std::abs(black[channel] - tinted) > veilAgreement)
+            return false;
+        shown = shown
+            || (std::abs(tinted - black[greenByte]) >= veilAgreement
+                && std::abs(black[channel] - tinted) * 2 < std::abs(black[channel] - black[greenByte]));
+    }
+    return shown;
+}
+
 // The light's colour, where the picture shows it.
 std::optional<std::array<int64_t, 3>> lightOf(const SPixelStatistics& statistics,
                                               const SPixelStatistics& inToneRange)
@@ -312,7 +337,7 @@ std::optional<std::array<int64_t, 3>> lightOf(const SPixelStatistics& statistics
         || (!inRange && !asItIs->bySurfaces))
         return std::nullopt;
     const std::array<int64_t, 3> read = inRange ? sharedTint(asItIs->colour, inRange->colour) : asItIs->colour;
-    if (veiled(statistics))
+    if (veiled(statistics) || tintedAtBlack(statistics, read))
         return read;
     const auto byEdges = edgeColourOf(statistics);
     if (!byEdges)

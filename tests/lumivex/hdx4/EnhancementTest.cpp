@@ -638,6 +638,44 @@ TEST_F(HDX4Enhancement, takesTheLightOfNeutralSurfacesWhereTheToneRangesTopIsCut
     }
 }
 
+// The grey objects beside a blue reef whose red steps (noise in its dark
+// red) lead the other channels' ones.
+Pixels greyObjectsBesideAReef()
+{
+    Pixels pixels = greyObjects();
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 32; x < 64; ++x) {
+            const int grain = (x * 5 + y * 3) % 4 < 2 ? 1 : -1;
+            setPixel(pixels, x, y, 150 + grain * 4, 110 + grain * 4, 40 + grain * 30);
+        }
+    }
+    return pixels;
+}
+
+// A range flattened, then tinted: the lifted blacks carry the tint, which
+// is taken though the scene's own colours turn the edges against it.
+TEST_F(HDX4Enhancement, takesATintItsLiftedBlacksCarry)
+{
+    const Pixels original = greyObjectsBesideAReef();
+    const struct {
+        const char* name;
+        Degradation loss;
+    } losses[] = {
+        {"contrast at 75 %, red x0.85", [](int c, int v) { return (32 + v * 3 / 4) * (c == 2 ? 85 : 100) / 100; }},
+        {"contrast at 65 %, red x0.75", [](int c, int v) { return (45 + v * 65 / 100) * (c == 2 ? 3 : 4) / 4; }},
+    };
+    for (const auto& loss : losses) {
+        SCOPED_TRACE(loss.name);
+        const Pixels degraded = mapped(original, loss.loss);
+        Pixels result = enhance(degraded);
+        for (const auto& [x, y] : {std::pair{16, 20}, {24, 20}, {80, 16}, {80, 40}}) {
+            const uint8_t* p = pixelAt(result, x, y);
+            EXPECT_LE(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}), 8) << "at " << x << ", " << y;
+        }
+        EXPECT_GT(psnr(original, result), 35);
+    }
+}
+
 // A warm veil over a washed-out range moves the channels apart by offsets,
 // which leave the steps between neighbours neutral: its tint is still
 // taken, not stretched with the range.
