@@ -170,13 +170,13 @@ std::optional<SLightReading> lightColourOf(const SPixelStatistics& statistics, b
         return SLightReading{{fixedPointUnit, fixedPointUnit, fixedPointUnit}, false};
     const SWhitePoint white = whitePointOf(statistics);
     // Without a white surface, the neutral surfaces must agree with a white
-    // point none of whose channels is clipped.
+    // point of which one channel at most is clipped: a tinted light clips its
+    // strongest channel first on bright neutral surfaces (snow, an overcast
+    // sky). Where they are not checked against it, none may be.
     const bool whitePatch = statistics.atWhitePoint * whitePatchShare >= statistics.count;
-    const bool unclipped = !white.clipped[0] && !white.clipped[1] && !white.clipped[2];
+    const int clipped = int{white.clipped[0]} + int{white.clipped[1]} + int{white.clipped[2]};
     const std::optional<ChannelGains> bySurfaces = surfaceGains(statistics, white, surfacesAgreeing);
-    if (!bySurfaces && !whitePatch)
-        return std::nullopt;
-    if (!whitePatch && !unclipped)
+    if (!whitePatch && (!bySurfaces || clipped > (surfacesAgreeing ? 1 : 0)))
         return std::nullopt;
     // The white point where a channel is not clipped, else as far as the
     // neutral surfaces show it brighter.

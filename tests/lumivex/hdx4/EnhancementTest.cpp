@@ -638,6 +638,35 @@ TEST_F(HDX4Enhancement, takesTheLightOfNeutralSurfacesWhereTheToneRangesTopIsCut
     }
 }
 
+// Under a strongly tinted light, bright neutral surfaces (snow, an overcast
+// sky) clip the light's strongest channel without a white surface: the
+// neutral surfaces that agree with the white point's other channels still
+// show the light.
+TEST_F(HDX4Enhancement, takesTheLightOfNeutralSurfacesWhoseStrongestChannelIsClipped)
+{
+    // Greys up to 215 and a glint of 232, alone at the top.
+    Pixels original = mapped(greyObjects(), [](int, int v) { return v * 215 / 255; });
+    setPixel(original, 40, 30, 232, 232, 232);
+    const struct {
+        const char* name;
+        Degradation tint;
+    } lights[] = {
+        {"green G x1.15 R x0.9 B x0.9", lightTint(90, 115, 90)},
+        {"green G x1.12 R x0.88 B x0.92", lightTint(92, 112, 88)},
+        {"warm R x1.12 G x1 B x0.8", lightTint(80, 100, 112)},
+        {"cool B x1.12 G x1 R x0.85", lightTint(112, 100, 85)},
+    };
+    for (const auto& light : lights) {
+        SCOPED_TRACE(light.name);
+        const Pixels tinted = mapped(original, light.tint);
+        Pixels result = enhance(tinted);
+        for (const auto& [x, y] : {std::pair{16, 20}, {24, 20}, {80, 16}, {80, 40}}) {
+            const uint8_t* p = pixelAt(result, x, y);
+            EXPECT_LE(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}), 8) << "at " << x << ", " << y;
+        }
+    }
+}
+
 // The grey objects beside a blue reef whose red steps (noise in its dark
 // red) lead the other channels' ones.
 Pixels greyObjectsBesideAReef()
