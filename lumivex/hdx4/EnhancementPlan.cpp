@@ -174,15 +174,23 @@ bool pilesUpAt(const SPixelStatistics& statistics, const SChannelMap& map, int64
     return piled * pileShare >= statistics.count * 3 && atEnd * 6 >= piled;
 }
 
-// Whether the luminance holds 1/darkToneShare of the pixels within
-// darkToneBand above the black level.
-bool darkTonesAt(const SPixelStatistics& statistics, int64_t black)
+// Whether the channel values through the map within darkToneBand above the
+// black level, weighted as in the luminance, make 1/darkToneShare of the
+// pixels: measured through the same gains as the black.
+bool darkTonesAt(const SPixelStatistics& statistics, const SChannelMap& map, int64_t black)
 {
-    const auto top = static_cast<size_t>(std::min(int64_t{255}, (black + darkToneBand) / 257));
+    // Each channel's weight in the luminance, in 1/256.
+    const std::array<uint64_t, 3> weights{static_cast<uint64_t>(luminanceOf(256, 0, 0)),
+                                          static_cast<uint64_t>(luminanceOf(0, 256, 0)),
+                                          static_cast<uint64_t>(luminanceOf(0, 0, 256))};
     uint64_t dark = 0;
-    for (size_t value = 0; value <= top; ++value)
-        dark += statistics.luminance[value];
-    return dark * darkToneShare >= statistics.count;
+    for (size_t channel = 0; channel < 3; ++channel) {
+        for (int64_t value = 0; value < 256; ++value) {
+            if (map(channel, value) - black <= darkToneBand)
+                dark += statistics.channel[channel][static_cast<size_t>(value)] * weights[channel];
+        }
+    }
+    return dark * darkToneShare >= statistics.count * 256;
 }
 
 SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
@@ -197,7 +205,7 @@ SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
     const bool whiteOff = fullScale - white > nearWhite;
     const bool blackSoftMoves = whiteOff || !sitsHighInRange(statistics, black, white);
     const bool blackLifted =
-        pilesUpAt(statistics, map, black, false) || (!whiteOff && darkTonesAt(statistics, black));
+        pilesUpAt(statistics, map, black, false) || (!whiteOff && darkTonesAt(statistics, map, black));
     const bool endMoved = endMoves(black, nearBlack, softBlackLimit, blackLifted, blackSoftMoves)
         || endMoves(fullScale - white, nearWhite, softWhiteLimit, pilesUpAt(statistics, map, white, true), true);
     const int64_t move = endMoved ? fixedPointUnit : flattening(black, fullScale - white);
