@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -550,6 +551,20 @@ Pixels greyObjects()
     return greys;
 }
 
+using Points = std::vector<std::pair<int32_t, int32_t>>;
+
+// Points of the grey objects that no channel clips under the lights tried.
+const Points greyPoints = {{16, 20}, {24, 20}, {80, 16}, {80, 40}};
+
+// Expects the channels at each point within `spread` levels of each other.
+void expectNeutralAt(Pixels& pixels, const Points& points, int spread)
+{
+    for (const auto& [x, y] : points) {
+        const uint8_t* p = pixelAt(pixels, x, y);
+        EXPECT_LE(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}), spread) << "at " << x << ", " << y;
+    }
+}
+
 const struct {
     const char* name;
     Degradation tint;
@@ -567,10 +582,7 @@ TEST_F(HDX4Enhancement, makesNeutralObjectsUnderTintedLightOfAnyHueNeutral)
         SCOPED_TRACE(light.name);
         Pixels result = enhance(mapped(greys, light.tint));
         // Greys that no channel clips under any of the tints.
-        for (const auto& [x, y] : {std::pair{8, 20}, {16, 20}, {24, 20}, {80, 16}, {80, 40}, {80, 48}}) {
-            const uint8_t* p = pixelAt(result, x, y);
-            EXPECT_LE(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}), 12) << "at " << x << ", " << y;
-        }
+        expectNeutralAt(result, {{8, 20}, {16, 20}, {24, 20}, {80, 16}, {80, 40}, {80, 48}}, 12);
         EXPECT_GT(psnr(greys, result), 30);
     }
 }
@@ -605,10 +617,7 @@ TEST_F(HDX4Enhancement, takesAMildTintThatOneChannelsEdgesConfirm)
         SCOPED_TRACE(light.name);
         const Pixels tinted = mapped(original, light.tint);
         Pixels result = enhance(tinted);
-        for (const auto& [x, y] : {std::pair{16, 20}, {24, 20}, {80, 16}, {80, 40}}) {
-            const uint8_t* p = pixelAt(result, x, y);
-            EXPECT_LE(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}), 8) << "at " << x << ", " << y;
-        }
+        expectNeutralAt(result, greyPoints, 8);
         EXPECT_GT(psnr(original, result), psnr(original, tinted) + 6);
     }
 }
@@ -631,10 +640,7 @@ TEST_F(HDX4Enhancement, takesTheLightOfNeutralSurfacesWhereTheToneRangesTopIsCut
     for (const auto& loss : losses) {
         SCOPED_TRACE(loss.name);
         Pixels result = enhance(mapped(original, loss.loss));
-        for (const auto& [x, y] : {std::pair{16, 20}, {24, 20}, {80, 16}, {80, 40}}) {
-            const uint8_t* p = pixelAt(result, x, y);
-            EXPECT_LE(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}), 6) << "at " << x << ", " << y;
-        }
+        expectNeutralAt(result, greyPoints, 6);
     }
 }
 
@@ -660,10 +666,7 @@ TEST_F(HDX4Enhancement, takesTheLightOfNeutralSurfacesWhoseStrongestChannelIsCli
         SCOPED_TRACE(light.name);
         const Pixels tinted = mapped(original, light.tint);
         Pixels result = enhance(tinted);
-        for (const auto& [x, y] : {std::pair{16, 20}, {24, 20}, {80, 16}, {80, 40}}) {
-            const uint8_t* p = pixelAt(result, x, y);
-            EXPECT_LE(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}), 8) << "at " << x << ", " << y;
-        }
+        expectNeutralAt(result, greyPoints, 8);
     }
 }
 
@@ -697,10 +700,7 @@ TEST_F(HDX4Enhancement, takesATintItsLiftedBlacksCarry)
         SCOPED_TRACE(loss.name);
         const Pixels degraded = mapped(original, loss.loss);
         Pixels result = enhance(degraded);
-        for (const auto& [x, y] : {std::pair{16, 20}, {24, 20}, {80, 16}, {80, 40}}) {
-            const uint8_t* p = pixelAt(result, x, y);
-            EXPECT_LE(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}), 8) << "at " << x << ", " << y;
-        }
+        expectNeutralAt(result, greyPoints, 8);
         EXPECT_GT(psnr(original, result), 35);
     }
 }
