@@ -304,9 +304,9 @@ bool veiled(const SPixelStatistics& statistics)
 
 // Whether every channel's black is lifted and carries the tint read, within
 // veilAgreement levels, and one at least shows it: tinted by that many
-// levels or more and clearly nearer its tinted level than green's: flare and haze take the light's colour, and a range
-// flattened before the light tinted it keeps the tint at its black. A
-// subject's colour lifts no black.
+// levels or more and clearly nearer its tinted level than green's. Flare
+// and haze take the light's colour, and a range flattened before the light
+// tinted it keeps the tint at its black; a subject's colour lifts no black.
 bool tintedAtBlack(const SPixelStatistics& statistics, const std::array<int64_t, 3>& read)
 {
     const auto& black = statistics.blackPoint;
