@@ -20,7 +20,9 @@
 //   at it without thinning toward it (a cut-off range); one that thins
 //   out is the scene's own (mist, high or low key) unless far away, a
 //   black end only while the white end is off too or the tones do not sit
-//   high in the range (an over-exposure keeps white where it was). An end
+//   high in the range (an over-exposure keeps white where it was); a black
+//   end lifted with the picture's dark tones at it, while white stays, is
+//   moved however thin. An end
 //   moved while the other is off shows the picture flattened: both are
 //   moved as far, the other to its own end; so are ends both clearly off by
 //   related amounts (a loss of contrast, a faded print), which haze or a

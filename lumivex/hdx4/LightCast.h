@@ -3,7 +3,8 @@
 // only on evidence: a white surface at the white point (pixels at each
 // channel's top at once), or the neutral surfaces (the densest cluster of
 // unclipped pixels of one chromaticity near the white point's) agreeing
-// with an unclipped white point. The light's colour is the white point's,
+// with a white point of which one channel at most is clipped (a tinted
+// light clips its strongest channel first). The light's colour is the white point's,
 // where a channel is clipped as far as the neutral surfaces show it
 // brighter. A picture that holds white pixels, a colourful subject, dusk or
 // water without such evidence, or a tint too slight or too strong to be of
@@ -18,7 +19,9 @@
 // light they lean its way too, while a colourful subject's top tints only
 // its own few edges. The tint is taken as far as the channels whose edges
 // lean its way show it, except under a coloured veil (the channels' blacks
-// apart), whose offsets leave the edges as they were.
+// apart), whose offsets leave the edges as they were, and where the lifted
+// blacks carry the tint read (flare, haze, a range flattened before the
+// light tinted it).
 #pragma once
 
 #include "lumivex/hdx4/PixelStatistics.h"

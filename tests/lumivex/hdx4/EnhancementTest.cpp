@@ -13,6 +13,11 @@ using hdx4test::HDX4Objects;
 using Pixels = std::vector<uint8_t>;
 using Degradation = std::function<int(int channel, int value)>;
 
+struct SNamedDegradation {
+    const char* name;
+    Degradation degrade;
+};
+
 constexpr int32_t width = 96;
 constexpr int32_t height = 64;
 
@@ -417,10 +422,7 @@ TEST_F(HDX4Enhancement, restoresDegradedScenes)
 TEST_F(HDX4Enhancement, restoresAToneLossOfAnyStrengthWhole)
 {
     const Pixels original = scene();
-    const struct {
-        const char* name;
-        Degradation degrade;
-    } losses[] = {
+    const SNamedDegradation losses[] = {
         {"mild contrast loss 6-94 %", [](int, int v) { return 16 + v * 224 / 255; }},
         {"mild under-exposure x0.9", [](int, int v) { return v * 9 / 10; }},
         {"under-exposed x0.22", [](int, int v) { return v * 22 / 100; }},
@@ -565,10 +567,7 @@ void expectNeutralAt(Pixels& pixels, const Points& points, int spread)
     }
 }
 
-const struct {
-    const char* name;
-    Degradation tint;
-} lightTints[] = {
+const SNamedDegradation lightTints[] = {
     {"warm R x1 G x0.9 B x0.6", lightTint(60, 90, 100)},
     {"cool R x0.8 B x1.15, blue clipped", lightTint(115, 100, 80)},
     {"green R x0.85 G x1.06 B x0.85", lightTint(85, 106, 85)},
@@ -580,7 +579,7 @@ TEST_F(HDX4Enhancement, makesNeutralObjectsUnderTintedLightOfAnyHueNeutral)
     const Pixels greys = greyObjects();
     for (const auto& light : lightTints) {
         SCOPED_TRACE(light.name);
-        Pixels result = enhance(mapped(greys, light.tint));
+        Pixels result = enhance(mapped(greys, light.degrade));
         // Greys that no channel clips under any of the tints.
         expectNeutralAt(result, {{8, 20}, {16, 20}, {24, 20}, {80, 16}, {80, 40}, {80, 48}}, 12);
         EXPECT_GT(psnr(greys, result), 30);
@@ -606,16 +605,13 @@ Pixels greyObjectsBesideFoliage()
 TEST_F(HDX4Enhancement, takesAMildTintThatOneChannelsEdgesConfirm)
 {
     const Pixels original = greyObjectsBesideFoliage();
-    const struct {
-        const char* name;
-        Degradation tint;
-    } lights[] = {
+    const SNamedDegradation lights[] = {
         {"warm R x1 G x0.9 B x0.85", lightTint(85, 90, 100)},
         {"warm R x1 G x0.92 B x0.88", lightTint(88, 92, 100)},
     };
     for (const auto& light : lights) {
         SCOPED_TRACE(light.name);
-        const Pixels tinted = mapped(original, light.tint);
+        const Pixels tinted = mapped(original, light.degrade);
         Pixels result = enhance(tinted);
         expectNeutralAt(result, greyPoints, 8);
         EXPECT_GT(psnr(original, result), psnr(original, tinted) + 6);
@@ -630,16 +626,13 @@ TEST_F(HDX4Enhancement, takesTheLightOfNeutralSurfacesWhereTheToneRangesTopIsCut
     Pixels original = mapped(greyObjects(), [](int, int v) { return v * 200 / 255; });
     setPixel(original, 40, 30, 255, 255, 255);
     setPixel(original, 41, 30, 255, 255, 255);
-    const struct {
-        const char* name;
-        Degradation loss;
-    } losses[] = {
+    const SNamedDegradation losses[] = {
         {"contrast at 70 %, red x0.8", [](int c, int v) { return (25 + v * 7 / 10) * (c == 2 ? 8 : 10) / 10; }},
         {"exposure x0.5, warm light B x0.7 G x0.9", lightTint(35, 45, 50)},
     };
     for (const auto& loss : losses) {
         SCOPED_TRACE(loss.name);
-        Pixels result = enhance(mapped(original, loss.loss));
+        Pixels result = enhance(mapped(original, loss.degrade));
         expectNeutralAt(result, greyPoints, 6);
     }
 }
@@ -653,10 +646,7 @@ TEST_F(HDX4Enhancement, takesTheLightOfNeutralSurfacesWhoseStrongestChannelIsCli
     // Greys up to 215 and a glint of 232, alone at the top.
     Pixels original = mapped(greyObjects(), [](int, int v) { return v * 215 / 255; });
     setPixel(original, 40, 30, 232, 232, 232);
-    const struct {
-        const char* name;
-        Degradation tint;
-    } lights[] = {
+    const SNamedDegradation lights[] = {
         {"green G x1.15 R x0.9 B x0.9", lightTint(90, 115, 90)},
         {"green G x1.12 R x0.88 B x0.92", lightTint(92, 112, 88)},
         {"warm R x1.12 G x1 B x0.8", lightTint(80, 100, 112)},
@@ -664,7 +654,7 @@ TEST_F(HDX4Enhancement, takesTheLightOfNeutralSurfacesWhoseStrongestChannelIsCli
     };
     for (const auto& light : lights) {
         SCOPED_TRACE(light.name);
-        const Pixels tinted = mapped(original, light.tint);
+        const Pixels tinted = mapped(original, light.degrade);
         Pixels result = enhance(tinted);
         expectNeutralAt(result, greyPoints, 8);
     }
@@ -689,16 +679,13 @@ Pixels greyObjectsBesideAReef()
 TEST_F(HDX4Enhancement, takesATintItsLiftedBlacksCarry)
 {
     const Pixels original = greyObjectsBesideAReef();
-    const struct {
-        const char* name;
-        Degradation loss;
-    } losses[] = {
+    const SNamedDegradation losses[] = {
         {"contrast at 75 %, red x0.85", [](int c, int v) { return (32 + v * 3 / 4) * (c == 2 ? 85 : 100) / 100; }},
         {"contrast at 65 %, red x0.75", [](int c, int v) { return (45 + v * 65 / 100) * (c == 2 ? 3 : 4) / 4; }},
     };
     for (const auto& loss : losses) {
         SCOPED_TRACE(loss.name);
-        const Pixels degraded = mapped(original, loss.loss);
+        const Pixels degraded = mapped(original, loss.degrade);
         Pixels result = enhance(degraded);
         expectNeutralAt(result, greyPoints, 8);
         EXPECT_GT(psnr(original, result), 35);
@@ -747,7 +734,7 @@ TEST_F(HDX4Enhancement, changesNothingVisibleTheSecondTime)
     for (const auto& degradation : degradations)
         inputs.emplace_back(degradation.name, mapped(scene(), degradation.degrade));
     for (const auto& light : lightTints)
-        inputs.emplace_back(light.name, mapped(greyObjects(), light.tint));
+        inputs.emplace_back(light.name, mapped(greyObjects(), light.degrade));
     for (const auto& [name, input] : inputs) {
         SCOPED_TRACE(name);
         const Pixels once = enhance(input);
