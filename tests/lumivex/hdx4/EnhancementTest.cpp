@@ -586,15 +586,16 @@ TEST_F(HDX4Enhancement, makesNeutralObjectsUnderTintedLightOfAnyHueNeutral)
     }
 }
 
-// The grey objects beside dense foliage: its green steps far larger than
-// its red ones, its blue ones between.
-Pixels greyObjectsBesideFoliage()
+// The grey objects beside a texture in the patches' place: two tones in a
+// fine pattern, `base` plus or minus `swing` (blue, green, red), whose steps
+// lean the texture's own way in each channel.
+Pixels greyObjectsBeside(std::array<int, 3> base, std::array<int, 3> swing)
 {
     Pixels pixels = greyObjects();
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 32; x < 64; ++x) {
-            const int leaf = (x * 5 + y * 3) % 4 < 2 ? 1 : -1;
-            setPixel(pixels, x, y, 60 + leaf * 10, 120 + leaf * 50, 70 + leaf * 4);
+            const int tone = (x * 5 + y * 3) % 4 < 2 ? 1 : -1;
+            setPixel(pixels, x, y, base[0] + tone * swing[0], base[1] + tone * swing[1], base[2] + tone * swing[2]);
         }
     }
     return pixels;
@@ -604,7 +605,9 @@ Pixels greyObjectsBesideFoliage()
 // though the scene's own colours turn the other channel's edges against it.
 TEST_F(HDX4Enhancement, takesAMildTintThatOneChannelsEdgesConfirm)
 {
-    const Pixels original = greyObjectsBesideFoliage();
+    // Dense foliage: its green steps far larger than its red ones, its blue
+    // ones between.
+    const Pixels original = greyObjectsBeside({60, 120, 70}, {10, 50, 4});
     const SNamedDegradation lights[] = {
         {"warm R x1 G x0.9 B x0.85", lightTint(85, 90, 100)},
         {"warm R x1 G x0.92 B x0.88", lightTint(88, 92, 100)},
@@ -660,25 +663,13 @@ TEST_F(HDX4Enhancement, takesTheLightOfNeutralSurfacesWhoseStrongestChannelIsCli
     }
 }
 
-// The grey objects beside a blue reef whose red steps (noise in its dark
-// red) lead the other channels' ones.
-Pixels greyObjectsBesideAReef()
-{
-    Pixels pixels = greyObjects();
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 32; x < 64; ++x) {
-            const int grain = (x * 5 + y * 3) % 4 < 2 ? 1 : -1;
-            setPixel(pixels, x, y, 150 + grain * 4, 110 + grain * 4, 40 + grain * 30);
-        }
-    }
-    return pixels;
-}
-
 // A range flattened, then tinted: the lifted blacks carry the tint, which
 // is taken though the scene's own colours turn the edges against it.
 TEST_F(HDX4Enhancement, takesATintItsLiftedBlacksCarry)
 {
-    const Pixels original = greyObjectsBesideAReef();
+    // A blue reef whose red steps (noise in its dark red) lead the other
+    // channels' ones.
+    const Pixels original = greyObjectsBeside({150, 110, 40}, {4, 4, 30});
     const SNamedDegradation losses[] = {
         {"contrast at 75 %, red x0.85", [](int c, int v) { return (32 + v * 3 / 4) * (c == 2 ? 85 : 100) / 100; }},
         {"contrast at 65 %, red x0.75", [](int c, int v) { return (45 + v * 65 / 100) * (c == 2 ? 3 : 4) / 4; }},
