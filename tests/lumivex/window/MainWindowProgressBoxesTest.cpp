@@ -204,6 +204,8 @@ protected:
                 int y = 0;
                 if (!*drawn || !displaytest::buttonCentreOf(dialog, response, m_input.display(), x, y))
                     return false;
+                // The box may draw again after this step is gone.
+                g_signal_handlers_disconnect_by_data(dialog, drawn.get());
                 looked = true;
                 looks.push_back({gtk_window_get_title(GTK_WINDOW(dialog)),
                                  !coveredByAnother(m_input.display(),
