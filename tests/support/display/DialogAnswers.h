@@ -52,16 +52,30 @@ inline GtkDialog* topmostModalDialog()
 // One at a time: a newer one takes over from an older one. A step that is
 // not done with its dialog within the bound fails the test and cancels the
 // dialog, so a test never waits in a dialog's loop for ever.
+//
+// A dialog just answered still shows until the pass of its loop that took
+// the answer has ended, and the bridge may serve another tick within that
+// pass: the dialog is handed to no step until a loop at its loop's depth or
+// outside it goes round again, so a step never answers the box before its
+// own.
 class DialogAnswers {
 public:
     explicit DialogAnswers(std::vector<DialogStep> steps) : m_steps(std::move(steps))
     {
         dialogstate::active = this;
+        m_responseHook = g_signal_add_emission_hook(responseSignal(), 0, noteAnswered, this, nullptr);
+        m_roundWatch = g_source_new(&roundWatchFunctions, sizeof(SRoundWatch));
+        reinterpret_cast<SRoundWatch*>(m_roundWatch)->answers = this;
+        g_source_set_priority(m_roundWatch, G_PRIORITY_HIGH);
+        g_source_attach(m_roundWatch, g_main_context_default());
         m_timer = SetTimer(nullptr, 0, 10, tick);
     }
     ~DialogAnswers()
     {
         KillTimer(nullptr, m_timer);
+        g_source_destroy(m_roundWatch);
+        g_source_unref(m_roundWatch);
+        g_signal_remove_emission_hook(responseSignal(), m_responseHook);
         if (dialogstate::active == this)
             dialogstate::active = nullptr;
     }
@@ -73,13 +87,48 @@ public:
     const std::vector<GtkDialog*>& seen() const { return m_seen; }
 
 private:
+    // Never ready: it only sees each round of every loop begin.
+    struct SRoundWatch {
+        GSource source;
+        DialogAnswers* answers;
+    };
+    static gboolean roundBegins(GSource* source, gint* timeout)
+    {
+        *timeout = -1;
+        DialogAnswers* self = reinterpret_cast<SRoundWatch*>(source)->answers;
+        if (g_main_depth() < self->m_answeredDepth || self->m_answeredDepth == 0)
+            self->m_answered = nullptr;
+        return FALSE;
+    }
+    static gboolean neverReady(GSource*) { return FALSE; }
+    static gboolean noDispatch(GSource*, GSourceFunc, gpointer) { return G_SOURCE_CONTINUE; }
+    static inline GSourceFuncs roundWatchFunctions = {roundBegins, neverReady, noDispatch,
+                                                      nullptr,     nullptr,    nullptr};
+
+    // The dialog class holds its signals only once it is made; it is kept.
+    static guint responseSignal()
+    {
+        static const guint signal = [] {
+            g_type_class_ref(GTK_TYPE_DIALOG);
+            return g_signal_lookup("response", GTK_TYPE_DIALOG);
+        }();
+        return signal;
+    }
+    static gboolean noteAnswered(GSignalInvocationHint*, guint, const GValue* values, gpointer data)
+    {
+        auto* self = static_cast<DialogAnswers*>(data);
+        self->m_answered = GTK_DIALOG(g_value_get_object(&values[0]));
+        self->m_answeredDepth = g_main_depth();
+        return TRUE;
+    }
+
     static void tick(HWND, UINT, UINT_PTR, DWORD)
     {
         DialogAnswers* self = dialogstate::active;
         if (!self || self->finished())
             return;
         GtkDialog* dialog = topmostModalDialog();
-        if (!dialog)
+        if (!dialog || dialog == self->m_answered)
             return;
         const auto now = std::chrono::steady_clock::now();
         if (self->m_seen.size() == self->m_next) {
@@ -101,6 +150,10 @@ private:
     size_t m_next = 0;
     std::vector<GtkDialog*> m_seen;
     std::chrono::steady_clock::time_point m_stepStart;
+    GtkDialog* m_answered = nullptr;
+    int m_answeredDepth = 0;
+    gulong m_responseHook = 0;
+    GSource* m_roundWatch = nullptr;
     UINT_PTR m_timer = 0;
 };
 
