@@ -331,7 +331,9 @@ TEST_F(MainWindowHandOver, eachOfTwoNamesDifferingOnlyInCaseOpensItsOwnPicture)
                 event->addURI(fileURI(file).get());
                 window->filesDropped(event.get());
             }
-            EXPECT_TRUE(displaytest::pumpUntil([&] { return showsFolder(pictures()); }));
+            // The folder shows before its picture has opened.
+            EXPECT_TRUE(
+                displaytest::pumpUntil([&] { return showsFolder(pictures()) && currentFileName() == name; }));
             displaytest::pumpPending();
             EXPECT_EQ(currentFileName(), name);
             const int32_t row = window->getFileList()->getSelectedIndex();
