@@ -57,13 +57,17 @@ inline GtkDialog* topmostModalDialog()
 // the answer has ended, and the bridge may serve another tick within that
 // pass: the dialog is handed to no step until a loop at its loop's depth or
 // outside it goes round again, so a step never answers the box before its
-// own.
+// own. A step whose answer the dialog refused (a file chooser not yet ready
+// to accept) is given the dialog again while it shows on top; it is done
+// once another shows in its place or none does (the chooser may take the
+// answer later by itself).
 class DialogAnswers {
 public:
     explicit DialogAnswers(std::vector<DialogStep> steps) : m_steps(std::move(steps))
     {
         dialogstate::active = this;
-        m_responseHook = g_signal_add_emission_hook(responseSignal(), 0, noteAnswered, this, nullptr);
+        m_responseHook = g_signal_add_emission_hook(responseSignal(), 0, noteAnswering, this, nullptr);
+        g_object_set_data(m_taker, "answers", this);
         m_roundWatch = g_source_new(&roundWatchFunctions, sizeof(SRoundWatch));
         reinterpret_cast<SRoundWatch*>(m_roundWatch)->answers = this;
         g_source_set_priority(m_roundWatch, G_PRIORITY_HIGH);
@@ -76,6 +80,9 @@ public:
         g_source_destroy(m_roundWatch);
         g_source_unref(m_roundWatch);
         g_signal_remove_emission_hook(responseSignal(), m_responseHook);
+        // Its handlers go with it.
+        g_object_unref(m_taker);
+        forgetRefusal();
         if (dialogstate::active == this)
             dialogstate::active = nullptr;
     }
@@ -114,12 +121,41 @@ private:
         }();
         return signal;
     }
-    static gboolean noteAnswered(GSignalInvocationHint*, guint, const GValue* values, gpointer data)
+    // Every answer given, before the dialog's handlers, which may refuse it.
+    static gboolean noteAnswering(GSignalInvocationHint*, guint, const GValue* values, gpointer data)
     {
-        auto* self = static_cast<DialogAnswers*>(data);
-        self->m_answered = GTK_DIALOG(g_value_get_object(&values[0]));
-        self->m_answeredDepth = g_main_depth();
+        static_cast<DialogAnswers*>(data)->m_answering = GTK_DIALOG(g_value_get_object(&values[0]));
         return TRUE;
+    }
+    // An answer the dialog took: run after its handlers, only where none
+    // stopped it.
+    static void noteAnswered(GtkDialog* dialog, gint, gpointer taker)
+    {
+        auto* self = static_cast<DialogAnswers*>(g_object_get_data(G_OBJECT(taker), "answers"));
+        self->m_answered = dialog;
+        self->m_answeredDepth = g_main_depth();
+    }
+    void watchAnswers(GtkDialog* dialog)
+    {
+        if (!g_signal_handler_find(dialog, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, m_taker))
+            g_signal_connect_object(dialog, "response", G_CALLBACK(noteAnswered), m_taker, G_CONNECT_AFTER);
+    }
+
+    // The dialog that refused the step's answer; its pointer goes null
+    // once it is gone.
+    void noteRefusal(GtkDialog* dialog)
+    {
+        forgetRefusal();
+        m_refusal = true;
+        m_refusedBy = dialog;
+        g_object_add_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer*>(&m_refusedBy));
+    }
+    void forgetRefusal()
+    {
+        if (m_refusedBy)
+            g_object_remove_weak_pointer(G_OBJECT(m_refusedBy), reinterpret_cast<gpointer*>(&m_refusedBy));
+        m_refusedBy = nullptr;
+        m_refusal = false;
     }
 
     static void tick(HWND, UINT, UINT_PTR, DWORD)
@@ -128,17 +164,33 @@ private:
         if (!self || self->finished())
             return;
         GtkDialog* dialog = topmostModalDialog();
-        if (!dialog || dialog == self->m_answered)
+        // The dialog that refused an answer has gone or another shows over
+        // it: it took the answer later by itself.
+        if (self->m_refusal && (!self->m_refusedBy || dialog != self->m_refusedBy)) {
+            self->forgetRefusal();
+            ++self->m_next;
+        }
+        if (!dialog || dialog == self->m_answered || self->finished())
             return;
         const auto now = std::chrono::steady_clock::now();
         if (self->m_seen.size() == self->m_next) {
             self->m_seen.push_back(dialog);
             self->m_stepStart = now;
         }
-        if (self->m_steps[self->m_next](dialog)) {
+        self->watchAnswers(dialog);
+        self->m_answering = nullptr;
+        const bool done = self->m_steps[self->m_next](dialog);
+        const bool refused = self->m_answering == dialog && self->m_answered != dialog;
+        if (done && !refused) {
+            self->forgetRefusal();
             ++self->m_next;
-        } else if (now - self->m_stepStart > stepBound) {
+            return;
+        }
+        if (done)
+            self->noteRefusal(dialog);
+        if (now - self->m_stepStart > stepBound) {
             ADD_FAILURE() << "Dialog step " << self->m_next << " was not done with its dialog in time.";
+            self->forgetRefusal();
             self->m_next = self->m_steps.size();
             gtk_dialog_response(dialog, GTK_RESPONSE_CANCEL);
         }
@@ -150,6 +202,10 @@ private:
     size_t m_next = 0;
     std::vector<GtkDialog*> m_seen;
     std::chrono::steady_clock::time_point m_stepStart;
+    GObject* m_taker = G_OBJECT(g_object_new(G_TYPE_OBJECT, nullptr));
+    GtkDialog* m_answering = nullptr;
+    bool m_refusal = false;
+    GtkDialog* m_refusedBy = nullptr;
     GtkDialog* m_answered = nullptr;
     int m_answeredDepth = 0;
     gulong m_responseHook = 0;
