@@ -22,12 +22,11 @@
 //   black end only while the white end is off too or the tones do not sit
 //   high in the range (an over-exposure keeps white where it was); a black
 //   end lifted with the picture's dark tones at it, while white stays, is
-//   moved however thin. An end
-//   moved while the other is off shows the picture flattened: both are
-//   moved as far, the other to its own end; so are ends both clearly off by
-//   related amounts (a loss of contrast, a faded print), which haze or a
-//   scene without white does not show. The range is stretched at most
-//   about five times.
+//   moved however thin. An end moved while the other is off shows the
+//   picture flattened: both are moved as far, the other to its own end;
+//   so are ends both clearly off by related amounts (a loss of contrast,
+//   a faded print), which haze or a scene without white does not show.
+//   The range is stretched at most about five times.
 // - Mid-tones: only a picture that is still clearly too dark (with hardly
 //   any highlights) gets a curve x a / (x (a - 1) + 1) that moves its mean
 //   luminance to the edge of the plausible band; a low-key or high-key
