@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -351,6 +352,20 @@ double meanOf(const Pixels& pixels, int channel)
     return sum / static_cast<double>(pixels.size() / 4);
 }
 
+using Points = std::vector<std::pair<int32_t, int32_t>>;
+
+// Points of greyObjects() that no channel clips under the lights tried.
+const Points greyPoints = {{16, 20}, {24, 20}, {80, 16}, {80, 40}};
+
+// Expects the channels at each point within `spread` levels of each other.
+void expectNeutralAt(Pixels& pixels, const Points& points, int spread)
+{
+    for (const auto& [x, y] : points) {
+        const uint8_t* p = pixelAt(pixels, x, y);
+        EXPECT_LE(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}), spread) << "at " << x << ", " << y;
+    }
+}
+
 class HDX4Enhancement : public testing::Test {
 protected:
     Pixels enhance(const Pixels& pixels, int32_t processing = hdx4::parameterFullOptimization)
@@ -376,6 +391,22 @@ protected:
                 image.readRow(y, &result[static_cast<size_t>(y) * rowBytes], pictureWidth * 4, pictureWidth * 4, 0),
                 S_OK);
         return result;
+    }
+
+    // Each degradation of the original, enhanced: the grey objects' points
+    // come back neutral within `spread`; `check`, where given, gets the
+    // degraded copy and the result.
+    void expectGreysNeutralAfter(const Pixels& original, std::span<const SNamedDegradation> degradations, int spread,
+                                 const std::function<void(const Pixels&, const Pixels&)>& check = {})
+    {
+        for (const SNamedDegradation& degradation : degradations) {
+            SCOPED_TRACE(degradation.name);
+            const Pixels degraded = mapped(original, degradation.degrade);
+            Pixels result = enhance(degraded);
+            expectNeutralAt(result, greyPoints, spread);
+            if (check)
+                check(degraded, result);
+        }
     }
 
     HDX4Objects objects;
@@ -553,20 +584,6 @@ Pixels greyObjects()
     return greys;
 }
 
-using Points = std::vector<std::pair<int32_t, int32_t>>;
-
-// Points of the grey objects that no channel clips under the lights tried.
-const Points greyPoints = {{16, 20}, {24, 20}, {80, 16}, {80, 40}};
-
-// Expects the channels at each point within `spread` levels of each other.
-void expectNeutralAt(Pixels& pixels, const Points& points, int spread)
-{
-    for (const auto& [x, y] : points) {
-        const uint8_t* p = pixelAt(pixels, x, y);
-        EXPECT_LE(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}), spread) << "at " << x << ", " << y;
-    }
-}
-
 const SNamedDegradation lightTints[] = {
     {"warm R x1 G x0.9 B x0.6", lightTint(60, 90, 100)},
     {"cool R x0.8 B x1.15, blue clipped", lightTint(115, 100, 80)},
@@ -612,13 +629,9 @@ TEST_F(HDX4Enhancement, takesAMildTintThatOneChannelsEdgesConfirm)
         {"warm R x1 G x0.9 B x0.85", lightTint(85, 90, 100)},
         {"warm R x1 G x0.92 B x0.88", lightTint(88, 92, 100)},
     };
-    for (const auto& light : lights) {
-        SCOPED_TRACE(light.name);
-        const Pixels tinted = mapped(original, light.degrade);
-        Pixels result = enhance(tinted);
-        expectNeutralAt(result, greyPoints, 8);
+    expectGreysNeutralAfter(original, lights, 8, [&](const Pixels& tinted, const Pixels& result) {
         EXPECT_GT(psnr(original, result), psnr(original, tinted) + 6);
-    }
+    });
 }
 
 // Where the tone range's top is cut off (a highlight of a few pixels,
@@ -633,11 +646,7 @@ TEST_F(HDX4Enhancement, takesTheLightOfNeutralSurfacesWhereTheToneRangesTopIsCut
         {"contrast at 70 %, red x0.8", [](int c, int v) { return (25 + v * 7 / 10) * (c == 2 ? 8 : 10) / 10; }},
         {"exposure x0.5, warm light B x0.7 G x0.9", lightTint(35, 45, 50)},
     };
-    for (const auto& loss : losses) {
-        SCOPED_TRACE(loss.name);
-        Pixels result = enhance(mapped(original, loss.degrade));
-        expectNeutralAt(result, greyPoints, 6);
-    }
+    expectGreysNeutralAfter(original, losses, 6);
 }
 
 // Under a strongly tinted light, bright neutral surfaces (snow, an overcast
@@ -655,12 +664,7 @@ TEST_F(HDX4Enhancement, takesTheLightOfNeutralSurfacesWhoseStrongestChannelIsCli
         {"warm R x1.12 G x1 B x0.8", lightTint(80, 100, 112)},
         {"cool B x1.12 G x1 R x0.85", lightTint(112, 100, 85)},
     };
-    for (const auto& light : lights) {
-        SCOPED_TRACE(light.name);
-        const Pixels tinted = mapped(original, light.degrade);
-        Pixels result = enhance(tinted);
-        expectNeutralAt(result, greyPoints, 8);
-    }
+    expectGreysNeutralAfter(original, lights, 8);
 }
 
 // A range flattened, then tinted: the lifted blacks carry the tint, which
@@ -674,13 +678,8 @@ TEST_F(HDX4Enhancement, takesATintItsLiftedBlacksCarry)
         {"contrast at 75 %, red x0.85", [](int c, int v) { return (32 + v * 3 / 4) * (c == 2 ? 85 : 100) / 100; }},
         {"contrast at 65 %, red x0.75", [](int c, int v) { return (45 + v * 65 / 100) * (c == 2 ? 3 : 4) / 4; }},
     };
-    for (const auto& loss : losses) {
-        SCOPED_TRACE(loss.name);
-        const Pixels degraded = mapped(original, loss.degrade);
-        Pixels result = enhance(degraded);
-        expectNeutralAt(result, greyPoints, 8);
-        EXPECT_GT(psnr(original, result), 35);
-    }
+    expectGreysNeutralAfter(original, losses, 8,
+                            [&](const Pixels&, const Pixels& result) { EXPECT_GT(psnr(original, result), 35); });
 }
 
 // A warm veil over a washed-out range moves the channels apart by offsets,
