@@ -41,9 +41,13 @@ constexpr int32_t liftedBlack = 16;
 constexpr int32_t veilOffset = 8;
 constexpr int32_t veilAgreement = 4;
 // Tints below the first are the scene's own; from the second on corrected
-// all the way.
+// all the way. Daylight and lamps vary along the warm-cool axis, so a scene
+// lit by them may keep a slight tint along it; a light tinted off it (green
+// or magenta) is a cast from a slighter tint on.
 constexpr int64_t slightestTint = fixedPointUnit * 7 / 100;
 constexpr int64_t fullTint = fixedPointUnit * 14 / 100;
+constexpr int64_t slightestOffAxisTint = fixedPointUnit * 6 / 100;
+constexpr int64_t fullOffAxisTint = fixedPointUnit * 10 / 100;
 
 struct SWhitePoint {
     std::array<int64_t, 3> top{};
@@ -199,15 +203,22 @@ std::optional<SLightReading> lightColourOf(const SPixelStatistics& statistics, b
     return SLightReading{light, bySurfaces.has_value()};
 }
 
+// Whether the colour is tinted off the warm-cool axis: green or magenta.
+bool offAxis(const std::array<int64_t, 3>& colour)
+{
+    const int64_t strongest = std::max({colour[0], colour[1], colour[2]});
+    const int64_t weakest = std::min({colour[0], colour[1], colour[2]});
+    return colour[greenByte] == strongest || colour[greenByte] == weakest;
+}
+
 // How far the colour's strongest channel is over its weakest, against the
 // most a light's tint reaches in that direction (1 at that tint).
 int64_t tintAgainstLights(const std::array<int64_t, 3>& light)
 {
     const int64_t strongest = std::max({light[0], light[1], light[2]});
     const int64_t weakest = std::max(int64_t{1}, std::min({light[0], light[1], light[2]}));
-    const bool offAxis = light[greenByte] == strongest || light[greenByte] == weakest;
     return strongest * fixedPointUnit / weakest * fixedPointUnit
-        / (offAxis ? strongestOffAxisRatio : strongestRatio);
+        / (offAxis(light) ? strongestOffAxisRatio : strongestRatio);
 }
 
 // The channel over green less 1: 0 where the colour is grey.
@@ -370,8 +381,10 @@ ChannelGains lightCastGains(const SPixelStatistics& statistics, const SPixelStat
     for (int64_t& gain : gains)
         gain = gain * brightest * fixedPointUnit / brightestGained;
     const int64_t tint = (strongest - weakest) * fixedPointUnit / strongest;
+    const int64_t slightest = offAxis(light) ? slightestOffAxisTint : slightestTint;
+    const int64_t full = offAxis(light) ? fullOffAxisTint : fullTint;
     const int64_t strength =
-        std::clamp((tint - slightestTint) * fixedPointUnit / (fullTint - slightestTint), int64_t{0}, fixedPointUnit);
+        std::clamp((tint - slightest) * fixedPointUnit / (full - slightest), int64_t{0}, fixedPointUnit);
     for (int64_t& gain : gains)
         gain = fixedPointUnit + (gain - fixedPointUnit) * strength / fixedPointUnit;
     return gains;

@@ -603,6 +603,18 @@ TEST_F(HDX4Enhancement, makesNeutralObjectsUnderTintedLightOfAnyHueNeutral)
     }
 }
 
+// A mild tint off the warm-cool axis, green or magenta, is no scene's own
+// under daylight or lamps: taken whole.
+TEST_F(HDX4Enhancement, takesAMildGreenOrMagentaTintWhole)
+{
+    const SNamedDegradation lights[] = {
+        {"green G x1.03 R x0.92 B x0.92", lightTint(92, 103, 92)},
+        {"magenta R x1.03 G x0.92 B x1.03", lightTint(103, 92, 103)},
+        {"yellow-green G x1.02 R x0.96 B x0.9", lightTint(90, 102, 96)},
+    };
+    expectGreysNeutralAfter(greyObjects(), lights, 4);
+}
+
 // The grey objects beside a texture in the patches' place: two tones in a
 // fine pattern, `base` plus or minus `swing` (blue, green, red), whose steps
 // lean the texture's own way in each channel.
