@@ -615,6 +615,22 @@ TEST_F(HDX4Enhancement, takesAMildGreenOrMagentaTintWhole)
     expectGreysNeutralAfter(greyObjects(), lights, 4);
 }
 
+// A tint slighter than any cast of light, along the warm-cool axis or off
+// it, is the scene's own: kept.
+TEST_F(HDX4Enhancement, keepsATintTooSlightForALight)
+{
+    const SNamedDegradation tints[] = {
+        {"warm B x0.95", lightTint(95, 100, 100)},
+        {"green R x0.96 B x0.96", lightTint(96, 100, 96)},
+        {"magenta G x0.96", lightTint(100, 96, 100)},
+    };
+    for (const SNamedDegradation& tint : tints) {
+        SCOPED_TRACE(tint.name);
+        const Pixels tinted = mapped(greyObjects(), tint.degrade);
+        EXPECT_TRUE(enhance(tinted) == tinted) << "the slight tint was changed";
+    }
+}
+
 // The grey objects beside a texture in the patches' place: two tones in a
 // fine pattern, `base` plus or minus `swing` (blue, green, red), whose steps
 // lean the texture's own way in each channel.
