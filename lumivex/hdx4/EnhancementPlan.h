@@ -18,7 +18,9 @@
 //   already close to black and white are left where they are. An end
 //   further away is taken as moved, all the way, where the values pile up
 //   at it without thinning toward it (a cut-off range); one that thins
-//   out is the scene's own (mist, high or low key) unless far away, a
+//   out is the scene's own (mist, high or low key) unless far away (a
+//   white end in part over a band first: a cast or a slight darkening that
+//   takes a dim scene's top a little further off brightens it a little), a
 //   black end only while the white end is off too or the tones do not sit
 //   high in the range (an over-exposure keeps white where it was); a black
 //   end lifted with the picture's dark tones at it, while white stays, is

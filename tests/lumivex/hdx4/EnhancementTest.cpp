@@ -294,6 +294,36 @@ Pixels hazyScene()
     return pixels;
 }
 
+// A dim scene, as large as the yellow flower: a black notebook in shadow at
+// its top edge on a blue desk, and a lime band across both, deeper where
+// darker and lit paler toward a glint whose green, the picture's brightest
+// value, lies 49 levels below white; nothing white.
+Pixels dimSceneWithALimeBand()
+{
+    Pixels pixels(static_cast<size_t>(largeWidth) * largeHeight * 4);
+    for (int32_t y = 0; y < largeHeight; ++y) {
+        for (int32_t x = 0; x < largeWidth; ++x) {
+            uint8_t* p = &pixels[(static_cast<size_t>(y) * largeWidth + static_cast<size_t>(x)) * 4];
+            const int texture = (x * 7 + y * 13) % 9;
+            std::array<long, 3> colour{110L + texture, 80L + texture, 50L + texture};
+            if (x >= 300 && x < 360) {
+                const double glint = std::max(0.0, 1 - std::hypot(x - 330, y - 160) / 40);
+                const double light = 120 + 86 * std::pow(glint, 3);
+                colour = {std::lround(light * (0.55 + 0.14 * glint)), std::lround(light),
+                          std::lround(light * (0.8 + 0.11 * glint))};
+            } else if (y < 16) {
+                colour = {x % 4L, x % 4L, x % 4L};
+            } else if (y < largeHeight * 3 / 4) {
+                colour = {16L + texture, 22L + texture, 24L + texture};
+            }
+            for (size_t c = 0; c < 3; ++c)
+                p[c] = static_cast<uint8_t>(colour[c]);
+            p[3] = 255;
+        }
+    }
+    return pixels;
+}
+
 // Light tints of every hue: each channel times the factor in 1/100.
 Degradation lightTint(int blue, int green, int red)
 {
@@ -505,6 +535,28 @@ TEST_F(HDX4Enhancement, restoresAFlattenedRangeWithThinEnds)
         const double before = psnr(flattened.restored, flattened.degraded);
         const double after = psnr(flattened.restored, enhance(flattened.degraded));
         EXPECT_GT(after, 40) << before << " dB before, " << after << " dB after";
+    }
+}
+
+// A cast or a slight darkening that takes a dim scene's thin top a few
+// levels further from white brightens it a little, not as an
+// under-exposure.
+TEST_F(HDX4Enhancement, brightensLittleADimSceneWhoseThinTopACastTookFurtherOff)
+{
+    const Pixels original = dimSceneWithALimeBand();
+    const SNamedDegradation changes[] = {
+        {"magenta R x1.045 G x0.884 B x1.045", [](int c, int v) { return v * (c == 1 ? 884 : 1045) / 1000; }},
+        {"warm G x0.925 B x0.71",
+         [](int c, int v) {
+             return v * (c == 0 ? 71 : c == 1 ? 925 : 1000) / 1000;
+         }},
+        {"darkened x0.95", [](int, int v) { return v * 95 / 100; }},
+    };
+    EXPECT_GT(psnr(original, enhanceSized(original, largeWidth, largeHeight)), 40) << "the scene itself";
+    for (const SNamedDegradation& change : changes) {
+        SCOPED_TRACE(change.name);
+        const Pixels result = enhanceSized(mapped(original, change.degrade), largeWidth, largeHeight);
+        EXPECT_LT(meanOf(result, -1), meanOf(original, -1) * 1.1);
     }
 }
 
