@@ -149,18 +149,15 @@ Pixels flowerOverShadow()
 constexpr int32_t largeWidth = 480;
 constexpr int32_t largeHeight = 320;
 
-Pixels yellowFlowerWithRedCutOff()
+// A picture of the large size, each pixel's colour (blue, green, red) given
+// by `colourAt`, cut to a byte.
+Pixels largePicture(const std::function<std::array<long, 3>(int32_t x, int32_t y)>& colourAt)
 {
     Pixels pixels(static_cast<size_t>(largeWidth) * largeHeight * 4);
     for (int32_t y = 0; y < largeHeight; ++y) {
         for (int32_t x = 0; x < largeWidth; ++x) {
             uint8_t* p = &pixels[(static_cast<size_t>(y) * largeWidth + static_cast<size_t>(x)) * 4];
-            const double radius = std::hypot(x - largeWidth / 2.0, y - largeHeight / 2.0);
-            const int texture = (x * 7 + y * 13) % 17;
-            const double light = 330 - 3.6 * radius;
-            const std::array<long, 3> colour = radius < 110
-                ? std::array{std::lround(light * 0.4), std::lround(light * 0.75), std::lround(light)}
-                : std::array<long, 3>{10 + texture / 2, 40 + texture * 2, 18 + texture};
+            const std::array<long, 3> colour = colourAt(x, y);
             for (size_t c = 0; c < 3; ++c)
                 p[c] = static_cast<uint8_t>(std::clamp(colour[c], 0L, 255L));
             p[3] = 255;
@@ -169,28 +166,32 @@ Pixels yellowFlowerWithRedCutOff()
     return pixels;
 }
 
+Pixels yellowFlowerWithRedCutOff()
+{
+    return largePicture([](int32_t x, int32_t y) {
+        const double radius = std::hypot(x - largeWidth / 2.0, y - largeHeight / 2.0);
+        const long texture = (x * 7 + y * 13) % 17;
+        const double light = 330 - 3.6 * radius;
+        return radius < 110 ? std::array{std::lround(light * 0.4), std::lround(light * 0.75), std::lround(light)}
+                            : std::array{10 + texture / 2, 40 + texture * 2, 18 + texture};
+    });
+}
+
 // A garden of yellow flowers on deep green leaves, of the same size: each
 // flower's red cut off at its centre, its green and blue peaking beside it;
 // a few pale glints, brighter in blue than any flower.
 Pixels yellowGarden()
 {
-    Pixels pixels(static_cast<size_t>(largeWidth) * largeHeight * 4);
-    for (int32_t y = 0; y < largeHeight; ++y) {
-        for (int32_t x = 0; x < largeWidth; ++x) {
-            uint8_t* p = &pixels[(static_cast<size_t>(y) * largeWidth + static_cast<size_t>(x)) * 4];
-            const int texture = (x * 7 + y * 13) % 17;
-            const int dx = x % 40 - 20;
-            const int dy = y % 40 - 20;
-            const int offCentre = (dx - 6) * (dx - 6) + dy * dy;
-            const std::array<int, 3> colour = dx * dx + dy * dy < 300
-                ? std::array{(250 - offCentre / 2) * 2 / 5 + texture / 2,
-                             (250 - offCentre / 2) * 4 / 5 + texture / 2, 262 - (dx * dx + dy * dy) / 2}
-                : std::array{2 + texture / 2, 50 + texture * 3 + y % 7 * 4, 40 + texture * 2 + y % 7 * 4};
-            for (size_t c = 0; c < 3; ++c)
-                p[c] = static_cast<uint8_t>(std::clamp(colour[c], 0, 255));
-            p[3] = 255;
-        }
-    }
+    Pixels pixels = largePicture([](int32_t x, int32_t y) {
+        const long texture = (x * 7 + y * 13) % 17;
+        const long dx = x % 40 - 20;
+        const long dy = y % 40 - 20;
+        const long offCentre = (dx - 6) * (dx - 6) + dy * dy;
+        return dx * dx + dy * dy < 300
+            ? std::array{(250 - offCentre / 2) * 2 / 5 + texture / 2, (250 - offCentre / 2) * 4 / 5 + texture / 2,
+                         262 - (dx * dx + dy * dy) / 2}
+            : std::array{2 + texture / 2, 50 + texture * 3 + y % 7 * 4, 40 + texture * 2 + y % 7 * 4};
+    });
     for (int32_t glint = 0; glint < 6; ++glint) {
         uint8_t* p = &pixels[(static_cast<size_t>(101 + glint * 13) * largeWidth + 37 + glint * 61) * 4];
         p[0] = 200;
@@ -300,28 +301,20 @@ Pixels hazyScene()
 // value, lies 49 levels below white; nothing white.
 Pixels dimSceneWithALimeBand()
 {
-    Pixels pixels(static_cast<size_t>(largeWidth) * largeHeight * 4);
-    for (int32_t y = 0; y < largeHeight; ++y) {
-        for (int32_t x = 0; x < largeWidth; ++x) {
-            uint8_t* p = &pixels[(static_cast<size_t>(y) * largeWidth + static_cast<size_t>(x)) * 4];
-            const int texture = (x * 7 + y * 13) % 9;
-            std::array<long, 3> colour{110L + texture, 80L + texture, 50L + texture};
-            if (x >= 300 && x < 360) {
-                const double glint = std::max(0.0, 1 - std::hypot(x - 330, y - 160) / 40);
-                const double light = 120 + 86 * std::pow(glint, 3);
-                colour = {std::lround(light * (0.55 + 0.14 * glint)), std::lround(light),
-                          std::lround(light * (0.8 + 0.11 * glint))};
-            } else if (y < 16) {
-                colour = {x % 4L, x % 4L, x % 4L};
-            } else if (y < largeHeight * 3 / 4) {
-                colour = {16L + texture, 22L + texture, 24L + texture};
-            }
-            for (size_t c = 0; c < 3; ++c)
-                p[c] = static_cast<uint8_t>(colour[c]);
-            p[3] = 255;
+    return largePicture([](int32_t x, int32_t y) {
+        const long texture = (x * 7 + y * 13) % 9;
+        if (x >= 300 && x < 360) {
+            const double glint = std::max(0.0, 1 - std::hypot(x - 330, y - 160) / 40);
+            const double light = 120 + 86 * std::pow(glint, 3);
+            return std::array{std::lround(light * (0.55 + 0.14 * glint)), std::lround(light),
+                              std::lround(light * (0.8 + 0.11 * glint))};
         }
-    }
-    return pixels;
+        if (y < 16)
+            return std::array{x % 4L, x % 4L, x % 4L};
+        if (y < largeHeight * 3 / 4)
+            return std::array{16 + texture, 22 + texture, 24 + texture};
+        return std::array{110 + texture, 80 + texture, 50 + texture};
+    });
 }
 
 // Light tints of every hue: each channel times the factor in 1/100.
