@@ -26,9 +26,9 @@ constexpr int64_t nearBlack = 10 * 257;
 constexpr int64_t softBlackLimit = 42 * 257;
 constexpr int64_t nearWhite = 16 * 257;
 constexpr int64_t softWhiteLimit = 56 * 257;
-// Just beyond the soft limit a thin white end may be a dim scene's own top
-// that a cast or a slight darkening took there (no loss of exposure worth a
-// full move lands there): moved in proportion over this band.
+// A thin white end is moved in proportion over this band beyond the soft
+// limit, all the way past it: just beyond the limit it may be a dim scene's
+// own top that a cast or a slight darkening took there.
 constexpr int64_t softWhiteBand = 16 * 257;
 // An over-exposure lifts black while white stays where it was, at white or
 // as near it as the scene's own brightest. It keeps where the tones sit in
@@ -161,7 +161,7 @@ int64_t flattening(int64_t blackDistance, int64_t whiteDistance)
 
 // The part (in 1/65536) by which a thin white end this far from white is
 // moved: none within the soft limit, all beyond its band.
-int64_t beyondSoftWhiteLimit(int64_t distance)
+int64_t thinWhiteEndMove(int64_t distance)
 {
     return std::clamp((distance - softWhiteLimit) * fixedPointUnit / softWhiteBand, int64_t{0}, fixedPointUnit);
 }
@@ -217,12 +217,11 @@ SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
     const bool blackSoftMoves = whiteOff || !sitsHighInRange(statistics, black, white);
     const bool blackLifted =
         pilesUpAt(statistics, map, black, false) || (!whiteOff && darkTonesAt(statistics, map, black));
-    const bool endMoved = endMoves(black, nearBlack, softBlackLimit, blackLifted, blackSoftMoves)
-        || endMoves(fullScale - white, nearWhite, softWhiteLimit + softWhiteBand,
-                    pilesUpAt(statistics, map, white, true), true);
+    const bool whiteCutOff = whiteOff && pilesUpAt(statistics, map, white, true);
+    const bool endMoved = endMoves(black, nearBlack, softBlackLimit, blackLifted, blackSoftMoves) || whiteCutOff;
     const int64_t move = endMoved
         ? fixedPointUnit
-        : std::max(flattening(black, fullScale - white), beyondSoftWhiteLimit(fullScale - white));
+        : std::max(flattening(black, fullScale - white), thinWhiteEndMove(fullScale - white));
     black = blackOff ? black * move / fixedPointUnit : 0;
     // The few values a gain raises beyond white are clipped.
     white = whiteOff || move == fixedPointUnit

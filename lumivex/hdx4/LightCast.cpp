@@ -381,8 +381,9 @@ ChannelGains lightCastGains(const SPixelStatistics& statistics, const SPixelStat
     for (int64_t& gain : gains)
         gain = gain * brightest * fixedPointUnit / brightestGained;
     const int64_t tint = (strongest - weakest) * fixedPointUnit / strongest;
-    const int64_t slightest = offAxis(light) ? slightestOffAxisTint : slightestTint;
-    const int64_t full = offAxis(light) ? fullOffAxisTint : fullTint;
+    const bool tintedOffAxis = offAxis(light);
+    const int64_t slightest = tintedOffAxis ? slightestOffAxisTint : slightestTint;
+    const int64_t full = tintedOffAxis ? fullOffAxisTint : fullTint;
     const int64_t strength =
         std::clamp((tint - slightest) * fixedPointUnit / (full - slightest), int64_t{0}, fixedPointUnit);
     for (int64_t& gain : gains)
