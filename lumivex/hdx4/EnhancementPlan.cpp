@@ -139,13 +139,6 @@ bool sitsHighInRange(const SPixelStatistics& statistics, int64_t black, int64_t 
     return (mean - black) * 100 > (white - black) * highKeyPosition;
 }
 
-// Whether an end this far from black or white is moved there: beyond the
-// near limit where the values pile up at it, else beyond the soft limit.
-bool endMoves(int64_t distance, int64_t near, int64_t softLimit, bool piled, bool softMoves)
-{
-    return piled ? distance > near : softMoves && distance > softLimit;
-}
-
 // The part (in 1/65536) by which ends both off at these distances are
 // taken as a flattened range.
 int64_t flattening(int64_t blackDistance, int64_t whiteDistance)
@@ -218,8 +211,10 @@ SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
     const bool blackLifted =
         pilesUpAt(statistics, map, black, false) || (!whiteOff && darkTonesAt(statistics, map, black));
     const bool whiteCutOff = whiteOff && pilesUpAt(statistics, map, white, true);
-    const bool endMoved = endMoves(black, nearBlack, softBlackLimit, blackLifted, blackSoftMoves) || whiteCutOff;
-    const int64_t move = endMoved
+    // A lifted black is moved beyond the near limit, a thin one beyond the
+    // soft limit.
+    const bool blackMoved = blackLifted ? blackOff : blackSoftMoves && black > softBlackLimit;
+    const int64_t move = blackMoved || whiteCutOff
         ? fixedPointUnit
         : std::max(flattening(black, fullScale - white), thinWhiteEndMove(fullScale - white));
     black = blackOff ? black * move / fixedPointUnit : 0;
