@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace lvx {
@@ -47,8 +48,18 @@ bool equalsIgnoringAsciiCase(std::basic_string_view<Unit> name, std::string_view
     return true;
 }
 
-enum class ELineKind { other, header, wantedHeader };
-enum class ESectionMatch { exact, ignoringCase };
+// The name of a section's header line, without surrounding blanks; none
+// for any other line. A header without its "]" names no section.
+template <class Unit>
+std::optional<std::basic_string_view<Unit>> headerOf(std::basic_string_view<Unit> rawLine, bool& isHeader)
+{
+    const std::basic_string_view<Unit> line = trimmed(rawLine);
+    isHeader = !line.empty() && line.front() == Unit('[');
+    const size_t close = isHeader ? line.find(Unit(']')) : std::basic_string_view<Unit>::npos;
+    if (close == std::basic_string_view<Unit>::npos)
+        return std::nullopt;
+    return trimmed(line.substr(1, close - 1));
+}
 
 template <class Unit>
 bool equalsExactly(std::basic_string_view<Unit> name, std::string_view section)
@@ -56,21 +67,6 @@ bool equalsExactly(std::basic_string_view<Unit> name, std::string_view section)
     return name.size() == section.size()
         && std::equal(name.begin(), name.end(), section.begin(),
                       [](Unit a, char b) { return a == static_cast<Unit>(static_cast<unsigned char>(b)); });
-}
-
-template <class Unit>
-ELineKind kindOf(std::basic_string_view<Unit> rawLine, std::string_view section, ESectionMatch match)
-{
-    const std::basic_string_view<Unit> line = trimmed(rawLine);
-    if (line.empty() || line.front() != Unit('['))
-        return ELineKind::other;
-    const size_t close = line.find(Unit(']'));
-    if (close == std::basic_string_view<Unit>::npos)
-        return ELineKind::header;
-    const std::basic_string_view<Unit> name = trimmed(line.substr(1, close - 1));
-    const bool wanted =
-        match == ESectionMatch::exact ? equalsExactly(name, section) : equalsIgnoringAsciiCase(name, section);
-    return wanted ? ELineKind::wantedHeader : ELineKind::header;
 }
 
 // Calls `line` with each line of the text and the length with its own end
@@ -91,30 +87,59 @@ void forEachIniLine(std::basic_string_view<Unit> text, Body line)
     }
 }
 
-// The sections named exactly so, else (when none is) those whose names
-// differ only in ASCII case, as the reader finds them: the sections of two
-// files whose names differ only in case are each their own.
+// Which headers start a section to drop: those of exactly the name, else
+// the first that differs from it only in ASCII case (the one the reader
+// reads), unless that is exactly the name of another picture.
 template <class Unit>
-ESectionMatch matchOf(std::basic_string_view<Unit> text, std::string_view section)
-{
-    bool exact = false;
-    forEachIniLine(text, [&](std::basic_string_view<Unit> line, size_t, size_t) {
-        exact = exact || kindOf(line, section, ESectionMatch::exact) == ELineKind::wantedHeader;
-    });
-    return exact ? ESectionMatch::exact : ESectionMatch::ignoringCase;
-}
+class CDroppedSections {
+public:
+    CDroppedSections(std::basic_string_view<Unit> text, std::string_view section,
+                     std::span<const std::string> otherPictures)
+        : m_section(section)
+    {
+        bool firstCaseless = true;
+        forEachIniLine(text, [&](std::basic_string_view<Unit> line, size_t start, size_t) {
+            bool isHeader = false;
+            const std::optional<std::basic_string_view<Unit>> name = headerOf(line, isHeader);
+            if (!name)
+                return;
+            if (equalsExactly(*name, section)) {
+                m_exact = true;
+            } else if (firstCaseless && equalsIgnoringAsciiCase(*name, section)) {
+                firstCaseless = false;
+                const bool others =
+                    std::any_of(otherPictures.begin(), otherPictures.end(),
+                                [&](const std::string& other) { return equalsExactly(*name, other); });
+                if (!others)
+                    m_caselessStart = start;
+            }
+        });
+    }
 
-// The text without the wanted sections; each kept line keeps its own end.
+    bool startsDroppedSection(std::basic_string_view<Unit> name, size_t start) const
+    {
+        return m_exact ? equalsExactly(name, m_section) : m_caselessStart == start;
+    }
+
+private:
+    std::string_view m_section;
+    bool m_exact = false;
+    std::optional<size_t> m_caselessStart;
+};
+
+// The text without the dropped sections; each kept line keeps its own end.
 template <class Unit>
-std::basic_string<Unit> withoutSection(std::basic_string_view<Unit> text, std::string_view section)
+std::basic_string<Unit> withoutSection(std::basic_string_view<Unit> text, std::string_view section,
+                                       std::span<const std::string> otherPictures)
 {
-    const ESectionMatch match = matchOf(text, section);
+    const CDroppedSections<Unit> dropped(text, section, otherPictures);
     std::basic_string<Unit> kept;
     bool dropping = false;
     forEachIniLine(text, [&](std::basic_string_view<Unit> line, size_t start, size_t end) {
-        const ELineKind kind = kindOf(line, section, match);
-        if (kind != ELineKind::other)
-            dropping = kind == ELineKind::wantedHeader;
+        bool isHeader = false;
+        const std::optional<std::basic_string_view<Unit>> name = headerOf(line, isHeader);
+        if (isHeader)
+            dropping = name && dropped.startsDroppedSection(*name, start);
         if (!dropping)
             kept.append(text.substr(start, end - start));
     });
@@ -126,13 +151,14 @@ bool startsWith(std::string_view bytes, std::string_view prefix)
     return bytes.substr(0, prefix.size()) == prefix;
 }
 
-std::string withoutSectionUtf16(std::string_view bytes, std::string_view section)
+std::string withoutSectionUtf16(std::string_view bytes, std::string_view section,
+                                std::span<const std::string> otherPictures)
 {
     std::u16string text;
     text.reserve(bytes.size() / 2);
     for (size_t at = 0; at + 1 < bytes.size(); at += 2)
         text.push_back(byteorder::littleEndian16(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
-    const std::u16string kept = withoutSection(std::u16string_view(text), section);
+    const std::u16string kept = withoutSection(std::u16string_view(text), section, otherPictures);
     std::string result;
     result.reserve(kept.size() * 2 + 1);
     for (const char16_t unit : kept) {
@@ -147,25 +173,27 @@ std::string withoutSectionUtf16(std::string_view bytes, std::string_view section
 
 }
 
-std::string withoutIniSection(std::string_view bytes, std::string_view section)
+std::string withoutIniSection(std::string_view bytes, std::string_view section,
+                              std::span<const std::string> otherPictures)
 {
     constexpr std::string_view utf16Mark = "\xFF\xFE";
     constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
     if (startsWith(bytes, utf16Mark))
-        return std::string(utf16Mark) + withoutSectionUtf16(bytes.substr(utf16Mark.size()), section);
+        return std::string(utf16Mark) + withoutSectionUtf16(bytes.substr(utf16Mark.size()), section, otherPictures);
     // In UTF-8 and Latin-1 alike, blanks, brackets and line ends are single
     // ASCII bytes, and an ASCII name matches only ASCII bytes.
     const std::string_view mark = startsWith(bytes, utf8Mark) ? utf8Mark : std::string_view();
-    return std::string(mark) + withoutSection(bytes.substr(mark.size()), section);
+    return std::string(mark) + withoutSection(bytes.substr(mark.size()), section, otherPictures);
 }
 
-bool removeIniSection(const std::string& utf8Path, std::string_view section)
+bool removeIniSection(const std::string& utf8Path, std::string_view section,
+                      std::span<const std::string> otherPictures)
 {
     FileBytes bytes;
     if (!readFileBytes(utf8Path, bytes))
         return false;
     const std::string_view old(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const std::string kept = withoutIniSection(old, section);
+    const std::string kept = withoutIniSection(old, section, otherPictures);
     if (kept.size() == old.size())
         return true;
     CFileReplacement replacement(utf8Path);

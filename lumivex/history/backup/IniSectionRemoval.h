@@ -2,24 +2,31 @@
 // pictures share. Sections are found as the ini reader finds them: a line
 // whose first non-blank character is "[" starts a section, and its name (up
 // to the first "]", without surrounding blanks) is the name asked for, else,
-// when no section has that very name, one that differs from it only in
-// ASCII case. Everything outside the removed sections stays byte for byte, in the
-// file's own encoding (UTF-16LE after its byte-order mark, else 8-bit).
+// when no section has that very name, the first one that differs from it only
+// in ASCII case. Everything outside the removed sections stays byte for byte,
+// in the file's own encoding (UTF-16LE after its byte-order mark, else 8-bit).
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace lvx {
 
-// The file's bytes without every section of that name (as matched above):
-// its header line and the lines up to the next header. The name is ASCII (an escaped name).
-std::string withoutIniSection(std::string_view bytes, std::string_view section);
+// The file's bytes without the picture's sections: their header lines and
+// the lines up to the next header. Every section of exactly the name goes;
+// without one, the first differing only in case goes, unless it is exactly
+// the name of one of `otherPictures` (the escaped names of the folder's
+// other pictures): it is theirs then, and nothing goes. Names are ASCII
+// (escaped names).
+std::string withoutIniSection(std::string_view bytes, std::string_view section,
+                              std::span<const std::string> otherPictures = {});
 
 // Rewrites the file without the section, replacing it in one step
 // (temporary file, flush, rename). False when the file cannot be read or
 // written; it then keeps its bytes. A file without the section is not
 // rewritten.
-bool removeIniSection(const std::string& utf8Path, std::string_view section);
+bool removeIniSection(const std::string& utf8Path, std::string_view section,
+                      std::span<const std::string> otherPictures = {});
 
 }

@@ -10,7 +10,10 @@
 #include "korvo/FileSystem.h"
 #include "korvo/System.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace lvx {
 
@@ -33,6 +36,27 @@ std::string asciiOf(const String& name)
 {
     const String bytes = name.toLatin1();
     return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
+}
+
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// The sections of the pictures beside this one whose names differ from its
+// own only in case: such a section is theirs, not this picture's.
+std::vector<std::string> caseTwinSectionsOf(const IURI& picture, const std::string& section)
+{
+    std::vector<std::string> twins;
+    const P<korvo::IFileObjectCursor> cursor = requireFileSystem()->getFolderCursor(picture.getFolderURI().get());
+    while (cursor && cursor->next()) {
+        std::string name = asciiOf(CIniFileTools::escapeName(cursor->getName()));
+        if (name != section && equalIgnoringAsciiCase(name, section))
+            twins.push_back(std::move(name));
+    }
+    return twins;
 }
 
 }
@@ -109,8 +133,8 @@ void CLocalImageHistoryDataBase::removeSectionOf(const IURI& picture, const IURI
 {
     try {
         const String path = korvo::uriToNativePath(&historyFile, false);
-        const String section = CIniFileTools::escapeName(picture.getFileName());
-        if (!removeIniSection(utf8PathOf(path), asciiOf(section)))
+        const std::string section = asciiOf(CIniFileTools::escapeName(picture.getFileName()));
+        if (!removeIniSection(utf8PathOf(path), section, caseTwinSectionsOf(picture, section)))
             throw korvo::CError(concatLatin1(prependLatin1("The file '", path), "' could not be rewritten."));
     } catch (const korvo::CException& error) {
         logException(error, String("removing the picture's entry from 'history.ini'"));

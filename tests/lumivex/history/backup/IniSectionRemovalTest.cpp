@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,13 +18,15 @@ struct SSectionCase {
     std::string before;
     std::string section;
     std::string after;
+    std::vector<std::string> otherPictures = {};
 };
 
 class IniSectionRemoval : public testing::TestWithParam<SSectionCase> {};
 
 TEST_P(IniSectionRemoval, dropsOnlyTheNamedSections)
 {
-    EXPECT_EQ(lvx::withoutIniSection(GetParam().before, GetParam().section), GetParam().after);
+    EXPECT_EQ(lvx::withoutIniSection(GetParam().before, GetParam().section, GetParam().otherPictures),
+              GetParam().after);
 }
 
 std::string utf16(const std::u16string& text)
@@ -52,8 +55,26 @@ INSTANTIATE_TEST_SUITE_P(
                      "[B.jpg]\nz=3\n"},
         SSectionCase{"everySectionOfTheExactName", "[b.jpg]\nx=1\n[a.jpg]\ny=2\n[b.jpg]\nz=3\n", "b.jpg",
                      "[a.jpg]\ny=2\n"},
-        SSectionCase{"everySectionDifferingInCaseWhenNoneIsExact", "[B.jpg]\nx=1\n[a.jpg]\ny=2\n[B.JPG]\nz=3\n",
-                     "b.jpg", "[a.jpg]\ny=2\n"},
+        // The reader reads the first of them only.
+        SSectionCase{"theFirstSectionDifferingInCaseWhenNoneIsExact", "[B.jpg]\nx=1\n[a.jpg]\ny=2\n[B.JPG]\nz=3\n",
+                     "b.jpg", "[a.jpg]\ny=2\n[B.JPG]\nz=3\n"},
+        SSectionCase{"noSectionOfAnotherPictureDifferingInCase",
+                     "[A.jpg]\nrotated=90\n",
+                     "a.jpg",
+                     "[A.jpg]\nrotated=90\n",
+                     {"A.jpg"}},
+        SSectionCase{"nothingWhenTheFirstDifferingInCaseIsAnotherPictures",
+                     "[Photo.JPG]\nx=1\n[photo.jpg]\ny=2\n[PHOTO.JPG]\nz=3\n",
+                     "photo.JPG",
+                     "[Photo.JPG]\nx=1\n[photo.jpg]\ny=2\n[PHOTO.JPG]\nz=3\n",
+                     {"Photo.JPG", "photo.jpg", "PHOTO.JPG"}},
+        SSectionCase{"theFirstDifferingInCaseWhenItIsNoOthers",
+                     "[Photo.JPG]\nx=1\n[PHOTO.JPG]\nz=3\n",
+                     "photo.JPG",
+                     "[PHOTO.JPG]\nz=3\n",
+                     {"PHOTO.JPG"}},
+        SSectionCase{
+            "theExactNameWhateverTheOthers", "[A.jpg]\nx=1\n[a.jpg]\ny=2\n", "a.jpg", "[A.jpg]\nx=1\n", {"A.jpg"}},
         SSectionCase{"utf16TheExactName", utf16(u"[B.jpg]\r\nx=1\r\n[b.jpg]\r\ny=2\r\n"), "b.jpg",
                      utf16(u"[B.jpg]\r\nx=1\r\n")},
         SSectionCase{"lastSectionWithoutLineEnd", "[a.jpg]\nx=1\n[b.jpg]\ny=2", "b.jpg", "[a.jpg]\nx=1\n"},

@@ -89,6 +89,49 @@ TEST_F(LocalImageHistoryDataBase, removeBackupDropsOnlyThePicturesCopyAndSection
     EXPECT_EQ(readText((pictures / "Holiday Pic.jpg").string()), "edited picture");
 }
 
+// Guards against a picture's removal taking the section of another picture
+// whose name differs only in case, or more sections than the reader reads.
+TEST_F(LocalImageHistoryDataBase, removeBackupLeavesTheSectionsOfCaseTwins)
+{
+    struct SCaseTwins {
+        const char* name;
+        std::vector<const char*> pictures;
+        const char* history;
+        const char* removed;
+        const char* kept;
+    };
+    const SCaseTwins cases[] = {
+        {"theTwinsOwnSection",
+         {"A.jpg", "a.jpg"},
+         "[A.jpg]\r\nrotated=90\r\n",
+         "a.jpg",
+         "[A.jpg]\r\nrotated=90\r\n"},
+        {"threeTwinsNoneExact",
+         {"Photo.JPG", "photo.jpg", "PHOTO.JPG", "photo.JPG"},
+         "[Photo.JPG]\r\nrotated=90\r\n[photo.jpg]\r\nrotated=180\r\n[PHOTO.JPG]\r\nrotated=270\r\n",
+         "photo.JPG",
+         "[Photo.JPG]\r\nrotated=90\r\n[photo.jpg]\r\nrotated=180\r\n[PHOTO.JPG]\r\nrotated=270\r\n"},
+        {"anOlderSpellingOfThePicture",
+         {"photo.jpg", "other.jpg"},
+         "[PHOTO.JPG]\r\nrotated=90\r\n[other.jpg]\r\n",
+         "photo.jpg",
+         "[other.jpg]\r\n"},
+    };
+    for (const SCaseTwins& twins : cases) {
+        SCOPED_TRACE(twins.name);
+        const std::filesystem::path folder = services.folder(twins.name);
+        std::filesystem::create_directories(folder / "_Quillomar Lumivex Backup");
+        for (const char* name : twins.pictures)
+            writeText((folder / name).string(), name);
+        const std::string history = (folder / "_Quillomar Lumivex Backup" / "history.ini").string();
+        writeText(history, twins.history);
+
+        database->removeBackup(services.uriOf(folder / twins.removed).get());
+
+        EXPECT_EQ(readText(history), twins.kept);
+    }
+}
+
 TEST_F(LocalImageHistoryDataBase, removeBackupWithoutAHistoryFileDeletesTheCopy)
 {
     writeOldBackups();
