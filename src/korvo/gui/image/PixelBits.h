@@ -3,8 +3,10 @@
 // results, and channels of 32 bits or more get a full mask.
 #pragma once
 
+#include "byteorder/ByteOrder.h"
+
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace korvo::gui::pixelbits {
 
@@ -30,18 +32,9 @@ inline uint32_t channelMask(int32_t bits)
 // Pixels wider than 4 bytes give their lowest 4; 0 bytes read nothing.
 inline uint32_t readPixel(const uint8_t* pixel, int32_t byteCount)
 {
-    switch (byteCount) {
-    case 1:
-        return pixel[0];
-    case 2:
-        return uint32_t{pixel[0]} | uint32_t{pixel[1]} << 8;
-    case 3:
-        return uint32_t{pixel[0]} | uint32_t{pixel[1]} << 8 | uint32_t{pixel[2]} << 16;
-    default:
-        if (byteCount <= 0)
-            return 0;
-        return uint32_t{pixel[0]} | uint32_t{pixel[1]} << 8 | uint32_t{pixel[2]} << 16 | uint32_t{pixel[3]} << 24;
-    }
+    if (byteCount <= 0)
+        return 0;
+    return static_cast<uint32_t>(byteorder::littleEndian(pixel, byteCount < 4 ? static_cast<size_t>(byteCount) : 4));
 }
 
 // Writes the value's lowest byteCount bytes, least significant first; bytes
