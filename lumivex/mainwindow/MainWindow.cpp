@@ -202,7 +202,7 @@ void CMainWindow::findElements()
     m_nextButton = findElement<korvo::gui::IButton>(frame, "nextButton");
     m_prevButton = findElement<korvo::gui::IButton>(frame, "prevButton");
     m_saveButton = findElement<korvo::gui::IButton>(frame, "saveButton");
-    if (featureOn(11))
+    if (featureOn(feature::portalExport))
         m_saveGillportButton = findElement<korvo::gui::IButton>(frame, "saveGillportButton");
     else if (const auto portalButton = findElement<korvo::gui::IButton>(frame, "saveGillportButton"))
         portalButton->removeFromParent(); // its command does not exist without the switch
@@ -210,27 +210,27 @@ void CMainWindow::findElements()
     m_undoEnhanceButton = findElement<korvo::gui::IButton>(frame, "undoEnhanceButton");
     m_showOriginalButton = findElement<korvo::gui::IButton>(frame, "showOriginalButton");
     m_showResultButton = findElement<korvo::gui::IButton>(frame, "showResultButton");
-    if (featureOn(0))
+    if (featureOn(feature::redEyeTool))
         m_removeRedEyesButton = findElement<korvo::gui::IButton>(frame, "removeRedEyesButton");
-    if (featureOn(3))
+    if (featureOn(feature::effectsTool))
         m_effectsButton = findElement<korvo::gui::IButton>(frame, "effectsButton");
-    if (featureOn(4))
+    if (featureOn(feature::colorTuneTool))
         m_advancedButton = findElement<korvo::gui::IButton>(frame, "advancedButton");
-    if (featureOn(6)) {
+    if (featureOn(feature::zoomButtons)) {
         m_zoomPlusImageButton = findElement<korvo::gui::IButton>(frame, "zoomPlusImageButton");
         m_zoomMinusImageButton = findElement<korvo::gui::IButton>(frame, "zoomMinusImageButton");
         m_zoomAllImageButton = findElement<korvo::gui::IButton>(frame, "zoomAllImageButton");
     }
-    if (featureOn(7))
+    if (featureOn(feature::printButton))
         m_printButton = findElement<korvo::gui::IButton>(frame, "printButton");
 
     m_toolParent = findLayoutElement<korvo::gui::ILayoutGroup>(frame, "toolParent");
     m_toolStandard = findLayoutElement<korvo::gui::ILayoutGroup>(frame, "toolStandard");
-    if (featureOn(0))
+    if (featureOn(feature::redEyeTool))
         m_toolRedEyeRemover = findLayoutElement<korvo::gui::ILayoutGroup>(frame, "toolRedEyeRemover");
-    if (featureOn(3))
+    if (featureOn(feature::effectsTool))
         m_toolEffects = findLayoutElement<korvo::gui::ILayoutGroup>(frame, "toolEffects");
-    if (featureOn(4))
+    if (featureOn(feature::colorTuneTool))
         m_toolAdvanced = findLayoutElement<korvo::gui::ILayoutGroup>(frame, "toolAdvanced");
 
     m_splitPanelLeftRight = findElement<korvo::gui::ISplitPanel>(frame, "splitPanelLeftRight");
@@ -272,7 +272,7 @@ korvo::P<korvo::IURI> CMainWindow::chooseStartFolder(const korvo::IURI* startURI
                 return folder;
         }
     }
-    if (!featureOn(8))
+    if (!featureOn(feature::sharedPicturesSubFolder))
         return system->getUserFolder(picturesFolder);
     const korvo::P<korvo::IURI> shared = system->getUserFolder(sharedPicturesFolder);
     if (!shared)
@@ -384,7 +384,7 @@ std::exception_ptr CMainWindow::makeFileCurrent(bool quiet, const korvo::IURI* u
     }
     m_toolMode = toolModeStandard;
     showToolPanel();
-    if (!featureOn(4))
+    if (!featureOn(feature::colorTuneTool))
         syncColorTuneSliders();
     if (!quiet) {
         updateState();

@@ -272,7 +272,7 @@ void CMainWindow::deleteAllBackups()
 
 void CMainWindow::changeDatabaseFolder(bool restore)
 {
-    if (!featureOn(1))
+    if (!featureOn(feature::databaseFolderCommands))
         return;
     if (anotherInstanceRuns())
         korvo::gui::showMessageBox(

@@ -41,7 +41,6 @@ namespace {
 constexpr WPARAM commandLineCode = 10001;
 // Posted to the hand-over window to carry out a waiting hand-over.
 constexpr UINT handOverRetryMessage = WM_APP + 1;
-constexpr uint32_t handOverFeature = 9;
 constexpr int32_t canvasBorder = 20;
 constexpr int32_t thumbnailTimeSliceMs = 100;
 
@@ -323,7 +322,7 @@ void CMainWindow::onGlobalMessage(UINT message, WPARAM wParam, LPARAM lParam)
     if (message != WM_COPYDATA || wParam != commandLineCode)
         return;
     korvo::String argument;
-    if (IApp::global->isFeatureEnabled(handOverFeature) && lParam) {
+    if (IApp::global->isFeatureEnabled(feature::commandLine) && lParam) {
         const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
         const korvo::String line =
             commandLineText(std::string_view(static_cast<const char*>(data->lpData), data->cbData));

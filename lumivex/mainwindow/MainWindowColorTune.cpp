@@ -14,7 +14,7 @@ using mainwindow::findLayoutElement;
 void CMainWindow::setUpColorTuneGroup()
 {
     korvo::gui::IWindow& frame = *m_frame;
-    if (featureOn(4)) {
+    if (featureOn(feature::colorTuneTool)) {
         // The tool sets the values itself: the variant's check box would do
         // nothing there. Out of its group, showing the tool's panel does not
         // show it again.

@@ -23,7 +23,9 @@ using mainwindow::localized;
 namespace {
 
 // Feature switches the menu bar depends on.
-constexpr uint32_t menuFeatures[] = {0, 1, 3, 4, 5, 10, 11};
+constexpr uint32_t menuFeatures[] = {
+    feature::redEyeTool,         feature::databaseFolderCommands,   feature::effectsTool, feature::colorTuneTool,
+    feature::appearanceMenuItem, feature::undoMenuAndToolSwitching, feature::portalExport};
 
 // Items whose text names the maker.
 bool namesTheMaker(int32_t id)
@@ -310,7 +312,7 @@ void CMainWindow::runCommandAction(int32_t id)
         deleteAllBackups();
         break;
     case commandAppearance:
-        if (featureOn(5))
+        if (featureOn(feature::appearanceMenuItem))
             app.showSkinDialog(m_frame.get(), false);
         break;
     case commandRedo:

@@ -1,6 +1,7 @@
 #include "lumivex/mainwindow/MainWindowMenu.h"
 
 #include "lumivex/mainwindow/MainWindowCommands.h"
+#include "lumivex/shell/FeatureSwitches.h"
 
 namespace lvx {
 
@@ -21,7 +22,7 @@ std::vector<SMenuLayout> menuBarLayout(const SMenuConditions& c)
 
     SMenuLayout file{
         "lvx.CMainWindow.MenuFile", "File", {commandOpenFolder, commandOpenFile, S, commandSave, commandSaveAs}};
-    if (c.has(11))
+    if (c.has(feature::portalExport))
         append(file.entries, {commandSaveProfilePicture});
     append(file.entries,
            {S, commandNextFile, commandPreviousFile, S, commandPageSetup, commandPrintPreview, commandPrint, S,
@@ -29,17 +30,17 @@ std::vector<SMenuLayout> menuBarLayout(const SMenuConditions& c)
     menus.push_back(file);
 
     SMenuLayout edit{"lvx.CMainWindow.MenuEdit", "Edit", {}};
-    if (c.has(10))
+    if (c.has(feature::undoMenuAndToolSwitching))
         append(edit.entries, {commandUndo, S});
     append(edit.entries, {commandRotateLeft, commandRotateRight, S, commandOptimize});
-    if (c.has(0))
+    if (c.has(feature::redEyeTool))
         append(edit.entries, {commandRedEyeTool});
-    if (c.has(4))
+    if (c.has(feature::colorTuneTool))
         append(edit.entries, {S, commandColorCorrection, S});
     append(edit.entries, {commandOptimizeAll, commandUndoOptimizeAll});
     menus.push_back(edit);
 
-    if (c.has(3))
+    if (c.has(feature::effectsTool))
         menus.push_back(
             {"lvx.CMainWindow.MenuEffects", "Effects", {commandSepia, commandGreyScale, commandInvertColors}});
 
@@ -49,9 +50,9 @@ std::vector<SMenuLayout> menuBarLayout(const SMenuConditions& c)
     if (c.hasInfoChannels)
         append(settings.entries, {commandNewsChannels});
     append(settings.entries, {commandLanguage, commandJpegQuality});
-    if (c.has(5))
+    if (c.has(feature::appearanceMenuItem))
         append(settings.entries, {commandAppearance});
-    if (c.has(1))
+    if (c.has(feature::databaseFolderCommands))
         append(settings.entries, {S, commandChangeDatabaseFolder, commandDefaultDatabaseFolder});
     menus.push_back(settings);
 

@@ -120,19 +120,19 @@ void CMainWindow::rotate(int32_t quarterTurns)
 
 void CMainWindow::applySepia()
 {
-    if (featureOn(3))
+    if (featureOn(feature::effectsTool))
         editPicture(&CImageProcessor::sepia);
 }
 
 void CMainWindow::applyInvert()
 {
-    if (featureOn(3))
+    if (featureOn(feature::effectsTool))
         editPicture(&CImageProcessor::invert);
 }
 
 void CMainWindow::applyGreyScale()
 {
-    if (featureOn(3))
+    if (featureOn(feature::effectsTool))
         editPicture(&CImageProcessor::greyScale);
 }
 
@@ -158,7 +158,7 @@ void CMainWindow::showResult(korvo::IBase*)
 
 void CMainWindow::zoomIn(korvo::IBase*)
 {
-    if (!featureOn(6))
+    if (!featureOn(feature::zoomButtons))
         return;
     const korvo::CRect frame = pictureFrame();
     m_pictureView->zoomBy(zoomInFactor);
@@ -168,7 +168,7 @@ void CMainWindow::zoomIn(korvo::IBase*)
 
 void CMainWindow::zoomOut(korvo::IBase*)
 {
-    if (!featureOn(6))
+    if (!featureOn(feature::zoomButtons))
         return;
     const korvo::CRect frame = pictureFrame();
     m_pictureView->zoomBy(zoomOutFactor);
@@ -178,7 +178,7 @@ void CMainWindow::zoomOut(korvo::IBase*)
 
 void CMainWindow::zoomAll()
 {
-    if (!featureOn(6))
+    if (!featureOn(feature::zoomButtons))
         return;
     const korvo::CRect frame = pictureFrame();
     m_pictureView->zoomToFit();
@@ -243,7 +243,7 @@ void CMainWindow::updateMaximizeButtons()
 
 void CMainWindow::showToolPanel()
 {
-    if (featureOn(10)) {
+    if (featureOn(feature::undoMenuAndToolSwitching)) {
         if (m_toolMode >= toolModeStandard && m_toolMode <= toolModeColorCorrection) {
             showGroup(m_toolStandard, m_toolMode == toolModeStandard);
             showGroup(m_toolRedEyeRemover, m_toolMode == toolModeRedEye);
@@ -262,7 +262,7 @@ void CMainWindow::updateOriginalResultButtons()
 
 void CMainWindow::startColorTuneTool(korvo::IBase*)
 {
-    if (!featureOn(4))
+    if (!featureOn(feature::colorTuneTool))
         return;
     m_toolMode = toolModeColorCorrection;
     showToolPanel();
@@ -274,7 +274,7 @@ void CMainWindow::startColorTuneTool(korvo::IBase*)
 
 void CMainWindow::startEffectsTool(korvo::IBase*)
 {
-    if (!featureOn(3))
+    if (!featureOn(feature::effectsTool))
         return;
     m_toolMode = toolModeEffects;
     showToolPanel();
@@ -286,7 +286,7 @@ void CMainWindow::startEffectsTool(korvo::IBase*)
 
 void CMainWindow::startRedEyeTool(korvo::IBase*)
 {
-    if (!featureOn(0))
+    if (!featureOn(feature::redEyeTool))
         return;
     if (m_currFile && isOnReadOnlyMedium()) {
         if (askCannotSave() != korvo::gui::messageBoxAnswerYes)
@@ -383,7 +383,8 @@ void CMainWindow::updateState()
         state.tuned = m_imageProcessor->hasColorTune();
         state.nonRotate = history->hasNonRotateOperations();
     }
-    state.defaultDatabaseFolder = !featureOn(1) || CToolManager::getInstance()->historyManager->isDefaultFolder();
+    state.defaultDatabaseFolder = !featureOn(feature::databaseFolderCommands)
+        || CToolManager::getInstance()->historyManager->isDefaultFolder();
     state.showUntouched = m_showUntouched;
     state.toolMode = m_toolMode;
     state.zoom = m_pictureView ? m_pictureView->getZoom() : 1.0;
@@ -398,34 +399,34 @@ void CMainWindow::updateState()
     };
     enable(m_saveButton, on.save);
     enable(item(commandSave), on.save);
-    if (featureOn(11)) {
+    if (featureOn(feature::portalExport)) {
         enable(item(commandSaveProfilePicture), on.hasFile);
         enable(m_saveGillportButton, on.hasFile);
     }
     enable(item(commandSaveAs), on.hasFile);
     enable(m_editMenu, on.editMenu);
-    if (featureOn(3))
+    if (featureOn(feature::effectsTool))
         enable(m_effectsMenu, on.toolCommands);
     enable(item(commandNextFile), on.browse);
     enable(item(commandPreviousFile), on.browse);
     enable(m_nextButton, on.browse);
     enable(m_prevButton, on.browse);
-    if (featureOn(0)) {
+    if (featureOn(feature::redEyeTool)) {
         enable(m_removeRedEyesButton, on.editMenu);
         enable(item(commandRedEyeTool), on.toolCommands);
     }
-    if (featureOn(4)) {
+    if (featureOn(feature::colorTuneTool)) {
         enable(m_advancedButton, on.editMenu);
         enable(item(commandColorCorrection), on.toolCommands);
     }
-    if (featureOn(3))
+    if (featureOn(feature::effectsTool))
         enable(m_effectsButton, on.editMenu);
-    if (featureOn(7))
+    if (featureOn(feature::printButton))
         enable(m_printButton, on.editMenu);
-    if (featureOn(3))
+    if (featureOn(feature::effectsTool))
         for (int32_t id : {41, 42, 43})
             enable(item(id), on.toolCommands);
-    if (featureOn(6)) {
+    if (featureOn(feature::zoomButtons)) {
         enable(m_zoomPlusImageButton, on.zoomIn);
         enable(m_zoomMinusImageButton, on.zoomOut);
         enable(m_zoomAllImageButton, on.zoomAll);
@@ -443,11 +444,11 @@ void CMainWindow::updateState()
     enable(m_enhanceButton, on.editMenu);
     enable(item(commandOptimize), on.editMenu);
     enable(m_undoEnhanceButton, on.undo);
-    if (featureOn(10))
+    if (featureOn(feature::undoMenuAndToolSwitching))
         enable(item(commandUndo), on.undo);
     enable(item(commandOptimizeAll), on.standardMode);
     enable(item(commandUndoOptimizeAll), on.standardMode);
-    if (featureOn(1)) {
+    if (featureOn(feature::databaseFolderCommands)) {
         enable(item(commandChangeDatabaseFolder), true);
         enable(item(commandDefaultDatabaseFolder), !state.defaultDatabaseFolder);
     }

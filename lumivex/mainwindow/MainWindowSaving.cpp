@@ -174,7 +174,7 @@ void CMainWindow::tellOwnFormatOnly(const korvo::IURI& chosen, const korvo::Stri
 
 void CMainWindow::saveForPortal(korvo::IBase*)
 {
-    if (!featureOn(11) || !m_currFile || !m_imageProcessor)
+    if (!featureOn(feature::portalExport) || !m_currFile || !m_imageProcessor)
         return;
     const korvo::String name = m_currFile->getFileName().replace(m_currFile->getExtension(), latin1(".jpg"));
     const korvo::P<korvo::gui::IFileDialog> dialog = korvo::gui::fileDialogFactory->createFileDialog(

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lumivex/shell/App.h"
+#include "lumivex/shell/FeatureSwitches.h"
 #include "lumivex/shell/Latin1Text.h"
 #include "lumivex/util/FileNameText.h"
 

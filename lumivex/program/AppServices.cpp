@@ -13,6 +13,7 @@
 #include "lumivex/program/NamedImages.h"
 #include "lumivex/program/RunLog.h"
 #include "lumivex/shell/AppName.h"
+#include "lumivex/shell/FeatureSwitches.h"
 #include "lumivex/shell/Latin1Text.h"
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "lumivex/shell/dialogs/AboutDialog.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr int32_t readMode = 1;
 constexpr int32_t writeMode = 2;
-constexpr uint32_t lastFeature = 10;
 constexpr uintptr_t shellSuccess = 32;
 
 // "." and "/" become "_"; ".htm" goes before the first "#", else at the end.
@@ -433,7 +433,7 @@ void CApp::reportError(const korvo::CException& exception, const korvo::String& 
 
 bool CApp::isFeatureEnabled(uint32_t feature)
 {
-    return feature <= lastFeature;
+    return feature <= feature::lastEnabled;
 }
 
 bool CApp::chooseLanguage(ILanguageManager& manager, int32_t& selectedIndex)

@@ -15,6 +15,7 @@
 #include "lumivex/program/NamedImages.h"
 #include "lumivex/program/RunLog.h"
 #include "lumivex/program/StartSkin.h"
+#include "lumivex/shell/FeatureSwitches.h"
 #include "lumivex/shell/Latin1Text.h"
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "lumivex/shell/SingleInstance.h"
@@ -32,7 +33,6 @@ namespace lvx {
 namespace {
 
 constexpr const char* storeKey = "Software/Quillomar/Quillomar Lumivex 3";
-constexpr uint32_t commandLineFeature = 9;
 constexpr DWORD moduleNameLength = 5000;
 
 korvo::P<korvo::IURI> registryURI(const char* root)
@@ -100,7 +100,7 @@ void CApp::startUp(const korvo::String& commandLine)
                 latin1("Error opening log file. Please verify that it is not used by another application.")),
             korvo::gui::messageBoxInformation, korvo::gui::messageBoxOk);
     }
-    if (isFeatureEnabled(commandLineFeature))
+    if (isFeatureEnabled(feature::commandLine))
         readCommandLine(commandLine);
     chooseSkin();
     loadLayouts();

@@ -8,6 +8,7 @@
 #include "lumivex/mainwindow/picture/PictureFileWriter.h"
 #include "lumivex/mainwindow/picture/ToneTable.h"
 #include "lumivex/shell/App.h"
+#include "lumivex/shell/FeatureSwitches.h"
 #include "lumivex/tools/ToolManager.h"
 
 #include "korvo/Cast.h"
@@ -27,10 +28,6 @@ using korvo::gui::IImage;
 using korvo::gui::IRGBAImage;
 
 namespace {
-
-constexpr uint32_t redEyeFeature = 0;
-constexpr uint32_t effectsFeature = 3;
-constexpr uint32_t colorTuneFeature = 4;
 
 bool isFeatureOn(uint32_t feature)
 {
@@ -62,11 +59,11 @@ CImageProcessor::CImageProcessor(const korvo::IURI& file, IImagePanel& panel, IR
     : m_file(file.clone())
     , m_panel(&panel)
 {
-    if (isFeatureOn(redEyeFeature) && toolFactories.createRedEyeModule)
+    if (isFeatureOn(feature::redEyeTool) && toolFactories.createRedEyeModule)
         m_redEyeTool = toolFactories.createRedEyeModule(panel, mainFrame, redEyeReactor);
-    if (isFeatureOn(effectsFeature) && toolFactories.createEffectsModule)
+    if (isFeatureOn(feature::effectsTool) && toolFactories.createEffectsModule)
         m_effectsTool = toolFactories.createEffectsModule(panel, effectsReactor);
-    if (isFeatureOn(colorTuneFeature) && toolFactories.createColorTuneModule)
+    if (isFeatureOn(feature::colorTuneTool) && toolFactories.createColorTuneModule)
         m_colorTuneTool = toolFactories.createColorTuneModule(panel, advancedReactor);
     load();
 }
@@ -323,37 +320,37 @@ void CImageProcessor::endEdit(IEditToolModule* module)
 
 void CImageProcessor::beginRedEyeEdit(IImagePanel& panel)
 {
-    if (isFeatureOn(redEyeFeature))
+    if (isFeatureOn(feature::redEyeTool))
         beginEdit(m_redEyeTool.get(), panel);
 }
 
 void CImageProcessor::beginEffectsEdit(IImagePanel& panel)
 {
-    if (isFeatureOn(effectsFeature))
+    if (isFeatureOn(feature::effectsTool))
         beginEdit(m_effectsTool.get(), panel);
 }
 
 void CImageProcessor::beginColorTuneEdit(IImagePanel& panel)
 {
-    if (isFeatureOn(colorTuneFeature))
+    if (isFeatureOn(feature::colorTuneTool))
         beginEdit(m_colorTuneTool.get(), panel);
 }
 
 void CImageProcessor::endRedEyeEdit()
 {
-    if (isFeatureOn(redEyeFeature))
+    if (isFeatureOn(feature::redEyeTool))
         endEdit(m_redEyeTool.get());
 }
 
 void CImageProcessor::endEffectsEdit()
 {
-    if (isFeatureOn(effectsFeature))
+    if (isFeatureOn(feature::effectsTool))
         endEdit(m_effectsTool.get());
 }
 
 void CImageProcessor::endColorTuneEdit()
 {
-    if (isFeatureOn(colorTuneFeature))
+    if (isFeatureOn(feature::colorTuneTool))
         endEdit(m_colorTuneTool.get());
 }
 

@@ -8,6 +8,7 @@
 #include "lumivex/image/FileReplacement.h"
 #include "lumivex/shell/App.h"
 #include "lumivex/shell/AppName.h"
+#include "lumivex/shell/FeatureSwitches.h"
 #include "lumivex/shell/services/DesktopTool.h"
 #include "lumivex/tools/ToolManager.h"
 #include "winapi/kernel32.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr const char16_t* settingsKey = u"Software\\Quillomar\\Quillomar Lumivex 3";
 constexpr const char16_t* openWithValue = u"openWithValue";
 constexpr const char16_t* updateValue = u"updateShellExtension";
-constexpr uint32_t fileTypeFeature = 2;
 constexpr DWORD moduleNameLength = 5000;
 // The longest desktop entry name in bytes, so that its replacement's
 // temporary name (14 bytes more) fits the 255 of the common file systems.
@@ -236,7 +236,7 @@ bool readStoredVerb(std::u16string& verb)
 
 bool fileTypesEnabled()
 {
-    return IApp::global && IApp::global->isFeatureEnabled(fileTypeFeature);
+    return IApp::global && IApp::global->isFeatureEnabled(feature::fileTypeRegistration);
 }
 
 }
