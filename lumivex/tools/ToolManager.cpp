@@ -11,8 +11,13 @@ using korvo::P;
 
 const P<CToolManager>& CToolManager::getInstance()
 {
+    return getInstance(programHolder(), SToolFactories::standard());
+}
+
+korvo::TSingletonHolder<CToolManager>& CToolManager::programHolder()
+{
     static korvo::TSingletonHolder<CToolManager> holder;
-    return getInstance(holder, SToolFactories::standard());
+    return holder;
 }
 
 const P<CToolManager>& CToolManager::getInstance(korvo::TSingletonHolder<CToolManager>& holder,

@@ -36,8 +36,12 @@ public:
         static SToolFactories standard();
     };
 
-    // The program's tool manager, made with the standard factories.
+    // The program's tool manager, made with the standard factories unless
+    // made before through its holder.
     static const korvo::P<CToolManager>& getInstance();
+    // The holder of the program's tool manager, for a test program that
+    // makes it with factories of its own.
+    static korvo::TSingletonHolder<CToolManager>& programHolder();
     // The holder's tool manager, made with the factories on first use. A
     // failed creation stores nothing and reaches the caller; the next call
     // (or one that was waiting) tries again.

@@ -391,6 +391,8 @@ void expectNeutralAt(Pixels& pixels, const Points& points, int spread)
 
 class HDX4Enhancement : public testing::Test {
 protected:
+    void SetUp() override { ASSERT_TRUE(objects.isComplete()) << "the enhancement library did not load"; }
+
     Pixels enhance(const Pixels& pixels, int32_t processing = hdx4::parameterFullOptimization)
     {
         return enhanceSized(pixels, width, height, processing);
@@ -399,7 +401,6 @@ protected:
     Pixels enhanceSized(const Pixels& pixels, int32_t pictureWidth, int32_t pictureHeight,
                         int32_t processing = hdx4::parameterFullOptimization)
     {
-        EXPECT_TRUE(objects.isComplete());
         hdx4::IImage& image = *objects.image;
         const auto rowBytes = static_cast<size_t>(pictureWidth) * 4;
         EXPECT_EQ(image.setPixelFormat(hdx4::formatBGRA32), S_OK);
