@@ -6,7 +6,9 @@
 // it comes until its end; the animation then holds the whole file from where
 // the stream stood. A file without a header, with a frame side of 0 or
 // above maxPictureSide, or with an image inside that is larger than that,
-// magnified or not, is not read.
+// magnified or not, is not read; nor is one whose playback libmng would
+// never end: a walk over object ids that wraps round, or a repetition
+// whose passes need not wait for a frame.
 //
 // Each playback has its own decoder (CMNGAnimationContext), except a picture
 // whose first frame is its last: that one is decoded once and its decoder

@@ -2,6 +2,7 @@
 
 #include "MNGChunkCheck.h"
 #include "MNGDecoder.h"
+#include "MNGPlaybackCheck.h"
 
 #include "korvo/Errors.h"
 #include "korvo/gui/image/PictureLimits.h"
@@ -136,7 +137,8 @@ bool CMNGAnimation::readAll(IInStream* stream)
         return false;
     }
     readRest(*stream);
-    if (!picturesFitTheLimit(m_data->getData(), m_data->getSize())) {
+    if (!picturesFitTheLimit(m_data->getData(), m_data->getSize())
+        || !playbackReturns(m_data->getData(), m_data->getSize())) {
         clear();
         return false;
     }

@@ -115,6 +115,35 @@ inline Bytes mngFile(uint32_t width, uint32_t height, const std::vector<SFrame>&
     return file;
 }
 
+// One chunk as it stands in a file.
+inline Bytes chunkBytes(const std::string& type, const Bytes& data)
+{
+    Bytes bytes;
+    appendChunk(bytes, type, data);
+    return bytes;
+}
+
+// The picture's IHDR, IDAT and IEND chunks.
+inline Bytes pictureChunks(const SPicture& picture)
+{
+    Bytes bytes;
+    appendPictureChunks(bytes, picture, SIZE_MAX, 6);
+    return bytes;
+}
+
+// An MNG file of the size: MHDR (1000 ticks a second), the chunks given
+// one after the other, then MEND.
+inline Bytes mngOfChunks(uint32_t width, uint32_t height, const std::vector<Bytes>& chunks)
+{
+    Bytes file = mngFile(width, height, {});
+    const Bytes end(file.end() - 12, file.end());
+    file.resize(file.size() - end.size());
+    for (const Bytes& chunk : chunks)
+        file.insert(file.end(), chunk.begin(), chunk.end());
+    file.insert(file.end(), end.begin(), end.end());
+    return file;
+}
+
 // A picture of one colour.
 inline SPicture plainPicture(uint32_t width, uint32_t height, Bytes rgba)
 {

@@ -1,0 +1,205 @@
+// Playback that libmng would never end, refused before libmng plays it:
+// walks over object ids that wrap round, and repetitions whose passes need
+// not wait for a frame. And the walks and repetitions that end or wait,
+// played.
+#include "MNGTestFiles.h"
+
+#include "korvo/Errors.h"
+#include "korvo/gui/mng/MNGLoader.h"
+
+#include "support/ByteInStream.h"
+#include "support/CaseName.h"
+#include "support/StringText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace korvo;
+using namespace korvo::gui;
+using namespace korvo::gui::format::mng;
+using mngtest::Bytes;
+using mngtest::chunkBytes;
+using mngtest::mngOfChunks;
+
+namespace {
+
+constexpr uint32_t forEver = 0x7FFFFFFF;
+
+Bytes bigEndian16(uint32_t value)
+{
+    return {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+}
+
+Bytes joined(std::initializer_list<Bytes> parts)
+{
+    Bytes bytes;
+    for (const Bytes& part : parts)
+        bytes.insert(bytes.end(), part.begin(), part.end());
+    return bytes;
+}
+
+Bytes bigEndian32(uint32_t value)
+{
+    Bytes bytes;
+    mngtest::appendBigEndian(bytes, value);
+    return bytes;
+}
+
+// Objects first to last, walked with the rest of the chunk's data after them.
+Bytes walk(const std::string& type, uint32_t first, uint32_t last, const Bytes& rest)
+{
+    return chunkBytes(type, joined({bigEndian16(first), bigEndian16(last), rest}));
+}
+
+// Move to 0, 0; clip to 0, 2, 0, 2; show mode; magnify by method 1 at the
+// default factors.
+Bytes move(uint32_t first, uint32_t last)
+{
+    return walk("MOVE", first, last, Bytes(9, 0));
+}
+
+Bytes clip(uint32_t first, uint32_t last)
+{
+    return walk("CLIP", first, last, joined({{0}, bigEndian32(0), bigEndian32(2), bigEndian32(0), bigEndian32(2)}));
+}
+
+Bytes show(uint32_t first, uint32_t last, uint8_t mode)
+{
+    return walk("SHOW", first, last, {mode});
+}
+
+Bytes magnify(uint32_t first, uint32_t last)
+{
+    return walk("MAGN", first, last, {1});
+}
+
+Bytes loop(uint8_t level, uint32_t count)
+{
+    return chunkBytes("LOOP", joined({{level}, bigEndian32(count)}));
+}
+
+Bytes endLoop(uint8_t level)
+{
+    return chunkBytes("ENDL", {level});
+}
+
+// Repeat the file after the TERM, count times, then show its last frame.
+Bytes repeatAll(uint32_t count)
+{
+    return chunkBytes("TERM", joined({{3, 0}, bigEndian32(0), bigEndian32(count)}));
+}
+
+// A FRAM of the framing mode, without name; with a delay, that delay from
+// here on.
+Bytes frame(uint8_t mode)
+{
+    return chunkBytes("FRAM", {mode});
+}
+
+Bytes frame(uint8_t mode, uint32_t delay)
+{
+    return chunkBytes("FRAM", joined({{mode, 0, 2, 0, 0, 0}, bigEndian32(delay)}));
+}
+
+// Object 1, made visible or hidden.
+Bytes define(uint8_t doNotShow)
+{
+    return chunkBytes("DEFI", joined({bigEndian16(1), {doNotShow}}));
+}
+
+Bytes picture()
+{
+    return mngtest::pictureChunks(mngtest::plainPicture(2, 2, {10, 20, 30, 255}));
+}
+
+struct SPlaybackCase {
+    const char* name;
+    Bytes file;
+};
+
+P<IAnimation> loadAnimation(const Bytes& file)
+{
+    const P<CMNGLoader> loader = adopt(new CMNGLoader);
+    return loader->loadAnimation(
+        adopt(new testsupport::CByteInStream(file, testsupport::uriOf("file:///a.mng"))).get(), nullptr, false);
+}
+
+class MNGEndlessPlayback : public testing::TestWithParam<SPlaybackCase> {};
+
+// Regression: a 77-byte file whose MAGN names objects 1 to 65535 held the
+// loader for ever in libmng's walk over them.
+TEST_P(MNGEndlessPlayback, isRefusedBeforeLibmngPlaysIt)
+{
+    EXPECT_FALSE(loadAnimation(GetParam().file));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IdWalks, MNGEndlessPlayback,
+    testing::Values(
+        SPlaybackCase{"magnifiesObjects1To65535In77Bytes", mngOfChunks(2, 2, {magnify(1, 65535)})},
+        SPlaybackCase{"magnifiesObject65535Alone", mngOfChunks(2, 2, {chunkBytes("MAGN", bigEndian16(65535))})},
+        SPlaybackCase{"movesObjects1To65535", mngOfChunks(2, 2, {define(0), picture(), move(1, 65535)})},
+        SPlaybackCase{"clipsObjects0To65535", mngOfChunks(2, 2, {clip(0, 65535)})},
+        SPlaybackCase{"showsObjects1To32767", mngOfChunks(2, 2, {define(0), picture(), show(1, 32767, 0)})},
+        SPlaybackCase{"cyclesObjects1To32767", mngOfChunks(2, 2, {define(0), picture(), show(1, 32767, 6)})},
+        SPlaybackCase{"showsObjectsDown40000To32768",
+                      mngOfChunks(2, 2, {define(0), picture(), show(40000, 32768, 0)})},
+        SPlaybackCase{"showsObject32767Alone", mngOfChunks(2, 2, {chunkBytes("SHOW", bigEndian16(32767))})}),
+    testsupport::SCaseName());
+
+INSTANTIATE_TEST_SUITE_P(
+    Repetitions, MNGEndlessPlayback,
+    testing::Values(
+        SPlaybackCase{"loopsForEverOverNothing", mngOfChunks(2, 2, {loop(0, forEver), endLoop(0)})},
+        SPlaybackCase{"loopsForEverOverAFrameWithoutImage",
+                      mngOfChunks(2, 2, {picture(), loop(0, forEver), frame(1, 10), endLoop(0)})},
+        SPlaybackCase{"loopsOverImagesWithoutDelay",
+                      mngOfChunks(2, 2, {frame(1, 0), loop(0, forEver), picture(), picture(), endLoop(0)})},
+        SPlaybackCase{"loopsOverAHiddenImage",
+                      mngOfChunks(2, 2, {loop(0, forEver), define(1), picture(), endLoop(0)})},
+        SPlaybackCase{"loopsOverLayersOfOneFrame",
+                      mngOfChunks(2, 2, {frame(2, 10), loop(0, forEver), picture(), endLoop(0)})},
+        SPlaybackCase{"nestsLoopsOfTenBillionPasses",
+                      mngOfChunks(2, 2, {loop(0, 100000), loop(1, 100000), endLoop(1), endLoop(0)})},
+        SPlaybackCase{"repeatsAFileWithoutImage", mngOfChunks(2, 2, {repeatAll(forEver), frame(1, 10)})},
+        SPlaybackCase{"repeatsAFileWithoutDelay", mngOfChunks(2, 2, {repeatAll(forEver), frame(1, 0), picture()})}),
+    testsupport::SCaseName());
+
+class MNGEndingPlayback : public testing::TestWithParam<SPlaybackCase> {};
+
+// Walks that end and repetitions that wait on each pass are played; each
+// step of the playback returns.
+TEST_P(MNGEndingPlayback, isPlayed)
+{
+    const P<IAnimation> animation = loadAnimation(GetParam().file);
+    ASSERT_TRUE(animation);
+    const P<IAnimationState> state = animation->createState();
+    for (int step = 0; step < 5; ++step)
+        state->advance();
+    EXPECT_TRUE(state->getImage());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MNGEndingPlayback,
+    testing::Values(
+        SPlaybackCase{"magnifiesObjects1To65534", mngOfChunks(2, 2, {picture(), magnify(1, 65534)})},
+        SPlaybackCase{"showsEveryObjectWithAnEmptyShow",
+                      mngOfChunks(2, 2, {define(0), picture(), chunkBytes("SHOW", {})})},
+        SPlaybackCase{"showsObjectsDown40000To32769",
+                      mngOfChunks(2, 2, {define(0), picture(), show(40000, 32769, 0)})},
+        SPlaybackCase{"movesAndClipsObjects0To65534",
+                      mngOfChunks(2, 2, {picture(), move(0, 65534), clip(0, 65534)})},
+        SPlaybackCase{"loopsForEverOverImagesAtTheFirstDelay",
+                      mngOfChunks(2, 2, {loop(0, forEver), picture(), picture(), endLoop(0)})},
+        SPlaybackCase{
+            "loopsForEverOverFramesWithTheirDelays",
+            mngOfChunks(2, 2, {loop(0, forEver), frame(1, 40), picture(), frame(1, 60), picture(), endLoop(0)})},
+        SPlaybackCase{"loopsForEverOverLayeredFrames",
+                      mngOfChunks(2, 2, {frame(4, 10), loop(0, forEver), frame(0), picture(), endLoop(0)})},
+        SPlaybackCase{"loopsOnceOverNothing", mngOfChunks(2, 2, {picture(), loop(0, 1), endLoop(0)})},
+        SPlaybackCase{"repeatsAnAnimationForEver",
+                      mngOfChunks(2, 2, {repeatAll(forEver), frame(1, 10), picture(), picture()})}),
+    testsupport::SCaseName());
+
+}
