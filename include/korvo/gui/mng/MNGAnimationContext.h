@@ -11,7 +11,10 @@
 //
 // The canvas is an RGBA image of 32 bits per pixel with the bytes red, green,
 // blue, alpha (libmng's RGBA8 style), cleared when it is made: when libmng
-// draws its first row, so that a file without image data makes none. Progressive
+// draws the first row of an image, so that a file without image data makes
+// none. The background libmng draws before (a FRAM's, or the first image's
+// own) is kept aside while it is one row repeated, and put in the canvas
+// when it is made (MNGEarlyBackground.h). Progressive
 // refreshes are off: the whole file is there, so libmng draws each frame in
 // one go. A PNG or JNG file is one image with nothing to replay, so libmng
 // keeps no playback copy of it. A canvas side of 0 or above maxPictureSide fails the decoder.
@@ -40,6 +43,7 @@ struct mng_data_struct;
 namespace korvo::gui::format::mng {
 
 class CDecoderMemory;
+class CEarlyBackground;
 
 class CMNGAnimationContext : public CObject {
 public:
@@ -60,7 +64,8 @@ public:
     bool isFinished() const { return m_finished; }
     // -1 when no wait is pending.
     int64_t getTimeToNextFrame() const;
-    // Null before libmng draws a row and after takeImage.
+    // Null before libmng draws a row of an image, or a background unlike
+    // one row repeated, and after takeImage.
     P<IRGBAImage> getCanvas() const { return m_canvas; }
     // The canvas, which the context no longer holds; for a context that is
     // not advanced again.
@@ -71,6 +76,12 @@ private:
 
     void start();
     void end() noexcept;
+    // Makes the canvas with the background drawn before it; an error is
+    // kept for check.
+    void makeCanvas() noexcept;
+    // Makes the canvas when the background row libmng drew last is unlike
+    // the ones before it.
+    void settleEarlyBackground() noexcept;
     // Rethrows an error a callback kept, else throws CMNGError for any
     // result but done and waiting.
     void check(int mngResult);
@@ -90,6 +101,8 @@ private:
     // A row of the canvas's width, for libmng's rows when the canvas
     // cannot be made.
     std::vector<uint8_t> m_spareLine;
+    // The background drawn before the canvas is made.
+    std::unique_ptr<CEarlyBackground> m_earlyBackground;
     String m_errorText;
     std::exception_ptr m_callbackError;
 };

@@ -2,6 +2,7 @@
 
 #include "MNGChunkCheck.h"
 #include "MNGDecoder.h"
+#include "MNGEarlyBackground.h"
 
 #include "korvo/gui/image/PictureLimits.h"
 #include "korvo/gui/image/RGBAImage.h"
@@ -74,8 +75,8 @@ struct SDisplayCallbacks {
     }
 
     // Keeps the canvas's size; the canvas is made when libmng first draws a
-    // row, after an image's data: a header alone may declare a canvas of
-    // hundreds of megabytes.
+    // row of an image: a header alone may declare a canvas of hundreds of
+    // megabytes.
     static mng_bool keepCanvasSize(mng_handle handle, mng_uint32 width, mng_uint32 height)
     {
         CMNGAnimationContext& owner = context(handle);
@@ -87,6 +88,7 @@ struct SDisplayCallbacks {
         owner.m_canvasHeight = static_cast<int32_t>(height);
         try {
             owner.m_spareLine.assign(size_t{width} * 4, 0);
+            owner.m_earlyBackground->reset(owner.m_canvasWidth, owner.m_canvasHeight);
             return MNG_TRUE;
         } catch (...) {
             keepCallbackError(owner.m_callbackError);
@@ -96,20 +98,18 @@ struct SDisplayCallbacks {
 
     // libmng writes a row where it is told without asking whether there is
     // one: when the canvas cannot be made, the row goes to the spare line
-    // and the error leaves once libmng returns.
+    // and the error leaves once libmng returns. Until an image is drawn
+    // (libmng counts its layers from 1), rows are background.
     static mng_ptr canvasLine(mng_handle handle, mng_uint32 line)
     {
         CMNGAnimationContext& owner = context(handle);
         if (line >= static_cast<mng_uint32>(owner.m_canvasHeight))
             return nullptr;
+        owner.settleEarlyBackground();
         if (!owner.m_canvas && !owner.m_callbackError) {
-            try {
-                P<IRGBAImage> canvas = newRGBAImage({owner.m_canvasWidth, owner.m_canvasHeight}, *canvasFormat());
-                std::memset(canvas->getData(), 0, static_cast<size_t>(canvas->getDataSize()));
-                owner.m_canvas = std::move(canvas);
-            } catch (...) {
-                keepCallbackError(owner.m_callbackError);
-            }
+            if (mng_get_currentlayer(handle) == 0)
+                return owner.m_earlyBackground->rowFor(static_cast<int32_t>(line));
+            owner.makeCanvas();
         }
         if (!owner.m_canvas)
             return owner.m_spareLine.data();
@@ -149,6 +149,7 @@ struct SDisplayCallbacks {
 CMNGAnimationContext::CMNGAnimationContext(P<IMemoryBlock> data)
     : m_data(std::move(data))
     , m_memory(std::make_unique<CDecoderMemory>())
+    , m_earlyBackground(std::make_unique<CEarlyBackground>())
 {
     try {
         start();
@@ -184,6 +185,7 @@ void CMNGAnimationContext::start()
         m_now = m_timerTarget;
         result = mng_display_resume(m_handle);
     }
+    settleEarlyBackground();
     check(result);
     m_finished = result == resultDone;
 }
@@ -196,6 +198,7 @@ bool CMNGAnimationContext::advance()
     for (int step = 0; step < maxMillisecondSteps; ++step) {
         m_now = m_timerTarget;
         const int result = mng_display_resume(m_handle);
+        settleEarlyBackground();
         check(result);
         if (result == resultDone) {
             m_finished = true;
@@ -225,6 +228,24 @@ void CMNGAnimationContext::end() noexcept
     mng_display_reset(m_handle);
     mng_cleanup(&m_handle);
     m_handle = nullptr;
+}
+
+void CMNGAnimationContext::makeCanvas() noexcept
+{
+    try {
+        P<IRGBAImage> canvas = newRGBAImage({m_canvasWidth, m_canvasHeight}, *canvasFormat());
+        std::memset(canvas->getData(), 0, static_cast<size_t>(canvas->getDataSize()));
+        m_earlyBackground->drawInto(*canvas);
+        m_canvas = std::move(canvas);
+    } catch (...) {
+        keepCallbackError(m_callbackError);
+    }
+}
+
+void CMNGAnimationContext::settleEarlyBackground() noexcept
+{
+    if (!m_canvas && !m_callbackError && !m_earlyBackground->settle())
+        makeCanvas();
 }
 
 void CMNGAnimationContext::check(int mngResult)

@@ -4,6 +4,7 @@
 #include "MNGTestFiles.h"
 
 #include "korvo/Errors.h"
+#include "korvo/gui/image/PictureLimits.h"
 #include "korvo/gui/image/RGBAImage.h"
 #include "korvo/gui/mng/MNGAnimation.h"
 #include "korvo/gui/mng/MNGAnimationState.h"
@@ -243,9 +244,20 @@ const uint8_t headerWithoutImage[] = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x82, 0x00, 0x00, 0x00, 0x00, 0xff,
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x47, 0x0d, 0xff};
 
+// A BACK chunk of the colour, mandatory.
+Bytes background(uint16_t red, uint16_t green, uint16_t blue)
+{
+    return mngtest::chunkBytes("BACK",
+                               {static_cast<uint8_t>(red >> 8), static_cast<uint8_t>(red),
+                                static_cast<uint8_t>(green >> 8), static_cast<uint8_t>(green),
+                                static_cast<uint8_t>(blue >> 8), static_cast<uint8_t>(blue), 1});
+}
+
 // Regression: a skin MNG of 73 bytes whose header declares 8194 x 12034
 // pixels made and cleared its canvas, for every decoder, before any image
-// data (seconds each). The canvas is made when libmng draws a row.
+// data (seconds each); one of 72 bytes, a header and a FRAM, still did when
+// the FRAM had libmng draw the background. The canvas is made when libmng
+// draws a row of an image.
 TEST(MNGAnimation, makesTheCanvasOnlyForAnImagesRows)
 {
     const struct {
@@ -256,6 +268,10 @@ TEST(MNGAnimation, makesTheCanvasOnlyForAnImagesRows)
         {"a header of 8194 x 12034 pixels, as met in use",
          Bytes(std::begin(headerWithoutImage), std::end(headerWithoutImage)), false},
         {"a header of 4000 x 4000 pixels and the end", mngtest::mngFile(4000, 4000, {}), false},
+        {"a header of the largest size and a FRAM, in 72 bytes",
+         mngtest::mngOfChunks(maxPictureSide, maxPictureSide, {mngtest::chunkBytes("FRAM", {})}), false},
+        {"a background colour and a FRAM",
+         mngtest::mngOfChunks(4000, 4000, {background(0xFFFF, 0, 0), mngtest::chunkBytes("FRAM", {})}), false},
         {"a frame", mngtest::mngFile(2, 2, {frame(1, 100)}), true},
     };
     for (const auto& c : cases) {
@@ -272,6 +288,54 @@ TEST(MNGAnimation, makesTheCanvasOnlyForAnImagesRows)
         } catch (const CMNGError&) {
         }
         EXPECT_EQ(state && state->getImage(), c.canvas);
+    }
+}
+
+// The background libmng draws before the first image is drawn into the
+// canvas made for the image: one colour over the whole canvas, or, where
+// a later FRAM clips it to the left half, rows of two colours.
+TEST(MNGAnimation, keepsTheBackgroundDrawnBeforeTheCanvas)
+{
+    const Bytes red{255, 0, 0, 255};
+    const Bytes green{0, 255, 0, 255};
+    const Bytes blue{0, 0, 255, 255};
+    // FRAM, no name, the clipping changed for the next frame to 0 to 2 across, 0 to 3 down.
+    Bytes leftHalf{1, 0, 0, 0, 1, 0, 0};
+    for (uint32_t side : {0u, 2u, 0u, 3u})
+        mngtest::appendBigEndian(leftHalf, side);
+    auto rows = [](std::initializer_list<Bytes> row) {
+        Bytes pixels;
+        for (int y = 0; y < 3; ++y) {
+            for (const Bytes& pixel : row)
+                pixels.insert(pixels.end(), pixel.begin(), pixel.end());
+        }
+        return pixels;
+    };
+    Bytes redAroundBlue = rows({red, red, red, red});
+    for (size_t at : {0u, 4u, 16u, 20u})
+        std::copy(blue.begin(), blue.end(), redAroundBlue.begin() + static_cast<long>(at));
+    const struct {
+        const char* name;
+        Bytes file;
+        Bytes pixels;
+    } cases[] = {
+        {"one colour, then a 2 x 2 image",
+         mngtest::mngOfChunks(4, 3,
+                              {background(0xFFFF, 0, 0), mngtest::chunkBytes("FRAM", {}),
+                               mngtest::pictureChunks(mngtest::plainPicture(2, 2, blue))}),
+         redAroundBlue},
+        {"one colour, then another on the left half",
+         mngtest::mngOfChunks(4, 3,
+                              {background(0xFFFF, 0, 0), mngtest::chunkBytes("FRAM", {}), background(0, 0xFFFF, 0),
+                               mngtest::chunkBytes("FRAM", leftHalf)}),
+         rows({green, green, red, red})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const P<IAnimationState> state = animationOf(c.file)->createState();
+        const P<IRGBAImage> canvas = mustCast<IRGBAImage>(state->getImage().get());
+        ASSERT_TRUE(canvas);
+        EXPECT_EQ(Bytes(canvas->getData(), canvas->getData() + canvas->getDataSize()), c.pixels);
     }
 }
 
