@@ -42,20 +42,44 @@ SIdWalk idWalkOf(const SPlaybackChunk& chunk, uint32_t firstWhenEmpty, uint32_t 
     return {chunk.id(0), chunk.id(2)};
 }
 
-bool idWalkEnds(const SPlaybackChunk& chunk)
+constexpr uint64_t endlessWalk = UINT64_MAX;
+
+// The ids a chunk walks over, or endlessWalk. MAGN walks its ids twice, and
+// a SHOW that cycles up to twice.
+uint64_t idWalkSteps(const SPlaybackChunk& chunk)
 {
     if (chunk.is("MAGN") || ((chunk.is("MOVE") || chunk.is("CLIP")) && chunk.length >= 4)) {
         // An unsigned 16-bit id is never above 65535.
         const SIdWalk walk = idWalkOf(chunk, 0, 0);
-        return walk.first > walk.last || walk.last != 65535;
+        if (walk.first > walk.last)
+            return 0;
+        return walk.last == 65535 ? endlessWalk : (walk.last - walk.first + 1) * (chunk.is("MAGN") ? 2 : 1);
     }
     if (chunk.is("SHOW")) {
-        // A signed 16-bit id is never above 32767 nor below -32768 (32768).
+        // A signed 16-bit id is never above 32767 nor below -32768 (32768);
+        // the walk goes up when the unsigned ids do, and takes one step at
+        // least.
         const SIdWalk walk = idWalkOf(chunk, 1, 65535);
-        return walk.first <= walk.last ? walk.last != 32767 : walk.last != 32768;
+        const bool upwards = walk.first <= walk.last;
+        if (walk.last == (upwards ? 32767u : 32768u))
+            return endlessWalk;
+        const int32_t from = static_cast<int16_t>(walk.first);
+        const int32_t to = static_cast<int16_t>(walk.last);
+        const int32_t steps = upwards ? to - from + 1 : from - to + 1;
+        return uint64_t(std::max(steps, 1)) * 2;
     }
-    return true;
+    return 0;
 }
+
+// Whether the chunk adds an object that every later id walk looks through.
+bool addsObject(const SPlaybackChunk& chunk)
+{
+    return (chunk.is("DEFI") && chunk.length >= 2 && chunk.id(0) != 0) || chunk.is("CLON");
+}
+
+// The most object look-ups the id walks of a file may take: libmng looks
+// each id of a walk up in its list of objects (tenths of a second).
+constexpr uint64_t maxObjectLookUps = uint64_t{1} << 26;
 
 // Whether the chunk may leave an object hidden, so that an image stored in
 // it is not shown.
@@ -175,6 +199,8 @@ std::vector<SBody> repeatedBodiesOf(const std::vector<SFrameChunk>& chunks)
 bool playbackReturns(const uint8_t* bytes, int32_t size)
 {
     std::vector<SFrameChunk> frameChunks;
+    uint64_t objects = 0;
+    uint64_t lookUps = 0;
     bool zeroDelay = false;
     bool imagesShown = true;
     for (int64_t offset = playbackSignatureBytes; offset + playbackChunkFrame <= size;) {
@@ -183,8 +209,14 @@ bool playbackReturns(const uint8_t* bytes, int32_t size)
             break;
         const SPlaybackChunk chunk{bytes + offset + 4, bytes + offset + 8, length};
         offset += playbackChunkFrame + length;
-        if (!idWalkEnds(chunk))
+        const uint64_t steps = idWalkSteps(chunk);
+        if (steps == endlessWalk)
             return false;
+        // At most 65536 x 2 steps times objects in a file of 2^31 bytes: no overflow.
+        lookUps += steps * (objects + 1);
+        if (lookUps > maxObjectLookUps)
+            return false;
+        objects += addsObject(chunk) ? 1 : 0;
         imagesShown = imagesShown && !mayHideObjects(chunk);
         using EKind = SFrameChunk::EKind;
         if (chunk.is("IHDR") || chunk.is("JHDR")) {

@@ -4,7 +4,9 @@
 // Walks over object ids: MAGN, MOVE and CLIP walk from their first id to
 // their last in 16-bit unsigned arithmetic, SHOW in 16-bit signed arithmetic.
 // A walk up to id 65535, or a SHOW walk up to 32767 (down to 32768), wraps
-// round and never ends.
+// round and never ends. Each id of a walk is looked up in the list of
+// objects the file defined: walks of the whole id range over thousands of
+// objects take minutes, so the look-ups of a file are bounded.
 //
 // Repetitions: libmng plays a LOOP's body again until its count runs out
 // (0x7FFFFFFF: for ever) and, after a TERM that repeats, the whole file
@@ -28,8 +30,8 @@
 
 namespace korvo::gui::format::mng {
 
-// Whether every id walk of the file ends and every repetition of more than
-// one pass waits on each pass.
+// Whether every id walk of the file ends, their look-ups stay within the
+// bound, and every repetition of more than one pass waits on each pass.
 bool playbackReturns(const uint8_t* bytes, int32_t size);
 
 }

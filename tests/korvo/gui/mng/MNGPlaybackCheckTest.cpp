@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace korvo;
 using namespace korvo::gui;
@@ -113,6 +114,18 @@ Bytes picture()
     return mngtest::pictureChunks(mngtest::plainPicture(2, 2, {10, 20, 30, 255}));
 }
 
+// A picture, objects 1 to the count, each defined, then moved by each of
+// the walks.
+Bytes objectsMoved(uint32_t objects, uint32_t walks, uint32_t lastId)
+{
+    std::vector<Bytes> chunks{picture()};
+    for (uint32_t id = 1; id <= objects; ++id)
+        chunks.push_back(chunkBytes("DEFI", bigEndian16(id)));
+    for (uint32_t walk = 0; walk < walks; ++walk)
+        chunks.push_back(move(1, lastId));
+    return mngOfChunks(2, 2, chunks);
+}
+
 struct SPlaybackCase {
     const char* name;
     Bytes file;
@@ -145,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
         SPlaybackCase{"cyclesObjects1To32767", mngOfChunks(2, 2, {define(0), picture(), show(1, 32767, 6)})},
         SPlaybackCase{"showsObjectsDown40000To32768",
                       mngOfChunks(2, 2, {define(0), picture(), show(40000, 32768, 0)})},
-        SPlaybackCase{"showsObject32767Alone", mngOfChunks(2, 2, {chunkBytes("SHOW", bigEndian16(32767))})}),
+        SPlaybackCase{"showsObject32767Alone", mngOfChunks(2, 2, {chunkBytes("SHOW", bigEndian16(32767))})},
+        SPlaybackCase{"walksAllIdsOver500ObjectsIn12KB", objectsMoved(500, 200, 65534)}),
     testsupport::SCaseName());
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,6 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                       mngOfChunks(2, 2, {define(0), picture(), show(40000, 32769, 0)})},
         SPlaybackCase{"movesAndClipsObjects0To65534",
                       mngOfChunks(2, 2, {picture(), move(0, 65534), clip(0, 65534)})},
+        SPlaybackCase{"moves50ObjectsAThousandTimes", objectsMoved(50, 1000, 50)},
         SPlaybackCase{"loopsForEverOverImagesAtTheFirstDelay",
                       mngOfChunks(2, 2, {loop(0, forEver), picture(), picture(), endLoop(0)})},
         SPlaybackCase{
