@@ -25,14 +25,14 @@ using mngtest::mngOfChunks;
 
 namespace {
 
-constexpr uint32_t forEver = 0x7FFFFFFF;
+constexpr uint32_t loopForEver = 0x7FFFFFFF;
 
-Bytes bigEndian16(uint32_t value)
+Bytes idBytes(uint32_t value)
 {
     return {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
 }
 
-Bytes joined(std::initializer_list<Bytes> parts)
+Bytes joinedBytes(std::initializer_list<Bytes> parts)
 {
     Bytes bytes;
     for (const Bytes& part : parts)
@@ -40,7 +40,7 @@ Bytes joined(std::initializer_list<Bytes> parts)
     return bytes;
 }
 
-Bytes bigEndian32(uint32_t value)
+Bytes wordBytes(uint32_t value)
 {
     Bytes bytes;
     mngtest::appendBigEndian(bytes, value);
@@ -48,68 +48,69 @@ Bytes bigEndian32(uint32_t value)
 }
 
 // Objects first to last, walked with the rest of the chunk's data after them.
-Bytes walk(const std::string& type, uint32_t first, uint32_t last, const Bytes& rest)
+Bytes walkChunk(const std::string& type, uint32_t first, uint32_t last, const Bytes& rest)
 {
-    return chunkBytes(type, joined({bigEndian16(first), bigEndian16(last), rest}));
+    return chunkBytes(type, joinedBytes({idBytes(first), idBytes(last), rest}));
 }
 
 // Move to 0, 0; clip to 0, 2, 0, 2; show mode; magnify by method 1 at the
 // default factors.
-Bytes move(uint32_t first, uint32_t last)
+Bytes moveChunk(uint32_t first, uint32_t last)
 {
-    return walk("MOVE", first, last, Bytes(9, 0));
+    return walkChunk("MOVE", first, last, Bytes(9, 0));
 }
 
-Bytes clip(uint32_t first, uint32_t last)
+Bytes clipChunk(uint32_t first, uint32_t last)
 {
-    return walk("CLIP", first, last, joined({{0}, bigEndian32(0), bigEndian32(2), bigEndian32(0), bigEndian32(2)}));
+    return walkChunk("CLIP", first, last,
+                     joinedBytes({{0}, wordBytes(0), wordBytes(2), wordBytes(0), wordBytes(2)}));
 }
 
-Bytes show(uint32_t first, uint32_t last, uint8_t mode)
+Bytes showChunk(uint32_t first, uint32_t last, uint8_t mode)
 {
-    return walk("SHOW", first, last, {mode});
+    return walkChunk("SHOW", first, last, {mode});
 }
 
-Bytes magnify(uint32_t first, uint32_t last)
+Bytes magnifyChunk(uint32_t first, uint32_t last)
 {
-    return walk("MAGN", first, last, {1});
+    return walkChunk("MAGN", first, last, {1});
 }
 
-Bytes loop(uint8_t level, uint32_t count)
+Bytes loopChunk(uint8_t level, uint32_t count)
 {
-    return chunkBytes("LOOP", joined({{level}, bigEndian32(count)}));
+    return chunkBytes("LOOP", joinedBytes({{level}, wordBytes(count)}));
 }
 
-Bytes endLoop(uint8_t level)
+Bytes endLoopChunk(uint8_t level)
 {
     return chunkBytes("ENDL", {level});
 }
 
 // Repeat the file after the TERM, count times, then show its last frame.
-Bytes repeatAll(uint32_t count)
+Bytes repeatChunk(uint32_t count)
 {
-    return chunkBytes("TERM", joined({{3, 0}, bigEndian32(0), bigEndian32(count)}));
+    return chunkBytes("TERM", joinedBytes({{3, 0}, wordBytes(0), wordBytes(count)}));
 }
 
 // A FRAM of the framing mode, without name; with a delay, that delay from
 // here on.
-Bytes frame(uint8_t mode)
+Bytes framChunk(uint8_t mode)
 {
     return chunkBytes("FRAM", {mode});
 }
 
-Bytes frame(uint8_t mode, uint32_t delay)
+Bytes framChunk(uint8_t mode, uint32_t delay)
 {
-    return chunkBytes("FRAM", joined({{mode, 0, 2, 0, 0, 0}, bigEndian32(delay)}));
+    return chunkBytes("FRAM", joinedBytes({{mode, 0, 2, 0, 0, 0}, wordBytes(delay)}));
 }
 
 // Object 1, made visible or hidden.
-Bytes define(uint8_t doNotShow)
+Bytes defineChunk(uint8_t doNotShow)
 {
-    return chunkBytes("DEFI", joined({bigEndian16(1), {doNotShow}}));
+    return chunkBytes("DEFI", joinedBytes({idBytes(1), {doNotShow}}));
 }
 
-Bytes picture()
+Bytes plainTwoByTwo()
 {
     return mngtest::pictureChunks(mngtest::plainPicture(2, 2, {10, 20, 30, 255}));
 }
@@ -118,11 +119,11 @@ Bytes picture()
 // the walks.
 Bytes objectsMoved(uint32_t objects, uint32_t walks, uint32_t lastId)
 {
-    std::vector<Bytes> chunks{picture()};
+    std::vector<Bytes> chunks{plainTwoByTwo()};
     for (uint32_t id = 1; id <= objects; ++id)
-        chunks.push_back(chunkBytes("DEFI", bigEndian16(id)));
+        chunks.push_back(chunkBytes("DEFI", idBytes(id)));
     for (uint32_t walk = 0; walk < walks; ++walk)
-        chunks.push_back(move(1, lastId));
+        chunks.push_back(moveChunk(1, lastId));
     return mngOfChunks(2, 2, chunks);
 }
 
@@ -131,7 +132,7 @@ struct SPlaybackCase {
     Bytes file;
 };
 
-P<IAnimation> loadAnimation(const Bytes& file)
+P<IAnimation> loadedAnimation(const Bytes& file)
 {
     const P<CMNGLoader> loader = adopt(new CMNGLoader);
     return loader->loadAnimation(
@@ -144,40 +145,50 @@ class MNGEndlessPlayback : public testing::TestWithParam<SPlaybackCase> {};
 // loader for ever in libmng's walk over them.
 TEST_P(MNGEndlessPlayback, isRefusedBeforeLibmngPlaysIt)
 {
-    EXPECT_FALSE(loadAnimation(GetParam().file));
+    EXPECT_FALSE(loadedAnimation(GetParam().file));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     IdWalks, MNGEndlessPlayback,
-    testing::Values(
-        SPlaybackCase{"magnifiesObjects1To65535In77Bytes", mngOfChunks(2, 2, {magnify(1, 65535)})},
-        SPlaybackCase{"magnifiesObject65535Alone", mngOfChunks(2, 2, {chunkBytes("MAGN", bigEndian16(65535))})},
-        SPlaybackCase{"movesObjects1To65535", mngOfChunks(2, 2, {define(0), picture(), move(1, 65535)})},
-        SPlaybackCase{"clipsObjects0To65535", mngOfChunks(2, 2, {clip(0, 65535)})},
-        SPlaybackCase{"showsObjects1To32767", mngOfChunks(2, 2, {define(0), picture(), show(1, 32767, 0)})},
-        SPlaybackCase{"cyclesObjects1To32767", mngOfChunks(2, 2, {define(0), picture(), show(1, 32767, 6)})},
-        SPlaybackCase{"showsObjectsDown40000To32768",
-                      mngOfChunks(2, 2, {define(0), picture(), show(40000, 32768, 0)})},
-        SPlaybackCase{"showsObject32767Alone", mngOfChunks(2, 2, {chunkBytes("SHOW", bigEndian16(32767))})},
-        SPlaybackCase{"walksAllIdsOver500ObjectsIn12KB", objectsMoved(500, 200, 65534)}),
+    testing::Values(SPlaybackCase{"magnifiesObjects1To65535In77Bytes", mngOfChunks(2, 2, {magnifyChunk(1, 65535)})},
+                    SPlaybackCase{"magnifiesObject65535Alone",
+                                  mngOfChunks(2, 2, {chunkBytes("MAGN", idBytes(65535))})},
+                    SPlaybackCase{"movesObjects1To65535",
+                                  mngOfChunks(2, 2, {defineChunk(0), plainTwoByTwo(), moveChunk(1, 65535)})},
+                    SPlaybackCase{"clipsObjects0To65535", mngOfChunks(2, 2, {clipChunk(0, 65535)})},
+                    SPlaybackCase{"showsObjects1To32767",
+                                  mngOfChunks(2, 2, {defineChunk(0), plainTwoByTwo(), showChunk(1, 32767, 0)})},
+                    SPlaybackCase{"cyclesObjects1To32767",
+                                  mngOfChunks(2, 2, {defineChunk(0), plainTwoByTwo(), showChunk(1, 32767, 6)})},
+                    SPlaybackCase{"showsObjectsDown40000To32768",
+                                  mngOfChunks(2, 2, {defineChunk(0), plainTwoByTwo(), showChunk(40000, 32768, 0)})},
+                    SPlaybackCase{"showsObject32767Alone", mngOfChunks(2, 2, {chunkBytes("SHOW", idBytes(32767))})},
+                    SPlaybackCase{"walksAllIdsOver500ObjectsIn12KB", objectsMoved(500, 200, 65534)}),
     testsupport::SCaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Repetitions, MNGEndlessPlayback,
     testing::Values(
-        SPlaybackCase{"loopsForEverOverNothing", mngOfChunks(2, 2, {loop(0, forEver), endLoop(0)})},
-        SPlaybackCase{"loopsForEverOverAFrameWithoutImage",
-                      mngOfChunks(2, 2, {picture(), loop(0, forEver), frame(1, 10), endLoop(0)})},
+        SPlaybackCase{"loopsForEverOverNothing", mngOfChunks(2, 2, {loopChunk(0, loopForEver), endLoopChunk(0)})},
+        SPlaybackCase{
+            "loopsForEverOverAFrameWithoutImage",
+            mngOfChunks(2, 2, {plainTwoByTwo(), loopChunk(0, loopForEver), framChunk(1, 10), endLoopChunk(0)})},
         SPlaybackCase{"loopsOverImagesWithoutDelay",
-                      mngOfChunks(2, 2, {frame(1, 0), loop(0, forEver), picture(), picture(), endLoop(0)})},
-        SPlaybackCase{"loopsOverAHiddenImage",
-                      mngOfChunks(2, 2, {loop(0, forEver), define(1), picture(), endLoop(0)})},
-        SPlaybackCase{"loopsOverLayersOfOneFrame",
-                      mngOfChunks(2, 2, {frame(2, 10), loop(0, forEver), picture(), endLoop(0)})},
-        SPlaybackCase{"nestsLoopsOfTenBillionPasses",
-                      mngOfChunks(2, 2, {loop(0, 100000), loop(1, 100000), endLoop(1), endLoop(0)})},
-        SPlaybackCase{"repeatsAFileWithoutImage", mngOfChunks(2, 2, {repeatAll(forEver), frame(1, 10)})},
-        SPlaybackCase{"repeatsAFileWithoutDelay", mngOfChunks(2, 2, {repeatAll(forEver), frame(1, 0), picture()})}),
+                      mngOfChunks(2, 2,
+                                  {framChunk(1, 0), loopChunk(0, loopForEver), plainTwoByTwo(), plainTwoByTwo(),
+                                   endLoopChunk(0)})},
+        SPlaybackCase{
+            "loopsOverAHiddenImage",
+            mngOfChunks(2, 2, {loopChunk(0, loopForEver), defineChunk(1), plainTwoByTwo(), endLoopChunk(0)})},
+        SPlaybackCase{
+            "loopsOverLayersOfOneFrame",
+            mngOfChunks(2, 2, {framChunk(2, 10), loopChunk(0, loopForEver), plainTwoByTwo(), endLoopChunk(0)})},
+        SPlaybackCase{
+            "nestsLoopsOfTenBillionPasses",
+            mngOfChunks(2, 2, {loopChunk(0, 100000), loopChunk(1, 100000), endLoopChunk(1), endLoopChunk(0)})},
+        SPlaybackCase{"repeatsAFileWithoutImage", mngOfChunks(2, 2, {repeatChunk(loopForEver), framChunk(1, 10)})},
+        SPlaybackCase{"repeatsAFileWithoutDelay",
+                      mngOfChunks(2, 2, {repeatChunk(loopForEver), framChunk(1, 0), plainTwoByTwo()})}),
     testsupport::SCaseName());
 
 class MNGEndingPlayback : public testing::TestWithParam<SPlaybackCase> {};
@@ -186,7 +197,7 @@ class MNGEndingPlayback : public testing::TestWithParam<SPlaybackCase> {};
 // step of the playback returns.
 TEST_P(MNGEndingPlayback, isPlayed)
 {
-    const P<IAnimation> animation = loadAnimation(GetParam().file);
+    const P<IAnimation> animation = loadedAnimation(GetParam().file);
     ASSERT_TRUE(animation);
     const P<IAnimationState> state = animation->createState();
     for (int step = 0; step < 5; ++step)
@@ -197,24 +208,30 @@ TEST_P(MNGEndingPlayback, isPlayed)
 INSTANTIATE_TEST_SUITE_P(
     Table, MNGEndingPlayback,
     testing::Values(
-        SPlaybackCase{"magnifiesObjects1To65534", mngOfChunks(2, 2, {picture(), magnify(1, 65534)})},
+        SPlaybackCase{"magnifiesObjects1To65534", mngOfChunks(2, 2, {plainTwoByTwo(), magnifyChunk(1, 65534)})},
         SPlaybackCase{"showsEveryObjectWithAnEmptyShow",
-                      mngOfChunks(2, 2, {define(0), picture(), chunkBytes("SHOW", {})})},
+                      mngOfChunks(2, 2, {defineChunk(0), plainTwoByTwo(), chunkBytes("SHOW", {})})},
         SPlaybackCase{"showsObjectsDown40000To32769",
-                      mngOfChunks(2, 2, {define(0), picture(), show(40000, 32769, 0)})},
+                      mngOfChunks(2, 2, {defineChunk(0), plainTwoByTwo(), showChunk(40000, 32769, 0)})},
         SPlaybackCase{"movesAndClipsObjects0To65534",
-                      mngOfChunks(2, 2, {picture(), move(0, 65534), clip(0, 65534)})},
+                      mngOfChunks(2, 2, {plainTwoByTwo(), moveChunk(0, 65534), clipChunk(0, 65534)})},
         SPlaybackCase{"moves50ObjectsAThousandTimes", objectsMoved(50, 1000, 50)},
-        SPlaybackCase{"loopsForEverOverImagesAtTheFirstDelay",
-                      mngOfChunks(2, 2, {loop(0, forEver), picture(), picture(), endLoop(0)})},
         SPlaybackCase{
-            "loopsForEverOverFramesWithTheirDelays",
-            mngOfChunks(2, 2, {loop(0, forEver), frame(1, 40), picture(), frame(1, 60), picture(), endLoop(0)})},
+            "loopsForEverOverImagesAtTheFirstDelay",
+            mngOfChunks(2, 2, {loopChunk(0, loopForEver), plainTwoByTwo(), plainTwoByTwo(), endLoopChunk(0)})},
+        SPlaybackCase{"loopsForEverOverFramesWithTheirDelays",
+                      mngOfChunks(2, 2,
+                                  {loopChunk(0, loopForEver), framChunk(1, 40), plainTwoByTwo(), framChunk(1, 60),
+                                   plainTwoByTwo(), endLoopChunk(0)})},
         SPlaybackCase{"loopsForEverOverLayeredFrames",
-                      mngOfChunks(2, 2, {frame(4, 10), loop(0, forEver), frame(0), picture(), endLoop(0)})},
-        SPlaybackCase{"loopsOnceOverNothing", mngOfChunks(2, 2, {picture(), loop(0, 1), endLoop(0)})},
-        SPlaybackCase{"repeatsAnAnimationForEver",
-                      mngOfChunks(2, 2, {repeatAll(forEver), frame(1, 10), picture(), picture()})}),
+                      mngOfChunks(2, 2,
+                                  {framChunk(4, 10), loopChunk(0, loopForEver), framChunk(0), plainTwoByTwo(),
+                                   endLoopChunk(0)})},
+        SPlaybackCase{"loopsOnceOverNothing",
+                      mngOfChunks(2, 2, {plainTwoByTwo(), loopChunk(0, 1), endLoopChunk(0)})},
+        SPlaybackCase{
+            "repeatsAnAnimationForEver",
+            mngOfChunks(2, 2, {repeatChunk(loopForEver), framChunk(1, 10), plainTwoByTwo(), plainTwoByTwo()})}),
     testsupport::SCaseName());
 
 }
