@@ -69,6 +69,7 @@ private:
     void open(korvo::P<korvo::IURI> picture, korvo::P<IImageHistoryDataBase> database);
     void readXMLFile(const korvo::IURI& file);
     void readIniFile(const korvo::IURI& file);
+    bool readsCaseTwinsSection(const korvo::String& path) const;
     // The whole document, as the bytes of its UTF-8 text.
     std::string historyDocument();
     void removeOlderIniFile(const korvo::P<korvo::IURI>& previous, const korvo::IURI& written);

@@ -1,8 +1,12 @@
 #include "lumivex/history/ImageHistory.h"
 
+#include "lumivex/history/backup/CaseTwinSections.h"
+#include "lumivex/history/backup/IniSectionRemoval.h"
 #include "lumivex/history/operations/OperationFactories.h"
+#include "lumivex/image/FileBytes.h"
 #include "lumivex/util/ExceptionLog.h"
 #include "lumivex/util/IniFileTools.h"
+#include "lumivex/util/NativePath.h"
 
 #include "korvo/Errors.h"
 #include "korvo/System.h"
@@ -29,9 +33,22 @@ int32_t saneValue(int32_t value, int32_t limit, const char* key)
 
 }
 
+// Whether the section the ini reader would find for the picture belongs to
+// a picture beside it whose name differs only in case.
+bool CImageHistory::readsCaseTwinsSection(const String& path) const
+{
+    FileBytes bytes;
+    if (!readFileBytes(utf8PathOf(path), bytes))
+        return false;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return iniSectionIsAnothers(text, iniSectionNameOf(m_imageURI->getFileName()), caseTwinSectionsOf(*m_imageURI));
+}
+
 void CImageHistory::readIniFile(const korvo::IURI& file)
 {
     const String path = korvo::uriToNativePath(&file, false);
+    if (readsCaseTwinsSection(path))
+        return;
     const String section = m_imageURI->getFileName();
     readIniValues(path, section);
 

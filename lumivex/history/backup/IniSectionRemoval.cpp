@@ -110,11 +110,16 @@ public:
                 const bool others =
                     std::any_of(otherPictures.begin(), otherPictures.end(),
                                 [&](const std::string& other) { return equalsExactly(*name, other); });
-                if (!others)
+                if (others)
+                    m_caselessIsAnothers = true;
+                else
                     m_caselessStart = start;
             }
         });
     }
+
+    // Whether the section the reader reads for the name is another picture's.
+    bool readsAnothers() const { return !m_exact && m_caselessIsAnothers; }
 
     bool startsDroppedSection(std::basic_string_view<Unit> name, size_t start) const
     {
@@ -124,6 +129,7 @@ public:
 private:
     std::string_view m_section;
     bool m_exact = false;
+    bool m_caselessIsAnothers = false;
     std::optional<size_t> m_caselessStart;
 };
 
@@ -146,18 +152,27 @@ std::basic_string<Unit> withoutSection(std::basic_string_view<Unit> text, std::s
     return kept;
 }
 
+constexpr std::string_view utf16Mark = "\xFF\xFE";
+constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
+
 bool startsWith(std::string_view bytes, std::string_view prefix)
 {
     return bytes.substr(0, prefix.size()) == prefix;
 }
 
-std::string withoutSectionUtf16(std::string_view bytes, std::string_view section,
-                                std::span<const std::string> otherPictures)
+std::u16string unitsOfUtf16(std::string_view bytes)
 {
     std::u16string text;
     text.reserve(bytes.size() / 2);
     for (size_t at = 0; at + 1 < bytes.size(); at += 2)
         text.push_back(byteorder::littleEndian16(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
+    return text;
+}
+
+std::string withoutSectionUtf16(std::string_view bytes, std::string_view section,
+                                std::span<const std::string> otherPictures)
+{
+    const std::u16string text = unitsOfUtf16(bytes);
     const std::u16string kept = withoutSection(std::u16string_view(text), section, otherPictures);
     std::string result;
     result.reserve(kept.size() * 2 + 1);
@@ -176,14 +191,22 @@ std::string withoutSectionUtf16(std::string_view bytes, std::string_view section
 std::string withoutIniSection(std::string_view bytes, std::string_view section,
                               std::span<const std::string> otherPictures)
 {
-    constexpr std::string_view utf16Mark = "\xFF\xFE";
-    constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
     if (startsWith(bytes, utf16Mark))
         return std::string(utf16Mark) + withoutSectionUtf16(bytes.substr(utf16Mark.size()), section, otherPictures);
     // In UTF-8 and Latin-1 alike, blanks, brackets and line ends are single
     // ASCII bytes, and an ASCII name matches only ASCII bytes.
     const std::string_view mark = startsWith(bytes, utf8Mark) ? utf8Mark : std::string_view();
     return std::string(mark) + withoutSection(bytes.substr(mark.size()), section, otherPictures);
+}
+
+bool iniSectionIsAnothers(std::string_view bytes, std::string_view section,
+                          std::span<const std::string> otherPictures)
+{
+    if (startsWith(bytes, utf16Mark)) {
+        const std::u16string text = unitsOfUtf16(bytes.substr(utf16Mark.size()));
+        return CDroppedSections<char16_t>(text, section, otherPictures).readsAnothers();
+    }
+    return CDroppedSections<char>(bytes, section, otherPictures).readsAnothers();
 }
 
 bool removeIniSection(const std::string& utf8Path, std::string_view section,

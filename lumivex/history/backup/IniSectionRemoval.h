@@ -1,5 +1,6 @@
 // Taking one picture's section out of an older ini history file that several
-// pictures share. Sections are found as the ini reader finds them: a line
+// pictures share, and telling whether the section read for a picture is
+// another's. Sections are found as the ini reader finds them: a line
 // whose first non-blank character is "[" starts a section, and its name (up
 // to the first "]", without surrounding blanks) is the name asked for, else,
 // when no section has that very name, the first one that differs from it only
@@ -21,6 +22,12 @@ namespace lvx {
 // (escaped names).
 std::string withoutIniSection(std::string_view bytes, std::string_view section,
                               std::span<const std::string> otherPictures = {});
+
+// Whether the section the reader reads for the name is exactly that of one
+// of `otherPictures`: no section has the very name, and the first that
+// differs from it only in case is theirs.
+bool iniSectionIsAnothers(std::string_view bytes, std::string_view section,
+                          std::span<const std::string> otherPictures);
 
 // Rewrites the file without the section, replacing it in one step
 // (temporary file, flush, rename). False when the file cannot be read or

@@ -1,19 +1,16 @@
 #include "lumivex/history/backup/LocalImageHistoryDataBase.h"
 
+#include "lumivex/history/backup/CaseTwinSections.h"
 #include "lumivex/history/backup/DatabaseArguments.h"
 #include "lumivex/history/backup/FileSystemAccess.h"
 #include "lumivex/history/backup/IniSectionRemoval.h"
 #include "lumivex/util/ExceptionLog.h"
-#include "lumivex/util/IniFileTools.h"
 #include "lumivex/util/NativePath.h"
 
 #include "korvo/FileSystem.h"
 #include "korvo/System.h"
 
-#include <algorithm>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace lvx {
 
@@ -29,34 +26,6 @@ const char* const historyFileName = "history.ini";
 P<IURI> resolved(const String& name, const IURI& folder)
 {
     return korvo::createRelativeURI(*korvo::makeURI(name), folder);
-}
-
-// An escaped name: ASCII only.
-std::string asciiOf(const String& name)
-{
-    const String bytes = name.toLatin1();
-    return {reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->byteLength())};
-}
-
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-// The sections of the pictures beside this one whose names differ from its
-// own only in case: such a section is theirs, not this picture's.
-std::vector<std::string> caseTwinSectionsOf(const IURI& picture, const std::string& section)
-{
-    std::vector<std::string> twins;
-    const P<korvo::IFileObjectCursor> cursor = requireFileSystem()->getFolderCursor(picture.getFolderURI().get());
-    while (cursor && cursor->next()) {
-        std::string name = asciiOf(CIniFileTools::escapeName(cursor->getName()));
-        if (name != section && equalIgnoringAsciiCase(name, section))
-            twins.push_back(std::move(name));
-    }
-    return twins;
 }
 
 }
@@ -133,8 +102,8 @@ void CLocalImageHistoryDataBase::removeSectionOf(const IURI& picture, const IURI
 {
     try {
         const String path = korvo::uriToNativePath(&historyFile, false);
-        const std::string section = asciiOf(CIniFileTools::escapeName(picture.getFileName()));
-        if (!removeIniSection(utf8PathOf(path), section, caseTwinSectionsOf(picture, section)))
+        if (!removeIniSection(utf8PathOf(path), iniSectionNameOf(picture.getFileName()),
+                              caseTwinSectionsOf(picture)))
             throw korvo::CError(concatLatin1(prependLatin1("The file '", path), "' could not be rewritten."));
     } catch (const korvo::CException& error) {
         logException(error, String("removing the picture's entry from 'history.ini'"));

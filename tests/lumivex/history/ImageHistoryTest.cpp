@@ -7,6 +7,7 @@
 #include "korvo/Cast.h"
 #include "support/ErrorText.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -178,6 +179,35 @@ TEST_F(ImageHistoryIni, readsValuesAndOptimizations)
     EXPECT_TRUE(history->hasNonRotateOperations());
     EXPECT_TRUE(history->isModified());
     EXPECT_EQ(services.entriesWith("lvx: Exception during 'read 'contrast' CIniFileTools::readDoubleEntry' ("), 1);
+}
+
+// Guards against a picture taking the edits of the picture beside it whose
+// name differs only in case, which the reader finds when no section has the
+// picture's very name.
+TEST_F(ImageHistoryIni, takesNoSectionOfACaseTwin)
+{
+    const struct {
+        const char* name;
+        bool twinExists;
+        std::string ini;
+        int32_t operations;
+    } cases[] = {
+        {"theTwinsOwn", true, "[HOLIDAY%20PIC.JPG]\r\nrotated=90\r\n", 0},
+        {"anOlderSpellingOfThePicture", false, "[HOLIDAY%20PIC.JPG]\r\nrotated=90\r\n", 1},
+        {"thePicturesOwnBesideTheTwins", true,
+         "[HOLIDAY%20PIC.JPG]\r\nrotated=180\r\n[Holiday%20Pic.jpg]\r\nrotated=90\r\n", 1},
+    };
+    const std::string twinPath = folder.file("HOLIDAY PIC.JPG");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(twinPath);
+        if (c.twinExists)
+            testsupport::writeText(twinPath, "the twin");
+        writeHistory(c.ini);
+        const P<CImageHistory> history = newHistory();
+        EXPECT_EQ(history->getOperationCount(), c.operations);
+        EXPECT_EQ(history->getRotationAngle(), c.operations == 0 ? 0 : 90);
+    }
 }
 
 // Guards against damaged ini files making billions of rotations or
