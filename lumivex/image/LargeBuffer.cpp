@@ -38,10 +38,11 @@ SBufferMapping mapBuffer(size_t bytes)
     return {first + before, bytes};
 }
 
-// Gives the mapping's memory back to the system; none does nothing.
+// Gives the mapping's memory back to the system; none, or an empty one,
+// does nothing.
 void unmapBuffer(SBufferMapping mapping)
 {
-    if (mapping.start)
+    if (mapping.start && mapping.bytes > 0)
         ::munmap(mapping.start, mapping.bytes);
 }
 
@@ -83,8 +84,9 @@ SBufferMapping takeKeptAboveLimit(SLargeBuffers& buffers)
     return buffers.kept.bytes > keptLimit(buffers) ? takeKept(buffers) : SBufferMapping{};
 }
 
-// The kept buffer, in use for the bytes, when it holds them and is at most
-// twice as large; null when a new one is needed, then counted in use.
+// The kept buffer, in use for the bytes (a multiple of the huge page size),
+// when it holds them and is at most twice as large; its pages past them are
+// given back. Null when a new one is needed, then counted in use.
 ULargeBuffer takeKeptBufferFor(size_t bytes)
 {
     SLargeBuffers& buffers = largeBuffers();
@@ -94,9 +96,10 @@ ULargeBuffer takeKeptBufferFor(size_t bytes)
         const std::lock_guard<std::mutex> lock(buffers.mutex);
         ++buffers.uses;
         if (buffers.kept.start && buffers.kept.bytes >= bytes && buffers.kept.bytes / 2 <= bytes) {
-            buffers.inUse.insert(buffers.kept.bytes);
+            buffers.inUse.insert(bytes);
             const SBufferMapping kept = takeKept(buffers);
-            reused = ULargeBuffer(kept.start, SFreeLargeBuffer{kept.bytes});
+            reused = ULargeBuffer(kept.start, SFreeLargeBuffer{bytes});
+            unused = {kept.start + bytes, kept.bytes - bytes};
         } else {
             buffers.inUse.insert(bytes);
             unused = takeKeptAboveLimit(buffers);

@@ -1,36 +1,19 @@
 #include "lumivex/image/LargeBufferRelease.h"
 #include "lumivex/image/LargeBuffer.h"
 
+#include "MappedPages.h"
 #include "support/FakeTimerManager.h"
 
-#include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
+using picturetest::mappedPageCount;
+using picturetest::systemPageBytes;
+
 // Above the sizes of the other tests' pictures.
 constexpr size_t releasedBytes = size_t{48} << 20;
-
-size_t systemPageBytes()
-{
-    return static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-}
-
-// The pages of the range that are mapped in the process.
-size_t mappedPageCount(const uint8_t* start, size_t bytes)
-{
-    size_t mapped = 0;
-    for (size_t at = 0; at < bytes; at += systemPageBytes()) {
-        unsigned char resident = 0;
-        // ENOMEM: the page is not mapped.
-        if (::mincore(const_cast<uint8_t*>(start + at), systemPageBytes(), &resident) == 0 || errno != ENOMEM)
-            ++mapped;
-    }
-    return mapped;
-}
 
 TEST(LargeBufferRelease, givesTheKeptBufferBackAfterTwoChecksWithoutUse)
 {

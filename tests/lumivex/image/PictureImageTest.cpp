@@ -1,3 +1,4 @@
+#include "MappedPages.h"
 #include "PictureToolsFixture.h"
 
 #include "lumivex/image/LargeBuffer.h"
@@ -171,7 +172,28 @@ TEST(LargeBuffer, keepsTheLargerFreedBufferForTheNextOfAboutItsSize)
     const lvx::ULargeBuffer next = lvx::allocateLargeBuffer(pictureBytes / 2 + 1);
     EXPECT_EQ(next.get(), larger);
     EXPECT_EQ(lvx::keptLargeBufferBytes(), 0u);
-    touch(next, pictureBytes);
+    touch(next, pictureBytes / 2 + 1);
+}
+
+// Regression: a picture that took the kept buffer of one up to twice its
+// size held all of it for as long as it was shown.
+TEST(LargeBuffer, givesBackThePagesOfAKeptBufferPastWhatIsAskedFor)
+{
+    giveBackTheKeptBuffer();
+    uint8_t* kept = nullptr;
+    {
+        const lvx::ULargeBuffer larger = lvx::allocateLargeBuffer(2 * pictureBytes);
+        touch(larger, 2 * pictureBytes);
+        kept = larger.get();
+    }
+    ASSERT_EQ(lvx::keptLargeBufferBytes(), 2 * pictureBytes);
+    const lvx::ULargeBuffer picture = lvx::allocateLargeBuffer(pictureBytes + 1);
+    ASSERT_EQ(picture.get(), kept);
+    const size_t held = pictureBytes + hugePageBytes;
+    EXPECT_EQ(picture.get_deleter().bytes, held);
+    EXPECT_EQ(mappedPageCount(picture.get() + held, 2 * pictureBytes - held), 0u);
+    EXPECT_EQ(mappedPageCount(picture.get(), held), held / systemPageBytes());
+    touch(picture, held);
 }
 
 // Regression: a buffer of a larger picture stayed kept beside smaller ones.
