@@ -3,6 +3,7 @@
 #include "lumivex/image/FileBytes.h"
 #include "lumivex/image/formats/AssociatedAlpha.h"
 #include "lumivex/image/formats/TiffMemoryReader.h"
+#include "lumivex/image/formats/TiffRgbaRaster.h"
 
 #include <algorithm>
 #include <array>
@@ -54,11 +55,6 @@ bool readsAsScreened(TIFF* tiff, const STiffFileScreen& file)
     const STiffSampleLayout& layout = file.layout;
     const bool separate = planar == PLANARCONFIG_SEPARATE;
     const bool tiled = TIFFIsTiled(tiff) != 0;
-    uint32_t tileWidth = 0;
-    if (tiled
-        && (!TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth) || tileWidth == 0
-            || (width % tileWidth != 0) != layout.tilesPastRightEdge))
-        return false;
     return width == file.size.width && height == file.size.height && photometric == layout.photometric
         && bits == layout.bitsPerSample && samples == layout.samplesPerPixel
         && separate == (layout.planes == ETiffPlanes::separate) && tiled == (layout.blocks == ETiffBlocks::tiles)
@@ -164,9 +160,8 @@ UBitmap decodeTiffWithRgbaReader(const std::string& path, const STiffFileScreen&
     // The reader fills a raster of rows without gaps, from the bottom as
     // FreeImage keeps them.
     if (!holdsPixels(bitmap.get()) || FreeImage_GetPitch(bitmap.get()) != width * 4
-        || !TIFFReadRGBAImageOriented(tiff, width, height,
-                                      reinterpret_cast<uint32_t*>(FreeImage_GetBits(bitmap.get())),
-                                      ORIENTATION_BOTLEFT, 1))
+        || !readTiffRgbaRaster(tiff, width, height, reinterpret_cast<uint32_t*>(FreeImage_GetBits(bitmap.get())),
+                               ORIENTATION_BOTLEFT))
         return nullptr;
     const bool alpha = pictureHasAlpha(layout);
     storeAsFreeImageDoes(bitmap.get(), alpha);

@@ -17,14 +17,12 @@ constexpr uint64_t associatedAlphaSample = 1;
 constexpr uint64_t unassociatedAlphaSample = 2;
 constexpr uint64_t miswrittenUnassociatedAlphaSample = 999;
 
-// Where the samples of a layout may be stored, as bits. Contiguous tiles
-// either end at the picture's right edge or reach past it.
+// Where the samples of a layout may be stored, as bits.
 constexpr unsigned contiguousStrips = 1;
 constexpr unsigned contiguousTiles = 2;
 constexpr unsigned separateStrips = 4;
 constexpr unsigned separateTiles = 8;
-constexpr unsigned contiguousEdgeTiles = 16;
-constexpr unsigned contiguous = contiguousStrips | contiguousTiles | contiguousEdgeTiles;
+constexpr unsigned contiguous = contiguousStrips | contiguousTiles;
 constexpr unsigned separateBlocks = separateStrips | separateTiles;
 // FreeImage reads tiles only of samples in one plane.
 constexpr unsigned freeImageStorage = contiguous | separateStrips;
@@ -62,22 +60,19 @@ constexpr ETiffDecoder libtiffRgba = ETiffDecoder::libtiffRgba;
 // (FreeImage gives 16-bit ones as stored, so that they are divided at 16
 // bits; the reader cuts them to 8 bits first), RGB with more extra samples
 // than an alpha, samples in separate tiled planes, and luminance and
-// chrominance in separate planes. It does not invert
-// grey whose white is 0 in separate planes, reads no CIE L*a*b* in
-// separate planes, and reads the rows of grey of 16 bits, or of 8 bits with
-// an alpha, wrong in tiles that reach past the picture's right edge.
+// chrominance in separate planes, in strips and in tiles, whatever edges
+// they pass (TiffRgbaRaster.h). It does not invert grey whose white is 0 in
+// separate planes, and reads no CIE L*a*b* in separate planes.
 constexpr SLayoutDecoder layoutDecoders[] = {
     {tiffphotometric::whiteIsZero, 1, 1, 1, anyAlpha, contiguous, freeImage},
     {tiffphotometric::whiteIsZero, 4, 1, 1, anyAlpha, contiguous, freeImage},
     {tiffphotometric::whiteIsZero, 8, 1, 1, anyAlpha, freeImageStorage, freeImage},
-    {tiffphotometric::whiteIsZero, 8, 2, 2, anyAlpha, contiguousStrips | contiguousEdgeTiles, libtiffRgba},
-    {tiffphotometric::whiteIsZero, 16, 1, 1, anyAlpha, contiguousStrips | contiguousEdgeTiles | separateStrips,
-     libtiffRgba},
+    {tiffphotometric::whiteIsZero, 8, 2, 2, anyAlpha, contiguous, libtiffRgba},
+    {tiffphotometric::whiteIsZero, 16, 1, 1, anyAlpha, contiguous | separateStrips, libtiffRgba},
     {tiffphotometric::blackIsZero, 1, 1, 1, anyAlpha, contiguous, freeImage},
     {tiffphotometric::blackIsZero, 4, 1, 1, anyAlpha, contiguous, freeImage},
     {tiffphotometric::blackIsZero, 8, 1, 1, anyAlpha, freeImageStorage, freeImage},
-    {tiffphotometric::blackIsZero, 8, 2, 2, anyAlpha, contiguousStrips | contiguousEdgeTiles | separateBlocks,
-     libtiffRgba},
+    {tiffphotometric::blackIsZero, 8, 2, 2, anyAlpha, anyStorage, libtiffRgba},
     {tiffphotometric::blackIsZero, 16, 1, 1, anyAlpha, freeImageStorage, freeImage},
     {tiffphotometric::blackIsZero, 16, 2, 2, anyAlpha, freeImageStorage, freeImage},
     {tiffphotometric::blackIsZero, 16, 2, 2, anyAlpha, separateTiles, libtiffRgba},
@@ -97,8 +92,7 @@ constexpr SLayoutDecoder layoutDecoders[] = {
     {tiffphotometric::palette, 1, 1, 1, anyAlpha, contiguous, freeImage},
     {tiffphotometric::palette, 4, 1, 1, anyAlpha, contiguous, freeImage},
     {tiffphotometric::palette, 8, 1, 1, anyAlpha, freeImageStorage, freeImage},
-    {tiffphotometric::palette, 8, 2, 2, anyAlpha, contiguousStrips | contiguousEdgeTiles | separateBlocks,
-     libtiffRgba},
+    {tiffphotometric::palette, 8, 2, 2, anyAlpha, anyStorage, libtiffRgba},
     {tiffphotometric::separatedInks, 8, 4, 4, anyAlpha, freeImageStorage, freeImage},
     {tiffphotometric::separatedInks, 16, 4, 4, anyAlpha, freeImageStorage, freeImage},
     {tiffphotometric::yCbCr, 8, 3, 3, anyAlpha, contiguous, freeImage},
@@ -110,9 +104,7 @@ unsigned storageOf(const STiffSampleLayout& layout)
 {
     if (layout.planes == ETiffPlanes::separate)
         return layout.blocks == ETiffBlocks::strips ? separateStrips : separateTiles;
-    if (layout.blocks == ETiffBlocks::strips)
-        return contiguousStrips;
-    return layout.tilesPastRightEdge ? contiguousTiles : contiguousEdgeTiles;
+    return layout.blocks == ETiffBlocks::strips ? contiguousStrips : contiguousTiles;
 }
 
 unsigned alphaBitOf(ETiffAlpha alpha)
@@ -159,11 +151,6 @@ std::optional<STiffSampleLayout> readTiffSampleLayout(CTiffDirectory& directory)
     layout.planes = *planar == planarSeparate ? ETiffPlanes::separate : ETiffPlanes::contiguous;
     layout.blocks = directory.has(tifftag::tileWidth) || directory.has(tifftag::tileOffsets) ? ETiffBlocks::tiles
                                                                                              : ETiffBlocks::strips;
-    if (layout.blocks == ETiffBlocks::tiles) {
-        const std::optional<uint64_t> width = directory.value(tifftag::imageWidth, 0);
-        const std::optional<uint64_t> tileWidth = directory.value(tifftag::tileWidth, 0);
-        layout.tilesPastRightEdge = !width || !tileWidth || *tileWidth == 0 || *width % *tileWidth != 0;
-    }
     layout.sampleFormat = *sampleFormat;
     layout.alpha = declaredAlpha(directory);
     return layout;

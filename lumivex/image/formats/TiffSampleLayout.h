@@ -44,8 +44,6 @@ struct STiffSampleLayout {
     uint64_t samplesPerPixel = 1;
     ETiffPlanes planes = ETiffPlanes::contiguous;
     ETiffBlocks blocks = ETiffBlocks::strips;
-    // Tiles whose last column reaches past the picture's right edge.
-    bool tilesPastRightEdge = false;
     // 1 unsigned integers, 2 signed, 3 floating point, 4 undefined.
     uint64_t sampleFormat = 1;
     ETiffAlpha alpha = ETiffAlpha::undeclared;

@@ -45,6 +45,7 @@ struct STiffLayoutForm {
     uint32_t firstExtraSample = unassociatedAlpha;
     std::vector<STiffField> moreFields = {};
     int32_t width = layoutWidth;
+    int32_t height = layoutHeight;
     // Whether the planar configuration has an entry; without one it is 1.
     bool planarEntry = true;
 };
@@ -66,20 +67,29 @@ uint32_t colourSamplesOf(uint32_t photometric)
     }
 }
 
-// The rows of one plane (of every sample when contiguous), each packed from
-// the top bit and filled to a byte; 16 and 32-bit samples little-endian.
-std::string packedPlane(const STiffLayoutForm& form, const SampleFunction& sample, int32_t blockWidth,
-                        int32_t blockHeight, uint32_t plane)
+// A strip or tile of the picture: its top left pixel and its sides.
+struct SPictureBlock {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// The rows of a block of one plane (of every sample when contiguous), each
+// packed from the top bit and filled to a byte; 16 and 32-bit samples
+// little-endian. Pixels past the picture's edges are 0.
+std::string packedPlane(const STiffLayoutForm& form, const SampleFunction& sample, const SPictureBlock& block,
+                        uint32_t plane)
 {
     const bool separate = form.planar == separatePlanes;
     const uint32_t samplesInPlane = separate ? 1 : form.samplesPerPixel;
     std::string bytes;
-    for (int32_t y = 0; y < blockHeight; ++y) {
+    for (int32_t y = block.top; y < block.top + block.height; ++y) {
         std::vector<bool> bits;
-        for (int32_t x = 0; x < blockWidth; ++x) {
+        for (int32_t x = block.left; x < block.left + block.width; ++x) {
             for (uint32_t index = 0; index < samplesInPlane; ++index) {
                 const uint32_t sampleIndex = separate ? plane : index;
-                const bool inside = x < form.width && y < layoutHeight;
+                const bool inside = x < form.width && y < form.height;
                 const uint32_t value = inside ? sample(x, y, sampleIndex) : 0;
                 if (form.bitsPerSample >= 8) {
                     for (uint32_t byte = 0; byte < form.bitsPerSample / 8; ++byte)
@@ -165,28 +175,41 @@ std::string damagedBlock(std::string block)
     return block;
 }
 
-// The fields of a picture of the form whose strips or tiles (one a plane)
-// lie from `dataOffset` on, and their bytes, coded with the compression and
-// damaged when asked.
+// The picture's strip (one) or tiles, row by row, in the order a plane
+// holds them.
+std::vector<SPictureBlock> blocksOf(const STiffLayoutForm& form)
+{
+    if (!form.tiled)
+        return {{0, 0, form.width, form.height}};
+    std::vector<SPictureBlock> blocks;
+    for (int32_t top = 0; top < form.height; top += tileSide)
+        for (int32_t left = 0; left < form.width; left += tileSide)
+            blocks.push_back({left, top, tileSide, tileSide});
+    return blocks;
+}
+
+// The fields of a picture of the form whose strips or tiles (each plane's
+// in turn) lie from `dataOffset` on, and their bytes, coded with the
+// compression and damaged when asked.
 std::vector<STiffField> layoutFields(const STiffLayoutForm& form, const SampleFunction& sample, uint32_t dataOffset,
                                      std::string& data, uint32_t compression = noCompression, bool damaged = false)
 {
     const uint32_t planes = form.planar == separatePlanes ? form.samplesPerPixel : 1;
-    const int32_t blockWidth = form.tiled ? tileSide : form.width;
-    const int32_t blockHeight = form.tiled ? tileSide : layoutHeight;
     std::vector<uint32_t> offsets;
     std::vector<uint32_t> byteCounts;
     for (uint32_t plane = 0; plane < planes; ++plane) {
-        std::string block = codedBlock(packedPlane(form, sample, blockWidth, blockHeight, plane), compression);
-        if (damaged)
-            block = damagedBlock(block);
-        offsets.push_back(dataOffset + static_cast<uint32_t>(data.size()));
-        byteCounts.push_back(static_cast<uint32_t>(block.size()));
-        data += block;
+        for (const SPictureBlock& each : blocksOf(form)) {
+            std::string block = codedBlock(packedPlane(form, sample, each, plane), compression);
+            if (damaged)
+                block = damagedBlock(block);
+            offsets.push_back(dataOffset + static_cast<uint32_t>(data.size()));
+            byteCounts.push_back(static_cast<uint32_t>(block.size()));
+            data += block;
+        }
     }
     std::vector<STiffField> fields = {
         {256, 4, {static_cast<uint32_t>(form.width)}},
-        {257, 4, {layoutHeight}},
+        {257, 4, {static_cast<uint32_t>(form.height)}},
         {258, shortType, std::vector<uint32_t>(form.samplesPerPixel, form.bitsPerSample)},
         {259, shortType, {compression}},
         {262, shortType, {form.photometric}}};
@@ -194,7 +217,7 @@ std::vector<STiffField> layoutFields(const STiffLayoutForm& form, const SampleFu
         fields.push_back({273, 4, offsets});
     fields.push_back({277, shortType, {form.samplesPerPixel}});
     if (!form.tiled) {
-        fields.push_back({278, 4, {layoutHeight}});
+        fields.push_back({278, 4, {static_cast<uint32_t>(form.height)}});
         fields.push_back({279, 4, byteCounts});
     }
     if (form.planarEntry)
@@ -261,10 +284,11 @@ std::vector<std::pair<std::string, STiffLayoutForm>> formsWithAndWithoutDefaults
     return forms;
 }
 
-Pixels pixelsFrom(const std::function<SPixel(int32_t x, int32_t y)>& pixel, int32_t width = layoutWidth)
+Pixels pixelsFrom(const std::function<SPixel(int32_t x, int32_t y)>& pixel, int32_t width = layoutWidth,
+                  int32_t height = layoutHeight)
 {
     Pixels pixels;
-    for (int32_t y = 0; y < layoutHeight; ++y)
+    for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x)
             pixels.push_back(pixel(x, y));
     return pixels;
@@ -294,6 +318,33 @@ SPixel greyOf(int32_t x, int32_t y)
 {
     const uint8_t grey = levelOf(x, y, 0);
     return {grey, grey, grey, 255};
+}
+
+SPixel whiteIsZeroGrey(int32_t x, int32_t y)
+{
+    const auto grey = static_cast<uint8_t>(255 - levelOf(x, y, 0));
+    return {grey, grey, grey, 255};
+}
+
+SPixel whiteIsZeroGreyWithAlpha(int32_t x, int32_t y)
+{
+    SPixel pixel = whiteIsZeroGrey(x, y);
+    pixel.alpha = levelOf(x, y, 1);
+    return pixel;
+}
+
+// An 8-bit palette's colour: its red rises with the index, its green falls.
+SPixel bytePaletteColour(int32_t x, int32_t y)
+{
+    const uint8_t index = levelOf(x, y, 0);
+    return {0x80, static_cast<uint8_t>(255 - index), index, 255};
+}
+
+SPixel bytePaletteColourWithAlpha(int32_t x, int32_t y)
+{
+    SPixel pixel = bytePaletteColour(x, y);
+    pixel.alpha = levelOf(x, y, 1);
+    return pixel;
 }
 
 SPixel colourOf(int32_t x, int32_t y)
@@ -355,11 +406,13 @@ uint8_t levelOfColour(double value)
     return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0, 255.0)));
 }
 
+// Chrominance repeating every 4 x 2 pixels.
 uint32_t lumaChromaSample(int32_t x, int32_t y, uint32_t index)
 {
     if (index == 0)
         return levelOf(x, y, 0);
-    return static_cast<uint32_t>(index == 1 ? 128 + (x - 2) * 20 : 128 + (y * 2 - 1) * 30);
+    return static_cast<uint32_t>(index == 1 ? 128 + (x % layoutWidth - 2) * 20
+                                            : 128 + (y % layoutHeight * 2 - 1) * 30);
 }
 
 // The colour of the luminance and chrominance samples, with the standard
@@ -432,15 +485,6 @@ TEST_F(FreeImageToolsTiffLayout, loadsTheLayoutsFreeImageDecodesRight)
         const auto level = static_cast<uint8_t>((x * 4 + y * 3) * 17);
         return SPixel{level, level, level, 255};
     };
-    const auto invertedGrey = [](int32_t x, int32_t y) {
-        const auto grey = static_cast<uint8_t>(255 - levelOf(x, y, 0));
-        return SPixel{grey, grey, grey, 255};
-    };
-    // The palette's red rises with the index, its green falls.
-    const auto bytePaletteColour = [](int32_t x, int32_t y) {
-        const uint8_t index = levelOf(x, y, 0);
-        return SPixel{0x80, static_cast<uint8_t>(255 - index), index, 255};
-    };
     const STiffField fullChroma{530, shortType, {1, 1}};
     const struct {
         const char* name;
@@ -472,7 +516,7 @@ TEST_F(FreeImageToolsTiffLayout, loadsTheLayoutsFreeImageDecodesRight)
         {"1-bit grey", {photometricBlackIsZero, 1, 1}, bilevel, bilevelBlackIsZero, 0},
         {"4-bit grey", {photometricBlackIsZero, 4, 1}, nibble, nibbleGrey, 0},
         {"8-bit grey", {photometricBlackIsZero, 8, 1}, levelSample, greyOf, 0},
-        {"8-bit grey, white is zero", {photometricWhiteIsZero, 8, 1}, levelSample, invertedGrey, 0},
+        {"8-bit grey, white is zero", {photometricWhiteIsZero, 8, 1}, levelSample, whiteIsZeroGrey, 0},
         {"8-bit palette", {photometricPalette, 8, 1}, levelSample, bytePaletteColour, 0},
         {"8-bit RGB", {photometricRgb, 8, 3}, levelSample, colourOf, 0},
         {"8-bit RGB with alpha", {photometricRgb, 8, 4}, levelSample, colourWithAlpha, 8},
@@ -552,24 +596,6 @@ TEST_F(FreeImageToolsTiffLayout, loadsTheLayoutsFreeImageDecodesRight)
 // in RGB ones, as FreeImage takes a fourth sample.
 TEST_F(FreeImageToolsTiffLayout, loadsTheLayoutsFreeImageGetsWrongThroughTheTiffReader)
 {
-    const auto whiteIsZeroWithAlpha = [](int32_t x, int32_t y) {
-        const auto grey = static_cast<uint8_t>(255 - levelOf(x, y, 0));
-        return SPixel{grey, grey, grey, levelOf(x, y, 1)};
-    };
-    const auto whiteIsZero = [](int32_t x, int32_t y) {
-        const auto grey = static_cast<uint8_t>(255 - levelOf(x, y, 0));
-        return SPixel{grey, grey, grey, 255};
-    };
-    // The palette's red rises with the index, its green falls.
-    const auto paletteColour = [](int32_t x, int32_t y) {
-        const uint8_t index = levelOf(x, y, 0);
-        return SPixel{0x80, static_cast<uint8_t>(255 - index), index, 255};
-    };
-    const auto paletteColourWithAlpha = [paletteColour](int32_t x, int32_t y) {
-        SPixel pixel = paletteColour(x, y);
-        pixel.alpha = levelOf(x, y, 1);
-        return pixel;
-    };
     const auto bottomRowFirst = [](int32_t x, int32_t y) { return greyWithAlpha(x, layoutHeight - 1 - y); };
     const STiffField bottomLeftOrientation{274, shortType, {4}};
     const STiffField fullChroma{530, shortType, {1, 1}};
@@ -611,8 +637,8 @@ TEST_F(FreeImageToolsTiffLayout, loadsTheLayoutsFreeImageGetsWrongThroughTheTiff
          levelSample,
          bottomRowFirst,
          8},
-        {"8-bit white is zero with alpha", {photometricWhiteIsZero, 8, 2}, levelSample, whiteIsZeroWithAlpha, 8},
-        {"16-bit grey, white is zero", {photometricWhiteIsZero, 16, 1}, wideSample, whiteIsZero, 0},
+        {"8-bit white is zero with alpha", {photometricWhiteIsZero, 8, 2}, levelSample, whiteIsZeroGreyWithAlpha, 8},
+        {"16-bit grey, white is zero", {photometricWhiteIsZero, 16, 1}, wideSample, whiteIsZeroGrey, 0},
         {"8-bit grey with alpha in tiles ending at the right edge",
          {.samplesPerPixel = 2, .tiled = true, .width = tileSide},
          levelSample,
@@ -621,33 +647,33 @@ TEST_F(FreeImageToolsTiffLayout, loadsTheLayoutsFreeImageGetsWrongThroughTheTiff
         {"8-bit white is zero with alpha in tiles ending at the right edge",
          {.photometric = photometricWhiteIsZero, .samplesPerPixel = 2, .tiled = true, .width = tileSide},
          levelSample,
-         whiteIsZeroWithAlpha,
+         whiteIsZeroGreyWithAlpha,
          8},
         {"8-bit palette with alpha in tiles ending at the right edge",
          {.photometric = photometricPalette, .samplesPerPixel = 2, .tiled = true, .width = tileSide},
          levelSample,
-         paletteColourWithAlpha,
+         bytePaletteColourWithAlpha,
          8},
         {"16-bit grey, white is zero, in tiles ending at the right edge",
          {.photometric = photometricWhiteIsZero, .bitsPerSample = 16, .tiled = true, .width = tileSide},
          wideSample,
-         whiteIsZero,
+         whiteIsZeroGrey,
          0},
         {"16-bit grey with alpha in tiled planes",
          {photometricBlackIsZero, 16, 2, separatePlanes, true},
          wideSample,
          greyWithAlpha,
          8},
-        {"8-bit palette with alpha", {photometricPalette, 8, 2}, levelSample, paletteColourWithAlpha, 8},
+        {"8-bit palette with alpha", {photometricPalette, 8, 2}, levelSample, bytePaletteColourWithAlpha, 8},
         {"8-bit palette with alpha in planes",
          {photometricPalette, 8, 2, separatePlanes},
          levelSample,
-         paletteColourWithAlpha,
+         bytePaletteColourWithAlpha,
          8},
         {"8-bit palette with an extra sample of no meaning",
          {.photometric = photometricPalette, .samplesPerPixel = 2, .firstExtraSample = noMeaning},
          levelSample,
-         paletteColour,
+         bytePaletteColour,
          0},
         {"8-bit RGB in tiled planes", {photometricRgb, 8, 3, separatePlanes, true}, levelSample, colourOf, 0},
         {"8-bit RGB with alpha in tiled planes",
@@ -730,11 +756,9 @@ TEST_F(FreeImageToolsTiffLayout, loadsTheLayoutsFreeImageGetsWrongThroughTheTiff
 // planes and for two planes of CMYK inks; it gave a thumbnail but no
 // picture of floating-point and signed samples. libtiff's RGBA reader
 // reads none of these, keeps grey whose white is zero in planes as if
-// black were, drops the alpha of 16-bit grey whose white is zero, reads no
-// CIE L*a*b* in planes, and takes the rows of 16-bit grey and of 8-bit grey
-// or palette indices with an alpha from the wrong places in a tile that
-// reaches past the picture's right edge, as these 16 x 16 tiles of 4 x 2
-// pictures do. None of them loads, neither picture nor thumbnail.
+// black were, drops the alpha of 16-bit grey whose white is zero, and
+// reads no CIE L*a*b* in planes. None of them loads, neither picture nor
+// thumbnail.
 TEST_F(FreeImageToolsTiffLayout, refusesTheLayoutsNoDecoderGetsRight)
 {
     uint32_t oneAsFloat = 0;
@@ -756,10 +780,6 @@ TEST_F(FreeImageToolsTiffLayout, refusesTheLayoutsNoDecoderGetsRight)
         {"8-bit white is zero with alpha in planes", {photometricWhiteIsZero, 8, 2, separatePlanes}, levelSample},
         {"16-bit grey, white is zero, with alpha", {photometricWhiteIsZero, 16, 2}, wideSample},
         {"8-bit CIE L*a*b* in planes", {photometricLab, 8, 3, separatePlanes}, levelSample},
-        {"8-bit grey with alpha in tiles", {photometricBlackIsZero, 8, 2, 1, true}, levelSample},
-        {"8-bit white is zero with alpha in tiles", {photometricWhiteIsZero, 8, 2, 1, true}, levelSample},
-        {"8-bit palette with alpha in tiles", {photometricPalette, 8, 2, 1, true}, levelSample},
-        {"16-bit grey, white is zero, in tiles", {photometricWhiteIsZero, 16, 1, 1, true}, wideSample},
         {"32-bit floating-point RGB", {photometricRgb, 32, 3, 1, false, floatingPoint}, red},
         {"16-bit signed grey", {photometricBlackIsZero, 16, 1, 1, false, signedIntegers}, wideSample},
     };
@@ -767,6 +787,139 @@ TEST_F(FreeImageToolsTiffLayout, refusesTheLayoutsNoDecoderGetsRight)
         SCOPED_TRACE(c.name);
         expectRefused("a.tif", layoutTiff(c.form, c.sample));
     }
+    EXPECT_TRUE(log->entries.empty());
+}
+
+// Regression: libtiff's RGBA reader takes the rows of 16-bit grey and of
+// 8-bit grey or palette indices with more than one sample a pixel from the
+// wrong places in a tile that reaches past the picture's right edge, and
+// such pictures were refused, libvips's tiled grey with alpha among them.
+// Every tiled layout a decoder takes, on either road, loads whole from
+// tiles that pass the right and the bottom edge: 37 x 21 pixels in 3 x 2
+// tiles of 16 x 16, the last column 5 pixels wide, the last row 5 high.
+TEST_F(FreeImageToolsTiffLayout, loadsEveryTiledLayoutWhoseTilesPassTheEdges)
+{
+    constexpr int32_t width = 37;
+    constexpr int32_t height = 21;
+    const auto bilevel = [](int32_t x, int32_t y, uint32_t) { return static_cast<uint32_t>((x + y) % 2); };
+    const auto bilevelGrey = [](int32_t x, int32_t y) {
+        const auto level = static_cast<uint8_t>((x + y) % 2 == 0 ? 0 : 255);
+        return SPixel{level, level, level, 255};
+    };
+    const auto nibble = [](int32_t x, int32_t y, uint32_t) { return static_cast<uint32_t>((x * 4 + y * 3) % 16); };
+    const auto nibbleGrey = [](int32_t x, int32_t y) {
+        const auto level = static_cast<uint8_t>((x * 4 + y * 3) % 16 * 17);
+        return SPixel{level, level, level, 255};
+    };
+    const STiffField fullChroma{530, shortType, {1, 1}};
+    const struct {
+        const char* name;
+        STiffLayoutForm form;
+        SampleFunction sample;
+        PixelFunction pixel;
+        int32_t alphaBits;
+        uint32_t compression = noCompression;
+    } cases[] = {
+        // FreeImage's.
+        {"1-bit grey", {photometricBlackIsZero, 1, 1}, bilevel, bilevelGrey, 0},
+        {"4-bit grey", {photometricBlackIsZero, 4, 1}, nibble, nibbleGrey, 0},
+        {"8-bit grey", {photometricBlackIsZero, 8, 1}, levelSample, greyOf, 0},
+        {"8-bit grey, white is zero", {photometricWhiteIsZero, 8, 1}, levelSample, whiteIsZeroGrey, 0},
+        {"8-bit palette", {photometricPalette, 8, 1}, levelSample, bytePaletteColour, 0},
+        {"16-bit grey", {photometricBlackIsZero, 16, 1}, wideSample, greyOf, 0},
+        {"16-bit grey with alpha", {photometricBlackIsZero, 16, 2}, wideSample, greyWithAlpha, 8},
+        {"8-bit RGB", {photometricRgb, 8, 3}, levelSample, colourOf, 0},
+        {"8-bit RGB with alpha", {photometricRgb, 8, 4}, levelSample, colourWithAlpha, 8},
+        {"16-bit RGB", {photometricRgb, 16, 3}, wideSample, colourOf, 0},
+        {"16-bit RGB with alpha", {photometricRgb, 16, 4}, wideSample, colourWithAlpha, 8},
+        {"16-bit RGB with associated alpha",
+         {.photometric = photometricRgb,
+          .bitsPerSample = 16,
+          .samplesPerPixel = 4,
+          .firstExtraSample = associatedAlpha},
+         multipliedByAlpha(3, 16),
+         plainColourOfMultiplied,
+         8},
+        // libtiff reads uncompressed tiles of luminance and chrominance in
+        // one plane for FreeImage only when they are a multiple of 1 KiB.
+        {"8-bit luminance and chrominance",
+         {.photometric = photometricYCbCr, .samplesPerPixel = 3, .moreFields = {fullChroma}},
+         lumaChromaSample,
+         colourOfLumaChroma,
+         0,
+         deflate},
+        // libtiff's RGBA reader's.
+        {"8-bit grey with alpha", {photometricBlackIsZero, 8, 2}, levelSample, greyWithAlpha, 8},
+        {"8-bit grey with associated alpha",
+         {.samplesPerPixel = 2, .firstExtraSample = associatedAlpha},
+         multipliedByAlpha(1, 8),
+         plainGreyOfMultiplied,
+         8},
+        {"8-bit grey with an extra sample of no meaning",
+         {.samplesPerPixel = 2, .firstExtraSample = noMeaning},
+         levelSample,
+         greyOf,
+         0},
+        {"8-bit white is zero with alpha", {photometricWhiteIsZero, 8, 2}, levelSample, whiteIsZeroGreyWithAlpha, 8},
+        {"16-bit grey, white is zero", {photometricWhiteIsZero, 16, 1}, wideSample, whiteIsZeroGrey, 0},
+        {"8-bit palette with alpha", {photometricPalette, 8, 2}, levelSample, bytePaletteColourWithAlpha, 8},
+        {"8-bit palette with an extra sample of no meaning",
+         {.photometric = photometricPalette, .samplesPerPixel = 2, .firstExtraSample = noMeaning},
+         levelSample,
+         bytePaletteColour,
+         0},
+        {"8-bit RGB with associated alpha",
+         {.photometric = photometricRgb, .samplesPerPixel = 4, .firstExtraSample = associatedAlpha},
+         multipliedByAlpha(3, 8),
+         plainColourOfMultiplied,
+         8},
+        {"8-bit RGB with alpha and an extra sample", {photometricRgb, 8, 5}, levelSample, colourWithAlpha, 8},
+        {"16-bit RGB with alpha and 2 extra samples", {photometricRgb, 16, 6}, wideSample, colourWithAlpha, 8},
+        {"8-bit grey with alpha in planes",
+         {photometricBlackIsZero, 8, 2, separatePlanes},
+         levelSample,
+         greyWithAlpha,
+         8},
+        {"16-bit grey with alpha in planes",
+         {photometricBlackIsZero, 16, 2, separatePlanes},
+         wideSample,
+         greyWithAlpha,
+         8},
+        {"8-bit palette with alpha in planes",
+         {photometricPalette, 8, 2, separatePlanes},
+         levelSample,
+         bytePaletteColourWithAlpha,
+         8},
+        {"8-bit RGB in planes", {photometricRgb, 8, 3, separatePlanes}, levelSample, colourOf, 0},
+        {"8-bit RGB with alpha in planes", {photometricRgb, 8, 4, separatePlanes}, levelSample, colourWithAlpha, 8},
+        {"16-bit RGB in planes", {photometricRgb, 16, 3, separatePlanes}, wideSample, colourOf, 0},
+        {"16-bit RGB with alpha in planes", {photometricRgb, 16, 4, separatePlanes}, wideSample, colourWithAlpha, 8},
+        {"8-bit luminance and chrominance in planes",
+         {.photometric = photometricYCbCr,
+          .samplesPerPixel = 3,
+          .planar = separatePlanes,
+          .moreFields = {fullChroma}},
+         lumaChromaSample,
+         colourOfLumaChroma,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        STiffLayoutForm form = c.form;
+        form.tiled = true;
+        form.width = width;
+        form.height = height;
+        expectLoads("a.tif", layoutTiff(form, c.sample, c.compression), c.alphaBits,
+                    pixelsFrom(c.pixel, width, height), width);
+    }
+    // libvips's own `tiffsave --tile` of grey with alpha: 150 x 140 pixels in
+    // 128 x 128 tiles, Deflate with horizontal differencing.
+    const auto vipsGreyWithAlpha = [](int32_t x, int32_t y) {
+        const auto grey = static_cast<uint8_t>((x * 3 + y * 5) % 256);
+        return SPixel{grey, grey, grey, static_cast<uint8_t>((x + y * 7 + 40) % 256)};
+    };
+    expectLoads("vips.tif", testsupport::readText(PICTURE_FORMATS_TEST_DATA_FOLDER "/vips-tiled-grey-alpha.tif"), 8,
+                pixelsFrom(vipsGreyWithAlpha, 150, 140), 150);
     EXPECT_TRUE(log->entries.empty());
 }
 
