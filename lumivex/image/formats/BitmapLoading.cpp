@@ -6,6 +6,7 @@
 #include "lumivex/image/formats/BmpDecoding.h"
 #include "lumivex/image/formats/BmpFileHeader.h"
 #include "lumivex/image/formats/FreeImageMessages.h"
+#include "lumivex/image/formats/FreeImageTiffReports.h"
 #include "lumivex/image/formats/PngChunks.h"
 #include "lumivex/image/formats/PngGreyTransparency.h"
 #include "lumivex/image/formats/TgaDecoding.h"
@@ -71,13 +72,15 @@ UBitmap loadTiff(int flags, const std::string& path, const String& pathText)
         return decodeTiffWithRgbaReader(path, *file, pathText);
     UBitmap bitmap;
     {
+        const CFreeImageTiffReports reports(pathText);
         const CFreeImageMessages messages;
         bitmap.reset(FreeImage_Load(FIF_TIFF, path.c_str(), flags));
         // FreeImage goes on past a strip it cannot decode, leaving its rows
-        // black, and says so only in a message.
+        // black, and says so only in a message; past data libtiff decodes
+        // only in part, it says nothing.
         for (const std::string& message : messages.messages())
             logFreeImageReport(pathText, message.c_str());
-        if (!messages.messages().empty())
+        if (!messages.messages().empty() || reports.lostPixels())
             return nullptr;
     }
     if (!bitmap)

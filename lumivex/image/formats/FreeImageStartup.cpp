@@ -1,5 +1,7 @@
 #include "lumivex/image/formats/FreeImageStartup.h"
 
+#include "lumivex/image/formats/FreeImageTiffReports.h"
+
 #include <FreeImage.h>
 #include <mutex>
 
@@ -8,7 +10,10 @@ namespace lvx {
 void initialiseFreeImage()
 {
     static std::once_flag once;
-    std::call_once(once, [] { FreeImage_Initialise(FALSE); });
+    std::call_once(once, [] {
+        FreeImage_Initialise(FALSE);
+        setLibtiffReportHandlers();
+    });
 }
 
 void deinitialiseFreeImage()

@@ -1,7 +1,5 @@
 #include "lumivex/image/formats/TiffMemoryReader.h"
 
-#include "lumivex/image/formats/ToolsLog.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -10,9 +8,6 @@
 namespace lvx {
 
 namespace {
-
-// Longer messages are cut.
-constexpr size_t reportBytes = 1024;
 
 struct STiffOptionsRelease {
     void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
@@ -24,13 +19,13 @@ CTiffMemoryReader::CTiffMemoryReader(const FileBytes& bytes, const std::string& 
                                      const korvo::String& pathText)
     : m_bytes(bytes)
     , m_utf8Path(utf8Path)
-    , m_pathText(pathText)
+    , m_reports(pathText, utf8Path)
 {
     const std::unique_ptr<TIFFOpenOptions, STiffOptionsRelease> options(TIFFOpenOptionsAlloc());
     if (!options)
         return;
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), &CTiffMemoryReader::logError, this);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), &CTiffMemoryReader::logWarning, this);
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), &CTiffMemoryReader::hearError, this);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), &CTiffMemoryReader::hearWarning, this);
     // libtiff decodes strips and tiles straight from the bytes "mapped",
     // as from a file mapped for reading, which it never writes to.
     m_tiff = TIFFClientOpenExt(m_utf8Path.c_str(), "r", this, &CTiffMemoryReader::readBytes,
@@ -96,27 +91,16 @@ void CTiffMemoryReader::unmapNothing(thandle_t, void*, toff_t)
 {
 }
 
-std::string CTiffMemoryReader::reportOf(const char* module, const char* format, va_list arguments) const
+int CTiffMemoryReader::hearError(TIFF*, void* reader, const char* module, const char* format, va_list arguments)
 {
-    char message[reportBytes];
-    std::vsnprintf(message, reportBytes, format, arguments);
-    if (!module || *module == '\0' || m_utf8Path == module)
-        return message;
-    return std::string(module) + ": " + message;
-}
-
-int CTiffMemoryReader::logError(TIFF*, void* reader, const char* module, const char* format, va_list arguments)
-{
-    const auto* self = static_cast<CTiffMemoryReader*>(reader);
-    logTiffReaderError(self->m_pathText, self->reportOf(module, format, arguments).c_str());
+    static_cast<CTiffMemoryReader*>(reader)->m_reports.hear(ETiffReport::error, module, format, arguments);
     // Handled: libtiff's own handlers, which print, are not called.
     return 1;
 }
 
-int CTiffMemoryReader::logWarning(TIFF*, void* reader, const char* module, const char* format, va_list arguments)
+int CTiffMemoryReader::hearWarning(TIFF*, void* reader, const char* module, const char* format, va_list arguments)
 {
-    const auto* self = static_cast<CTiffMemoryReader*>(reader);
-    logTiffReaderWarning(self->m_pathText, self->reportOf(module, format, arguments).c_str());
+    static_cast<CTiffMemoryReader*>(reader)->m_reports.hear(ETiffReport::warning, module, format, arguments);
     return 1;
 }
 

@@ -1,11 +1,13 @@
 // A TIFF file's bytes in memory opened for reading with libtiff, closed
 // with the reader. What libtiff warns of or fails on while it reads them is
-// logged with the file's path (ToolsLog.h), never printed; each reader has
-// handlers of its own, so that FreeImage's use of libtiff, on this thread
-// or another, is left alone.
+// heard as TiffReports.h says: logged with the file's path, never printed,
+// and kept in mind when it loses pixels. Each reader has handlers of its
+// own, so that FreeImage's use of libtiff, on this thread or another, is
+// left alone.
 #pragma once
 
 #include "lumivex/image/FileBytes.h"
+#include "lumivex/image/formats/TiffReports.h"
 
 #include "korvo/String.h"
 
@@ -27,6 +29,10 @@ public:
     // Its first directory read; null when libtiff cannot open the bytes.
     TIFF* tiff() const { return m_tiff; }
 
+    // Whether libtiff reported an error, or a warning that loses pixels,
+    // since the reader was made.
+    bool lostPixels() const { return m_reports.lostPixels(); }
+
 private:
     static tmsize_t readBytes(thandle_t reader, void* target, tmsize_t count);
     static tmsize_t writeNothing(thandle_t reader, void* source, tmsize_t count);
@@ -35,16 +41,13 @@ private:
     static toff_t sizeOf(thandle_t reader);
     static int map(thandle_t reader, void** base, toff_t* size);
     static void unmapNothing(thandle_t reader, void* base, toff_t size);
-    static int logError(TIFF* tiff, void* reader, const char* module, const char* format, va_list arguments);
-    static int logWarning(TIFF* tiff, void* reader, const char* module, const char* format, va_list arguments);
-
-    // "<module>: <message>", without the module where it is the file.
-    std::string reportOf(const char* module, const char* format, va_list arguments) const;
+    static int hearError(TIFF* tiff, void* reader, const char* module, const char* format, va_list arguments);
+    static int hearWarning(TIFF* tiff, void* reader, const char* module, const char* format, va_list arguments);
 
     const FileBytes& m_bytes;
     uint64_t m_position = 0;
     std::string m_utf8Path;
-    korvo::String m_pathText;
+    CTiffLoadReports m_reports;
     TIFF* m_tiff = nullptr;
 };
 

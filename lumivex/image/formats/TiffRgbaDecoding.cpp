@@ -145,7 +145,8 @@ UBitmap decodeTiffWithRgbaReader(const std::string& path, const STiffFileScreen&
     const CTiffMemoryReader reader(bytes, path, pathText);
     TIFF* tiff = reader.tiff();
     const STiffSampleLayout& layout = file.layout;
-    if (!tiff || !readsAsScreened(tiff, file) || !declareAlphaAsStored(tiff, layout) || !tiffDecodesFirstRow(tiff))
+    if (!tiff || !readsAsScreened(tiff, file) || !declareAlphaAsStored(tiff, layout) || !tiffDecodesFirstRow(tiff)
+        || reader.lostPixels())
         return nullptr;
     std::optional<Palette> palette;
     if (layout.photometric == tiffphotometric::palette) {
@@ -161,7 +162,8 @@ UBitmap decodeTiffWithRgbaReader(const std::string& path, const STiffFileScreen&
     // FreeImage keeps them.
     if (!holdsPixels(bitmap.get()) || FreeImage_GetPitch(bitmap.get()) != width * 4
         || !readTiffRgbaRaster(tiff, width, height, reinterpret_cast<uint32_t*>(FreeImage_GetBits(bitmap.get())),
-                               ORIENTATION_BOTLEFT))
+                               ORIENTATION_BOTLEFT)
+        || reader.lostPixels())
         return nullptr;
     const bool alpha = pictureHasAlpha(layout);
     storeAsFreeImageDoes(bitmap.get(), alpha);

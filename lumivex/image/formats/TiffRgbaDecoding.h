@@ -24,7 +24,8 @@
 namespace lvx {
 
 // Null when the file cannot be read, libtiff reads its first directory
-// otherwise than the screen did, or fails on it (logged with the path).
+// otherwise than the screen did, or reports an error or a warning that
+// loses pixels while it reads it (TiffReports.h).
 UBitmap decodeTiffWithRgbaReader(const std::string& path, const STiffFileScreen& file,
                                  const korvo::String& pathText);
 

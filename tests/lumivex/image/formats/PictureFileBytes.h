@@ -183,7 +183,7 @@ inline std::string tgaFile(const STgaForm& form, const std::string& colourMap, c
 
 struct STiffField {
     uint16_t tag = 0;
-    // 3 SHORT or 4 LONG.
+    // 2 ASCII (a byte a value), 3 SHORT or 4 LONG.
     uint16_t type = 4;
     std::vector<uint32_t> values;
 };
@@ -205,7 +205,7 @@ inline std::string tiffFileOfDirectories(const std::vector<std::vector<STiffFiel
         std::string entries;
         std::string values;
         for (const STiffField& field : fields) {
-            const int valueBytes = field.type == 3 ? 2 : 4;
+            const int valueBytes = field.type == 2 ? 1 : field.type == 3 ? 2 : 4;
             std::string packed;
             for (const uint32_t value : field.values)
                 packed += number(value, valueBytes);
