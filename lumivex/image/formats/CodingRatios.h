@@ -5,8 +5,8 @@
 // (the decoders allocate the picture, or its coefficients, first) for a
 // picture that is not in it. Each ratio is the best its coding can reach,
 // so no file that holds its picture is refused; a coding with no such bound
-// has 0 units, and its pictures are refused (but for the MNG canvas, see its
-// row).
+// has 0 units, and its pictures are refused (but for the MNG canvas and
+// arithmetic JPEG, see their rows).
 //
 // What a unit is depends on the coding: bytes of decoded samples, pixels,
 // 8 x 8 blocks of one component, or rows of the picture.
@@ -86,17 +86,26 @@ inline constexpr std::array codingRatios = {
         "a block of one value is stored as that value, at any size"},
     SCodingRatio{ECoding::tiffOther, ECodingUnit::sampleBytes, 0, 1,
         "a coding not listed here has no known bound"},
-    SCodingRatio{ECoding::jpegHuffmanSequential, ECodingUnit::blocks, 8, 1,
-        "baseline and extended Huffman: a block costs at least the one-bit code of its DC "
-        "difference; held to the first row of blocks only, since a cut file keeps its rows decoded "
-        "row by row and shows the rest grey"},
+    SCodingRatio{ECoding::jpegHuffmanSequential, ECodingUnit::blocks, 4, 1,
+        "baseline and extended Huffman: a block costs at least two bits, a code of its DC difference "
+        "and one of its AC coefficients (an end of block at the least), each of a bit or more. A file "
+        "whose first scan holds every component is decoded row by row, and a cut one shows its "
+        "missing rows grey: its first scan is held to a sixteenth of the picture, so that a file cut "
+        "after a sixteenth of its blocks shows and one that could show only a sliver of its picture "
+        "is refused; a first scan without every component makes the decoder keep the coefficients of "
+        "the whole picture, and the whole picture is held to it"},
     SCodingRatio{ECoding::jpegHuffmanProgressive, ECodingUnit::blocks, 8, 1,
-        "every block of every component costs at least one bit in the first DC scan; the decoder "
-        "keeps the coefficients of the whole picture, so the whole picture is held to it"},
-    SCodingRatio{ECoding::jpegArithmetic, ECodingUnit::blocks, 8, 1,
-        "sequential and progressive: the coder may code a block in far less than a bit, and the "
-        "decoder decodes zeros past the data's end without a warning; held to Huffman's bound over "
-        "the whole picture, a picture packed tighter is refused"},
+        "every block of every component costs at least the one-bit code of its DC difference in the "
+        "first DC scan; the decoder keeps the coefficients of the whole picture, so the whole picture "
+        "is held to it"},
+    SCodingRatio{ECoding::jpegArithmetic, ECodingUnit::blocks, 262144, 1,
+        "sequential and progressive: at the coder's most skewed estimate (1 against an interval kept "
+        "at 32768 or more) a decision costs at least 1/32768 bit, and a block takes at least one (its "
+        "DC difference in a DC scan; two in a sequential scan). Held over the whole picture, as the "
+        "decoder reads past the data's end as zeros without a warning. The writer leaves out the zero "
+        "bytes that end a scan, which the decoder supplies: a picture of one colour takes the same "
+        "few bytes at any size, and is refused past this ratio (about 100 megapixels, chroma halved, "
+        "from the 9 bytes cjpeg writes)"},
     SCodingRatio{ECoding::jpegOther, ECodingUnit::blocks, 0, 1,
         "lossless and hierarchical frames, which the decoder does not take"},
     SCodingRatio{ECoding::bmpUncompressed, ECodingUnit::sampleBytes, 1, 1,

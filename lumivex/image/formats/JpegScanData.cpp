@@ -6,14 +6,15 @@
 #include "lumivex/image/formats/JpegMarkers.h"
 
 #include <algorithm>
-#include <limits>
-#include <optional>
 
 namespace lvx {
 
 namespace {
 
 constexpr uint64_t blockSide = 8;
+// A file decoded row by row must be able to fill one in this many of its
+// picture's blocks.
+constexpr uint64_t jpegShownShareDivisor = 16;
 
 ECoding jpegCodingOf(uint8_t frameMarker)
 {
@@ -31,21 +32,25 @@ ECoding jpegCodingOf(uint8_t frameMarker)
     }
 }
 
+bool isProgressiveJpegFrame(uint8_t frameMarker)
+{
+    return frameMarker == 0xC2 || frameMarker == 0xCA;
+}
+
 uint64_t roundedUpJpegQuotient(uint64_t dividend, uint64_t divisor)
 {
     return (dividend + divisor - 1) / divisor;
 }
 
-struct SJpegBlocks {
-    // In a row of the narrowest component.
-    uint64_t narrowestRow = 0;
+struct SJpegFrame {
     // Of every component in the whole picture.
-    uint64_t picture = 0;
+    uint64_t pictureBlocks = 0;
+    size_t componentCount = 0;
 };
 
 // None for a frame the decoder refuses (no size, no components, a sampling
 // factor of 0).
-std::optional<SJpegBlocks> jpegBlocksOf(std::span<const uint8_t> frame)
+std::optional<SJpegFrame> jpegFrameOf(std::span<const uint8_t> frame)
 {
     // Precision, height, width, component count, then 3 bytes a component:
     // its id, its sampling factors (horizontal in the high half), its table.
@@ -66,18 +71,17 @@ std::optional<SJpegBlocks> jpegBlocksOf(std::span<const uint8_t> frame)
         widest = std::max(widest, horizontal);
         tallest = std::max(tallest, vertical);
     }
-    SJpegBlocks blocks;
-    blocks.narrowestRow = std::numeric_limits<uint64_t>::max();
+    SJpegFrame result;
+    result.componentCount = componentCount;
     // Sides of at most 65535 and up to 255 components: no sum overflows.
     for (size_t index = 0; index < componentCount; ++index) {
         const uint64_t horizontal = frame[6 + index * 3 + 1] >> 4;
         const uint64_t vertical = frame[6 + index * 3 + 1] & 0x0F;
         const uint64_t row = roundedUpJpegQuotient(roundedUpJpegQuotient(width * horizontal, widest), blockSide);
         const uint64_t column = roundedUpJpegQuotient(roundedUpJpegQuotient(height * vertical, tallest), blockSide);
-        blocks.narrowestRow = std::min(blocks.narrowestRow, row);
-        blocks.picture += row * column;
+        result.pictureBlocks += row * column;
     }
-    return blocks;
+    return result;
 }
 
 // The offset of the marker that ends the entropy-coded bytes from `at` on
@@ -96,14 +100,14 @@ size_t endOfScanData(std::span<const uint8_t> file, size_t at)
 
 }
 
-bool jpegScanDataCanFillPicture(std::span<const uint8_t> file)
+std::optional<SJpegScanDemand> jpegScanDemandOf(std::span<const uint8_t> file, EJpegReading reading)
 {
     if (file.size() < 2 || file[0] != jpegMarkerByte || file[1] != jpegStartOfImage)
-        return true;
-    std::optional<ECoding> coding;
-    std::optional<SJpegBlocks> blocks;
+        return std::nullopt;
+    std::optional<SJpegScanDemand> demand;
+    bool progressive = false;
+    size_t frameComponents = 0;
     bool scanned = false;
-    uint64_t scanBytes = 0;
     size_t at = 2;
     for (;;) {
         // As the decoder, skip whatever lies before a marker, and its fill
@@ -124,28 +128,48 @@ bool jpegScanDataCanFillPicture(std::span<const uint8_t> file)
             break;
         const std::span<const uint8_t> segment = file.subspan(at + 2, length - 2);
         at += length;
-        if (isJpegFrameMarker(marker) && !coding) {
-            coding = jpegCodingOf(marker);
-            blocks = jpegBlocksOf(segment);
-            if (*coding == ECoding::jpegOther)
-                return false;
-            if (!blocks)
-                return true;
+        if (isJpegFrameMarker(marker) && !demand) {
+            const ECoding coding = jpegCodingOf(marker);
+            const std::optional<SJpegFrame> frame = jpegFrameOf(segment);
+            // Refused, whatever its data.
+            if (coding == ECoding::jpegOther) {
+                const uint64_t blocks = frame ? frame->pictureBlocks : 0;
+                return SJpegScanDemand{coding, blocks, blocks};
+            }
+            if (!frame)
+                return std::nullopt;
+            demand = SJpegScanDemand{coding, frame->pictureBlocks, frame->pictureBlocks};
+            progressive = isProgressiveJpegFrame(marker);
+            frameComponents = frame->componentCount;
         } else if (marker == jpegStartOfScan) {
-            if (!coding)
-                return true;
+            // The decoder refuses a scan before the frame, or a scan header
+            // without its component count.
+            if (!demand || segment.empty())
+                return std::nullopt;
             const size_t end = endOfScanData(file, at);
-            scanned = true;
-            scanBytes += end - at;
-            if (*coding == ECoding::jpegHuffmanSequential)
-                return codingCanHold(*coding, scanBytes, blocks->narrowestRow);
+            demand->scanBytes += end - at;
             at = end;
+            if (scanned)
+                continue;
+            scanned = true;
+            // As the decoder: a file of more than one scan is one whose
+            // first scan leaves out a component, or a progressive one.
+            const bool oneScan = !progressive && segment[0] >= frameComponents;
+            if (oneScan && reading == EJpegReading::pixels && demand->coding == ECoding::jpegHuffmanSequential)
+                demand->demandedBlocks = roundedUpJpegQuotient(demand->pictureBlocks, jpegShownShareDivisor);
+            if (oneScan)
+                return demand;
         }
     }
-    // No scan: the decoder refuses the file.
     if (!scanned)
-        return true;
-    return *coding != ECoding::jpegHuffmanSequential && codingCanHold(*coding, scanBytes, blocks->picture);
+        return std::nullopt;
+    return demand;
+}
+
+bool jpegScanDataCanFillPicture(std::span<const uint8_t> file, EJpegReading reading)
+{
+    const std::optional<SJpegScanDemand> demand = jpegScanDemandOf(file, reading);
+    return !demand || codingCanHold(demand->coding, demand->scanBytes, demand->demandedBlocks);
 }
 
 }

@@ -1,28 +1,55 @@
 // Whether a JPEG file's scan data can fill the picture its frame declares,
-// at the best ratio of its coding (CodingRatios.h: at least one bit an 8 x 8
-// block of one component). A file of a few hundred bytes that declares
-// 16000 x 16000 pixels would otherwise cost seconds and gigabytes for a
-// picture that is not in it.
+// at the best ratio of its coding (CodingRatios.h: the most 8 x 8 blocks of
+// one component a byte can stand for). A file of a few hundred bytes that
+// declares 16000 x 16000 pixels would otherwise cost seconds and gigabytes
+// for a picture that is not in it.
 //
-// Sequential Huffman coding is decoded row by row, and a cut file loads
-// with its missing rows grey: its first scan need hold only one row of
-// blocks of the narrowest component (a scan codes a whole row of one
-// component's blocks before any block below it). A progressive file makes
-// the decoder keep the coefficients of the whole picture, and arithmetic
+// What the file must hold follows what the decoder does with it. A
+// progressive file, or a sequential one whose first scan leaves out a
+// component, makes the decoder keep the coefficients of the whole picture,
+// and so does reading a file as coefficients (a lossless turn); arithmetic
 // coding is decoded as zeros past the data's end without a warning: their
-// scans together must hold every block of every component. Frames the
-// decoder does not take (lossless, hierarchical) are refused. Only the
-// entropy-coded bytes count, from the end of a scan's header to the next
-// marker but a restart: tables and later scan headers are no scan data.
+// scans together must hold every block of every component. A sequential
+// Huffman file whose first scan holds every component is decoded row by
+// row, and a cut one loads with its missing rows grey: its first scan must
+// hold a sixteenth of the picture's blocks, so that a file that could show
+// only a sliver of its picture is refused. Frames the decoder does not take
+// (lossless, hierarchical) are refused. Only the entropy-coded bytes count,
+// from the end of a scan's header to the next marker but a restart: tables
+// and later scan headers are no scan data; of a file of one scan, only that
+// scan's bytes are read.
 #pragma once
 
+#include "lumivex/image/formats/CodingRatios.h"
+
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace lvx {
 
-// True also for bytes that are no JPEG file or whose markers the decoder
-// refuses anyway.
-bool jpegScanDataCanFillPicture(std::span<const uint8_t> file);
+enum class EJpegReading {
+    // Decoded to pixels, as a picture or a thumbnail.
+    pixels,
+    // Read as coefficients, every block kept, as a lossless turn reads it.
+    coefficients,
+};
+
+// What a file's scan data must be able to stand for.
+struct SJpegScanDemand {
+    ECoding coding;
+    // The blocks of every component of the picture, and of them those the
+    // scan data must hold: all, or the share a cut file must show.
+    uint64_t pictureBlocks = 0;
+    uint64_t demandedBlocks = 0;
+    uint64_t scanBytes = 0;
+};
+
+// None for bytes that are no JPEG file, or whose markers or frame the
+// decoder refuses anyway, or that hold no scan.
+std::optional<SJpegScanDemand> jpegScanDemandOf(std::span<const uint8_t> file, EJpegReading reading);
+
+// True also where jpegScanDemandOf has no answer.
+bool jpegScanDataCanFillPicture(std::span<const uint8_t> file, EJpegReading reading = EJpegReading::pixels);
 
 }

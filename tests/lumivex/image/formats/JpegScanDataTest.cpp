@@ -1,3 +1,4 @@
+#include "JpegFaultFiles.h"
 #include "JpegFiles.h"
 #include "PictureFileBytes.h"
 
@@ -91,21 +92,6 @@ const uint8_t arithmeticProgressive16[] = {
     0x05, 0xff, 0xda, 0x00, 0x08, 0x01, 0x02, 0x01, 0x01, 0x3f, 0x10, 0xc0, 0xff, 0xcc, 0x00, 0x04, 0x10, 0x05, 0xff,
     0xda, 0x00, 0x08, 0x01, 0x01, 0x00, 0x01, 0x3f, 0x10, 0xc0, 0xff, 0xd9,
 };
-// A file met in use: 209 bytes, arithmetic progressive, 16000 x 16000.
-const uint8_t arithmeticProgressive16000[] = {
-    0xff, 0xd8, 0xff, 0xe0, 0x00, 0x10, 0x4a, 0x46, 0x49, 0x46, 0x00, 0x01, 0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00,
-    0x00, 0xff, 0xdb, 0x00, 0x43, 0x00, 0x08, 0x06, 0x06, 0x07, 0x06, 0x05, 0x08, 0x07, 0x07, 0x07, 0x09, 0x09, 0x08,
-    0x0a, 0x0c, 0x14, 0x0d, 0x0c, 0x0b, 0x0b, 0x0c, 0x19, 0x12, 0x13, 0x0f, 0x14, 0x1d, 0x1a, 0x1f, 0x1e, 0x1d, 0x1a,
-    0x1c, 0x1c, 0x20, 0x24, 0x2e, 0x27, 0x20, 0x22, 0x2c, 0x23, 0x1c, 0x1c, 0x28, 0x37, 0x29, 0x2c, 0x30, 0x31, 0x34,
-    0x34, 0x34, 0x1f, 0x27, 0x39, 0x3d, 0x38, 0x32, 0x3c, 0x2e, 0x33, 0x34, 0x32, 0xff, 0xdb, 0x00, 0x43, 0x01, 0x09,
-    0x09, 0x09, 0x0c, 0x0b, 0x0c, 0x18, 0x0d, 0x0d, 0x18, 0x32, 0x21, 0x1c, 0x21, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32,
-    0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32,
-    0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32,
-    0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0xff, 0xca, 0x00, 0x11, 0x08, 0x3e, 0x80, 0x3e, 0x80, 0x03, 0x01, 0x11, 0x00,
-    0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xff, 0xcc, 0x00, 0x06, 0x00, 0x10, 0x01, 0x10, 0xff, 0xda, 0x00, 0x0c, 0x03,
-    0x01, 0x00, 0x02, 0x10, 0x03, 0x10, 0x00, 0x00, 0x01, 0xff, 0x00, 0x4b, 0xc1, 0x29, 0xef, 0x2f, 0x65, 0x41, 0xce,
-};
-
 bool canFill(const std::string& jpeg)
 {
     return lvx::jpegScanDataCanFillPicture(std::span(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size()));
@@ -145,17 +131,22 @@ std::string fileOf(const uint8_t* bytes, size_t size)
     return {reinterpret_cast<const char*>(bytes), size};
 }
 
-// Chroma halved both ways: a row of 16000 pixels has 1000 blocks of each
-// chroma component, which need 125 bytes; 16000 x 64 pixels have 16000
-// blocks of luma and 4000 of each chroma component, which need 3000 bytes.
-constexpr size_t leastScanBytesOf16000 = 125;
+// Chroma halved both ways: 16000 x 64 pixels have 16000 blocks of luma and
+// 4000 of each chroma component, 24000 blocks, which need 3000 bytes at 8
+// blocks a byte, 6000 at 4, and 1500 blocks, a sixteenth of them, 375
+// bytes at 4; 16000 x 16000 pixels have 6,000,000 blocks, which need 23
+// bytes at 262,144 blocks a byte.
+constexpr size_t leastScanBytesOfASixteenthOf16000By64 = 375;
 constexpr size_t leastScanBytesOf16000By64 = 3000;
+constexpr size_t leastArithmeticScanBytesOf16000 = 23;
 
 // Regression: progressive and arithmetic files of a few hundred bytes that
 // declare 16000 x 16000 pixels cost gigabytes (the decoder keeps every
 // block's coefficients) and showed a picture that is not in them: their
 // scans were asked for one row of blocks, and later scans' headers counted
-// as their data.
+// as their data. So did a sequential file whose first scan leaves out a
+// component, asked for one row of blocks as if decoded row by row; a file
+// decoded row by row is asked for a sixteenth of its blocks.
 TEST(JpegScanData, asksEachCodingForTheBlocksItMustHold)
 {
     const std::string baseline = jpegOf(64, 64, quarters, EJpegCoding::baseline);
@@ -163,8 +154,8 @@ TEST(JpegScanData, asksEachCodingForTheBlocksItMustHold)
     ASSERT_FALSE(baseline.empty() || progressive.empty());
     const std::string wideBaseline = declaring(baseline, 16000, 64);
     const std::string wideProgressive = declaring(progressive, 16000, 64);
-    const std::string wideArithmetic = declaring(baseline, 16000, 64, 0xC9);
-    const std::string wideArithmeticProgressive = declaring(progressive, 16000, 64, 0xCA);
+    const std::string hugeArithmetic = declaring(baseline, 16000, 16000, 0xC9);
+    const std::string hugeArithmeticProgressive = declaring(progressive, 16000, 16000, 0xCA);
     const struct {
         const char* name;
         std::string bytes;
@@ -174,23 +165,28 @@ TEST(JpegScanData, asksEachCodingForTheBlocksItMustHold)
         {"progressive, whole", progressive, true},
         {"baseline, cut after the first row", cutInTheFirstScan(baseline, 200), true},
         {"16000 x 16000, 20 bytes of scan", cutInTheFirstScan(declaring(baseline, 16000, 16000), 20), false},
-        {"baseline 16000 wide, the bytes of one row", withScans(wideBaseline, {leastScanBytesOf16000}), true},
-        {"baseline 16000 wide, a byte less than one row", withScans(wideBaseline, {leastScanBytesOf16000 - 1}),
-         false},
-        {"progressive 16000 wide, the bytes of one row", withScans(wideProgressive, {leastScanBytesOf16000}), false},
+        {"sequential 16000 x 16000, a first scan of one component of three, as met in use",
+         jpegFaultFile(sequentialOneScanPerComponent16000), false},
+        {"baseline 16000 wide, the bytes of a sixteenth",
+         withScans(wideBaseline, {leastScanBytesOfASixteenthOf16000By64}), true},
+        {"baseline 16000 wide, a byte less than a sixteenth",
+         withScans(wideBaseline, {leastScanBytesOfASixteenthOf16000By64 - 1}), false},
+        {"progressive 16000 wide, the bytes of a sixteenth",
+         withScans(wideProgressive, {leastScanBytesOfASixteenthOf16000By64}), false},
         {"progressive 16000 wide, the bytes of every block in two scans",
          withScans(wideProgressive, {1000, leastScanBytesOf16000By64 - 1000}), true},
         {"progressive 16000 wide, a byte less", withScans(wideProgressive, {1000, leastScanBytesOf16000By64 - 1001}),
          false},
         {"progressive 16000 x 16000, 300 scans without data",
          withEmptyScans(declaring(progressive, 16000, 16000), 300), false},
-        {"arithmetic 16000 wide, the bytes of one row", withScans(wideArithmetic, {leastScanBytesOf16000}), false},
-        {"arithmetic 16000 wide, the bytes of every block", withScans(wideArithmetic, {leastScanBytesOf16000By64}),
-         true},
-        {"arithmetic progressive 16000 wide, a byte less than every block",
-         withScans(wideArithmeticProgressive, {leastScanBytesOf16000By64 - 1}), false},
-        {"arithmetic progressive 16000 x 16000, as met in use",
-         fileOf(arithmeticProgressive16000, sizeof arithmeticProgressive16000), false},
+        {"arithmetic 16000 x 16000, the bytes of every block",
+         withScans(hugeArithmetic, {leastArithmeticScanBytesOf16000}), true},
+        {"arithmetic 16000 x 16000, a byte less", withScans(hugeArithmetic, {leastArithmeticScanBytesOf16000 - 1}),
+         false},
+        {"arithmetic progressive 16000 x 16000, a byte less than every block",
+         withScans(hugeArithmeticProgressive, {leastArithmeticScanBytesOf16000 - 1}), false},
+        {"arithmetic progressive 16000 x 16000, as met in use", jpegFaultFile(arithmeticProgressive16000With10Bytes),
+         false},
         {"arithmetic, whole", fileOf(arithmeticSequential16, sizeof arithmeticSequential16), true},
         {"arithmetic progressive, whole", fileOf(arithmeticProgressive16, sizeof arithmeticProgressive16), true},
         {"lossless", declaring(baseline, 64, 64, 0xC3), false},
@@ -225,7 +221,7 @@ TEST_F(JpegScanDataLoad, refusesPictureAndThumbnailOfAFileThatCannotFillIt)
         {"baseline 16000 x 16000", cutInTheFirstScan(declaring(baseline, 16000, 16000), 20), {}},
         {"progressive 16000 x 16000", cutInTheFirstScan(declaring(progressive, 16000, 16000), 20), {}},
         {"arithmetic progressive 16000 x 16000, as met in use",
-         fileOf(arithmeticProgressive16000, sizeof arithmeticProgressive16000),
+         jpegFaultFile(arithmeticProgressive16000With10Bytes),
          {}},
         {"2048 wide, cut after its first rows", cutInTheFirstScan(wide, 2000), {2048, 64}},
         {"arithmetic progressive, whole", fileOf(arithmeticProgressive16, sizeof arithmeticProgressive16), {16, 16}},
