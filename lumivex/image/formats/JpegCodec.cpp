@@ -135,6 +135,9 @@ CJpegBytes encodeJpeg(IImage& image, int32_t quality)
 
 CJpegBytes turnJpeg(std::span<const uint8_t> bytes, EQuarterTurn turn)
 {
+    // The turn reads every block of the picture before it writes one.
+    if (!jpegScanDataCanFillPicture(bytes, EJpegReading::coefficients))
+        return {};
     CTurboJpeg transformer(tjInitTransform());
     tjtransform transform{};
     transform.op = turn == EQuarterTurn::clockwise ? TJXOP_ROT90

@@ -54,8 +54,9 @@ korvo::P<korvo::gui::IImage> decodeJpeg(std::span<const uint8_t> bytes, const ko
 // component. Alpha is dropped.
 CJpegBytes encodeJpeg(korvo::gui::IImage& image, int32_t quality);
 // The picture turned without loss, every marker copied; empty when the
-// picture is not made of whole blocks where the turn needs them, or the
-// data cannot be transformed.
+// picture is not made of whole blocks where the turn needs them, its scan
+// data cannot fill every block of it (JpegScanData.h), or the data cannot
+// be transformed.
 CJpegBytes turnJpeg(std::span<const uint8_t> bytes, EQuarterTurn turn);
 
 }
