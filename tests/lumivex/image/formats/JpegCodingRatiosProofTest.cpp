@@ -1,0 +1,566 @@
+// The JPEG rows of the coding-ratio table against the files real writers
+// make. cjpeg and jpegtran (libjpeg-turbo-progs) write the most compressible
+// honest files they can, of one colour, of a blank page and of a photo, in
+// every coding they offer: each loads through the picture tools with the
+// pixels djpeg decodes. Files crafted just past each row, declaring
+// 16000 x 16000 pixels, and the files met in use are refused by the screen
+// itself (its own function answers no) before any picture-sized
+// allocation. Each test prints its table; the writers must be installed
+// (scripts/install-deps), or the tests fail.
+#include "JpegFaultFiles.h"
+#include "PictureFileBytes.h"
+
+#include "lumivex/image/PictureToolsFixture.h"
+#include "lumivex/image/formats/CodingRatios.h"
+#include "lumivex/image/formats/JpegScanData.h"
+
+#include "support/FileText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <span>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+using namespace picturetest;
+using korvo::P;
+using korvo::gui::IImage;
+using lvx::ECoding;
+using lvx::EJpegReading;
+using lvx::SJpegScanDemand;
+
+// Red, green and blue samples of 8 bits, row by row from the top.
+struct SProofRaster {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::string samples;
+};
+
+// Whether a shell command ran and ended with one of the statuses.
+bool ranJpegTool(const std::string& command, std::initializer_list<int> statuses = {0})
+{
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) && std::find(statuses.begin(), statuses.end(), WEXITSTATUS(status)) != statuses.end();
+}
+
+std::string ppmOf(const SProofRaster& raster)
+{
+    std::string ppm = "P6\n" + std::to_string(raster.width) + " " + std::to_string(raster.height) + "\n255\n";
+    ppm += raster.samples;
+    return ppm;
+}
+
+SProofRaster oneColourRaster(int32_t width, int32_t height, uint8_t red, uint8_t green, uint8_t blue)
+{
+    SProofRaster raster{width, height, {}};
+    raster.samples.resize(static_cast<size_t>(width) * height * 3);
+    for (size_t at = 0; at < raster.samples.size(); at += 3) {
+        raster.samples[at] = static_cast<char>(red);
+        raster.samples[at + 1] = static_cast<char>(green);
+        raster.samples[at + 2] = static_cast<char>(blue);
+    }
+    return raster;
+}
+
+// Something like a photo: soft light across the frame, shapes with edges,
+// and fine grain, all of it fixed.
+SProofRaster photoRaster(int32_t width, int32_t height)
+{
+    SProofRaster raster{width, height, {}};
+    raster.samples.resize(static_cast<size_t>(width) * height * 3);
+    std::vector<double> across(static_cast<size_t>(width));
+    for (int32_t x = 0; x < width; ++x)
+        across[x] = std::sin(static_cast<double>(x) / width * 37);
+    size_t at = 0;
+    for (int32_t y = 0; y < height; ++y) {
+        const double v = static_cast<double>(y) / height;
+        const double down = std::cos(v * 23);
+        for (int32_t x = 0; x < width; ++x) {
+            const double u = static_cast<double>(x) / width;
+            const bool inDisc = (u - 0.6) * (u - 0.6) + (v - 0.45) * (v - 0.45) < 0.04;
+            const uint32_t hash =
+                (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u) * 2654435761u;
+            const double grain = static_cast<double>(hash >> 27) - 16;
+            const double wave = 40 * across[x] * down;
+            const double red = (inDisc ? 200 : 90 + 100 * v) + wave + grain;
+            const double green = (inDisc ? 70 : 120 + 60 * u) + wave / 2 + grain;
+            const double blue = (inDisc ? 50 : 200 - 120 * v) - wave + grain;
+            for (const double sample : {red, green, blue})
+                raster.samples[at++] = static_cast<char>(std::clamp(sample, 0.0, 255.0));
+        }
+    }
+    return raster;
+}
+
+const char* codingName(ECoding coding)
+{
+    switch (coding) {
+    case ECoding::jpegHuffmanSequential:
+        return "Huffman sequential";
+    case ECoding::jpegHuffmanProgressive:
+        return "Huffman progressive";
+    case ECoding::jpegArithmetic:
+        return "arithmetic";
+    default:
+        return "other";
+    }
+}
+
+// A ratio of blocks to scan bytes, "-" where there are no bytes.
+std::string blocksAByte(uint64_t blocks, uint64_t scanBytes)
+{
+    if (scanBytes == 0)
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", static_cast<double>(blocks) / static_cast<double>(scanBytes));
+    return text;
+}
+
+void printProofHeading()
+{
+    std::printf("%-19s %-70s %8s %10s %8s %8s %9s %4s %9s %6s %-7s %s\n", "coding", "writer and options", "bytes",
+                "declared", "scan B", "blocks", "blocks/B", "asks", "asked/B", "bound", "result", "pixels");
+}
+
+// The file's row: its scan bytes, the blocks of its picture and the ratio
+// they reach, the blocks the screen asks for (all, or a sixteenth) and
+// their ratio, the row's bound (blocks a byte), and what became of it.
+void printProofRow(const std::string& writer, const std::string& bytes, const SJpegScanDemand& demand,
+                   korvo::CSize declared, const char* result, const std::string& pixels)
+{
+    const lvx::SCodingRatio& row = lvx::codingRatio(demand.coding);
+    const std::string size = std::to_string(declared.width) + "x" + std::to_string(declared.height);
+    const std::string asks = demand.demandedBlocks == demand.pictureBlocks ? "all" : "1/16";
+    std::printf("%-19s %-70s %8zu %10s %8llu %8llu %9s %4s %9s %6llu %-7s %s\n", codingName(demand.coding),
+                writer.c_str(), bytes.size(), size.c_str(), static_cast<unsigned long long>(demand.scanBytes),
+                static_cast<unsigned long long>(demand.pictureBlocks),
+                blocksAByte(demand.pictureBlocks, demand.scanBytes).c_str(), asks.c_str(),
+                blocksAByte(demand.demandedBlocks, demand.scanBytes).c_str(),
+                static_cast<unsigned long long>(row.units / row.bytes), result, pixels.c_str());
+    std::fflush(stdout);
+}
+
+// The frame's size in a file (its first frame).
+korvo::CSize declaredSizeOf(const std::string& jpeg)
+{
+    for (size_t at = 2; at + 8 < jpeg.size(); ++at) {
+        const auto code = static_cast<uint8_t>(jpeg[at + 1]);
+        if (static_cast<uint8_t>(jpeg[at]) == 0xFF && code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8
+            && code != 0xCC) {
+            const auto byteAt = [&](size_t offset) { return static_cast<uint8_t>(jpeg[at + offset]); };
+            return {byteAt(7) << 8 | byteAt(8), byteAt(5) << 8 | byteAt(6)};
+        }
+    }
+    return {};
+}
+
+// How far the decoded picture is from djpeg's: the pixels that differ and
+// the largest difference of a sample.
+struct SPixelDistance {
+    int64_t pixels = 0;
+    int largest = 0;
+};
+
+// Against a binary PPM (P6) or PGM (P5) of 8-bit samples, as djpeg writes
+// them, read a row at a time; none when the file is not one of the image's
+// size.
+std::optional<SPixelDistance> distanceFromPnm(IImage& image, const std::string& pnmPath)
+{
+    std::ifstream in(pnmPath, std::ios::binary);
+    std::string kind;
+    int32_t width = 0;
+    int32_t height = 0;
+    int maximum = 0;
+    in >> kind >> width >> height >> maximum;
+    in.get();
+    if (!in || (kind != "P5" && kind != "P6") || maximum != 255 || image.getSize() != korvo::CSize{width, height})
+        return std::nullopt;
+    const int32_t channels = kind == "P6" ? 3 : 1;
+    auto& decoded = dynamic_cast<korvo::gui::IRGBAImage&>(image);
+    std::string row(static_cast<size_t>(width) * channels, '\0');
+    SPixelDistance distance;
+    for (int32_t y = 0; y < height; ++y) {
+        if (!in.read(row.data(), static_cast<std::streamsize>(row.size())))
+            return std::nullopt;
+        // Blue, green, red, then the X byte.
+        const uint8_t* pixel = decoded.getFirstRow() + int64_t{y} * decoded.getStride();
+        const auto* samples = reinterpret_cast<const uint8_t*>(row.data());
+        for (int32_t x = 0; x < width; ++x, pixel += 4, samples += channels) {
+            const uint8_t red = samples[0];
+            const uint8_t green = channels == 3 ? samples[1] : red;
+            const uint8_t blue = channels == 3 ? samples[2] : red;
+            if (pixel[2] == red && pixel[1] == green && pixel[0] == blue)
+                continue;
+            ++distance.pixels;
+            distance.largest = std::max(
+                {distance.largest, std::abs(pixel[2] - red), std::abs(pixel[1] - green), std::abs(pixel[0] - blue)});
+        }
+    }
+    if (in.peek() != std::char_traits<char>::eof())
+        return std::nullopt;
+    return distance;
+}
+
+// The file's frame made to declare the size, and its scans' entropy-coded
+// data replaced: the first scan's by `firstScanBytes` bytes, the others'
+// by none; the markers and tables kept. `frameCode`, when not 0, replaces
+// the frame's marker. Empty when the file is not laid out as a writer lays
+// it out.
+std::string craftedFrom(const std::string& jpeg, korvo::CSize declared, size_t firstScanBytes, uint8_t frameCode = 0)
+{
+    std::string crafted = jpeg.substr(0, 2);
+    bool scanned = false;
+    size_t at = 2;
+    while (at + 2 <= jpeg.size() && static_cast<uint8_t>(jpeg[at]) == 0xFF) {
+        const auto code = static_cast<uint8_t>(jpeg[at + 1]);
+        if (code == 0xD9)
+            return crafted + bytesOf({0xFF, 0xD9});
+        if (at + 4 > jpeg.size())
+            break;
+        const size_t length = static_cast<uint8_t>(jpeg[at + 2]) << 8 | static_cast<uint8_t>(jpeg[at + 3]);
+        std::string segment = jpeg.substr(at, 2 + length);
+        at += 2 + length;
+        if (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC) {
+            segment.replace(
+                5, 4,
+                bytesOf({declared.height >> 8, declared.height & 0xFF, declared.width >> 8, declared.width & 0xFF}));
+            if (frameCode != 0)
+                segment[1] = static_cast<char>(frameCode);
+        }
+        crafted += segment;
+        if (code != 0xDA)
+            continue;
+        // No FF in the data: the decoder would read it as a marker.
+        crafted += std::string(scanned ? 0 : firstScanBytes, '\x11');
+        scanned = true;
+        // A writer's scan data ends at the first FF that a byte other than
+        // 00 or a restart's code follows.
+        for (; at + 1 < jpeg.size(); ++at) {
+            const auto next = static_cast<uint8_t>(jpeg[at + 1]);
+            if (static_cast<uint8_t>(jpeg[at]) == 0xFF && next != 0 && (next < 0xD0 || next > 0xD7))
+                break;
+        }
+    }
+    return {};
+}
+
+class JpegCodingRatiosProof : public PictureToolsTest {
+protected:
+    // The file a writer's command makes from `source`; the scan scripts
+    // are named as "@script" and lie in the test's folder.
+    std::string written(const std::string& writer, const std::vector<std::string>& options,
+                        const std::string& source, const std::string& name)
+    {
+        std::string command = writer;
+        for (const std::string& option : options)
+            command += " " + (option.front() == '@' ? path(option.substr(1)) : option);
+        EXPECT_TRUE(ranJpegTool(command + " -outfile '" + path(name) + "' '" + source + "'"))
+            << command << ": the writer failed or is missing";
+        return testsupport::readText(path(name));
+    }
+
+    void writeScanScripts()
+    {
+        const struct {
+            const char* name;
+            const char* script;
+        } scripts[] = {
+            {"sequential-interleaved.txt", "0 1 2: 0 63 0 0;"},
+            {"sequential-one-per-component.txt", "0: 0 63 0 0; 1: 0 63 0 0; 2: 0 63 0 0;"},
+            {"sequential-partly-interleaved.txt", "0 1: 0 63 0 0; 2: 0 63 0 0;"},
+            {"progressive-interleaved-dc.txt", "0 1 2: 0 0 0 0; 0: 1 63 0 0; 1: 1 63 0 0; 2: 1 63 0 0;"},
+            {"progressive-one-per-component.txt",
+             "0: 0 0 0 0; 1: 0 0 0 0; 2: 0 0 0 0; 0: 1 63 0 0; 1: 1 63 0 0; 2: 1 63 0 0;"},
+        };
+        for (const auto& script : scripts)
+            testsupport::writeText(path(script.name), script.script);
+    }
+
+    // Loads the file as picture and thumbnail, and compares the picture
+    // with djpeg's pixels of it, which must be the same: djpeg and
+    // libturbojpeg are one library, with the same inverse DCT, upsampling
+    // and block smoothing. Prints its row.
+    void expectLoadedAsDjpegDecodesIt(const std::string& writer, const std::string& name, bool cut = false)
+    {
+        SCOPED_TRACE(writer);
+        const std::string jpeg = testsupport::readText(path(name));
+        const auto file = std::span(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size());
+        const std::optional<SJpegScanDemand> demand = lvx::jpegScanDemandOf(file, EJpegReading::pixels);
+        ASSERT_TRUE(demand);
+        // A whole file can be turned too: the turn holds every block to the row.
+        if (!cut) {
+            EXPECT_TRUE(lvx::jpegScanDataCanFillPicture(file, EJpegReading::coefficients));
+        }
+        bool damaged = !cut;
+        const P<IImage> picture = tools->loadImage(*uri(name), nullptr, &damaged);
+        EXPECT_TRUE(tools->loadThumbnail(*uri(name), 80));
+        // djpeg says 2 of a file it decoded with warnings.
+        ASSERT_TRUE(
+            ranJpegTool("djpeg -pnm -outfile '" + path("reference.pnm") + "' '" + path(name) + "' 2>/dev/null",
+                        {0, cut ? 2 : 0}))
+            << "djpeg failed or is missing";
+        std::string pixels = "-";
+        if (picture) {
+            EXPECT_EQ(damaged, cut);
+            const std::optional<SPixelDistance> distance = distanceFromPnm(*picture, path("reference.pnm"));
+            ASSERT_TRUE(distance) << "djpeg's picture is of another size";
+            EXPECT_EQ(distance->pixels, 0) << "largest difference " << distance->largest;
+            pixels = distance->pixels == 0 ? "equal" : std::to_string(distance->pixels) + " differ";
+        }
+        EXPECT_TRUE(picture);
+        printProofRow(writer, jpeg, *demand, declaredSizeOf(jpeg), picture ? "loaded" : "REFUSED", pixels);
+    }
+
+    // The screen refuses the file, and so do picture and thumbnail.
+    void expectRefusedByTheScreen(const std::string& name, const std::string& jpeg)
+    {
+        SCOPED_TRACE(name);
+        const auto file = std::span(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size());
+        const std::optional<SJpegScanDemand> demand = lvx::jpegScanDemandOf(file, EJpegReading::pixels);
+        ASSERT_TRUE(demand);
+        // Asked first: a file the screen let through would cost gigabytes.
+        ASSERT_FALSE(lvx::jpegScanDataCanFillPicture(file, EJpegReading::pixels));
+        testsupport::writeText(path("past.jpg"), jpeg);
+        const P<IImage> picture = tools->loadImage(*uri("past.jpg"), nullptr);
+        const P<IImage> thumbnail = tools->loadThumbnail(*uri("past.jpg"), 80);
+        EXPECT_FALSE(picture);
+        EXPECT_FALSE(thumbnail);
+        printProofRow(name, jpeg, *demand, declaredSizeOf(jpeg), picture || thumbnail ? "LOADED" : "refused", "-");
+    }
+};
+
+// Regression: a one-colour arithmetic file (cjpeg -arithmetic, 214 bytes
+// for 6000 x 4000 pixels) was refused, its coding held to Huffman's bound;
+// the others are the writers' best in every coding they offer.
+TEST_F(JpegCodingRatiosProof, loadsTheMostCompressibleFilesOfTheWritersAsDjpegDecodesThem)
+{
+    writeScanScripts();
+    using SOptionLists = std::vector<std::vector<std::string>>;
+    const SOptionLists everyCjpegOption = {
+        {},
+        {"-optimize"},
+        {"-optimize", "-restart", "1"},
+        {"-optimize", "-sample", "1x1"},
+        {"-optimize", "-grayscale"},
+        {"-arithmetic"},
+        {"-arithmetic", "-restart", "1"},
+        {"-arithmetic", "-grayscale"},
+        {"-progressive"},
+        {"-progressive", "-arithmetic"},
+        {"-optimize", "-scans", "@sequential-interleaved.txt"},
+        {"-optimize", "-scans", "@sequential-one-per-component.txt"},
+        {"-optimize", "-scans", "@sequential-partly-interleaved.txt"},
+        {"-optimize", "-scans", "@progressive-interleaved-dc.txt"},
+        {"-optimize", "-scans", "@progressive-one-per-component.txt"},
+        {"-arithmetic", "-scans", "@sequential-one-per-component.txt"},
+        {"-arithmetic", "-scans", "@progressive-interleaved-dc.txt"},
+    };
+    // Of cjpeg's file with its defaults.
+    const SOptionLists everyJpegtranOption = {
+        {"-optimize"},
+        {"-progressive"},
+        {"-arithmetic"},
+        {"-progressive", "-arithmetic"},
+        {"-optimize", "-scans", "@sequential-one-per-component.txt"},
+    };
+    // Of the large page, each coding and layout of scans at its tightest.
+    const SOptionLists tightestCjpegOptions = {
+        {},
+        {"-optimize"},
+        {"-optimize", "-grayscale"},
+        {"-arithmetic"},
+        {"-arithmetic", "-grayscale"},
+        {"-progressive"},
+        {"-progressive", "-arithmetic"},
+        {"-optimize", "-scans", "@sequential-one-per-component.txt"},
+        {"-optimize", "-scans", "@progressive-interleaved-dc.txt"},
+        {"-arithmetic", "-scans", "@progressive-interleaved-dc.txt"},
+    };
+    const SOptionLists tightestJpegtranOptions = {{"-optimize"}, {"-arithmetic"}};
+    const struct {
+        const char* name;
+        SProofRaster raster;
+        const SOptionLists& cjpegOptions;
+        const SOptionLists& jpegtranOptions;
+    } pictures[] = {
+        {"one colour", oneColourRaster(1600, 1200, 200, 120, 40), everyCjpegOption, everyJpegtranOption},
+        {"blank A4 page at 300 dpi", oneColourRaster(2480, 3508, 255, 255, 255), tightestCjpegOptions,
+         tightestJpegtranOptions},
+        {"photo", photoRaster(1024, 768), everyCjpegOption, everyJpegtranOption},
+    };
+    const auto optionText = [](const std::vector<std::string>& options) {
+        std::string text;
+        for (const std::string& option : options)
+            text += " " + (option.front() == '@' ? option.substr(1) : option);
+        return text;
+    };
+    printProofHeading();
+    for (const auto& picture : pictures) {
+        testsupport::writeText(path("picture.ppm"), ppmOf(picture.raster));
+        written("cjpeg", {}, path("picture.ppm"), "cjpeg.jpg");
+        for (const auto& options : picture.cjpegOptions) {
+            const std::string writer = std::string(picture.name) + ": cjpeg" + optionText(options);
+            written("cjpeg", options, path("picture.ppm"), "written.jpg");
+            expectLoadedAsDjpegDecodesIt(writer, "written.jpg");
+        }
+        for (const auto& options : picture.jpegtranOptions) {
+            const std::string writer = std::string(picture.name) + ": jpegtran" + optionText(options);
+            written("jpegtran", options, path("cjpeg.jpg"), "written.jpg");
+            expectLoadedAsDjpegDecodesIt(writer, "written.jpg");
+        }
+    }
+    // As the checker found it: 6000 x 4000 pixels of one colour.
+    testsupport::writeText(path("picture.ppm"), ppmOf(oneColourRaster(6000, 4000, 200, 120, 40)));
+    written("cjpeg", {"-arithmetic"}, path("picture.ppm"), "written.jpg");
+    expectLoadedAsDjpegDecodesIt("one colour 6000x4000: cjpeg -arithmetic", "written.jpg");
+}
+
+// A half-downloaded camera picture shows what it holds: cut files load
+// (damaged) with djpeg's pixels as long as their first scan can fill a
+// sixteenth of the picture, whatever it shows.
+TEST_F(JpegCodingRatiosProof, loadsCutFilesThatCanShowASixteenthOfTheirPicture)
+{
+    const struct {
+        const char* name;
+        SProofRaster raster;
+        std::vector<std::string> options;
+    } pictures[] = {
+        {"24 MP photo", photoRaster(6000, 4000), {}},
+        {"blank A4 page", oneColourRaster(2480, 3508, 255, 255, 255), {"-optimize"}},
+    };
+    printProofHeading();
+    for (const auto& picture : pictures) {
+        testsupport::writeText(path("picture.ppm"), ppmOf(picture.raster));
+        const std::string jpeg = written("cjpeg", picture.options, path("picture.ppm"), "whole.jpg");
+        for (const int percent : {50, 10}) {
+            const std::string name = std::string(picture.name) + ": cjpeg" + (picture.options.empty() ? "" : " ")
+                + (picture.options.empty() ? "" : picture.options.front()) + ", cut at " + std::to_string(percent)
+                + " %";
+            testsupport::writeText(path("cut.jpg"), jpeg.substr(0, jpeg.size() * percent / 100));
+            expectLoadedAsDjpegDecodesIt(name, "cut.jpg", true);
+        }
+    }
+}
+
+// Regression: a sequential file whose first scan holds one component of
+// three (703 bytes, 16000 x 16000) made the decoder keep every block's
+// coefficients, 2.5 GB, since the screen asked its first scan for one row of
+// blocks; a cut baseline file of a few hundred bytes cost a gigabyte for a
+// grey picture of which it held a sliver. Each row's crafted file is
+// refused a byte short of its bound, and let through at it.
+TEST_F(JpegCodingRatiosProof, refusesFilesJustPastEachRow)
+{
+    writeScanScripts();
+    const korvo::CSize huge{16000, 16000};
+    // Blocks of 16000 x 16000 pixels: chroma halved both ways, grey, every
+    // component whole.
+    constexpr uint64_t halvedChroma = 2000 * 2000 + 2 * 1000 * 1000;
+    constexpr uint64_t grey = 2000 * 2000;
+    constexpr uint64_t fullChroma = 3 * 2000 * 2000;
+    testsupport::writeText(path("picture.ppm"), ppmOf(oneColourRaster(64, 64, 200, 120, 40)));
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        ECoding coding;
+        // Of the picture's blocks, those the scans must hold.
+        uint64_t demandedBlocks;
+    } rows[] = {
+        {"cjpeg -optimize", {"-optimize"}, ECoding::jpegHuffmanSequential, halvedChroma / 16},
+        {"cjpeg -optimize -grayscale", {"-optimize", "-grayscale"}, ECoding::jpegHuffmanSequential, grey / 16},
+        {"cjpeg -optimize -sample 1x1 -scans sequential-one-per-component",
+         {"-optimize", "-sample", "1x1", "-scans", "@sequential-one-per-component.txt"},
+         ECoding::jpegHuffmanSequential,
+         fullChroma},
+        {"cjpeg -optimize -scans sequential-partly-interleaved",
+         {"-optimize", "-scans", "@sequential-partly-interleaved.txt"},
+         ECoding::jpegHuffmanSequential,
+         halvedChroma},
+        {"cjpeg -progressive", {"-progressive"}, ECoding::jpegHuffmanProgressive, halvedChroma},
+        {"cjpeg -optimize -scans progressive-one-per-component",
+         {"-optimize", "-scans", "@progressive-one-per-component.txt"},
+         ECoding::jpegHuffmanProgressive,
+         halvedChroma},
+        {"cjpeg -arithmetic", {"-arithmetic"}, ECoding::jpegArithmetic, halvedChroma},
+        {"cjpeg -arithmetic -sample 1x1 -scans sequential-one-per-component",
+         {"-arithmetic", "-sample", "1x1", "-scans", "@sequential-one-per-component.txt"},
+         ECoding::jpegArithmetic,
+         fullChroma},
+        {"cjpeg -progressive -arithmetic", {"-progressive", "-arithmetic"}, ECoding::jpegArithmetic, halvedChroma},
+    };
+    printProofHeading();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string jpeg = written("cjpeg", row.options, path("picture.ppm"), "small.jpg");
+        const lvx::SCodingRatio& ratio = lvx::codingRatio(row.coding);
+        const uint64_t leastBytes = (row.demandedBlocks * ratio.bytes + ratio.units - 1) / ratio.units;
+        const std::string atTheRow = craftedFrom(jpeg, huge, leastBytes);
+        const std::string pastTheRow = craftedFrom(jpeg, huge, leastBytes - 1);
+        ASSERT_FALSE(atTheRow.empty() || pastTheRow.empty());
+        const std::optional<SJpegScanDemand> demand = lvx::jpegScanDemandOf(
+            std::span(reinterpret_cast<const uint8_t*>(pastTheRow.data()), pastTheRow.size()), EJpegReading::pixels);
+        ASSERT_TRUE(demand);
+        EXPECT_EQ(demand->coding, row.coding);
+        EXPECT_EQ(demand->demandedBlocks, row.demandedBlocks);
+        // Not loaded: it would cost a gigabyte.
+        EXPECT_TRUE(lvx::jpegScanDataCanFillPicture(
+            std::span(reinterpret_cast<const uint8_t*>(atTheRow.data()), atTheRow.size())));
+        expectRefusedByTheScreen(std::string("crafted past: ") + row.name, pastTheRow);
+    }
+    const std::string baseline = written("cjpeg", {}, path("picture.ppm"), "small.jpg");
+    expectRefusedByTheScreen("crafted: cjpeg, its frame made lossless (C3)",
+                             craftedFrom(baseline, huge, 1 << 20, 0xC3));
+    // As met in use.
+    const std::string blankPage = [&] {
+        testsupport::writeText(path("page.ppm"), ppmOf(oneColourRaster(2480, 3508, 255, 255, 255)));
+        return written("cjpeg", {"-optimize"}, path("page.ppm"), "page.jpg");
+    }();
+    const struct {
+        const char* name;
+        std::string bytes;
+    } found[] = {
+        {"met: sequential, first scan of 1 component of 3", jpegFaultFile(sequentialOneScanPerComponent16000)},
+        {"met: baseline cut 20 bytes into its scan", jpegFaultFile(cutBaseline16000)},
+        {"met: progressive, 300 bytes of DC", jpegFaultFile(progressive16000With300Bytes)},
+        {"met: progressive grey, 6 scans", jpegFaultFile(progressiveGrey16000)},
+        {"met: arithmetic progressive, 10 bytes of DC", jpegFaultFile(arithmeticProgressive16000With10Bytes)},
+        {"blank A4 page: cjpeg -optimize, cut at 5 %", blankPage.substr(0, blankPage.size() / 20)},
+    };
+    for (const auto& file : found)
+        expectRefusedByTheScreen(file.name, file.bytes);
+    EXPECT_TRUE(log->entries.empty());
+}
+
+// The lossless turn reads every block of the picture whatever the coding:
+// a cut file whose first scan can fill a sixteenth of its picture, which
+// loads, is not turned unless its scans can fill every block, and the file
+// stays as it is (the picture is saved turned another way).
+TEST_F(JpegCodingRatiosProof, turnsOnlyFilesWhoseScansCanFillEveryBlock)
+{
+    testsupport::writeText(path("picture.ppm"), ppmOf(oneColourRaster(64, 64, 200, 120, 40)));
+    const std::string jpeg = written("cjpeg", {"-optimize"}, path("picture.ppm"), "small.jpg");
+    // 16000 x 16000, chroma halved: 6,000,000 blocks, 4 a byte.
+    const size_t leastBytes = 1500000;
+    const std::string atTheRow = craftedFrom(jpeg, {16000, 16000}, leastBytes);
+    const std::string pastTheRow = craftedFrom(jpeg, {16000, 16000}, leastBytes - 1);
+    ASSERT_FALSE(atTheRow.empty() || pastTheRow.empty());
+    const auto spanOf = [](const std::string& bytes) {
+        return std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    };
+    EXPECT_TRUE(lvx::jpegScanDataCanFillPicture(spanOf(pastTheRow), EJpegReading::pixels));
+    EXPECT_TRUE(lvx::jpegScanDataCanFillPicture(spanOf(atTheRow), EJpegReading::coefficients));
+    ASSERT_FALSE(lvx::jpegScanDataCanFillPicture(spanOf(pastTheRow), EJpegReading::coefficients));
+    testsupport::writeText(path("past.jpg"), pastTheRow);
+    EXPECT_FALSE(tools->rotateJpegLossless(*uri("past.jpg"), 90));
+    EXPECT_EQ(testsupport::readText(path("past.jpg")), pastTheRow);
+    // A whole file is turned.
+    EXPECT_TRUE(tools->rotateJpegLossless(*uri("small.jpg"), 90));
+    EXPECT_NE(testsupport::readText(path("small.jpg")), jpeg);
+}
+
+}
