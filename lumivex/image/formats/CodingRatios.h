@@ -6,7 +6,7 @@
 // picture that is not in it. Each ratio is the best its coding can reach,
 // so no file that holds its picture is refused; a coding with no such bound
 // has 0 units, and its pictures are refused (but for the MNG canvas and
-// arithmetic JPEG, see their rows).
+// arithmetic JPEG whose decoder keeps the whole picture, see their rows).
 //
 // What a unit is depends on the coding: bytes of decoded samples, pixels,
 // 8 x 8 blocks of one component, or rows of the picture.
@@ -33,7 +33,8 @@ enum class ECoding {
     tiffOther,
     jpegHuffmanSequential,
     jpegHuffmanProgressive,
-    jpegArithmetic,
+    jpegArithmeticRowByRow,
+    jpegArithmeticWholePicture,
     jpegOther,
     bmpUncompressed,
     bmpRunLength,
@@ -98,14 +99,20 @@ inline constexpr std::array codingRatios = {
         "every block of every component costs at least the one-bit code of its DC difference in the "
         "first DC scan; the decoder keeps the coefficients of the whole picture, so the whole picture "
         "is held to it"},
-    SCodingRatio{ECoding::jpegArithmetic, ECodingUnit::blocks, 262144, 1,
-        "sequential and progressive: at the coder's most skewed estimate (1 against an interval kept "
-        "at 32768 or more) a decision costs at least 1/32768 bit, and a block takes at least one (its "
-        "DC difference in a DC scan; two in a sequential scan). Held over the whole picture, as the "
+    SCodingRatio{ECoding::jpegArithmeticRowByRow, ECodingUnit::blocks, 262144, 1,
+        "sequential, its first scan holding every component, decoded as pixels row by row: at the "
+        "coder's most skewed estimate (1 against an interval kept at 32768 or more) a decision costs "
+        "at least 1/32768 bit, and a block takes at least two. Held over the whole picture, as the "
         "decoder reads past the data's end as zeros without a warning. The writer leaves out the zero "
         "bytes that end a scan, which the decoder supplies: a picture of one colour takes the same "
         "few bytes at any size, and is refused past this ratio (about 100 megapixels, chroma halved, "
         "from the 9 bytes cjpeg writes)"},
+    SCodingRatio{ECoding::jpegArithmeticWholePicture, ECodingUnit::blocks, 8, 1,
+        "progressive, or sequential with a first scan that leaves out a component, or read as "
+        "coefficients: the decoder keeps 128 bytes of coefficients for every block of the picture. "
+        "The coder's own bound would let a file of 50 bytes cost 1.5 GB of them, so it is held to "
+        "Huffman progressive's bound, which the writers' progressive files stay within (7.97 to 7.99 "
+        "blocks a byte of one colour); a file packed tighter by a scan script of its own is refused"},
     SCodingRatio{ECoding::jpegOther, ECodingUnit::blocks, 0, 1,
         "lossless and hierarchical frames, which the decoder does not take"},
     SCodingRatio{ECoding::bmpUncompressed, ECodingUnit::sampleBytes, 1, 1,

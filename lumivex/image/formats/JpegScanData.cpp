@@ -26,7 +26,7 @@ ECoding jpegCodingOf(uint8_t frameMarker)
         return ECoding::jpegHuffmanProgressive;
     case 0xC9:
     case 0xCA:
-        return ECoding::jpegArithmetic;
+        return ECoding::jpegArithmeticRowByRow;
     default:
         return ECoding::jpegOther;
     }
@@ -155,8 +155,11 @@ std::optional<SJpegScanDemand> jpegScanDemandOf(std::span<const uint8_t> file, E
             // As the decoder: a file of more than one scan is one whose
             // first scan leaves out a component, or a progressive one.
             const bool oneScan = !progressive && segment[0] >= frameComponents;
-            if (oneScan && reading == EJpegReading::pixels && demand->coding == ECoding::jpegHuffmanSequential)
+            const bool rowByRow = oneScan && reading == EJpegReading::pixels;
+            if (rowByRow && demand->coding == ECoding::jpegHuffmanSequential)
                 demand->demandedBlocks = roundedUpJpegQuotient(demand->pictureBlocks, jpegShownShareDivisor);
+            if (!rowByRow && demand->coding == ECoding::jpegArithmeticRowByRow)
+                demand->coding = ECoding::jpegArithmeticWholePicture;
             if (oneScan)
                 return demand;
         }

@@ -9,7 +9,9 @@
 // component, makes the decoder keep the coefficients of the whole picture,
 // and so does reading a file as coefficients (a lossless turn); arithmetic
 // coding is decoded as zeros past the data's end without a warning: their
-// scans together must hold every block of every component. A sequential
+// scans together must hold every block of every component, an arithmetic
+// file's at the tighter bound of a decoder that keeps the whole picture
+// when it does. A sequential
 // Huffman file whose first scan holds every component is decoded row by
 // row, and a cut one loads with its missing rows grey: its first scan must
 // hold a sixteenth of the picture's blocks, so that a file that could show

@@ -105,8 +105,10 @@ const char* codingName(ECoding coding)
         return "Huffman sequential";
     case ECoding::jpegHuffmanProgressive:
         return "Huffman progressive";
-    case ECoding::jpegArithmetic:
-        return "arithmetic";
+    case ECoding::jpegArithmeticRowByRow:
+        return "arithmetic row by row";
+    case ECoding::jpegArithmeticWholePicture:
+        return "arithmetic whole picture";
     default:
         return "other";
     }
@@ -293,8 +295,11 @@ protected:
         const auto file = std::span(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size());
         const std::optional<SJpegScanDemand> demand = lvx::jpegScanDemandOf(file, EJpegReading::pixels);
         ASSERT_TRUE(demand);
-        // A whole file can be turned too: the turn holds every block to the row.
-        if (!cut) {
+        // A whole file can be turned too: the turn holds every block to the
+        // row. An arithmetic one is held to the bound of the whole picture's
+        // coefficients then, which one of one colour passes (and is saved
+        // turned another way).
+        if (!cut && demand->coding != ECoding::jpegArithmeticRowByRow) {
             EXPECT_TRUE(lvx::jpegScanDataCanFillPicture(file, EJpegReading::coefficients));
         }
         bool damaged = !cut;
@@ -358,9 +363,14 @@ TEST_F(JpegCodingRatiosProof, loadsTheMostCompressibleFilesOfTheWritersAsDjpegDe
         {"-optimize", "-scans", "@sequential-partly-interleaved.txt"},
         {"-optimize", "-scans", "@progressive-interleaved-dc.txt"},
         {"-optimize", "-scans", "@progressive-one-per-component.txt"},
-        {"-arithmetic", "-scans", "@sequential-one-per-component.txt"},
-        {"-arithmetic", "-scans", "@progressive-interleaved-dc.txt"},
     };
+    // Arithmetic files whose decoder keeps the whole picture, by scan
+    // scripts of one's own: of a photo they load; of one colour they are
+    // packed tighter than the writers' own progressive files and refused
+    // (refusesFilesJustPastEachRow).
+    SOptionLists photoCjpegOptions = everyCjpegOption;
+    photoCjpegOptions.push_back({"-arithmetic", "-scans", "@sequential-one-per-component.txt"});
+    photoCjpegOptions.push_back({"-arithmetic", "-scans", "@progressive-interleaved-dc.txt"});
     // Of cjpeg's file with its defaults.
     const SOptionLists everyJpegtranOption = {
         {"-optimize"},
@@ -380,7 +390,6 @@ TEST_F(JpegCodingRatiosProof, loadsTheMostCompressibleFilesOfTheWritersAsDjpegDe
         {"-progressive", "-arithmetic"},
         {"-optimize", "-scans", "@sequential-one-per-component.txt"},
         {"-optimize", "-scans", "@progressive-interleaved-dc.txt"},
-        {"-arithmetic", "-scans", "@progressive-interleaved-dc.txt"},
     };
     const SOptionLists tightestJpegtranOptions = {{"-optimize"}, {"-arithmetic"}};
     const struct {
@@ -392,7 +401,7 @@ TEST_F(JpegCodingRatiosProof, loadsTheMostCompressibleFilesOfTheWritersAsDjpegDe
         {"one colour", oneColourRaster(1600, 1200, 200, 120, 40), everyCjpegOption, everyJpegtranOption},
         {"blank A4 page at 300 dpi", oneColourRaster(2480, 3508, 255, 255, 255), tightestCjpegOptions,
          tightestJpegtranOptions},
-        {"photo", photoRaster(1024, 768), everyCjpegOption, everyJpegtranOption},
+        {"photo", photoRaster(1024, 768), photoCjpegOptions, everyJpegtranOption},
     };
     const auto optionText = [](const std::vector<std::string>& options) {
         std::string text;
@@ -486,12 +495,15 @@ TEST_F(JpegCodingRatiosProof, refusesFilesJustPastEachRow)
          {"-optimize", "-scans", "@progressive-one-per-component.txt"},
          ECoding::jpegHuffmanProgressive,
          halvedChroma},
-        {"cjpeg -arithmetic", {"-arithmetic"}, ECoding::jpegArithmetic, halvedChroma},
+        {"cjpeg -arithmetic", {"-arithmetic"}, ECoding::jpegArithmeticRowByRow, halvedChroma},
         {"cjpeg -arithmetic -sample 1x1 -scans sequential-one-per-component",
          {"-arithmetic", "-sample", "1x1", "-scans", "@sequential-one-per-component.txt"},
-         ECoding::jpegArithmetic,
+         ECoding::jpegArithmeticWholePicture,
          fullChroma},
-        {"cjpeg -progressive -arithmetic", {"-progressive", "-arithmetic"}, ECoding::jpegArithmetic, halvedChroma},
+        {"cjpeg -progressive -arithmetic",
+         {"-progressive", "-arithmetic"},
+         ECoding::jpegArithmeticWholePicture,
+         halvedChroma},
     };
     printProofHeading();
     for (const auto& row : rows) {
@@ -533,6 +545,14 @@ TEST_F(JpegCodingRatiosProof, refusesFilesJustPastEachRow)
     };
     for (const auto& file : found)
         expectRefusedByTheScreen(file.name, file.bytes);
+    // Arithmetic, every block kept, packed tighter than 8 blocks a byte by
+    // scan scripts of one's own.
+    testsupport::writeText(path("picture.ppm"), ppmOf(oneColourRaster(1600, 1200, 200, 120, 40)));
+    for (const char* script : {"@sequential-one-per-component.txt", "@progressive-interleaved-dc.txt"}) {
+        const std::string tight =
+            written("cjpeg", {"-arithmetic", "-scans", script}, path("picture.ppm"), "tight.jpg");
+        expectRefusedByTheScreen(std::string("one colour: cjpeg -arithmetic -scans ") + (script + 1), tight);
+    }
     EXPECT_TRUE(log->entries.empty());
 }
 
