@@ -18,7 +18,6 @@ constexpr uint16_t imageLength = 257;
 constexpr uint16_t bitsPerSample = 258;
 constexpr uint16_t compression = 259;
 constexpr uint16_t photometric = 262;
-constexpr uint16_t orientation = 274;
 constexpr uint16_t stripOffsets = 273;
 constexpr uint16_t samplesPerPixel = 277;
 constexpr uint16_t rowsPerStrip = 278;

@@ -107,7 +107,9 @@ int CTiffMemoryReader::hearWarning(TIFF*, void* reader, const char* module, cons
 bool tiffDecodesFirstRow(TIFF* tiff)
 {
     const bool tiled = TIFFIsTiled(tiff) != 0;
-    const tmsize_t rowBytes = tiled ? TIFFTileRowSize(tiff) : TIFFScanlineSize(tiff);
+    // Luminance and chrominance whose chroma is halved from top to bottom
+    // is stored in rows of chroma blocks; old-style JPEG decodes no less.
+    const tmsize_t rowBytes = tiled ? TIFFVTileSize(tiff, 1) : TIFFVStripSize(tiff, 1);
     if (rowBytes <= 0)
         return false;
     std::vector<uint8_t> row(static_cast<size_t>(rowBytes));

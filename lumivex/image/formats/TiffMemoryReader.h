@@ -51,9 +51,10 @@ private:
     TIFF* m_tiff = nullptr;
 };
 
-// Whether libtiff decodes the first row of the directory's first strip or
-// tile, into a buffer of that row: its compression set up, the start of its
-// data good. Asked before a picture-sized buffer is made for the rest.
+// Whether libtiff decodes the first row (of chroma blocks, where they are
+// several rows high) of the directory's first strip or tile, into a buffer
+// of that row: its compression set up, the start of its data good. Asked
+// before a picture-sized buffer is made for the rest.
 bool tiffDecodesFirstRow(TIFF* tiff);
 
 }

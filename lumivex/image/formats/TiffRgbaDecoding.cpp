@@ -90,6 +90,29 @@ bool declareAlphaAsStored(TIFF* tiff, const STiffSampleLayout& layout)
     return TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, count, extras.data()) == 1;
 }
 
+// Has libjpeg give JPEG-coded luminance and chrominance in one plane as
+// RGB, as the reader will: so the codec decodes a row at a time, where it
+// gives the chroma as stored only in whole strips.
+bool decodeJpegAsRgb(TIFF* tiff, const STiffSampleLayout& layout)
+{
+    uint16_t compression = 0;
+    if (layout.photometric != tiffphotometric::yCbCr || layout.planes != ETiffPlanes::contiguous
+        || !TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression) || compression != COMPRESSION_JPEG)
+        return true;
+    return TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB) == 1;
+}
+
+// Whether libtiff decodes the first row, asked through a reader of its
+// own: old-style JPEG goes on from where a first decoding stopped, and
+// would give the picture's reader its rows from the second one on.
+bool firstRowDecodes(const FileBytes& bytes, const std::string& path, const korvo::String& pathText,
+                     const STiffSampleLayout& layout)
+{
+    const CTiffMemoryReader firstRowReader(bytes, path, pathText);
+    TIFF* tiff = firstRowReader.tiff();
+    return tiff && decodeJpegAsRgb(tiff, layout) && tiffDecodesFirstRow(tiff) && !firstRowReader.lostPixels();
+}
+
 // The palette's colours, 8 bits each. An 8-bit palette none of whose
 // entries is over 255 holds 8-bit colours.
 std::optional<Palette> paletteOf(TIFF* tiff)
@@ -145,8 +168,8 @@ UBitmap decodeTiffWithRgbaReader(const std::string& path, const STiffFileScreen&
     const CTiffMemoryReader reader(bytes, path, pathText);
     TIFF* tiff = reader.tiff();
     const STiffSampleLayout& layout = file.layout;
-    if (!tiff || !readsAsScreened(tiff, file) || !declareAlphaAsStored(tiff, layout) || !tiffDecodesFirstRow(tiff)
-        || reader.lostPixels())
+    if (!tiff || !readsAsScreened(tiff, file) || !firstRowDecodes(bytes, path, pathText, layout)
+        || !declareAlphaAsStored(tiff, layout) || reader.lostPixels())
         return nullptr;
     std::optional<Palette> palette;
     if (layout.photometric == tiffphotometric::palette) {
@@ -154,6 +177,10 @@ UBitmap decodeTiffWithRgbaReader(const std::string& path, const STiffFileScreen&
         if (!palette || TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK) != 1)
             return nullptr;
     }
+    // The reader turns and mirrors the raster to the declared orientation:
+    // declared from the top left, it gives the raster as stored.
+    if (TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) != 1)
+        return nullptr;
     const auto width = static_cast<uint32_t>(file.size.width);
     const auto height = static_cast<uint32_t>(file.size.height);
     UBitmap bitmap(FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 32, FI_RGBA_RED_MASK,
@@ -173,21 +200,6 @@ UBitmap decodeTiffWithRgbaReader(const std::string& path, const STiffFileScreen&
         divideColoursByAlpha(bitmap.get());
     FreeImage_SetTransparent(bitmap.get(), alpha ? TRUE : FALSE);
     return bitmap;
-}
-
-bool tiffPictureIsTurnedOnLoad(const std::string& utf8Path)
-{
-    const std::optional<STiffFileScreen> screen = screenTiffFile(utf8Path);
-    if (!screen || screen->decoder != ETiffDecoder::libtiffRgba)
-        return false;
-    CFileReader file(utf8Path);
-    const std::optional<STiffHeader> header = file.isOpen() ? readTiffHeader(file) : std::nullopt;
-    if (!header)
-        return false;
-    CTiffDirectory first(file, *header, header->firstDirectory);
-    return first.isRead()
-        && first.value(tifftag::orientation, ORIENTATION_TOPLEFT).value_or(ORIENTATION_TOPLEFT)
-        != ORIENTATION_TOPLEFT;
 }
 
 }

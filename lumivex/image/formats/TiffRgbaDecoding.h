@@ -5,13 +5,14 @@
 // files with the same libtiff, so no library is added to the process.
 //
 // The reader decodes the file's first directory, read from its bytes in
-// memory (TiffMemoryReader.h), and applies the file's orientation; it
-// takes the first extra sample as the alpha when it is declared one, and
-// in RGB any fourth sample, as FreeImage does. A plain alpha is kept as it
-// is stored, an associated one made plain (AssociatedAlpha.h); palette
-// indices with an alpha are read as grey levels and coloured from the
-// palette (an 8-bit palette as it is when none of its entries is over
-// 255, as libtiff and FreeImage take it).
+// memory (TiffMemoryReader.h), as it is stored: rows from the top of the
+// stored raster, whatever orientation the file declares. It takes the
+// first extra sample as the alpha when it is declared one, and in RGB any
+// fourth sample, as FreeImage does. A plain alpha is kept as it is stored,
+// an associated one made plain (AssociatedAlpha.h); palette indices with
+// an alpha are read as grey levels and coloured from the palette (an 8-bit
+// palette as it is when none of its entries is over 255, as libtiff and
+// FreeImage take it).
 #pragma once
 
 #include "lumivex/image/formats/FreeImageBitmap.h"
@@ -28,10 +29,5 @@ namespace lvx {
 // loses pixels while it reads it (TiffReports.h).
 UBitmap decodeTiffWithRgbaReader(const std::string& path, const STiffFileScreen& file,
                                  const korvo::String& pathText);
-
-// Whether the file's picture is decoded by the reader, which turns it to
-// the orientation the file declares, other than rows from the top left:
-// a copy of its metadata then declares rows from the top left instead.
-bool tiffPictureIsTurnedOnLoad(const std::string& utf8Path);
 
 }

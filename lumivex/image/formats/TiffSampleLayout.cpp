@@ -54,7 +54,9 @@ constexpr ETiffDecoder libtiffRgba = ETiffDecoder::libtiffRgba;
 // The layouts each decoder gets right; no two rows take the same layout,
 // and a layout that no row takes is refused. FreeImage reads samples under
 // a byte only contiguous, and converts luminance and chrominance or CIE
-// L*a*b* through libtiff's RGBA reader, which takes one plane. That reader
+// L*a*b* through libtiff's RGBA reader, which then turns and mirrors them
+// to the orientation the file declares: they are read with that reader
+// directly, as stored. That reader
 // (TiffRgbaDecoding.h) takes 8-bit grey and palette indices with an alpha,
 // 16-bit grey whose white is 0, 8-bit colours multiplied by their alpha
 // (FreeImage gives 16-bit ones as stored, so that they are divided at 16
@@ -95,9 +97,8 @@ constexpr SLayoutDecoder layoutDecoders[] = {
     {tiffphotometric::palette, 8, 2, 2, anyAlpha, anyStorage, libtiffRgba},
     {tiffphotometric::separatedInks, 8, 4, 4, anyAlpha, freeImageStorage, freeImage},
     {tiffphotometric::separatedInks, 16, 4, 4, anyAlpha, freeImageStorage, freeImage},
-    {tiffphotometric::yCbCr, 8, 3, 3, anyAlpha, contiguous, freeImage},
-    {tiffphotometric::yCbCr, 8, 3, 3, anyAlpha, separateBlocks, libtiffRgba},
-    {tiffphotometric::cieLab, 8, 3, 3, anyAlpha, contiguous, freeImage},
+    {tiffphotometric::yCbCr, 8, 3, 3, anyAlpha, anyStorage, libtiffRgba},
+    {tiffphotometric::cieLab, 8, 3, 3, anyAlpha, contiguous, libtiffRgba},
 };
 
 unsigned storageOf(const STiffSampleLayout& layout)

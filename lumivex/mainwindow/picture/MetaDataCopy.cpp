@@ -1,7 +1,5 @@
 #include "lumivex/mainwindow/picture/MetaDataCopy.h"
 
-#include "lumivex/image/formats/TiffRgbaDecoding.h"
-
 #include "korvo/Log.h"
 #include "korvo/windows/WideText.h"
 
@@ -26,20 +24,6 @@ Exiv2::Image::AutoPtr openValidPicture(const std::string& path)
     return picture;
 }
 
-// Rows from the top left, where the pixels were turned to the declared
-// orientation on load.
-void declareUpright(Exiv2::Image& target)
-{
-    Exiv2::ExifData& exif = target.exifData();
-    const auto exifEntry = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
-    if (exifEntry != exif.end())
-        exifEntry->setValue("1");
-    Exiv2::XmpData& xmp = target.xmpData();
-    const auto xmpEntry = xmp.findKey(Exiv2::XmpKey("Xmp.tiff.Orientation"));
-    if (xmpEntry != xmp.end())
-        xmpEntry->setValue("1");
-}
-
 }
 
 void copyMetaData(const std::string& targetPath, const std::string& sourcePath)
@@ -53,8 +37,6 @@ void copyMetaData(const std::string& targetPath, const std::string& sourcePath)
     if (!target.get())
         return;
     target->setMetadata(*source);
-    if (tiffPictureIsTurnedOnLoad(sourcePath))
-        declareUpright(*target);
     target->writeMetadata();
 }
 

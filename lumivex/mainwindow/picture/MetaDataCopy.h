@@ -12,9 +12,7 @@
 namespace lvx {
 
 // The source's whole metadata replaces the target's; a file that Exiv2 does
-// not take as a valid picture is skipped. A TIFF whose pixels the picture
-// tools turned on load to the orientation it declares gives its metadata
-// declaring rows from the top left, so that the copy is not turned again. Exiv2's errors (std::exception)
+// not take as a valid picture is skipped. Exiv2's errors (std::exception)
 // reach the caller.
 void copyMetaData(const std::string& targetPath, const std::string& sourcePath);
 

@@ -485,7 +485,6 @@ TEST_F(FreeImageToolsTiffLayout, loadsTheLayoutsFreeImageDecodesRight)
         const auto level = static_cast<uint8_t>((x * 4 + y * 3) * 17);
         return SPixel{level, level, level, 255};
     };
-    const STiffField fullChroma{530, shortType, {1, 1}};
     const struct {
         const char* name;
         STiffLayoutForm form;
@@ -520,11 +519,6 @@ TEST_F(FreeImageToolsTiffLayout, loadsTheLayoutsFreeImageDecodesRight)
         {"8-bit palette", {photometricPalette, 8, 1}, levelSample, bytePaletteColour, 0},
         {"8-bit RGB", {photometricRgb, 8, 3}, levelSample, colourOf, 0},
         {"8-bit RGB with alpha", {photometricRgb, 8, 4}, levelSample, colourWithAlpha, 8},
-        {"8-bit luminance and chrominance",
-         {.photometric = photometricYCbCr, .samplesPerPixel = 3, .moreFields = {fullChroma}},
-         lumaChromaSample,
-         colourOfLumaChroma,
-         0},
         {"16-bit grey with an extra sample of no meaning",
          {.bitsPerSample = 16, .samplesPerPixel = 2, .firstExtraSample = noMeaning},
          wideSample,
@@ -590,14 +584,13 @@ TEST_F(FreeImageToolsTiffLayout, loadsTheLayoutsFreeImageDecodesRight)
 // 16-bit grey whose white is zero as if black were, and colours stored
 // multiplied by their alpha as plain ones; it read no palette indices with
 // an alpha, no samples in tiled planes, no RGB with more extra samples
-// than an alpha, and no luminance and chrominance in planes. A plain alpha
-// is kept as it is, an associated one divides the colours; an extra sample
-// of no meaning is no alpha in grey and palette pictures, and is the alpha
-// in RGB ones, as FreeImage takes a fourth sample.
+// than an alpha, and no luminance and chrominance in planes (in one plane
+// it turned them to their orientation: FreeImageToolsOrientationTest.cpp).
+// A plain alpha is kept as it is, an associated one divides the colours;
+// an extra sample of no meaning is no alpha in grey and palette pictures,
+// and is the alpha in RGB ones, as FreeImage takes a fourth sample.
 TEST_F(FreeImageToolsTiffLayout, loadsTheLayoutsFreeImageGetsWrongThroughTheTiffReader)
 {
-    const auto bottomRowFirst = [](int32_t x, int32_t y) { return greyWithAlpha(x, layoutHeight - 1 - y); };
-    const STiffField bottomLeftOrientation{274, shortType, {4}};
     const STiffField fullChroma{530, shortType, {1, 1}};
     const struct {
         const char* name;
@@ -632,11 +625,6 @@ TEST_F(FreeImageToolsTiffLayout, loadsTheLayoutsFreeImageGetsWrongThroughTheTiff
          levelSample,
          greyOf,
          0},
-        {"8-bit grey with alpha, bottom row first",
-         {.samplesPerPixel = 2, .moreFields = {bottomLeftOrientation}},
-         levelSample,
-         bottomRowFirst,
-         8},
         {"8-bit white is zero with alpha", {photometricWhiteIsZero, 8, 2}, levelSample, whiteIsZeroGreyWithAlpha, 8},
         {"16-bit grey, white is zero", {photometricWhiteIsZero, 16, 1}, wideSample, whiteIsZeroGrey, 0},
         {"8-bit grey with alpha in tiles ending at the right edge",
@@ -723,6 +711,11 @@ TEST_F(FreeImageToolsTiffLayout, loadsTheLayoutsFreeImageGetsWrongThroughTheTiff
          wideSample,
          colourWithAlpha,
          8},
+        {"8-bit luminance and chrominance",
+         {.photometric = photometricYCbCr, .samplesPerPixel = 3, .moreFields = {fullChroma}},
+         lumaChromaSample,
+         colourOfLumaChroma,
+         0},
         {"8-bit luminance and chrominance in planes",
          {.photometric = photometricYCbCr,
           .samplesPerPixel = 3,

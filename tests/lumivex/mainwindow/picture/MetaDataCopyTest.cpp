@@ -1,5 +1,4 @@
 #include "ImageProcessorFixture.h"
-#include "lumivex/image/formats/PictureFileBytes.h"
 
 #include "lumivex/mainwindow/picture/MetaDataCopy.h"
 
@@ -98,84 +97,6 @@ TEST_F(MetaDataCopy, carriesTheMetaDataIntoTheSavedPicture)
         EXPECT_EQ(format, c.format);
         ASSERT_EQ(saved->getSize(), (c.turn == 0 ? korvo::CSize{32, 16} : korvo::CSize{16, 32}));
         // The metadata leaves the pixels of a lossless format alone.
-        if (c.format != FIF_JPEG) {
-            EXPECT_EQ(historytest::pixelsOf(*saved), historytest::pixelsOf(*rendered));
-        }
-    }
-    EXPECT_EQ(exiv2Entries(), 0);
-}
-
-// The orientation Exiv2 reads from the file, "" when it has none.
-std::string orientationOf(const std::string& path)
-{
-    const Exiv2::Image::AutoPtr picture = Exiv2::ImageFactory::open(path);
-    picture->readMetadata();
-    const auto entry = picture->exifData().findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
-    return entry != picture->exifData().end() ? entry->toString() : "";
-}
-
-void writeOrientation(const std::string& path, uint16_t orientation)
-{
-    const Exiv2::Image::AutoPtr picture = Exiv2::ImageFactory::open(path);
-    picture->readMetadata();
-    picture->exifData()["Exif.Image.Orientation"] = orientation;
-    picture->writeMetadata();
-}
-
-// 8-bit grey with alpha, which libtiff's RGBA reader decodes, rows from the
-// bottom right: a level rising to the right and down as stored.
-std::string greyWithAlphaFromTheBottomRight(int32_t width, int32_t height)
-{
-    std::string pixels;
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x)
-            pixels += picturetest::bytesOf({x * 4 + y * 8, 255});
-    return picturetest::tiffFile({{256, 4, {static_cast<uint32_t>(width)}},
-                                  {257, 4, {static_cast<uint32_t>(height)}},
-                                  {258, 3, {8, 8}},
-                                  {259, 3, {1}},
-                                  {262, 3, {1}},
-                                  {273, 4, {8}},
-                                  {274, 3, {3}},
-                                  {277, 3, {2}},
-                                  {278, 4, {static_cast<uint32_t>(height)}},
-                                  {279, 4, {static_cast<uint32_t>(pixels.size())}},
-                                  {338, 3, {2}}},
-                                 pixels);
-}
-
-// Regression: a TIFF whose pixels the TIFF reader turns to its orientation
-// on load was saved turned with the orientation copied, so that other
-// programs turned it again. The copy now declares the pixels as they are
-// saved: rows from the top left where they were turned on load, the
-// original's orientation where they are loaded as stored (FreeImage's TIFF
-// and the JPEG decoder).
-TEST_F(MetaDataCopy, declaresTheOrientationOfThePixelsSaved)
-{
-    const struct {
-        const char* name;
-        FREE_IMAGE_FORMAT format;
-        std::string orientation;
-    } cases[] = {
-        {"grey with alpha.tif", FIF_TIFF, "1"},
-        {"colours.tif", FIF_TIFF, "3"},
-        {"colours.jpg", FIF_JPEG, "3"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.format == FIF_TIFF && c.orientation == "1") {
-            testsupport::writeText(path(c.name), greyWithAlphaFromTheBottomRight(32, 16));
-        } else {
-            writePicture(c.name, 32, 16, c.format);
-            writeOrientation(path(c.name), 3);
-        }
-        const P<CImageProcessor> processor = open(c.name);
-        processor->invert();
-        const P<korvo::gui::IRGBAImage> rendered = processor->getResultImage();
-        processor->saveChanges();
-        EXPECT_EQ(orientationOf(path(c.name)), c.orientation);
-        const P<korvo::gui::IImage> saved = spy->loadImage(*uri(c.name), nullptr);
-        ASSERT_TRUE(saved);
         if (c.format != FIF_JPEG) {
             EXPECT_EQ(historytest::pixelsOf(*saved), historytest::pixelsOf(*rendered));
         }
