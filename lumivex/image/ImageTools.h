@@ -62,11 +62,12 @@ public:
     // The picture reduced to at most `size` pixels a side; null as loadImage.
     virtual korvo::P<korvo::gui::IImage> loadThumbnail(const korvo::IURI& file, int32_t size) = 0;
     // Turns a JPEG file by a quarter turn (90, 180, 270, -90, -180, -270;
-    // clockwise) without decoding it, keeping every marker; true for 0
-    // without touching the file. False for any other angle, and for a file
-    // that is not made of whole blocks in the direction that moves or cannot
-    // be transformed: the file is then unchanged and the caller rotates the
-    // decoded picture.
+    // clockwise) without decoding it, keeping every marker, its metadata
+    // turned with it (TurnedMetaData.h); true for 0 without touching the
+    // file. False for any other angle, and for a file that is not made of
+    // whole blocks in the direction that moves, cannot be transformed or
+    // whose metadata Exiv2 cannot turn: the file is then unchanged and the
+    // caller rotates the decoded picture.
     virtual bool rotateJpegLossless(const korvo::IURI& file, double angle) = 0;
     // A new array of Strings: "hlh", then FreeImage's extensions of the
     // formats handled, without dots.

@@ -10,6 +10,8 @@
 #include "lumivex/image/formats/FreeImageStartup.h"
 #include "lumivex/image/formats/JpegCodec.h"
 #include "lumivex/image/formats/JpegThumbnail.h"
+#include "lumivex/image/formats/ToolsLog.h"
+#include "lumivex/image/formats/TurnedMetaData.h"
 #include "lumivex/util/NativePath.h"
 
 #include "korvo/System.h"
@@ -205,7 +207,18 @@ bool CFreeImageTools::rotateJpegLossless(const korvo::IURI& file, double angle)
     if (turned.isEmpty() || !clearReadOnlyMark(path))
         return false;
     CFileReplacement replacement(path);
-    return replacement.begin() && replacement.write(turned.data(), turned.size()) && replacement.commit();
+    if (!replacement.begin() || !replacement.write(turned.data(), turned.size()))
+        return false;
+    // Every marker is copied as it is: the metadata turns with the picture
+    // where Exiv2 reads it, and is kept as it is where it cannot.
+    try {
+        turnMetaDataOfFile(replacement.temporaryPath(), static_cast<int32_t>(angle));
+    } catch (const std::exception& error) {
+        logMetaDataNotTurned(nativePathOf(file), error.what());
+        if (!replacement.write(turned.data(), turned.size()))
+            return false;
+    }
+    return replacement.commit();
 }
 
 P<korvo::IArray> CFreeImageTools::getSupportedExtensions()

@@ -63,4 +63,9 @@ void logFreeImageReport(const String& path, const char* report)
     logError(concat(quoted("FreeImage error on '", path, "': "), utf8Text(report)));
 }
 
+void logMetaDataNotTurned(const String& path, const char* reason)
+{
+    logWarning(concat(quoted("Metadata of '", path, "' kept unturned: "), utf8Text(reason)));
+}
+
 }

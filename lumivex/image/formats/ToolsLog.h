@@ -1,6 +1,6 @@
 // The log entries of the picture tools on the channel "freeImageTools",
 // written only while the framework's log manager runs: errors, and the
-// warnings of the TIFF reader.
+// warnings of the TIFF reader and of a lossless turn.
 #pragma once
 
 #include "korvo/String.h"
@@ -17,5 +17,7 @@ void logTiffReaderError(const korvo::String& path, const char* report);
 void logTiffReaderWarning(const korvo::String& path, const char* report);
 // What FreeImage reports while it reads the file, UTF-8.
 void logFreeImageReport(const korvo::String& path, const char* report);
+// Why Exiv2 could not turn the metadata of a file turned losslessly, UTF-8.
+void logMetaDataNotTurned(const korvo::String& path, const char* reason);
 
 }

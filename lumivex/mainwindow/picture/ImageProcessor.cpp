@@ -251,7 +251,8 @@ bool CImageProcessor::writeChanges()
     const int32_t turn = m_history->getRotationAngle() - m_loadedAngle;
     if (canRotateFileLosslessly() && tools.rotateJpegLossless(*m_file, turn))
         return turn != 0;
-    writePictureFile(tools, *getResultImage(), *m_file, m_fileFormat, m_history->getBackup().get());
+    writePictureFile(tools, *getResultImage(), *m_file, m_fileFormat, m_history->getBackup().get(),
+                     m_history->getRotationAngle());
     return true;
 }
 
@@ -277,7 +278,8 @@ void CImageProcessor::saveAs(const korvo::IURI& target)
     P<korvo::IURI> source = m_history->getBackup();
     if (!source)
         source = m_file;
-    writePictureFile(*toolManager()->imageTools, *getResultImage(), target, m_fileFormat, source.get());
+    writePictureFile(*toolManager()->imageTools, *getResultImage(), target, m_fileFormat, source.get(),
+                     m_history->getRotationAngle());
 }
 
 void CImageProcessor::saveForPortal(const korvo::IURI& target)

@@ -67,7 +67,8 @@ public:
     // history and reaches the caller; the file stays as it was.
     void saveChanges();
     // Writes the result to the target with the metadata of the untouched
-    // file; the processor itself stays as it is.
+    // file, turned as the picture is (TurnedMetaData.h); the processor
+    // itself stays as it is. A save of the file carries it over alike.
     void saveAs(const korvo::IURI& target);
     // Writes the result as the portal's profile picture (GillportExport.h).
     // A failure is reported by the application under "Could not save

@@ -1,5 +1,7 @@
 #include "lumivex/mainwindow/picture/MetaDataCopy.h"
 
+#include "lumivex/image/formats/TurnedMetaData.h"
+
 #include "korvo/Log.h"
 #include "korvo/windows/WideText.h"
 
@@ -26,7 +28,7 @@ Exiv2::Image::AutoPtr openValidPicture(const std::string& path)
 
 }
 
-void copyMetaData(const std::string& targetPath, const std::string& sourcePath)
+void copyMetaData(const std::string& targetPath, const std::string& sourcePath, int32_t turn)
 {
     Exiv2::XmpParser::initialize();
     const Exiv2::Image::AutoPtr source = openValidPicture(sourcePath);
@@ -37,6 +39,7 @@ void copyMetaData(const std::string& targetPath, const std::string& sourcePath)
     if (!target.get())
         return;
     target->setMetadata(*source);
+    turnMetaData(*target, turn);
     target->writeMetadata();
 }
 
@@ -46,12 +49,12 @@ bool carriesMetaData(int32_t format)
 }
 
 bool copyMetaDataIfSupported(int32_t format, const std::string& targetPath, const std::string& sourcePath,
-                             const String& targetName)
+                             int32_t turn, const String& targetName)
 {
     if (!carriesMetaData(format))
         return true;
     try {
-        copyMetaData(targetPath, sourcePath);
+        copyMetaData(targetPath, sourcePath, turn);
         return true;
     } catch (const std::exception& error) {
         String text = concat(String("Error copying meta data from '"), korvo::win32::stringOfUtf8(sourcePath));

@@ -12,9 +12,10 @@
 namespace lvx {
 
 // The source's whole metadata replaces the target's; a file that Exiv2 does
-// not take as a valid picture is skipped. Exiv2's errors (std::exception)
-// reach the caller.
-void copyMetaData(const std::string& targetPath, const std::string& sourcePath);
+// not take as a valid picture is skipped. The target holds the source's
+// pixels turned by `turn` (degrees, clockwise): its metadata is turned with
+// them (TurnedMetaData.h). Exiv2's errors (std::exception) reach the caller.
+void copyMetaData(const std::string& targetPath, const std::string& sourcePath, int32_t turn);
 
 // The picture format (a FreeImage format number) holds metadata that Exiv2
 // writes: JPEG, TIFF and PNG.
@@ -24,6 +25,6 @@ bool carriesMetaData(int32_t format);
 // failed, which is logged on the channel "Exiv2" naming the source and
 // `targetName`, and leaves the target without the source's metadata.
 bool copyMetaDataIfSupported(int32_t format, const std::string& targetPath, const std::string& sourcePath,
-                             const korvo::String& targetName);
+                             int32_t turn, const korvo::String& targetName);
 
 }

@@ -21,7 +21,9 @@
 namespace lvx {
 
 // `format` is a FreeImage format number; `metaDataSource` may be null.
+// The picture shows the source's pixels turned by `turn` (degrees,
+// clockwise), which the metadata copy turns its orientation by.
 void writePictureFile(IImageTools& tools, korvo::gui::IImage& picture, const korvo::IURI& target, int32_t format,
-                      const korvo::IURI* metaDataSource);
+                      const korvo::IURI* metaDataSource, int32_t turn);
 
 }

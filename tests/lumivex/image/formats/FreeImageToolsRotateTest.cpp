@@ -140,6 +140,11 @@ TEST_F(FreeImageToolsRotate, keepsEveryMarker)
     for (const std::string& kept : {exif, xmp, icc, iptc})
         EXPECT_NE(turned.find(kept), std::string::npos);
     EXPECT_TRUE(load("tagged.jpg"));
+    // Exiv2 reads no metadata beside a broken ICC profile: it stays as it
+    // is, unturned, which the log says.
+    ASSERT_EQ(log->entries.size(), 1u);
+    EXPECT_NE(log->entries[0].find("Metadata of '" + path("tagged.jpg") + "' kept unturned: "), std::string::npos)
+        << log->entries[0];
 }
 
 // Regression: the transform wrote into the file it read, and a failure left

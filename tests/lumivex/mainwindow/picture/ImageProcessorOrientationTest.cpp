@@ -1,6 +1,8 @@
 #include "ImageProcessorFixture.h"
 #include "lumivex/image/formats/OrientedPictureFiles.h"
 
+#include "support/ExifBlock.h"
+
 namespace {
 
 using namespace processortest;
@@ -126,6 +128,102 @@ TEST_F(ImageProcessorOrientation, keepsTheOrientationWhereTheGeometryStays)
                                               edit == EEdit::none ? stored : invertedRaster(stored),
                                               fixture.tolerance + 1, fixture.alpha);
             }
+        }
+    }
+    EXPECT_EQ(services.entriesWith("Exiv2: "), 0);
+}
+
+// A quarter turn turns the stored pixels; the orientation the file declares
+// turns with them (a mirror left to right becomes one top to bottom, one
+// across a diagonal the one across the other), so that viewers show the
+// saved file as they showed it before, turned the way the user turned it:
+// a clockwise turn of a mirroring orientation came out counter-clockwise
+// when the orientation was kept. Losslessly turned JPEG files and pictures
+// written again alike, each way.
+TEST_F(ImageProcessorOrientation, turnsTheOrientationWithThePicture)
+{
+    for (const SOrientedSave& fixture : orientedSaves()) {
+        for (const int orientation : fixture.orientations) {
+            for (const int32_t angle : {90, -90}) {
+                const std::string name = std::string(fixture.name) + ", orientation " + std::to_string(orientation)
+                    + ", turned " + std::to_string(angle) + fixture.extension;
+                SCOPED_TRACE(name);
+                const SRaster stored = fixture.write(path(name), orientation);
+                const SDeclaredOrientation declared = picturetest::declaredOrientationOf(path(name));
+                const SRaster shownBefore = picturetest::shownAs(stored, orientation);
+                const P<lvx::CImageProcessor> processor = open(name);
+                processor->rotate(angle);
+                processor->saveChanges();
+                ASSERT_FALSE(spy->losslessTurns.empty());
+                EXPECT_EQ(spy->losslessTurns.back(),
+                          (CSpyImageTools::STurn{double(angle), fixture.turnsLosslessly}));
+                const SDeclaredOrientation turned = picturetest::declaredOrientationOf(path(name));
+                // XMP declares what Exif does, where the file has it.
+                EXPECT_EQ(turned.xmp, declared.xmp == 0 ? 0 : turned.exif);
+                const SRaster shownAfter = picturetest::shownAs(loadedRaster(name), static_cast<int>(turned.exif));
+                picturetest::expectRasterNear(shownAfter, picturetest::turnedBy(shownBefore, angle),
+                                              fixture.tolerance + 1, fixture.alpha);
+            }
+        }
+    }
+    EXPECT_EQ(services.entriesWith("Exiv2: "), 0);
+}
+
+// The colours at the middle of the four quarters.
+std::vector<picturetest::SPixel> quarterMiddlesOf(const SRaster& raster)
+{
+    std::vector<picturetest::SPixel> middles;
+    for (const int32_t y : {raster.height / 4, raster.height * 3 / 4})
+        for (const int32_t x : {raster.width / 4, raster.width * 3 / 4})
+            middles.push_back(raster.at(x, y));
+    return middles;
+}
+
+// Regression: a turned JPEG kept its Exif thumbnail, which still showed
+// the picture unturned, and the picture tools showed it for a picture of
+// its shape: a square one, or one turned half way. The turned file has no
+// Exif thumbnail; its thumbnail is made from the turned picture.
+TEST_F(ImageProcessorOrientation, dropsTheExifThumbnailOfATurnedPicture)
+{
+    const struct {
+        const char* name;
+        korvo::CSize size;
+        int32_t angle;
+        bool turnsLosslessly;
+    } cases[] = {
+        {"a square picture turned losslessly", {32, 32}, 90, true},
+        {"a picture turned half way losslessly", {32, 16}, 180, true},
+        {"a square picture written again", {40, 40}, -90, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string(c.name) + ".jpg";
+        const auto colour = [&c](int32_t x, int32_t y) {
+            return picturetest::quarterColour(x, y, c.size.width, c.size.height);
+        };
+        const korvo::CSize small{c.size.width / 2, c.size.height / 2};
+        const std::string thumbnail = picturetest::jpegOf(
+            small.width, small.height,
+            [&small](int32_t x, int32_t y) { return picturetest::quarterColour(x, y, small.width, small.height); },
+            picturetest::EJpegCoding::baseline);
+        testsupport::writeText(
+            path(name),
+            testsupport::withSegment(
+                picturetest::jpegOf(c.size.width, c.size.height, colour, picturetest::EJpegCoding::baseline),
+                testsupport::exifSegment(testsupport::exifTiff(thumbnail).bytes())));
+        const P<lvx::CImageProcessor> processor = open(name);
+        processor->rotate(c.angle);
+        processor->saveChanges();
+        EXPECT_EQ(spy->losslessTurns.back().done, c.turnsLosslessly);
+        const P<korvo::gui::IImage> shown = spy->loadThumbnail(*uri(name), small.width);
+        ASSERT_TRUE(shown);
+        const std::vector<picturetest::SPixel> want = quarterMiddlesOf(loadedRaster(name));
+        const std::vector<picturetest::SPixel> got = quarterMiddlesOf(picturetest::rasterOf(*shown));
+        for (size_t quarter = 0; quarter < want.size(); ++quarter) {
+            SCOPED_TRACE(quarter);
+            EXPECT_NEAR(got[quarter].red, want[quarter].red, 30);
+            EXPECT_NEAR(got[quarter].green, want[quarter].green, 30);
+            EXPECT_NEAR(got[quarter].blue, want[quarter].blue, 30);
         }
     }
     EXPECT_EQ(services.entriesWith("Exiv2: "), 0);

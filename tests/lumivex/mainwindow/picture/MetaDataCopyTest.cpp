@@ -162,7 +162,7 @@ TEST_F(MetaDataCopy, logsAFailedCopyAndSkipsWhatIsNoPicture)
 {
     writePicture("target.jpg", 32, 16, FIF_JPEG);
     const std::string before = testsupport::readText(path("target.jpg"));
-    EXPECT_FALSE(lvx::copyMetaDataIfSupported(FIF_JPEG, path("target.jpg"), path("missing.jpg"),
+    EXPECT_FALSE(lvx::copyMetaDataIfSupported(FIF_JPEG, path("target.jpg"), path("missing.jpg"), 0,
                                               korvo::String("Target Name")));
     ASSERT_EQ(exiv2Entries(), 1);
     const std::string entry = services.log->entries.back();
@@ -175,7 +175,7 @@ TEST_F(MetaDataCopy, logsAFailedCopyAndSkipsWhatIsNoPicture)
     testsupport::writeText(path("notes.jpg"), "shopping list");
     writeMetaData(path("target.jpg"), harbour);
     EXPECT_FALSE(
-        lvx::copyMetaDataIfSupported(FIF_JPEG, path("notes.jpg"), path("target.jpg"), korvo::String("notes")));
+        lvx::copyMetaDataIfSupported(FIF_JPEG, path("notes.jpg"), path("target.jpg"), 0, korvo::String("notes")));
     EXPECT_EQ(exiv2Entries(), 2);
     EXPECT_EQ(testsupport::readText(path("notes.jpg")), "shopping list");
 }

@@ -120,7 +120,8 @@ TEST_F(PictureFileWriter, writesOneTemporaryWithItsMetadataAndRenamesItOnce)
         SCOPED_TRACE(c.target);
         const std::vector<std::string> before = writtenFolderNames(path("pictures"));
         const CWrittenFolderWatch watch(path("pictures"));
-        lvx::writePictureFile(*tools, *picture, *uri(c.target), c.format, c.source ? uri(c.source).get() : nullptr);
+        lvx::writePictureFile(*tools, *picture, *uri(c.target), c.format, c.source ? uri(c.source).get() : nullptr,
+                              0);
         const SWrittenFolderEvents events = watch.events();
         ASSERT_EQ(events.created.size(), 1u);
         EXPECT_EQ(events.created[0].front(), '.');
@@ -144,7 +145,7 @@ TEST_F(PictureFileWriter, writesOneTemporaryWithItsMetadataAndRenamesItOnce)
 TEST_F(PictureFileWriter, aFailedEncodeLeavesTheTargetUntouched)
 {
     const std::string before = testsupport::readText(path("pictures/photo.png"));
-    EXPECT_THROW(lvx::writePictureFile(*tools, *picture, *uri("pictures/photo.png"), FIF_UNKNOWN, nullptr),
+    EXPECT_THROW(lvx::writePictureFile(*tools, *picture, *uri("pictures/photo.png"), FIF_UNKNOWN, nullptr, 0),
                  korvo::CError);
     EXPECT_EQ(testsupport::readText(path("pictures/photo.png")), before);
     EXPECT_EQ(writtenFolderNames(path("pictures")), (std::vector<std::string>{"photo.jpg", "photo.png"}));
@@ -157,7 +158,7 @@ TEST_F(PictureFileWriter, aMetadataSourceThatCannotBeReadLeavesThePictureWhole)
     std::ofstream(path("broken.jpg"), std::ios::binary) << std::string("\xFF\xD8\xFF\xE1\x7F\xFF"
                                                                        "Exif",
                                                                        10);
-    lvx::writePictureFile(*tools, *picture, *uri("pictures/photo.jpg"), FIF_JPEG, uri("broken.jpg").get());
+    lvx::writePictureFile(*tools, *picture, *uri("pictures/photo.jpg"), FIF_JPEG, uri("broken.jpg").get(), 0);
     const P<IImage> back = tools->loadImage(*uri("pictures/photo.jpg"), nullptr);
     ASSERT_TRUE(back);
     EXPECT_NEAR(pixelAt(*back, 10, 10).red, 200, 3);
