@@ -2,7 +2,7 @@
 
 #include "korvo/gui/image/PictureLimits.h"
 #include "lumivex/image/PictureImage.h"
-#include "lumivex/image/formats/JpegRows.h"
+#include "lumivex/image/formats/JpegDecoder.h"
 #include "lumivex/image/formats/JpegScanData.h"
 #include "lumivex/image/formats/ToolsLog.h"
 #include "lumivex/image/formats/TurboJpegHandle.h"
@@ -68,32 +68,28 @@ P<IImage> decodeJpeg(std::span<const uint8_t> bytes, const String& path, bool* d
 {
     if (damaged)
         *damaged = false;
-    CTurboJpeg decoder(tjInitDecompress());
-    int width = 0;
-    int height = 0;
-    int subsampling = 0;
-    int colorspace = 0;
-    if (!decoder.get()
-        || tjDecompressHeader3(decoder.get(), bytes.data(), sizeOf(bytes), &width, &height, &subsampling,
-                               &colorspace)
-            != 0)
+    CJpegDecoder decoder(bytes);
+    if (!decoder.readHeader())
         return nullptr;
-    if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK) {
+    if (decoder.isCmyk()) {
         logCmykPicture(path);
         return nullptr;
     }
-    if (width < 1 || width > korvo::gui::maxPictureSide || height < 1 || height > korvo::gui::maxPictureSide) {
-        logInsaneSize(path, width, height);
+    const korvo::CSize size = decoder.pictureSize();
+    if (size.width < 1 || size.width > korvo::gui::maxPictureSide || size.height < 1
+        || size.height > korvo::gui::maxPictureSide) {
+        logInsaneSize(path, size.width, size.height);
         return nullptr;
     }
     if (!jpegScanDataCanFillPicture(bytes))
         return nullptr;
-    // libturbojpeg writes every X byte as 0xFF.
+    // libjpeg writes every X byte as 0xFF.
     const P<IRGBAImage> image =
-        newPictureImageForSetPadding({width, height}, *newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 0, 24));
-    if (!decodeJpegRows(decoder, bytes, image->getFirstRow(), {width, height}, image->getStride(),
-                        EJpegWarnings::accepted, damaged))
+        newPictureImageForSetPadding(size, *newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 0, 24));
+    if (!decoder.decodeRows(image->getFirstRow(), size, image->getStride(), 8))
         return nullptr;
+    if (damaged)
+        *damaged = decoder.isDamaged();
     image->setOpaque(true);
     return image;
 }

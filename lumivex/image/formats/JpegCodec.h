@@ -1,7 +1,8 @@
-// JPEG files through libturbojpeg: decoding straight into the working pixel
+// JPEG files: decoding through libjpeg straight into the working pixel
 // format (FreeImage's 24-bit bitmap and its conversion would touch the
-// picture's memory twice more), encoding from it, and lossless quarter
-// turns of the compressed data.
+// picture's memory twice more), hearing each of its warnings
+// (JpegDecoder.h); encoding from it and lossless quarter turns of the
+// compressed data through libturbojpeg.
 #pragma once
 
 #include "lumivex/image/LargeBuffer.h"
@@ -41,12 +42,13 @@ private:
 enum class EQuarterTurn { clockwise, half, counterClockwise };
 
 // A new opaque image (0 alpha bits) of the compressed picture; null for a
-// CMYK picture or a side outside 1 .. 16000 (both logged with the path) and
-// for data that cannot be decoded. A picture that decodes with warnings
-// (a cut file) is kept, as FreeImage keeps it, unless its scan data cannot
-// fill the picture (JpegScanData.h); one whose decoding stops after a
-// warning is not. `damaged` (when not null) tells whether the picture kept
-// decoded with warnings: its missing part is filled.
+// CMYK picture or a side outside 1 .. 16000 (both logged with the path), for
+// data whose decoding stops before the last row, and for scan data that
+// cannot fill the picture (JpegScanData.h). A picture that decodes with
+// warnings is kept, as every reader keeps it; `damaged` (when not null)
+// tells whether a warning said that data it needs was missing or did not
+// decode (a cut file: its missing part is filled), by their meanings in
+// JpegWarnings.h.
 korvo::P<korvo::gui::IImage> decodeJpeg(std::span<const uint8_t> bytes, const korvo::String& path,
                                         bool* damaged = nullptr);
 // The image's colours at the quality (1 .. 100), chroma halved both ways;

@@ -2,11 +2,10 @@
 
 #include "korvo/gui/image/PictureLimits.h"
 #include "lumivex/image/formats/ExifThumbnail.h"
-#include "lumivex/image/formats/JpegRows.h"
+#include "lumivex/image/formats/JpegDecoder.h"
 #include "lumivex/image/formats/JpegScanData.h"
 #include "lumivex/image/formats/ThumbnailResampling.h"
 #include "lumivex/image/formats/ToolsLog.h"
-#include "lumivex/image/formats/TurboJpegHandle.h"
 
 #include "korvo/gui/image/RGBAImage.h"
 #include "korvo/gui/image/RGBAPixelFormat.h"
@@ -17,7 +16,6 @@
 #include <cstdlib>
 #include <optional>
 #include <span>
-#include <turbojpeg.h>
 #include <vector>
 
 namespace lvx {
@@ -29,24 +27,25 @@ using namespace korvo::gui;
 
 namespace {
 
-constexpr std::array<tjscalingfactor, 4> scales = {{{1, 8}, {1, 4}, {1, 2}, {1, 1}}};
+// The decoding scales, in eighths of the picture's size.
+constexpr std::array<int32_t, 4> thumbnailEighths = {1, 2, 4, 8};
 
 struct SHeader {
     CSize size;
     bool cmyk = false;
 };
 
-std::optional<SHeader> readHeader(const CTurboJpeg& decoder, std::span<const uint8_t> bytes)
+std::optional<SHeader> readHeader(CJpegDecoder& decoder)
 {
-    int width = 0;
-    int height = 0;
-    int subsampling = 0;
-    int colorspace = 0;
-    if (tjDecompressHeader3(decoder.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &width, &height,
-                            &subsampling, &colorspace)
-        != 0)
+    if (!decoder.readHeader())
         return std::nullopt;
-    return SHeader{{width, height}, colorspace == TJCS_CMYK || colorspace == TJCS_YCCK};
+    return SHeader{decoder.pictureSize(), decoder.isCmyk()};
+}
+
+// A side decoded at `eighths` / 8, rounded up as libjpeg does.
+int32_t decodedSide(int32_t side, int32_t eighths)
+{
+    return static_cast<int32_t>((int64_t{side} * eighths + 7) / 8);
 }
 
 // The picture's own size when both its sides are below `size`, else its
@@ -63,28 +62,28 @@ CSize thumbnailSizeOf(CSize picture, int32_t size)
 }
 
 // The smallest decoding scale that still gives at least the size asked.
-tjscalingfactor scaleFor(CSize picture, CSize wanted)
+int32_t eighthsFor(CSize picture, CSize wanted)
 {
-    for (const tjscalingfactor& scale : scales) {
-        if (TJSCALED(picture.width, scale) >= wanted.width && TJSCALED(picture.height, scale) >= wanted.height)
-            return scale;
+    for (const int32_t eighths : thumbnailEighths) {
+        if (decodedSide(picture.width, eighths) >= wanted.width
+            && decodedSide(picture.height, eighths) >= wanted.height)
+            return eighths;
     }
-    return scales.back();
+    return thumbnailEighths.back();
 }
 
 // The picture decoded at the smallest scale that gives at least `wanted`,
 // then resampled to it.
-P<IImage> decodeToSize(const CTurboJpeg& decoder, std::span<const uint8_t> bytes, CSize picture, CSize wanted,
-                       EJpegWarnings warnings)
+P<IImage> decodeToSize(CJpegDecoder& decoder, CSize picture, CSize wanted)
 {
-    const tjscalingfactor scale = scaleFor(picture, wanted);
-    const CSize decoded{TJSCALED(picture.width, scale), TJSCALED(picture.height, scale)};
+    const int32_t eighths = eighthsFor(picture, wanted);
+    const CSize decoded{decodedSide(picture.width, eighths), decodedSide(picture.height, eighths)};
     const P<IRGBAImage> image = newRGBAImage(wanted, *newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 0, 24));
     const bool exact = decoded == wanted;
     std::vector<uint8_t> scaled(exact ? 0 : static_cast<size_t>(decoded.width) * decoded.height * 4);
     uint8_t* rows = exact ? image->getFirstRow() : scaled.data();
     const int stride = exact ? image->getStride() : decoded.width * 4;
-    if (!decodeJpegRows(decoder, bytes, rows, decoded, stride, warnings))
+    if (!decoder.decodeRows(rows, decoded, stride, eighths))
         return nullptr;
     if (!exact)
         resamplePixels(scaled.data(), decoded, stride, image->getFirstRow(), wanted, image->getStride());
@@ -92,17 +91,14 @@ P<IImage> decodeToSize(const CTurboJpeg& decoder, std::span<const uint8_t> bytes
 }
 
 // The Exif thumbnail at the thumbnail's size; null when there is none, it is
-// smaller than asked, not of the picture's shape or cannot be decoded whole.
+// smaller than asked, not of the picture's shape, or is damaged.
 P<IImage> fromExifThumbnail(std::span<const uint8_t> bytes, CSize picture, CSize wanted)
 {
     const std::span<const uint8_t> embedded = findExifThumbnail(bytes);
     if (embedded.empty())
         return nullptr;
-    // A decoder of its own: one that failed may fail the picture's decoding.
-    const CTurboJpeg decoder(tjInitDecompress());
-    if (!decoder.get())
-        return nullptr;
-    const std::optional<SHeader> header = readHeader(decoder, embedded);
+    CJpegDecoder decoder(embedded);
+    const std::optional<SHeader> header = readHeader(decoder);
     // One larger than the picture is no thumbnail of it (and would claim
     // memory for its size before its data is found missing); nor is one
     // whose data cannot fill it.
@@ -116,17 +112,18 @@ P<IImage> fromExifThumbnail(std::span<const uint8_t> bytes, CSize picture, CSize
         std::llabs(int64_t{header->size.width} * picture.height - int64_t{header->size.height} * picture.width);
     if (crossDifference > std::max(picture.width, picture.height))
         return nullptr;
-    return decodeToSize(decoder, embedded, header->size, wanted, EJpegWarnings::refused);
+    P<IImage> thumbnail = decodeToSize(decoder, header->size, wanted);
+    return thumbnail && !decoder.isDamaged() ? thumbnail : nullptr;
 }
 
 }
 
 P<IImage> makeJpegThumbnail(std::span<const uint8_t> bytes, int32_t size, const String& path)
 {
-    const CTurboJpeg decoder(tjInitDecompress());
-    if (!decoder.get() || size < 1)
+    if (size < 1)
         return nullptr;
-    const std::optional<SHeader> header = readHeader(decoder, bytes);
+    CJpegDecoder decoder(bytes);
+    const std::optional<SHeader> header = readHeader(decoder);
     if (!header)
         return nullptr;
     const CSize picture = header->size;
@@ -145,7 +142,7 @@ P<IImage> makeJpegThumbnail(std::span<const uint8_t> bytes, int32_t size, const 
     const CSize wanted = thumbnailSizeOf(picture, size);
     if (P<IImage> thumbnail = fromExifThumbnail(bytes, picture, wanted))
         return thumbnail;
-    return decodeToSize(decoder, bytes, picture, wanted, EJpegWarnings::accepted);
+    return decodeToSize(decoder, picture, wanted);
 }
 
 }

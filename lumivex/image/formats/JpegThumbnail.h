@@ -19,10 +19,9 @@ namespace lvx {
 // of the picture at its own size when both its sides are below `size`;
 // the other side in proportion, at least 1. 32 bits, red at 16, green at
 // 8, blue at 0, no alpha bits. Null, as decodeJpeg, for a CMYK picture or a side outside
-// 1 .. 16000 (both logged with the path) and for data that cannot be
-// decoded; a picture that decodes with warnings (a cut file) is kept
-// unless its scan data cannot fill the picture, one whose decoding
-// stops after a warning is not.
+// 1 .. 16000 (both logged with the path), for data whose decoding stops
+// before the last row and for scan data that cannot fill the picture; a
+// picture that decodes with warnings (a cut file) is kept.
 korvo::P<korvo::gui::IImage> makeJpegThumbnail(std::span<const uint8_t> bytes, int32_t size,
                                                const korvo::String& path);
 

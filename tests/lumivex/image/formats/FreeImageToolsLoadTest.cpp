@@ -372,7 +372,7 @@ TEST_F(FreeImageToolsLoad, tellsWhetherTheLoadedPictureIsDamaged)
         {"progressive.jpg", progressive, true, false},
         {"cut.jpg", baseline.substr(0, baseline.size() * 2 / 3), true, true},
         {"cut-progressive.jpg", progressive.substr(0, progressive.size() * 2 / 3), true, true},
-        {"stray.jpg", withStrayBytesBeforeSecondScan(progressive), true, true},
+        {"stray.jpg", withStrayBytesBeforeSecondScan(progressive), true, false},
         {"stopped.jpg", withSecondScanPastTheCoefficients(progressive), false, false},
         {"cut.png", png.substr(0, png.size() * 2 / 3), false, false},
         {"whole.bmp", "", true, false},

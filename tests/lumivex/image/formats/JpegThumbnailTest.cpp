@@ -1,4 +1,5 @@
 #include "JpegFiles.h"
+#include "JpegWarningFiles.h"
 #include "PictureFileBytes.h"
 #include "lumivex/image/PictureToolsFixture.h"
 
@@ -134,6 +135,22 @@ TEST_F(JpegThumbnail, usesTheExifThumbnailOnlyWhenItIsWholeAndAtLeastAsLarge)
         {"smaller than asked", withTiff(testsupport::exifTiff(exif)), 161, {161, 121}, false},
         {"of another shape", withTiff(testsupport::exifTiff(redJpeg(200, 120))), 160, {160, 120}, false},
         {"cut short", withTiff(testsupport::exifTiff(exif.substr(0, exif.size() / 2))), 160, {160, 120}, false},
+        {"with a bad Huffman code",
+         withTiff(testsupport::exifTiff(withBadHuffmanCode(exif))),
+         160,
+         {160, 120},
+         false},
+        // Whole, though libjpeg warns of it.
+        {"with stray bytes before its tables",
+         withTiff(testsupport::exifTiff(withBytesBefore(exif, 0xDB, std::string("\0\0", 2)))),
+         160,
+         {160, 120},
+         true},
+        {"without its end marker",
+         withTiff(testsupport::exifTiff(exif.substr(0, exif.size() - 2))),
+         160,
+         {160, 120},
+         true},
         {"not a JPEG", withTiff(testsupport::exifTiff(std::string(600, 'x'))), 160, {160, 120}, false},
         {"past the block's end", withTiff(offsetPastEnd), 160, {160, 120}, false},
         {"larger than the picture", withTiff(testsupport::exifTiff(redJpeg(1240, 930))), 160, {160, 120}, false},

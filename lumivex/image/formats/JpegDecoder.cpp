@@ -1,0 +1,225 @@
+#include "lumivex/image/formats/JpegDecoder.h"
+
+#include "lumivex/image/formats/JpegWarnings.h"
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <jerror.h>
+
+namespace lvx {
+
+namespace {
+
+// libturbojpeg's limit of scans.
+constexpr int maxJpegScans = 500;
+// Rows handed to libjpeg in one call.
+constexpr JDIMENSION jpegRowsAtOnce = 16;
+
+}
+
+// libjpeg calls back with the decompressor, whose client data is the state.
+// An error jumps back to the step that called libjpeg (setjmp in each step,
+// whose frames between hold nothing to destroy).
+struct CJpegDecoder::SState {
+    jpeg_error_mgr errors{};
+    jpeg_progress_mgr progress{};
+    jpeg_decompress_struct decompress{};
+    std::jmp_buf stop{};
+    bool stopped = false;
+    bool headerRead = false;
+    std::bitset<JMSG_LASTMSGCODE> heard;
+    bool damageHeard = false;
+    bool fileEndedEarly = false;
+    // Known once the header is read, and once the scans are read.
+    bool firstScanHoldsEveryComponent = false;
+    bool scansHoldEveryBlock = false;
+
+    static SState& of(j_common_ptr common) { return *static_cast<SState*>(common->client_data); }
+
+    [[noreturn]] static void stopOnError(j_common_ptr common)
+    {
+        SState& state = of(common);
+        state.stopped = true;
+        std::longjmp(state.stop, 1);
+    }
+
+    static void hear(j_common_ptr common, int level)
+    {
+        // Trace messages are of levels 0 and up.
+        if (level >= 0)
+            return;
+        SState& state = of(common);
+        const int code = common->err->msg_code;
+        if (code >= 0 && static_cast<size_t>(code) < state.heard.size())
+            state.heard.set(static_cast<size_t>(code));
+        switch (jpegWarningMeaningOf(code)) {
+        case EJpegWarningMeaning::harmless:
+            break;
+        case EJpegWarningMeaning::damage:
+            state.damageHeard = true;
+            break;
+        case EJpegWarningMeaning::strayBytes:
+            // The count of bytes skipped comes first.
+            if (state.decompress.input_scan_number > 0 && common->err->msg_parm.i[0] > writersStrayBytes)
+                state.damageHeard = true;
+            break;
+        case EJpegWarningMeaning::fileEnd:
+            state.fileEndedEarly = true;
+            break;
+        }
+    }
+
+    // Nothing is printed.
+    static void sayNothing(j_common_ptr) {}
+
+    static void limitScans(j_common_ptr common)
+    {
+        SState& state = of(common);
+        if (state.decompress.input_scan_number > maxJpegScans)
+            stopOnError(common);
+    }
+
+    // Whether the scans read hold every block of every component, once the
+    // decoder has read them all: a file that ends before its end marker
+    // lacks none then.
+    bool scansHeldEveryBlock() const
+    {
+        // Arithmetic decoding reads zeros past the data's end without a
+        // warning.
+        if (decompress.arith_code)
+            return false;
+        // Huffman decoding warns of a scan whose data ends before its last
+        // block (a damage); a sequential scan holding every component is
+        // then the whole picture, and other scans of a sequential file may
+        // be missing.
+        if (!decompress.progressive_mode)
+            return firstScanHoldsEveryComponent;
+        // A progressive file's coefficients are whole once each has been
+        // sent to its last bit.
+        if (!decompress.coef_bits)
+            return false;
+        for (int component = 0; component < decompress.num_components; ++component) {
+            const int* bits = decompress.coef_bits[component];
+            if (std::any_of(bits, bits + DCTSIZE2, [](int bit) { return bit != 0; }))
+                return false;
+        }
+        return true;
+    }
+};
+
+CJpegDecoder::CJpegDecoder(std::span<const uint8_t> file) : m_state(std::make_unique<SState>())
+{
+    SState& state = *m_state;
+    state.decompress.err = jpeg_std_error(&state.errors);
+    state.errors.error_exit = &SState::stopOnError;
+    state.errors.emit_message = &SState::hear;
+    state.errors.output_message = &SState::sayNothing;
+    state.decompress.client_data = &state;
+    if (setjmp(state.stop) != 0)
+        return;
+    jpeg_create_decompress(&state.decompress);
+    state.progress.progress_monitor = &SState::limitScans;
+    state.decompress.progress = &state.progress;
+    jpeg_mem_src(&state.decompress, file.data(), static_cast<unsigned long>(file.size()));
+}
+
+CJpegDecoder::~CJpegDecoder()
+{
+    jpeg_destroy_decompress(&m_state->decompress);
+}
+
+bool CJpegDecoder::readHeader()
+{
+    SState& state = *m_state;
+    if (state.stopped || state.headerRead)
+        return false;
+    if (setjmp(state.stop) != 0)
+        return false;
+    if (jpeg_read_header(&state.decompress, TRUE) != JPEG_HEADER_OK)
+        return false;
+    state.headerRead = true;
+    // The scan that follows the header is read.
+    state.firstScanHoldsEveryComponent = state.decompress.comps_in_scan == state.decompress.num_components;
+    return true;
+}
+
+korvo::CSize CJpegDecoder::pictureSize() const
+{
+    const jpeg_decompress_struct& decompress = m_state->decompress;
+    return {static_cast<int32_t>(decompress.image_width), static_cast<int32_t>(decompress.image_height)};
+}
+
+bool CJpegDecoder::isCmyk() const
+{
+    const J_COLOR_SPACE colours = m_state->decompress.jpeg_color_space;
+    return colours == JCS_CMYK || colours == JCS_YCCK;
+}
+
+bool CJpegDecoder::decodeRows(uint8_t* rows, korvo::CSize size, int32_t stride, int32_t eighths)
+{
+    SState& state = *m_state;
+    jpeg_decompress_struct& decompress = state.decompress;
+    if (state.stopped || !state.headerRead || eighths < 1 || eighths > 8 || stride <= 0)
+        return false;
+    if (setjmp(state.stop) != 0)
+        return decompress.output_height > 0 && decompress.output_scanline == decompress.output_height;
+    decompress.scale_num = static_cast<unsigned int>(eighths);
+    decompress.scale_denom = 8;
+    decompress.out_color_space = JCS_EXT_BGRX;
+    jpeg_calc_output_dimensions(&decompress);
+    if (decompress.output_width != static_cast<JDIMENSION>(size.width)
+        || decompress.output_height != static_cast<JDIMENSION>(size.height))
+        return false;
+    // A progressive or multi-scan file is read whole here.
+    if (!jpeg_start_decompress(&decompress))
+        return false;
+    std::array<JSAMPROW, jpegRowsAtOnce> pointers{};
+    while (decompress.output_scanline < decompress.output_height) {
+        const JDIMENSION first = decompress.output_scanline;
+        const JDIMENSION count = std::min(jpegRowsAtOnce, decompress.output_height - first);
+        for (JDIMENSION index = 0; index < count; ++index)
+            pointers[index] = rows + int64_t{first + index} * stride;
+        if (jpeg_read_scanlines(&decompress, pointers.data(), count) == 0)
+            return false;
+    }
+    state.scansHoldEveryBlock = state.scansHeldEveryBlock();
+    jpeg_finish_decompress(&decompress);
+    return true;
+}
+
+bool CJpegDecoder::readCoefficients()
+{
+    SState& state = *m_state;
+    if (state.stopped || !state.headerRead)
+        return false;
+    if (setjmp(state.stop) != 0)
+        return false;
+    if (!jpeg_read_coefficients(&state.decompress))
+        return false;
+    state.scansHoldEveryBlock = state.scansHeldEveryBlock();
+    jpeg_finish_decompress(&state.decompress);
+    return true;
+}
+
+bool CJpegDecoder::isDamaged() const
+{
+    const SState& state = *m_state;
+    return state.damageHeard || (state.fileEndedEarly && !state.scansHoldEveryBlock);
+}
+
+std::vector<int> CJpegDecoder::heardWarnings() const
+{
+    std::vector<int> codes;
+    for (size_t code = 0; code < m_state->heard.size(); ++code) {
+        if (m_state->heard.test(code))
+            codes.push_back(static_cast<int>(code));
+    }
+    return codes;
+}
+
+}

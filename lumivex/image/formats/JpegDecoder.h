@@ -1,0 +1,61 @@
+// libjpeg's decompressor over a JPEG file in memory, hearing every warning
+// libjpeg gives while it reads: each is weighed by its meaning
+// (JpegWarnings.h), to tell a damaged picture from a whole one. An error of
+// libjpeg stops the decoder for good: every later step fails. A decoder
+// serves one thread; decoders of different threads share nothing.
+//
+// libturbojpeg keeps one message of a decoding and reports a decoding that
+// warned alike whether it then went on or stopped on an error; libjpeg's own
+// interface hands each warning's code to the decoder. Both are libjpeg-turbo
+// and decode the same pixels.
+#pragma once
+
+#include "korvo/Geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace lvx {
+
+class CJpegDecoder {
+public:
+    // `file` outlives the decoder.
+    explicit CJpegDecoder(std::span<const uint8_t> file);
+    ~CJpegDecoder();
+    CJpegDecoder(const CJpegDecoder&) = delete;
+    CJpegDecoder& operator=(const CJpegDecoder&) = delete;
+
+    // Reads the markers up to the first scan, once; false when libjpeg stops
+    // (no picture in the bytes).
+    bool readHeader();
+    // The picture's size and whether its colours are CMYK (or YCCK), once
+    // the header is read.
+    korvo::CSize pictureSize() const;
+    bool isCmyk() const;
+
+    // Decodes the picture at `eighths` / 8 of its size (1, 2, 4 or 8) into
+    // rows of blue, green, red and 0xFF, `stride` bytes apart (positive),
+    // then reads the rest of the file. True when every row was decoded, also
+    // when libjpeg stopped on what follows the last; false when it stopped
+    // before, or the decoded size is not `size`. A file of more than 500
+    // scans is refused (each scan is decoded over the whole picture).
+    bool decodeRows(uint8_t* rows, korvo::CSize size, int32_t stride, int32_t eighths);
+    // Reads every block's coefficients, without making pixels; false when
+    // libjpeg stops.
+    bool readCoefficients();
+
+    // Whether a warning heard so far tells that data the picture needs was
+    // missing or did not decode; after a whole decoding or reading.
+    bool isDamaged() const;
+    // The codes of the warnings heard so far, each once, in the order of
+    // the codes.
+    std::vector<int> heardWarnings() const;
+
+private:
+    struct SState;
+    std::unique_ptr<SState> m_state;
+};
+
+}

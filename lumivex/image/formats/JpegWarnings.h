@@ -1,0 +1,49 @@
+// What each warning of libjpeg (a JWRN_ code of jerror.h) tells of the
+// picture it decodes. libjpeg warns of data it cannot use and goes on,
+// filling what it could not decode; it stops only on an error. A JPEG is
+// refused only when libjpeg stops before the picture is decoded, and it is
+// damaged only when a warning tells that data the picture needs was missing
+// or did not decode (JpegDecoder.h weighs the warnings of a decoding).
+#pragma once
+
+#include <span>
+
+namespace lvx {
+
+enum class EJpegWarningMeaning {
+    // Nothing of the picture is missing.
+    harmless,
+    // Data the picture needs was missing or did not decode; the decoder
+    // filled its part.
+    damage,
+    // Bytes that no segment holds, skipped before a marker. Before the
+    // first scan they are no picture data: harmless. After a scan's data,
+    // libjpeg reports alike a writer's stray bytes and the scan's own data
+    // that a decoding gone wrong ended short of: more bytes than a writer
+    // leaves (writersStrayBytes) are damage.
+    strayBytes,
+    // The file ends before its end marker: damage unless the scans read by
+    // then hold every block of the picture.
+    fileEnd,
+};
+
+struct SJpegWarningMeaning {
+    int code;
+    EJpegWarningMeaning meaning;
+};
+
+// Every warning code of libjpeg-turbo 2.1, each once.
+std::span<const SJpegWarningMeaning> jpegWarningMeanings();
+
+// The meaning of a warning code; damage for a code not in the table.
+EJpegWarningMeaning jpegWarningMeaningOf(int code);
+
+// The most stray bytes after a scan's data that count as a writer's: the
+// ones met are a byte or two (an odd segment made even, a word's
+// alignment). The scan data a wrong decoding leaves unread is mostly the
+// codes of a block or more; fewer than one random change in fifty of a
+// progressive file's scan data, and none of a sequential one's, leaves 3
+// bytes or fewer.
+constexpr long writersStrayBytes = 3;
+
+}

@@ -1,0 +1,182 @@
+#include "JpegFiles.h"
+#include "JpegWarningFiles.h"
+#include "lumivex/image/PictureToolsFixture.h"
+
+#include "lumivex/image/formats/JpegWarnings.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+using namespace picturetest;
+using korvo::P;
+using korvo::gui::IImage;
+
+// Every message of libjpeg: its code and its name (jerror.h lists them for
+// a table made this way).
+#define JMESSAGE(code, text) {code, #code},
+constexpr std::pair<int, std::string_view> libjpegMessages[] = {
+#include <jerror.h>
+};
+
+std::vector<SPixel> pixelsOfWarnedJpeg(IImage& image)
+{
+    std::vector<SPixel> pixels;
+    for (int32_t y = 0; y < image.getSize().height; ++y) {
+        for (int32_t x = 0; x < image.getSize().width; ++x)
+            pixels.push_back(pixelAt(image, x, y));
+    }
+    return pixels;
+}
+
+class JpegWarnings : public PictureToolsTest {
+protected:
+    P<IImage> loadFile(const std::string& name, const std::string& bytes, bool* damaged = nullptr)
+    {
+        testsupport::writeText(path(name), bytes);
+        return tools->loadImage(*uri(name), nullptr, damaged);
+    }
+};
+
+TEST_F(JpegWarnings, giveEveryWarningOfLibjpegOneMeaning)
+{
+    std::vector<int> warnings;
+    for (const auto& [code, name] : libjpegMessages) {
+        if (name.starts_with("JWRN_"))
+            warnings.push_back(code);
+    }
+    std::vector<int> tabled;
+    for (const lvx::SJpegWarningMeaning& row : lvx::jpegWarningMeanings())
+        tabled.push_back(row.code);
+    std::sort(warnings.begin(), warnings.end());
+    std::sort(tabled.begin(), tabled.end());
+    EXPECT_EQ(tabled, warnings);
+    // A code no table row names counts as damage.
+    EXPECT_EQ(lvx::jpegWarningMeaningOf(JMSG_LASTMSGCODE), lvx::EJpegWarningMeaning::damage);
+}
+
+// Guards the fault of JPEGs that every reader decodes whole refused because
+// libjpeg warned while reading their markers (two bytes before a table),
+// and of whole ones called damaged because it warned at all: each warning
+// of a decoding, not only the first, is weighed by its meaning.
+TEST_F(JpegWarnings, refuseOnlyWhatDoesNotDecodeAndCallDamagedOnlyWhatLacksData)
+{
+    const std::string baseline = jpegOf(64, 48, quarters, EJpegCoding::baseline);
+    const std::string progressive = jpegOf(64, 48, quarters, EJpegCoding::progressive);
+    const std::string restarts = libjpegFileOf(64, 48, quarters, {.restartBlocks = 4});
+    const std::string arithmetic = libjpegFileOf(64, 48, quarters, {.arithmetic = true});
+    const std::string scanPerComponent = libjpegFileOf(64, 48, quarters, {.scanPerComponent = true});
+    // libjpeg's decoder reads a few bytes past a scan's last code, taking
+    // stray bytes there unreported: at these widths it reports them.
+    const std::string narrower = jpegOf(56, 48, quarters, EJpegCoding::baseline);
+    const std::string widerProgressive = jpegOf(72, 48, quarters, EJpegCoding::progressive);
+    const size_t tableAfterAScan = jpegMarkerAt(widerProgressive, 0xC4, 1, jpegMarkerAt(widerProgressive, 0xDA));
+    ASSERT_NE(tableAfterAScan, std::string::npos);
+    const std::string strayBeforeTableAfterAScan = std::string(widerProgressive).insert(tableAfterAScan, "\x12\x34");
+    const std::string zeros("\0\0", 2);
+    const struct {
+        const char* name;
+        std::string bytes;
+        // A warning the decoder hears (0: none is looked for).
+        int heard;
+        bool loads;
+        bool damaged;
+        // The file whose pixels it decodes to; null where they differ.
+        const std::string* sameAs;
+    } cases[] = {
+        {"whole", baseline, 0, true, false, &baseline},
+        {"two zero bytes before the quantization tables", withBytesBefore(baseline, 0xDB, zeros),
+         JWRN_EXTRANEOUS_DATA, true, false, &baseline},
+        {"stray bytes before the Huffman tables", withBytesBefore(baseline, 0xC4, "\x12\x34"), JWRN_EXTRANEOUS_DATA,
+         true, false, &baseline},
+        {"stray bytes before the frame", withBytesBefore(baseline, 0xC0, zeros), JWRN_EXTRANEOUS_DATA, true, false,
+         &baseline},
+        {"stray bytes before the scan", withBytesBefore(baseline, 0xDA, zeros), JWRN_EXTRANEOUS_DATA, true, false,
+         &baseline},
+        // Before the first scan no stray bytes can be picture data.
+        {"forty stray bytes before the scan", withBytesBefore(baseline, 0xDA, std::string(40, '\x12')),
+         JWRN_EXTRANEOUS_DATA, true, false, &baseline},
+        {"a stray byte before the end marker", withBytesBefore(narrower, 0xD9, "\x12"), JWRN_EXTRANEOUS_DATA, true,
+         false, &narrower},
+        {"three stray bytes before the end marker", withBytesBefore(narrower, 0xD9, "\x12\x34\x56"),
+         JWRN_EXTRANEOUS_DATA, true, false, &narrower},
+        {"stray bytes before a progressive file's second scan", withStrayBytesBeforeSecondScan(progressive),
+         JWRN_EXTRANEOUS_DATA, true, false, &progressive},
+        {"stray bytes before a table between scans", strayBeforeTableAfterAScan, JWRN_EXTRANEOUS_DATA, true, false,
+         &widerProgressive},
+        {"JFIF revision 2.01", withJfifRevision(baseline, 2, 1), JWRN_JFIF_MAJOR, true, false, &baseline},
+        {"an Adobe marker of an unknown colour transform", withAdobeTransform(baseline, 7), JWRN_ADOBE_XFORM, true,
+         false, &baseline},
+        {"a sequential scan's header ending at coefficient 0", withFirstScanEnding(baseline, 0), JWRN_NOT_SEQUENTIAL,
+         true, false, &baseline},
+        {"no end marker", baseline.substr(0, baseline.size() - 2), JWRN_JPEG_EOF, true, false, &baseline},
+        {"a progressive file without its end marker", progressive.substr(0, progressive.size() - 2), JWRN_JPEG_EOF,
+         true, false, &progressive},
+        // Damage.
+        {"cut in the scan", baseline.substr(0, baseline.size() * 2 / 3), JWRN_HIT_MARKER, true, true, nullptr},
+        {"an end marker amid the scan data", withScanBytes(baseline, 100, "\xFF\xD9"), JWRN_HIT_MARKER, true, true,
+         nullptr},
+        {"a progressive file cut between scans", cutBefore(progressive, 0xDA, 5), JWRN_JPEG_EOF, true, true,
+         nullptr},
+        {"a scan a component, cut between scans", cutBefore(scanPerComponent, 0xDA, 2), JWRN_JPEG_EOF, true, true,
+         nullptr},
+        // Whether later scans were to come cannot be told.
+        {"a scan a component, without its end marker", scanPerComponent.substr(0, scanPerComponent.size() - 2),
+         JWRN_JPEG_EOF, true, true, nullptr},
+        // Arithmetic decoding reads zeros past the data's end without a
+        // warning.
+        {"arithmetic coding without its end marker", arithmetic.substr(0, arithmetic.size() - 2), JWRN_JPEG_EOF,
+         true, true, nullptr},
+        {"arithmetic coding cut in the scan", arithmetic.substr(0, arithmetic.size() * 2 / 3), JWRN_JPEG_EOF, true,
+         true, nullptr},
+        {"a bad Huffman code", withBadHuffmanCode(baseline), JWRN_HUFF_BAD_CODE, true, true, nullptr},
+        {"a bad arithmetic code", withScanByteCleared(arithmetic, JWRN_ARITH_BAD_CODE, false), JWRN_ARITH_BAD_CODE,
+         true, true, nullptr},
+        {"a restart marker out of turn", withRestartOutOfTurn(restarts), JWRN_MUST_RESYNC, true, true, nullptr},
+        {"a progressive scan given twice", withScanRepeated(progressive, 2), JWRN_BOGUS_PROGRESSION, true, true,
+         nullptr},
+        // A changed byte whose decoding ends short of the scan's data, whose
+        // rest libjpeg reports as bytes before the end marker.
+        {"scan data that decodes short", withScanByteCleared(baseline, JWRN_EXTRANEOUS_DATA, true),
+         JWRN_EXTRANEOUS_DATA, true, true, nullptr},
+        // More than a writer leaves: libjpeg reports them as it reports the
+        // rest of scan data that decoded short.
+        {"four stray bytes before the end marker", withBytesBefore(narrower, 0xD9, "\x12\x34\x56\x78"),
+         JWRN_EXTRANEOUS_DATA, true, true, nullptr},
+        {"stray bytes before the tables, then a bad Huffman code",
+         withBadHuffmanCode(withBytesBefore(baseline, 0xDB, zeros)), JWRN_HUFF_BAD_CODE, true, true, nullptr},
+        // Errors: refused when libjpeg stops before the last row.
+        {"a scan that stops the decoder", withSecondScanPastTheCoefficients(progressive), 0, false, false, nullptr},
+        {"stray bytes, then a scan that stops the decoder",
+         withStrayBytesBeforeSecondScan(withSecondScanPastTheCoefficients(progressive)), JWRN_EXTRANEOUS_DATA, false,
+         false, nullptr},
+        {"a second frame after the scan", withSecondFrameAfterTheScan(baseline), 0, true, false, &baseline},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        if (c.heard != 0) {
+            const std::vector<int> heard = heardDecoding(c.bytes);
+            EXPECT_NE(std::find(heard.begin(), heard.end(), c.heard), heard.end());
+        }
+        bool damaged = !c.damaged;
+        const P<IImage> image = loadFile("warned.jpg", c.bytes, &damaged);
+        ASSERT_EQ(image != nullptr, c.loads);
+        EXPECT_EQ(damaged, c.damaged);
+        if (image && c.sameAs) {
+            const P<IImage> whole = loadFile("whole.jpg", *c.sameAs);
+            ASSERT_TRUE(whole);
+            EXPECT_EQ(pixelsOfWarnedJpeg(*image), pixelsOfWarnedJpeg(*whole));
+        }
+        const P<IImage> thumbnail = tools->loadThumbnail(*uri("warned.jpg"), 32);
+        EXPECT_EQ(thumbnail != nullptr, c.loads);
+        if (thumbnail && image) {
+            EXPECT_EQ(thumbnail->getSize(),
+                      (korvo::CSize{32, image->getSize().height * 32 / image->getSize().width}));
+        }
+    }
+    EXPECT_TRUE(log->entries.empty());
+}
+
+}
