@@ -49,6 +49,24 @@ bool isGrey(const uint8_t* lowest, int32_t width, int32_t height, int32_t rowByt
     return true;
 }
 
+// libturbojpeg fails a turn whose reading warned, and reports a turn that
+// then stopped on an error as it reports a warning: such a turn is taken
+// when the original reads without damage and the turned file reads whole,
+// of the turned size.
+bool turnedJpegIsWhole(std::span<const uint8_t> original, std::span<const uint8_t> turned, EQuarterTurn turn)
+{
+    CJpegDecoder source(original);
+    if (!source.readHeader())
+        return false;
+    const korvo::CSize size = source.pictureSize();
+    if (!source.readCoefficients() || source.isDamaged())
+        return false;
+    CJpegDecoder result(turned);
+    return result.readHeader()
+        && result.pictureSize() == (turn == EQuarterTurn::half ? size : korvo::CSize{size.height, size.width})
+        && result.readCoefficients() && !result.isDamaged();
+}
+
 }
 
 void CJpegBytes::STurboFree::operator()(uint8_t* bytes) const
@@ -141,10 +159,13 @@ CJpegBytes turnJpeg(std::span<const uint8_t> bytes, EQuarterTurn turn)
                                                    : TJXOP_ROT270;
     // Edge blocks that are not whole would be left unturned or cut off.
     transform.options = TJXOPT_PERFECT;
+    if (!transformer.get())
+        return {};
     unsigned char* data = nullptr;
     unsigned long dataSize = 0;
-    if (!transformer.get()
-        || tjTransform(transformer.get(), bytes.data(), sizeOf(bytes), 1, &data, &dataSize, &transform, 0) != 0) {
+    if (tjTransform(transformer.get(), bytes.data(), sizeOf(bytes), 1, &data, &dataSize, &transform, 0) != 0
+        && !(tjGetErrorCode(transformer.get()) == TJERR_WARNING && data
+             && turnedJpegIsWhole(bytes, {data, dataSize}, turn))) {
         tjFree(data);
         return {};
     }

@@ -57,8 +57,9 @@ korvo::P<korvo::gui::IImage> decodeJpeg(std::span<const uint8_t> bytes, const ko
 CJpegBytes encodeJpeg(korvo::gui::IImage& image, int32_t quality);
 // The picture turned without loss, every marker copied; empty when the
 // picture is not made of whole blocks where the turn needs them, its scan
-// data cannot fill every block of it (JpegScanData.h), or the data cannot
-// be transformed.
+// data cannot fill every block of it (JpegScanData.h), the data cannot be
+// transformed, or is damaged (a damaged picture is turned as it was
+// decoded). A picture whose warnings are all harmless turns.
 CJpegBytes turnJpeg(std::span<const uint8_t> bytes, EQuarterTurn turn);
 
 }

@@ -37,6 +37,15 @@ protected:
         testsupport::writeText(path(name), bytes);
         return tools->loadImage(*uri(name), nullptr, damaged);
     }
+    // The picture of the file turned a quarter clockwise without loss; null
+    // when it is not turned.
+    P<IImage> turnedFile(const std::string& name, const std::string& bytes)
+    {
+        testsupport::writeText(path(name), bytes);
+        if (!tools->rotateJpegLossless(*uri(name), 90))
+            return nullptr;
+        return tools->loadImage(*uri(name), nullptr);
+    }
 };
 
 TEST_F(JpegWarnings, giveEveryWarningOfLibjpegOneMeaning)
@@ -84,74 +93,79 @@ TEST_F(JpegWarnings, refuseOnlyWhatDoesNotDecodeAndCallDamagedOnlyWhatLacksData)
         bool damaged;
         // The file whose pixels it decodes to; null where they differ.
         const std::string* sameAs;
+        bool turns;
     } cases[] = {
-        {"whole", baseline, 0, true, false, &baseline},
+        {"whole", baseline, 0, true, false, &baseline, true},
         {"two zero bytes before the quantization tables", withBytesBefore(baseline, 0xDB, zeros),
-         JWRN_EXTRANEOUS_DATA, true, false, &baseline},
+         JWRN_EXTRANEOUS_DATA, true, false, &baseline, true},
         {"stray bytes before the Huffman tables", withBytesBefore(baseline, 0xC4, "\x12\x34"), JWRN_EXTRANEOUS_DATA,
-         true, false, &baseline},
+         true, false, &baseline, true},
         {"stray bytes before the frame", withBytesBefore(baseline, 0xC0, zeros), JWRN_EXTRANEOUS_DATA, true, false,
-         &baseline},
+         &baseline, true},
         {"stray bytes before the scan", withBytesBefore(baseline, 0xDA, zeros), JWRN_EXTRANEOUS_DATA, true, false,
-         &baseline},
+         &baseline, true},
         // Before the first scan no stray bytes can be picture data.
         {"forty stray bytes before the scan", withBytesBefore(baseline, 0xDA, std::string(40, '\x12')),
-         JWRN_EXTRANEOUS_DATA, true, false, &baseline},
+         JWRN_EXTRANEOUS_DATA, true, false, &baseline, true},
         {"a stray byte before the end marker", withBytesBefore(narrower, 0xD9, "\x12"), JWRN_EXTRANEOUS_DATA, true,
-         false, &narrower},
+         false, &narrower, true},
         {"three stray bytes before the end marker", withBytesBefore(narrower, 0xD9, "\x12\x34\x56"),
-         JWRN_EXTRANEOUS_DATA, true, false, &narrower},
+         JWRN_EXTRANEOUS_DATA, true, false, &narrower, true},
         {"stray bytes before a progressive file's second scan", withStrayBytesBeforeSecondScan(progressive),
-         JWRN_EXTRANEOUS_DATA, true, false, &progressive},
+         JWRN_EXTRANEOUS_DATA, true, false, &progressive, true},
         {"stray bytes before a table between scans", strayBeforeTableAfterAScan, JWRN_EXTRANEOUS_DATA, true, false,
-         &widerProgressive},
-        {"JFIF revision 2.01", withJfifRevision(baseline, 2, 1), JWRN_JFIF_MAJOR, true, false, &baseline},
+         &widerProgressive, true},
+        {"JFIF revision 2.01", withJfifRevision(baseline, 2, 1), JWRN_JFIF_MAJOR, true, false, &baseline, true},
         {"an Adobe marker of an unknown colour transform", withAdobeTransform(baseline, 7), JWRN_ADOBE_XFORM, true,
-         false, &baseline},
+         false, &baseline, true},
         {"a sequential scan's header ending at coefficient 0", withFirstScanEnding(baseline, 0), JWRN_NOT_SEQUENTIAL,
-         true, false, &baseline},
-        {"no end marker", baseline.substr(0, baseline.size() - 2), JWRN_JPEG_EOF, true, false, &baseline},
+         true, false, &baseline, true},
+        {"no end marker", baseline.substr(0, baseline.size() - 2), JWRN_JPEG_EOF, true, false, &baseline, true},
         {"a progressive file without its end marker", progressive.substr(0, progressive.size() - 2), JWRN_JPEG_EOF,
-         true, false, &progressive},
+         true, false, &progressive, true},
         // Damage.
-        {"cut in the scan", baseline.substr(0, baseline.size() * 2 / 3), JWRN_HIT_MARKER, true, true, nullptr},
+        {"cut in the scan", baseline.substr(0, baseline.size() * 2 / 3), JWRN_HIT_MARKER, true, true, nullptr,
+         false},
         {"an end marker amid the scan data", withScanBytes(baseline, 100, "\xFF\xD9"), JWRN_HIT_MARKER, true, true,
-         nullptr},
-        {"a progressive file cut between scans", cutBefore(progressive, 0xDA, 5), JWRN_JPEG_EOF, true, true,
-         nullptr},
+         nullptr, false},
+        {"a progressive file cut between scans", cutBefore(progressive, 0xDA, 5), JWRN_JPEG_EOF, true, true, nullptr,
+         false},
         {"a scan a component, cut between scans", cutBefore(scanPerComponent, 0xDA, 2), JWRN_JPEG_EOF, true, true,
-         nullptr},
+         nullptr, false},
         // Whether later scans were to come cannot be told.
         {"a scan a component, without its end marker", scanPerComponent.substr(0, scanPerComponent.size() - 2),
-         JWRN_JPEG_EOF, true, true, nullptr},
+         JWRN_JPEG_EOF, true, true, nullptr, false},
         // Arithmetic decoding reads zeros past the data's end without a
         // warning.
         {"arithmetic coding without its end marker", arithmetic.substr(0, arithmetic.size() - 2), JWRN_JPEG_EOF,
-         true, true, nullptr},
+         true, true, nullptr, false},
         {"arithmetic coding cut in the scan", arithmetic.substr(0, arithmetic.size() * 2 / 3), JWRN_JPEG_EOF, true,
-         true, nullptr},
-        {"a bad Huffman code", withBadHuffmanCode(baseline), JWRN_HUFF_BAD_CODE, true, true, nullptr},
+         true, nullptr, false},
+        {"a bad Huffman code", withBadHuffmanCode(baseline), JWRN_HUFF_BAD_CODE, true, true, nullptr, false},
         {"a bad arithmetic code", withScanByteCleared(arithmetic, JWRN_ARITH_BAD_CODE, false), JWRN_ARITH_BAD_CODE,
-         true, true, nullptr},
-        {"a restart marker out of turn", withRestartOutOfTurn(restarts), JWRN_MUST_RESYNC, true, true, nullptr},
+         true, true, nullptr, false},
+        {"a restart marker out of turn", withRestartOutOfTurn(restarts), JWRN_MUST_RESYNC, true, true, nullptr,
+         false},
         {"a progressive scan given twice", withScanRepeated(progressive, 2), JWRN_BOGUS_PROGRESSION, true, true,
-         nullptr},
+         nullptr, false},
         // A changed byte whose decoding ends short of the scan's data, whose
         // rest libjpeg reports as bytes before the end marker.
         {"scan data that decodes short", withScanByteCleared(baseline, JWRN_EXTRANEOUS_DATA, true),
-         JWRN_EXTRANEOUS_DATA, true, true, nullptr},
+         JWRN_EXTRANEOUS_DATA, true, true, nullptr, false},
         // More than a writer leaves: libjpeg reports them as it reports the
         // rest of scan data that decoded short.
         {"four stray bytes before the end marker", withBytesBefore(narrower, 0xD9, "\x12\x34\x56\x78"),
-         JWRN_EXTRANEOUS_DATA, true, true, nullptr},
+         JWRN_EXTRANEOUS_DATA, true, true, nullptr, false},
         {"stray bytes before the tables, then a bad Huffman code",
-         withBadHuffmanCode(withBytesBefore(baseline, 0xDB, zeros)), JWRN_HUFF_BAD_CODE, true, true, nullptr},
+         withBadHuffmanCode(withBytesBefore(baseline, 0xDB, zeros)), JWRN_HUFF_BAD_CODE, true, true, nullptr, false},
         // Errors: refused when libjpeg stops before the last row.
-        {"a scan that stops the decoder", withSecondScanPastTheCoefficients(progressive), 0, false, false, nullptr},
+        {"a scan that stops the decoder", withSecondScanPastTheCoefficients(progressive), 0, false, false, nullptr,
+         false},
         {"stray bytes, then a scan that stops the decoder",
          withStrayBytesBeforeSecondScan(withSecondScanPastTheCoefficients(progressive)), JWRN_EXTRANEOUS_DATA, false,
-         false, nullptr},
-        {"a second frame after the scan", withSecondFrameAfterTheScan(baseline), 0, true, false, &baseline},
+         false, nullptr, false},
+        // libturbojpeg turns no file libjpeg stops on.
+        {"a second frame after the scan", withSecondFrameAfterTheScan(baseline), 0, true, false, &baseline, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,6 +188,17 @@ TEST_F(JpegWarnings, refuseOnlyWhatDoesNotDecodeAndCallDamagedOnlyWhatLacksData)
         if (thumbnail && image) {
             EXPECT_EQ(thumbnail->getSize(),
                       (korvo::CSize{32, image->getSize().height * 32 / image->getSize().width}));
+        }
+        // A damaged picture is not turned without loss: the caller turns it
+        // as it was decoded.
+        const P<IImage> turned = turnedFile("warned.jpg", c.bytes);
+        EXPECT_EQ(turned != nullptr, c.turns);
+        if (!turned) {
+            EXPECT_EQ(testsupport::readText(path("warned.jpg")), c.bytes);
+        } else if (c.sameAs) {
+            const P<IImage> wholeTurned = turnedFile("whole.jpg", *c.sameAs);
+            ASSERT_TRUE(wholeTurned);
+            EXPECT_EQ(pixelsOfWarnedJpeg(*turned), pixelsOfWarnedJpeg(*wholeTurned));
         }
     }
     EXPECT_TRUE(log->entries.empty());
