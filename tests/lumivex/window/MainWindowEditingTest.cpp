@@ -311,6 +311,32 @@ TEST_F(MainWindowEditing, aPictureThatFailsInTheBatchIsNamedAndYesGoesOnWhileNoS
     }
 }
 
+// Guards the fault of whole pictures that libjpeg warns of stopping the
+// batch (two bytes before a table: taken for no picture) or left alone as
+// damaged (no end marker; a JFIF marker of a later revision).
+TEST_F(MainWindowEditing, theBatchOptimizesWholePicturesThatLibjpegWarnsOf)
+{
+    std::map<std::string, std::string> before;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        before[name] = bytesOf(pictures() / name);
+    const size_t tables = before["a.jpg"].find("\xFF\xDB");
+    ASSERT_NE(tables, std::string::npos);
+    before["a.jpg"].insert(tables, std::string("\0\0", 2));
+    before["b.jpg"].resize(before["b.jpg"].size() - 2);
+    // The revision after "JFIF\0" in the first segment.
+    ASSERT_EQ(before["c.jpg"].compare(6, 5, std::string("JFIF\0", 5)), 0);
+    before["c.jpg"][11] = 2;
+    for (const auto& [name, bytes] : before)
+        testsupport::writeText((pictures() / name).string(), bytes);
+    open();
+    messageBoxes->answers = {messageBoxAnswerYes};
+    window->dispatchCommand(lvx::commandOptimizeAll);
+    EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Really optimize all?", "Finished"}));
+    EXPECT_EQ(messageBoxes->shown.back().text.find("damaged"), std::string::npos) << messageBoxes->shown.back().text;
+    for (const auto& [name, bytes] : before)
+        EXPECT_NE(bytesOf(pictures() / name), bytes) << name;
+}
+
 // Guards the fault of the batch saving a cut JPEG as a whole picture, its
 // missing part grey for good (the original only in the backup): a damaged
 // picture is left as it is and named in the last box, whether the batch

@@ -104,7 +104,7 @@ TEST_F(MainWindowFileErrors, aFailedBackupNamesTheDatabasesFolderAsItIsOnTheDisk
 }
 // Guards the fault of a cut JPEG showing with its missing part grey and no
 // word of it: the caption under a damaged picture says so, and that of a
-// whole one does not.
+// whole one does not, though libjpeg warns of it.
 TEST_F(MainWindowFileErrors, aDamagedPictureSaysSoUnderIt)
 {
     // Detail throughout, so that the scan data fills most of the file.
@@ -114,6 +114,10 @@ TEST_F(MainWindowFileErrors, aDamagedPictureSaysSoUnderIt)
     testsupport::writeText((pictures() / "b.jpg").string(), whole.substr(0, whole.size() * 2 / 3));
     testsupport::writeText((pictures() / "c.jpg").string(), whole.substr(0, whole.size() / 3));
     writePicture(pictures() / "d.jpg", 200);
+    // Whole, though libjpeg warns of two bytes before its tables.
+    std::string stray = testsupport::readText((pictures() / "d.jpg").string());
+    stray.insert(stray.find("\xFF\xDB"), std::string("\0\0", 2));
+    testsupport::writeText((pictures() / "e.jpg").string(), stray);
     open();
     const struct {
         int32_t row;
@@ -123,6 +127,7 @@ TEST_F(MainWindowFileErrors, aDamagedPictureSaysSoUnderIt)
         {1, "b.jpg", "b.jpg - damaged file: parts of the picture may be missing"},
         {2, "c.jpg", "c.jpg - damaged file: parts of the picture may be missing"},
         {3, "d.jpg", "d.jpg"},
+        {4, "e.jpg", "e.jpg"},
         {0, "a.jpg", "a.jpg"},
     };
     for (const auto& each : cases) {
