@@ -1,11 +1,15 @@
 // What the history readers' fuzz targets share: the image model's converters,
-// the tests' system service, a working picture, and a history database over
-// a temporary folder whose picture "picture.jpg" has its history file in
-// "picture.jpg" + the extension given, which the targets fill with the input.
+// the tests' system service, the disk's file system, a working picture, and a
+// history database over a temporary folder whose picture "picture.jpg" has its
+// history file in "picture.jpg" + the extension given, which the targets fill
+// with the input.
 #pragma once
 
 #include "FuzzCheck.h"
+#include "korvo/FileSystemManager.h"
+#include "korvo/corewin32/MutexFactory.h"
 #include "korvo/gui/image/ImageTestSupport.h"
+#include "korvo/windows/FileSystem.h"
 #include "lumivex/history/ImageHistory.h"
 #include "lumivex/history/operations/OperationRedEye.h"
 #include "lumivex/history/operations/OperationRotate.h"
@@ -73,6 +77,12 @@ public:
         : database(korvo::adopt(new CFuzzHistoryDatabase(folder.path(), extension)))
     {
         korvo::ISystem::global = korvo::adopt(new testsupport::CTestSystem);
+        // The disk's file system, as the program has it: the reader looks
+        // for the picture's case twins beside it.
+        korvo::IMutexFactory::global = korvo::adopt<korvo::IMutexFactory>(new korvo::win32::CMutexFactory);
+        korvo::IFileSystemManager::global = korvo::adopt<korvo::IFileSystemManager>(new korvo::CFileSystemManager);
+        korvo::IFileSystemManager::global->addFileSystem(
+            korvo::adopt<korvo::IFileSystem>(new korvo::win32::CFileSystem));
         const korvo::P<korvo::gui::CRGBAPixelFormat> format =
             korvo::gui::newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24);
         lvx::CWorkingImage::getInstance()->setPixelFormat(format.get());
