@@ -1,0 +1,606 @@
+// Judges the red-eye tool on real photos, as the program runs it: the
+// remover is initialised on the picture, scans the frame the user drew (kept
+// inside the picture; a frame the tool finds too small is not scanned) and
+// every eye it finds is corrected.
+//
+// For each folder of photos, each photo scaled to 1280 pixels on its long
+// side:
+// - the frames users draw over a photo without red eyes: the whole picture,
+//   and grids of overlapping frames of half the picture's sides (steps of a
+//   quarter, 3 x 3) and of a third (steps of a sixth, 5 x 5); printed: how
+//   many pixels each photo's frames changed (target: none anywhere);
+// - the faces marked in data/redeye-portraits.txt with red pupils painted at
+//   their real eye positions: bright and dim, round, with a dark rim and a
+//   pale glint, 1, 2, 3 and 4 % of the face's width across; framed loosely
+//   round the face and tightly over each eye (a square of four pupils a
+//   side, at least 19 pixels); printed: the eyes found (target: at least
+//   95 %) and the pixels changed outside the painted pupils and their rims
+//   (target: none).
+// Printed first: the whole scan (init, scan and correction) of a 24 MP
+// picture, the photo hazy-pagoda.jpg scaled to 6000 x 4000 (target: at most
+// 2 s).
+//
+//   RedEyeQualityBench [--no-scan-time | --scan-time-only] [folder ...]
+//
+// The folders are by default ../shared/data/photos, the photos the detection
+// is tuned on, and ../shared/data/photos-check, photos kept apart to check
+// it on: beside the repository when the bench is started from its root, as
+// `make bench` does.
+#include "korvo/StaticSetUp.h"
+#include "korvo/gui/image/ImageScanConverterManager.h"
+#include "korvo/gui/image/RGBAImage.h"
+#include "korvo/gui/image/RGBAImageScanConverterFactory.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
+#include "lumivex/mainwindow/toolpanels/RedEyeSelection.h"
+#include "redeye/PixelPlane.h"
+#include "redeye/RedEyeRemover.h"
+
+#include <FreeImage.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using korvo::CRect;
+using korvo::CSize;
+using korvo::P;
+using korvo::gui::IRGBAImage;
+
+namespace {
+
+constexpr int32_t judgedLongSide = 1280;
+constexpr int workerCount = 3;
+constexpr double largestScanSeconds = 2.0;
+constexpr double leastFoundShare = 0.95;
+
+const P<korvo::gui::CRGBAPixelFormat>& workingFormat()
+{
+    static const P<korvo::gui::CRGBAPixelFormat> format =
+        korvo::gui::newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24);
+    return format;
+}
+
+struct SRemoverDestroyer {
+    void operator()(imgu::IRedEyeRemover* remover) const { remover->destroy(); }
+};
+using RemoverPointer = std::unique_ptr<imgu::IRedEyeRemover, SRemoverDestroyer>;
+
+// The photo in the working format, scaled to the size (none: as it is); null
+// when FreeImage cannot read it.
+P<IRGBAImage> loadPicture(const std::filesystem::path& path, CSize size = {})
+{
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
+    if (format == FIF_UNKNOWN)
+        return nullptr;
+    FIBITMAP* loaded = FreeImage_Load(format, path.c_str(), 0);
+    if (!loaded)
+        return nullptr;
+    FIBITMAP* colour = FreeImage_ConvertTo32Bits(loaded);
+    FreeImage_Unload(loaded);
+    if (!colour)
+        return nullptr;
+    if (size.width <= 0)
+        size = {static_cast<int32_t>(FreeImage_GetWidth(colour)), static_cast<int32_t>(FreeImage_GetHeight(colour))};
+    FIBITMAP* scaled = FreeImage_Rescale(colour, size.width, size.height, FILTER_BILINEAR);
+    FreeImage_Unload(colour);
+    if (!scaled)
+        return nullptr;
+    P<IRGBAImage> picture = korvo::gui::newRGBAImage(size, *workingFormat());
+    const imgu::SPixelPlane plane = imgu::planeOf(*picture);
+    for (int32_t y = 0; y < size.height; ++y) {
+        const BYTE* line = FreeImage_GetScanLine(scaled, size.height - 1 - y);
+        for (int32_t x = 0; x < size.width; ++x)
+            plane.setWord(
+                x, y, 0xFF000000u | uint32_t{line[x * 4 + 2]} << 16 | uint32_t{line[x * 4 + 1]} << 8 | line[x * 4]);
+    }
+    FreeImage_Unload(scaled);
+    return picture;
+}
+
+// The photo's size scaled to the judged long side.
+CSize judgedSize(const std::filesystem::path& path)
+{
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
+    FIBITMAP* header = format == FIF_UNKNOWN ? nullptr : FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS);
+    if (!header)
+        return {};
+    const double width = FreeImage_GetWidth(header);
+    const double height = FreeImage_GetHeight(header);
+    FreeImage_Unload(header);
+    const double scale = judgedLongSide / std::max(width, height);
+    return {static_cast<int32_t>(std::lround(width * scale)), static_cast<int32_t>(std::lround(height * scale))};
+}
+
+// What the tool does with a frame: the eyes found in it and the picture with
+// each of them corrected; no eyes for a frame the tool does not scan.
+struct SScan {
+    bool scanned = false;
+    std::vector<std::pair<double, double>> eyes;
+    P<IRGBAImage> corrected;
+};
+
+SScan scanAsTheToolDoes(imgu::IRedEyeRemover& remover, IRGBAImage& picture, const CRect& frame)
+{
+    SScan scan;
+    const CSize size = picture.getSize();
+    const lvx::SRedEyeSelection selection = lvx::selectionBetween(
+        {double(frame.x), double(frame.y)}, {double(frame.x + frame.width), double(frame.y + frame.height)}, size);
+    if (lvx::isTooSmallToScan(selection))
+        return scan;
+    scan.scanned = true;
+    const auto left = static_cast<int32_t>(std::floor(selection.left + 0.5));
+    const auto top = static_cast<int32_t>(std::floor(selection.top + 0.5));
+    const auto right = static_cast<int32_t>(std::floor(selection.right + 0.5));
+    const auto bottom = static_cast<int32_t>(std::floor(selection.bottom + 0.5));
+    const int32_t count = remover.doRedEyeScan(left, top, right - left, bottom - top, nullptr);
+    scan.corrected = korvo::gui::newRGBAImageFrom(picture, *workingFormat());
+    for (int32_t eye = 0; eye < count; ++eye) {
+        double x = 0.0;
+        double y = 0.0;
+        double radius = 0.0;
+        remover.getRedEyeInfo(eye, x, y, radius);
+        scan.eyes.emplace_back(x, y);
+        remover.removeRedEye(scan.corrected.get(), eye);
+    }
+    return scan;
+}
+
+// The frames users draw over a whole photo.
+std::vector<CRect> userFrames(CSize size)
+{
+    std::vector<CRect> frames{{0, 0, size.width, size.height}};
+    for (const int32_t parts : {2, 3}) {
+        const int32_t width = size.width / parts;
+        const int32_t height = size.height / parts;
+        for (int32_t row = 0; row <= 2 * (parts - 1); ++row) {
+            for (int32_t column = 0; column <= 2 * (parts - 1); ++column)
+                frames.push_back({column * width / 2, row * height / 2, width, height});
+        }
+    }
+    return frames;
+}
+
+std::string frameText(const CRect& frame)
+{
+    std::ostringstream text;
+    text << frame.width << "x" << frame.height << " at (" << frame.x << "," << frame.y << ")";
+    return text.str();
+}
+
+// Runs the job for each index 0 .. count - 1 on the workers, each with its
+// own remover.
+template <class Job>
+void onWorkers(size_t count, const Job& job)
+{
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> workers;
+    for (int i = 0; i < workerCount; ++i) {
+        workers.emplace_back([&] {
+            RemoverPointer remover(imgu::createRedEyeRemover());
+            for (size_t index = next++; index < count; index = next++)
+                job(*remover, index);
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+// The marked faces and the photos marked as holding red eyes.
+struct SFace {
+    std::string folder;
+    std::string photo;
+    double width = 0.0;
+    double eyes[2][2] = {};
+};
+
+struct SMarks {
+    std::vector<SFace> faces;
+    std::set<std::string> redEyePhotos; // folder/photo
+};
+
+SMarks readMarks(const char* path)
+{
+    SMarks marks;
+    std::ifstream file(path);
+    if (!file)
+        std::fprintf(stderr, "the marked faces %s could not be read\n", path);
+    std::string line;
+    while (std::getline(file, line)) {
+        std::istringstream words(line);
+        std::string kind;
+        words >> kind;
+        if (kind == "face") {
+            SFace face;
+            words >> face.folder >> face.photo >> face.width >> face.eyes[0][0] >> face.eyes[0][1] >> face.eyes[1][0]
+                >> face.eyes[1][1];
+            if (words)
+                marks.faces.push_back(face);
+        } else if (kind == "redeye") {
+            std::string folder;
+            std::string photo;
+            words >> folder >> photo;
+            marks.redEyePhotos.insert(folder + "/" + photo);
+        }
+    }
+    return marks;
+}
+
+// --- Photos without red eyes, under the frames users draw.
+
+struct SPhotoResult {
+    std::string name;
+    int32_t framesWithChanges = 0;
+    int64_t pixelsChanged = 0;
+    int64_t mostInOneFrame = 0;
+    CRect worstFrame;
+    bool holdsRedEyes = false;
+};
+
+int64_t changedPixels(IRGBAImage& before, IRGBAImage& after)
+{
+    const imgu::SConstPixelPlane a = imgu::constPlaneOf(before);
+    const imgu::SConstPixelPlane b = imgu::constPlaneOf(after);
+    int64_t changed = 0;
+    for (int32_t y = 0; y < a.height; ++y) {
+        for (int32_t x = 0; x < a.width; ++x)
+            changed += a.word(x, y) != b.word(x, y) ? 1 : 0;
+    }
+    return changed;
+}
+
+SPhotoResult judgePhoto(imgu::IRedEyeRemover& remover, const std::filesystem::path& path)
+{
+    SPhotoResult result;
+    result.name = path.filename().string();
+    const P<IRGBAImage> picture = loadPicture(path, judgedSize(path));
+    if (!picture) {
+        std::fprintf(stderr, "%s could not be read\n", path.string().c_str());
+        return result;
+    }
+    remover.init(picture.get());
+    for (const CRect& frame : userFrames(picture->getSize())) {
+        const SScan scan = scanAsTheToolDoes(remover, *picture, frame);
+        if (!scan.scanned || scan.eyes.empty())
+            continue;
+        const int64_t changed = changedPixels(*picture, *scan.corrected);
+        if (changed == 0)
+            continue;
+        ++result.framesWithChanges;
+        result.pixelsChanged += changed;
+        if (changed > result.mostInOneFrame) {
+            result.mostInOneFrame = changed;
+            result.worstFrame = frame;
+        }
+    }
+    return result;
+}
+
+void judgePhotosWithoutRedEyes(const std::vector<std::filesystem::path>& paths, const std::string& folderName,
+                               const SMarks& marks)
+{
+    std::vector<SPhotoResult> results(paths.size());
+    onWorkers(paths.size(), [&](imgu::IRedEyeRemover& remover, size_t index) {
+        results[index] = judgePhoto(remover, paths[index]);
+        results[index].holdsRedEyes = marks.redEyePhotos.count(folderName + "/" + results[index].name) > 0;
+    });
+    const size_t frameCount = userFrames({judgedLongSide, judgedLongSide}).size();
+    size_t photosWithChanges = 0;
+    int64_t framesWithChanges = 0;
+    int64_t pixels = 0;
+    std::sort(results.begin(), results.end(),
+              [](const SPhotoResult& a, const SPhotoResult& b) { return a.pixelsChanged > b.pixelsChanged; });
+    std::printf("\n%s: %zu photos scaled to %d pixels on the long side, %zu frames each (the whole picture, 3 x 3 "
+                "of half its sides, 5 x 5 of a third)\n",
+                folderName.c_str(), paths.size(), judgedLongSide, frameCount);
+    for (const SPhotoResult& result : results) {
+        if (result.pixelsChanged == 0)
+            continue;
+        std::printf("  %-28s %7lld pixels changed in %2d frames, most %6lld in %s%s\n", result.name.c_str(),
+                    static_cast<long long>(result.pixelsChanged), result.framesWithChanges,
+                    static_cast<long long>(result.mostInOneFrame), frameText(result.worstFrame).c_str(),
+                    result.holdsRedEyes ? " (holds red eyes)" : "");
+        if (result.holdsRedEyes)
+            continue;
+        ++photosWithChanges;
+        framesWithChanges += result.framesWithChanges;
+        pixels += result.pixelsChanged;
+    }
+    std::printf("  %s photos without red eyes changed: %zu of %zu, in %lld of %zu frames, %lld pixels (target: "
+                "none)\n",
+                photosWithChanges == 0 ? "met   " : "missed", photosWithChanges, paths.size(),
+                static_cast<long long>(framesWithChanges), paths.size() * frameCount,
+                static_cast<long long>(pixels));
+}
+
+// --- Red pupils painted into the marked faces.
+
+struct SGlow {
+    const char* name;
+    double red; // in the middle of the pupil
+    double green;
+    double blue;
+};
+
+constexpr SGlow glows[] = {{"bright", 215.0, 40.0, 38.0}, {"dim", 135.0, 32.0, 32.0}};
+constexpr double pupilShares[] = {0.01, 0.02, 0.03, 0.04};
+// The dark rim reaches this many pupil radii; what lies past it and a pixel
+// more is outside the painted eye.
+constexpr double rimReach = 1.4;
+
+struct SPaintedEye {
+    double x;
+    double y;
+    double radius;
+};
+
+uint8_t mixed(double cover, double paint, uint8_t old)
+{
+    return static_cast<uint8_t>(std::lround(std::clamp(cover * paint + (1.0 - cover) * old, 0.0, 255.0)));
+}
+
+// A red pupil with a soft edge, glowing less towards its rim, a dark rim
+// (what lay there at 40 %) around it and a pale glint up left in it.
+void paintPupil(const imgu::SPixelPlane& plane, const SPaintedEye& eye, const SGlow& glow)
+{
+    const double r = eye.radius;
+    const double glintRadius = std::max(0.5, r / 4.0);
+    const double glintX = eye.x - r / 3.0;
+    const double glintY = eye.y - r / 3.0;
+    const auto reach = static_cast<int32_t>(std::ceil(rimReach * r + 1.0));
+    for (int32_t y = static_cast<int32_t>(eye.y) - reach; y <= static_cast<int32_t>(eye.y) + reach; ++y) {
+        for (int32_t x = static_cast<int32_t>(eye.x) - reach; x <= static_cast<int32_t>(eye.x) + reach; ++x) {
+            if (x < 0 || y < 0 || x >= plane.width || y >= plane.height)
+                continue;
+            uint8_t* pixel = plane.pixel(x, y);
+            const double distance = std::hypot(x - eye.x, y - eye.y);
+            const double rimCover = std::clamp(rimReach * r + 0.5 - distance, 0.0, 1.0);
+            for (const int32_t channel : {imgu::redByte, imgu::greenByte, imgu::blueByte})
+                pixel[channel] = mixed(rimCover, 0.4 * pixel[channel], pixel[channel]);
+            const double cover = std::clamp(r + 0.5 - distance, 0.0, 1.0);
+            const double fade = 1.0 - 0.25 * (distance / r) * (distance / r);
+            pixel[imgu::redByte] = mixed(cover, glow.red * fade, pixel[imgu::redByte]);
+            pixel[imgu::greenByte] = mixed(cover, glow.green * fade, pixel[imgu::greenByte]);
+            pixel[imgu::blueByte] = mixed(cover, glow.blue * fade, pixel[imgu::blueByte]);
+            const double glintCover = std::clamp(glintRadius + 0.5 - std::hypot(x - glintX, y - glintY), 0.0, 1.0);
+            pixel[imgu::redByte] = mixed(glintCover, 245.0, pixel[imgu::redByte]);
+            pixel[imgu::greenByte] = mixed(glintCover, 238.0, pixel[imgu::greenByte]);
+            pixel[imgu::blueByte] = mixed(glintCover, 232.0, pixel[imgu::blueByte]);
+        }
+    }
+}
+
+struct SPaintedCounts {
+    int32_t eyes = 0;
+    int32_t found = 0;
+    int64_t changedOutside = 0;
+};
+
+struct SPaintedResult {
+    SPaintedCounts loose;
+    SPaintedCounts tight;
+    std::vector<std::string> misses;
+    std::vector<std::string> changes;
+};
+
+bool isInside(const CRect& frame, double x, double y)
+{
+    return x >= frame.x && y >= frame.y && x < frame.x + frame.width && y < frame.y + frame.height;
+}
+
+void judgeFrameOverPaintedEyes(imgu::IRedEyeRemover& remover, IRGBAImage& picture, const CRect& frame,
+                               const std::vector<SPaintedEye>& eyes, SPaintedCounts& counts,
+                               const std::string& label, SPaintedResult& result)
+{
+    const SScan scan = scanAsTheToolDoes(remover, picture, frame);
+    for (const SPaintedEye& eye : eyes) {
+        if (!isInside(frame, eye.x, eye.y))
+            continue;
+        ++counts.eyes;
+        const bool found = std::any_of(scan.eyes.begin(), scan.eyes.end(), [&](const std::pair<double, double>& at) {
+            return std::hypot(at.first - eye.x, at.second - eye.y) <= std::max(eye.radius, 1.0) + 1.0;
+        });
+        if (found)
+            ++counts.found;
+        else
+            result.misses.push_back(label + (scan.scanned ? "" : " (frame not scanned)"));
+    }
+    if (!scan.corrected)
+        return;
+    const imgu::SConstPixelPlane before = imgu::constPlaneOf(picture);
+    const imgu::SConstPixelPlane after = imgu::constPlaneOf(*scan.corrected);
+    int64_t outside = 0;
+    for (int32_t y = 0; y < before.height; ++y) {
+        for (int32_t x = 0; x < before.width; ++x) {
+            if (before.word(x, y) == after.word(x, y))
+                continue;
+            const bool inAnEye = std::any_of(eyes.begin(), eyes.end(), [&](const SPaintedEye& eye) {
+                return std::hypot(x - eye.x, y - eye.y) <= rimReach * eye.radius + 1.0;
+            });
+            outside += inAnEye ? 0 : 1;
+        }
+    }
+    counts.changedOutside += outside;
+    if (outside > 0)
+        result.changes.push_back(label + ": " + std::to_string(outside));
+}
+
+SPaintedResult judgeFace(imgu::IRedEyeRemover& remover, const std::filesystem::path& folder, const SFace& face)
+{
+    SPaintedResult result;
+    const std::filesystem::path path = folder / face.photo;
+    const CSize size = judgedSize(path);
+    const P<IRGBAImage> photo = loadPicture(path, size);
+    if (!photo) {
+        std::fprintf(stderr, "%s could not be read\n", path.string().c_str());
+        return result;
+    }
+    const P<IRGBAImage> original = loadPicture(path);
+    const double scale = double(size.width) / original->getSize().width;
+    const double faceWidth = face.width * scale;
+    const double middleX = (face.eyes[0][0] + face.eyes[1][0]) / 2.0 * scale;
+    const double eyeY = (face.eyes[0][1] + face.eyes[1][1]) / 2.0 * scale;
+    // Loosely round the face: a head's width to each side of its middle, from
+    // a face's width above the eyes to one and a half below.
+    const CRect looseFrame{static_cast<int32_t>(middleX - faceWidth), static_cast<int32_t>(eyeY - faceWidth),
+                           static_cast<int32_t>(2.0 * faceWidth), static_cast<int32_t>(2.5 * faceWidth)};
+    for (const SGlow& glow : glows) {
+        for (const double share : pupilShares) {
+            const P<IRGBAImage> picture = korvo::gui::newRGBAImageFrom(*photo, *workingFormat());
+            std::vector<SPaintedEye> eyes;
+            for (const auto& eye : face.eyes) {
+                eyes.push_back({eye[0] * scale, eye[1] * scale, share * faceWidth / 2.0});
+                paintPupil(imgu::planeOf(*picture), eyes.back(), glow);
+            }
+            remover.init(picture.get());
+            const std::string label = face.photo + " " + glow.name + " " + std::to_string(int(share * 100)) + " %";
+            judgeFrameOverPaintedEyes(remover, *picture, looseFrame, eyes, result.loose, label + " face", result);
+            for (size_t i = 0; i < eyes.size(); ++i) {
+                const SPaintedEye& eye = eyes[i];
+                const auto side = static_cast<int32_t>(std::max(19.0, std::round(8.0 * eye.radius)));
+                const CRect tightFrame{static_cast<int32_t>(std::lround(eye.x - side / 2.0)),
+                                       static_cast<int32_t>(std::lround(eye.y - side / 2.0)), side, side};
+                judgeFrameOverPaintedEyes(remover, *picture, tightFrame, eyes, result.tight,
+                                          label + (i == 0 ? " left eye " : " right eye ") + frameText(tightFrame),
+                                          result);
+            }
+        }
+    }
+    return result;
+}
+
+void printPaintedCounts(const char* what, const SPaintedCounts& counts)
+{
+    const double share = counts.eyes > 0 ? double(counts.found) / counts.eyes : 0.0;
+    std::printf("  %s %-28s %3d of %3d eyes found (%5.1f %%, target at least %.0f %%), %lld pixels changed outside "
+                "the pupils (target: none)\n",
+                share >= leastFoundShare && counts.changedOutside == 0 ? "met   " : "missed", what, counts.found,
+                counts.eyes, 100.0 * share, 100.0 * leastFoundShare, static_cast<long long>(counts.changedOutside));
+}
+
+void judgePaintedFaces(const std::filesystem::path& folder, const std::string& folderName, const SMarks& marks)
+{
+    std::vector<SFace> faces;
+    for (const SFace& face : marks.faces) {
+        if (face.folder == folderName)
+            faces.push_back(face);
+    }
+    std::vector<SPaintedResult> results(faces.size());
+    onWorkers(faces.size(), [&](imgu::IRedEyeRemover& remover, size_t index) {
+        results[index] = judgeFace(remover, folder, faces[index]);
+    });
+    SPaintedCounts loose;
+    SPaintedCounts tight;
+    std::printf("\n%s: red pupils painted into %zu faces, %zu sizes, bright and dim\n", folderName.c_str(),
+                faces.size(), std::size(pupilShares));
+    for (const SPaintedResult& result : results) {
+        loose.eyes += result.loose.eyes;
+        loose.found += result.loose.found;
+        loose.changedOutside += result.loose.changedOutside;
+        tight.eyes += result.tight.eyes;
+        tight.found += result.tight.found;
+        tight.changedOutside += result.tight.changedOutside;
+        for (const std::string& miss : result.misses)
+            std::printf("    missed: %s\n", miss.c_str());
+        for (const std::string& change : result.changes)
+            std::printf("    changed outside: %s\n", change.c_str());
+    }
+    printPaintedCounts("loosely round the face:", loose);
+    printPaintedCounts("tightly over each eye:", tight);
+    SPaintedCounts all{loose.eyes + tight.eyes, loose.found + tight.found,
+                       loose.changedOutside + tight.changedOutside};
+    printPaintedCounts("all frames:", all);
+}
+
+// --- The scan of a whole 24 MP picture.
+
+void printScanTime(const std::filesystem::path& photosFolder)
+{
+    const std::filesystem::path path = photosFolder / "hazy-pagoda.jpg";
+    const P<IRGBAImage> picture = loadPicture(path, {6000, 4000});
+    if (!picture) {
+        std::fprintf(stderr, "%s could not be read: no scan time\n", path.string().c_str());
+        return;
+    }
+    RemoverPointer remover(imgu::createRedEyeRemover());
+    std::vector<double> seconds;
+    int64_t changed = 0;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        remover->init(picture.get());
+        const SScan scan = scanAsTheToolDoes(*remover, *picture, {0, 0, 6000, 4000});
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        changed = changedPixels(*picture, *scan.corrected);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    std::printf("the whole of hazy-pagoda.jpg scaled to 6000 x 4000 (24 MP), init, scan and correction: median "
+                "%.2f s of 3 (fastest %.2f, slowest %.2f), %lld pixels changed\n  %s at most %.0f s\n",
+                seconds[1], seconds.front(), seconds.back(), static_cast<long long>(changed),
+                seconds[1] <= largestScanSeconds ? "met   " : "missed", largestScanSeconds);
+}
+
+std::vector<std::filesystem::path> photosOf(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> paths;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.is_regular_file() && entry.path().extension() != ".md")
+            paths.push_back(entry.path());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    korvo::setUpStatics();
+    korvo::gui::imageScanConverterManager =
+        korvo::adopt<korvo::gui::IImageScanConverterManager>(new korvo::gui::CImageScanConverterManager);
+    korvo::gui::imageScanConverterManager->addFactory(
+        korvo::adopt<korvo::gui::IImageScanConverterFactory>(new korvo::gui::CRGBAImageScanConverterFactory));
+    std::vector<std::filesystem::path> folders;
+    bool scanTime = true;
+    bool judgeFolders = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-scan-time") == 0)
+            scanTime = false;
+        else if (std::strcmp(argv[i], "--scan-time-only") == 0)
+            judgeFolders = false;
+        else
+            folders.emplace_back(argv[i]);
+    }
+    if (folders.empty())
+        folders = {"../shared/data/photos", "../shared/data/photos-check"};
+    FreeImage_Initialise(FALSE);
+    const SMarks marks = readMarks(REDEYE_PORTRAITS_FILE);
+    if (scanTime)
+        printScanTime(folders.front());
+    bool judged = true;
+    for (const std::filesystem::path& folder : judgeFolders ? folders : std::vector<std::filesystem::path>{}) {
+        const std::vector<std::filesystem::path> paths = photosOf(folder);
+        if (paths.empty()) {
+            std::fprintf(stderr,
+                         "there are no photos in %s (%s): name the folders of photos to judge as arguments\n",
+                         folder.string().c_str(), std::filesystem::absolute(folder).string().c_str());
+            judged = false;
+            continue;
+        }
+        const std::string folderName = folder.filename().string();
+        judgePhotosWithoutRedEyes(paths, folderName, marks);
+        judgePaintedFaces(folder, folderName, marks);
+    }
+    FreeImage_DeInitialise();
+    return judged ? 0 : 1;
+}
