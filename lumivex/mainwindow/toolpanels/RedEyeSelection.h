@@ -20,8 +20,10 @@ struct SRedEyeSelection {
     double height() const { return bottom - top; }
 };
 
-// Sides of 20 picture pixels or less are not scanned.
-inline constexpr double smallestScannedSide = 20.0;
+// Sides of 8 picture pixels or less are not scanned: a click, not a frame
+// round a pupil and its rim (a frame tight round a small pupil may be under
+// 20 pixels wide).
+inline constexpr double smallestScannedSide = 8.0;
 // Larger areas (in whole picture pixels) are scanned only after asking.
 inline constexpr double largestUnaskedArea = 640000.0;
 

@@ -133,19 +133,19 @@ TEST_F(ImageEditRedEyeModule, aToolWindowWithoutOneOfTheControlsIsRefused)
                  korvo::CNoSuchObjectError);
 }
 
-TEST_F(ImageEditRedEyeModule, selectionsOfTwentyPixelsOrLessAreDroppedWithoutAWord)
+TEST_F(ImageEditRedEyeModule, selectionsOfEightPixelsOrLessAreDroppedWithoutAWord)
 {
     const struct {
         CPoint from;
         CPoint to;
     } cases[] = {
-        {{10, 10}, {30, 110}},
-        {{10, 10}, {110, 30}},
-        {{110, 30}, {10, 10}},
-        // Cut to 15 pixels wide by the picture's left edge.
-        {{-40, -40}, {15, 200}},
-        // Cut to 10 x 10 at the bottom right corner.
-        {{290, 250}, {400, 400}},
+        {{10, 10}, {18, 110}},
+        {{10, 10}, {110, 18}},
+        {{110, 18}, {10, 10}},
+        // Cut to 8 pixels wide by the picture's left edge.
+        {{-40, -40}, {8, 200}},
+        // Cut to 8 x 8 at the bottom right corner.
+        {{292, 252}, {400, 400}},
     };
     for (const auto& each : cases) {
         start(redeyetest::pictureOf(faceSize.width, faceSize.height));
@@ -173,7 +173,7 @@ TEST_F(ImageEditRedEyeModule, finishZoomsBackOutOnlyAfterASelection)
 
     // Even a dropped selection counts: the view may have been zoomed.
     start(redeyetest::pictureOf(faceSize.width, faceSize.height));
-    drag({10, 10}, {30, 110});
+    drag({10, 10}, {18, 110});
     pressButton("redEyeFinishButton");
     EXPECT_EQ(reactor->calls, (Calls{"zoomAll", "onToolFinished 1"}));
 }

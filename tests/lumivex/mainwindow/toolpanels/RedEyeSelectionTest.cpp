@@ -27,14 +27,17 @@ TEST(RedEyeSelection, isOrderedAndKeptInsideThePicture)
     }
 }
 
-TEST(RedEyeSelection, sidesOfTwentyPixelsOrLessAreNotScanned)
+// Regression: a frame of 19 x 18 pixels drawn tight round a small pupil was
+// ignored.
+TEST(RedEyeSelection, sidesOfEightPixelsOrLessAreNotScanned)
 {
     const struct {
         double width;
         double height;
         bool tooSmall;
     } cases[] = {
-        {20, 100, true}, {100, 20, true}, {20.5, 20.5, false}, {21, 21, false}, {0, 0, true}, {300, 19.99, true},
+        {8, 100, true},    {100, 8, true},  {8.5, 8.5, false}, {9, 9, false},    {0, 0, true},
+        {300, 7.99, true}, {19, 18, false}, {24, 24, false},   {20, 100, false},
     };
     for (const auto& each : cases)
         EXPECT_EQ(lvx::isTooSmallToScan({5, 5, 5 + each.width, 5 + each.height}), each.tooSmall)
