@@ -1,8 +1,8 @@
 // Full-picture red-eye scans (init and doRedEyeScan over the whole picture)
 // of working images of 3, 12 and 24 megapixels: one with a synthetic face
 // (a skin patch, sclera and two red pupils) and one without red (the same
-// face with grey pupils). Pictures above 5000 pixels on the long side are
-// scanned on a copy scaled down to 5000. At the end the median time per
+// face with grey pupils). Pictures above 2500 pixels on the long side are
+// scanned on a copy scaled down to 2500. At the end the median time per
 // megapixel is printed for each size, with the growth from 3 to 24
 // megapixels (target: at most 1.3).
 #include "korvo/StaticSetUp.h"

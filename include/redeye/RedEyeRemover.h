@@ -29,7 +29,8 @@ class IRedEyeRemover {
 public:
     // Prepares the detection on the picture, which must be an RGBA image in
     // the working format (32 bits: bytes blue, green, red, alpha). Pictures
-    // larger than 5000 pixels on a side are scanned on a scaled copy.
+    // larger than 2500 pixels on a side are scanned on a copy scaled down to
+    // 2500; the eyes found are corrected at full resolution.
     virtual void init(korvo::gui::IImage* picture) = 0;
     // Scans the rectangle (picture coordinates; a negative width or height
     // counts from the other corner) and answers the number of eyes found.

@@ -11,32 +11,22 @@ namespace imgu {
 
 namespace {
 
-// The counts of one band beside an area: white pixels, and skin pixels that
-// passed the white test too.
-struct SBandCounts {
-    int32_t white = 0;
-    int32_t whiteAndSkin = 0;
-};
-
-// Counts the band's pixels of the row from left to right while the white
-// count is at most the threshold.
-void countBandRow(const uint8_t* classImage, const uint8_t* whiteMask, int32_t width, int32_t y, int32_t fromX,
-                  int32_t toX, int32_t threshold, SBandCounts& counts)
+// Counts the band's pixels of the row from left to right that are white or
+// skin, the face round an eye, while the count is at most the threshold.
+void countFaceInBandRow(const uint8_t* classImage, int32_t width, int32_t y, int32_t fromX, int32_t toX,
+                        int32_t threshold, int32_t& count)
 {
-    for (int32_t x = fromX; x < toX && counts.white <= threshold; ++x) {
+    for (int32_t x = fromX; x < toX && count <= threshold; ++x) {
         const int64_t at = (int64_t{y} * width + x) * 4;
-        if (classImage[at + blueByte] == 255)
-            ++counts.white;
-        else if (counts.whiteAndSkin <= threshold && classImage[at + greenByte] == 255
-                 && whiteMask[at + blueByte] == 255)
-            ++counts.whiteAndSkin;
+        if (classImage[at + blueByte] == 255 || classImage[at + greenByte] == 255)
+            ++count;
     }
 }
 
 }
 
-void CAdvancedRedPixelCollector::selectEyes(const uint8_t* classImage, const uint8_t* whiteMask, int32_t width,
-                                            int32_t height, const SSkinBox& skinBox)
+void CAdvancedRedPixelCollector::selectEyes(const uint8_t* classImage, int32_t width, int32_t height,
+                                            const SSkinBox& skinBox)
 {
     eyeAreaIndexes.clear();
     if (skinBox.isEmpty)
@@ -45,41 +35,45 @@ void CAdvancedRedPixelCollector::selectEyes(const uint8_t* classImage, const uin
         CPixelArea& area = getArea(i);
         if (area.state != CPixelArea::stateListed)
             continue;
-        if (isEye(area, classImage, whiteMask, width, height, skinBox)) {
+        if (isEye(area, classImage, width, height, skinBox)) {
             area.state = CPixelArea::stateEye;
             eyeAreaIndexes.push_back(i);
         }
     }
 }
 
-bool CAdvancedRedPixelCollector::isEye(CPixelArea& area, const uint8_t* classImage, const uint8_t* whiteMask,
-                                       int32_t width, int32_t height, const SSkinBox& skinBox) const
+bool CAdvancedRedPixelCollector::isEye(CPixelArea& area, const uint8_t* classImage, int32_t width, int32_t height,
+                                       const SSkinBox& skinBox) const
 {
     area.computeGeometry();
     const int32_t threshold = roundToInt(area.getPointCount() * 0.1);
     const int32_t skinRight = skinBox.x + skinBox.width;
     const int32_t fromY = std::max(area.minY, skinBox.y);
     const int32_t toY = std::min({area.maxY, skinBox.y + skinBox.height - 1, height - 1});
-    const int32_t leftFromX = std::max({area.minX - area.width, 0, skinBox.x});
+    const int32_t reach = bandWidths * area.width;
+    const int32_t leftFromX = std::max({area.minX - reach, 0, skinBox.x});
     const int32_t leftToX = std::min(area.minX, skinRight);
     const int32_t rightFromX = std::max(area.minX + area.width, skinBox.x);
-    const int32_t rightToX = std::min({area.minX + 2 * area.width, skinRight - 1, width - 1});
+    const int32_t rightToX = std::min({area.minX + area.width + reach, skinRight - 1, width - 1});
 
-    SBandCounts left;
-    SBandCounts right;
-    for (int32_t y = fromY; y <= toY && (left.white <= threshold || right.white <= threshold); ++y) {
-        countBandRow(classImage, whiteMask, width, y, leftFromX, leftToX, threshold, left);
-        countBandRow(classImage, whiteMask, width, y, rightFromX, rightToX, threshold, right);
+    int32_t left = 0;
+    int32_t right = 0;
+    for (int32_t y = fromY; y <= toY && (left <= threshold || right <= threshold); ++y) {
+        countFaceInBandRow(classImage, width, y, leftFromX, leftToX, threshold, left);
+        countFaceInBandRow(classImage, width, y, rightFromX, rightToX, threshold, right);
     }
-    return (left.white > threshold && (right.white > threshold || right.whiteAndSkin > threshold))
-        || (right.white > threshold && left.whiteAndSkin > threshold);
+    // A side whose band the frame cuts off shows what the user framed: the
+    // eye alone.
+    const bool leftCut = area.minX - reach < 0;
+    const bool rightCut = area.minX + area.width + reach > width - 1;
+    return (leftCut || left > threshold) && (rightCut || right > threshold);
 }
 
-void CAdvancedRedPixelCollector::rejectNonPupils(const uint8_t* pixels)
+void CAdvancedRedPixelCollector::rejectNonPupils(const uint8_t* pixels, korvo::CSize picture)
 {
     std::erase_if(eyeAreaIndexes, [&](int32_t index) {
         CPixelArea& area = getArea(index);
-        if (looksLikePupil(area, planeOf(pixels, area.imageWidth, area.imageHeight)))
+        if (looksLikePupil(area, planeOf(pixels, area.imageWidth, area.imageHeight), picture))
             return false;
         area.state = CPixelArea::stateListed;
         return true;

@@ -1,12 +1,14 @@
 // The red-pixel collector of a scan: finds the red areas, keeps those that
-// have white (or white-and-skin) pixels on both sides within the skin box
-// as eyes, takes back those that do not look like pupils (PupilCheck.h), and
-// describes the eyes.
+// have white or skin pixels (the face round an eye) on both sides within the
+// skin box as eyes, takes back those that do not look like pupils
+// (PupilCheck.h), and describes the eyes. A side whose band the frame cuts
+// off is taken as the eye's: a frame drawn tight round one shows no face.
 //
 // Eyes are numbered in the order of acceptance, which walks the area list
 // from its end: eye 0 is the accepted area whose first pixel comes last.
 #pragma once
 
+#include "korvo/Geometry.h"
 #include "korvo/P.h"
 #include "redeye/CBaseRedPixelCollector.h"
 #include "redeye/CPixelClassifier.h"
@@ -16,17 +18,22 @@
 
 namespace imgu {
 
+// How many of the area's widths the bands beside it reach: a small pupil
+// lies in an iris up to eight times as wide, so the white of the eye may
+// begin three and a half of its widths away.
+inline constexpr int32_t bandWidths = 4;
+
 class CAdvancedRedPixelCollector : public CBaseRedPixelCollector {
 public:
     CAdvancedRedPixelCollector() = default;
 
-    // Marks the accepted areas with state 2 and lists them. The buffers are
-    // the classifier's class image and white mask, width x height pixels.
-    void selectEyes(const uint8_t* classImage, const uint8_t* whiteMask, int32_t width, int32_t height,
-                    const SSkinBox& skinBox);
+    // Marks the accepted areas with state 2 and lists them. The buffer is the
+    // classifier's class image, width x height pixels.
+    void selectEyes(const uint8_t* classImage, int32_t width, int32_t height, const SSkinBox& skinBox);
     // Returns the eyes whose areas are no pupils in the scanned pixels (the
-    // buffer the areas lie in) to state 1; the others keep their order.
-    void rejectNonPupils(const uint8_t* pixels);
+    // buffer the areas lie in, a part of a picture of the size) to state 1;
+    // the others keep their order.
+    void rejectNonPupils(const uint8_t* pixels, korvo::CSize picture);
     // The colour statistics of every eye area from the scanned pixels.
     void computeEyeStatistics(const uint8_t* pixels);
 
@@ -42,7 +49,7 @@ public:
                                         double scale) const;
 
 private:
-    bool isEye(CPixelArea& area, const uint8_t* classImage, const uint8_t* whiteMask, int32_t width, int32_t height,
+    bool isEye(CPixelArea& area, const uint8_t* classImage, int32_t width, int32_t height,
                const SSkinBox& skinBox) const;
 
     std::vector<int32_t> eyeAreaIndexes;

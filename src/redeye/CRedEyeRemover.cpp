@@ -81,8 +81,8 @@ void CRedEyeRemover::init(korvo::gui::IImage* picture)
     korvo::P<korvo::gui::IRGBAImage> copy;
     korvo::CSize copySize = size;
     double copyScale = 1.0;
-    if (longSide > maxSide) {
-        copyScale = double(maxSide) / longSide;
+    if (longSide > largestScannedSide) {
+        copyScale = double(largestScannedSide) / longSide;
         copySize = {static_cast<int32_t>(size.width * copyScale), static_cast<int32_t>(size.height * copyScale)};
         copy = korvo::gui::createRGBAImageFromScan(
             korvo::gui::createScalingScan(rgba->mustCreateScan(&pixelFormat, nullptr, nullptr), copySize),
@@ -141,8 +141,8 @@ int32_t CRedEyeRemover::doRedEyeScan(int32_t x, int32_t y, int32_t width, int32_
     const SSkinBox skinBox = classifier->classify(reactor);
     korvo::P<CAdvancedRedPixelCollector> found = korvo::adopt(new CAdvancedRedPixelCollector);
     found->findAllPixelAreas(classImage.data(), scaledRect.width, scaledRect.height, 4, 1, 1, reactor);
-    found->selectEyes(classImage.data(), whiteMask.data(), scaledRect.width, scaledRect.height, skinBox);
-    found->rejectNonPupils(rectPixels.data());
+    found->selectEyes(classImage.data(), scaledRect.width, scaledRect.height, skinBox);
+    found->rejectNonPupils(rectPixels.data(), workingSize);
     found->computeEyeStatistics(rectPixels.data());
     modifier =
         refineEyes(*found, constPlaneOf(*sourceImage), eyeMask.data(), rect, {scaledRect.x, scaledRect.y}, scale);

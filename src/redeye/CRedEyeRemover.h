@@ -1,6 +1,6 @@
 // The red-eye remover (RedEyeRemover.h): the picture given to init, the
 // working copy on which the detection runs (scaled down when a side exceeds
-// 5000 pixels), the buffers and results of the last scan.
+// largestScannedSide), the buffers and results of the last scan.
 //
 // States: empty after creation or a failed init; initialised after init
 // (picture and working copy set, no eyes); scanned after a scan that ran to
@@ -18,6 +18,11 @@
 #include <vector>
 
 namespace imgu {
+
+// The longest side scanned: a larger picture is scanned on a copy scaled down
+// to it (some 4 megapixels), so that the scan of a whole 24-megapixel picture
+// takes about a second; the eyes found are corrected at full resolution.
+inline constexpr int32_t largestScannedSide = 2500;
 
 class CRedEyeRemover : public IRedEyeRemover {
 public:
@@ -68,7 +73,6 @@ private:
     korvo::CRect scaledRect;
     korvo::CSize sourceSize;
     korvo::CSize workingSize;
-    int32_t maxSide = 5000;
     double scale = 1.0;
     korvo::gui::CRGBAPixelFormat pixelFormat{32, 8, 16, 8, 8, 8, 0, 8, 24};
     int32_t eyeCount = 0;

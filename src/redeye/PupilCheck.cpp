@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace imgu {
@@ -78,6 +79,50 @@ double elongationOf(const CPixelArea& area)
     return std::sqrt((halfSum + spread) / (halfSum - spread));
 }
 
+SRimAround rimAroundOf(CPixelArea& area, const SConstPixelPlane& pixels, double red)
+{
+    area.computeGeometry();
+    double centreX = 0.0;
+    double centreY = 0.0;
+    area.getCentroid(centreX, centreY);
+    const double reach = std::hypot(area.width, area.height) + 1.0;
+    const bool small = area.getPointCount() < smallPupilPoints;
+    SRimAround rim;
+    for (int32_t direction = 0; direction < rimDirections; ++direction) {
+        const double angle = 2.0 * std::numbers::pi * (direction + 0.5) / rimDirections;
+        const double stepX = std::cos(angle);
+        const double stepY = std::sin(angle);
+        const auto pixelAt = [&](double distance, int32_t& x, int32_t& y) {
+            x = static_cast<int32_t>(std::lround(centreX + stepX * distance));
+            y = static_cast<int32_t>(std::lround(centreY + stepY * distance));
+            return x >= 0 && y >= 0 && x < pixels.width && y < pixels.height;
+        };
+        // The outermost point of the area on the ray: a catch light's hole
+        // is no rim.
+        double outermost = -1.0;
+        int32_t x = 0;
+        int32_t y = 0;
+        for (double distance = 0.0; distance <= reach; distance += 0.5) {
+            if (pixelAt(distance, x, y) && area.contains(y * pixels.width + x))
+                outermost = distance;
+        }
+        SRimSide& side = std::fabs(stepY) < std::sin(sideAngle) ? rim.sides : rim.lids;
+        ++side.directions;
+        if (outermost < 0.0 || !pixelAt(outermost + rimDistance, x, y))
+            continue;
+        // Around a small pupil the iris is narrow: its darkest pixel on the
+        // ray, before the white of the eye.
+        int32_t darkest = pixels.pixel(x, y)[redByte];
+        for (double distance = small ? 1.0 : rimDistance; distance < rimDistance; distance += 0.5) {
+            if (pixelAt(outermost + distance, x, y))
+                darkest = std::min<int32_t>(darkest, pixels.pixel(x, y)[redByte]);
+        }
+        ++side.inside;
+        side.darker += darkest < maximumRimShareOfGlow * red ? 1 : 0;
+    }
+    return rim;
+}
+
 double meanRedOf(const CPixelArea& area, const SConstPixelPlane& pixels)
 {
     double sum = 0.0;
@@ -116,15 +161,40 @@ bool meanRedAtRim(CPixelArea& area, const SConstPixelPlane& pixels, double& left
     return true;
 }
 
-bool isEyeSizedIn(CPixelArea& area, const SConstPixelPlane& pixels)
+bool isEyeSizedIn(CPixelArea& area, korvo::CSize picture)
 {
     area.computeGeometry();
-    return 2 * std::max(area.width, area.height) <= std::max(pixels.width, pixels.height);
+    return maximumPupilShareOfPicture * std::max(area.width, area.height) <= std::max(picture.width, picture.height);
 }
 
-bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels)
+bool showsARoundOutline(CPixelArea& area, const SConstPixelPlane& pixels)
 {
-    if (elongationOf(area) > maximumPupilElongation || !isEyeSizedIn(area, pixels))
+    area.computeGeometry();
+    const bool small = area.getPointCount() < smallPupilPoints;
+    if (isCutAboveOrBelow(area, pixels))
+        return elongationOf(area) <= maximumCutPupilElongation
+            && (small || sideRoundnessOf(area) >= minimumSideRoundness);
+    const double roundness = small ? minimumSmallOutlineRoundness : minimumOutlineRoundness;
+    return elongationOf(area) <= maximumPupilElongation && outlineRoundnessOf(area) >= roundness;
+}
+
+bool isCutAboveOrBelow(CPixelArea& area, const SConstPixelPlane& pixels)
+{
+    area.computeGeometry();
+    return area.minY == 0 || area.maxY == pixels.height - 1;
+}
+
+bool showsItsRimAllAround(const SRimAround& rim, bool cutAboveOrBelow)
+{
+    const int32_t inside = rim.sides.inside + rim.lids.inside;
+    const int32_t darker = rim.sides.darker + rim.lids.darker;
+    return 2 * rim.sides.inside >= rim.sides.directions && 4 * rim.sides.darker >= 3 * rim.sides.inside
+        && (cutAboveOrBelow || (4 * inside >= rimDirections && 8 * darker >= 5 * inside));
+}
+
+bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSize picture)
+{
+    if (!isEyeSizedIn(area, picture) || !showsARoundOutline(area, pixels))
         return false;
     double left = 0.0;
     double right = 0.0;
@@ -132,6 +202,8 @@ bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels)
         return false;
     const double red = meanRedOf(area, pixels);
     if ((left + right) / 2.0 >= red || std::max(left, right) > maximumRimSideRatio * red)
+        return false;
+    if (!showsItsRimAllAround(rimAroundOf(area, pixels, red), isCutAboveOrBelow(area, pixels)))
         return false;
     double around = 0.0;
     if (!meanRedAround(area, pixels, around))

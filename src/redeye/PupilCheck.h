@@ -1,6 +1,6 @@
 // Tells the red pupils among the red areas that the band test accepted from
-// other red things of a face: the dark corners of a smiling mouth, lips,
-// flushed skin or the reddish inner corner of an eye.
+// other red things: the dark corners of a smiling mouth, lips, flushed skin,
+// the reddish inner corner of an eye, a medal ribbon, a red panel, a flower.
 //
 // A red eye is the flash's light thrown back by the retina: the pupil glows
 // red, so its red excess (red above the larger of green and blue) is a good
@@ -13,40 +13,59 @@
 // means grow alike when the picture is lighter, so the test does not depend
 // on the exposure.
 //
-// A pupil is round, also where a lid cuts it off: the long axis of its
-// equivalent ellipse (from the second moments of its points) is at most about
-// 2.7 times the short one even with two thirds of it hidden. Lip lines and
-// thin wedges are longer.
+// A pupil is round in its outline, not only in its box: its rows, each
+// filled from its first point to its last (a catch light leaves holes), lie
+// close to its equivalent ellipse (of the same centroid and second moments),
+// and that is at most twice as long as wide. A lid straight across the pupil
+// hides up to half of it: the outline is also taken with its mirror image
+// beyond its first or last row. A rectangle of ribbon, a crescent of lip or a
+// ragged flower lies off its ellipse. The frame may cut a pupil off above and
+// below: then the ends of its rows must lie on one circle.
 //
-// A pupil is ringed by its iris wherever it lies in the frame, however a lid
-// or the frame cuts it above and below: its rim is darker than its glow, as
-// the iris throws back less red light than the retina, and on neither side
-// much lighter (the rim of a small or dim pupil may catch a pixel of a light
-// iris or of the white on one side). A red band of a flag, a shirt or a lip
-// meets a clearly brighter neighbour on at least one side: a white stripe, a
-// collar, skin, even where a dark shoulder closes it off on the other. The
-// rim is taken along the rows (the pixel before each row's first point and
-// the one after its last): above and below a pupil lie lids, and the holes a
-// catch light leaves are no rim.
+// A pupil is ringed by its iris all around, however a lid covers its rim
+// above or below: in most directions from its centroid the pixel past its
+// outermost point on that ray is darker than its glow, as the iris throws
+// back less red light than the retina; at its sides (near the horizontal)
+// nearly always. The outermost point, not the first rim pixel, so that a
+// catch light's hole is no rim; around a small pupil the iris is narrow, so
+// the darkest pixel from one past it on counts. A red band of a flag, a shirt
+// or a ribbon meets a clearly brighter neighbour at its sides, a lip the skin
+// below it. Along its rows the rim is darker than the glow on the whole and
+// on neither side much lighter (the rim of a small or dim pupil may catch a
+// pixel of a light iris or of the white on one side).
 //
-// A pupil is small against the frame that the user draws roughly around the
-// eyes: even a frame tight over one eye is some five pupils wide. An area
-// that spans half of the frame's longer side is a red thing, not an eye, and
-// one that fills the frame gives nothing to tell it by.
+// A pupil is small against the picture: even a face that fills it has pupils
+// of a twentieth of its side at most. A frame the user draws tight round a
+// pupil, however little wider than it, leaves its sides to judge it by.
 #pragma once
 
+#include "korvo/Geometry.h"
 #include "redeye/CPixelArea.h"
 #include "redeye/PixelPlane.h"
+#include "redeye/PupilOutline.h"
+
+#include <numbers>
 
 namespace imgu {
 
 // The least ratio of the area's mean red excess to the mean red of its ring.
 inline constexpr double minimumPupilGlow = 1.0 / 3.0;
-// The largest ratio of the long axis of the area's ellipse to the short one.
-inline constexpr double maximumPupilElongation = 3.0;
+// The largest ratio of the long axis of the area's ellipse to the short one;
+// of an area that the frame cuts off above or below.
+inline constexpr double maximumPupilElongation = 2.0;
+inline constexpr double maximumCutPupilElongation = 3.0;
 // The largest ratio of the mean red of one side of the area's rim to the
 // area's mean red.
 inline constexpr double maximumRimSideRatio = 1.15;
+// The least outline roundness of an area; of an area of fewer than
+// smallPupilPoints; the least side roundness of an area that the frame cuts
+// off above or below (PupilOutline.h).
+inline constexpr double minimumOutlineRoundness = 0.88;
+inline constexpr double minimumSmallOutlineRoundness = 0.7;
+inline constexpr double minimumSideRoundness = 0.9;
+// An area's box spans at most 1 / maximumPupilShareOfPicture of the
+// picture's longer side.
+inline constexpr double maximumPupilShareOfPicture = 20.0;
 
 // Mean red excess of the area's points in the pixels (the buffer the area
 // lies in, of its size).
@@ -64,13 +83,51 @@ double meanRedOf(const CPixelArea& area, const SConstPixelPlane& pixels);
 // the buffer; a side wholly outside the buffer takes the other's mean. False
 // when no rim pixel lies in the buffer.
 bool meanRedAtRim(CPixelArea& area, const SConstPixelPlane& pixels, double& left, double& right);
-// Whether the area's box spans at most half of the buffer's longer side.
-bool isEyeSizedIn(CPixelArea& area, const SConstPixelPlane& pixels);
 
-// Whether the area is round, small against the buffer, darker at its rim
-// than inside and on neither side much lighter, and glows red against its
-// ring. An area whose ring
-// lies wholly outside the buffer is judged without it.
-bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels);
+// The rim all around the area: in each of rimDirections directions from its
+// centroid, the pixel rimDistance past the outermost point of the area on
+// that ray, where it lies in the buffer (inside), and whether its red (around
+// an area of fewer than smallPupilPoints, the darkest red from a pixel past
+// the outermost point on) is below maximumRimShareOfGlow of the area's mean
+// red (darker); counted apart for the directions within sideAngle of the
+// horizontal (the sides) and the others (where lids may cover the rim).
+inline constexpr int32_t rimDirections = 32;
+inline constexpr double rimDistance = 2.0;
+inline constexpr double maximumRimShareOfGlow = 0.9;
+inline constexpr double sideAngle = 20.0 * std::numbers::pi / 180.0;
+struct SRimSide {
+    int32_t directions = 0;
+    int32_t inside = 0;
+    int32_t darker = 0;
+};
+struct SRimAround {
+    SRimSide sides;
+    SRimSide lids;
+};
+SRimAround rimAroundOf(CPixelArea& area, const SConstPixelPlane& pixels, double red);
+
+// Whether the area's box spans at most 1 / maximumPupilShareOfPicture of the
+// picture's longer side.
+bool isEyeSizedIn(CPixelArea& area, korvo::CSize picture);
+// Whether the area reaches the buffer's first or last row: the frame cuts
+// it off above or below.
+bool isCutAboveOrBelow(CPixelArea& area, const SConstPixelPlane& pixels);
+// Whether the area is round: its outline near its equivalent ellipse
+// (minimumOutlineRoundness, minimumSmallOutlineRoundness) and that at most
+// maximumPupilElongation; cut off above or below, the ends of its rows on one
+// circle (minimumSideRoundness) and at most maximumCutPupilElongation.
+bool showsARoundOutline(CPixelArea& area, const SConstPixelPlane& pixels);
+// Whether the rim shows in at least half of the directions at the sides and
+// is darker in three quarters of them, and, unless the frame cuts the area
+// off above or below, shows in a quarter of all directions and is darker in
+// five eighths of those.
+bool showsItsRimAllAround(const SRimAround& rim, bool cutAboveOrBelow);
+
+// Whether the area is small against the picture (the scanned one, of which
+// the buffer is a part), round in its outline, darker at its rim all around
+// than inside and along its rows on neither side much lighter, and glows red
+// against its ring. An area whose ring lies wholly outside the buffer is
+// judged without it.
+bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSize picture);
 
 }

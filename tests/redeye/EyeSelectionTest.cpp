@@ -18,14 +18,12 @@ using namespace redeyetest;
 namespace {
 
 // A classified rectangle drawn as text: 'R' a red pupil pixel, 'W' a white
-// one, 'S' a skin pixel, 'X' a skin pixel that passed the white test too,
-// anything else a pixel of no class.
+// one, 'S' a skin pixel, anything else a pixel of no class.
 struct SClasses {
     explicit SClasses(const std::vector<std::string>& rows)
         : width(int32_t(rows.front().size()))
         , height(int32_t(rows.size()))
         , classImage(size_t(width) * height * 4)
-        , whiteMask(classImage.size())
     {
         for (int32_t y = 0; y < height; ++y) {
             for (int32_t x = 0; x < width; ++x)
@@ -37,18 +35,14 @@ struct SClasses {
     {
         const size_t at = (size_t(y) * width + x) * 4;
         for (int i = 0; i < 4; ++i)
-            classImage[at + i] = whiteMask[at + i] = 0;
+            classImage[at + i] = 0;
         classImage[at + alphaByte] = 255;
         if (kind == 'R')
             classImage[at + redByte] = 255;
         if (kind == 'W')
             classImage[at + blueByte] = 255;
-        if (kind == 'S' || kind == 'X')
+        if (kind == 'S')
             classImage[at + greenByte] = 255;
-        if (kind == 'W' || kind == 'X') {
-            whiteMask[at + blueByte] = 255;
-            whiteMask[at + alphaByte] = 255;
-        }
     }
 
     // The areas' eyes with the skin box, or with skin everywhere.
@@ -56,7 +50,7 @@ struct SClasses {
     {
         korvo::P<CAdvancedRedPixelCollector> collector = korvo::adopt(new CAdvancedRedPixelCollector);
         collector->findAllPixelAreas(classImage.data(), width, height, 4, 1, 1, nullptr);
-        collector->selectEyes(classImage.data(), whiteMask.data(), width, height, skinBox);
+        collector->selectEyes(classImage.data(), width, height, skinBox);
         return collector;
     }
     korvo::P<CAdvancedRedPixelCollector> select() const { return select({0, 0, width, height, false}); }
@@ -64,7 +58,6 @@ struct SClasses {
     int32_t width;
     int32_t height;
     std::vector<uint8_t> classImage;
-    std::vector<uint8_t> whiteMask;
 };
 
 struct SSelectionCase {
@@ -78,29 +71,43 @@ void PrintTo(const SSelectionCase& c, std::ostream* os)
     *os << c.name;
 }
 
-// A 2 x 2 area has 4 points, so T = round(0.4) = 0: one pixel beside it on
-// each side is enough. Bands are as wide as the area, left of its first
-// column and right of its last.
+// A row of the band test: the left band's pixels end next to the area, the
+// right band's begin next to it, each band bandWidths areas wide, with a
+// column beyond each band.
+std::string bandRow(const std::string& left, const std::string& area, const std::string& right, char beyond = '.')
+{
+    const size_t reach = size_t(bandWidths) * area.size();
+    return beyond + std::string(reach - left.size(), '.') + left + area + right
+        + std::string(reach - right.size(), '.') + beyond;
+}
+
+// A 2 x 2 area has 4 points, so T = round(0.4) = 0: one pixel of white or
+// skin beside it on each side is enough. Bands reach four widths of the area
+// to the left of its first column and to the right of its last: a small
+// pupil lies in an iris up to eight times as wide.
 const SSelectionCase selectionCases[] = {
-    {"white on both sides", {"..W.RR.W..", "....RR...."}, true},
-    {"white on the left only", {"..W.RR....", "....RR...."}, false},
-    {"white on the right only", {"....RR..W.", "....RR...."}, false},
-    {"white beyond the band", {".W..RR...W", "....RR...."}, false},
-    {"white left, white-and-skin right", {"...WRR.X..", "....RR...."}, true},
-    {"white-and-skin left, white right", {"...XRR.W..", "....RR...."}, true},
-    {"white-and-skin on both sides", {"...XRR.X..", "....RR...."}, false},
-    {"skin that failed the white test does not count", {"...SRR.W..", "....RR...."}, false},
-    {"white in the second row", {"....RR....", "...WRRW..."}, true},
-    // 5 points: T = round(0.5) = 1 (halves round up), so two white pixels
-    // on each side.
-    {"5 points and one white pixel a side", {"....WRRRRRW....", "..............."}, false},
-    {"5 points and two white pixels a side", {"...WWRRRRRWW...", "..............."}, true},
-    // 15 points: T = round(1.5) = 2, so three white pixels on each side.
+    {"white on both sides", {bandRow("W", "RR", "W"), bandRow("", "RR", "")}, true},
+    {"white on the left only", {bandRow("W", "RR", ""), bandRow("", "RR", "")}, false},
+    {"white on the right only", {bandRow("", "RR", "W"), bandRow("", "RR", "")}, false},
+    {"white at the far ends of the bands", {bandRow("W.......", "RR", ".......W"), bandRow("", "RR", "")}, true},
+    {"white beyond the bands", {bandRow("", "RR", "", 'W'), bandRow("", "RR", "")}, false},
+    // The face round an eye whose white does not show.
+    {"skin on both sides", {bandRow("S", "RR", "S"), bandRow("", "RR", "")}, true},
+    {"skin left, white right", {bandRow("S", "RR", "W"), bandRow("", "RR", "")}, true},
+    {"white in the second row", {bandRow("", "RR", ""), bandRow("W", "RR", "W")}, true},
+    // The frame cuts the left band off: what it shows is the eye's.
+    {"white right of an area the frame cuts off on the left", {".RR.W........", ".RR.........."}, true},
+    {"nothing right of an area the frame cuts off on the left", {".RR..........", ".RR.........."}, false},
+    // 5 points: T = round(0.5) = 1 (halves round up), so two pixels on each
+    // side.
+    {"5 points and one white pixel a side", {bandRow("W", "RRRRR", "W")}, false},
+    {"5 points and two white pixels a side", {bandRow("WW", "RRRRR", "WW")}, true},
+    // 15 points: T = round(1.5) = 2, so three pixels on each side.
     {"15 points and two white pixels a side",
-     {"WW...RRRRR..WW...", ".....RRRRR.......", ".....RRRRR......."},
+     {bandRow("WW", "RRRRR", "WW"), bandRow("", "RRRRR", ""), bandRow("", "RRRRR", "")},
      false},
     {"15 points and three white pixels a side",
-     {"WW...RRRRR..WW...", "W....RRRRR...W...", ".....RRRRR......."},
+     {bandRow("WW", "RRRRR", "WW"), bandRow("W", "RRRRR", "W"), bandRow("", "RRRRR", "")},
      true},
 };
 
@@ -148,14 +155,16 @@ TEST(EyeSelectionRows, countsOnlyTheRowsInsideTheSkinBox)
 
 TEST(EyeSelectionRows, countsOnlyTheColumnsInsideTheSkinBox)
 {
-    SClasses classes(std::vector<std::string>(4, std::string(12, '.')));
-    paintEyeAtRows(classes, 4, 1);
-    // The left white pixel (column 3) lies left of the box.
-    EXPECT_EQ(classes.select({4, 0, 8, 3, false})->getRedEyeCount(), 0);
-    EXPECT_EQ(classes.select({3, 0, 8, 3, false})->getRedEyeCount(), 1);
-    // The right band ends before the box's last column (3 + 4 - 1 = 6).
-    EXPECT_EQ(classes.select({3, 0, 4, 3, false})->getRedEyeCount(), 0);
-    EXPECT_EQ(classes.select({3, 0, 5, 3, false})->getRedEyeCount(), 1);
+    // The eye in columns 12 and 13: its bands reach columns 4 to 21, inside
+    // the buffer.
+    SClasses classes(std::vector<std::string>(4, std::string(30, '.')));
+    paintEyeAtRows(classes, 12, 1);
+    // The left white pixel (column 11) lies left of the box.
+    EXPECT_EQ(classes.select({12, 0, 10, 3, false})->getRedEyeCount(), 0);
+    EXPECT_EQ(classes.select({11, 0, 10, 3, false})->getRedEyeCount(), 1);
+    // The right band ends before the box's last column (11 + 4 - 1 = 14).
+    EXPECT_EQ(classes.select({11, 0, 4, 3, false})->getRedEyeCount(), 0);
+    EXPECT_EQ(classes.select({11, 0, 5, 3, false})->getRedEyeCount(), 1);
 }
 
 // Regression: an empty skin box made of the start values overflowed instead
@@ -201,7 +210,7 @@ TEST(EyeSelectionPupils, takesBackTheEyesThatAreNoPupilsAndKeepsTheOrderOfTheOth
     const korvo::P<CAdvancedRedPixelCollector> collector = classes.select();
     ASSERT_EQ(collector->getRedEyeCount(), 3);
 
-    collector->rejectNonPupils(pixels.data());
+    collector->rejectNonPupils(pixels.data(), {1024, 768});
     ASSERT_EQ(collector->getRedEyeCount(), 2);
     EXPECT_DOUBLE_EQ(collector->getRedEyeInfo(0, 0, 0, 1.0)->centreX, 22.5);
     EXPECT_DOUBLE_EQ(collector->getRedEyeInfo(1, 0, 0, 1.0)->centreX, 4.5);

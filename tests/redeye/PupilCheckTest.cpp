@@ -67,7 +67,7 @@ struct SScene {
         }
     }
 
-    bool looksLikePupil() { return imgu::looksLikePupil(*area, constPlane()); }
+    bool looksLikePupil() { return imgu::looksLikePupil(*area, constPlane(), {1024, 768}); }
 
     static constexpr int32_t width = 40;
     static constexpr int32_t height = 40;
@@ -248,21 +248,25 @@ const SPupilCase pupilCases[] = {
          scene.paintDisk({20, 20}, 6, pupil, EPaint::around);
      },
      false},
-    // Darker at its rim, but it spans more than half the frame.
+    // Round, darker at its rim and glowing: nothing in the area itself tells
+    // it from a large pupil in a dark iris; the white and skin beside an eye
+    // do (EyeSelectionTest.cpp).
     {"a shaded red ball before a dark coat",
      [](SScene& scene) {
          scene.fill(darkCloth);
          scene.paintDisk({20, 20}, 11, shadedRed, EPaint::area);
          scene.paintDisk({20, 20}, 9, pupil, EPaint::around);
      },
-     false},
+     true},
+    // Regression: a frame drawn tight round a pupil, less than twice its
+    // width, found nothing.
     {"a red disk in a brown iris that spans more than half the frame",
      [](SScene& scene) {
          scene.fill(paleSkin);
          scene.paintDisk({20, 20}, 19, brownIris, EPaint::around);
          scene.paintDisk({20, 20}, 11, pupil, EPaint::area);
      },
-     false},
+     true},
     {"a red disk in a brown iris, nearly half as wide as the frame",
      [](SScene& scene) {
          scene.fill(darkCloth);
@@ -308,18 +312,26 @@ TEST(PupilMeasures, measureTheAreaItsRingAndItsShape)
     EXPECT_NEAR(elongationOf(*row.area), 4.0, 1e-9);
 }
 
-// Eye-sized: the area's box spans at most half of the buffer's longer side,
-// whichever way it lies.
-TEST(PupilMeasures, tellWhetherTheAreaIsEyeSizedInTheBuffer)
+// Eye-sized: the area's box spans at most a twentieth of the picture's
+// longer side, whichever way it lies; the frame, however tight, does not
+// count.
+TEST(PupilMeasures, tellWhetherTheAreaIsEyeSizedInThePicture)
 {
-    const std::pair<korvo::CRect, bool> cases[] = {
-        {{5, 5, 20, 20}, true},  {{5, 5, 21, 3}, false}, {{5, 5, 3, 21}, false},
-        {{0, 0, 40, 40}, false}, {{0, 10, 3, 3}, true},
+    const struct {
+        korvo::CRect box;
+        korvo::CSize picture;
+        bool sized;
+    } cases[] = {
+        {{5, 5, 20, 20}, {400, 300}, true}, {{5, 5, 21, 3}, {400, 300}, false}, {{5, 5, 3, 21}, {300, 400}, false},
+        {{0, 0, 40, 40}, {800, 40}, true},  {{0, 0, 40, 40}, {40, 40}, false},  {{0, 10, 3, 3}, {60, 40}, true},
+        {{0, 10, 3, 3}, {59, 59}, false},
     };
-    for (const auto& [rect, sized] : cases) {
+    for (const auto& each : cases) {
         SScene scene;
-        scene.paintRect(rect, pupil, EPaint::area);
-        EXPECT_EQ(isEyeSizedIn(*scene.area, scene.constPlane()), sized) << rect.width << " x " << rect.height;
+        scene.paintRect(each.box, pupil, EPaint::area);
+        EXPECT_EQ(isEyeSizedIn(*scene.area, each.picture), each.sized)
+            << each.box.width << " x " << each.box.height << " in " << each.picture.width << " x "
+            << each.picture.height;
     }
 }
 

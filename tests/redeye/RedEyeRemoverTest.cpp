@@ -3,6 +3,7 @@
 // cancelled scans.
 #include "redeye/RedEyeRemover.h"
 
+#include "PortraitTestSupport.h"
 #include "RedEyeTestSupport.h"
 #include "korvo/Errors.h"
 #include "support/ErrorText.h"
@@ -176,18 +177,18 @@ TEST_F(RedEyeRemover, refusesRectanglesWithoutPixelsOfThePicture)
 // empty buffer.
 TEST_F(RedEyeRemover, refusesARectangleThatScalesToNoPixel)
 {
-    // Scaled by 0.25 to 5000 x 2.
-    const P<IRGBAImage> wide = pictureOf(20000, 10);
+    // Scaled by 0.25 to 2500 x 2.
+    const P<IRGBAImage> wide = pictureOf(10000, 10);
     m_remover->init(wide.get());
     EXPECT_EQ(scanError(0, 0, 1, 1), "CRedEyeRemover::doRedEyeScan - invalid Rect size");
     EXPECT_EQ(scanError(0, 9, 8, 1), "CRedEyeRemover::doRedEyeScan - invalid Rect size");
     EXPECT_EQ(m_remover->doRedEyeScan(0, 0, 8, 8, nullptr), 0);
     EXPECT_EQ(m_remover->getDebugImage(0)->getSize(), (korvo::CSize{2, 2}));
 
-    // Scaled by 0.25 to 5000 x 0: no rectangle has pixels in the copy.
-    const P<IRGBAImage> thin = pictureOf(20000, 3);
+    // Scaled by 0.25 to 2500 x 0: no rectangle has pixels in the copy.
+    const P<IRGBAImage> thin = pictureOf(10000, 3);
     m_remover->init(thin.get());
-    EXPECT_EQ(scanError(0, 0, 20000, 3), "CRedEyeRemover::doRedEyeScan - invalid Rect size");
+    EXPECT_EQ(scanError(0, 0, 10000, 3), "CRedEyeRemover::doRedEyeScan - invalid Rect size");
 }
 
 // Regression: the operations ran on a null working copy before init.
@@ -324,17 +325,27 @@ TEST_F(RedEyeRemover, drawsItsDebugPictures)
 
 TEST_F(RedEyeRemover, scansALargePictureOnAScaledCopyAndMapsTheCirclesBack)
 {
-    // 6000 x 4000 is scanned at 5000 x 3333 (scale 5/6).
+    // 6000 x 4000 is scanned at 2500 x 1666 (scale 5/12). The eyes are open:
+    // scaled down, a pupil that touches both lids (paintFace) meets lids
+    // lighter than its glow all along its top and bottom.
     const P<IRGBAImage> large = pictureOf(6000, 4000);
-    const SFace face = paintFace(planeOf(*large), {2400, 1500, 1200, 1000}, 18);
+    fillRect(planeOf(*large), {2400, 1500, 1200, 1000}, skin);
+    const struct {
+        korvo::CPoint leftEye{2700, 1833};
+        korvo::CPoint rightEye{3300, 1833};
+    } face;
+    paintOpenEye(planeOf(*large), face.leftEye, 18);
+    paintOpenEye(planeOf(*large), face.rightEye, 18);
     m_remover->init(large.get());
-    // The working copy's last row is 3332: the picture's last row maps past it.
+    // The working copy's last row is 1665: the picture's last row maps past it.
     EXPECT_EQ(scanError(0, 3999, 6000, 1), "CRedEyeRemover::doRedEyeScan - invalid Rect size");
     ASSERT_EQ(m_remover->doRedEyeScan(2400, 1500, 1200, 1000, nullptr), 2);
-    EXPECT_EQ(m_remover->getDebugImage(0)->getSize(), (korvo::CSize{1000, 833}));
+    EXPECT_EQ(m_remover->getDebugImage(0)->getSize(), (korvo::CSize{500, 417}));
     EXPECT_EQ(m_remover->getDebugImage(4)->getSize(), (korvo::CSize{1200, 1000}));
-    expectCircleNear(eyeCircle(*m_remover, 0), face.rightEye, detectedRadius(18), 1.0);
-    expectCircleNear(eyeCircle(*m_remover, 1), face.leftEye, detectedRadius(18), 1.0);
+    // Found to a pixel of the scanned copy.
+    const double copyPixel = 6000.0 / 2500.0;
+    expectCircleNear(eyeCircle(*m_remover, 0), face.rightEye, detectedRadius(18), copyPixel);
+    expectCircleNear(eyeCircle(*m_remover, 1), face.leftEye, detectedRadius(18), copyPixel);
 
     // The correction works at full resolution.
     ASSERT_EQ(m_remover->writeRedEyeUndoRedo(0, m_services.uri("redo").get(), m_services.uri("undo").get()), 0);

@@ -1,0 +1,205 @@
+// Scans of the photos and frames that users reported: red things that are
+// no pupils under the loose frames users draw (a lower lip, a medal ribbon,
+// the red panels of a storey), and red pupils painted into a real face under
+// frames drawn tight round them. The fixtures are crops of the photos, cut on
+// whole JPEG blocks so that their pixels are the photos'; frames are given in
+// the photos' coordinates (SOURCE.md says where the crops lie).
+#include "redeye/RedEyeRemover.h"
+
+#include "JpegTestPicture.h"
+#include "RedEyeTestSupport.h"
+#include "korvo/gui/image/ScalingImageScan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+
+using namespace imgu;
+using namespace redeyetest;
+using korvo::P;
+using korvo::gui::IRGBAImage;
+
+namespace {
+
+struct SReportedFrame {
+    const char* name;
+    const char* fixture;
+    korvo::CPoint cropOrigin; // in the photo as it was scanned
+    double scale; // of the photo as it was scanned
+    korvo::CRect frame; // in the photo as it was scanned
+};
+
+void PrintTo(const SReportedFrame& frame, std::ostream* os)
+{
+    *os << frame.name;
+}
+
+// man-portrait.jpg (800 x 532), a crop of 160 x 120 from (328, 264) round the
+// mouth; portrait-officer.jpg (512 x 600), 256 x 184 from (256, 416) round the
+// ribbons; hazy-pagoda.jpg (640 x 427) scaled to 6000 x 4000, 256 x 96 from
+// (80, 256) of the photo round the lower storey.
+constexpr double pagodaScale = 6000.0 / 640.0;
+
+const SReportedFrame reportedFrames[] = {
+    {"the lip, the reported frame round the face",
+     "man-portrait-lip-crop.jpg",
+     {328, 264},
+     1.0,
+     {230, 100, 330, 320}},
+    {"the lip, the whole picture", "man-portrait-lip-crop.jpg", {328, 264}, 1.0, {0, 0, 800, 532}},
+    {"the lip, the lower face", "man-portrait-lip-crop.jpg", {328, 264}, 1.0, {300, 280, 220, 140}},
+    {"the lip, the mouth", "man-portrait-lip-crop.jpg", {328, 264}, 1.0, {360, 310, 100, 70}},
+    {"the ribbon, the whole picture", "portrait-officer-ribbon-crop.jpg", {256, 416}, 1.0, {0, 0, 512, 600}},
+    {"the ribbon, the ribbons", "portrait-officer-ribbon-crop.jpg", {256, 416}, 1.0, {330, 450, 150, 80}},
+    {"the panels, the whole picture scaled to 6000 x 4000",
+     "hazy-pagoda-storey-crop.jpg",
+     {750, 2400},
+     pagodaScale,
+     {0, 0, 6000, 4000}},
+};
+
+// The fixture scaled as the photo was.
+P<IRGBAImage> scannedPicture(const SReportedFrame& frame)
+{
+    const P<IRGBAImage> crop = readJpegPicture(std::string(REDEYE_TEST_DATA_FOLDER "/") + frame.fixture);
+    if (!crop || frame.scale == 1.0)
+        return crop;
+    const korvo::CSize size = crop->getSize();
+    const korvo::CSize scaled{static_cast<int32_t>(std::lround(size.width * frame.scale)),
+                              static_cast<int32_t>(std::lround(size.height * frame.scale))};
+    return korvo::gui::createRGBAImageFromScan(
+        korvo::gui::createScalingScan(crop->mustCreateScan(imagetest::workingFormat().get(), nullptr, nullptr),
+                                      scaled),
+        *imagetest::workingFormat());
+}
+
+class ReportedFrameScan : public testing::TestWithParam<SReportedFrame> {
+protected:
+    ScopedRedEyeServices m_services;
+    RemoverPointer m_remover = newRemover();
+};
+
+// Regression: a lip, a ribbon and the panels of a storey passed for pupils,
+// "Red eyes were found and corrected" was shown and they were darkened.
+TEST_P(ReportedFrameScan, findsNoRedEyeAndLeavesThePhotoAsItIs)
+{
+    const SReportedFrame& reported = GetParam();
+    const P<IRGBAImage> picture = scannedPicture(reported);
+    ASSERT_TRUE(picture);
+    const korvo::CRect& frame = reported.frame;
+    m_remover->init(picture.get());
+    EXPECT_EQ(m_remover->doRedEyeScan(frame.x - reported.cropOrigin.x, frame.y - reported.cropOrigin.y, frame.width,
+                                      frame.height, nullptr),
+              0);
+
+    const P<IRGBAImage> corrected = korvo::gui::newRGBAImageFrom(*picture, *imagetest::workingFormat());
+    for (int32_t eye = 0; eye < m_remover->getRedEyeCount(); ++eye)
+        m_remover->removeRedEye(corrected.get(), eye);
+    EXPECT_TRUE(bytesOf(*corrected) == bytesOf(*picture));
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ReportedFrameScan, testing::ValuesIn(reportedFrames), caseName<SReportedFrame>);
+
+// The centre of the left pupil of the portrait in portrait-officer-crop.jpg
+// (a crop from (0, 64) of the photo), in the crop.
+constexpr korvo::CPoint leftPupil{222, 126};
+
+uint8_t mixedChannel(double cover, double paint, uint8_t old)
+{
+    return static_cast<uint8_t>(std::lround(std::clamp(cover * paint + (1.0 - cover) * old, 0.0, 255.0)));
+}
+
+// A red pupil with a soft edge, glowing less towards its rim, a dark rim
+// round it (what lay there at 40 %, out to 1.4 radii) and a pale glint up
+// left in it.
+void paintPupil(const SPixelPlane& plane, korvo::CPoint centre, double radius, double glowRed)
+{
+    const auto reach = static_cast<int32_t>(std::ceil(1.4 * radius + 1.0));
+    for (int32_t y = centre.y - reach; y <= centre.y + reach; ++y) {
+        for (int32_t x = centre.x - reach; x <= centre.x + reach; ++x) {
+            uint8_t* pixel = plane.pixel(x, y);
+            const double distance = std::hypot(x - centre.x, y - centre.y);
+            const double rimCover = std::clamp(1.4 * radius + 0.5 - distance, 0.0, 1.0);
+            for (const int32_t channel : {redByte, greenByte, blueByte})
+                pixel[channel] = mixedChannel(rimCover, 0.4 * pixel[channel], pixel[channel]);
+            const double cover = std::clamp(radius + 0.5 - distance, 0.0, 1.0);
+            const double fade = 1.0 - 0.25 * (distance / radius) * (distance / radius);
+            pixel[redByte] = mixedChannel(cover, glowRed * fade, pixel[redByte]);
+            pixel[greenByte] = mixedChannel(cover, 36.0 * fade, pixel[greenByte]);
+            pixel[blueByte] = mixedChannel(cover, 34.0 * fade, pixel[blueByte]);
+            const double glint = std::hypot(x - (centre.x - radius / 3.0), y - (centre.y - radius / 3.0));
+            const double glintCover = std::clamp(radius / 4.0 + 0.5 - glint, 0.0, 1.0);
+            for (const int32_t channel : {redByte, greenByte, blueByte})
+                pixel[channel] = mixedChannel(glintCover, 240.0, pixel[channel]);
+        }
+    }
+}
+
+struct STightFrame {
+    const char* name;
+    double pupilRadius;
+    double glowRed;
+    korvo::CSize frame; // centred on the pupil
+};
+
+void PrintTo(const STightFrame& frame, std::ostream* os)
+{
+    *os << frame.name;
+}
+
+const STightFrame tightFrames[] = {
+    {"a bright pupil 13 pixels wide, a frame of 28 x 28", 6.5, 210.0, {28, 28}},
+    {"a bright pupil 13 pixels wide, a frame of 24 x 24", 6.5, 210.0, {24, 24}},
+    {"a dim pupil 13 pixels wide, a frame of 24 x 24", 6.5, 140.0, {24, 24}},
+    {"a bright pupil 8 pixels wide, a frame of 19 x 18", 4.0, 210.0, {19, 18}},
+    {"a dim pupil 8 pixels wide, a frame of 19 x 18", 4.0, 140.0, {19, 18}},
+};
+
+class TightFrameScan : public testing::TestWithParam<STightFrame> {
+protected:
+    ScopedRedEyeServices m_services;
+    RemoverPointer m_remover = newRemover();
+};
+
+// Regression: a frame less than twice as wide as the pupil found nothing.
+TEST_P(TightFrameScan, findsThePupilAndCorrectsNothingAroundIt)
+{
+    const STightFrame& tight = GetParam();
+    const P<IRGBAImage> picture = readJpegPicture(REDEYE_TEST_DATA_FOLDER "/portrait-officer-crop.jpg");
+    ASSERT_TRUE(picture);
+    paintPupil(planeOf(*picture), leftPupil, tight.pupilRadius, tight.glowRed);
+    m_remover->init(picture.get());
+    ASSERT_EQ(m_remover->doRedEyeScan(leftPupil.x - tight.frame.width / 2, leftPupil.y - tight.frame.height / 2,
+                                      tight.frame.width, tight.frame.height, nullptr),
+              1);
+    double x = 0.0;
+    double y = 0.0;
+    double radius = 0.0;
+    m_remover->getRedEyeInfo(0, x, y, radius);
+    EXPECT_NEAR(x, leftPupil.x, 1.5);
+    EXPECT_NEAR(y, leftPupil.y, 1.5);
+
+    const P<IRGBAImage> corrected = korvo::gui::newRGBAImageFrom(*picture, *imagetest::workingFormat());
+    m_remover->removeRedEye(corrected.get(), 0);
+    const SPixelPlane before = planeOf(*picture);
+    const SPixelPlane after = planeOf(*corrected);
+    const uint8_t* centre = after.pixel(leftPupil.x, leftPupil.y);
+    EXPECT_LE(centre[redByte], centre[greenByte] + 20);
+    // Nothing changes past the painted pupil and its rim.
+    int32_t changedOutside = 0;
+    for (int32_t row = 0; row < before.height; ++row) {
+        for (int32_t column = 0; column < before.width; ++column) {
+            if (before.word(column, row) != after.word(column, row)
+                && std::hypot(column - leftPupil.x, row - leftPupil.y) > 1.4 * tight.pupilRadius + 1.0)
+                ++changedOutside;
+        }
+    }
+    EXPECT_EQ(changedOutside, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, TightFrameScan, testing::ValuesIn(tightFrames), caseName<STightFrame>);
+
+}
