@@ -1,10 +1,10 @@
 // Full-picture red-eye scans (init and doRedEyeScan over the whole picture)
 // of working images of 3, 12 and 24 megapixels: one with a synthetic face
-// (a skin patch, sclera and two red pupils) and one without red (the same
-// face with grey pupils). Pictures above 2500 pixels on the long side are
-// scanned on a copy scaled down to 2500. At the end the median time per
-// megapixel is printed for each size, with the growth from 3 to 24
-// megapixels (target: at most 1.3).
+// (a skin patch and two open eyes: white, a brown iris and a red pupil) and
+// one without red (the same face with grey pupils). Pictures above 2500
+// pixels on the long side are scanned on a copy scaled down to 2500. At the
+// end the median time per megapixel is printed for each size, with the
+// growth from 3 to 24 megapixels (target: at most 1.3).
 #include "korvo/StaticSetUp.h"
 #include "korvo/gui/image/ImageScanConverterManager.h"
 #include "korvo/gui/image/RGBAImage.h"
@@ -34,6 +34,7 @@ struct SColour {
 constexpr SColour backgroundColour{40, 60, 90};
 constexpr SColour skinColour{220, 170, 140};
 constexpr SColour scleraColour{235, 235, 235};
+constexpr SColour irisColour{110, 78, 55};
 constexpr SColour redPupil{200, 30, 30};
 constexpr SColour greyPupil{50, 50, 50};
 
@@ -56,6 +57,23 @@ public:
                     paint(x, y, colour);
             }
         }
+    }
+    // An open eye: an almond of white four pupil radii to each side and 1.7
+    // high, a brown iris of two pupil radii inside it and the pupil.
+    void eye(int32_t centreX, int32_t centreY, int32_t pupilRadius, SColour pupilColour)
+    {
+        const double halfWidth = 4.0 * pupilRadius;
+        const double halfHeight = 1.7 * pupilRadius;
+        for (int32_t dy = -int32_t(halfHeight); dy <= int32_t(halfHeight); ++dy) {
+            for (int32_t dx = -int32_t(halfWidth); dx <= int32_t(halfWidth); ++dx) {
+                const double u = dx / halfWidth;
+                const double v = dy / halfHeight;
+                if (u * u + v * v <= 1.0)
+                    paint(centreX + dx, centreY + dy,
+                          dx * dx + dy * dy <= 4 * pupilRadius * pupilRadius ? irisColour : scleraColour);
+            }
+        }
+        disk(centreX, centreY, pupilRadius, pupilColour);
     }
 
 private:
@@ -80,11 +98,8 @@ P<IRGBAImage> makePicture(CSize size, SColour pupilColour)
     painter.fill(size.width / 3, size.height / 4, size.width / 3, size.height / 2, skinColour);
     const int32_t pupilRadius = std::max(3, size.width / 400);
     const int32_t eyeY = size.height / 4 + size.height / 6;
-    for (const int32_t eyeX : {size.width * 5 / 12, size.width * 7 / 12}) {
-        painter.fill(eyeX - 4 * pupilRadius, eyeY - pupilRadius / 2, 8 * pupilRadius + 1, pupilRadius + 1,
-                     scleraColour);
-        painter.disk(eyeX, eyeY, pupilRadius, pupilColour);
-    }
+    for (const int32_t eyeX : {size.width * 5 / 12, size.width * 7 / 12})
+        painter.eye(eyeX, eyeY, pupilRadius, pupilColour);
     return picture;
 }
 
