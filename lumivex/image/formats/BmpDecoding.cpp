@@ -1,9 +1,9 @@
 #include "lumivex/image/formats/BmpDecoding.h"
 
 #include "byteorder/ByteOrder.h"
+#include "codingratios/CodingRatios.h"
 
 #include "lumivex/image/formats/BitmapAlpha.h"
-#include "lumivex/image/formats/CodingRatios.h"
 
 #include <array>
 #include <bit>
@@ -11,6 +11,9 @@
 #include <utility>
 
 namespace lvx {
+
+using codingratios::codingCanHold;
+using codingratios::ECoding;
 
 namespace {
 

@@ -1,13 +1,16 @@
 #include "lumivex/image/formats/JpegScanData.h"
 
 #include "byteorder/ByteOrder.h"
+#include "codingratios/CodingRatios.h"
 
-#include "lumivex/image/formats/CodingRatios.h"
 #include "lumivex/image/formats/JpegMarkers.h"
 
 #include <algorithm>
 
 namespace lvx {
+
+using codingratios::codingCanHold;
+using codingratios::ECoding;
 
 namespace {
 

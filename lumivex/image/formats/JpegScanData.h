@@ -22,7 +22,7 @@
 // scan's bytes are read.
 #pragma once
 
-#include "lumivex/image/formats/CodingRatios.h"
+#include "codingratios/CodingRatios.h"
 
 #include <cstdint>
 #include <optional>
@@ -39,7 +39,7 @@ enum class EJpegReading {
 
 // What a file's scan data must be able to stand for.
 struct SJpegScanDemand {
-    ECoding coding;
+    codingratios::ECoding coding;
     // The blocks of every component of the picture, and of them those the
     // scan data must hold: all, or the share a cut file must show.
     uint64_t pictureBlocks = 0;

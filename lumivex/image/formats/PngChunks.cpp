@@ -1,15 +1,18 @@
 #include "lumivex/image/formats/PngChunks.h"
 
 #include "byteorder/ByteOrder.h"
+#include "codingratios/CodingRatios.h"
 
 #include "lumivex/image/FileReader.h"
-#include "lumivex/image/formats/CodingRatios.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
 namespace lvx {
+
+using codingratios::codingCanHold;
+using codingratios::ECoding;
 
 namespace {
 

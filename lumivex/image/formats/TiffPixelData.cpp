@@ -1,6 +1,6 @@
 #include "lumivex/image/formats/TiffPixelData.h"
 
-#include "lumivex/image/formats/CodingRatios.h"
+#include "codingratios/CodingRatios.h"
 
 #include <algorithm>
 #include <limits>
@@ -8,6 +8,11 @@
 #include <vector>
 
 namespace lvx {
+
+using codingratios::codingCanHold;
+using codingratios::codingRatio;
+using codingratios::ECoding;
+using codingratios::ECodingUnit;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "lumivex/image/formats/CodingRatios.h"
+#include "codingratios/CodingRatios.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 
 namespace {
 
-using lvx::codingCanHold;
-using lvx::ECoding;
+using codingratios::codingCanHold;
+using codingratios::ECoding;
 
 TEST(CodingRatios, givesEachCodingAReason)
 {
-    for (const lvx::SCodingRatio& ratio : lvx::codingRatios) {
+    for (const codingratios::SCodingRatio& ratio : codingratios::codingRatios) {
         SCOPED_TRACE(static_cast<int>(ratio.coding));
         EXPECT_GT(std::strlen(ratio.reason), 10u);
     }

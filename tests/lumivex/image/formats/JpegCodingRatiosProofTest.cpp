@@ -11,7 +11,7 @@
 #include "PictureFileBytes.h"
 
 #include "lumivex/image/PictureToolsFixture.h"
-#include "lumivex/image/formats/CodingRatios.h"
+#include "codingratios/CodingRatios.h"
 #include "lumivex/image/formats/JpegScanData.h"
 
 #include "support/FileText.h"
@@ -31,7 +31,7 @@ namespace {
 using namespace picturetest;
 using korvo::P;
 using korvo::gui::IImage;
-using lvx::ECoding;
+using codingratios::ECoding;
 using lvx::EJpegReading;
 using lvx::SJpegScanDemand;
 
@@ -136,7 +136,7 @@ void printProofHeading()
 void printProofRow(const std::string& writer, const std::string& bytes, const SJpegScanDemand& demand,
                    korvo::CSize declared, const char* result, const std::string& pixels)
 {
-    const lvx::SCodingRatio& row = lvx::codingRatio(demand.coding);
+    const codingratios::SCodingRatio& row = codingratios::codingRatio(demand.coding);
     const std::string size = std::to_string(declared.width) + "x" + std::to_string(declared.height);
     const std::string asks = demand.demandedBlocks == demand.pictureBlocks ? "all" : "1/16";
     std::printf("%-19s %-70s %8zu %10s %8llu %8llu %9s %4s %9s %6llu %-7s %s\n", codingName(demand.coding),
@@ -509,7 +509,7 @@ TEST_F(JpegCodingRatiosProof, refusesFilesJustPastEachRow)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string jpeg = written("cjpeg", row.options, path("picture.ppm"), "small.jpg");
-        const lvx::SCodingRatio& ratio = lvx::codingRatio(row.coding);
+        const codingratios::SCodingRatio& ratio = codingratios::codingRatio(row.coding);
         const uint64_t leastBytes = (row.demandedBlocks * ratio.bytes + ratio.units - 1) / ratio.units;
         const std::string atTheRow = craftedFrom(jpeg, huge, leastBytes);
         const std::string pastTheRow = craftedFrom(jpeg, huge, leastBytes - 1);

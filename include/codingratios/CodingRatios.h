@@ -10,13 +10,16 @@
 //
 // What a unit is depends on the coding: bytes of decoded samples, pixels,
 // 8 x 8 blocks of one component, or rows of the picture.
+//
+// Header only, for every library: the picture tools' screens and the skin
+// check read the same rows.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-namespace lvx {
+namespace codingratios {
 
 enum class ECoding {
     tiffUncompressed,
