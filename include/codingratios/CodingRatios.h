@@ -5,8 +5,11 @@
 // (the decoders allocate the picture, or its coefficients, first) for a
 // picture that is not in it. Each ratio is the best its coding can reach,
 // so no file that holds its picture is refused; a coding with no such bound
-// has 0 units, and its pictures are refused (but for the MNG canvas and
-// arithmetic JPEG whose decoder keeps the whole picture, see their rows).
+// has 0 units, and its pictures are refused (but for arithmetic JPEG whose
+// decoder keeps the whole picture, see its row). The canvas of an MNG skin
+// is no coding: a background colour or a magnified image fills a canvas of
+// any size from a few bytes; the skin check bounds its sides and holds each
+// image drawn on it to the row of the image's coding.
 //
 // What a unit is depends on the coding: bytes of decoded samples, pixels,
 // 8 x 8 blocks of one component, or rows of the picture.
@@ -46,7 +49,6 @@ enum class ECoding {
     tgaRunLength,
     skinPngDeflate,
     skinJngJpeg,
-    skinMngCanvas,
 };
 
 enum class ECodingUnit { sampleBytes, pixels, blocks, rows };
@@ -130,17 +132,16 @@ inline constexpr std::array codingRatios = {
     SCodingRatio{ECoding::tgaRaw, ECodingUnit::pixels, 1, 1,
         "every pixel is stored, of at least a byte"},
     SCodingRatio{ECoding::tgaRunLength, ECodingUnit::pixels, 128, 2,
-        "a packet repeats one pixel at most 128 times after a head byte (of 8-bit pixels; the "
-        "check counts each packet's pixel bytes)"},
+        "a packet of a head byte and one pixel repeats the pixel at most 128 times: 128 pixels in "
+        "2 bytes at 8 bits a pixel (the program's and the skins' TGA screens count each packet's "
+        "pixel bytes)"},
     SCodingRatio{ECoding::skinPngDeflate, ECodingUnit::sampleBytes, 1032, 1,
-        "PNG images of skins (korvo_mng's chunk look, below this library, holds its own copy): a "
-        "match of at most 258 bytes costs at least 2 bits"},
+        "PNG images of skins and the PNG images inside MNG skins, read by libmng: a match of at "
+        "most 258 bytes costs at least 2 bits"},
     SCodingRatio{ECoding::skinJngJpeg, ECodingUnit::blocks, 8, 1,
-        "JNG images of skins (korvo_mng's chunk look): an 8 x 8 block of luma costs at least a bit"},
-    SCodingRatio{ECoding::skinMngCanvas, ECodingUnit::pixels, 0, 1,
-        "the canvas of an MNG skin: a background colour or a magnified image fills a canvas of any "
-        "size from a few bytes, so there is no bound; within the side limit, the canvas is made "
-        "only once an image's rows are drawn, and each image is held to its own coding's bound"},
+        "JNG images of skins, read by libmng, counting 8 x 8 blocks of luma over the whole picture: "
+        "a Huffman-coded block costs at least one bit (in a progressive image's first DC scan); "
+        "arithmetic-coded data, which may cost less, is held to the same"},
 };
 // clang-format on
 
@@ -150,7 +151,7 @@ constexpr bool codingRatiosInOrder()
         if (codingRatios[index].coding != static_cast<ECoding>(index) || codingRatios[index].bytes == 0)
             return false;
     }
-    return codingRatios.size() == static_cast<size_t>(ECoding::skinMngCanvas) + 1;
+    return codingRatios.size() == static_cast<size_t>(ECoding::skinJngJpeg) + 1;
 }
 static_assert(codingRatiosInOrder(), "one row for each coding, in the enumeration's order");
 

@@ -59,7 +59,7 @@ struct STGAHeader {
 };
 
 // The fewest run-length coded bytes that can hold that many pixels: one
-// packet of one pixel per 128 pixels.
+// packet of one pixel per 128 pixels (CodingRatios.h).
 int64_t leastRunLengthBytes(int64_t pixelCount, int32_t bytesPerPixel);
 
 }

@@ -1,6 +1,7 @@
 #include "korvo/gui/image/TGAHeader.h"
 
 #include "byteorder/ByteOrder.h"
+#include "codingratios/CodingRatios.h"
 
 #include <algorithm>
 
@@ -43,7 +44,10 @@ int64_t STGAHeader::minimumPixelBytes() const
 
 int64_t leastRunLengthBytes(int64_t pixelCount, int32_t bytesPerPixel)
 {
-    constexpr int64_t pixelsPerPacket = 128;
+    // The table's row counts packets of a head byte and one 8-bit pixel.
+    constexpr codingratios::SCodingRatio packet = codingratios::codingRatio(codingratios::ECoding::tgaRunLength);
+    static_assert(packet.unit == codingratios::ECodingUnit::pixels && packet.bytes == 2);
+    constexpr auto pixelsPerPacket = static_cast<int64_t>(packet.units);
     return (pixelCount + pixelsPerPacket - 1) / pixelsPerPacket * (1 + bytesPerPixel);
 }
 

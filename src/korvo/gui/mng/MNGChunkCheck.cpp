@@ -1,15 +1,20 @@
 #include "MNGChunkCheck.h"
 
 #include "byteorder/ByteOrder.h"
+#include "codingratios/CodingRatios.h"
 
 #include "korvo/gui/image/PictureLimits.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include <zlib.h>
 
 namespace korvo::gui::format::mng {
+
+using codingratios::codingCanHold;
+using codingratios::ECoding;
 
 namespace {
 
@@ -43,9 +48,9 @@ uint64_t pngSamples(uint8_t colourType)
 }
 
 // The data of one PNG or JNG image, from its header to its IEND: whether it
-// can fill the image at the best ratio of its coding. Deflate (IDAT) packs
-// at most 1032 bytes in one (a match of 258 bytes in 2 bits); JPEG (JDAT)
-// codes a block of 8 x 8 luma samples in at least a bit.
+// can fill the image at the best ratio of its coding (CodingRatios.h):
+// deflate (IDAT) for the bytes of its samples, JPEG (JDAT) for its 8 x 8
+// blocks of luma.
 class CImageData {
 public:
     void startPng(const uint8_t* header)
@@ -53,43 +58,40 @@ public:
         const uint64_t width = byteorder::bigEndian32(header);
         const uint64_t height = byteorder::bigEndian32(header + 4);
         const uint64_t rowBits = width * pngSamples(header[9]) * header[8];
-        start(EData::deflate, (rowBits + 7) / 8 * height);
+        start(ECoding::skinPngDeflate, (rowBits + 7) / 8 * height);
     }
 
     void startJng(const uint8_t* header)
     {
         const uint64_t width = byteorder::bigEndian32(header);
         const uint64_t height = byteorder::bigEndian32(header + 4);
-        start(EData::jpeg, (width + 7) / 8 * ((height + 7) / 8));
+        start(ECoding::skinJngJpeg, (width + 7) / 8 * ((height + 7) / 8));
     }
 
     void add(const uint8_t* type, uint32_t length)
     {
-        if ((m_data == EData::deflate && isType(type, "IDAT")) || (m_data == EData::jpeg && isType(type, "JDAT")))
+        if ((m_coding == ECoding::skinPngDeflate && isType(type, "IDAT"))
+            || (m_coding == ECoding::skinJngJpeg && isType(type, "JDAT")))
             m_stored += length;
     }
 
     // Ends the image; false when its data cannot fill it.
     bool end()
     {
-        // Sides of at most 16000 and chunks of at most 2^31 bytes: no
-        // product overflows.
-        const bool fills = m_data == EData::none || m_stored * (m_data == EData::deflate ? 1032 : 8) >= m_least;
-        m_data = EData::none;
+        const bool fills = !m_coding || codingCanHold(*m_coding, m_stored, m_least);
+        m_coding.reset();
         return fills;
     }
 
 private:
-    enum class EData { none, deflate, jpeg };
-
-    void start(EData data, uint64_t least)
+    void start(ECoding coding, uint64_t least)
     {
-        m_data = data;
+        m_coding = coding;
         m_least = least;
         m_stored = 0;
     }
 
-    EData m_data = EData::none;
+    std::optional<ECoding> m_coding;
     uint64_t m_least = 0;
     uint64_t m_stored = 0;
 };

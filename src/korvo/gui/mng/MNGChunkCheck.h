@@ -5,11 +5,10 @@
 // overflows it, and libmng then writes and reads beyond the buffers it made.
 // A file is therefore taken only when no image it defines, magnified or
 // not, has a side above maxPictureSide. Nor is one taken whose PNG or JNG
-// image has fewer bytes of data than its coding can fill it from (deflate
-// 1032 bytes a byte, JPEG a bit an 8 x 8 block): a file of a few bytes
-// would cost a canvas and buffers of the size it declares. The look stops
-// at the first chunk that runs past the end of the bytes; libmng reports
-// that one itself.
+// image has fewer bytes of data than its coding can fill it from (the skin
+// rows of CodingRatios.h): a file of a few bytes would cost a canvas and
+// buffers of the size it declares. The look stops at the first chunk that
+// runs past the end of the bytes; libmng reports that one itself.
 #pragma once
 
 #include <cstdint>
