@@ -125,8 +125,11 @@ inline constexpr std::array codingRatios = {
     SCodingRatio{ECoding::bmpRunLength, ECodingUnit::pixels, 1024, 1,
         "RLE4 and RLE8: a run paints at most 255 pixels in 2 bytes, but a move, an end of row and "
         "an end of picture skip pixels no code paints, up to the whole picture, so no ratio of the "
-        "coding bounds them. Held to 1024 pixels a byte of the codes up to the end, 8 times what "
-        "runs reach: pictures that skip their blank areas with moves reach 500 to 800"},
+        "coding bounds them. A code counts a byte for each 64 pixels it paints or skips (a move "
+        "across a row skips at most 255 in 4 bytes), up to its own bytes, so that codes that move "
+        "nothing count nothing. The counted bytes of the codes up to the end are held to 1024 "
+        "pixels a byte, 8 times what runs reach (ImageMagick's files of one colour reach 124 to "
+        "127), for pictures that skip their blank areas with moves reach 500 to 800"},
     SCodingRatio{ECoding::pngDeflate, ECodingUnit::sampleBytes, 1032, 1,
         "a match of at most 258 bytes costs at least 2 bits"},
     SCodingRatio{ECoding::tgaRaw, ECodingUnit::pixels, 1, 1,

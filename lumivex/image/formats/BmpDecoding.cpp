@@ -5,6 +5,7 @@
 
 #include "lumivex/image/formats/BitmapAlpha.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -147,15 +148,20 @@ UBitmap decodeUncompressed(const uint8_t* file, const SBmpHeader& header)
     return bitmap;
 }
 
+// A code counts a byte of its own for each of these pixels it paints or
+// skips: a move across a row skips at most 255 pixels in 4 bytes.
+constexpr uint64_t pixelsACountedByte = 64;
+
 // Puts the colours of run-length coded indexes into the bitmap, rows from
 // the bottom: runs of one index (two alternating ones at 4 bits), literal
 // indexes padded to 2 bytes, and the escapes end of row, end of picture and
 // move. Pixels no code reaches keep the colour they have. Without a bitmap
 // only checks the codes. False for codes past a row's end or the picture's
-// top and for codes that end before the picture does; else `codeBytes` is
-// the bytes of the codes up to the last one read.
+// top and for codes that end before the picture does; else `countedBytes`
+// is the bytes of the codes up to the last one read, each code counting
+// those that the pixels it paints or skips make up (CodingRatios.h).
 bool decodeRuns(const uint8_t* codes, size_t size, const SBmpHeader& header, const BmpColourTable& table,
-                FIBITMAP* bitmap, size_t& codeBytes)
+                FIBITMAP* bitmap, uint64_t& countedBytes)
 {
     const auto width = static_cast<uint32_t>(header.width);
     const auto height = static_cast<uint32_t>(header.height);
@@ -166,35 +172,48 @@ bool decodeRuns(const uint8_t* codes, size_t size, const SBmpHeader& header, con
         const uint8_t pair = indexes[position / 2];
         return static_cast<uint8_t>(position % 2 == 0 ? pair >> 4 : pair & 0x0F);
     };
+    // The pixels the codes paint or skip, at most pixelsACountedByte for
+    // each of their bytes.
+    uint64_t countedPixels = 0;
+    const auto count = [&countedPixels](uint64_t codeBytes, uint64_t pixels) {
+        countedPixels += std::min(pixels, codeBytes * pixelsACountedByte);
+    };
+    const auto countedBytesOf = [](uint64_t pixels) {
+        return pixels / pixelsACountedByte + (pixels % pixelsACountedByte != 0 ? 1 : 0);
+    };
     uint32_t x = 0;
     uint32_t y = 0;
     size_t at = 0;
-    codeBytes = 0;
+    countedBytes = 0;
     while (y < height) {
         if (size - at < 2)
             return false;
-        const uint8_t count = codes[at];
+        const uint8_t runLength = codes[at];
         const uint8_t second = codes[at + 1];
         at += 2;
         BYTE* row = bitmap ? FreeImage_GetScanLine(bitmap, static_cast<int>(y)) + uint64_t{x} * 4 : nullptr;
-        if (count > 0) {
-            if (count > width - x)
+        if (runLength > 0) {
+            if (runLength > width - x)
                 return false;
             // At 4 bits the run alternates the byte's two indexes.
             const uint8_t* colours[2] = {table[fourBits ? second >> 4 : second].data(),
                                          table[fourBits ? second & 0x0F : second].data()};
-            for (uint32_t position = 0; row && position < count; ++position, row += 4)
+            for (uint32_t position = 0; row && position < runLength; ++position, row += 4)
                 std::memcpy(row, colours[position % 2], 4);
-            x += count;
+            count(2, runLength);
+            x += runLength;
         } else if (second == 0) {
+            count(2, width - x);
             x = 0;
             ++y;
         } else if (second == 1) {
-            codeBytes = at;
+            count(2, uint64_t{height - y} * width - x);
+            countedBytes = countedBytesOf(countedPixels);
             return true;
         } else if (second == 2) {
             if (size - at < 2 || codes[at] > width - x || codes[at + 1] > height - y)
                 return false;
+            count(4, uint64_t{codes[at + 1]} * width + codes[at]);
             x += codes[at];
             y += codes[at + 1];
             at += 2;
@@ -205,11 +224,12 @@ bool decodeRuns(const uint8_t* codes, size_t size, const SBmpHeader& header, con
                 return false;
             for (uint32_t position = 0; row && position < second; ++position, row += 4)
                 std::memcpy(row, table[indexAt(codes + at, position)].data(), 4);
+            count(2 + paddedBytes, second);
             x += second;
             at += paddedBytes;
         }
     }
-    codeBytes = at;
+    countedBytes = countedBytesOf(countedPixels);
     return true;
 }
 
@@ -226,29 +246,40 @@ void fillBmpBitmap(FIBITMAP* bitmap, const BmpColour& colour)
 
 // The codes are checked before the bitmap is made: moves and an early end
 // let a few bytes declare a picture of any size, and broken ones cost no
-// more than reading them. The codes up to the end must be enough for the
-// picture's pixels at the ratio that CodingRatios.h holds them to, whatever
-// moves and an end of picture leave undone. Pixels no code reaches have the
-// colour of index 0.
+// more than reading them. Pixels no code reaches have the colour of index 0.
 UBitmap decodeRunLength(const FileBytes& file, const SBmpHeader& header)
 {
-    const BmpColourTable table = bmpColourTable(file.data(), header);
-    const uint8_t* codes = file.data() + header.pixelOffset;
-    const size_t size = file.size() - header.pixelOffset;
-    size_t codeBytes = 0;
-    if (!decodeRuns(codes, size, header, table, nullptr, codeBytes)
-        || !codingCanHold(ECoding::bmpRunLength, codeBytes,
-                          static_cast<uint64_t>(header.width) * static_cast<uint64_t>(header.height)))
+    if (!runLengthCodesCanHoldPicture(file, header))
         return nullptr;
     UBitmap bitmap = allocateBmpBitmap(header);
     if (!bitmap)
         return nullptr;
+    const BmpColourTable table = bmpColourTable(file.data(), header);
     fillBmpBitmap(bitmap.get(), table[0]);
     // Codes that passed the check decode whole.
-    decodeRuns(codes, size, header, table, bitmap.get(), codeBytes);
+    uint64_t countedBytes = 0;
+    decodeRuns(file.data() + header.pixelOffset, file.size() - header.pixelOffset, header, table, bitmap.get(),
+               countedBytes);
     return bitmap;
 }
 
+}
+
+std::optional<uint64_t> countRunLengthCodeBytes(const FileBytes& file, const SBmpHeader& header)
+{
+    uint64_t countedBytes = 0;
+    if (!decodeRuns(file.data() + header.pixelOffset, file.size() - header.pixelOffset, header,
+                    bmpColourTable(file.data(), header), nullptr, countedBytes))
+        return std::nullopt;
+    return countedBytes;
+}
+
+bool runLengthCodesCanHoldPicture(const FileBytes& file, const SBmpHeader& header)
+{
+    const std::optional<uint64_t> countedBytes = countRunLengthCodeBytes(file, header);
+    return countedBytes
+        && codingCanHold(ECoding::bmpRunLength, *countedBytes,
+                         static_cast<uint64_t>(header.width) * static_cast<uint64_t>(header.height));
 }
 
 UBitmap decodeBmp(const FileBytes& file, const SBmpHeader& screened)

@@ -16,12 +16,28 @@
 #include "lumivex/image/formats/BmpFileHeader.h"
 #include "lumivex/image/formats/FreeImageBitmap.h"
 
+#include <cstdint>
+#include <optional>
+
 namespace lvx {
 
 // The bitmap of the file's bytes; null when their headers are not those
 // screened (the file changed in between), the pixels are not all there or
-// their codes are broken or too few for the picture's pixels (CodingRatios.h),
-// or FreeImage cannot allocate the bitmap.
+// their codes are broken or too few for the picture's pixels
+// (runLengthCodesCanHoldPicture), or FreeImage cannot allocate the bitmap.
 UBitmap decodeBmp(const FileBytes& file, const SBmpHeader& screened);
+
+// For run-length codes, of a header of the file that holds its pixels: the
+// bytes of the codes up to the end of the picture that count for it. Runs
+// and literal indexes paint pixels; moves, ends of rows and the end of the
+// picture skip pixels that no code paints, up to the whole picture from
+// one code. A code counts a byte for each 64 pixels it paints or skips (a
+// move across a row skips at most 255 in 4 bytes), up to its own bytes:
+// codes that move nothing count nothing. None when the codes are broken.
+std::optional<uint64_t> countRunLengthCodeBytes(const FileBytes& file, const SBmpHeader& header);
+
+// Whether the counted bytes of the codes can stand for the picture's
+// pixels at the ratio CodingRatios.h holds run-length BMPs to.
+bool runLengthCodesCanHoldPicture(const FileBytes& file, const SBmpHeader& header);
 
 }

@@ -390,14 +390,17 @@ std::string endOfPictureRle4()
 }
 
 // Regression: run-length BMPs of a few bytes that declare 16000 x 16000
-// pixels cost 2 GB to open and 1 GB and seconds for each thumbnail. The
-// codes up to the end of the picture may stand for at most 1024 pixels a
-// byte, whatever moves and ends skip; bytes after the end do not count.
+// pixels cost 2 GB to open and 1 GB and seconds for each thumbnail, and
+// one of 250 KB of moves that move nothing still did. The codes up to the
+// end of the picture may stand for at most 1024 pixels a byte, whatever
+// moves and ends skip, and a code's bytes count only as far as it paints or
+// skips 64 pixels a byte; bytes after the end do not count.
 TEST_F(FreeImageToolsBmpLoad, refusesRunLengthCodesTooFewForThePicturesPixels)
 {
     const std::string table2 = bgra(pureRed, 0) + bgra(pureGreen, 0);
     // 192,000 pixels, which need 188 bytes of codes.
     const SBmpForm form = SBmpForm().withSize(640, 300).withBits(8).withCompression(1).withColours(table2, 2);
+    const SBmpForm largest = SBmpForm().withSize(16000, 16000).withBits(8).withCompression(1).withColours(table2, 2);
     const auto repeatedCodes = [](const std::string& codes, int count) {
         std::string all;
         for (int index = 0; index < count; ++index)
@@ -406,6 +409,10 @@ TEST_F(FreeImageToolsBmpLoad, refusesRunLengthCodesTooFewForThePicturesPixels)
     };
     // Moves up a row each.
     const std::string moves46 = repeatedCodes(bytesOf({0, 2, 0, 1}), 46);
+    // 256,000,000 pixels: 250,000 bytes of codes at 1024 pixels a byte.
+    const std::string stillMoves = repeatedCodes(bytesOf({0, 2, 0, 0}), 62500);
+    // In rows of 15,625 moves a pixel across, which an end of row ends.
+    const std::string pixelMoves = repeatedCodes(repeatedCodes(bytesOf({0, 2, 1, 0}), 15625) + bytesOf({0, 0}), 4);
     const struct {
         const char* name;
         std::string bytes;
@@ -419,6 +426,14 @@ TEST_F(FreeImageToolsBmpLoad, refusesRunLengthCodesTooFewForThePicturesPixels)
         {"186 bytes: moves and an end", bmpFile(form, moves46 + bytesOf({0, 1})), false},
         {"188 bytes: moves, an end of row and an end", bmpFile(form, moves46 + bytesOf({0, 0, 0, 1})), true},
         {"an end of every row", bmpFile(form, repeatedCodes(bytesOf({0, 0}), 300)), true},
+        {"16000 x 16000, 250 KB of moves that move nothing and an end",
+         bmpFile(largest, stillMoves + bytesOf({0, 1})), false},
+        {"16000 x 16000, 250 KB of moves a pixel to the right and an end",
+         bmpFile(largest, pixelMoves + bytesOf({0, 1})), false},
+        {"moves that move nothing before the codes that do", bmpFile(form, stillMoves + moves46 + bytesOf({0, 1})),
+         false},
+        {"moves that move nothing after the codes that do",
+         bmpFile(form, moves46 + bytesOf({0, 0}) + stillMoves + bytesOf({0, 1})), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
