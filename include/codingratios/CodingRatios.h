@@ -70,8 +70,12 @@ inline constexpr std::array codingRatios = {
         "YCbCr subsampled: at most 16 luma samples share 2 chroma ones"},
     SCodingRatio{ECoding::tiffPackBits, ECodingUnit::sampleBytes, 128, 2,
         "a run of two bytes repeats one byte 128 times"},
-    SCodingRatio{ECoding::tiffLzw, ECodingUnit::sampleBytes, 4096, 9,
-        "a code of 9 bits or more stands for a string of at most 4096 bytes"},
+    SCodingRatio{ECoding::tiffLzw, ECodingUnit::sampleBytes, 1628, 1,
+        "libtiff's decoder: a strip starts with a clear code, and the k-th code after a clear "
+        "stands for at most k bytes (each new string is one byte longer than one before it), and "
+        "for at most 3,839 (the longest string a 12-bit code names); it takes at most 4,862 codes "
+        "of 9 to 12 bits before the next clear. That is at most 11,298,177 bytes from 55,531 "
+        "bits, 1,627.4 bytes a byte, whatever follows; a long strip of one colour reaches 1,300"},
     SCodingRatio{ECoding::tiffDeflate, ECodingUnit::sampleBytes, 1032, 1,
         "deflate and Adobe deflate: a match of at most 258 bytes costs at least 2 bits"},
     SCodingRatio{ECoding::tiffCcittBilevel, ECodingUnit::rows, 8, 1,

@@ -30,10 +30,8 @@ TEST(CodingRatios, holdsUpToTheBestRatioAndNoMore)
     } cases[] = {
         {"deflate, one byte", ECoding::pngDeflate, 1, 1032, true},
         {"deflate, one byte, a unit more", ECoding::pngDeflate, 1, 1033, false},
-        {"LZW, 9 bytes", ECoding::tiffLzw, 9, 4096, true},
-        {"LZW, 9 bytes, a unit more", ECoding::tiffLzw, 9, 4097, false},
-        {"LZW, 10 bytes", ECoding::tiffLzw, 10, 4096 + 455, true},
-        {"LZW, 10 bytes, a unit more", ECoding::tiffLzw, 10, 4096 + 456, false},
+        {"LZW, one byte", ECoding::tiffLzw, 1, 1628, true},
+        {"LZW, one byte, a unit more", ECoding::tiffLzw, 1, 1629, false},
         {"ZSTD, 3 bytes", ECoding::tiffZstd, 3, 98304, true},
         {"ZSTD, 3 bytes, a unit more", ECoding::tiffZstd, 3, 98305, false},
         {"run-length BMP, 4 bytes", ECoding::bmpRunLength, 4, 4096, true},

@@ -307,7 +307,7 @@ TEST_F(FreeImageToolsScreening, boundsEveryTiffCompressionByItsBestRatio)
                                        {259, tiffShort, {4}}, {262, tiffShort, {0}}, {273, 4, {8}},
                                        {277, tiffShort, {1}}, {278, 4, {16000}},     {279, 4, {2000}}};
     // 16000 x 16000 RGB pixels are 768,000,000 bytes: ZSTD packs at most
-    // 32,768 of them in a byte, LZMA 8,192.
+    // 32,768 of them in a byte, LZMA 8,192, LZW 1,628.
     const struct {
         const char* name;
         std::string bytes;
@@ -317,6 +317,8 @@ TEST_F(FreeImageToolsScreening, boundsEveryTiffCompressionByItsBestRatio)
         {"CCITT G3 on 8-bit RGB", hugeTiff(3, 2140, stripOf(2140)), false},
         {"CCITT RLE on 8-bit RGB", hugeTiff(2, 2140, stripOf(2140)), false},
         {"CCITT G4 bilevel, a bit a row", tiffFile(bilevel, stripOf(2000)), true},
+        {"LZW, a byte less than the bound", hugeTiff(5, 471744, stripOf(471744)), false},
+        {"LZW, the bound", hugeTiff(5, 471745, stripOf(471745)), true},
         {"ZSTD, 12,140 bytes", hugeTiff(50000, 12140, stripOf(12140)), false},
         {"ZSTD, a byte less than the bound", hugeTiff(50000, 23437, stripOf(23437)), false},
         {"ZSTD, the bound", hugeTiff(50000, 23438, stripOf(23438)), true},
@@ -346,6 +348,35 @@ TEST_F(FreeImageToolsScreening, loadsPicturesOfOneColourInTheCompressionsFreeIma
         ASSERT_TRUE(image);
         EXPECT_EQ(image->getSize(), (korvo::CSize{1024, 1024}));
         EXPECT_EQ(pixelAt(*image, 1023, 1023), (SPixel{255, 255, 255, 255}));
+    }
+}
+
+// Regression: LZW pictures of a blank page or of one colour, as libvips,
+// ImageMagick and tiffcp write them (460 to 1,300 bytes a byte), were
+// refused: the screen granted 4096 bytes for every 9 stored bytes, where a
+// strip reaches 1,627 a byte.
+TEST_F(FreeImageToolsScreening, loadsLzwPicturesOfABlankPage)
+{
+    ASSERT_TRUE(writeWhiteTiff(path("one-strip.tif"), 2048, COMPRESSION_LZW));
+    const struct {
+        const char* name;
+        std::string path;
+        korvo::CSize size;
+    } cases[] = {
+        // Written by libvips's tiffsave with LZW: strips of 128 rows.
+        {"a blank RGB page of A4 at 300 dpi, 460 bytes a byte",
+         std::string(PICTURE_FORMATS_TEST_DATA_FOLDER) + "/lzw-blank-a4-rgb.tif",
+         {2480, 3508}},
+        {"white 2048 x 2048 RGB in one strip", path("one-strip.tif"), {2048, 2048}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const korvo::P<korvo::gui::IImage> image =
+            tools->loadImage(*korvo::nativePathToURI(testsupport::fromUtf8(c.path)), nullptr);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->getSize(), c.size);
+        EXPECT_EQ(pixelAt(*image, 0, 0), (SPixel{255, 255, 255, 255}));
+        EXPECT_EQ(pixelAt(*image, c.size.width - 1, c.size.height - 1), (SPixel{255, 255, 255, 255}));
     }
 }
 
