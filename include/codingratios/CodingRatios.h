@@ -30,7 +30,9 @@ enum class ECoding {
     tiffPackBits,
     tiffLzw,
     tiffDeflate,
-    tiffCcittBilevel,
+    tiffCcittRunLength,
+    tiffCcittGroup3,
+    tiffCcittGroup4,
     tiffJpeg,
     tiffZstd,
     tiffLzma,
@@ -78,9 +80,14 @@ inline constexpr std::array codingRatios = {
         "bits, 1,627.4 bytes a byte, whatever follows; a long strip of one colour reaches 1,300"},
     SCodingRatio{ECoding::tiffDeflate, ECodingUnit::sampleBytes, 1032, 1,
         "deflate and Adobe deflate: a match of at most 258 bytes costs at least 2 bits"},
-    SCodingRatio{ECoding::tiffCcittBilevel, ECodingUnit::rows, 8, 1,
-        "CCITT RLE, G3, G4: a row costs at least one bit; the codings code bilevel pictures only, "
-        "any other layout is refused"},
+    SCodingRatio{ECoding::tiffCcittRunLength, ECodingUnit::rows, 1, 1,
+        "CCITT RLE and RLEW, bilevel pictures only: each row starts on a byte (RLEW on a 16-bit "
+        "word), so a row costs at least a byte"},
+    SCodingRatio{ECoding::tiffCcittGroup3, ECodingUnit::rows, 2, 3,
+        "CCITT G3, one- and two-dimensional, bilevel pictures only: libtiff's decoder looks for an "
+        "end of line of 12 bits before each row, so a row costs at least 12 bits"},
+    SCodingRatio{ECoding::tiffCcittGroup4, ECodingUnit::rows, 8, 1,
+        "CCITT G4, bilevel pictures only: a row as the one above it costs one bit"},
     SCodingRatio{ECoding::tiffJpeg, ECodingUnit::pixels, 512, 1,
         "JPEG and old JPEG: an 8 x 8 block of the first component costs at least one bit"},
     SCodingRatio{ECoding::tiffZstd, ECodingUnit::sampleBytes, 131072, 4,

@@ -41,6 +41,12 @@ uint64_t roundedUpQuotient(uint64_t dividend, uint64_t divisor)
     return dividend / divisor + (dividend % divisor != 0 ? 1 : 0);
 }
 
+// The CCITT codings code bilevel pictures only.
+bool isBilevelLayout(const STiffSampleLayout& layout)
+{
+    return layout.bitsPerSample == 1 && layout.samplesPerPixel == 1;
+}
+
 // The coding of the compression for the layout (CodingRatios.h).
 ECoding tiffCodingOf(uint64_t compression, const STiffSampleLayout& layout)
 {
@@ -59,11 +65,12 @@ ECoding tiffCodingOf(uint64_t compression, const STiffSampleLayout& layout)
     case 7:
         return ECoding::tiffJpeg;
     case 2:
-    case 3:
-    case 4:
     case 32771:
-        return layout.bitsPerSample == 1 && layout.samplesPerPixel == 1 ? ECoding::tiffCcittBilevel
-                                                                        : ECoding::tiffOther;
+        return isBilevelLayout(layout) ? ECoding::tiffCcittRunLength : ECoding::tiffOther;
+    case 3:
+        return isBilevelLayout(layout) ? ECoding::tiffCcittGroup3 : ECoding::tiffOther;
+    case 4:
+        return isBilevelLayout(layout) ? ECoding::tiffCcittGroup4 : ECoding::tiffOther;
     case 50000:
         return ECoding::tiffZstd;
     case 34925:

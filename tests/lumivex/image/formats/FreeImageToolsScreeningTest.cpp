@@ -298,14 +298,20 @@ std::string stripOf(size_t bytes)
 // Regression: TIFFs of a few kilobytes declaring 16000 x 16000 pixels
 // opened black at 2.8 GB or were refused only after 1.5 GB: CCITT coding
 // was granted one bit a row for any layout, and a compression the screen
-// did not list 65,536 bytes a byte. Each compression's bound is its best
-// ratio (CodingRatios.h), CCITT codes bilevel pictures only, and one with
-// no bound is refused.
+// did not list 65,536 bytes a byte; and G3 and RLE were granted G4's bit a
+// row, where they spend an end of line or a byte on each. Each
+// compression's bound is its best ratio (CodingRatios.h), CCITT codes
+// bilevel pictures only, and one with no bound is refused.
 TEST_F(FreeImageToolsScreening, boundsEveryTiffCompressionByItsBestRatio)
 {
-    std::vector<STiffField> bilevel = {{256, 4, {16000}},     {257, 4, {16000}},     {258, tiffShort, {1}},
-                                       {259, tiffShort, {4}}, {262, tiffShort, {0}}, {273, 4, {8}},
-                                       {277, tiffShort, {1}}, {278, 4, {16000}},     {279, 4, {2000}}};
+    // 16000 x 16000 bilevel pixels in the compression, in one strip.
+    const auto bilevel = [](uint32_t compression, uint32_t stripBytes) {
+        const std::vector<STiffField> fields = {
+            {256, 4, {16000}},     {257, 4, {16000}}, {258, tiffShort, {1}}, {259, tiffShort, {compression}},
+            {262, tiffShort, {0}}, {273, 4, {8}},     {277, tiffShort, {1}}, {278, 4, {16000}},
+            {279, 4, {stripBytes}}};
+        return tiffFile(fields, stripOf(stripBytes));
+    };
     // 16000 x 16000 RGB pixels are 768,000,000 bytes: ZSTD packs at most
     // 32,768 of them in a byte, LZMA 8,192, LZW 1,628.
     const struct {
@@ -316,7 +322,14 @@ TEST_F(FreeImageToolsScreening, boundsEveryTiffCompressionByItsBestRatio)
         {"CCITT G4 on 8-bit RGB, 2,140 bytes", hugeTiff(4, 2140, stripOf(2140)), false},
         {"CCITT G3 on 8-bit RGB", hugeTiff(3, 2140, stripOf(2140)), false},
         {"CCITT RLE on 8-bit RGB", hugeTiff(2, 2140, stripOf(2140)), false},
-        {"CCITT G4 bilevel, a bit a row", tiffFile(bilevel, stripOf(2000)), true},
+        {"CCITT G4 bilevel, a bit a row", bilevel(4, 2000), true},
+        {"CCITT G4 bilevel, a byte less", bilevel(4, 1999), false},
+        {"CCITT G3 bilevel, 12 bits a row", bilevel(3, 24000), true},
+        {"CCITT G3 bilevel, a byte less", bilevel(3, 23999), false},
+        {"CCITT G3 bilevel, a bit a row", bilevel(3, 2000), false},
+        {"CCITT RLE bilevel, a byte a row", bilevel(2, 16000), true},
+        {"CCITT RLE bilevel, a byte less", bilevel(2, 15999), false},
+        {"CCITT RLEW bilevel, a bit a row", bilevel(32771, 2000), false},
         {"LZW, a byte less than the bound", hugeTiff(5, 471744, stripOf(471744)), false},
         {"LZW, the bound", hugeTiff(5, 471745, stripOf(471745)), true},
         {"ZSTD, 12,140 bytes", hugeTiff(50000, 12140, stripOf(12140)), false},
