@@ -68,8 +68,9 @@ struct SCodingRatio {
 inline constexpr std::array codingRatios = {
     SCodingRatio{ECoding::tiffUncompressed, ECodingUnit::sampleBytes, 1, 1,
         "every sample is stored"},
-    SCodingRatio{ECoding::tiffUncompressedSubsampled, ECodingUnit::sampleBytes, 3, 1,
-        "YCbCr subsampled: at most 16 luma samples share 2 chroma ones"},
+    SCodingRatio{ECoding::tiffUncompressedSubsampled, ECodingUnit::sampleBytes, 8, 3,
+        "YCbCr subsampled: at most 4 x 4 luma samples share one sample of each chroma, 18 stored "
+        "bytes for 48 bytes of samples"},
     SCodingRatio{ECoding::tiffPackBits, ECodingUnit::sampleBytes, 128, 2,
         "a run of two bytes repeats one byte 128 times"},
     SCodingRatio{ECoding::tiffLzw, ECodingUnit::sampleBytes, 1628, 1,
@@ -89,13 +90,16 @@ inline constexpr std::array codingRatios = {
     SCodingRatio{ECoding::tiffCcittGroup4, ECodingUnit::rows, 8, 1,
         "CCITT G4, bilevel pictures only: a row as the one above it costs one bit"},
     SCodingRatio{ECoding::tiffJpeg, ECodingUnit::pixels, 512, 1,
-        "JPEG and old JPEG: an 8 x 8 block of the first component costs at least one bit"},
+        "JPEG and old JPEG: every 8 x 8 block of the first component costs at least one bit when "
+        "Huffman-coded (in a progressive strip's first DC scan; a sequential one spends two). "
+        "Arithmetic-coded strips, which may cost less, are held to the same and refused when "
+        "packed tighter"},
     SCodingRatio{ECoding::tiffZstd, ECodingUnit::sampleBytes, 131072, 4,
         "a block stands for at most 128 KB and costs at least 4 bytes (a 3-byte head and a byte "
         "repeated)"},
-    SCodingRatio{ECoding::tiffLzma, ECodingUnit::sampleBytes, 8192, 1,
+    SCodingRatio{ECoding::tiffLzma, ECodingUnit::sampleBytes, 7100, 1,
         "a match of at most 273 bytes takes at least 14 binary decisions, and the coder's "
-        "probabilities stop at 2017/2048 (0.022 bits a decision): about 7,100 bytes a byte"},
+        "probabilities stop at 2017/2048 (0.022 bits a decision): at most 7,090 bytes a byte"},
     SCodingRatio{ECoding::tiffWebp, ECodingUnit::sampleBytes, 0, 1,
         "a prefix code of one symbol costs no bits: a picture of one colour takes a few bytes at "
         "any size"},

@@ -312,8 +312,17 @@ TEST_F(FreeImageToolsScreening, boundsEveryTiffCompressionByItsBestRatio)
             {279, 4, {stripBytes}}};
         return tiffFile(fields, stripOf(stripBytes));
     };
+    // 1600 x 1600 uncompressed YCbCr, 4 x 4 luma samples to a sample of
+    // each chroma: 7,680,000 bytes of samples in 2,880,000 stored bytes.
+    const auto subsampled = [](uint32_t stripBytes) {
+        const std::vector<STiffField> fields = {
+            {256, 4, {1600}},       {257, 4, {1600}},        {258, tiffShort, {8, 8, 8}}, {259, tiffShort, {1}},
+            {262, tiffShort, {6}},  {273, 4, {8}},           {277, tiffShort, {3}},       {278, 4, {1600}},
+            {279, 4, {stripBytes}}, {530, tiffShort, {4, 4}}};
+        return tiffFile(fields, stripOf(stripBytes));
+    };
     // 16000 x 16000 RGB pixels are 768,000,000 bytes: ZSTD packs at most
-    // 32,768 of them in a byte, LZMA 8,192, LZW 1,628.
+    // 32,768 of them in a byte, LZMA 7,100, LZW 1,628.
     const struct {
         const char* name;
         std::string bytes;
@@ -336,7 +345,10 @@ TEST_F(FreeImageToolsScreening, boundsEveryTiffCompressionByItsBestRatio)
         {"ZSTD, a byte less than the bound", hugeTiff(50000, 23437, stripOf(23437)), false},
         {"ZSTD, the bound", hugeTiff(50000, 23438, stripOf(23438)), true},
         {"LZMA, 90,000 bytes", hugeTiff(34925, 90000, stripOf(90000)), false},
-        {"LZMA, the bound", hugeTiff(34925, 93750, stripOf(93750)), true},
+        {"YCbCr 4 x 4, a byte less than the bound", subsampled(2879999), false},
+        {"YCbCr 4 x 4, the bound", subsampled(2880000), true},
+        {"LZMA, a byte less than the bound", hugeTiff(34925, 108169, stripOf(108169)), false},
+        {"LZMA, the bound", hugeTiff(34925, 108170, stripOf(108170)), true},
         {"compression 60000, 7,960 bytes", hugeTiff(60000, 7960, stripOf(7960)), false},
         {"WebP, a byte a byte", smallTiff(50001), false},
         {"LERC, a byte a byte", smallTiff(34887), false},
