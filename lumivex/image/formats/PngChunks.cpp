@@ -122,10 +122,15 @@ void walkPngChunks(CPngChunkReader& reader, uint64_t offset, SPngFile& file)
 
 }
 
-bool SPngFile::fileHoldsPixels() const
+uint64_t SPngFile::sampleBytes() const
 {
     const uint64_t rowBytes = (uint64_t{width} * samplesPerPixel(colourType, bitDepth) * bitDepth + 7) / 8;
-    return chunksInFile && codingCanHold(ECoding::pngDeflate, imageDataBytes, rowBytes * height);
+    return rowBytes * height;
+}
+
+bool SPngFile::fileHoldsPixels() const
+{
+    return chunksInFile && codingCanHold(ECoding::pngDeflate, imageDataBytes, sampleBytes());
 }
 
 std::optional<SPngFile> readPngFile(const std::string& utf8Path)

@@ -51,8 +51,11 @@ struct SPngFile {
     // image data, when that holds one level.
     std::optional<uint32_t> greyTransparentLevel;
 
+    // The bytes of the picture's rows of samples, without their filter
+    // bytes.
+    uint64_t sampleBytes() const;
     // Whether the chunks lie in the file and the image data can hold the
-    // pixels.
+    // samples.
     bool fileHoldsPixels() const;
 };
 

@@ -130,35 +130,44 @@ std::optional<STiffBlocks> blocksOf(CTiffDirectory& directory, const STiffSample
 
 }
 
-bool tiffDirectoryHoldsPixels(CTiffDirectory& directory, const STiffSampleLayout& layout, STiffPictureSize size,
-                              uint64_t fileSize)
+std::optional<STiffPixelData> readTiffPixelData(CTiffDirectory& directory, const STiffSampleLayout& layout,
+                                                STiffPictureSize size, uint64_t fileSize)
 {
     const std::optional<uint64_t> compression = directory.value(tifftag::compression, compressionNone);
     if (!compression || size.width < 1 || size.height < 1)
-        return false;
+        return std::nullopt;
     const bool tiled = layout.blocks == ETiffBlocks::tiles;
     const std::optional<STiffBlocks> blocks = blocksOf(directory, layout, size);
     std::vector<uint64_t> offsets;
     std::vector<uint64_t> byteCounts;
     if (!blocks || !directory.values(tiled ? tifftag::tileOffsets : tifftag::stripOffsets, blocks->count, offsets)
         || !directory.values(tiled ? tifftag::tileByteCounts : tifftag::stripByteCounts, blocks->count, byteCounts))
-        return false;
-    uint64_t storedBytes = 0;
+        return std::nullopt;
+    STiffPixelData data{tiffCodingOf(*compression, layout), 0, 0};
     for (uint64_t block = 0; block < blocks->count; ++block) {
         if (byteCounts[block] == 0 || offsets[block] > fileSize || byteCounts[block] > fileSize - offsets[block])
-            return false;
-        storedBytes = saturatingSum(storedBytes, byteCounts[block]);
+            return std::nullopt;
+        data.storedBytes = saturatingSum(data.storedBytes, byteCounts[block]);
     }
-    const ECoding coding = tiffCodingOf(*compression, layout);
-    switch (codingRatio(coding).unit) {
+    switch (codingRatio(data.coding).unit) {
     case ECodingUnit::rows:
-        return codingCanHold(coding, storedBytes, blocks->pictureBytes / blocks->rowBytes);
+        data.pictureUnits = blocks->pictureBytes / blocks->rowBytes;
+        break;
     case ECodingUnit::pixels:
-        return codingCanHold(coding, storedBytes,
-                             roundedUpQuotient(saturatingProduct(blocks->pictureBytes, 8), blocks->pixelBits));
+        data.pictureUnits = roundedUpQuotient(saturatingProduct(blocks->pictureBytes, 8), blocks->pixelBits);
+        break;
     default:
-        return codingCanHold(coding, storedBytes, blocks->pictureBytes);
+        data.pictureUnits = blocks->pictureBytes;
+        break;
     }
+    return data;
+}
+
+bool tiffDirectoryHoldsPixels(CTiffDirectory& directory, const STiffSampleLayout& layout, STiffPictureSize size,
+                              uint64_t fileSize)
+{
+    const std::optional<STiffPixelData> data = readTiffPixelData(directory, layout, size, fileSize);
+    return data && codingCanHold(data->coding, data->storedBytes, data->pictureUnits);
 }
 
 }

@@ -10,10 +10,13 @@
 // a compression without a bound (WebP, LERC, any other) is refused.
 #pragma once
 
+#include "codingratios/CodingRatios.h"
+
 #include "lumivex/image/formats/TiffDirectory.h"
 #include "lumivex/image/formats/TiffSampleLayout.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace lvx {
 
@@ -21,6 +24,20 @@ struct STiffPictureSize {
     uint64_t width = 0;
     uint64_t height = 0;
 };
+
+// What the strips or tiles of a picture hold: the coding of their
+// compression (CodingRatios.h), their bytes, and the picture in the units
+// of the coding's row.
+struct STiffPixelData {
+    codingratios::ECoding coding = codingratios::ECoding::tiffOther;
+    uint64_t storedBytes = 0;
+    uint64_t pictureUnits = 0;
+};
+
+// None when an entry it needs is missing or cannot be read, or a strip or
+// tile is empty or lies past the file's end.
+std::optional<STiffPixelData> readTiffPixelData(CTiffDirectory& directory, const STiffSampleLayout& layout,
+                                                STiffPictureSize size, uint64_t fileSize);
 
 // False also when an entry it needs is missing or cannot be read.
 bool tiffDirectoryHoldsPixels(CTiffDirectory& directory, const STiffSampleLayout& layout, STiffPictureSize size,
