@@ -10,6 +10,13 @@
 // (argument 1). Wall time is measured, and the CPU time of the process or,
 // for vipsthumbnail, of its child processes. The medians and their ratios
 // are printed at the end; without vipsthumbnail its benchmarks are skipped.
+//
+// Thumbnails of large PNG and TIFF files at 160 pixels, each made by a
+// process of its own, against vipsthumbnail's (one thread) of the same
+// file: a 24 MP photo of 8-bit samples and a 16000 x 16000 picture of one
+// colour of 16-bit samples, as PNG and as TIFF (argument 0 to 3). The CPU
+// time and the peak resident memory of each child process are measured,
+// and their medians' ratios printed against their targets.
 #include "lumivex/image/formats/FreeImageStartup.h"
 #include "lumivex/image/formats/FreeImageTools.h"
 #include "lumivex/image/formats/JpegCodec.h"
@@ -22,6 +29,7 @@
 #include "korvo/gui/image/RGBAPixelFormat.h"
 
 #include "support/ExifBlock.h"
+#include "support/LargePictureFiles.h"
 #include "support/MedianReporter.h"
 #include "support/ScopedMutexFactory.h"
 #include "support/StringText.h"
@@ -30,18 +38,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
+
+extern char** environ;
 
 using namespace korvo;
 using namespace korvo::gui;
@@ -55,6 +69,9 @@ constexpr int32_t pictureCount = 200;
 constexpr int32_t toolsSize = 160;
 constexpr CSize exifThumbnailSize{160, 120};
 constexpr double target = 0.5;
+constexpr double largeCpuTarget = 1.5;
+constexpr double largePeakTarget = 2.0;
+constexpr const char* thumbnailChildOption = "--thumbnail-of";
 
 struct SFolder {
     testsupport::TemporaryFolder folder;
@@ -229,6 +246,159 @@ BENCHMARK(vipsthumbnail)
     ->Args({1, toolsSize})
     ->Apply(timedThreeTimes);
 
+// The large files, made once: argument 0 to 3.
+struct SLargeFiles {
+    static constexpr std::array<const char*, 4> titles = {
+        "a 6000 x 4000 PNG of 8-bit samples", "a 6000 x 4000 TIFF of 8-bit samples",
+        "a 16000 x 16000 PNG of 16-bit samples, one colour", "a 16000 x 16000 TIFF of 16-bit samples, one colour"};
+
+    testsupport::TemporaryFolder folder;
+    std::vector<std::string> paths;
+};
+
+// A photo's shading and grain, as paintPhoto draws it, at 6000 x 4000.
+SLargePicture largePhoto()
+{
+    SLargePicture photo{6000, 4000, 8, nullptr};
+    photo.paint = [](uint32_t row, uint8_t* samples) {
+        uint32_t grain = 12345u + row * 7919u;
+        const auto y = static_cast<int32_t>(row * height / 4000);
+        for (int32_t column = 0; column < 6000; ++column, samples += 3) {
+            const int32_t x = column * width / 6000;
+            grain = grain * 1664525u + 1013904223u;
+            const int noise = static_cast<int>(grain >> 28) - 8;
+            const bool object = ((x / 700 + y / 500) % 3 == 0) && (x % 700 > 120);
+            const int shade = (x * 160 / width) + (y * 60 / height) + (object ? 40 : 0);
+            samples[0] = static_cast<uint8_t>(std::clamp(shade / 2 + 50 + noise, 0, 255));
+            samples[1] = static_cast<uint8_t>(std::clamp(shade * 3 / 4 + 30 + noise, 0, 255));
+            samples[2] = static_cast<uint8_t>(std::clamp(shade + 20 + noise, 0, 255));
+        }
+    };
+    return photo;
+}
+
+SLargePicture largeOneColour()
+{
+    SLargePicture picture{16000, 16000, 16, nullptr};
+    picture.paint = [](uint32_t, uint8_t* samples) {
+        const std::array<uint16_t, 3> colour = {0x4A21, 0x8C37, 0xC1E5};
+        for (uint32_t column = 0; column < 16000; ++column, samples += 6)
+            std::memcpy(samples, colour.data(), 6);
+    };
+    return picture;
+}
+
+const SLargeFiles& largeFiles()
+{
+    static SLargeFiles files;
+    if (files.paths.empty()) {
+        const SLargePicture photo = largePhoto();
+        const SLargePicture oneColour = largeOneColour();
+        files.paths = {files.folder.file("photo.png"), files.folder.file("photo.tif"),
+                       files.folder.file("one-colour.png"), files.folder.file("one-colour.tif")};
+        if (!writeLargePng(files.paths[0], photo) || !writeLargeTiff(files.paths[1], photo)
+            || !writeLargePng(files.paths[2], oneColour) || !writeLargeTiff(files.paths[3], oneColour))
+            files.paths.clear();
+    }
+    return files;
+}
+
+struct SChildCost {
+    bool succeeded = false;
+    double wallSeconds = 0;
+    double cpuMilliseconds = 0;
+    double peakMebibytes = 0;
+};
+
+// The program (found on PATH) run as a child process to its end.
+SChildCost runChild(std::vector<std::string> arguments)
+{
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return {};
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child)
+        return {};
+    SChildCost cost;
+    cost.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    cost.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+    };
+    cost.cpuMilliseconds = (seconds(usage.ru_utime) + seconds(usage.ru_stime)) * 1000;
+    // In kibibytes.
+    cost.peakMebibytes = static_cast<double>(usage.ru_maxrss) / 1024;
+    return cost;
+}
+
+void measureChildren(benchmark::State& state, const std::vector<std::string>& arguments)
+{
+    double cpu = 0;
+    double peak = 0;
+    for (auto _ : state) {
+        const SChildCost cost = runChild(arguments);
+        if (!cost.succeeded) {
+            state.SkipWithError((arguments[0] + " failed").c_str());
+            return;
+        }
+        state.SetIterationTime(cost.wallSeconds);
+        cpu += cost.cpuMilliseconds;
+        peak = std::max(peak, cost.peakMebibytes);
+    }
+    state.counters["cpu"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    state.counters["peak"] = peak;
+}
+
+// One process of this program making the thumbnail (see main).
+void largeLoadThumbnail(benchmark::State& state)
+{
+    const SLargeFiles& files = largeFiles();
+    if (files.paths.empty()) {
+        state.SkipWithError("the large files could not be written");
+        return;
+    }
+    measureChildren(
+        state, {"/proc/self/exe", thumbnailChildOption, files.paths[state.range(0)], std::to_string(toolsSize)});
+}
+
+void largeVipsthumbnail(benchmark::State& state)
+{
+    const SLargeFiles& files = largeFiles();
+    if (files.paths.empty() || std::system("command -v vipsthumbnail >/dev/null 2>&1") != 0) {
+        state.SkipWithError("vipsthumbnail or the large files are missing");
+        return;
+    }
+    const testsupport::TemporaryFolder output;
+    measureChildren(state,
+                    {"vipsthumbnail", "--size", std::to_string(toolsSize), "-o", output.path().string() + "/%s.jpg",
+                     files.paths[state.range(0)]});
+}
+
+// The child's process of each, one after the other, three times.
+void measuredThreeTimes(benchmark::internal::Benchmark* run)
+{
+    run->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+    for (int64_t file = 0; file < static_cast<int64_t>(SLargeFiles::titles.size()); ++file)
+        run->Arg(file);
+}
+BENCHMARK(largeLoadThumbnail)->Apply(measuredThreeTimes);
+BENCHMARK(largeVipsthumbnail)->Apply(measuredThreeTimes);
+
+// The thumbnail of the file at argv[2] at the size argv[3], made in this
+// process alone; 0 when it was made.
+int makeThumbnailInChild(char** argv)
+{
+    const P<lvx::IImageTools> tools = lvx::CFreeImageTools::create();
+    const P<IURI> file = nativePathToURI(testsupport::fromUtf8(argv[2]));
+    return tools->loadThumbnail(*file, std::atoi(argv[3])) ? 0 : 1;
+}
+
 // The medians of the real time and of the counter "cpu".
 class CWallAndCpuReporter : public CMedianReporter {
 public:
@@ -236,16 +406,20 @@ public:
     {
         CMedianReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const auto cpu = run.counters.find("cpu");
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && cpu != run.counters.end())
-                m_cpu[run.run_name.function_name + "/" + run.run_name.args] = cpu->second.value;
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
+                continue;
+            for (const auto& [counterName, value] : run.counters)
+                m_counters[run.run_name.function_name + "/" + run.run_name.args + "#" + counterName] = value.value;
         }
     }
 
-    double cpu(const std::string& name) const
+    double cpu(const std::string& name) const { return counter(name, "cpu"); }
+
+    // A counter's median; 0 when the benchmark did not run.
+    double counter(const std::string& name, const std::string& counterName) const
     {
-        const auto found = m_cpu.find(name);
-        return found == m_cpu.end() ? 0.0 : found->second;
+        const auto found = m_counters.find(name + "#" + counterName);
+        return found == m_counters.end() ? 0.0 : found->second;
     }
 
     void printPair(const char* title, const std::string& ours, const std::string& theirs) const
@@ -260,14 +434,53 @@ public:
                                                                                                      : "missed");
     }
 
+    void printLarge(const char* title, const std::string& ours, const std::string& theirs) const
+    {
+        std::printf(
+            "%s\n  ours:          %6.0f ms CPU, %6.0f MiB peak\n  vipsthumbnail: %6.0f ms CPU, %6.0f MiB peak\n",
+            title, cpu(ours), counter(ours, "peak"), cpu(theirs), counter(theirs, "peak"));
+        if (cpu(ours) <= 0 || cpu(theirs) <= 0)
+            return;
+        const double cpuRatio = cpu(ours) / cpu(theirs);
+        const double peakRatio = counter(ours, "peak") / counter(theirs, "peak");
+        std::printf("  ratio:          %5.2f CPU (target <= %.2f: %s), %5.2f peak (target <= %.2f: %s)\n", cpuRatio,
+                    largeCpuTarget, cpuRatio <= largeCpuTarget ? "met" : "missed", peakRatio, largePeakTarget,
+                    peakRatio <= largePeakTarget ? "met" : "missed");
+    }
+
 private:
-    std::map<std::string, double> m_cpu;
+    std::map<std::string, double> m_counters;
 };
+
+void runBenchmarks(int argc, char** argv)
+{
+    setenv("VIPS_CONCURRENCY", "1", 1);
+    benchmark::Initialize(&argc, argv);
+    CWallAndCpuReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nThumbnails of %d pictures of %d x %d, one thread each, medians:\n", pictureCount, width, height);
+    const std::string listSize = std::to_string(lvx::CThumbnailLoader::thumbnailSize);
+    const std::string size = std::to_string(toolsSize);
+    for (const char* exif : {"0", "1"}) {
+        const std::string kind = exif[0] == '0' ? "no Exif thumbnail" : "a 160 x 120 Exif thumbnail";
+        reporter.printPair(("Thumbnail loader at " + listSize + " pixels, " + kind + ":").c_str(),
+                           std::string("thumbnailLoader/") + exif,
+                           std::string("vipsthumbnail/") + exif + "/" + listSize);
+        reporter.printPair(("loadThumbnail at " + size + " pixels, " + kind + ":").c_str(),
+                           std::string("loadThumbnail/") + exif, std::string("vipsthumbnail/") + exif + "/" + size);
+    }
+    std::printf("\nThumbnails of large files at %d pixels, a process each, medians:\n", toolsSize);
+    for (size_t file = 0; file < SLargeFiles::titles.size(); ++file)
+        reporter.printLarge(SLargeFiles::titles[file], "largeLoadThumbnail/" + std::to_string(file),
+                            "largeVipsthumbnail/" + std::to_string(file));
+    benchmark::Shutdown();
+}
 
 }
 
 int main(int argc, char** argv)
 {
+    int childResult = 0;
     setUpStatics();
     lvx::initialiseFreeImage();
     imageScanConverterManager = adopt<IImageScanConverterManager>(new CImageScanConverterManager);
@@ -275,24 +488,11 @@ int main(int argc, char** argv)
     {
         const testsupport::ScopedMutexFactory mutexFactory;
         const testsupport::ScopedGlobalSystem system(adopt(new testsupport::CTestSystem));
-        benchmark::Initialize(&argc, argv);
-        CWallAndCpuReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        std::printf("\nThumbnails of %d pictures of %d x %d, one thread each, medians:\n", pictureCount, width,
-                    height);
-        const std::string listSize = std::to_string(lvx::CThumbnailLoader::thumbnailSize);
-        const std::string size = std::to_string(toolsSize);
-        for (const char* exif : {"0", "1"}) {
-            const std::string kind = exif[0] == '0' ? "no Exif thumbnail" : "a 160 x 120 Exif thumbnail";
-            reporter.printPair(("Thumbnail loader at " + listSize + " pixels, " + kind + ":").c_str(),
-                               std::string("thumbnailLoader/") + exif,
-                               std::string("vipsthumbnail/") + exif + "/" + listSize);
-            reporter.printPair(("loadThumbnail at " + size + " pixels, " + kind + ":").c_str(),
-                               std::string("loadThumbnail/") + exif,
-                               std::string("vipsthumbnail/") + exif + "/" + size);
-        }
-        benchmark::Shutdown();
+        if (argc == 4 && std::strcmp(argv[1], thumbnailChildOption) == 0)
+            childResult = makeThumbnailInChild(argv);
+        else
+            runBenchmarks(argc, argv);
     }
     imageScanConverterManager = nullptr;
-    return 0;
+    return childResult;
 }
