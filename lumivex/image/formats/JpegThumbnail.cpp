@@ -48,19 +48,6 @@ int32_t decodedSide(int32_t side, int32_t eighths)
     return static_cast<int32_t>((int64_t{side} * eighths + 7) / 8);
 }
 
-// The picture's own size when both its sides are below `size`, else its
-// longest side made `size` and the other in proportion (at least 1), as
-// FreeImage_MakeThumbnail.
-CSize thumbnailSizeOf(CSize picture, int32_t size)
-{
-    if (picture.width < size && picture.height < size)
-        return picture;
-    const bool wide = picture.width > picture.height;
-    const double ratio = static_cast<double>(size) / (wide ? picture.width : picture.height);
-    const auto other = std::max(1, static_cast<int32_t>((wide ? picture.height : picture.width) * ratio + 0.5));
-    return wide ? CSize{size, other} : CSize{other, size};
-}
-
 // The smallest decoding scale that still gives at least the size asked.
 int32_t eighthsFor(CSize picture, CSize wanted)
 {
