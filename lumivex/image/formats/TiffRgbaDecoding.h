@@ -5,14 +5,8 @@
 // files with the same libtiff, so no library is added to the process.
 //
 // The reader decodes the file's first directory, read from its bytes in
-// memory (TiffMemoryReader.h), as it is stored: rows from the top of the
-// stored raster, whatever orientation the file declares. It takes the
-// first extra sample as the alpha when it is declared one, and in RGB any
-// fourth sample, as FreeImage does. A plain alpha is kept as it is stored,
-// an associated one made plain (AssociatedAlpha.h); palette indices with
-// an alpha are read as grey levels and coloured from the palette (an 8-bit
-// palette as it is when none of its entries is over 255, as libtiff and
-// FreeImage take it).
+// memory (TiffMemoryReader.h), set up as TiffRgbaSetUp.h says: as it is
+// stored, whatever orientation the file declares, its alpha plain.
 #pragma once
 
 #include "lumivex/image/formats/FreeImageBitmap.h"

@@ -5,22 +5,50 @@
 
 namespace lvx {
 
-namespace {
+CTiffRgbaBands::CTiffRgbaBands(TIFF* tiff)
+{
+    static_assert(std::is_standard_layout_v<SRgbaReading>);
+    char reason[1024] = "";
+    if (!TIFFRGBAImageOK(tiff, reason) || !TIFFRGBAImageBegin(&m_reading.image, tiff, 1, reason)) {
+        TIFFErrorExtR(tiff, TIFFFileName(tiff), "%s", reason);
+        return;
+    }
+    m_ready = true;
+    // Subsampled luminance and chrominance is put rows at a time; the
+    // picture tools read none in one plane here (TiffSampleLayout.h).
+    if (TIFFIsTiled(tiff) && m_reading.image.isContig && m_reading.image.put.contig
+        && m_reading.image.photometric != PHOTOMETRIC_YCBCR) {
+        m_reading.putRows = m_reading.image.put.contig;
+        m_reading.tileRowBytes = TIFFTileRowSize(tiff);
+        m_reading.image.put.contig = putTileRowByRow;
+    }
+}
 
-// The reader's state with what the row stepping needs; the reader hands
-// its routines the address of its state, the first member.
-struct SRgbaReading {
-    TIFFRGBAImage image;
-    tileContigRoutine putRows = nullptr;
-    tmsize_t tileRowBytes = 0;
-};
-static_assert(std::is_standard_layout_v<SRgbaReading>);
+CTiffRgbaBands::~CTiffRgbaBands()
+{
+    if (m_ready)
+        TIFFRGBAImageEnd(&m_reading.image);
+}
 
-// The reader's routine for a tile's rows of samples in one plane: `width`
-// pixels a row put into the raster at `raster`, whose next row is
-// `rasterSkew` pixels past the row's end, the samples from `samples`.
-void putTileRowByRow(TIFFRGBAImage* image, uint32_t* raster, uint32_t x, uint32_t y, uint32_t width, uint32_t rows,
-                     int32_t, int32_t rasterSkew, unsigned char* samples)
+void CTiffRgbaBands::cutSixteenBitsToHighByte()
+{
+    if (!m_ready || !m_reading.image.Bitdepth16To8)
+        return;
+    for (uint32_t sample = 0; sample <= 0xFFFF; ++sample)
+        m_reading.image.Bitdepth16To8[sample] = static_cast<uint8_t>(sample >> 8);
+}
+
+bool CTiffRgbaBands::read(uint32_t firstRow, uint32_t rows, uint32_t* raster, int orientation)
+{
+    if (!m_ready)
+        return false;
+    m_reading.image.req_orientation = static_cast<uint16_t>(orientation);
+    m_reading.image.row_offset = static_cast<int>(firstRow);
+    return TIFFRGBAImageGet(&m_reading.image, raster, m_reading.image.width, rows) != 0;
+}
+
+void CTiffRgbaBands::putTileRowByRow(TIFFRGBAImage* image, uint32_t* raster, uint32_t x, uint32_t y, uint32_t width,
+                                     uint32_t rows, int32_t, int32_t rasterSkew, unsigned char* samples)
 {
     const auto& reading = *reinterpret_cast<const SRgbaReading*>(image);
     for (uint32_t row = 0; row < rows; ++row) {
@@ -30,29 +58,11 @@ void putTileRowByRow(TIFFRGBAImage* image, uint32_t* raster, uint32_t x, uint32_
     }
 }
 
-}
-
 bool readTiffRgbaRaster(TIFF* tiff, uint32_t width, uint32_t height, uint32_t* raster, int orientation)
 {
-    char reason[1024] = "";
-    SRgbaReading reading{};
-    if (!TIFFRGBAImageOK(tiff, reason) || !TIFFRGBAImageBegin(&reading.image, tiff, 1, reason)) {
-        TIFFErrorExtR(tiff, TIFFFileName(tiff), "%s", reason);
-        return false;
-    }
-    reading.image.req_orientation = static_cast<uint16_t>(orientation);
-    // Subsampled luminance and chrominance is put rows at a time; the
-    // picture tools read none in one plane here (TiffSampleLayout.h).
-    if (TIFFIsTiled(tiff) && reading.image.isContig && reading.image.put.contig
-        && reading.image.photometric != PHOTOMETRIC_YCBCR) {
-        reading.putRows = reading.image.put.contig;
-        reading.tileRowBytes = TIFFTileRowSize(tiff);
-        reading.image.put.contig = putTileRowByRow;
-    }
-    const bool read = reading.image.width == width && reading.image.height == height
-        && TIFFRGBAImageGet(&reading.image, raster, width, height) != 0;
-    TIFFRGBAImageEnd(&reading.image);
-    return read;
+    CTiffRgbaBands bands(tiff);
+    return bands.isReady() && bands.width() == width && bands.height() == height
+        && bands.read(0, height, raster, orientation);
 }
 
 }

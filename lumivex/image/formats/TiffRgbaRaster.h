@@ -1,4 +1,4 @@
-// libtiff's RGBA reader over a directory's whole picture, as
+// libtiff's RGBA reader over a directory's picture, as
 // TIFFReadRGBAImageOriented reads it, but for the rows of tiles that reach
 // past the picture's right edge. There the reader steps from one row of a
 // tile to the next by the columns it left out, counted as bytes: right for
@@ -20,5 +20,47 @@ namespace lvx {
 // first strip or tile that cannot be read; false when it fails, its reason
 // reported through the file's handlers.
 bool readTiffRgbaRaster(TIFF* tiff, uint32_t width, uint32_t height, uint32_t* raster, int orientation);
+
+// The reader kept open to read the picture in bands of rows, counted from
+// the top as the directory declares it oriented. The directory's settings must not
+// change while it lives.
+class CTiffRgbaBands {
+public:
+    explicit CTiffRgbaBands(TIFF* tiff);
+    ~CTiffRgbaBands();
+    CTiffRgbaBands(const CTiffRgbaBands&) = delete;
+    CTiffRgbaBands& operator=(const CTiffRgbaBands&) = delete;
+
+    // False when libtiff's reader does not take the directory; its reason
+    // reported through the file's handlers.
+    bool isReady() const { return m_ready; }
+
+    // 16-bit samples cut to their high byte, as FreeImage's bitmaps are
+    // converted, where the reader rounds them.
+    void cutSixteenBitsToHighByte();
+
+    uint32_t width() const { return m_reading.image.width; }
+    uint32_t height() const { return m_reading.image.height; }
+
+    // The picture's rows from `firstRow` on, `rows` of them, into the raster
+    // of the picture's width, its first row at the corner the orientation
+    // names; false when a strip or tile cannot be read.
+    bool read(uint32_t firstRow, uint32_t rows, uint32_t* raster, int orientation);
+
+private:
+    // The reader's state with what the row stepping needs; the reader
+    // hands its routines the address of its state, the first member.
+    struct SRgbaReading {
+        TIFFRGBAImage image;
+        tileContigRoutine putRows = nullptr;
+        tmsize_t tileRowBytes = 0;
+    };
+
+    static void putTileRowByRow(TIFFRGBAImage* image, uint32_t* raster, uint32_t x, uint32_t y, uint32_t width,
+                                uint32_t rows, int32_t, int32_t rasterSkew, unsigned char* samples);
+
+    SRgbaReading m_reading{};
+    bool m_ready = false;
+};
 
 }
