@@ -10,6 +10,8 @@
 #include "lumivex/image/formats/FreeImageStartup.h"
 #include "lumivex/image/formats/JpegCodec.h"
 #include "lumivex/image/formats/JpegThumbnail.h"
+#include "lumivex/image/formats/PngThumbnail.h"
+#include "lumivex/image/formats/TiffThumbnail.h"
 #include "lumivex/image/formats/ToolsLog.h"
 #include "lumivex/image/formats/TurnedMetaData.h"
 #include "lumivex/util/NativePath.h"
@@ -142,6 +144,14 @@ P<IImage> CFreeImageTools::loadThumbnail(const korvo::IURI& file, int32_t size)
         FileBytes bytes;
         return readFileBytes(path, bytes) ? makeJpegThumbnail(bytes, size, pathText) : nullptr;
     }
+    // Large pictures from their rows as they are decoded, never whole.
+    std::optional<P<IImage>> fromRows;
+    if (fileFormat == FIF_PNG)
+        fromRows = makePngThumbnail(path, pathText, size);
+    else if (fileFormat == FIF_TIFF)
+        fromRows = makeTiffThumbnail(path, pathText, size);
+    if (fromRows)
+        return *fromRows;
     UBitmap bitmap = loadBitmap(static_cast<FREE_IMAGE_FORMAT>(fileFormat), 0, path, pathText);
     if (!bitmap)
         return nullptr;

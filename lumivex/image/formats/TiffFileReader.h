@@ -1,0 +1,40 @@
+// A TIFF file opened for reading with libtiff from the disk, a strip or
+// tile at a time (never mapped, never read whole), closed with the reader.
+// What libtiff warns of or fails on while it reads it is heard as
+// TiffReports.h says, with handlers of the reader's own, as
+// TiffMemoryReader.h hears a file read from memory.
+#pragma once
+
+#include "lumivex/image/formats/TiffReports.h"
+
+#include "korvo/String.h"
+
+#include <cstdarg>
+#include <string>
+#include <tiffio.h>
+
+namespace lvx {
+
+class CTiffFileReader {
+public:
+    CTiffFileReader(const std::string& utf8Path, const korvo::String& pathText);
+    ~CTiffFileReader();
+    CTiffFileReader(const CTiffFileReader&) = delete;
+    CTiffFileReader& operator=(const CTiffFileReader&) = delete;
+
+    // Its first directory read; null when libtiff cannot open the file.
+    TIFF* tiff() const { return m_tiff; }
+
+    // Whether libtiff reported an error, or a warning that loses pixels,
+    // since the reader was made.
+    bool lostPixels() const { return m_reports.lostPixels(); }
+
+private:
+    static int hearError(TIFF* tiff, void* reader, const char* module, const char* format, va_list arguments);
+    static int hearWarning(TIFF* tiff, void* reader, const char* module, const char* format, va_list arguments);
+
+    CTiffLoadReports m_reports;
+    TIFF* m_tiff = nullptr;
+};
+
+}

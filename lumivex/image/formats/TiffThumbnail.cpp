@@ -1,0 +1,93 @@
+#include "lumivex/image/formats/TiffThumbnail.h"
+
+#include "lumivex/image/formats/RowThumbnail.h"
+#include "lumivex/image/formats/TiffFileReader.h"
+#include "lumivex/image/formats/TiffRgbaRaster.h"
+#include "lumivex/image/formats/TiffRgbaSetUp.h"
+#include "lumivex/image/formats/TiffScreening.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace lvx {
+
+using korvo::P;
+using korvo::gui::IImage;
+
+namespace {
+
+// The most a band of decoded rows may take: a strip or a row of tiles.
+constexpr uint64_t largestBandBytes = uint64_t{64} << 20;
+
+bool takesRowRoad(const STiffFileScreen& file)
+{
+    const STiffSampleLayout& layout = file.layout;
+    if (layout.photometric == tiffphotometric::separatedInks)
+        return false;
+    if (file.decoder != ETiffDecoder::freeImage)
+        return true;
+    return !isSixteenBitGreyWithAlpha(layout)
+        && !(layout.bitsPerSample == 16 && layout.alpha == ETiffAlpha::associated);
+}
+
+// The rows a strip or a row of tiles holds: each band decodes each of its
+// blocks once.
+uint32_t bandRowsOf(TIFF* tiff)
+{
+    uint32_t rows = 0;
+    if (TIFFIsTiled(tiff))
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &rows);
+    else
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows);
+    return rows;
+}
+
+}
+
+std::optional<P<IImage>> makeTiffThumbnail(const std::string& path, const korvo::String& pathText, int32_t size)
+{
+    const std::optional<STiffFileScreen> file = screenTiffFile(path);
+    if (!file || !hasThumbnailSides(file->size.width, file->size.height, pathText)
+        || file->decoder == ETiffDecoder::refused)
+        return P<IImage>();
+    if (!isShrunkToThumbnail(file->size.width, file->size.height, size) || !takesRowRoad(*file))
+        return std::nullopt;
+    const CTiffFileReader reader(path, pathText);
+    TIFF* tiff = reader.tiff();
+    if (!tiff || !readsAsScreened(tiff, *file))
+        return P<IImage>();
+    const auto width = static_cast<uint32_t>(file->size.width);
+    const auto height = static_cast<uint32_t>(file->size.height);
+    const uint32_t bandRows = std::min(bandRowsOf(tiff), height);
+    if (bandRows == 0 || uint64_t{bandRows} * width * 4 > largestBandBytes)
+        return std::nullopt;
+    {
+        const CTiffFileReader firstRowReader(path, pathText);
+        if (!firstRowReader.tiff() || !firstRowDecodes(firstRowReader.tiff(), file->layout)
+            || firstRowReader.lostPixels())
+            return P<IImage>();
+    }
+    const std::optional<STiffRgbaPixels> form = setUpTiffRgbaReader(tiff, file->layout);
+    if (!form || reader.lostPixels())
+        return P<IImage>();
+    CTiffRgbaBands bands(tiff);
+    if (!bands.isReady() || bands.width() != width || bands.height() != height)
+        return P<IImage>();
+    if (file->decoder == ETiffDecoder::freeImage)
+        bands.cutSixteenBitsToHighByte();
+    const korvo::CSize picture{static_cast<int32_t>(width), static_cast<int32_t>(height)};
+    CRowResampler resampler(picture, thumbnailSizeOf(picture, size),
+                            form->alpha ? EThumbnailAlpha::filtered : EThumbnailAlpha::opaque);
+    std::vector<uint32_t> band(size_t{bandRows} * width);
+    for (uint32_t firstRow = 0; firstRow < height; firstRow += bandRows) {
+        const uint32_t rows = std::min(bandRows, height - firstRow);
+        if (!bands.read(firstRow, rows, band.data(), ORIENTATION_TOPLEFT) || reader.lostPixels())
+            return P<IImage>();
+        makeFreeImagePixels(band.data(), size_t{rows} * width, *form);
+        for (uint32_t row = 0; row < rows; ++row)
+            resampler.addRow(reinterpret_cast<const uint8_t*>(&band[size_t{row} * width]));
+    }
+    return newThumbnailImage(resampler);
+}
+
+}
