@@ -16,7 +16,9 @@
 // file: a 24 MP photo of 8-bit samples and a 16000 x 16000 picture of one
 // colour of 16-bit samples, as PNG and as TIFF (argument 0 to 3). The CPU
 // time and the peak resident memory of each child process are measured,
-// and their medians' ratios printed against their targets.
+// started from a small process of this program's (--measure-child) so
+// that the benchmark's own memory is not counted in them, and their
+// medians' ratios printed against their targets.
 #include "lumivex/image/formats/FreeImageStartup.h"
 #include "lumivex/image/formats/FreeImageTools.h"
 #include "lumivex/image/formats/JpegCodec.h"
@@ -72,6 +74,7 @@ constexpr double target = 0.5;
 constexpr double largeCpuTarget = 1.5;
 constexpr double largePeakTarget = 2.0;
 constexpr const char* thumbnailChildOption = "--thumbnail-of";
+constexpr const char* measureChildOption = "--measure-child";
 
 struct SFolder {
     testsupport::TemporaryFolder folder;
@@ -310,30 +313,70 @@ struct SChildCost {
     double peakMebibytes = 0;
 };
 
-// The program (found on PATH) run as a child process to its end.
-SChildCost runChild(std::vector<std::string> arguments)
+// The program and its arguments (argv, ended by a null) run to its end as
+// a child of this process; its peak resident memory in kibibytes and its
+// CPU seconds written to the standard output. Linux counts in a program's
+// peak the memory of the process that started it, as it was when the
+// program replaced it: started from this small process and not from the
+// benchmark, whose memory grows with its pictures, the peak is the
+// program's own. Its exit status, or 1.
+int measureChildOf(char** argv)
 {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return {};
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv, environ) != 0)
+        return 1;
     int status = 0;
     rusage usage{};
     if (wait4(child, &status, 0, &usage) != child)
-        return {};
-    SChildCost cost;
-    cost.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    cost.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return 1;
     const auto seconds = [](const timeval& time) {
         return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
     };
-    cost.cpuMilliseconds = (seconds(usage.ru_utime) + seconds(usage.ru_stime)) * 1000;
-    // In kibibytes.
-    cost.peakMebibytes = static_cast<double>(usage.ru_maxrss) / 1024;
+    std::printf("\n%ld %.6f\n", usage.ru_maxrss, seconds(usage.ru_utime) + seconds(usage.ru_stime));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+// The program (found on PATH) run to its end, measured through this
+// program started with --measure-child.
+SChildCost runChild(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> measured = {"/proc/self/exe", measureChildOption};
+    measured.insert(measured.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : measured)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    int ends[2];
+    if (pipe(ends) != 0)
+        return {};
+    posix_spawn_file_actions_t output;
+    posix_spawn_file_actions_init(&output);
+    posix_spawn_file_actions_adddup2(&output, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&output, ends[0]);
+    posix_spawn_file_actions_addclose(&output, ends[1]);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t measurer = 0;
+    const bool started = posix_spawn(&measurer, argv[0], &output, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&output);
+    close(ends[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t count = 0; started && (count = read(ends[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(count));
+    close(ends[0]);
+    int status = 0;
+    if (!started || waitpid(measurer, &status, 0) != measurer)
+        return {};
+    SChildCost cost;
+    cost.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The last line is the measurer's.
+    const size_t lastLine = text.find_last_of('\n', text.size() >= 2 ? text.size() - 2 : 0);
+    long peakKibibytes = 0;
+    double cpuSeconds = 0;
+    cost.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0 && lastLine != std::string::npos
+        && std::sscanf(text.c_str() + lastLine + 1, "%ld %lf", &peakKibibytes, &cpuSeconds) == 2;
+    cost.cpuMilliseconds = cpuSeconds * 1000;
+    cost.peakMebibytes = static_cast<double>(peakKibibytes) / 1024;
     return cost;
 }
 
@@ -480,6 +523,8 @@ void runBenchmarks(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (argc > 2 && std::strcmp(argv[1], measureChildOption) == 0)
+        return measureChildOf(argv + 2);
     int childResult = 0;
     setUpStatics();
     lvx::initialiseFreeImage();
