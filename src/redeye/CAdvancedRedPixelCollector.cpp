@@ -29,8 +29,6 @@ void CAdvancedRedPixelCollector::selectEyes(const uint8_t* classImage, int32_t w
                                             const SSkinBox& skinBox)
 {
     eyeAreaIndexes.clear();
-    if (skinBox.isEmpty)
-        return;
     for (int32_t i = getAreaCount() - 1; i >= 0; --i) {
         CPixelArea& area = getArea(i);
         if (area.state != CPixelArea::stateListed)
@@ -58,7 +56,9 @@ bool CAdvancedRedPixelCollector::isEye(CPixelArea& area, const uint8_t* classIma
 
     int32_t left = 0;
     int32_t right = 0;
-    for (int32_t y = fromY; y <= toY && (left <= threshold || right <= threshold); ++y) {
+    // Without skin the bands show no face: only a frame that cuts both off
+    // (tight round the eye) leaves the area an eye.
+    for (int32_t y = fromY; !skinBox.isEmpty && y <= toY && (left <= threshold || right <= threshold); ++y) {
         countFaceInBandRow(classImage, width, y, leftFromX, leftToX, threshold, left);
         countFaceInBandRow(classImage, width, y, rightFromX, rightToX, threshold, right);
     }

@@ -2,7 +2,8 @@
 // have white or skin pixels (the face round an eye) on both sides within the
 // skin box as eyes, takes back those that do not look like pupils
 // (PupilCheck.h), and describes the eyes. A side whose band the frame cuts
-// off is taken as the eye's: a frame drawn tight round one shows no face.
+// off is taken as the eye's: a frame drawn tight round one shows no face,
+// and may show no skin at all.
 //
 // Eyes are numbered in the order of acceptance, which walks the area list
 // from its end: eye 0 is the accepted area whose first pixel comes last.

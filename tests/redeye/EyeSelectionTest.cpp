@@ -171,10 +171,20 @@ TEST(EyeSelectionRows, countsOnlyTheColumnsInsideTheSkinBox)
 // of leaving the bands without rows.
 TEST(EyeSelectionRows, acceptsNoEyeWithoutSkin)
 {
-    const SClasses classes({"..W.RR.W..", "....RR...."});
+    const SClasses classes({bandRow("W", "RR", "W"), bandRow("", "RR", "")});
     EXPECT_EQ(classes.select(SSkinBox{})->getRedEyeCount(), 0);
     SSkinBox fromStartValues{2147483647, 2147483647, 0, 0, true};
     EXPECT_EQ(classes.select(fromStartValues)->getRedEyeCount(), 0);
+}
+
+// Regression: a frame tight round a small pupil in a wide iris holds no skin
+// and found nothing; what it shows is the eye's.
+TEST(EyeSelectionRows, acceptsAnEyeWithoutSkinWhoseBandsTheFrameCutsOff)
+{
+    const SClasses classes({"..W.RR.W..", "....RR...."});
+    EXPECT_EQ(classes.select(SSkinBox{})->getRedEyeCount(), 1);
+    SSkinBox fromStartValues{2147483647, 2147483647, 0, 0, true};
+    EXPECT_EQ(classes.select(fromStartValues)->getRedEyeCount(), 1);
 }
 
 TEST(EyeSelectionOrder, numbersTheLastAreaFirst)
