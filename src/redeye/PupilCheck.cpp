@@ -201,6 +201,8 @@ bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSi
     if (!meanRedAtRim(area, pixels, left, right))
         return false;
     const double red = meanRedOf(area, pixels);
+    if (meanRedExcessOf(area, pixels) < minimumPupilDepthOfRed * red)
+        return false;
     if ((left + right) / 2.0 >= red || std::max(left, right) > maximumRimSideRatio * red)
         return false;
     if (!showsItsRimAllAround(rimAroundOf(area, pixels, red), isCutAboveOrBelow(area, pixels)))

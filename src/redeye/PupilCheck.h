@@ -11,7 +11,9 @@
 // corner is a shadow between lips, teeth and skin; lips and skin are pale
 // reds: their excess is small beside the red of what surrounds them. Both
 // means grow alike when the picture is lighter, so the test does not depend
-// on the exposure.
+// on the exposure. The retina's red is deep: its excess is most of the
+// pupil's red, where a pink dress, a lamp seen through haze or a dull red
+// in the shade holds much green and blue beside it.
 //
 // A pupil is round in its outline, not only in its box: its rows, each
 // filled from its first point to its last (a catch light leaves holes), lie
@@ -50,6 +52,9 @@ namespace imgu {
 
 // The least ratio of the area's mean red excess to the mean red of its ring.
 inline constexpr double minimumPupilGlow = 1.0 / 3.0;
+// The least share of the area's mean red that its mean red excess makes up:
+// the retina throws back a deep red.
+inline constexpr double minimumPupilDepthOfRed = 0.6;
 // The largest ratio of the long axis of the area's ellipse to the short one;
 // of an area that the frame cuts off above or below.
 inline constexpr double maximumPupilElongation = 2.0;
@@ -124,9 +129,10 @@ bool showsARoundOutline(CPixelArea& area, const SConstPixelPlane& pixels);
 bool showsItsRimAllAround(const SRimAround& rim, bool cutAboveOrBelow);
 
 // Whether the area is small against the picture (the scanned one, of which
-// the buffer is a part), round in its outline, darker at its rim all around
-// than inside and along its rows on neither side much lighter, and glows red
-// against its ring. An area whose ring lies wholly outside the buffer is
+// the buffer is a part), round in its outline, a deep red
+// (minimumPupilDepthOfRed), darker at its rim all around than inside and
+// along its rows on neither side much lighter, and glows red against its
+// ring. An area whose ring lies wholly outside the buffer is
 // judged without it.
 bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSize picture);
 

@@ -21,6 +21,10 @@ namespace {
 
 constexpr SColour dimPupil{125, 30, 32};
 constexpr SColour shadedRed{120, 20, 22};
+// Reds that the pixel test takes for a pupil's but whose red excess is less
+// than 0.6 of their red: a pink dress, a red lamp seen through haze.
+constexpr SColour pinkCloth{172, 82, 80};
+constexpr SColour hazyLamp{118, 58, 50};
 
 // Whether painted pixels join the area or only lie around it.
 enum class EPaint { area, around };
@@ -258,6 +262,21 @@ const SPupilCase pupilCases[] = {
          scene.paintDisk({20, 20}, 9, pupil, EPaint::around);
      },
      true},
+    // Regression: pale reds, round and ringed dark, passed for pupils in
+    // night scenes and crowds: a retina throws back a deep red.
+    {"a pink disk in a brown iris",
+     [](SScene& scene) {
+         scene.fill(paleSkin);
+         scene.paintDisk({20, 20}, 12, brownIris, EPaint::around);
+         scene.paintDisk({20, 20}, 5, pinkCloth, EPaint::area);
+     },
+     false},
+    {"a hazy red lamp before a dark sky",
+     [](SScene& scene) {
+         scene.fill(darkCloth);
+         scene.paintDisk({20, 20}, 4, hazyLamp, EPaint::area);
+     },
+     false},
     // Regression: a frame drawn tight round a pupil, less than twice its
     // width, found nothing.
     {"a red disk in a brown iris that spans more than half the frame",
