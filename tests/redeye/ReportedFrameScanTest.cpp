@@ -40,7 +40,9 @@ void PrintTo(const SReportedFrame& frame, std::ostream* os)
 // man-portrait.jpg (800 x 532), a crop of 160 x 120 from (328, 264) round the
 // mouth; portrait-officer.jpg (512 x 600), 256 x 184 from (256, 416) round the
 // ribbons; hazy-pagoda.jpg (640 x 427) scaled to 6000 x 4000, 256 x 96 from
-// (80, 256) of the photo round the lower storey.
+// (80, 256) of the photo round the lower storey; night-bridge.jpg (1024 x 750)
+// scaled to 1280 x 938, 96 x 128 from (704, 352) of the photo round the lit
+// girders.
 constexpr double pagodaScale = 6000.0 / 640.0;
 
 const SReportedFrame reportedFrames[] = {
@@ -59,6 +61,18 @@ const SReportedFrame reportedFrames[] = {
      {750, 2400},
      pagodaScale,
      {0, 0, 6000, 4000}},
+    // Pale reds, round and ringed darker: lit girders in a photo scaled to
+    // 1280 pixels on its long side.
+    {"the girders of a bridge at night, the whole picture",
+     "night-bridge-girders-crop.jpg",
+     {880, 440},
+     1.25,
+     {0, 0, 1280, 938}},
+    {"the girders of a bridge at night, a quarter frame",
+     "night-bridge-girders-crop.jpg",
+     {880, 440},
+     1.25,
+     {320, 469, 640, 469}},
 };
 
 // The fixture scaled as the photo was.
@@ -82,8 +96,9 @@ protected:
     RemoverPointer m_remover = newRemover();
 };
 
-// Regression: a lip, a ribbon and the panels of a storey passed for pupils,
-// "Red eyes were found and corrected" was shown and they were darkened.
+// Regression: a lip, a ribbon, the panels of a storey and lit girders passed
+// for pupils, "Red eyes were found and corrected" was shown and they were
+// darkened.
 TEST_P(ReportedFrameScan, findsNoRedEyeAndLeavesThePhotoAsItIs)
 {
     const SReportedFrame& reported = GetParam();
