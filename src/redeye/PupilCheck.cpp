@@ -172,7 +172,7 @@ bool showsARoundOutline(CPixelArea& area, const SConstPixelPlane& pixels)
     area.computeGeometry();
     const bool small = area.getPointCount() < smallPupilPoints;
     if (isCutAboveOrBelow(area, pixels))
-        return elongationOf(area) <= maximumCutPupilElongation
+        return isFramedTightly(area, pixels) && elongationOf(area) <= maximumCutPupilElongation
             && (small || sideRoundnessOf(area) >= minimumSideRoundness);
     const double roundness = small ? minimumSmallOutlineRoundness : minimumOutlineRoundness;
     return elongationOf(area) <= maximumPupilElongation && outlineRoundnessOf(area) >= roundness;
@@ -182,6 +182,12 @@ bool isCutAboveOrBelow(CPixelArea& area, const SConstPixelPlane& pixels)
 {
     area.computeGeometry();
     return area.minY == 0 || area.maxY == pixels.height - 1;
+}
+
+bool isFramedTightly(CPixelArea& area, const SConstPixelPlane& pixels)
+{
+    area.computeGeometry();
+    return pixels.height <= maximumCutFrameWidths * area.width;
 }
 
 bool showsItsRimAllAround(const SRimAround& rim, bool cutAboveOrBelow)

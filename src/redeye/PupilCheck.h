@@ -68,6 +68,9 @@ inline constexpr double maximumRimSideRatio = 1.15;
 inline constexpr double minimumOutlineRoundness = 0.88;
 inline constexpr double minimumSmallOutlineRoundness = 0.7;
 inline constexpr double minimumSideRoundness = 0.9;
+// A frame cuts a pupil off above or below only when drawn tight round it: at
+// most this many of the area's widths high.
+inline constexpr int32_t maximumCutFrameWidths = 4;
 // An area's box spans at most 1 / maximumPupilShareOfPicture of the
 // picture's longer side.
 inline constexpr double maximumPupilShareOfPicture = 20.0;
@@ -117,10 +120,14 @@ bool isEyeSizedIn(CPixelArea& area, korvo::CSize picture);
 // Whether the area reaches the buffer's first or last row: the frame cuts
 // it off above or below.
 bool isCutAboveOrBelow(CPixelArea& area, const SConstPixelPlane& pixels);
+// Whether the buffer is at most maximumCutFrameWidths of the area's widths
+// high: a frame tight round it.
+bool isFramedTightly(CPixelArea& area, const SConstPixelPlane& pixels);
 // Whether the area is round: its outline near its equivalent ellipse
 // (minimumOutlineRoundness, minimumSmallOutlineRoundness) and that at most
-// maximumPupilElongation; cut off above or below, the ends of its rows on one
-// circle (minimumSideRoundness) and at most maximumCutPupilElongation.
+// maximumPupilElongation; cut off above or below by a frame tight round it,
+// the ends of its rows on one circle (minimumSideRoundness) and at most
+// maximumCutPupilElongation; cut off by a wider frame, never.
 bool showsARoundOutline(CPixelArea& area, const SConstPixelPlane& pixels);
 // Whether the rim shows in at least half of the directions at the sides and
 // is darker in three quarters of them, and, unless the frame cuts the area

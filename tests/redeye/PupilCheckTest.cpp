@@ -173,6 +173,15 @@ const SPupilCase pupilCases[] = {
          scene.paintDisk({20, 3}, 7, pupil, EPaint::area);
      },
      true},
+    // Regression: a pink dress that a wide frame cut off above passed for a
+    // pupil that a frame tight round it cuts off.
+    {"a red disk in a brown iris, cut off by the top of a frame six times its width",
+     [](SScene& scene) {
+         scene.fill(paleSkin);
+         scene.paintDisk({20, 2}, 7, brownIris, EPaint::around);
+         scene.paintDisk({20, 2}, 3, pupil, EPaint::area);
+     },
+     false},
     {"a red stripe of a flag, cut off by the frame's top and bottom",
      [](SScene& scene) {
          scene.fill(flagWhite);
