@@ -187,7 +187,7 @@ bool isCutAboveOrBelow(CPixelArea& area, const SConstPixelPlane& pixels)
 bool isFramedTightly(CPixelArea& area, const SConstPixelPlane& pixels)
 {
     area.computeGeometry();
-    return pixels.height <= maximumCutFrameWidths * area.width;
+    return pixels.height <= maximumCutFrameWidths * area.width && area.minX > 0 && area.maxX < pixels.width - 1;
 }
 
 bool showsItsRimAllAround(const SRimAround& rim, bool cutAboveOrBelow)

@@ -69,7 +69,8 @@ inline constexpr double minimumOutlineRoundness = 0.88;
 inline constexpr double minimumSmallOutlineRoundness = 0.7;
 inline constexpr double minimumSideRoundness = 0.9;
 // A frame cuts a pupil off above or below only when drawn tight round it: at
-// most this many of the area's widths high.
+// most this many of the area's widths high, and with the pupil between its
+// sides, not in a corner.
 inline constexpr int32_t maximumCutFrameWidths = 4;
 // An area's box spans at most 1 / maximumPupilShareOfPicture of the
 // picture's longer side.
@@ -121,7 +122,8 @@ bool isEyeSizedIn(CPixelArea& area, korvo::CSize picture);
 // it off above or below.
 bool isCutAboveOrBelow(CPixelArea& area, const SConstPixelPlane& pixels);
 // Whether the buffer is at most maximumCutFrameWidths of the area's widths
-// high: a frame tight round it.
+// high and the area reaches neither its first nor its last column: a frame
+// tight round it.
 bool isFramedTightly(CPixelArea& area, const SConstPixelPlane& pixels);
 // Whether the area is round: its outline near its equivalent ellipse
 // (minimumOutlineRoundness, minimumSmallOutlineRoundness) and that at most

@@ -182,6 +182,15 @@ const SPupilCase pupilCases[] = {
          scene.paintDisk({20, 2}, 3, pupil, EPaint::area);
      },
      false},
+    // Regression: a red area in the corner of a frame drawn tight round a
+    // painted pupil passed for a second pupil.
+    {"a red disk in a brown iris, cut off in the frame's upper right corner",
+     [](SScene& scene) {
+         scene.fill(paleSkin);
+         scene.paintDisk({34, 1}, 10, brownIris, EPaint::around);
+         scene.paintDisk({34, 1}, 5, pupil, EPaint::area);
+     },
+     false},
     {"a red stripe of a flag, cut off by the frame's top and bottom",
      [](SScene& scene) {
          scene.fill(flagWhite);
