@@ -209,7 +209,8 @@ bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSi
     const double red = meanRedOf(area, pixels);
     if (meanRedExcessOf(area, pixels) < minimumPupilDepthOfRed * red)
         return false;
-    if ((left + right) / 2.0 >= red || std::max(left, right) > maximumRimSideRatio * red)
+    const double sideRatio = area.getPointCount() < smallPupilPoints ? maximumRimSideRatio : 1.0;
+    if ((left + right) / 2.0 >= red || std::max(left, right) >= sideRatio * red)
         return false;
     if (!showsItsRimAllAround(rimAroundOf(area, pixels, red), isCutAboveOrBelow(area, pixels)))
         return false;

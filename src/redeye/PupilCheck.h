@@ -33,8 +33,8 @@
 // the darkest pixel from one past it on counts. A red band of a flag, a shirt
 // or a ribbon meets a clearly brighter neighbour at its sides, a lip the skin
 // below it. Along its rows the rim is darker than the glow on the whole and
-// on neither side much lighter (the rim of a small or dim pupil may catch a
-// pixel of a light iris or of the white on one side).
+// on neither side lighter; around a small pupil a side may be a little
+// lighter (its rim may catch a pixel of a light iris or of the white).
 //
 // A pupil is small against the picture: even a face that fills it has pupils
 // of a twentieth of its side at most. A frame the user draws tight round a
@@ -60,7 +60,8 @@ inline constexpr double minimumPupilDepthOfRed = 0.6;
 inline constexpr double maximumPupilElongation = 2.0;
 inline constexpr double maximumCutPupilElongation = 3.0;
 // The largest ratio of the mean red of one side of the area's rim to the
-// area's mean red.
+// area's mean red, for an area of fewer than smallPupilPoints; a larger
+// area's sides are both darker than it.
 inline constexpr double maximumRimSideRatio = 1.15;
 // The least outline roundness of an area; of an area of fewer than
 // smallPupilPoints; the least side roundness of an area that the frame cuts
@@ -140,9 +141,9 @@ bool showsItsRimAllAround(const SRimAround& rim, bool cutAboveOrBelow);
 // Whether the area is small against the picture (the scanned one, of which
 // the buffer is a part), round in its outline, a deep red
 // (minimumPupilDepthOfRed), darker at its rim all around than inside and
-// along its rows on neither side much lighter, and glows red against its
-// ring. An area whose ring lies wholly outside the buffer is
-// judged without it.
+// along its rows on neither side lighter (maximumRimSideRatio), and glows
+// red against its ring. An area whose ring lies wholly outside the buffer
+// is judged without it.
 bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSize picture);
 
 }

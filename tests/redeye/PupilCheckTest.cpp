@@ -295,6 +295,17 @@ const SPupilCase pupilCases[] = {
          scene.paintDisk({20, 20}, 4, hazyLamp, EPaint::area);
      },
      false},
+    // Regression: a red chair seat seen through the slats of its back, lit
+    // on one side, passed for a pupil: a large pupil's rim is darker than its
+    // glow on both sides.
+    {"a large red disk in a brown iris, a pale crescent at its left",
+     [](SScene& scene) {
+         scene.fill(paleSkin);
+         scene.paintDisk({20, 20}, 10, brownIris, EPaint::around);
+         scene.paintDisk({19, 20}, 5, {215, 200, 190}, EPaint::around);
+         scene.paintDisk({20, 20}, 5, pupil, EPaint::area);
+     },
+     false},
     // Regression: a frame drawn tight round a pupil, less than twice its
     // width, found nothing.
     {"a red disk in a brown iris that spans more than half the frame",
