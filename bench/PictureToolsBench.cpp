@@ -12,6 +12,8 @@
 //   rotateJpegLossless by 90                 against jpegtran -rotate 90 -copy all
 //   enhance                                  against one histogram pass plus one
 //                                            lookup-table pass over the pixels
+//   the JPEG screen of the file's bytes      against a memchr walk to each FF
+//   (JpegScanData.h)                         byte of them
 // Each comparison is printed at the end as the ratio of the two medians
 // measured in this run, with the most memory that one loadImage holds
 // resident at once against the picture's working size, for the JPEG and the
@@ -28,6 +30,7 @@
 #include "lumivex/image/LargeBuffer.h"
 #include "lumivex/image/formats/FreeImageStartup.h"
 #include "lumivex/image/formats/FreeImageTools.h"
+#include "lumivex/image/formats/JpegScanData.h"
 
 #include "korvo/StaticSetUp.h"
 #include "korvo/gui/image/ImageScanConverterManager.h"
@@ -49,9 +52,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -251,6 +256,40 @@ void rotateJpegLossless(benchmark::State& state)
         picture().tools->rotateJpegLossless(*target, 90);
 }
 BENCHMARK(rotateJpegLossless)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+
+// The file's bytes, read once for the screens below.
+const std::vector<uint8_t>& jpegFileBytes()
+{
+    static const std::vector<uint8_t> bytes = [] {
+        std::ifstream file(picture().jpegPath, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }();
+    return bytes;
+}
+
+// The JPEG screen every load and thumbnail runs, over the file's bytes.
+void screenJpeg(benchmark::State& state)
+{
+    const std::span<const uint8_t> bytes(jpegFileBytes());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lvx::jpegScanDataCanFillPicture(bytes));
+}
+BENCHMARK(screenJpeg)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
+
+// The least a screen must do: find every FF byte of the file.
+void findMarkerBytes(benchmark::State& state)
+{
+    const std::vector<uint8_t>& bytes = jpegFileBytes();
+    for (auto _ : state) {
+        size_t found = 0;
+        for (const uint8_t *at = bytes.data(), *end = bytes.data() + bytes.size();
+             (at = static_cast<const uint8_t*>(std::memchr(at, 0xFF, static_cast<size_t>(end - at)))) != nullptr;
+             ++at)
+            ++found;
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(findMarkerBytes)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
 
 // The least an optimization must do: count the luminance, then map every
 // colour byte.
@@ -473,6 +512,7 @@ int main(int argc, char** argv)
     printRatio(reporter, "loadGreyAlphaTiff", "loadRgbaTiff", 1.25);
     printRatio(reporter, "rotateJpegLossless", "rotateWithJpegtran", 1.3);
     printRatio(reporter, "enhance", "histogramAndLookup", 4.0);
+    printRatio(reporter, "screenJpeg", "findMarkerBytes", 1.5);
     printPeakMemory("loadImage", *picture().jpegUri);
     printPeakMemory("loadGreyAlphaTiff", *tiffPictures().greyAlphaUri);
     printPeakMemoryOfDepths();

@@ -6,6 +6,7 @@
 #include "lumivex/image/formats/JpegMarkers.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace lvx {
 
@@ -87,13 +88,21 @@ std::optional<SJpegFrame> jpegFrameOf(std::span<const uint8_t> frame)
     return result;
 }
 
+// The offset of the first FF byte from `at` on, or the file's end. Scan
+// data is megabytes long: memchr looks at many bytes a step.
+size_t nextJpegMarkerByte(std::span<const uint8_t> file, size_t at)
+{
+    if (at >= file.size())
+        return file.size();
+    const void* found = std::memchr(file.data() + at, jpegMarkerByte, file.size() - at);
+    return found ? static_cast<size_t>(static_cast<const uint8_t*>(found) - file.data()) : file.size();
+}
+
 // The offset of the marker that ends the entropy-coded bytes from `at` on
 // (restarts belong to them), or the file's end.
 size_t endOfScanData(std::span<const uint8_t> file, size_t at)
 {
-    for (; at + 1 < file.size(); ++at) {
-        if (file[at] != jpegMarkerByte)
-            continue;
+    for (at = nextJpegMarkerByte(file, at); at + 1 < file.size(); at = nextJpegMarkerByte(file, at + 1)) {
         const uint8_t next = file[at + 1];
         if (next != 0 && next != jpegMarkerByte && !(next >= 0xD0 && next <= 0xD7))
             return at;
@@ -115,8 +124,7 @@ std::optional<SJpegScanDemand> jpegScanDemandOf(std::span<const uint8_t> file, E
     for (;;) {
         // As the decoder, skip whatever lies before a marker, and its fill
         // bytes.
-        while (at < file.size() && file[at] != jpegMarkerByte)
-            ++at;
+        at = nextJpegMarkerByte(file, at);
         while (at < file.size() && file[at] == jpegMarkerByte)
             ++at;
         if (at + 2 >= file.size())

@@ -200,6 +200,53 @@ TEST(JpegScanData, asksEachCodingForTheBlocksItMustHold)
     }
 }
 
+// The file's segments before its first scan, then `beforeScan`, its first
+// scan's header, `data` and `after` (where a file's end is wanted, none).
+std::string withScanData(const std::string& jpeg, const std::string& beforeScan, const std::string& data,
+                         const std::string& after)
+{
+    const size_t scan = firstMarkerOf(jpeg, {0xDA});
+    if (scan == std::string::npos)
+        return {};
+    const size_t length = (static_cast<uint8_t>(jpeg[scan + 2]) << 8) | static_cast<uint8_t>(jpeg[scan + 3]);
+    return jpeg.substr(0, scan) + beforeScan + jpeg.substr(scan, 2 + length) + data + after;
+}
+
+// The scan data ends at the first marker that is neither a stuffed zero, a
+// restart nor a fill byte, wherever its FF lies; junk before a marker is
+// skipped as the decoder skips it.
+TEST(JpegScanData, countsTheScanDataUpToTheMarkerThatEndsIt)
+{
+    const std::string baseline = jpegOf(64, 64, quarters, EJpegCoding::baseline);
+    const std::string end = bytesOf({0xFF, 0xD9});
+    const std::string plain(10, '\x11');
+    const struct {
+        const char* name;
+        std::string bytes;
+        uint64_t scanBytes;
+    } cases[] = {
+        {"plain bytes, then the end", withScanData(baseline, "", plain, end), 10},
+        {"no scan data", withScanData(baseline, "", "", end), 0},
+        {"a stuffed zero", withScanData(baseline, "", plain + bytesOf({0xFF, 0x00}) + plain, end), 22},
+        {"restarts 0 and 7",
+         withScanData(baseline, "", plain + bytesOf({0xFF, 0xD0}) + plain + bytesOf({0xFF, 0xD7}), end), 24},
+        {"fill bytes before the end", withScanData(baseline, "", plain + bytesOf({0xFF, 0xFF}), end), 12},
+        {"a marker byte first", withScanData(baseline, "", bytesOf({0xFF, 0x00}) + plain, end), 12},
+        {"cut in the scan data", withScanData(baseline, "", plain, ""), 10},
+        {"cut after a marker byte", withScanData(baseline, "", plain + bytesOf({0xFF}), ""), 11},
+        {"another segment after it", withScanData(baseline, "", plain, bytesOf({0xFF, 0xFE, 0x00, 0x02}) + end), 10},
+        {"junk before the scan's marker", withScanData(baseline, std::string(300, '\x22'), plain, end), 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        const std::optional<lvx::SJpegScanDemand> demand = lvx::jpegScanDemandOf(
+            std::span(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()), lvx::EJpegReading::pixels);
+        ASSERT_TRUE(demand.has_value());
+        EXPECT_EQ(demand->scanBytes, c.scanBytes);
+    }
+}
+
 class JpegScanDataLoad : public PictureToolsTest {};
 
 // Regression: a file of a few hundred bytes cut in its first scan that
