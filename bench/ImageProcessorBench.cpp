@@ -11,8 +11,11 @@
 // inside the temporary folder. Then, at 24 megapixels: the save alone
 // (backup, encode, metadata, history file) against "cjpeg -quality 90" of
 // the same pixels, with the number of fsync calls a save makes; and the
-// turn road (open, a quarter turn, shown, saved) with its peak memory
-// against the picture's 32-bit size.
+// turn road (open, a quarter turn, shown, saved) against
+// "jpegtran -rotate 90 -copy all" of the same file, in turns as above, with
+// its peak memory against the picture's 32-bit size. Each road runs once
+// before it is measured, so that what the program holds at its start is
+// what that road leaves, whichever benchmark ran before.
 #include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/mainwindow/picture/ImageProcessor.h"
 #include "lumivex/tools/ToolManager.h"
@@ -44,6 +47,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 using namespace korvo;
 using namespace korvo::gui;
@@ -262,23 +266,51 @@ void saveAgainstCjpeg(benchmark::State& state)
 BENCHMARK(saveAgainstCjpeg)->Arg(24)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
 
 // Open, a quarter turn shown on the screen, save: the user's turn road.
-void openTurnSave(benchmark::State& state)
+SProcessCost openTurnSaveOnce(const SPhoto& photo)
 {
     static const P<CNoPanel> panel = adopt(new CNoPanel);
+    resetPhoto(photo);
+    return measureOwnWork(
+        [&] {
+            const P<lvx::CImageProcessor> processor =
+                adopt(new lvx::CImageProcessor(*photo.pictureURI, *panel, nullptr, nullptr, nullptr, nullptr));
+            processor->rotate(90);
+            processor->getResultImage();
+            processor->saveChanges();
+        },
+        baselineBytes());
+}
+
+SProcessCost jpegtranTurn(const SPhoto& photo)
+{
+    const std::string target = (fs::path(home().home) / "jpegtran.jpg").string();
+    return measurePipeline(
+        {"true"}, {"jpegtran", "-rotate", "90", "-copy", "all", "-outfile", target, photo.original.string()});
+}
+
+// Both sides once a repetition, as the optimize road's.
+void openTurnSave(benchmark::State& state)
+{
     const SPhoto& shot = photo(state.range(0));
+    // A road first, so that what is held at the start is what this road
+    // leaves, whichever benchmark ran before.
+    static bool warmedUp = false;
+    if (!std::exchange(warmedUp, true))
+        openTurnSaveOnce(shot);
+    static int64_t round = 0;
     for (auto _ : state) {
-        resetPhoto(shot);
-        const SProcessCost cost = measureOwnWork(
-            [&] {
-                const P<lvx::CImageProcessor> processor =
-                    adopt(new lvx::CImageProcessor(*shot.pictureURI, *panel, nullptr, nullptr, nullptr, nullptr));
-                processor->rotate(90);
-                processor->getResultImage();
-                processor->saveChanges();
-            },
-            baselineBytes());
-        state.SetIterationTime(cost.wallSeconds);
-        state.counters["ours_peak_MiB"] = static_cast<double>(cost.peakBytes) / mebibyte;
+        SProcessCost ours;
+        SProcessCost theirs;
+        runInTurns(
+            round, [&] { theirs = jpegtranTurn(shot); }, [&] { ours = openTurnSaveOnce(shot); });
+        if (theirs.wallSeconds == 0) {
+            state.SkipWithError("jpegtran failed (libjpeg-turbo-progs missing?)");
+            break;
+        }
+        state.SetIterationTime(ours.wallSeconds);
+        setCounters(state, "ours", ours);
+        state.counters["ours_peak_MiB"] = static_cast<double>(ours.peakBytes) / mebibyte;
+        setCounters(state, "ref", theirs);
     }
     resetPhoto(shot);
 }
@@ -296,9 +328,20 @@ void printSaveAndTurnResults(const CCounterMedianReporter& reporter)
                     reporter.counterMedian("saveAgainstCjpeg/24", "fsyncs"));
     }
     const double turnPeak = reporter.counterMedian("openTurnSave/24", "ours_peak_MiB");
-    if (turnPeak > 0) {
-        std::printf("\nOpen -> quarter turn -> save of a 24 MP JPEG, median:\n");
+    const double turnWall = reporter.counterMedian("openTurnSave/24", "ours_wall_s");
+    const double jpegtranWall = reporter.counterMedian("openTurnSave/24", "ref_wall_s");
+    if (turnPeak > 0 && jpegtranWall > 0) {
+        std::printf("\nOpen -> quarter turn -> save of a 24 MP JPEG against jpegtran -rotate 90 -copy all, "
+                    "medians:\n");
+        printRatio("24 MP turn road wall time", "jpegtran", turnWall / jpegtranWall, 1.3);
+        printRatio("24 MP turn road CPU time", "jpegtran",
+                   reporter.counterMedian("openTurnSave/24", "ours_cpu_s")
+                       / reporter.counterMedian("openTurnSave/24", "ref_cpu_s"),
+                   1.3);
         printRatio("24 MP turn road peak memory", "32-bit picture size", turnPeak / workingMiB, 2.5);
+        std::printf("  turn road %.3f s, jpegtran %.3f s; page faults: ours %.0f, jpegtran %.0f\n", turnWall,
+                    jpegtranWall, reporter.counterMedian("openTurnSave/24", "ours_faults"),
+                    reporter.counterMedian("openTurnSave/24", "ref_faults"));
     }
 }
 
@@ -311,10 +354,10 @@ void printResults(const CCounterMedianReporter& reporter)
         return;
     std::printf("\nOpen -> optimize -> save (JPEG q90, Exif + XMP) against djpeg | cjpeg -quality 90, one core, "
                 "medians:\n");
-    printRatio("24 MP wall time", "djpeg | cjpeg", median(24, "ours_wall_s") / median(24, "ref_wall_s"), 1.5);
-    printRatio("24 MP CPU time", "djpeg | cjpeg", median(24, "ours_cpu_s") / median(24, "ref_cpu_s"), 1.5);
+    printRatio("24 MP wall time", "djpeg | cjpeg", median(24, "ours_wall_s") / median(24, "ref_wall_s"), 1.0);
+    printRatio("24 MP CPU time", "djpeg | cjpeg", median(24, "ours_cpu_s") / median(24, "ref_cpu_s"), 1.0);
     const double workingMiB = static_cast<double>(photo(24).workingBytes) / mebibyte;
-    printRatio("24 MP peak memory", "32-bit picture size", median(24, "ours_peak_MiB") / workingMiB, 2.5);
+    printRatio("24 MP peak memory", "32-bit picture size", median(24, "ours_peak_MiB") / workingMiB, 2.0);
     std::printf("  24 MP: peak %.0f MiB for a picture of %.0f MiB; page faults: ours %.0f, djpeg | cjpeg %.0f\n",
                 median(24, "ours_peak_MiB"), workingMiB, median(24, "ours_faults"), median(24, "ref_faults"));
     std::printf("  CPU seconds per megapixel (ours / djpeg | cjpeg; peak memory per picture size):\n");
