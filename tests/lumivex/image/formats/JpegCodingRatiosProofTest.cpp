@@ -10,8 +10,8 @@
 #include "JpegFaultFiles.h"
 #include "PictureFileBytes.h"
 
-#include "lumivex/image/PictureToolsFixture.h"
 #include "codingratios/CodingRatios.h"
+#include "lumivex/image/PictureToolsFixture.h"
 #include "lumivex/image/formats/JpegScanData.h"
 
 #include "support/FileText.h"
@@ -29,9 +29,9 @@
 namespace {
 
 using namespace picturetest;
+using codingratios::ECoding;
 using korvo::P;
 using korvo::gui::IImage;
-using codingratios::ECoding;
 using lvx::EJpegReading;
 using lvx::SJpegScanDemand;
 
