@@ -51,7 +51,9 @@ inline GtkDialog* topmostModalDialog()
 
 // One at a time: a newer one takes over from an older one. A step that is
 // not done with its dialog within the bound fails the test and cancels the
-// dialog, so a test never waits in a dialog's loop for ever.
+// dialog, and every dialog that shows after it (one that runs again once
+// the cancelled one has gone), so a test never waits in a dialog's loop for
+// ever.
 //
 // A dialog just answered still shows until the pass of its loop that took
 // the answer has ended, and the bridge may serve another tick within that
@@ -161,9 +163,18 @@ private:
     static void tick(HWND, UINT, UINT_PTR, DWORD)
     {
         DialogAnswers* self = dialogstate::active;
-        if (!self || self->finished())
+        if (!self)
             return;
         GtkDialog* dialog = topmostModalDialog();
+        if (self->m_failed) {
+            if (dialog && dialog != self->m_answered) {
+                self->watchAnswers(dialog);
+                gtk_dialog_response(dialog, GTK_RESPONSE_CANCEL);
+            }
+            return;
+        }
+        if (self->finished())
+            return;
         // The dialog that refused an answer has gone or another shows over
         // it: it took the answer later by itself.
         if (self->m_refusal && (!self->m_refusedBy || dialog != self->m_refusedBy)) {
@@ -192,6 +203,7 @@ private:
             ADD_FAILURE() << "Dialog step " << self->m_next << " was not done with its dialog in time.";
             self->forgetRefusal();
             self->m_next = self->m_steps.size();
+            self->m_failed = true;
             gtk_dialog_response(dialog, GTK_RESPONSE_CANCEL);
         }
     }
@@ -200,6 +212,8 @@ private:
 
     std::vector<DialogStep> m_steps;
     size_t m_next = 0;
+    // A step failed: every dialog that shows is cancelled.
+    bool m_failed = false;
     std::vector<GtkDialog*> m_seen;
     std::chrono::steady_clock::time_point m_stepStart;
     GObject* m_taker = G_OBJECT(g_object_new(G_TYPE_OBJECT, nullptr));
