@@ -184,7 +184,8 @@ bool mayReplace(GtkWindow* chooser, const std::string& path)
     gtk_dialog_add_button(GTK_DIALOG(question), g_dgettext("gtk30", "_Cancel"), GTK_RESPONSE_CANCEL);
     gtk_dialog_add_button(GTK_DIALOG(question), g_dgettext("gtk30", "_Replace"), GTK_RESPONSE_ACCEPT);
     gtk_dialog_set_default_response(GTK_DIALOG(question), GTK_RESPONSE_CANCEL);
-    const int response = gtk_dialog_run(GTK_DIALOG(question));
+    // Over the chooser, with the keyboard, as the chooser itself runs.
+    const int response = winapi::display::runModalDialog(GTK_DIALOG(question), nullptr);
     gtk_widget_destroy(question);
     return response == GTK_RESPONSE_ACCEPT;
 }
@@ -202,12 +203,14 @@ bool anyExists(const std::vector<std::u16string>& paths, std::string& existing)
 }
 
 // Runs the chooser until the user chooses or cancels: the chosen paths, or
-// nothing when cancelled.
+// nothing when cancelled. The owner stays disabled and behind the chooser
+// while the question is asked and the chooser runs again.
 std::optional<std::vector<std::u16string>> choose(GtkFileChooser* chooser, const OPENFILENAMEW& dialog, bool save,
                                                   const SProposedName& proposed, HWND topLevel)
 {
+    winapi::display::ModalRun modal(GTK_DIALOG(chooser), topLevel);
     for (;;) {
-        if (winapi::display::runModalDialog(GTK_DIALOG(chooser), topLevel) != GTK_RESPONSE_ACCEPT)
+        if (modal.run() != GTK_RESPONSE_ACCEPT)
             return std::nullopt;
         std::vector<std::u16string> paths = chosenPaths(chooser, proposed);
         if (!save)

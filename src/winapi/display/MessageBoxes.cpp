@@ -97,6 +97,22 @@ int answerOf(const SButtonSet& set, int response)
     return response == GTK_RESPONSE_DELETE_EVENT ? set.closeAnswer : set.dismissAnswer;
 }
 
+// A close of a box that cannot be closed (Escape, the window's close button)
+// is stopped before it ends the run: the dialog's answer to the close and
+// the close itself. Leaving the run would give the owner the keyboard back
+// and bring it forward, over the box that would run on behind it where no
+// window manager keeps it on top.
+void ignoreCloseAnswer(GtkDialog* box, gint response, gpointer)
+{
+    if (response == GTK_RESPONSE_DELETE_EVENT)
+        g_signal_stop_emission_by_name(box, "response");
+}
+
+gboolean ignoreClose(GtkWidget*, GdkEvent*, gpointer)
+{
+    return TRUE;
+}
+
 }
 
 int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
@@ -127,10 +143,11 @@ int winapi::messageBoxWithLabels(HWND owner, const char16_t* text, const char16_
     gtk_dialog_set_default_response(GTK_DIALOG(box), defaultAnswer);
     gtk_widget_grab_focus(gtk_dialog_get_widget_for_response(GTK_DIALOG(box), defaultAnswer));
     g_object_ref_sink(box);
-    int answer = 0;
-    do
-        answer = answerOf(set, winapi::display::runModalDialog(GTK_DIALOG(box), topLevel));
-    while (answer == 0);
+    if (set.closeAnswer == 0) {
+        g_signal_connect(box, "response", G_CALLBACK(ignoreCloseAnswer), nullptr);
+        g_signal_connect(box, "delete-event", G_CALLBACK(ignoreClose), nullptr);
+    }
+    const int answer = answerOf(set, winapi::display::runModalDialog(GTK_DIALOG(box), topLevel));
     gtk_widget_destroy(box);
     g_object_unref(box);
     return answer;

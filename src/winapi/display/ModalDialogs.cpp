@@ -39,26 +39,43 @@ gboolean onDialogMapped(GtkWidget* dialog, GdkEvent*, gpointer)
 
 }
 
-int runModalDialog(GtkDialog* dialog, HWND topLevel)
+ModalRun::ModalRun(GtkDialog* dialog, HWND topLevel) : m_dialog(dialog), m_topLevel(topLevel)
 {
     NativeWindow* owner = topLevel ? nativeOf(topLevel) : nullptr;
     if (owner && owner->toplevel)
         gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(owner->toplevel));
-    gtk_window_set_position(GTK_WINDOW(dialog), owner ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
-    const bool disabled = topLevel && IsWindowEnabled(topLevel);
-    if (disabled)
+    const bool overParent = gtk_window_get_transient_for(GTK_WINDOW(dialog)) != nullptr;
+    gtk_window_set_position(GTK_WINDOW(dialog), overParent ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+    m_disabledOwner = topLevel && IsWindowEnabled(topLevel);
+    if (m_disabledOwner)
         EnableWindow(topLevel, FALSE);
+}
+
+ModalRun::~ModalRun()
+{
+    if (m_disabledOwner && IsWindow(m_topLevel)) {
+        EnableWindow(m_topLevel, TRUE);
+        SetForegroundWindow(m_topLevel);
+    }
+}
+
+int ModalRun::run()
+{
     // The capture's pointer grab would take the dialog's clicks: a dialog run
     // from a mouse handler (a click reported on the release) must have them.
     ReleaseCapture();
-    const gulong mapped = g_signal_connect(dialog, "map-event", G_CALLBACK(onDialogMapped), nullptr);
-    const int response = gtk_dialog_run(dialog);
-    g_signal_handler_disconnect(dialog, mapped);
-    if (disabled && IsWindow(topLevel)) {
-        EnableWindow(topLevel, TRUE);
-        SetForegroundWindow(topLevel);
-    }
+    // Shown from a run before, it maps no more.
+    if (gtk_widget_get_mapped(GTK_WIDGET(m_dialog)))
+        presentToplevel(GTK_WIDGET(m_dialog));
+    const gulong mapped = g_signal_connect(m_dialog, "map-event", G_CALLBACK(onDialogMapped), nullptr);
+    const int response = gtk_dialog_run(m_dialog);
+    g_signal_handler_disconnect(m_dialog, mapped);
     return response;
 }
 
+int runModalDialog(GtkDialog* dialog, HWND topLevel)
+{
+    ModalRun modal(dialog, topLevel);
+    return modal.run();
+}
 }

@@ -23,12 +23,35 @@ std::string dialogText(LPCWSTR text);
 // Starts the display on the calling thread; false without one.
 bool startDialogDisplay();
 
-// Runs the dialog over the top-level window (null: none) and answers what
-// gtk_dialog_run answers. The thread's mouse capture ends first, so the
-// dialog has the mouse; the dialog takes the keyboard once it shows, as the
-// active window does (also where no window manager gives it). The owner,
-// when it was enabled, is enabled and brought forward again afterwards.
-// Display thread only.
-int runModalDialog(GtkDialog* dialog, HWND topLevel);
+// Running a dialog modally over the top-level window (null: none, and a
+// window the dialog is transient for already is kept), once or again and
+// again (a chooser that asks a question between its runs): the owner is
+// disabled from the first run until the run object goes, then enabled and
+// brought forward again when it was enabled before. The dialog stays above
+// it all the while: where no window manager keeps it there, bringing the
+// owner forward between two runs would hide the dialog behind a window that
+// takes no click. Display thread only.
+class ModalRun {
+public:
+    ModalRun(GtkDialog* dialog, HWND topLevel);
+    ~ModalRun();
+    ModalRun(const ModalRun&) = delete;
+    ModalRun& operator=(const ModalRun&) = delete;
 
+    // Runs the dialog and answers what gtk_dialog_run answers. The thread's
+    // mouse capture ends first, so the dialog has the mouse; the dialog
+    // takes the keyboard once it shows, as the active window does (also
+    // where no window manager gives it), and again when it shows from a run
+    // before.
+    int run();
+
+private:
+    GtkDialog* m_dialog;
+    HWND m_topLevel;
+    bool m_disabledOwner = false;
+};
+
+// Runs the dialog once over the top-level window (null: none) and answers
+// what gtk_dialog_run answers (see ModalRun).
+int runModalDialog(GtkDialog* dialog, HWND topLevel);
 }

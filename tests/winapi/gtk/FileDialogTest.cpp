@@ -8,6 +8,7 @@
 #include "support/TemporaryFolder.h"
 #include "support/Utf16.h"
 #include "support/display/DialogAnswers.h"
+#include "support/display/TestWindows.h"
 
 #include "winapi/comdlg32.h"
 #include "winapi/linux.h"
@@ -254,6 +255,43 @@ TEST_F(FileDialogs, askBeforeAnsweringAFileThatExists)
     EXPECT_EQ(quiet.text(), path("c.png"));
     EXPECT_EQ(quietAnswers.seen().size(), 2u);
     EXPECT_FALSE(GTK_IS_MESSAGE_DIALOG(quietAnswers.seen().back()));
+}
+
+// The replace question shows over the chooser with the keyboard, and the
+// chooser runs on over its owner, which stays disabled. Guards the chooser
+// that ran again behind its owner, brought forward between the runs, where
+// no window manager lifts it: the owner took no click.
+TEST_F(FileDialogs, askAboutReplacingOverTheChooserWhichRunsOnOverItsOwner)
+{
+    TestWindowClass windowClass(u"Test.FileDialog.Owner");
+    // Larger than the chooser, which shows centred over it.
+    const HWND owner = windowClass.topLevel(RECT{0, 0, 1100, 800}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    ASSERT_TRUE(pumpUntil([&] { return testWindows().paints[owner] > 0; }));
+    XTestInput input;
+    const auto holdsKeyboard = [&](GtkDialog* dialog) {
+        GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(dialog));
+        return shown && xFocusIsIn(input.display(), GDK_WINDOW_XID(shown));
+    };
+    SFileDialog save;
+    save.dialog.hwndOwner = owner;
+    save.dialog.lpstrDefExt = u"jpg";
+    save.dialog.Flags |= OFN_OVERWRITEPROMPT;
+    bool ownerEnabledMeanwhile = true;
+    DialogAnswers answers(
+        {typeName(folder.path().string(), "a"), respond(GTK_RESPONSE_ACCEPT),
+         // Escape on the question: "no".
+         pressKey(input, XK_Escape, [](GtkDialog* dialog) { return GTK_IS_MESSAGE_DIALOG(dialog); }),
+         [&](GtkDialog* dialog) {
+             if (GTK_IS_MESSAGE_DIALOG(dialog) || !holdsKeyboard(dialog))
+                 return false;
+             ownerEnabledMeanwhile = IsWindowEnabled(owner) != FALSE;
+             return true;
+         },
+         typeName(folder.path().string(), "fresh"), respond(GTK_RESPONSE_ACCEPT)});
+    ASSERT_TRUE(GetSaveFileNameW(&save.dialog));
+    EXPECT_EQ(save.text(), path("fresh.jpg"));
+    EXPECT_FALSE(ownerEnabledMeanwhile);
+    EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
 // A name that is no UTF-8 (Latin-1 bytes from an old archive) was hidden by

@@ -1,8 +1,9 @@
 // MessageBoxW on the display: the buttons of each set and their answers,
-// the default button that Return chooses, closing the box, its icon and
-// texts, and its owner, which is disabled while the box runs and whose
-// queue is still served; modalWindowShows while a box runs. Each box is answered
-// from our own queue through DialogAnswers.
+// the default button that Return chooses, closing the box (a real Escape
+// key, where no window manager runs), its icon and texts, and its owner,
+// which is disabled while the box runs and whose queue is still served;
+// modalWindowShows while a box runs. Each box is answered from our own
+// queue through DialogAnswers.
 #include <gtest/gtest.h>
 
 #include "support/display/DialogAnswers.h"
@@ -91,26 +92,83 @@ TEST(MessageBoxes, answerAClosedBoxAsWin32Does)
     }
 }
 
-TEST(MessageBoxes, keepRunningWhenABoxWithoutCancelIsClosed)
+// A box without Cancel ignores a close, by Escape or by its window's close,
+// and runs on over its owner with the keyboard. Guards the box that left
+// its run on Escape and ran again behind its owner, brought forward
+// meanwhile, where no window manager lifts it: the owner took no click.
+TEST(MessageBoxes, ignoreACloseAndRunOnOverTheirOwnerWhenTheyHaveNoCancel)
 {
+    enum class EClose { escapeKey, windowClose };
     struct SCase {
+        const char* name;
         UINT type;
+        EClose close;
         int chosen;
     };
-    const SCase cases[] = {{MB_YESNO, IDNO}, {MB_ABORTRETRYIGNORE, IDIGNORE}};
+    const SCase cases[] = {
+        {"Yes/No, Escape", MB_YESNO, EClose::escapeKey, IDNO},
+        {"Abort/Retry/Ignore, Escape", MB_ABORTRETRYIGNORE, EClose::escapeKey, IDIGNORE},
+        {"Yes/No, window's close", MB_YESNO, EClose::windowClose, IDYES},
+        {"Abort/Retry/Ignore, window's close", MB_ABORTRETRYIGNORE, EClose::windowClose, IDRETRY},
+    };
+    static int closes = 0;
+    const guint responseSignal = g_signal_lookup("response", GTK_TYPE_DIALOG);
+    const gulong closeHook = g_signal_add_emission_hook(
+        responseSignal, 0,
+        [](GSignalInvocationHint*, guint, const GValue* values, gpointer) {
+            if (g_value_get_int(&values[1]) == GTK_RESPONSE_DELETE_EVENT)
+                ++closes;
+            return TRUE;
+        },
+        nullptr, nullptr);
+    TestWindowClass windowClass(u"Test.MessageBox.Closed");
+    XTestInput input;
     for (const SCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        // Larger than the box, which shows centred over it.
+        const HWND owner = windowClass.topLevel(RECT{0, 0, 900, 700}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        ASSERT_TRUE(pumpUntil([&] { return testWindows().paints[owner] > 0; }));
+        closes = 0;
         bool deletable = true;
+        bool closeSent = false;
+        bool ownerEnabledAfterClose = true;
+        const auto holdsKeyboard = [&](GtkDialog* dialog) {
+            GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(dialog));
+            return shown && xFocusIsIn(input.display(), GDK_WINDOW_XID(shown));
+        };
         DialogAnswers answers({[&](GtkDialog* dialog) {
+                                   if (closeSent)
+                                       return closes > 0;
+                                   if (!holdsKeyboard(dialog))
+                                       return false;
                                    deletable = gtk_window_get_deletable(GTK_WINDOW(dialog));
-                                   gtk_dialog_response(dialog, GTK_RESPONSE_DELETE_EVENT);
+                                   closeSent = true;
+                                   if (test.close == EClose::escapeKey)
+                                       input.tap(XK_Escape);
+                                   else
+                                       gtk_window_close(GTK_WINDOW(dialog));
+                                   return false;
+                               },
+                               [&](GtkDialog* dialog) {
+                                   // Still over the owner: it holds the keyboard.
+                                   if (!holdsKeyboard(dialog))
+                                       return false;
+                                   ownerEnabledAfterClose = IsWindowEnabled(owner) != FALSE;
                                    return true;
                                },
-                               respond(test.chosen)});
-        EXPECT_EQ(MessageBoxW(nullptr, u"Cannot close", u"Closing", test.type), test.chosen);
+                               clickButton(input, test.chosen)});
+        EXPECT_EQ(MessageBoxW(owner, u"Cannot close", u"Closing", test.type), test.chosen);
         EXPECT_FALSE(deletable);
-        ASSERT_EQ(answers.seen().size(), 2u);
-        EXPECT_EQ(answers.seen()[0], answers.seen()[1]);
+        EXPECT_EQ(closes, 1);
+        EXPECT_FALSE(ownerEnabledAfterClose);
+        EXPECT_TRUE(IsWindowEnabled(owner));
+        ASSERT_EQ(answers.seen().size(), 3u);
+        EXPECT_EQ(answers.seen()[0], answers.seen()[2]);
+        DestroyWindow(owner);
+        testWindows().records.clear();
     }
+    g_signal_remove_emission_hook(responseSignal, closeHook);
+    input.moveTo(1200, 1000);
 }
 
 TEST(MessageBoxes, showTheIconTextAndCaption)
