@@ -260,11 +260,58 @@ inline std::vector<std::string> selectedFileNames(GtkDialog* dialog)
     return names;
 }
 
+// Adds the paths of the files the tree view's rows show (the model's column
+// of GFile values) to `shown`.
+inline void addListedPaths(GtkTreeView* view, std::vector<std::string>& shown)
+{
+    GtkTreeModel* model = gtk_tree_view_get_model(view);
+    if (!model)
+        return;
+    int fileColumn = -1;
+    for (int column = 0; column < gtk_tree_model_get_n_columns(model) && fileColumn < 0; ++column) {
+        if (g_type_is_a(gtk_tree_model_get_column_type(model, column), G_TYPE_FILE))
+            fileColumn = column;
+    }
+    GtkTreeIter row;
+    for (gboolean more = fileColumn >= 0 && gtk_tree_model_get_iter_first(model, &row); more;
+         more = gtk_tree_model_iter_next(model, &row)) {
+        GFile* file = nullptr;
+        gtk_tree_model_get(model, &row, fileColumn, &file, -1);
+        if (!file)
+            continue;
+        if (gchar* path = g_file_get_path(file)) {
+            shown.emplace_back(path);
+            g_free(path);
+        }
+        g_object_unref(file);
+    }
+}
+
+// The paths of the files a file chooser's list shows: those of its folder
+// that it has read and that its filter lets through.
+inline std::vector<std::string> listedFilePaths(GtkWidget* widget)
+{
+    std::vector<std::string> shown;
+    if (GTK_IS_TREE_VIEW(widget))
+        addListedPaths(GTK_TREE_VIEW(widget), shown);
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* child = children; child; child = child->next) {
+            std::vector<std::string> below = listedFilePaths(GTK_WIDGET(child->data));
+            shown.insert(shown.end(), below.begin(), below.end());
+        }
+        g_list_free(children);
+    }
+    return shown;
+}
+
 // Selects the files (all in one folder) in a file chooser and waits until it
-// shows them selected: it opens their folder, then selects on each tick, as
-// the chooser loads a folder in the background. Selecting one file clears
-// the others' selection, so several are selected all at once: they must be
-// all that the folder shows.
+// shows them selected: it opens their folder, waits until its list shows
+// them (it reads a folder in the background, and filters what it has read
+// only then), then selects. A file selected before its list shows it was
+// taken for one the filter hides, and the chooser dropped its filter to show
+// it. Selecting one file clears the others' selection, so several are
+// selected all at once: they must be all that the folder shows.
 inline DialogStep selectFiles(std::vector<std::string> paths)
 {
     std::sort(paths.begin(), paths.end());
@@ -282,6 +329,11 @@ inline DialogStep selectFiles(std::vector<std::string> paths)
         std::sort(selected.begin(), selected.end());
         if (selected == paths)
             return true;
+        const std::vector<std::string> listed = listedFilePaths(GTK_WIDGET(dialog));
+        for (const std::string& path : paths) {
+            if (std::find(listed.begin(), listed.end(), path) == listed.end())
+                return false;
+        }
         if (paths.size() == 1)
             gtk_file_chooser_select_filename(chooser, paths.front().c_str());
         else
