@@ -1,8 +1,9 @@
 // SHBrowseForFolderW over GtkFileChooserDialog choosing a folder. The
-// callback gets a hidden window of the dialog, which takes
-// BFFM_SETSELECTIONW and opens the chooser in that folder; without one the
-// chooser opens in the home folder, never in its list of recent files,
-// where a typed path is not taken.
+// callback gets a hidden window of the dialog, whose text is the chooser's
+// title ("Select Folder" until the callback sets it, as programs set the
+// browser's), and which takes BFFM_SETSELECTIONW and opens the chooser in
+// that folder; without one the chooser opens in the home folder, never in
+// its list of recent files, where a typed path is not taken.
 #include "winapi/display/ModalDialogs.h"
 #include "winapi/shell/ItemIdList.h"
 #include "winapi/shell/ShellNamespace.h"
@@ -38,9 +39,12 @@ void openIn(GtkFileChooser* chooser, const std::string& folder)
 
 LRESULT browserProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    auto* chooser = reinterpret_cast<GtkFileChooser*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_SETTEXT && chooser)
+        gtk_window_set_title(GTK_WINDOW(chooser),
+                             winapi::display::dialogText(reinterpret_cast<LPCWSTR>(lParam)).c_str());
     if (message != BFFM_SETSELECTIONW)
         return DefWindowProcW(window, message, wParam, lParam);
-    auto* chooser = reinterpret_cast<GtkFileChooser*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (chooser && lParam)
         openIn(chooser,
                wParam ? bytesOfPath(reinterpret_cast<LPCWSTR>(lParam))

@@ -3,12 +3,14 @@
 // The name buffer holds 32768 units, of which the dialog may use 32766; the
 // initial name is cut to fit. The default extension is also handed to the
 // dialog, so that a save dialog asks about the name that will be written
-// before it answers an existing file.
+// before it answers an existing file. The dialog's title is the running
+// language's.
 #include "korvo/gui/native/Dialogs.h"
 
 #include "korvo/Array.h"
 #include "korvo/CURI.h"
 #include "korvo/Enumerations.h"
+#include "korvo/StringLocalizer.h"
 #include "korvo/System.h"
 #include "korvo/windows/WideText.h"
 #include "winapi/comdlg32.h"
@@ -23,6 +25,16 @@ constexpr size_t nameBufferUnits = 0x10000 / sizeof(char16_t);
 constexpr DWORD nameBufferSize = 32766;
 // The initial name and its terminator fit the size given to the dialog.
 constexpr size_t initialNameLimit = nameBufferSize - 1;
+
+std::u16string titleOf(int32_t mode)
+{
+    const String title = mode == fileDialogSave
+        ? localize(String::fromLatin1Literal("korvo.gui.win32.CFileDialog.saveTitle"),
+                   String::fromLatin1Literal("Save As"))
+        : localize(String::fromLatin1Literal("korvo.gui.win32.CFileDialog.openTitle"),
+                   String::fromLatin1Literal("Open"));
+    return korvo::win32::wideTextOf(title);
+}
 
 P<IURI> copyOf(const IURI* uri)
 {
@@ -144,6 +156,7 @@ bool CFileDialog::show()
     std::copy_n(initialName.begin(), std::min(initialName.size(), initialNameLimit), names.begin());
     const std::u16string initialFolder = nativePathOf(m_initialFolder.get());
     const std::u16string extension = dialogExtensionOf(m_defaultExtension);
+    const std::u16string title = titleOf(m_mode);
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
@@ -154,6 +167,7 @@ bool CFileDialog::show()
     dialog.nMaxFile = nameBufferSize;
     dialog.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();
     dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+    dialog.lpstrTitle = title.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
     if (m_options & fileDialogMultipleSelection)
         dialog.Flags |= OFN_ALLOWMULTISELECT;

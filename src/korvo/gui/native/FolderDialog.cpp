@@ -1,8 +1,9 @@
-// The folder dialog over the layer's SHBrowseForFolderW; its callback opens
-// the browser at the kept folder.
+// The folder dialog over the layer's SHBrowseForFolderW; its callback gives
+// the browser the running language's title and opens it at the kept folder.
 #include "korvo/gui/native/Dialogs.h"
 
 #include "korvo/Cast.h"
+#include "korvo/StringLocalizer.h"
 #include "korvo/System.h"
 #include "korvo/windows/WideText.h"
 #include "korvo/windows/Win32System.h"
@@ -18,6 +19,10 @@ int browseCallback(HWND window, UINT message, LPARAM, LPARAM data)
 {
     if (message != BFFM_INITIALIZED)
         return 0;
+    const std::u16string title =
+        korvo::win32::wideTextOf(localize(String::fromLatin1Literal("korvo.gui.win32.CFolderDialog.title"),
+                                          String::fromLatin1Literal("Select Folder")));
+    SetWindowTextW(window, title.c_str());
     const P<IURI> folder = reinterpret_cast<CFolderDialog*>(data)->getFolder();
     if (!folder)
         return 0;

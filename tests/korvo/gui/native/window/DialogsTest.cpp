@@ -296,6 +296,54 @@ TEST_F(NativeDialogs, folderDialogOpensAtItsFolderAndKeepsItWhenCancelled)
     EXPECT_EQ(pathOf(dialog->getFolder().get()), start + "/");
 }
 
+// The choosers' titles read the running language's texts (as the German
+// pack gives them); English without a language. They were English always.
+TEST_F(NativeDialogs, fileAndFolderDialogsAreTitledInTheRunningLanguage)
+{
+    testsupport::ScopedGlobalSystem platformSystem{adopt<korvo::ISystem>(new korvo::win32::CSystem)};
+    const P<korvo::IStringLocalizer> previous = korvo::IStringLocalizer::global;
+    const P<korvo::CStringLocalizer> german = adopt(new korvo::CStringLocalizer);
+    for (const auto& [key, text] : {std::pair{"CFileDialog.openTitle", "\u00D6ffnen"},
+                                    {"CFileDialog.saveTitle", "Speichern unter"},
+                                    {"CFolderDialog.title", "Ordner ausw\u00E4hlen"}})
+        german->setText(fromUtf8(std::string("korvo.gui.win32.") + key), fromUtf8(text));
+    enum class EChooser { openFile, saveFile, chooseFolder };
+    struct SCase {
+        const char* name;
+        korvo::P<korvo::IStringLocalizer> localizer;
+        EChooser chooser;
+        const char* title;
+    };
+    const SCase cases[] = {
+        {"German open", german, EChooser::openFile, "\u00D6ffnen"},
+        {"German save", german, EChooser::saveFile, "Speichern unter"},
+        {"German folder", german, EChooser::chooseFolder, "Ordner ausw\u00E4hlen"},
+        {"English open", nullptr, EChooser::openFile, "Open"},
+        {"English save", nullptr, EChooser::saveFile, "Save As"},
+        {"English folder", nullptr, EChooser::chooseFolder, "Select Folder"},
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        korvo::IStringLocalizer::global = test.localizer;
+        std::string title;
+        DialogAnswers answers({[&](GtkDialog* chooser) {
+            title = gtk_window_get_title(GTK_WINDOW(chooser));
+            gtk_dialog_response(chooser, GTK_RESPONSE_CANCEL);
+            return true;
+        }});
+        if (test.chooser == EChooser::chooseFolder) {
+            const P<korvo::gui::IFolderDialog> dialog =
+                adopt(new korvo::gui::win32::CFolderDialogFactory)->createFolderDialog(String("Backups"));
+            EXPECT_FALSE(dialog->show());
+        } else {
+            EXPECT_FALSE(
+                newFileDialog(test.chooser == EChooser::saveFile ? korvo::gui::fileDialogSave : 0, 0)->show());
+        }
+        EXPECT_EQ(title, test.title);
+    }
+    korvo::IStringLocalizer::global = previous;
+}
+
 TEST_F(NativeDialogs, messageBoxAnswersForEachButtonSetAndClosing)
 {
     struct SCase {
