@@ -183,7 +183,13 @@ public:
     bool isHeldByModalRun() const;
     static void retryHandOver(HWND handOverWindow);
     void onFrameMessage(UINT message, WPARAM wParam);
+    // Reads the folder tree, the current folder and the places again; a
+    // current folder that went away is left for the nearest folder above it
+    // that is still there.
     void refresh();
+    // Shows the nearest folder above the current one when the current one
+    // went away; false while it is there (or is no folder of the disk).
+    bool leaveVanishedFolder();
     // Lists the current folder again; the current picture's row stays
     // selected (without scrolling), else the first row is.
     void relistCurrFolder();

@@ -386,7 +386,8 @@ void CMainWindow::refresh()
     try {
         if (m_folderTree)
             m_folderTree->refresh();
-        relistCurrFolder();
+        if (!leaveVanishedFolder())
+            relistCurrFolder();
         if (m_placesList)
             m_placesList->initList(nullptr);
     } catch (...) {
@@ -394,6 +395,23 @@ void CMainWindow::refresh()
         throw;
     }
     m_saveDeclined = saveDeclined;
+}
+
+bool CMainWindow::leaveVanishedFolder()
+{
+    const korvo::P<korvo::ISystem> system = korvo::requireSystem();
+    if (!m_currFolder || !m_currFolder->hasScheme(latin1("file")) || system->folderExists(m_currFolder.get()))
+        return false;
+    korvo::P<korvo::IURI> nearest = m_currFolder->getFolderURI();
+    while (nearest && !system->folderExists(nearest.get())) {
+        korvo::P<korvo::IURI> above = nearest->getFolderURI();
+        if (above && above->getText().equals(nearest->getText()))
+            above = nullptr;
+        nearest = above;
+    }
+    logLine("mainWindow", "Current folder went away: ", m_currFolder->getText());
+    setCurrFolderURI(nearest.get());
+    return true;
 }
 
 void CMainWindow::relistCurrFolder()

@@ -309,5 +309,80 @@ INSTANTIATE_TEST_SUITE_P(OnlySubfolder, MainWindowFolderTreeF5,
                              return std::string(change.param.name);
                          });
 
+// The current folder went away, and a refresh shows the nearest folder above
+// it that is still there, without an error: F5 (a real key), with the
+// folder tree or without one, or a volume that went. Guards the refresh
+// that listed the vanished folder and told its error ("Error obtaining
+// ITEMIDLIST from path or name.") for the user to confirm.
+enum class ERefreshBy { f5Key, volumeRemoved };
+
+struct SVanishedFolderCase {
+    const char* name;
+    bool withTree;
+    ERefreshBy refreshBy;
+    // Below home()/album: the folder removed, the nearest one left and its
+    // one picture.
+    const char* removed;
+    const char* nearest;
+    const char* nearestPicture;
+};
+
+void PrintTo(const SVanishedFolderCase& change, std::ostream* out)
+{
+    *out << change.name;
+}
+
+class MainWindowVanishedFolder : public MainWindowFolderTree,
+                                 public testing::WithParamInterface<SVanishedFolderCase> {};
+
+TEST_P(MainWindowVanishedFolder, isLeftForTheNearestFolderAboveThatIsStillThere)
+{
+    const SVanishedFolderCase& test = GetParam();
+    const fs::path album = home() / "album";
+    const fs::path shown = album / "trip" / "day1";
+    fs::create_directories(shown);
+    writePicture(album / "a.jpg");
+    writePicture(album / "trip" / "t.jpg");
+    writePicture(shown / "d.jpg");
+    app->userStrings["lastFolder"] = testsupport::utf8(folderURI(shown)->getText());
+    if (test.withTree)
+        openWithTree(nullptr);
+    else
+        openWindow();
+    ASSERT_TRUE(waitForPicture("d.jpg"));
+    if (test.withTree) {
+        ASSERT_TRUE(displaytest::pumpUntil([&] { return showsSelected(shown); }));
+    }
+    fs::remove_all(album / test.removed);
+
+    if (test.refreshBy == ERefreshBy::f5Key) {
+        displaytest::XTestInput input;
+        ASSERT_TRUE(displaytest::waitForKeyboard(input.display(), lvx::nativeWindowOf(window->getFrame().get())));
+        input.tap(XK_F5);
+    } else {
+        window->volumeRemoved(nullptr);
+    }
+    const fs::path nearest = *test.nearest ? album / test.nearest : album;
+    EXPECT_TRUE(waitForPicture(test.nearestPicture));
+    ASSERT_TRUE(window->getCurrFolderURI());
+    EXPECT_EQ(testsupport::utf8(window->getCurrFolderURI()->getText()), uriText(nearest));
+    EXPECT_EQ(listedNames(), std::vector<std::string>{test.nearestPicture});
+    if (test.withTree) {
+        EXPECT_TRUE(displaytest::pumpUntil([&] { return showsSelected(nearest); }));
+    }
+    displaytest::pumpPending();
+    EXPECT_EQ(app->reportedErrors, 0);
+    EXPECT_TRUE(messageBoxes->shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refresh, MainWindowVanishedFolder,
+    testing::Values(
+        SVanishedFolderCase{"F5ShownFolderRemoved", true, ERefreshBy::f5Key, "trip/day1", "trip", "t.jpg"},
+        SVanishedFolderCase{"F5TwoLevelsRemoved", true, ERefreshBy::f5Key, "trip", "", "a.jpg"},
+        SVanishedFolderCase{"F5WithoutFolderTree", false, ERefreshBy::f5Key, "trip/day1", "trip", "t.jpg"},
+        SVanishedFolderCase{"volumeRemoved", true, ERefreshBy::volumeRemoved, "trip", "", "a.jpg"}),
+    [](const testing::TestParamInfo<SVanishedFolderCase>& change) { return std::string(change.param.name); });
+
 }
 }
