@@ -203,8 +203,10 @@ BOOL WINAPI CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURI
         return FALSE;
 
     std::vector<std::string> argumentTexts;
+    // Arguments are bytes, like file names: a name's byte that is no UTF-8
+    // (its lone unit) reaches the new process as that byte.
     for (const std::u16string& argument : arguments) {
-        auto text = winapi::utf8FromUtf16(argument.c_str());
+        auto text = winapi::fileNameFromUtf16(argument.c_str());
         if (!text)
             return failProcessCall(ERROR_INVALID_PARAMETER);
         argumentTexts.push_back(std::move(*text));

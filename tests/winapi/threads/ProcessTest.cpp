@@ -164,6 +164,8 @@ TEST_F(ProcessFunctions, passesTheArgumentsByTheCommandLineRules)
         // Nothing is a shell: these reach the child as plain text.
         {u";touch pwned $HOME `id` |& >x", {";touch", "pwned", "$HOME", "`id`", "|&", ">x"}},
         {u"caf\u00e9 \U0001F600", {"caf\xc3\xa9", "\xf0\x9f\x98\x80"}},
+        // A file name's bytes that are no UTF-8 (Latin-1), in their wide form.
+        {u"\"\xDCC4rger/caf\xDCE9.bmp\"", {"\xC4rger/caf\xE9.bmp"}},
     };
     for (const SCase& testCase : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(testCase.arguments.begin(), testCase.arguments.end())));
