@@ -41,4 +41,23 @@ korvo::String firstCommandLineToken(const korvo::String& text)
     return korvo::win32::stringOfWideText(token);
 }
 
+korvo::String quotedProcessArgument(const korvo::String& argument)
+{
+    std::u16string quoted = u"\"";
+    size_t backslashes = 0;
+    for (const char16_t c : korvo::win32::wideTextOf(argument)) {
+        if (c == u'\\') {
+            ++backslashes;
+            continue;
+        }
+        // Before a quote each backslash is doubled and one more makes the quote literal.
+        quoted.append(c == u'"' ? 2 * backslashes + 1 : backslashes, u'\\');
+        quoted += c;
+        backslashes = 0;
+    }
+    quoted.append(2 * backslashes, u'\\');
+    quoted += u'"';
+    return korvo::win32::stringOfWideText(quoted);
+}
+
 }

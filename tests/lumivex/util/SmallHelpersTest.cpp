@@ -3,11 +3,15 @@
 #include "lumivex/util/FolderSize.h"
 #include "lumivex/util/RectTools.h"
 
+#include "korvo/windows/WideText.h"
 #include "lumivex/support/PlatformDiskServices.h"
+#include "winapi/threads/CommandLine.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -68,6 +72,40 @@ TEST(FirstCommandLineToken, takesTheFirstArgument)
     };
     for (const auto& c : cases)
         EXPECT_EQ(utf8(lvx::firstCommandLineToken(fromUtf8(c.text))), c.token) << c.text;
+}
+
+// The argument the next run of the program gets reaches it whole: the
+// system splits a process start's command line by the Win32 rules, where a
+// backslash before a quote is no plain character.
+TEST(QuotedProcessArgument, isSplitBackIntoTheArgumentItself)
+{
+    const std::string arguments[] = {
+        "/photos/a.jpg",
+        "/my photos/a b.jpg",
+        "",
+        "/photos/say \"cheese\".jpg",
+        "/photos/back\\slash.jpg",
+        "/photos/back\\\"quote\\\\\"s.jpg",
+        "/photos/ends in a backslash\\",
+        "/photos/ends in two\\\\",
+        "/photos/caf\u00e9 \U0001F600.jpg",
+        "\t/photos/tab.jpg ",
+    };
+    for (const std::string& argument : arguments) {
+        SCOPED_TRACE(argument);
+        const korvo::String quoted = lvx::quotedProcessArgument(fromUtf8(argument));
+        const std::u16string line = u"program " + korvo::win32::wideTextOf(quoted) + u" next";
+        const std::vector<std::u16string> split = winapi::splitCommandLine(line);
+        ASSERT_EQ(split.size(), 3u);
+        EXPECT_EQ(utf8(korvo::win32::stringOfWideText(split[1])), argument);
+        EXPECT_EQ(split[2], u"next");
+    }
+    // A name's bytes that are no UTF-8 keep their wide form.
+    const korvo::String latin1Name = lvx::stringOfFileName("/\xC4rger/caf\xE9.jpg");
+    const std::vector<std::u16string> split =
+        winapi::splitCommandLine(u"program " + korvo::win32::wideTextOf(lvx::quotedProcessArgument(latin1Name)));
+    ASSERT_EQ(split.size(), 2u);
+    EXPECT_EQ(lvx::fileNameBytesOf(korvo::win32::stringOfWideText(split[1])), "/\xC4rger/caf\xE9.jpg");
 }
 
 // On the platform's own file system: a double that reported links where
