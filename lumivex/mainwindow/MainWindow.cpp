@@ -491,6 +491,9 @@ bool CMainWindow::canCloseFrame(korvo::gui::IFrameWindow*)
 
 void CMainWindow::onFrameWindowClose(korvo::gui::IFrameWindow*)
 {
+    // The window goes: a second start during the questions below opens in
+    // the next run, not in a window that is being taken down.
+    stopTakingHandOvers();
     try {
         offerDeleteSessionBackups();
         m_treeChange = true;

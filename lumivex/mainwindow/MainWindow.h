@@ -180,6 +180,10 @@ public:
     // shows (a dialog, a box, the batch, the print preview), and is carried
     // out once it has gone.
     void carryOutHandOver();
+    // The window closes or the program ends: from now on it takes no
+    // second start's command line, and gives back the one that waits for the
+    // next run (SingleInstance.h).
+    void stopTakingHandOvers();
     bool isHeldByModalRun() const;
     static void retryHandOver(HWND handOverWindow);
     void onFrameMessage(UINT message, WPARAM wParam);
@@ -366,9 +370,9 @@ private:
     korvo::P<CWXMainWindowWrapper> m_libraryFrame;
     korvo::P<IPrintController> m_printController;
     korvo::P<CGlobalMessageWindow> m_instanceWindow, m_handOverWindow;
-    // The first argument of a second start that waits to be carried out
-    // (empty when it gave none or was not read); nothing while none waits.
-    std::optional<korvo::String> m_pendingHandOver;
+    // The command line of a second start that waits to be carried out
+    // (empty when it was not read); nothing while none waits.
+    std::optional<std::string> m_pendingHandOver;
     korvo::P<CMessageRelay> m_messageRelay;
     korvo::P<CFrameMessageRelay> m_frameMessageRelay;
     korvo::P<CRedEyeReactorRelay> m_redEyeRelay;

@@ -3,6 +3,7 @@
 #include "lumivex/mainwindow/MainWindowSupport.h"
 #include "lumivex/shell/NarrowCommandLine.h"
 #include "lumivex/shell/NativeWindowHandle.h"
+#include "lumivex/shell/SingleInstance.h"
 #include "lumivex/tools/ToolManager.h"
 #include "lumivex/util/CommandLineToken.h"
 #include "lumivex/util/FolderDialog.h"
@@ -27,6 +28,7 @@
 #include "winapi/user32.h"
 
 #include <array>
+#include <string>
 #include <utility>
 
 namespace lvx {
@@ -321,16 +323,14 @@ void CMainWindow::onGlobalMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     if (message != WM_COPYDATA || wParam != commandLineCode)
         return;
-    korvo::String argument;
+    std::string commandLine;
     if (IApp::global->isFeatureEnabled(feature::commandLine) && lParam) {
         const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-        const korvo::String line =
-            commandLineText(std::string_view(static_cast<const char*>(data->lpData), data->cbData));
-        logLine("lvx", "command from other process: ", line);
-        argument = firstCommandLineToken(line);
+        commandLine.assign(static_cast<const char*>(data->lpData), data->cbData);
+        logLine("lvx", "command from other process: ", commandLineText(commandLine));
     }
     // The latest start's wish replaces one that still waits.
-    m_pendingHandOver = argument;
+    m_pendingHandOver = std::move(commandLine);
     carryOutHandOver();
 }
 
@@ -338,7 +338,8 @@ void CMainWindow::carryOutHandOver()
 {
     if (!m_pendingHandOver || isHeldByModalRun())
         return;
-    const korvo::String argument = *std::exchange(m_pendingHandOver, std::nullopt);
+    const korvo::String argument =
+        firstCommandLineToken(commandLineText(*std::exchange(m_pendingHandOver, std::nullopt)));
     if (!argument.isEmpty()) {
         const korvo::P<korvo::IURI> uri = korvo::nativePathToURI(argument);
         if (uri && korvo::requireSystem()->fileExists(uri.get())) {
@@ -351,6 +352,14 @@ void CMainWindow::carryOutHandOver()
     }
     m_frame->raise();
     m_frame->setFocus();
+}
+
+void CMainWindow::stopTakingHandOvers()
+{
+    if (HWND native = nativeWindowOf(m_frame.get()))
+        RemovePropW(native, handOverWindowName);
+    if (m_pendingHandOver)
+        keepCommandLineWaiting(*std::exchange(m_pendingHandOver, std::nullopt));
 }
 
 // A window that holds the user's work shows: a modal run of ours (the frame

@@ -164,6 +164,8 @@ void CApp::onMainWindowClosed()
 
 void CApp::quit()
 {
+    if (m_mainWindow)
+        m_mainWindow->stopTakingHandOvers();
     onMainWindowClosed();
     korvo::requireSystem()->requestExit();
 }

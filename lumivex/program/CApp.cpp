@@ -17,6 +17,7 @@
 #include "lumivex/program/StartSkin.h"
 #include "lumivex/shell/FeatureSwitches.h"
 #include "lumivex/shell/Latin1Text.h"
+#include "lumivex/shell/NarrowCommandLine.h"
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "lumivex/shell/SingleInstance.h"
 #include "lumivex/shell/dialogs/ProgressWindow.h"
@@ -74,12 +75,17 @@ CApp::CApp(const korvo::String& commandLine)
 CApp::~CApp()
 {
     setDatabaseMoveProgressMaker(nullptr);
+    if (m_mainWindow)
+        m_mainWindow->stopTakingHandOvers();
+    const std::optional<std::string> handedOn = takeWaitingCommandLine();
     closeInstanceMutex();
     if (m_savedLocalizer)
         korvo::IStringLocalizer::global = m_savedLocalizer;
     m_online.reset();
-    if (m_restart)
-        startNewProcess();
+    // A second start that this run did not carry out is not lost: the next
+    // run opens its picture.
+    if (m_restart || handedOn)
+        startNewProcess(nextRunArgument(handedOn));
     m_mainWindow = nullptr;
     m_log.reset();
 }
@@ -160,7 +166,9 @@ void CApp::readCommandLine(const korvo::String& commandLine)
         return;
     }
     m_commandLineURI = korvo::nativePathToURI(argument);
-    if (!korvo::requireSystem()->fileExists(m_commandLineURI.get()))
+    if (korvo::requireSystem()->fileExists(m_commandLineURI.get()))
+        m_commandLineArgument = argument;
+    else
         m_commandLineURI = nullptr;
 }
 
@@ -222,10 +230,26 @@ void CApp::runUpdateCheck(uint32_t flag)
         quit();
 }
 
-void CApp::startNewProcess()
+korvo::String CApp::nextRunArgument(const std::optional<std::string>& handedOn) const
 {
+    if (handedOn) {
+        const korvo::String argument = firstCommandLineToken(commandLineText(*handedOn));
+        if (!argument.isEmpty())
+            return argument;
+    }
+    if (m_restart && !m_mainWindow)
+        return m_commandLineArgument;
+    return {};
+}
+
+void CApp::startNewProcess(const korvo::String& argument)
+{
+    const bool hasArgument = !argument.isNull() && !argument.isEmpty();
+    if (hasArgument)
+        logLine(korvo::prependLatin1("next run opens: ", argument));
     try {
-        korvo::startProcess(korvo::requireSystem()->getApplicationURI().get(), korvo::String(),
+        korvo::startProcess(korvo::requireSystem()->getApplicationURI().get(),
+                            hasArgument ? quotedProcessArgument(argument) : korvo::String(),
                             korvo::OptionalFolder(nullptr), korvo::OptionalReserved(nullptr));
     } catch (const korvo::CException& error) {
         logException(error, latin1("restart"));

@@ -18,6 +18,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace lvx {
 
@@ -104,7 +106,11 @@ private:
     void openMainWindow();
     void makeLinks();
     void runUpdateCheck(uint32_t flag);
-    void startNewProcess();
+    // The picture the next run opens: that of a second start that no window
+    // carried out, else the start's own when the run restarts before its
+    // main window opened; empty for none.
+    korvo::String nextRunArgument(const std::optional<std::string>& handedOn) const;
+    void startNewProcess(const korvo::String& argument);
 
     korvo::P<CMainWindow> m_mainWindow;
     korvo::P<korvo::IURI> m_programFolder;
@@ -118,6 +124,8 @@ private:
     korvo::P<korvo::IURI> m_machineStore;
     // The picture named by the command line; null when none exists.
     korvo::P<korvo::IURI> m_commandLineURI;
+    // The command line's argument that named it.
+    korvo::String m_commandLineArgument;
     bool m_firstStart = false;
     bool m_shellRegistration = false;
     korvo::P<ILanguageManager> m_languageManager;

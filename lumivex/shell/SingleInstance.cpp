@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace lvx {
 
@@ -83,6 +84,17 @@ void handOverWaitingCommandLine()
 {
     if (waitingCommandLine && handToRunningWindow(*waitingCommandLine))
         waitingCommandLine.reset();
+}
+
+void keepCommandLineWaiting(const std::string& commandLine)
+{
+    if (!waitingCommandLine)
+        waitingCommandLine = commandLine;
+}
+
+std::optional<std::string> takeWaitingCommandLine()
+{
+    return std::exchange(waitingCommandLine, std::nullopt);
 }
 
 EHandOverResult handOverCommandLine(const std::string& commandLine, DWORD timeoutMs)

@@ -2,12 +2,15 @@
 // its whole run and listens on a channel of the same name; a second start
 // finds the mutex taken, sends its command line over the channel and ends.
 // The first instance hands what arrives to the window that carries the
-// hand-over property (the running main window), as WM_COPYDATA. GUI thread.
+// hand-over property (the running main window), as WM_COPYDATA; what no
+// window carried out when the run ends is handed on to the next run (a
+// restart, or a new start once this one has ended). GUI thread.
 #pragma once
 
 #include "winapi/linux.h"
 #include "winapi/user32.h"
 
+#include <optional>
 #include <string>
 
 namespace lvx {
@@ -46,6 +49,12 @@ bool listenForCommandLines();
 // Hands the command line that waits to the window that carries the
 // property now; nothing when none waits or still no window carries it.
 void handOverWaitingCommandLine();
+// A window that took a command line but will not carry it out (it closes)
+// gives it back to wait; one that came later and waits already stays.
+void keepCommandLineWaiting(const std::string& commandLine);
+// The command line that waits, taken away; nothing when none waits. The
+// end of the run hands it on to the next.
+std::optional<std::string> takeWaitingCommandLine();
 
 // EnumWindows procedure of the hand-over: the parameter points to the
 // command line (a std::string). Sends it to the window held in the first

@@ -86,6 +86,20 @@ protected:
         return false;
     }
 
+    // The main window of the run that the ended run started (its restart,
+    // or the run it handed a picture on to): a process of the user's that
+    // the test did not start.
+    std::unique_ptr<programtest::CStartedRun> waitForNextRun(const SUserFolders& who, pid_t ended,
+                                                             Window& mainWindow)
+    {
+        mainWindow = windows.waitForWindowOf(
+            [&](pid_t pid) {
+                return pid != ended && programtest::runsWith(pid, "XDG_RUNTIME_DIR", who.runtime.string());
+            },
+            mainWindowTitle);
+        return mainWindow ? std::make_unique<programtest::CStartedRun>(windows.processOf(mainWindow)) : nullptr;
+    }
+
     testsupport::TemporaryFolder folder;
     SUserFolders user{folder.path() / "first"};
     programtest::CProgramWindows windows;
@@ -250,6 +264,100 @@ TEST_F(LumivexProgram, aSecondStartDuringTheFirstStartsAppearanceDialogIsCarried
         first->waitForEnd(std::chrono::seconds(120), [&] { windows.collectShownWindowsOf(first->pid()); });
     ASSERT_TRUE(firstStatus);
     EXPECT_EQ(programtest::exitCodeOf(*firstStatus), 0) << first->errorText();
+}
+
+// Guards the fault of a first start whose Appearance dialog was left with
+// the other skin: the program restarted without the picture that a second
+// start had handed over meanwhile (that start had ended well), and without
+// the start's own; so did a restart from the menu's Appearance dialog.
+TEST_F(LumivexProgram, aRestartFromTheAppearanceDialogOpensThePictureAskedFor)
+{
+    const std::filesystem::path pictures = folder.path() / "pictures";
+    // A name whose quotes, blanks, backslash and Latin-1 bytes the restart's
+    // command line must keep.
+    const std::filesystem::path hardFolder = folder.path() / "\xC4rger \"alt\"";
+    std::filesystem::create_directories(pictures);
+    std::filesystem::create_directories(hardFolder);
+    constexpr uint32_t red = 0xFF0000u;
+    constexpr uint32_t blue = 0x0000FFu;
+    constexpr uint32_t green = 0x00FF00u;
+    writeBmp(pictures / "handed.bmp", 400, 300, red);
+    writeBmp(pictures / "own.bmp", 400, 300, blue);
+    writeBmp(hardFolder / "caf\xE9 \\\"1\".bmp", 400, 300, green);
+    struct SCase {
+        const char* name;
+        // The first start's picture and the second start's; empty for none.
+        std::filesystem::path own, handed;
+        uint32_t shown;
+        // The dialog comes from the main window's menu, else at the first start.
+        bool fromTheMenu = false;
+    };
+    const SCase cases[] = {
+        {"a second start's picture", {}, pictures / "handed.bmp", red},
+        {"the start's own picture", pictures / "own.bmp", {}, blue},
+        {"a second start's after the start's own", pictures / "own.bmp", hardFolder / "caf\xE9 \\\"1\".bmp", green},
+        // Not the folder's first picture, which the restart without it shows.
+        {"a second start's during the dialog from the menu", pictures / "own.bmp",
+         hardFolder / "caf\xE9 \\\"1\".bmp", green, true},
+    };
+    int run = 0;
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        // No skin chosen yet: the first start asks for one.
+        const SUserFolders fresh(folder.path() / ("fresh-" + std::to_string(++run)));
+        std::filesystem::create_directories(fresh.home / "Pictures");
+        if (test.fromTheMenu)
+            chooseSkin(fresh, u"Daylight");
+        const std::unique_ptr<CProgramRun> first =
+            startAs(fresh, test.own.empty() ? std::vector<std::string>{} : std::vector{test.own.string()});
+        displaytest::XTestInput input;
+        if (test.fromTheMenu) {
+            // Settings, its third item: Language..., JPEG Quality..., Appearance...
+            ASSERT_NE(windows.waitForWindow(first->pid(), mainWindowTitle), 0u) << first->errorText();
+            ASSERT_TRUE(windows.waitForKeyboard(first->pid()));
+            input.chord({XK_Alt_L, XK_s});
+            input.tap(XK_Down);
+            input.tap(XK_Down);
+            input.tap(XK_Return);
+        }
+        ASSERT_NE(windows.waitForWindow(first->pid(), "Appearance"), 0u) << first->errorText();
+
+        if (!test.handed.empty()) {
+            const SUserFolders secondUser(folder.path() / ("second-" + std::to_string(run)), fresh.runtime);
+            const std::unique_ptr<CProgramRun> second = startAs(secondUser, {test.handed.string()});
+            const std::optional<int> status =
+                second->waitForEnd(std::chrono::seconds(120), [&] { windows.collectShownWindowsOf(second->pid()); });
+            ASSERT_TRUE(status);
+            EXPECT_EQ(programtest::exitCodeOf(*status), 0) << second->errorText();
+        }
+
+        // The other skin: the arrow key moves the choice from the one
+        // offered, and Return takes it (OK is the default button); from the
+        // menu, Return says Yes to the restart now.
+        ASSERT_TRUE(windows.waitForKeyboard(first->pid()));
+        input.tap(XK_Right);
+        input.tap(XK_Return);
+        if (test.fromTheMenu) {
+            ASSERT_NE(windows.waitForWindow(first->pid(), "Program restart required"), 0u) << first->errorText();
+            ASSERT_TRUE(windows.waitForKeyboard(first->pid()));
+            input.tap(XK_Return);
+        }
+        const std::optional<int> firstStatus =
+            first->waitForEnd(std::chrono::seconds(120), [&] { windows.collectShownWindowsOf(first->pid()); });
+        ASSERT_TRUE(firstStatus) << "the first start did not end for its restart";
+        EXPECT_EQ(programtest::exitCodeOf(*firstStatus), 0) << first->errorText();
+
+        Window mainWindow = 0;
+        const std::unique_ptr<programtest::CStartedRun> restarted = waitForNextRun(fresh, first->pid(), mainWindow);
+        ASSERT_NE(restarted, nullptr) << first->errorText()
+                                      << programtest::fileText(fresh.userDataFolder() / "log.txt");
+        EXPECT_TRUE(showsPictureOf(mainWindow, test.shown)) << first->errorText();
+        programtest::savePicture(windows.settledPicture(mainWindow),
+                                 std::filesystem::path(LUMIVEX_PROGRAM).parent_path() / "program-screenshots"
+                                     / ("restart-after-the-appearance-dialog-" + std::to_string(run) + ".ppm"));
+        windows.close(mainWindow);
+        EXPECT_TRUE(restarted->waitForEnd()) << first->errorText();
+    }
 }
 
 TEST_F(LumivexProgram, aSecondStartHandsItsArgumentToTheFirstOnceAndEndsWithoutWindowLogOrSetting)

@@ -7,6 +7,7 @@
 
 #include "support/TemporaryFolder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -172,6 +173,65 @@ private:
     std::filesystem::path m_errorFile;
     pid_t m_pid = 0;
     std::optional<int> m_status;
+};
+
+// Whether the process runs with the environment variable set to the value
+// (a run of the user whose runtime folder it names, say).
+inline bool runsWith(pid_t pid, const std::string& name, const std::string& value)
+{
+    const std::string entries = fileText("/proc/" + std::to_string(pid) + "/environ");
+    const std::string wanted = name + "=" + value;
+    for (size_t at = 0; at < entries.size();) {
+        const size_t end = std::min(entries.find('\0', at), entries.size());
+        if (entries.compare(at, end - at, wanted) == 0)
+            return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+// A run of the program that another run started (its restart, or the run
+// it handed a second start's picture on to): no child of the test, so its
+// end shows in /proc. The destructor kills it if it still runs.
+class CStartedRun {
+public:
+    explicit CStartedRun(pid_t pid) : m_pid(pid) {}
+    ~CStartedRun()
+    {
+        if (runs())
+            kill(m_pid, SIGKILL);
+    }
+    CStartedRun(const CStartedRun&) = delete;
+    CStartedRun& operator=(const CStartedRun&) = delete;
+
+    pid_t pid() const { return m_pid; }
+
+    // Whether it runs: its process is there and no zombie.
+    bool runs() const
+    {
+        const std::string status = fileText("/proc/" + std::to_string(m_pid) + "/stat");
+        const size_t afterName = status.rfind(')');
+        return afterName != std::string::npos && afterName + 2 < status.size() && status[afterName + 2] != 'Z';
+    }
+
+    // False when it still runs after the deadline; `whileRunning` is called
+    // between the looks.
+    bool waitForEnd(std::chrono::seconds deadline = std::chrono::seconds(120),
+                    const std::function<void()>& whileRunning = {})
+    {
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        while (runs()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            if (whileRunning)
+                whileRunning();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+private:
+    pid_t m_pid;
 };
 
 // The exit code of a wait status; -1 after a signal.

@@ -22,9 +22,11 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <thread>
+#include <vector>
 
 namespace mainwindowtest {
 namespace {
@@ -362,6 +364,107 @@ TEST_F(ProgramSession, fromTheThumbnailsToTheBatchAndASecondStart)
         << log;
     m_windows.close(second);
     again->waitForEnd(std::chrono::seconds(120), [] {});
+}
+
+// Guards the fault of a second start while the program's closing questions
+// showed: once they were answered the closing main window was asked to open
+// the picture, said "This folder cannot be shown" of its folder, which
+// exists, and the program ended without it. It opens in the run that the
+// ending one starts.
+TEST_F(ProgramSession, aSecondStartWhileTheClosingQuestionsShowOpensInTheNextRun)
+{
+    writePhoto("a.jpg", 0x3060C0, 0xC06030);
+    writePhoto("b.jpg", 0x20A040, 0xE0E040);
+    const fs::path handedFolder = workFolder.path() / "handed";
+    fs::create_directories(handedFolder);
+    writePicture(handedFolder / "red.jpg", 400, 300, [](int32_t, int32_t) { return 0xFF0000u; });
+    const std::map<std::string, POINT> at = learnPlaces();
+    const SUserFolders secondUser(workFolder.path() / "second", user.runtime);
+
+    struct SCase {
+        // The question the second start comes during.
+        const char* askedDuring;
+        // The turn is saved before the close, else the close asks first.
+        bool saved;
+        // The questions in their order, each answered with Return: Yes
+        // saves the changes, No keeps the backups.
+        std::vector<std::string> questions;
+    };
+    const SCase cases[] = {
+        {"Delete Backups?", true, {"Delete Backups?"}},
+        {"Save changes?", false, {"Save changes?", "Delete Backups?"}},
+    };
+    int run = 0;
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.askedDuring);
+        // A copy of the photos for each run, so that its save makes a backup;
+        // not the folder that the last run was handed.
+        const fs::path runPhotos = workFolder.path() / ("photos-" + std::to_string(++run));
+        fs::copy(photos(), runPhotos);
+        {
+            const testsupport::ScopedEnvironment registry("KORVO_REGISTRY_DIR", user.registry.string());
+            setUserString(u"lastFolder", testsupport::utf16(testsupport::utf8(folderURI(runPhotos)->getText())));
+        }
+        const std::unique_ptr<CProgramRun> program = startProgram();
+        const Window main = m_windows.waitForWindow(program->pid(), mainWindowTitle);
+        ASSERT_NE(main, 0u) << program->errorText();
+        const std::vector<uint32_t> before = m_windows.settledPicture(main).pixels;
+        clickAt(at.at("imageRotateRightButton"));
+        ASSERT_FALSE(changedLook(main, before).empty()) << "turning changed nothing on the screen";
+        if (test.saved) {
+            const std::string unsaved = bytesOf(runPhotos / "a.jpg");
+            clickAt(at.at("saveButton"));
+            ASSERT_TRUE(
+                fileBecomes(runPhotos / "a.jpg", [&](const std::string& bytes) { return bytes != unsaved; }));
+        }
+
+        m_windows.close(main);
+        ASSERT_NE(m_windows.waitForWindow(program->pid(), test.askedDuring), 0u) << program->errorText();
+        const std::string errorName = "second-stderr-" + std::to_string(run) + ".txt";
+        CProgramRun second(LUMIVEX_PROGRAM, {(handedFolder / "red.jpg").string()}, secondUser.environment(),
+                           workFolder.path() / errorName);
+        const std::optional<int> secondStatus = second.waitForEnd();
+        ASSERT_TRUE(secondStatus);
+        EXPECT_EQ(programtest::exitCodeOf(*secondStatus), 0) << second.errorText();
+        for (const std::string& question : test.questions)
+            ASSERT_TRUE(answerBox(program->pid(), question)) << question << ": " << program->errorText();
+
+        // The program ends as asked, without a word about the folder.
+        bool folderRefused = false;
+        const std::optional<int> status = program->waitForEnd(std::chrono::seconds(120), [&] {
+            if (const Window refused =
+                    m_windows.waitForWindow(program->pid(), "Folder not available", std::chrono::seconds(0))) {
+                folderRefused = true;
+                m_windows.close(refused);
+            }
+        });
+        ASSERT_TRUE(status) << program->errorText();
+        EXPECT_EQ(programtest::exitCodeOf(*status), 0) << program->errorText();
+        EXPECT_FALSE(folderRefused);
+
+        // The next run shows the handed-over picture.
+        const Window next = m_windows.waitForWindowOf(
+            [&](pid_t pid) {
+                return pid != program->pid() && programtest::runsWith(pid, "XDG_RUNTIME_DIR", user.runtime.string());
+            },
+            mainWindowTitle);
+        ASSERT_NE(next, 0u) << program->errorText();
+        programtest::CStartedRun nextRun(m_windows.processOf(next));
+        const auto end = Clock::now() + std::chrono::seconds(60);
+        size_t redPixels = 0;
+        while (redPixels < 400 * 300 / 2 && Clock::now() < end) {
+            const std::vector<uint32_t> shown = m_windows.settledPicture(next).pixels;
+            redPixels = static_cast<size_t>(std::count_if(shown.begin(), shown.end(), [](uint32_t pixel) {
+                return (pixel >> 16 & 0xFF) > 200 && (pixel >> 8 & 0xFF) < 60 && (pixel & 0xFF) < 60;
+            }));
+        }
+        EXPECT_GE(redPixels, 400u * 300u / 2) << program->errorText();
+        programtest::savePicture(m_windows.settledPicture(next),
+                                 fs::path(LUMIVEX_PROGRAM).parent_path() / "program-screenshots"
+                                     / ("next-run-after-" + std::to_string(run) + "-closing-questions.ppm"));
+        m_windows.close(next);
+        EXPECT_TRUE(nextRun.waitForEnd()) << program->errorText();
+    }
 }
 
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <sys/types.h>
@@ -70,14 +71,35 @@ public:
     Window waitForWindow(pid_t pid, const std::string& title,
                          std::chrono::seconds deadline = std::chrono::seconds(120))
     {
+        return waitForWindowOf([pid](pid_t shownBy) { return shownBy == pid; }, title, deadline);
+    }
+    // A shown top-level window with the title of a process that `wanted`
+    // accepts (one the test did not start itself, say); 0 when none showed
+    // before the deadline.
+    Window waitForWindowOf(const std::function<bool(pid_t)>& wanted, const std::string& title,
+                           std::chrono::seconds deadline = std::chrono::seconds(120))
+    {
         const auto end = std::chrono::steady_clock::now() + deadline;
         for (;;) {
-            if (const Window found = findWindow(pid, title))
+            if (const Window found = findWindow(wanted, title))
                 return found;
             if (std::chrono::steady_clock::now() > end)
                 return 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
+    }
+
+    // The process that shows the window; 0 when it does not tell or is gone.
+    pid_t processOf(Window window)
+    {
+        const XErrorHandler previous = XSetErrorHandler(ignoreErrors);
+        const std::vector<unsigned char> bytes = property(window, "_NET_WM_PID", XA_CARDINAL);
+        XSetErrorHandler(previous);
+        if (bytes.size() < sizeof(long))
+            return 0;
+        long pid = 0;
+        std::copy(bytes.begin(), bytes.begin() + sizeof pid, reinterpret_cast<unsigned char*>(&pid));
+        return static_cast<pid_t>(pid);
     }
 
     // Waits until no shown top-level window of the process has the title;
@@ -205,6 +227,10 @@ private:
 
     Window findWindow(pid_t pid, const std::string& title)
     {
+        return findWindow([pid](pid_t shownBy) { return shownBy == pid; }, title);
+    }
+    Window findWindow(const std::function<bool(pid_t)>& wanted, const std::string& title)
+    {
         Window root = 0, parent = 0;
         Window* children = nullptr;
         unsigned count = 0;
@@ -214,22 +240,12 @@ private:
         for (unsigned index = 0; index < count && !found; ++index) {
             XWindowAttributes attributes{};
             if (XGetWindowAttributes(m_display, children[index], &attributes) && attributes.map_state == IsViewable
-                && processOf(children[index]) == pid && titleOf(children[index]) == title)
+                && titleOf(children[index]) == title && wanted(processOf(children[index])))
                 found = children[index];
         }
         if (children)
             XFree(children);
         return found;
-    }
-
-    pid_t processOf(Window window)
-    {
-        const std::vector<unsigned char> bytes = property(window, "_NET_WM_PID", XA_CARDINAL);
-        if (bytes.size() < sizeof(long))
-            return 0;
-        long pid = 0;
-        std::copy(bytes.begin(), bytes.begin() + sizeof pid, reinterpret_cast<unsigned char*>(&pid));
-        return static_cast<pid_t>(pid);
     }
 
     std::string titleOf(Window window)
