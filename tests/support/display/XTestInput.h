@@ -1,5 +1,12 @@
 // Real input for window tests: the X server's XTEST extension moves the
 // pointer, presses buttons and keys, as a user would.
+//
+// A key held down must stay one press, so the input turns the display's key
+// auto-repeat off when it starts and again when it ends. Xvfb's -r turns off
+// only the core auto-repeat and leaves the keyboard extension's RepeatKeys
+// control on; a client that later writes the extension's controls (any of
+// them) makes the server take the core setting from that control, which
+// turned auto-repeat back on for every later test. The core request sets both.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -16,10 +23,12 @@ public:
     {
         if (!m_display)
             throw std::runtime_error("window tests need an X display: run them through scripts/with-xvfb");
+        turnAutoRepeatOff();
     }
     ~XTestInput()
     {
         releaseAll();
+        turnAutoRepeatOff();
         XCloseDisplay(m_display);
     }
     XTestInput(const XTestInput&) = delete;
@@ -75,6 +84,14 @@ private:
     {
         fakeKey(symbol, down);
         XFlush(m_display);
+    }
+
+    void turnAutoRepeatOff()
+    {
+        XKeyboardControl control{};
+        control.auto_repeat_mode = AutoRepeatModeOff;
+        XChangeKeyboardControl(m_display, KBAutoRepeatMode, &control);
+        XSync(m_display, False);
     }
 
     void releaseAll()

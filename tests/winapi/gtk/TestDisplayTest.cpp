@@ -5,7 +5,11 @@
 // GoogleTest before the X headers, whose macros (None, Bool) it would trip on.
 #include <gtest/gtest.h>
 
+#include "support/display/XTestInput.h"
+
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <memory>
 
 namespace {
 
@@ -17,6 +21,39 @@ TEST(TestDisplay, repeatsNoKey)
     XGetKeyboardControl(display, &state);
     XCloseDisplay(display);
     EXPECT_EQ(state.global_auto_repeat, AutoRepeatModeOff);
+}
+
+// Another client writing the keyboard extension's controls back unchanged
+// turned the display's auto-repeat on (the server took it from RepeatKeys,
+// which Xvfb's -r leaves on), and every later typing test with it.
+TEST(TestDisplay, repeatsNoKeyAfterAClientWritesTheKeyboardControls)
+{
+    enum class InputWhenWritten { open, closed };
+    const struct {
+        const char* name;
+        InputWhenWritten input;
+    } cases[] = {
+        {"while the test's input is open", InputWhenWritten::open},
+        {"after the test's input has closed", InputWhenWritten::closed},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.name);
+        auto input = std::make_unique<displaytest::XTestInput>();
+        if (example.input == InputWhenWritten::closed)
+            input.reset();
+
+        Display* other = XOpenDisplay(nullptr);
+        ASSERT_NE(other, nullptr);
+        XkbDescPtr keyboard = XkbGetMap(other, 0, XkbUseCoreKbd);
+        ASSERT_NE(keyboard, nullptr);
+        ASSERT_EQ(XkbGetControls(other, XkbAllControlsMask, keyboard), Success);
+        EXPECT_TRUE(XkbSetControls(other, XkbSlowKeysMask, keyboard));
+        XkbFreeKeyboard(keyboard, 0, True);
+        XKeyboardState state{};
+        XGetKeyboardControl(other, &state);
+        XCloseDisplay(other);
+        EXPECT_EQ(state.global_auto_repeat, AutoRepeatModeOff);
+    }
 }
 
 }
