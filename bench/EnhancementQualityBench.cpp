@@ -1,4 +1,4 @@
-// Judges the one-click optimization on real photos. Each photo of a folder,
+// Judges the one-click optimization on real photos. Each photo of a set,
 // scaled to at most 1024 pixels a side (about 1 megapixel), is taken as the
 // good original; it is optimized as it is and after every kind of
 // degradation at 3 strengths drawn for the photo from mild to strong
@@ -6,19 +6,31 @@
 // original (PSNR, SSIM) beside the degraded input, round two's library
 // (support/hdx4-round-two) and four plain references
 // (support/LevelReferences.h): auto-level, normalize, a stretch of each
-// channel and grey world. Printed for each folder: the good photos' changes,
+// channel and grey world. Printed for each set: the good photos' changes,
 // the copies made worse than their input, the means per method and per
 // kind, the worst cases of ours, and the targets met or not. Printed first:
 // the library's step on a 24 MP camera picture against round two's, in CPU
 // time of one thread, alternated in the same run.
 //
-//   EnhancementQualityBench [--half a|b] [--cost-only] [folder ...]
+//   EnhancementQualityBench [--half a|b] [--cost-only] [--data folder]
+//                           [--against library [--rule name=library ...]] [set ...]
 //
-// The folders are by default ../shared/data/photos, the photos the
-// optimization is developed on, and ../shared/data/photos-check, photos kept
-// apart to check it on: outside the repository, beside it when the bench is
-// started from the repository's root, as `make bench` does. --half keeps every other photo in name order (a: the
-// first, third, ...; b: the second, fourth, ...); --cost-only judges no folder.
+// A set is a folder of photos or a list of photos (a text file, one path a
+// line, relative to the data folder; # starts a comment). The sets are by
+// default the data folder's photos, the photos the optimization is developed
+// on, its photos-check, photos kept apart to check it on, and the list
+// bench/one-hue-photos.txt, good photos of both whose scene is dominated by
+// one hue or lit by a tinted light on purpose. The data folder is by default
+// ../shared/data: outside the repository, beside it when the bench is started
+// from the repository's root, as `make bench` does. --half keeps every other
+// photo in name order (a: the first, third, ...; b: the second, fourth, ...);
+// --cost-only judges no set.
+//
+// --against names another build of the library (a file; round three's, say)
+// that ours, and each build named by --rule (the other build with one rule
+// more, say), is held against: printed for each set, the good photos and
+// copies each makes worse or better than it by more than 1 dB, with the
+// worst five named, and the means by kind against it.
 #include "lumivex/hdx4/HDX4Interfaces.h"
 
 #include "winapi/kernel32.h"
@@ -38,12 +50,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <dlfcn.h>
 #include <time.h>
 
 using benchsupport::Pixels;
@@ -54,12 +68,15 @@ constexpr int32_t largestSide = 1024;
 constexpr int workerCount = 3;
 // A copy counts as made worse when it loses more than this against its input.
 constexpr double worseMargin = 0.5;
+// A result differs from the other build's when their PSNRs are further apart.
+constexpr double changeMargin = 1;
 
 enum EMethod { ours, roundTwo, autoLevel, normalize, perChannel, greyWorld, methodCount };
 constexpr const char* methodNames[methodCount] = {"ours",      "round two",   "auto-level",
                                                   "normalize", "per-channel", "grey world"};
 
 struct SPhoto {
+    // The file name, or the path in the data folder of a photo of a list.
     std::string name;
     int32_t width = 0;
     int32_t height = 0;
@@ -74,6 +91,8 @@ struct SScore {
 struct SPhotoResult {
     std::array<SScore, methodCount> good{};
     std::array<bool, methodCount> changed{};
+    // PSNR of the other builds of the library: the one held against first.
+    std::vector<double> builds;
 };
 
 struct SCopyResult {
@@ -82,17 +101,23 @@ struct SCopyResult {
     double strength = 0;
     SScore input;
     std::array<SScore, methodCount> methods{};
+    std::vector<double> builds;
 };
 
-// The enhancement library as the program loads it, beside this program.
+// A build of the library named on the command line.
+struct SBuild {
+    std::string name;
+    std::filesystem::path file;
+};
+
+// The enhancement library as the program loads it, beside this program, or
+// another build of it from its file.
 class CLibrary {
 public:
-    CLibrary()
+    CLibrary() : CLibrary(ourClassObject()) {}
+    explicit CLibrary(const std::filesystem::path& file) : CLibrary(classObjectOf(file)) {}
+    explicit CLibrary(hdx4::GetClassObjectFunction getClassObject)
     {
-        const HMODULE module = LoadLibraryA("HDX4ImageProcessor.dll");
-        const auto getClassObject = module
-            ? reinterpret_cast<hdx4::GetClassObjectFunction>(GetProcAddress(module, "DllGetClassObject"))
-            : nullptr;
         void* factory = nullptr;
         if (!getClassObject || FAILED(getClassObject(hdx4::clsidProcessor, hdx4::iidClassFactory, &factory)))
             return;
@@ -139,6 +164,21 @@ public:
         if (!done)
             std::fprintf(stderr, "the enhancement library refused a picture of %d x %d\n", width, height);
         return result;
+    }
+
+    static hdx4::GetClassObjectFunction ourClassObject()
+    {
+        const HMODULE module = LoadLibraryA("HDX4ImageProcessor.dll");
+        return module ? reinterpret_cast<hdx4::GetClassObjectFunction>(GetProcAddress(module, "DllGetClassObject"))
+                      : nullptr;
+    }
+
+    // Loaded beside ours: each build's own code, under its file's path.
+    static hdx4::GetClassObjectFunction classObjectOf(const std::filesystem::path& file)
+    {
+        std::error_code error;
+        void* handle = dlopen(std::filesystem::absolute(file, error).c_str(), RTLD_NOW | RTLD_LOCAL);
+        return handle ? reinterpret_cast<hdx4::GetClassObjectFunction>(dlsym(handle, "DllGetClassObject")) : nullptr;
     }
 
     static double threadSeconds()
@@ -219,21 +259,38 @@ std::array<Pixels, methodCount> corrected(CLibrary& library, const SPhoto& photo
             benchsupport::greyWorld(input)};
 }
 
-void judgePhoto(CLibrary& library, const SPhoto& photo, size_t index, SPhotoResult& photoResult,
+// A worker's libraries: ours and the other builds named, in their order.
+struct SWorkerLibraries {
+    std::unique_ptr<CLibrary> ours;
+    std::vector<std::unique_ptr<CLibrary>> builds;
+};
+
+// The PSNR of each other build's result for the picture.
+std::vector<double> buildScores(SWorkerLibraries& libraries, const SPhoto& photo, const Pixels& input)
+{
+    std::vector<double> scores;
+    for (const auto& build : libraries.builds)
+        scores.push_back(benchsupport::psnr(photo.pixels, build->optimized(input, photo.width, photo.height)));
+    return scores;
+}
+
+void judgePhoto(SWorkerLibraries& libraries, const SPhoto& photo, size_t index, SPhotoResult& photoResult,
                 std::vector<SCopyResult>& copies)
 {
-    const std::array<Pixels, methodCount> good = corrected(library, photo, photo.pixels);
+    const std::array<Pixels, methodCount> good = corrected(*libraries.ours, photo, photo.pixels);
     for (size_t method = 0; method < methodCount; ++method) {
         photoResult.good[method] = score(photo, good[method]);
         photoResult.changed[method] = good[method] != photo.pixels;
     }
+    photoResult.builds = buildScores(libraries, photo, photo.pixels);
     const auto& kinds = benchsupport::degradationKinds();
-    const auto strengths = benchsupport::drawnStrengths(photo.name);
+    // Drawn from the file name: a photo of a list gets the copies it gets in its folder.
+    const auto strengths = benchsupport::drawnStrengths(std::filesystem::path(photo.name).filename().string());
     for (size_t kind = 0; kind < kinds.size(); ++kind) {
         for (const double strength : strengths[kind]) {
             const Pixels input = benchsupport::degraded(photo.pixels, kinds[kind], strength);
-            SCopyResult copy{index, kind, strength, score(photo, input), {}};
-            const std::array<Pixels, methodCount> results = corrected(library, photo, input);
+            SCopyResult copy{index, kind, strength, score(photo, input), {}, buildScores(libraries, photo, input)};
+            const std::array<Pixels, methodCount> results = corrected(*libraries.ours, photo, input);
             for (size_t method = 0; method < methodCount; ++method)
                 copy.methods[method] = score(photo, results[method]);
             copies.push_back(copy);
@@ -401,6 +458,88 @@ void printWorstCases(const std::vector<SPhoto>& photos, const std::vector<SPhoto
     }
 }
 
+// Ours and each rule's build against the build held against (the first of
+// the builds): the good photos and copies made worse or better than it by
+// more than changeMargin, the worst five of each, and the means by kind.
+void printAgainst(const std::vector<SPhoto>& photos, const std::vector<SPhotoResult>& results,
+                  const std::vector<SCopyResult>& copies, const std::vector<SBuild>& builds)
+{
+    if (builds.empty())
+        return;
+    // Column 0 is ours, then the rules' builds; PSNR of each against the
+    // first build's.
+    std::vector<std::string> names{"ours"};
+    for (size_t build = 1; build < builds.size(); ++build)
+        names.push_back(builds[build].name);
+    auto goodChange = [&results](size_t photo, size_t column) {
+        const SPhotoResult& result = results[photo];
+        return (column == 0 ? result.good[ours].psnr : result.builds[column]) - result.builds[0];
+    };
+    auto copyChange = [&copies](size_t copy, size_t column) {
+        const SCopyResult& result = copies[copy];
+        return (column == 0 ? result.methods[ours].psnr : result.builds[column]) - result.builds[0];
+    };
+    std::printf("\nagainst %s (%s), by more than %g dB PSNR against the original:\n", builds[0].name.c_str(),
+                builds[0].file.string().c_str(), changeMargin);
+    std::printf("  %-24s %12s %12s %13s %13s\n", "build", "good worse", "good better", "copies worse",
+                "copies better");
+    for (size_t column = 0; column < names.size(); ++column) {
+        std::array<size_t, 4> counts{};
+        for (size_t photo = 0; photo < results.size(); ++photo) {
+            counts[0] += goodChange(photo, column) < -changeMargin ? 1 : 0;
+            counts[1] += goodChange(photo, column) > changeMargin ? 1 : 0;
+        }
+        for (size_t copy = 0; copy < copies.size(); ++copy) {
+            counts[2] += copyChange(copy, column) < -changeMargin ? 1 : 0;
+            counts[3] += copyChange(copy, column) > changeMargin ? 1 : 0;
+        }
+        std::printf("  %-24s %12zu %12zu %13zu %13zu\n", names[column].c_str(), counts[0], counts[1], counts[2],
+                    counts[3]);
+    }
+    const auto& kinds = benchsupport::degradationKinds();
+    std::printf("\n  %-22s", "mean change by kind");
+    for (const std::string& name : names)
+        std::printf(" %9.9s", name.c_str());
+    for (size_t kind = 0; kind < kinds.size(); ++kind) {
+        std::printf("\n  %-22s", kinds[kind].name);
+        for (size_t column = 0; column < names.size(); ++column) {
+            std::vector<double> changes;
+            for (size_t copy = 0; copy < copies.size(); ++copy) {
+                if (copies[copy].kind == kind)
+                    changes.push_back(copyChange(copy, column));
+            }
+            std::printf(" %+9.2f", mean(changes));
+        }
+    }
+    std::printf("\n");
+    for (size_t column = 0; column < names.size(); ++column) {
+        std::vector<size_t> photoOrder(results.size());
+        std::vector<size_t> copyOrder(copies.size());
+        for (size_t i = 0; i < photoOrder.size(); ++i)
+            photoOrder[i] = i;
+        for (size_t i = 0; i < copyOrder.size(); ++i)
+            copyOrder[i] = i;
+        std::sort(photoOrder.begin(), photoOrder.end(),
+                  [&](size_t a, size_t b) { return goodChange(a, column) < goodChange(b, column); });
+        std::sort(copyOrder.begin(), copyOrder.end(),
+                  [&](size_t a, size_t b) { return copyChange(a, column) < copyChange(b, column); });
+        std::printf("\n  %s, five worst good photos:", names[column].c_str());
+        for (size_t i = 0; i < std::min<size_t>(5, photoOrder.size()) && goodChange(photoOrder[i], column) < 0;
+             ++i) {
+            const size_t photo = photoOrder[i];
+            std::printf(" %s %.1f -> %.1f dB;", photos[photo].name.c_str(), results[photo].builds[0],
+                        results[photo].builds[0] + goodChange(photo, column));
+        }
+        std::printf("\n  %s, five worst copies:\n", names[column].c_str());
+        for (size_t i = 0; i < std::min<size_t>(5, copyOrder.size()) && copyChange(copyOrder[i], column) < 0; ++i) {
+            const SCopyResult& copy = copies[copyOrder[i]];
+            std::printf("    %-32s %-20s strength %.2f: %.2f -> %.2f dB\n", photos[copy.photo].name.c_str(),
+                        kinds[copy.kind].name, copy.strength, copy.builds[0],
+                        copy.builds[0] + copyChange(copyOrder[i], column));
+        }
+    }
+}
+
 // Returns whether every target is met.
 bool printTargets(const std::vector<SPhotoResult>& results, const std::vector<SCopyResult>& copies,
                   const std::vector<SKindMeans>& means)
@@ -509,8 +648,8 @@ void printCost(CLibrary& library)
                 largestRatio);
 }
 
-// The photos of the folder (or every other one of them), read and scaled.
-std::vector<SPhoto> loadPhotos(const std::filesystem::path& folder, int half)
+// The photos of a folder, in name order, each named by its file name.
+std::vector<std::pair<std::filesystem::path, std::string>> folderPhotos(const std::filesystem::path& folder)
 {
     std::vector<std::filesystem::path> paths;
     std::error_code error;
@@ -519,39 +658,68 @@ std::vector<SPhoto> loadPhotos(const std::filesystem::path& folder, int half)
             paths.push_back(entry.path());
     }
     std::sort(paths.begin(), paths.end());
+    std::vector<std::pair<std::filesystem::path, std::string>> photos;
+    for (const std::filesystem::path& path : paths)
+        photos.emplace_back(path, path.filename().string());
+    return photos;
+}
+
+// The photos of a list, in its order, each named by its line: a path in the
+// data folder. Blank lines and those starting with # name none.
+std::vector<std::pair<std::filesystem::path, std::string>> listedPhotos(const std::filesystem::path& list,
+                                                                        const std::filesystem::path& data)
+{
+    std::vector<std::pair<std::filesystem::path, std::string>> photos;
+    std::ifstream lines(list);
+    for (std::string line; std::getline(lines, line);) {
+        line.erase(line.find_last_not_of(" \t\r") + 1);
+        if (!line.empty() && line.front() != '#')
+            photos.emplace_back(data / line, line);
+    }
+    return photos;
+}
+
+// The photos of the set (or every other one of them), read and scaled.
+std::vector<SPhoto> loadPhotos(const std::vector<std::pair<std::filesystem::path, std::string>>& paths, int half)
+{
     std::vector<SPhoto> photos;
     for (size_t i = 0; i < paths.size(); ++i) {
         if (half >= 0 && static_cast<int>(i % 2) != half)
             continue;
-        SPhoto photo = loadPhoto(paths[i]);
+        SPhoto photo = loadPhoto(paths[i].first);
+        photo.name = paths[i].second;
         if (photo.pixels.empty())
-            std::fprintf(stderr, "%s could not be read\n", paths[i].string().c_str());
+            std::fprintf(stderr, "%s could not be read\n", paths[i].first.string().c_str());
         else
             photos.push_back(std::move(photo));
     }
     return photos;
 }
 
-// Judges the photos of one folder and prints its summary with the targets
-// met or not; false when the folder holds no photo.
-bool judgeFolder(const std::filesystem::path& folder, int half, std::vector<std::unique_ptr<CLibrary>>& libraries)
+// Judges the photos of one set (a folder, or a list of photos of the data
+// folder) and prints its summary with the targets met or not; false when
+// the set holds no photo.
+bool judgeSet(const std::filesystem::path& set, const std::filesystem::path& data, int half,
+              std::vector<SWorkerLibraries>& libraries, const std::vector<SBuild>& builds)
 {
     std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-        std::fprintf(stderr, "there is no photo folder %s (%s): name the folders of photos to judge as arguments\n",
-                     folder.string().c_str(), std::filesystem::absolute(folder, error).string().c_str());
+    const bool isFolder = std::filesystem::is_directory(set, error);
+    if (!isFolder && !std::filesystem::is_regular_file(set, error)) {
+        std::fprintf(stderr,
+                     "there is no photo folder or list %s (%s): name the sets of photos to judge as arguments\n",
+                     set.string().c_str(), std::filesystem::absolute(set, error).string().c_str());
         return false;
     }
-    const std::vector<SPhoto> photos = loadPhotos(folder, half);
+    const std::vector<SPhoto> photos = loadPhotos(isFolder ? folderPhotos(set) : listedPhotos(set, data), half);
     if (photos.empty()) {
-        std::fprintf(stderr, "no photos in %s\n", folder.string().c_str());
+        std::fprintf(stderr, "no photos in %s\n", set.string().c_str());
         return false;
     }
     const size_t kindCount = benchsupport::degradationKinds().size();
     std::printf(
         "\n%zu photos of %s%s, scaled to at most %d pixels a side; %zu kinds of degradation at %zu strengths "
         "each: %zu degraded copies\n",
-        photos.size(), folder.string().c_str(),
+        photos.size(), set.string().c_str(),
         half < 0        ? ""
             : half == 0 ? " (half a)"
                         : " (half b)",
@@ -564,7 +732,7 @@ bool judgeFolder(const std::filesystem::path& folder, int half, std::vector<std:
     for (int i = 0; i < workerCount; ++i) {
         workers.emplace_back([&, i] {
             for (size_t photo = next++; photo < photos.size(); photo = next++)
-                judgePhoto(*libraries[static_cast<size_t>(i)], photos[photo], photo, results[photo],
+                judgePhoto(libraries[static_cast<size_t>(i)], photos[photo], photo, results[photo],
                            copiesByPhoto[photo]);
         });
     }
@@ -578,16 +746,29 @@ bool judgeFolder(const std::filesystem::path& folder, int half, std::vector<std:
     printDegradedCopies(copies);
     printKinds(copies, means);
     printWorstCases(photos, results, copies);
+    printAgainst(photos, results, copies, builds);
     const bool met = printTargets(results, copies, means);
-    std::printf("\n%s: %s\n", folder.string().c_str(), met ? "every target met" : "some targets not met");
+    std::printf("\n%s: %s\n", set.string().c_str(), met ? "every target met" : "some targets not met");
     return true;
+}
+
+// A build named NAME=FILE, or by its file alone.
+SBuild buildOf(const std::string& argument)
+{
+    const size_t equals = argument.find('=');
+    if (equals == std::string::npos)
+        return {argument, argument};
+    return {argument.substr(0, equals), argument.substr(equals + 1)};
 }
 
 }
 
 int main(int argc, char** argv)
 {
-    std::vector<std::filesystem::path> folders;
+    std::vector<std::filesystem::path> sets;
+    std::filesystem::path data = "../shared/data";
+    std::vector<SBuild> builds;
+    std::vector<SBuild> rules;
     int half = -1;
     bool costOnly = false;
     for (int i = 1; i < argc; ++i) {
@@ -596,24 +777,43 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--half") == 0 && i + 1 < argc
                  && (argv[i + 1] == std::string("a") || argv[i + 1] == std::string("b")))
             half = argv[++i][0] - 'a';
+        else if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc)
+            data = argv[++i];
+        else if (std::strcmp(argv[i], "--against") == 0 && i + 1 < argc)
+            builds.insert(builds.begin(), buildOf(argv[++i]));
+        else if (std::strcmp(argv[i], "--rule") == 0 && i + 1 < argc)
+            rules.push_back(buildOf(argv[++i]));
         else
-            folders.emplace_back(argv[i]);
+            sets.emplace_back(argv[i]);
     }
-    if (folders.empty() && !costOnly)
-        folders = {"../shared/data/photos", "../shared/data/photos-check"};
-    std::vector<std::unique_ptr<CLibrary>> libraries;
-    for (int i = 0; i < workerCount; ++i) {
-        libraries.push_back(std::make_unique<CLibrary>());
-        if (!libraries.back()->isLoaded()) {
+    if (builds.empty() && !rules.empty()) {
+        std::fprintf(stderr, "--rule needs --against: the build its rule is held against\n");
+        return 1;
+    }
+    builds.insert(builds.end(), rules.begin(), rules.end());
+    if (sets.empty() && !costOnly)
+        sets = {data / "photos", data / "photos-check", "bench/one-hue-photos.txt"};
+    std::vector<SWorkerLibraries> libraries(workerCount);
+    for (SWorkerLibraries& worker : libraries) {
+        worker.ours = std::make_unique<CLibrary>();
+        if (!worker.ours->isLoaded()) {
             std::fprintf(stderr, "the enhancement library HDX4ImageProcessor.dll could not be loaded\n");
             return 1;
         }
+        for (const SBuild& build : builds) {
+            worker.builds.push_back(std::make_unique<CLibrary>(build.file));
+            if (!worker.builds.back()->isLoaded()) {
+                std::fprintf(stderr, "the build %s of the enhancement library could not be loaded\n",
+                             build.file.string().c_str());
+                return 1;
+            }
+        }
     }
     FreeImage_Initialise(FALSE);
-    printCost(*libraries.front());
+    printCost(*libraries.front().ours);
     bool judged = true;
-    for (const std::filesystem::path& folder : folders)
-        judged = judgeFolder(folder, half, libraries) && judged;
+    for (const std::filesystem::path& set : sets)
+        judged = judgeSet(set, data, half, libraries, builds) && judged;
     FreeImage_DeInitialise();
     return judged ? 0 : 1;
 }
