@@ -250,9 +250,7 @@ std::array<int64_t, 3> sharedTint(const std::array<int64_t, 3>& first, const std
 
 // The tint read, as far as the edges lean its way: none where they show
 // up to leastEdgeShare of it along it, all from fullEdgeShare on, in
-// proportion between. Only the channels whose edges lean the tint's way
-// count: a scene's own colours may turn one channel's edges against a
-// light that the other's confirm.
+// proportion between.
 std::array<int64_t, 3> confirmedTint(const std::array<int64_t, 3>& read, const std::array<int64_t, 3>& edges)
 {
     std::array<int64_t, 3> tint{};
@@ -262,8 +260,6 @@ std::array<int64_t, 3> confirmedTint(const std::array<int64_t, 3>& read, const s
         tint[channel] = tintOverGreen(read, channel);
         // Beyond any light's tint where green has hardly a step.
         const int64_t edgeTint = std::min(tintOverGreen(edges, channel), farBeyondLights);
-        if (tint[channel] * edgeTint <= 0)
-            continue;
         along += tint[channel] * edgeTint;
         length += tint[channel] * tint[channel];
     }

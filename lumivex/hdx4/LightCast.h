@@ -19,11 +19,10 @@
 // neutral surfaces that agree with the white point still show it. The
 // edges, the steps between neighbours, are a second sign: under a tinted
 // light they lean its way too, while a colourful subject's top tints only
-// its own few edges. The tint is taken as far as the channels whose edges
-// lean its way show it, except under a coloured veil (the channels' blacks
-// apart), whose offsets leave the edges as they were, and where the lifted
-// blacks carry the tint read (flare, haze, a range flattened before the
-// light tinted it).
+// its own few edges. The tint is taken as far as the edges show it, except
+// under a coloured veil (the channels' blacks apart), whose offsets leave
+// the edges as they were, and where the lifted blacks carry the tint read
+// (flare, haze, a range flattened before the light tinted it).
 #pragma once
 
 #include "lumivex/hdx4/PixelStatistics.h"

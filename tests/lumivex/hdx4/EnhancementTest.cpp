@@ -692,22 +692,6 @@ Pixels greyObjectsBeside(std::array<int, 3> base, std::array<int, 3> swing)
     return pixels;
 }
 
-// A mild light tint is taken where the edges of one channel confirm it,
-// though the scene's own colours turn the other channel's edges against it.
-TEST_F(HDX4Enhancement, takesAMildTintThatOneChannelsEdgesConfirm)
-{
-    // Dense foliage: its green steps far larger than its red ones, its blue
-    // ones between.
-    const Pixels original = greyObjectsBeside({60, 120, 70}, {10, 50, 4});
-    const SNamedDegradation lights[] = {
-        {"warm R x1 G x0.9 B x0.85", lightTint(85, 90, 100)},
-        {"warm R x1 G x0.92 B x0.88", lightTint(88, 92, 100)},
-    };
-    expectGreysNeutralAfter(original, lights, 8, [&](const Pixels& tinted, const Pixels& result) {
-        EXPECT_GT(psnr(original, result), psnr(original, tinted) + 6);
-    });
-}
-
 // Where the tone range's top is cut off (a highlight of a few pixels,
 // white before the loss, sits alone at the top), the neutral surfaces that
 // agree with the picture's white point still show the light.
