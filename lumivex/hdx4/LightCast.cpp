@@ -113,22 +113,15 @@ SColourSum neutralSurfaces(const SPixelStatistics& statistics, const SWhitePoint
                      stepOver(sum[redByte], sum[greenByte], densest.count));
 }
 
-// A channel's top over another's, through the gains: 1 when neutral.
-int64_t topRatio(const ChannelGains& gains, const SWhitePoint& white, size_t channel, size_t other)
-{
-    return white.top[channel] * gains[channel] * fixedPointUnit / (white.top[other] * gains[other]);
-}
-
 // Whether the white point, seen through the gains, is neutral as far as
-// its unclipped channels show. A clipped green only bounds its top: where
-// it alone is clipped, blue and red are held against each other instead.
+// its unclipped channels show: a clipped top only bounds its channel.
 bool agreesWithWhitePoint(const ChannelGains& gains, const SWhitePoint& white, int64_t tint)
 {
     const int64_t agreement = std::clamp(tint / 3, closestAgreement, widestAgreement);
-    if (white.clipped[greenByte] && !white.clipped[blueByte] && !white.clipped[redByte])
-        return std::abs(topRatio(gains, white, blueByte, redByte) - fixedPointUnit) <= agreement;
     for (const size_t channel : {size_t{blueByte}, size_t{redByte}}) {
-        const int64_t ratio = topRatio(gains, white, channel, greenByte);
+        // The channel's top over green's, through the gains: 1 when neutral.
+        const int64_t ratio =
+            white.top[channel] * gains[channel] * fixedPointUnit / (white.top[greenByte] * gains[greenByte]);
         const bool tooLow = ratio < fixedPointUnit - agreement && !white.clipped[greenByte];
         const bool tooHigh = ratio > fixedPointUnit + agreement && !white.clipped[channel];
         if (tooLow || tooHigh)

@@ -4,8 +4,8 @@
 // channel's top at once), or the neutral surfaces (the densest cluster of
 // unclipped pixels of one chromaticity near the white point's) agreeing
 // with a white point of which one channel at most is clipped (a tinted
-// light clips its strongest channel first; a clipped green only bounds its
-// top, so blue and red are then held against each other). The light's
+// light clips its strongest channel first; a clipped top only bounds its
+// channel). The light's
 // colour is the white point's, where a channel is clipped as far as the
 // neutral surfaces show it brighter. A picture that holds white pixels, a
 // colourful subject, dusk or water without such evidence, or a tint too

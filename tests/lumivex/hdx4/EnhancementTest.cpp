@@ -725,19 +725,6 @@ TEST_F(HDX4Enhancement, takesTheLightOfNeutralSurfacesWhoseStrongestChannelIsCli
     expectGreysNeutralAfter(original, lights, 8);
 }
 
-// Bright neutral surfaces under a strong green light clip green over a
-// wide range of their tones: the white point's green only bounds it, and
-// its blue and red, which agree with each other, still show the light.
-TEST_F(HDX4Enhancement, takesTheLightOfBrightSurfacesWhoseGreenIsClippedWidely)
-{
-    const Pixels original = mapped(greyObjects(), [](int, int v) { return v * 245 / 255; });
-    const SNamedDegradation lights[] = {
-        {"green G x1.15 R x0.85 B x0.85", lightTint(85, 115, 85)},
-        {"green G x1.1 R x0.8 B x0.82", lightTint(82, 110, 80)},
-    };
-    expectGreysNeutralAfter(original, lights, 8);
-}
-
 // A range flattened, then tinted: the lifted blacks carry the tint, which
 // is taken though the scene's own colours turn the edges against it.
 TEST_F(HDX4Enhancement, takesATintItsLiftedBlacksCarry)
