@@ -157,30 +157,18 @@ std::optional<ChannelGains> surfaceGains(const SPixelStatistics& statistics, con
     return gains;
 }
 
-// A reading of the light's colour (by byte index), and whether neutral
-// surfaces showed it.
-struct SLightReading {
-    std::array<int64_t, 3> colour{};
-    bool bySurfaces = false;
-};
-
-// The light's colour, where the statistics show it.
-std::optional<SLightReading> lightColourOf(const SPixelStatistics& statistics, bool surfacesAgreeing)
+// The light's colour by byte index, where the statistics show it.
+std::optional<std::array<int64_t, 3>> lightColourOf(const SPixelStatistics& statistics, bool surfacesAgreeing)
 {
-    if (statistics.count == 0)
+    if (statistics.count == 0 || statistics.white * whitePixelShare >= statistics.count)
         return std::nullopt;
-    // White pixels show a neutral light.
-    if (statistics.white * whitePixelShare >= statistics.count)
-        return SLightReading{{fixedPointUnit, fixedPointUnit, fixedPointUnit}, false};
     const SWhitePoint white = whitePointOf(statistics);
     // Without a white surface, the neutral surfaces must agree with a white
-    // point of which one channel at most is clipped: a tinted light clips its
-    // strongest channel first on bright neutral surfaces (snow, an overcast
-    // sky). Where they are not checked against it, none may be.
+    // point none of whose channels is clipped.
     const bool whitePatch = statistics.atWhitePoint * whitePatchShare >= statistics.count;
-    const int clipped = int{white.clipped[0]} + int{white.clipped[1]} + int{white.clipped[2]};
+    const bool unclipped = !white.clipped[0] && !white.clipped[1] && !white.clipped[2];
     const std::optional<ChannelGains> bySurfaces = surfaceGains(statistics, white, surfacesAgreeing);
-    if (!whitePatch && (!bySurfaces || clipped > (surfacesAgreeing ? 1 : 0)))
+    if (!whitePatch && (!bySurfaces || !unclipped))
         return std::nullopt;
     // The white point where a channel is not clipped, else as far as the
     // neutral surfaces show it brighter.
@@ -200,7 +188,7 @@ std::optional<SLightReading> lightColourOf(const SPixelStatistics& statistics, b
                 light[channel] = std::max(light[channel], shown);
         }
     }
-    return SLightReading{light, bySurfaces.has_value()};
+    return light;
 }
 
 // Whether the colour is tinted off the warm-cool axis: green or magenta.
@@ -337,13 +325,13 @@ std::optional<std::array<int64_t, 3>> lightOf(const SPixelStatistics& statistics
 {
     const auto asItIs = lightColourOf(statistics, true);
     const auto inRange = lightColourOf(inToneRange, false);
-    // A reading far beyond any light's tint is a subject's colour. Where the
-    // tone range shows no light, neutral surfaces that agree with the white
-    // point still do; a white point alone may be a colourful subject's top.
-    if (!asItIs || (inRange && tintAgainstLights(inRange->colour) > farBeyondLights)
-        || (!inRange && !asItIs->bySurfaces))
+    // A reading far beyond any light's tint is a subject's colour; a tone
+    // range that shows no light (its top cut off, an over-exposure's clipped
+    // white) takes the picture's own reading back: a one-hue scene's top
+    // may look like a light's there.
+    if (!asItIs || !inRange || tintAgainstLights(*inRange) > farBeyondLights)
         return std::nullopt;
-    const std::array<int64_t, 3> read = inRange ? sharedTint(asItIs->colour, inRange->colour) : asItIs->colour;
+    const std::array<int64_t, 3> read = sharedTint(*asItIs, *inRange);
     if (veiled(statistics) || tintedAtBlack(statistics, read))
         return read;
     const auto byEdges = edgeColourOf(statistics);

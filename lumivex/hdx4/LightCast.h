@@ -3,9 +3,7 @@
 // only on evidence: a white surface at the white point (pixels at each
 // channel's top at once), or the neutral surfaces (the densest cluster of
 // unclipped pixels of one chromaticity near the white point's) agreeing
-// with a white point of which one channel at most is clipped (a tinted
-// light clips its strongest channel first; a clipped top only bounds its
-// channel). The light's
+// with a white point none of whose channels is clipped. The light's
 // colour is the white point's, where a channel is clipped as far as the
 // neutral surfaces show it brighter. A picture that holds white pixels, a
 // colourful subject, dusk or water without such evidence, or a tint too
@@ -15,8 +13,7 @@
 // (PixelStatistics.h), and taken only as far as both readings show it: a
 // lift, a loss of contrast or exposure neither makes a cast nor hides one,
 // and a reading in the tone range far beyond any light's tint shows a
-// subject's colour. Where the tone range shows no light (a top cut off),
-// neutral surfaces that agree with the white point still show it. The
+// subject's colour; where either shows no light, none is taken. The
 // edges, the steps between neighbours, are a second sign: under a tinted
 // light they lean its way too, while a colourful subject's top tints only
 // its own few edges. The tint is taken as far as the edges show it, except

@@ -692,39 +692,6 @@ Pixels greyObjectsBeside(std::array<int, 3> base, std::array<int, 3> swing)
     return pixels;
 }
 
-// Where the tone range's top is cut off (a highlight of a few pixels,
-// white before the loss, sits alone at the top), the neutral surfaces that
-// agree with the picture's white point still show the light.
-TEST_F(HDX4Enhancement, takesTheLightOfNeutralSurfacesWhereTheToneRangesTopIsCutOff)
-{
-    Pixels original = mapped(greyObjects(), [](int, int v) { return v * 200 / 255; });
-    setPixel(original, 40, 30, 255, 255, 255);
-    setPixel(original, 41, 30, 255, 255, 255);
-    const SNamedDegradation losses[] = {
-        {"contrast at 70 %, red x0.8", [](int c, int v) { return (25 + v * 7 / 10) * (c == 2 ? 8 : 10) / 10; }},
-        {"exposure x0.5, warm light B x0.7 G x0.9", lightTint(35, 45, 50)},
-    };
-    expectGreysNeutralAfter(original, losses, 6);
-}
-
-// Under a strongly tinted light, bright neutral surfaces (snow, an overcast
-// sky) clip the light's strongest channel without a white surface: the
-// neutral surfaces that agree with the white point's other channels still
-// show the light.
-TEST_F(HDX4Enhancement, takesTheLightOfNeutralSurfacesWhoseStrongestChannelIsClipped)
-{
-    // Greys up to 215 and a glint of 232, alone at the top.
-    Pixels original = mapped(greyObjects(), [](int, int v) { return v * 215 / 255; });
-    setPixel(original, 40, 30, 232, 232, 232);
-    const SNamedDegradation lights[] = {
-        {"green G x1.15 R x0.9 B x0.9", lightTint(90, 115, 90)},
-        {"green G x1.12 R x0.88 B x0.92", lightTint(92, 112, 88)},
-        {"warm R x1.12 G x1 B x0.8", lightTint(80, 100, 112)},
-        {"cool B x1.12 G x1 R x0.85", lightTint(112, 100, 85)},
-    };
-    expectGreysNeutralAfter(original, lights, 8);
-}
-
 // A range flattened, then tinted: the lifted blacks carry the tint, which
 // is taken though the scene's own colours turn the edges against it.
 TEST_F(HDX4Enhancement, takesATintItsLiftedBlacksCarry)
