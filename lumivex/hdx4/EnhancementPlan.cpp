@@ -35,12 +35,6 @@ constexpr int64_t softWhiteBand = 16 * 257;
 // the range: tones high in it (the mean above this part) are high key or
 // mist, left as they are while their white end is not off.
 constexpr int64_t highKeyPosition = 75; // in %
-// Where the picture's dark tones lie at its lifted black (this share of the
-// luminance within the band above it) while white stays, the black end is
-// moved however thin it is. A thin end that only one channel of a colourful
-// subject reaches (the blue of sunlit sand) is the scene's own.
-constexpr int64_t darkToneBand = 32 * 257;
-constexpr uint64_t darkToneShare = 20;
 constexpr int64_t pileBand = 8 * 257;
 constexpr uint64_t pileShare = 400; // 0.25 % of the channel values
 constexpr int64_t narrowestRange = 48 * 257;
@@ -178,25 +172,6 @@ bool pilesUpAt(const SPixelStatistics& statistics, const SChannelMap& map, int64
     return piled * pileShare >= statistics.count * 3 && atEnd * 6 >= piled;
 }
 
-// Whether the channel values through the map within darkToneBand above the
-// black level, weighted as in the luminance, make 1/darkToneShare of the
-// pixels: measured through the same gains as the black.
-bool darkTonesAt(const SPixelStatistics& statistics, const SChannelMap& map, int64_t black)
-{
-    // Each channel's weight in the luminance, in 1/256.
-    const std::array<uint64_t, 3> weights{static_cast<uint64_t>(luminanceOf(256, 0, 0)),
-                                          static_cast<uint64_t>(luminanceOf(0, 256, 0)),
-                                          static_cast<uint64_t>(luminanceOf(0, 0, 256))};
-    uint64_t dark = 0;
-    for (size_t channel = 0; channel < 3; ++channel) {
-        for (int64_t value = 0; value < 256; ++value) {
-            if (map(channel, value) - black <= darkToneBand)
-                dark += statistics.channel[channel][static_cast<size_t>(value)] * weights[channel];
-        }
-    }
-    return dark * darkToneShare >= statistics.count * 256;
-}
-
 SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
 {
     if (statistics.count == 0)
@@ -208,8 +183,7 @@ SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
     const bool blackOff = black > nearBlack;
     const bool whiteOff = fullScale - white > nearWhite;
     const bool blackSoftMoves = whiteOff || !sitsHighInRange(statistics, black, white);
-    const bool blackLifted =
-        pilesUpAt(statistics, map, black, false) || (!whiteOff && darkTonesAt(statistics, map, black));
+    const bool blackLifted = pilesUpAt(statistics, map, black, false);
     const bool whiteCutOff = whiteOff && pilesUpAt(statistics, map, white, true);
     // A lifted black is moved beyond the near limit, a thin one beyond the
     // soft limit.

@@ -22,9 +22,8 @@
 //   white end in part over a band first: a cast or a slight darkening that
 //   takes a dim scene's top a little further off brightens it a little), a
 //   black end only while the white end is off too or the tones do not sit
-//   high in the range (an over-exposure keeps white where it was); a black
-//   end lifted with the picture's dark tones at it, while white stays, is
-//   moved however thin. An end moved while the other is off shows the
+//   high in the range (an over-exposure keeps white where it was). An end
+//   moved while the other is off shows the
 //   picture flattened: both are moved as far, the other to its own end;
 //   so are ends both clearly off by related amounts (a loss of contrast,
 //   a faded print), which haze or a scene without white does not show.

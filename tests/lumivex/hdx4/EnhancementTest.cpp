@@ -271,18 +271,6 @@ Pixels thinEndedScene()
     return pixels;
 }
 
-// The thin-ended scene with a shadow over the lower half of its wall, its
-// tones from 8 to 39: its darkest tones lie near its black, still thin.
-Pixels shadowedScene()
-{
-    Pixels pixels = thinEndedScene();
-    for (int32_t y = height / 2; y < height; ++y) {
-        for (int32_t x = 16; x < 32; ++x)
-            setPixel(pixels, x, y, 8 + y - height / 2, 8 + y - height / 2, 8 + y - height / 2);
-    }
-    return pixels;
-}
-
 // Hazy: the thin-ended scene with its shadows lifted by haze, its whites
 // a little short of white.
 Pixels hazyScene()
@@ -496,7 +484,6 @@ TEST_F(HDX4Enhancement, restoresAToneLossOfAnyStrengthWhole)
 TEST_F(HDX4Enhancement, restoresAFlattenedRangeWithThinEnds)
 {
     const Pixels original = thinEndedScene();
-    const Pixels shadowed = shadowedScene();
     // The range comes back; a faded print's colours stay as pale.
     const struct {
         const char* name;
@@ -519,10 +506,6 @@ TEST_F(HDX4Enhancement, restoresAFlattenedRangeWithThinEnds)
          mapped(original, [](int, int v) { return 100 + v * 141 / 255; }), original},
         {"over-exposed, black lifted to 60, white 9 short of white",
          mapped(original, [](int, int v) { return 60 + v * 186 / 255; }), original},
-        {"shadows over-exposed, black lifted to 24, white at white",
-         mapped(shadowed, [](int, int v) { return 24 + v * 231 / 255; }), shadowed},
-        {"shadows over-exposed, black lifted to 40, white 2 short of white",
-         mapped(shadowed, [](int, int v) { return 40 + v * 213 / 255; }), shadowed},
     };
     for (const auto& flattened : cases) {
         SCOPED_TRACE(flattened.name);
