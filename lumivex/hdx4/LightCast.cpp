@@ -40,14 +40,10 @@ constexpr int32_t liftedBlack = 16;
 // far within veilAgreement levels.
 constexpr int32_t veilOffset = 8;
 constexpr int32_t veilAgreement = 4;
-// Tints below the first are the scene's own; from the second on corrected
-// all the way. Daylight and lamps vary along the warm-cool axis, so a scene
-// lit by them may keep a slight tint along it; a light tinted off it (green
-// or magenta) is a cast from a slighter tint on.
+// Tints below the first are the scene's own, of any hue (a pale wood, a
+// meadow, a sky); from the second on corrected all the way.
 constexpr int64_t slightestTint = fixedPointUnit * 7 / 100;
 constexpr int64_t fullTint = fixedPointUnit * 14 / 100;
-constexpr int64_t slightestOffAxisTint = fixedPointUnit * 6 / 100;
-constexpr int64_t fullOffAxisTint = fixedPointUnit * 10 / 100;
 
 struct SWhitePoint {
     std::array<int64_t, 3> top{};
@@ -365,11 +361,8 @@ ChannelGains lightCastGains(const SPixelStatistics& statistics, const SPixelStat
     for (int64_t& gain : gains)
         gain = gain * brightest * fixedPointUnit / brightestGained;
     const int64_t tint = (strongest - weakest) * fixedPointUnit / strongest;
-    const bool tintedOffAxis = offAxis(light);
-    const int64_t slightest = tintedOffAxis ? slightestOffAxisTint : slightestTint;
-    const int64_t full = tintedOffAxis ? fullOffAxisTint : fullTint;
     const int64_t strength =
-        std::clamp((tint - slightest) * fixedPointUnit / (full - slightest), int64_t{0}, fixedPointUnit);
+        std::clamp((tint - slightestTint) * fixedPointUnit / (fullTint - slightestTint), int64_t{0}, fixedPointUnit);
     for (int64_t& gain : gains)
         gain = fixedPointUnit + (gain - fixedPointUnit) * strength / fixedPointUnit;
     return gains;

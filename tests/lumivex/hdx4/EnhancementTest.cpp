@@ -632,18 +632,6 @@ TEST_F(HDX4Enhancement, makesNeutralObjectsUnderTintedLightOfAnyHueNeutral)
     }
 }
 
-// A mild tint off the warm-cool axis, green or magenta, is no scene's own
-// under daylight or lamps: taken whole.
-TEST_F(HDX4Enhancement, takesAMildGreenOrMagentaTintWhole)
-{
-    const SNamedDegradation lights[] = {
-        {"green G x1.03 R x0.92 B x0.92", lightTint(92, 103, 92)},
-        {"magenta R x1.03 G x0.92 B x1.03", lightTint(103, 92, 103)},
-        {"yellow-green G x1.02 R x0.96 B x0.9", lightTint(90, 102, 96)},
-    };
-    expectGreysNeutralAfter(greyObjects(), lights, 4);
-}
-
 // A tint slighter than any cast of light, along the warm-cool axis or off
 // it, is the scene's own: kept.
 TEST_F(HDX4Enhancement, keepsATintTooSlightForALight)
