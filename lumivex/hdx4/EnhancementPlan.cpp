@@ -16,12 +16,9 @@ namespace {
 // mid-tone factor in fixed point.
 constexpr int64_t fullScale = 65535;
 
-// Levels: an end this close to black or white is left alone, one further
-// away moved all the way where the channel values pile up at it, a tonal
-// range cut off by a loss of contrast or exposure. An end that thins out is
-// the scene's own (mist, high or low key) and is moved only beyond the soft
-// limit; a black end only where the tones do not sit high in the range, or
-// while the white end is off too.
+// Levels (the rules in EnhancementPlan.h): an end this close to black or
+// white is not moved by its own rule; one further away that thins out is
+// moved only beyond its soft limit.
 constexpr int64_t nearBlack = 10 * 257;
 constexpr int64_t softBlackLimit = 42 * 257;
 constexpr int64_t nearWhite = 16 * 257;
@@ -146,13 +143,6 @@ int64_t flattening(int64_t blackDistance, int64_t whiteDistance)
     return std::min(fixedPointUnit, (lesser - flatFrom) * fixedPointUnit / (flatAll - flatFrom));
 }
 
-// The part (in 1/65536) by which a thin white end this far from white is
-// moved: none within the soft limit, all beyond its band.
-int64_t thinWhiteEndMove(int64_t distance)
-{
-    return std::clamp((distance - softWhiteLimit) * fixedPointUnit / softWhiteBand, int64_t{0}, fixedPointUnit);
-}
-
 // Whether the channel values through the gains pile up within the band
 // above the level (toward white: below it), and do not thin out toward it
 // as a sky or a shadow that fades does: the band's first quarter (a third
@@ -172,35 +162,70 @@ bool pilesUpAt(const SPixelStatistics& statistics, const SChannelMap& map, int64
     return piled * pileShare >= statistics.count * 3 && atEnd * 6 >= piled;
 }
 
-SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
+bool blackOff(const SLevels& ends)
 {
-    if (statistics.count == 0)
-        return {};
-    auto [black, white] = endsOf(statistics, map);
-    // An end moved while the other is off too shows the picture flattened:
-    // then both are moved as far; one moved all the way takes the other to
-    // its own end, however near.
-    const bool blackOff = black > nearBlack;
-    const bool whiteOff = fullScale - white > nearWhite;
-    const bool blackSoftMoves = whiteOff || !sitsHighInRange(statistics, black, white);
-    const bool blackLifted = pilesUpAt(statistics, map, black, false);
-    const bool whiteCutOff = whiteOff && pilesUpAt(statistics, map, white, true);
-    // A lifted black is moved beyond the near limit, a thin one beyond the
-    // soft limit.
-    const bool blackMoved = blackLifted ? blackOff : blackSoftMoves && black > softBlackLimit;
-    const int64_t move = blackMoved || whiteCutOff
-        ? fixedPointUnit
-        : std::max(flattening(black, fullScale - white), thinWhiteEndMove(fullScale - white));
-    black = blackOff ? black * move / fixedPointUnit : 0;
-    // The few values a gain raises beyond white are clipped.
-    white = whiteOff || move == fixedPointUnit
-        ? std::min(fullScale, fullScale - (fullScale - white) * move / fixedPointUnit)
+    return ends.black > nearBlack;
+}
+
+bool whiteOff(const SLevels& ends)
+{
+    return fullScale - ends.white > nearWhite;
+}
+
+// The part (in 1/65536) by which the black end asks to be moved: all of it
+// where the values pile up at it; where it thins out, all of it beyond the
+// soft limit while the white end is off too or the tones do not sit high in
+// the range, else none.
+int64_t blackEndMove(const SPixelStatistics& statistics, const SChannelMap& map, const SLevels& ends)
+{
+    if (!blackOff(ends))
+        return 0;
+    if (pilesUpAt(statistics, map, ends.black, false))
+        return fixedPointUnit;
+    const bool thinEndMoves = whiteOff(ends) || !sitsHighInRange(statistics, ends.black, ends.white);
+    return thinEndMoves && ends.black > softBlackLimit ? fixedPointUnit : 0;
+}
+
+// The part by which the white end asks to be moved: all of it where the
+// values pile up at it; where it thins out, none within the soft limit, in
+// proportion over the band beyond it, all of it past the band.
+int64_t whiteEndMove(const SPixelStatistics& statistics, const SChannelMap& map, const SLevels& ends)
+{
+    if (!whiteOff(ends))
+        return 0;
+    if (pilesUpAt(statistics, map, ends.white, true))
+        return fixedPointUnit;
+    const int64_t distance = fullScale - ends.white;
+    return std::clamp((distance - softWhiteLimit) * fixedPointUnit / softWhiteBand, int64_t{0}, fixedPointUnit);
+}
+
+// The ends moved by the part: an end off moves as far as the part takes it,
+// and with the whole part, the other end goes to its own end however near;
+// the few values a gain raises beyond white are clipped. The range stays at
+// least narrowestRange wide.
+SLevels movedBy(const SLevels& ends, int64_t move)
+{
+    int64_t black = blackOff(ends) ? ends.black * move / fixedPointUnit : 0;
+    int64_t white = whiteOff(ends) || move == fixedPointUnit
+        ? std::min(fullScale, fullScale - (fullScale - ends.white) * move / fixedPointUnit)
         : fullScale;
     if (white - black < narrowestRange) {
         black = std::clamp((black + white) / 2 - narrowestRange / 2, int64_t{0}, fullScale - narrowestRange);
         white = black + narrowestRange;
     }
     return {black, white};
+}
+
+// Each end's rule and the rule of both, in the order EnhancementPlan.h
+// lists them; the largest move is taken by both ends.
+SLevels levelsOf(const SPixelStatistics& statistics, const SChannelMap& map)
+{
+    if (statistics.count == 0)
+        return {};
+    const SLevels ends = endsOf(statistics, map);
+    return movedBy(ends,
+                   std::max({blackEndMove(statistics, map, ends), whiteEndMove(statistics, map, ends),
+                             flattening(ends.black, fullScale - ends.white)}));
 }
 
 int64_t midToneCurve(int64_t position, int64_t factor)

@@ -14,20 +14,30 @@
 //   its colours; so does one whose white end the gains would lift far
 //   beyond the channels' own (a light's gains keep the brightest top).
 // - Levels: one black and one white point for the whole picture, at the
-//   channels' real ends, so that the colours keep their balance. Ends
-//   already close to black and white are left where they are. An end
-//   further away is taken as moved, all the way, where the values pile up
-//   at it without thinning toward it (a cut-off range); one that thins
-//   out is the scene's own (mist, high or low key) unless far away (a
-//   white end in part over a band first: a cast or a slight darkening that
-//   takes a dim scene's top a little further off brightens it a little), a
-//   black end only while the white end is off too or the tones do not sit
-//   high in the range (an over-exposure keeps white where it was). An end
-//   moved while the other is off shows the
-//   picture flattened: both are moved as far, the other to its own end;
-//   so are ends both clearly off by related amounts (a loss of contrast,
-//   a faded print), which haze or a scene without white does not show.
-//   The range is stretched at most about five times.
+//   channels' ends through the cast's gains, so that the colours keep
+//   their balance. The rules, in the order they run:
+//   1. The black end (blackEndMove). Within 10 levels of black it stays.
+//      Further up it is moved all the way where the values pile up at it
+//      (a range cut off). One that thins out is the scene's own (mist, low
+//      key, haze), unless more than 42 levels up while the white end is off
+//      too or the tones do not sit high in the range: an over-exposure
+//      keeps white where it was, high key and mist sit high.
+//   2. The white end (whiteEndMove). Within 16 levels of white it stays.
+//      Further down it is moved all the way where the values pile up at it.
+//      One that thins out is the scene's own within 56 levels of white,
+//      moved in proportion over the next 16 (a cast or a slight darkening
+//      that takes a dim scene's top a little further off brightens it only
+//      a little), all the way beyond.
+//   3. Both ends (flattening). Ends both more than 8 levels off, the lesser
+//      at least 75 % of the greater, show the range flattened toward grey
+//      (a loss of contrast, a faded print), however thin: moved from 8
+//      levels off in proportion, all the way from 16 on. Haze lifts the black end alone, a scene without
+//      white lowers the white end alone.
+//   4. The move (movedBy). The largest of the three is taken by both ends:
+//      an end moved while the other is off shows the picture flattened, so
+//      the other is moved as far; a move all the way takes the other end to
+//      its own end, however near.
+//   5. The range is stretched at most about five times.
 // - Mid-tones: only a picture that is still clearly too dark (with hardly
 //   any highlights) gets a curve x a / (x (a - 1) + 1) that moves its mean
 //   luminance to the edge of the plausible band; a low-key or high-key
