@@ -663,6 +663,32 @@ Pixels greyObjectsBeside(std::array<int, 3> base, std::array<int, 3> swing)
     return pixels;
 }
 
+// Scenes of one hue, or lit by a tinted light on purpose, whose edges do
+// not all lean the tint's way: kept as they are, not taken for a grey scene
+// under a cast.
+TEST_F(HDX4Enhancement, leavesAOneHueSceneOrATintedLightAsItIs)
+{
+    const struct {
+        const char* name;
+        Pixels picture;
+    } cases[] = {
+        // Dense foliage: its green steps far larger than its red ones.
+        {"foliage under a warm evening light R x1 G x0.9 B x0.85",
+         mapped(greyObjectsBeside({60, 120, 70}, {10, 50, 4}), lightTint(85, 90, 100))},
+        {"foliage under a warm evening light R x1 G x0.92 B x0.88",
+         mapped(greyObjectsBeside({60, 120, 70}, {10, 50, 4}), lightTint(88, 92, 100))},
+        {"pale wood under a yellow-green light G x1 R x0.96 B x0.935",
+         mapped(greyObjectsBeside({150, 190, 200}, {6, 8, 10}), lightTint(93, 100, 96))},
+    };
+    for (const auto& good : cases) {
+        SCOPED_TRACE(good.name);
+        const Pixels result = enhance(good.picture);
+        EXPECT_GT(psnr(good.picture, result), 40);
+        for (int channel = -1; channel < 3; ++channel)
+            EXPECT_NEAR(meanOf(result, channel), meanOf(good.picture, channel), 1.5) << "channel " << channel;
+    }
+}
+
 // A range flattened, then tinted: the lifted blacks carry the tint, which
 // is taken though the scene's own colours turn the edges against it.
 TEST_F(HDX4Enhancement, takesATintItsLiftedBlacksCarry)
