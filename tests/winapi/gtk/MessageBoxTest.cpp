@@ -112,7 +112,11 @@ TEST(MessageBoxes, ignoreACloseAndRunOnOverTheirOwnerWhenTheyHaveNoCancel)
         {"Abort/Retry/Ignore, window's close", MB_ABORTRETRYIGNORE, EClose::windowClose, IDRETRY},
     };
     static int closes = 0;
+    // A dialog's signals exist once its class does: a test run alone has
+    // shown no dialog yet.
+    const gpointer dialogClass = g_type_class_ref(GTK_TYPE_DIALOG);
     const guint responseSignal = g_signal_lookup("response", GTK_TYPE_DIALOG);
+    ASSERT_NE(responseSignal, 0u);
     const gulong closeHook = g_signal_add_emission_hook(
         responseSignal, 0,
         [](GSignalInvocationHint*, guint, const GValue* values, gpointer) {
@@ -168,6 +172,7 @@ TEST(MessageBoxes, ignoreACloseAndRunOnOverTheirOwnerWhenTheyHaveNoCancel)
         testWindows().records.clear();
     }
     g_signal_remove_emission_hook(responseSignal, closeHook);
+    g_type_class_unref(dialogClass);
     input.moveTo(1200, 1000);
 }
 
