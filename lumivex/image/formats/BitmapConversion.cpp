@@ -1,14 +1,13 @@
 #include "lumivex/image/formats/BitmapConversion.h"
 
 #include "lumivex/image/PictureImage.h"
+#include "lumivex/image/formats/ReadRowsRelease.h"
 #include "lumivex/image/formats/ToolsLog.h"
 
 #include "korvo/gui/image/RGBAImage.h"
 #include "korvo/gui/image/RGBAPixelFormat.h"
 
 #include <cstring>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <vector>
 
 namespace lvx {
@@ -184,44 +183,6 @@ bool convertsWithAlpha(FIBITMAP* bitmap, const CRowConverter& converter)
     }
     return false;
 }
-
-// Gives the memory of a bitmap's rows that were converted back to the
-// system while the others are: the bitmap and the picture are not held
-// whole at once (a bitmap of 16-bit samples is twice the picture). Rows
-// are read from the highest address down; whole pages that hold only rows
-// read are dropped, a few megabytes at a time. The bitmap's pixels are
-// then gone (they would read as zero): it is only freed afterwards.
-class CReadRowsRelease {
-public:
-    explicit CReadRowsRelease(FIBITMAP* bitmap)
-        : m_start(reinterpret_cast<uintptr_t>(FreeImage_GetBits(bitmap)))
-        , m_pageBytes(static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE)))
-    {
-        const uintptr_t bytes = uintptr_t{FreeImage_GetPitch(bitmap)} * FreeImage_GetHeight(bitmap);
-        if (bytes >= smallestReleased && m_pageBytes > 0)
-            m_kept = (m_start + bytes) / m_pageBytes * m_pageBytes;
-    }
-
-    // Every row from `lowestRead` up has been read.
-    void readFrom(const BYTE* lowestRead)
-    {
-        const uintptr_t from =
-            (reinterpret_cast<uintptr_t>(lowestRead) + m_pageBytes - 1) / m_pageBytes * m_pageBytes;
-        if (m_kept == 0 || from < m_start || from + releasedAtOnce > m_kept)
-            return;
-        ::madvise(reinterpret_cast<void*>(from), m_kept - from, MADV_DONTNEED);
-        m_kept = from;
-    }
-
-private:
-    static constexpr uintptr_t smallestReleased = uintptr_t{8} << 20;
-    static constexpr uintptr_t releasedAtOnce = uintptr_t{4} << 20;
-
-    uintptr_t m_start;
-    uintptr_t m_pageBytes;
-    // The end of the pages not yet dropped; 0 when none are dropped.
-    uintptr_t m_kept = 0;
-};
 
 }
 

@@ -14,8 +14,8 @@ namespace lvx {
 // alpha at 24, with 8 alpha bits when a pixel has alpha below 255 and 0
 // otherwise; the pixels FreeImage_ConvertTo32Bits gives, 16-bit grey as
 // 8-bit grey (the high byte). The rows are converted straight into the
-// image, and the bitmap, used up, is freed on the way (BitmapConversion.cpp
-// drops its rows as they are read). Null for a type or depth that FreeImage
+// image, and the bitmap, used up, is freed on the way (a large one's rows
+// are dropped as they are read: ReadRowsRelease.h). Null for a type or depth that FreeImage
 // does not convert to 32 bits (logged with the path).
 korvo::P<korvo::gui::IImage> toRGBAImage(UBitmap bitmap, const korvo::String& path);
 
