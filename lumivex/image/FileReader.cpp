@@ -35,15 +35,22 @@ bool CFileReader::read(uint64_t offset, size_t count, FileBytes& bytes)
 {
     if (!m_file || offset > m_size || count > m_size - offset)
         return false;
+    bytes.resize(count);
+    return read(offset, count, bytes.data());
+}
+
+bool CFileReader::read(uint64_t offset, size_t count, uint8_t* target)
+{
+    if (!m_file || offset > m_size || count > m_size - offset)
+        return false;
     auto high = static_cast<LONG>(offset >> 32);
     const DWORD low = SetFilePointer(m_file, static_cast<LONG>(offset & 0xFFFFFFFFu), &high, FILE_BEGIN);
     if (low == INVALID_SET_FILE_POINTER && GetLastError() != ERROR_SUCCESS)
         return false;
-    bytes.resize(count);
     for (size_t done = 0; done < count;) {
         const auto chunk = static_cast<DWORD>(std::min<size_t>(count - done, 1u << 30));
         DWORD read = 0;
-        if (!ReadFile(m_file, bytes.data() + done, chunk, &read, nullptr) || read == 0)
+        if (!ReadFile(m_file, target + done, chunk, &read, nullptr) || read == 0)
             return false;
         done += read;
     }

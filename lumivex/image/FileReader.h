@@ -22,6 +22,8 @@ public:
     // The `count` bytes at `offset`; false when the file does not hold them
     // all or cannot be read.
     bool read(uint64_t offset, size_t count, FileBytes& bytes);
+    // As above, into the caller's `count` bytes.
+    bool read(uint64_t offset, size_t count, uint8_t* target);
 
 private:
     void* m_file = nullptr;
