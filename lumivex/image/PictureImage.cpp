@@ -5,6 +5,7 @@
 #include "korvo/Cast.h"
 #include "korvo/gui/image/ImageConversionError.h"
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -185,6 +186,12 @@ P<IRGBAImage> viewInFormat(IImage& image, const IRGBAPixelFormat& format)
     if (!alphaCopy || !holdsAlphaBitsOrPromises(*rgbaImage, *alphaCopy))
         return nullptr;
     return korvo::adopt<IRGBAImage>(new CPictureView(P<IRGBAImage>(rgbaImage), format));
+}
+
+P<IRGBAImage> viewWithOtherAlpha(IRGBAImage& image, const IRGBAPixelFormat& format)
+{
+    assert(image.getRGBAPixelFormat()->getBitsPerPixel() == format.getBitsPerPixel());
+    return korvo::adopt<IRGBAImage>(new CPictureView(P<IRGBAImage>(&image), format));
 }
 
 P<IRGBAImage> newPictureImageFrom(IImage& image, const IRGBAPixelFormat& format)

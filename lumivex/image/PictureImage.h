@@ -22,6 +22,12 @@ korvo::P<korvo::gui::IRGBAImage> newPictureImageForSetPadding(korvo::CSize size,
 // downwards. The view shares the pixels and keeps the image; null for any
 // other image. Not marked opaque, as a copy.
 korvo::P<korvo::gui::IRGBAImage> viewInFormat(korvo::gui::IImage& image, const korvo::gui::IRGBAPixelFormat& format);
+// The image's own pixels seen in a format that differs from the image's in
+// its alpha bits alone, for a decoder that learns whether its picture has
+// alpha only once it has written the pixels. The view shares the pixels and
+// keeps the image; not marked opaque.
+korvo::P<korvo::gui::IRGBAImage> viewWithOtherAlpha(korvo::gui::IRGBAImage& image,
+                                                    const korvo::gui::IRGBAPixelFormat& format);
 // A copy of the image in the format, read through its scan, as
 // korvo::gui::newRGBAImageFrom; not marked opaque. A scan that ends early is
 // korvo::gui::CImageConversionError.

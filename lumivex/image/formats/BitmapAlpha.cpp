@@ -6,29 +6,30 @@ namespace {
 
 constexpr BYTE opaqueAlpha = 0xFF;
 
-bool hasNonZeroAlpha(FIBITMAP* bitmap)
+bool hasNonZeroAlpha(const SPixelRows& rows)
 {
-    const unsigned width = FreeImage_GetWidth(bitmap);
-    for (unsigned y = 0; y < FreeImage_GetHeight(bitmap); ++y) {
-        const BYTE* line = FreeImage_GetScanLine(bitmap, static_cast<int>(y));
-        for (unsigned x = 0; x < width; ++x)
-            if (line[x * 4 + FI_RGBA_ALPHA] != 0)
-                return true;
+    for (uint32_t y = 0; y < rows.height; ++y) {
+        const uint8_t* line = rows.row(y);
+        // A whole row at a time, which the compiler vectorises.
+        uint8_t any = 0;
+        for (uint32_t x = 0; x < rows.width; ++x)
+            any |= line[size_t{x} * 4 + FI_RGBA_ALPHA];
+        if (any != 0)
+            return true;
     }
     return false;
 }
 
 }
 
-void makeOpaqueWhenAlphaIsAllZero(FIBITMAP* bitmap)
+void makeOpaqueWhenAlphaIsAllZero(const SPixelRows& rows)
 {
-    if (hasNonZeroAlpha(bitmap))
+    if (hasNonZeroAlpha(rows))
         return;
-    const unsigned width = FreeImage_GetWidth(bitmap);
-    for (unsigned y = 0; y < FreeImage_GetHeight(bitmap); ++y) {
-        BYTE* line = FreeImage_GetScanLine(bitmap, static_cast<int>(y));
-        for (unsigned x = 0; x < width; ++x)
-            line[x * 4 + FI_RGBA_ALPHA] = opaqueAlpha;
+    for (uint32_t y = 0; y < rows.height; ++y) {
+        uint8_t* line = rows.row(y);
+        for (uint32_t x = 0; x < rows.width; ++x)
+            line[size_t{x} * 4 + FI_RGBA_ALPHA] = opaqueAlpha;
     }
 }
 

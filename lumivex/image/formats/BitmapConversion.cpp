@@ -1,6 +1,7 @@
 #include "lumivex/image/formats/BitmapConversion.h"
 
 #include "lumivex/image/PictureImage.h"
+#include "lumivex/image/formats/DecodedPicture.h"
 #include "lumivex/image/formats/ReadRowsRelease.h"
 #include "lumivex/image/formats/ToolsLog.h"
 
@@ -17,11 +18,6 @@ using korvo::String;
 using namespace korvo::gui;
 
 namespace {
-
-P<CRGBAPixelFormat> formatWithAlpha(bool hasAlpha)
-{
-    return newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, hasAlpha ? 8 : 0, 24);
-}
 
 constexpr size_t alphaByte = 3;
 
@@ -197,7 +193,7 @@ P<IImage> toRGBAImage(UBitmap bitmap, const String& path)
     const auto height = static_cast<int32_t>(FreeImage_GetHeight(bitmap.get()));
     const CRowConverter converter(bitmap.get(), kind);
     const P<IRGBAImage> image =
-        newPictureImage({width, height}, *formatWithAlpha(convertsWithAlpha(bitmap.get(), converter)));
+        newPictureImage({width, height}, *pictureFormat(convertsWithAlpha(bitmap.get(), converter)));
     CReadRowsRelease release(bitmap.get());
     uint8_t* row = image->getFirstRow();
     for (int32_t y = 0; y < height; ++y, row += image->getStride()) {
@@ -213,7 +209,7 @@ UBitmap fromRGBAImage(IImage& image)
 {
     const korvo::CSize size = image.getSize();
     const bool opaque = image.isOpaque();
-    const P<CRGBAPixelFormat> format = formatWithAlpha(!opaque);
+    const P<CRGBAPixelFormat> format = pictureFormat(!opaque);
     UBitmap bitmap(FreeImage_Allocate(size.width, size.height, 32, 0xFF0000, 0x00FF00, 0x0000FF));
     if (!bitmap)
         return nullptr;

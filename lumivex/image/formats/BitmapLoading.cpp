@@ -3,6 +3,7 @@
 #include "korvo/gui/image/PictureLimits.h"
 #include "lumivex/image/FileBytes.h"
 #include "lumivex/image/formats/AssociatedAlpha.h"
+#include "lumivex/image/formats/BitmapConversion.h"
 #include "lumivex/image/formats/BmpDecoding.h"
 #include "lumivex/image/formats/BmpFileHeader.h"
 #include "lumivex/image/formats/FreeImageMessages.h"
@@ -20,7 +21,9 @@
 
 namespace lvx {
 
+using korvo::P;
 using korvo::String;
+using korvo::gui::IImage;
 
 namespace {
 
@@ -40,36 +43,55 @@ bool hasSaneSize(FIBITMAP* bitmap, const String& pathText)
     return hasSaneSize(FreeImage_GetWidth(bitmap), FreeImage_GetHeight(bitmap), pathText);
 }
 
-UBitmap loadBmp(const std::string& path, const String& pathText)
+// The file's headers when it is screened to be decoded.
+std::optional<SBmpHeader> screenedBmpHeader(const std::string& path, const String& pathText)
 {
     const std::optional<SBmpHeader> header = readBmpHeader(path);
     if (!header
         || !hasSaneSize(static_cast<uint64_t>(header->width), static_cast<uint64_t>(header->height), pathText)
         || !header->fileHoldsPixels())
-        return nullptr;
-    FileBytes bytes;
-    return readFileBytes(path, bytes) ? decodeBmp(bytes, *header) : nullptr;
+        return std::nullopt;
+    return header;
+}
+
+// The file's header when it is screened to be decoded.
+std::optional<STgaFileHeader> screenedTgaHeader(const std::string& path, const String& pathText)
+{
+    const std::optional<STgaFileHeader> header = readTgaFileHeader(path);
+    if (!header || !hasSaneSize(header->header.width, header->header.height, pathText) || !header->fileHoldsPixels())
+        return std::nullopt;
+    return header;
+}
+
+UBitmap loadBmp(const std::string& path, const String& pathText)
+{
+    const std::optional<SBmpHeader> header = screenedBmpHeader(path, pathText);
+    return header ? decodeBmp(path, *header) : nullptr;
 }
 
 UBitmap loadTga(const std::string& path, const String& pathText)
 {
-    const std::optional<STgaFileHeader> header = readTgaFileHeader(path);
-    if (!header || !hasSaneSize(header->header.width, header->header.height, pathText) || !header->fileHoldsPixels())
-        return nullptr;
-    FileBytes bytes;
-    return readFileBytes(path, bytes) ? decodeTga(bytes, *header) : nullptr;
+    const std::optional<STgaFileHeader> header = screenedTgaHeader(path, pathText);
+    return header ? decodeTga(path, *header) : nullptr;
 }
 
-// Screened before a decoder reads any of it, its header too: FreeImage
-// decodes the thumbnails along with a header.
-UBitmap loadTiff(int flags, const std::string& path, const String& pathText)
+// The TIFF's screen when it is to be decoded. Screened before a decoder
+// reads any of it, its header too: FreeImage decodes the thumbnails along
+// with a header.
+std::optional<STiffFileScreen> screenedTiffFile(const std::string& path, const String& pathText)
 {
-    const std::optional<STiffFileScreen> file = screenTiffFile(path);
+    std::optional<STiffFileScreen> file = screenTiffFile(path);
     if (!file || !hasSaneSize(file->size.width, file->size.height, pathText)
         || file->decoder == ETiffDecoder::refused)
-        return nullptr;
-    if (file->decoder == ETiffDecoder::libtiffRgba)
-        return decodeTiffWithRgbaReader(path, *file, pathText);
+        return std::nullopt;
+    return file;
+}
+
+// The bitmap FreeImage decodes of a TIFF screened for it, 16-bit grey with
+// alpha still mixed up (TiffGreyAlpha.h).
+UBitmap loadTiffWithFreeImage(int flags, const std::string& path, const String& pathText,
+                              const STiffFileScreen& file)
+{
     UBitmap bitmap;
     {
         const CFreeImageTiffReports reports(pathText);
@@ -83,13 +105,24 @@ UBitmap loadTiff(int flags, const std::string& path, const String& pathText)
         if (!messages.messages().empty() || reports.lostPixels())
             return nullptr;
     }
-    if (!bitmap)
-        return nullptr;
-    if (isSixteenBitGreyWithAlpha(file->layout))
-        return makeGreyWithAlphaPlain(std::move(bitmap), file->layout.alpha);
+    if (!bitmap || isSixteenBitGreyWithAlpha(file.layout))
+        return bitmap;
     // Divided while the samples have their 16 bits.
-    if (file->layout.alpha == ETiffAlpha::associated && FreeImage_GetImageType(bitmap.get()) == FIT_RGBA16)
+    if (file.layout.alpha == ETiffAlpha::associated && FreeImage_GetImageType(bitmap.get()) == FIT_RGBA16)
         divideWideColoursByAlpha(bitmap.get());
+    return bitmap;
+}
+
+UBitmap loadTiff(int flags, const std::string& path, const String& pathText)
+{
+    const std::optional<STiffFileScreen> file = screenedTiffFile(path, pathText);
+    if (!file)
+        return nullptr;
+    if (file->decoder == ETiffDecoder::libtiffRgba)
+        return decodeTiffWithRgbaReader(path, *file, pathText);
+    UBitmap bitmap = loadTiffWithFreeImage(flags, path, pathText, *file);
+    if (bitmap && isSixteenBitGreyWithAlpha(file->layout))
+        return makeGreyWithAlphaPlain(std::move(bitmap), file->layout.alpha);
     return bitmap;
 }
 
@@ -121,6 +154,42 @@ UBitmap loadHeaderFirst(FREE_IMAGE_FORMAT format, int flags, const std::string& 
     return UBitmap(FreeImage_Load(format, path.c_str(), flags));
 }
 
+// The bitmap, or null when it is a CMYK picture, its size is outside 1 ..
+// 16000 or it has no pixels.
+UBitmap checkedBitmap(UBitmap bitmap, const String& pathText)
+{
+    if (!bitmap)
+        return nullptr;
+    const FIICCPROFILE* profile = FreeImage_GetICCProfile(bitmap.get());
+    if (profile && (profile->flags & FIICC_COLOR_IS_CMYK)) {
+        logCmykPicture(pathText);
+        return nullptr;
+    }
+    if (!hasSaneSize(bitmap.get(), pathText) || !holdsPixels(bitmap.get()))
+        return nullptr;
+    return bitmap;
+}
+
+// A TIFF's picture; libtiff's RGBA reader and FreeImage's 16-bit grey
+// with alpha made plain give their pixels straight to it.
+P<IImage> loadTiffPicture(const std::string& path, const String& pathText)
+{
+    const std::optional<STiffFileScreen> file = screenedTiffFile(path, pathText);
+    if (!file)
+        return nullptr;
+    if (file->decoder == ETiffDecoder::libtiffRgba)
+        return decodeTiffPictureWithRgbaReader(path, *file, pathText);
+    UBitmap bitmap = checkedBitmap(loadTiffWithFreeImage(TIFF_CMYK, path, pathText, *file), pathText);
+    if (!bitmap)
+        return nullptr;
+    if (!isSixteenBitGreyWithAlpha(file->layout))
+        return toRGBAImage(std::move(bitmap), pathText);
+    P<IImage> picture = greyWithAlphaPicture(std::move(bitmap), file->layout.alpha);
+    if (!picture)
+        logNot32Bits(pathText);
+    return picture;
+}
+
 }
 
 UBitmap loadBitmap(FREE_IMAGE_FORMAT format, int flags, const std::string& path, const String& pathText)
@@ -141,16 +210,23 @@ UBitmap loadBitmap(FREE_IMAGE_FORMAT format, int flags, const std::string& path,
         bitmap = loadPng(flags, path, pathText);
     else
         bitmap = loadHeaderFirst(format, flags | formatFlags, path, pathText);
-    if (!bitmap)
-        return nullptr;
-    const FIICCPROFILE* profile = FreeImage_GetICCProfile(bitmap.get());
-    if (profile && (profile->flags & FIICC_COLOR_IS_CMYK)) {
-        logCmykPicture(pathText);
-        return nullptr;
+    return checkedBitmap(std::move(bitmap), pathText);
+}
+
+P<IImage> loadPicture(FREE_IMAGE_FORMAT format, const std::string& path, const String& pathText)
+{
+    if (format == FIF_BMP) {
+        const std::optional<SBmpHeader> header = screenedBmpHeader(path, pathText);
+        return header ? decodeBmpPicture(path, *header) : nullptr;
     }
-    if (!hasSaneSize(bitmap.get(), pathText) || !holdsPixels(bitmap.get()))
-        return nullptr;
-    return bitmap;
+    if (format == FIF_TARGA) {
+        const std::optional<STgaFileHeader> header = screenedTgaHeader(path, pathText);
+        return header ? decodeTgaPicture(path, *header) : nullptr;
+    }
+    if (format == FIF_TIFF)
+        return loadTiffPicture(path, pathText);
+    UBitmap bitmap = loadBitmap(format, 0, path, pathText);
+    return bitmap ? toRGBAImage(std::move(bitmap), pathText) : nullptr;
 }
 
 }

@@ -3,7 +3,9 @@
 
 #include "lumivex/image/formats/FreeImageBitmap.h"
 
+#include "korvo/P.h"
 #include "korvo/String.h"
+#include "korvo/gui/image/Image.h"
 
 #include <string>
 
@@ -29,5 +31,14 @@ namespace lvx {
 // are logged with the path. A grey PNG's transparent level is marked where
 // FreeImage put its pixels (PngGreyTransparency.h).
 UBitmap loadBitmap(FREE_IMAGE_FORMAT format, int flags, const std::string& path, const korvo::String& pathText);
+
+// The picture of the file in the format, or null: the pixels and alpha
+// toRGBAImage gives of loadBitmap's bitmap, after the same checks. BMP and
+// TGA pixels are decoded straight into the picture, a chunk of the file at
+// a time, and 16-bit grey TIFF with alpha made plain straight into it
+// (DecodedPicture.h): neither a bitmap of the whole picture nor the whole
+// file is held beside it.
+korvo::P<korvo::gui::IImage> loadPicture(FREE_IMAGE_FORMAT format, const std::string& path,
+                                         const korvo::String& pathText);
 
 }

@@ -3,18 +3,24 @@
 #include "byteorder/ByteOrder.h"
 #include "codingratios/CodingRatios.h"
 
+#include "lumivex/image/ForwardFileReader.h"
 #include "lumivex/image/formats/BitmapAlpha.h"
+#include "lumivex/image/formats/DecodedPicture.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace lvx {
 
 using codingratios::codingCanHold;
 using codingratios::ECoding;
+using korvo::P;
+using korvo::gui::IImage;
+using korvo::gui::IRGBAImage;
 
 namespace {
 
@@ -72,13 +78,20 @@ void putBmpColour(uint8_t* target, uint8_t red, uint8_t green, uint8_t blue, uin
     target[FI_RGBA_ALPHA] = alpha;
 }
 
-// The colour table in the bitmap's byte order; entries past the file's
-// table are black.
-BmpColourTable bmpColourTable(const uint8_t* file, const SBmpHeader& header)
+// Makes the rows the pixels go to; none when it cannot.
+using BmpRowsMaker = std::function<std::optional<SPixelRows>()>;
+
+// The colour table in the pixels' byte order; entries past the file's
+// table are black. None when the file does not hold the table.
+std::optional<BmpColourTable> readBmpColourTable(CFileReader& file, const SBmpHeader& header)
 {
+    FileBytes entries;
+    if (header.colourCount > 0
+        && !file.read(header.colourTableOffset, size_t{header.colourCount} * header.colourEntryBytes, entries))
+        return std::nullopt;
     BmpColourTable table{};
     for (uint32_t index = 0; index < header.colourCount; ++index) {
-        const uint8_t* entry = file + header.colourTableOffset + uint64_t{index} * header.colourEntryBytes;
+        const uint8_t* entry = entries.data() + size_t{index} * header.colourEntryBytes;
         putBmpColour(table[index].data(), entry[2], entry[1], entry[0], bmpOpaque);
     }
     for (uint32_t index = header.colourCount; index < table.size(); ++index)
@@ -114,28 +127,25 @@ void decodeMaskedRow(const uint8_t* row, uint8_t* target, uint32_t width, uint16
     }
 }
 
-UBitmap allocateBmpBitmap(const SBmpHeader& header)
-{
-    UBitmap bitmap(FreeImage_Allocate(static_cast<int>(header.width), static_cast<int>(header.height), 32,
-                                      FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
-    return holdsPixels(bitmap.get()) ? std::move(bitmap) : nullptr;
-}
-
-UBitmap decodeUncompressed(const uint8_t* file, const SBmpHeader& header)
+// Rows are read in file order, the last without its padding.
+bool decodeUncompressed(CFileReader& file, const SBmpHeader& header, const BmpColourTable& table,
+                        const BmpRowsMaker& makeRows)
 {
     const auto width = static_cast<uint32_t>(header.width);
     const auto height = static_cast<uint32_t>(header.height);
-    UBitmap bitmap = allocateBmpBitmap(header);
-    if (!bitmap)
-        return nullptr;
-    const BmpColourTable table = bmpColourTable(file, header);
+    const std::optional<SPixelRows> rows = makeRows();
+    if (!rows)
+        return false;
     const SBmpChannels channels(header.masks);
-    const uint64_t stride = header.rowStride();
+    const uint64_t rowBytes = (uint64_t{width} * header.bitCount + 7) / 8;
+    const uint64_t padding = header.rowStride() - rowBytes;
+    CForwardFileReader pixels(file, header.pixelOffset);
     for (uint32_t y = 0; y < height; ++y) {
-        const uint8_t* row = file + header.pixelOffset + y * stride;
-        // FreeImage's scan lines, like the rows of a bottom-up file, start
-        // at the bottom.
-        BYTE* target = FreeImage_GetScanLine(bitmap.get(), static_cast<int>(header.topDown ? height - 1 - y : y));
+        const uint8_t* row = pixels.next(static_cast<size_t>(rowBytes));
+        if (!row || (y + 1 < height && !pixels.skip(padding)))
+            return false;
+        // The rows of a bottom-up file start at the bottom.
+        uint8_t* target = rows->row(header.topDown ? y : height - 1 - y);
         if (header.bitCount <= 8)
             decodeIndexedRow(row, target, width, header.bitCount, table);
         else if (header.bitCount == 24)
@@ -144,24 +154,24 @@ UBitmap decodeUncompressed(const uint8_t* file, const SBmpHeader& header)
             decodeMaskedRow(row, target, width, header.bitCount, channels);
     }
     if (channels.hasAlpha)
-        makeOpaqueWhenAlphaIsAllZero(bitmap.get());
-    return bitmap;
+        makeOpaqueWhenAlphaIsAllZero(*rows);
+    return true;
 }
 
 // A code counts a byte of its own for each of these pixels it paints or
 // skips: a move across a row skips at most 255 pixels in 4 bytes.
 constexpr uint64_t pixelsACountedByte = 64;
 
-// Puts the colours of run-length coded indexes into the bitmap, rows from
-// the bottom: runs of one index (two alternating ones at 4 bits), literal
+// Puts the colours of run-length coded indexes into the rows, from the
+// bottom: runs of one index (two alternating ones at 4 bits), literal
 // indexes padded to 2 bytes, and the escapes end of row, end of picture and
-// move. Pixels no code reaches keep the colour they have. Without a bitmap
-// only checks the codes. False for codes past a row's end or the picture's
-// top and for codes that end before the picture does; else `countedBytes`
-// is the bytes of the codes up to the last one read, each code counting
-// those that the pixels it paints or skips make up (CodingRatios.h).
-bool decodeRuns(const uint8_t* codes, size_t size, const SBmpHeader& header, const BmpColourTable& table,
-                FIBITMAP* bitmap, uint64_t& countedBytes)
+// move. Pixels no code reaches keep the colour they have. Without rows only
+// checks the codes. False for codes past a row's end or the picture's top
+// and for codes that end before the picture does; else `countedBytes` is
+// the bytes of the codes up to the last one read, each code counting those
+// that the pixels it paints or skips make up (CodingRatios.h).
+bool decodeRuns(CForwardFileReader& codes, const SBmpHeader& header, const BmpColourTable& table,
+                const SPixelRows* rows, uint64_t& countedBytes)
 {
     const auto width = static_cast<uint32_t>(header.width);
     const auto height = static_cast<uint32_t>(header.height);
@@ -183,15 +193,14 @@ bool decodeRuns(const uint8_t* codes, size_t size, const SBmpHeader& header, con
     };
     uint32_t x = 0;
     uint32_t y = 0;
-    size_t at = 0;
     countedBytes = 0;
     while (y < height) {
-        if (size - at < 2)
+        const uint8_t* code = codes.next(2);
+        if (!code)
             return false;
-        const uint8_t runLength = codes[at];
-        const uint8_t second = codes[at + 1];
-        at += 2;
-        BYTE* row = bitmap ? FreeImage_GetScanLine(bitmap, static_cast<int>(y)) + uint64_t{x} * 4 : nullptr;
+        const uint8_t runLength = code[0];
+        const uint8_t second = code[1];
+        uint8_t* row = rows ? rows->row(height - 1 - y) + uint64_t{x} * 4 : nullptr;
         if (runLength > 0) {
             if (runLength > width - x)
                 return false;
@@ -211,22 +220,24 @@ bool decodeRuns(const uint8_t* codes, size_t size, const SBmpHeader& header, con
             countedBytes = countedBytesOf(countedPixels);
             return true;
         } else if (second == 2) {
-            if (size - at < 2 || codes[at] > width - x || codes[at + 1] > height - y)
+            const uint8_t* move = codes.next(2);
+            if (!move || move[0] > width - x || move[1] > height - y)
                 return false;
-            count(4, uint64_t{codes[at + 1]} * width + codes[at]);
-            x += codes[at];
-            y += codes[at + 1];
-            at += 2;
+            count(4, uint64_t{move[1]} * width + move[0]);
+            x += move[0];
+            y += move[1];
         } else {
             const size_t indexBytes = fourBits ? (second + 1u) / 2u : second;
             const size_t paddedBytes = indexBytes + indexBytes % 2;
-            if (second > width - x || size - at < paddedBytes)
+            if (second > width - x)
+                return false;
+            const uint8_t* indexes = codes.next(paddedBytes);
+            if (!indexes)
                 return false;
             for (uint32_t position = 0; row && position < second; ++position, row += 4)
-                std::memcpy(row, table[indexAt(codes + at, position)].data(), 4);
+                std::memcpy(row, table[indexAt(indexes, position)].data(), 4);
             count(2 + paddedBytes, second);
             x += second;
-            at += paddedBytes;
         }
     }
     countedBytes = countedBytesOf(countedPixels);
@@ -234,47 +245,72 @@ bool decodeRuns(const uint8_t* codes, size_t size, const SBmpHeader& header, con
 }
 
 // Every pixel in the colour; one line set pixel by pixel, the others copied.
-void fillBmpBitmap(FIBITMAP* bitmap, const BmpColour& colour)
+void fillBmpRows(const SPixelRows& rows, const BmpColour& colour)
 {
-    const unsigned width = FreeImage_GetWidth(bitmap);
-    BYTE* first = FreeImage_GetScanLine(bitmap, 0);
-    for (unsigned x = 0; x < width; ++x)
-        std::memcpy(first + x * 4, colour.data(), colour.size());
-    for (unsigned y = 1; y < FreeImage_GetHeight(bitmap); ++y)
-        std::memcpy(FreeImage_GetScanLine(bitmap, static_cast<int>(y)), first, size_t{width} * 4);
+    uint8_t* first = rows.row(0);
+    for (uint32_t x = 0; x < rows.width; ++x)
+        std::memcpy(first + size_t{x} * 4, colour.data(), colour.size());
+    for (uint32_t y = 1; y < rows.height; ++y)
+        std::memcpy(rows.row(y), first, size_t{rows.width} * 4);
 }
 
-// The codes are checked before the bitmap is made: moves and an early end
+// The codes are checked before the rows are made: moves and an early end
 // let a few bytes declare a picture of any size, and broken ones cost no
 // more than reading them. Pixels no code reaches have the colour of index 0.
-UBitmap decodeRunLength(const FileBytes& file, const SBmpHeader& header)
+// The codes are read twice, never held whole.
+bool decodeRunLength(CFileReader& file, const SBmpHeader& header, const BmpColourTable& table,
+                     const BmpRowsMaker& makeRows)
 {
     if (!runLengthCodesCanHoldPicture(file, header))
-        return nullptr;
-    UBitmap bitmap = allocateBmpBitmap(header);
-    if (!bitmap)
-        return nullptr;
-    const BmpColourTable table = bmpColourTable(file.data(), header);
-    fillBmpBitmap(bitmap.get(), table[0]);
-    // Codes that passed the check decode whole.
+        return false;
+    const std::optional<SPixelRows> rows = makeRows();
+    if (!rows)
+        return false;
+    fillBmpRows(*rows, table[0]);
+    // False only when the file changed since the check.
+    CForwardFileReader codes(file, header.pixelOffset);
     uint64_t countedBytes = 0;
-    decodeRuns(file.data() + header.pixelOffset, file.size() - header.pixelOffset, header, table, bitmap.get(),
-               countedBytes);
-    return bitmap;
+    return decodeRuns(codes, header, table, &*rows, countedBytes);
 }
 
-}
-
-std::optional<uint64_t> countRunLengthCodeBytes(const FileBytes& file, const SBmpHeader& header)
+// Decodes the file's pixels into the rows `makeRows` makes; the headers
+// decoded, or none when they are not those screened (the file changed in
+// between), the file cannot be read, or its pixels are missing or broken.
+std::optional<SBmpHeader> decodeBmpFile(const std::string& path, const SBmpHeader& screened,
+                                        const BmpRowsMaker& makeRows)
 {
+    CFileReader file(path);
+    FileBytes start;
+    if (!file.isOpen()
+        || !file.read(0, static_cast<size_t>(std::min<uint64_t>(SBmpHeader::largestByteCount, file.size())), start))
+        return std::nullopt;
+    const std::optional<SBmpHeader> header = parseBmpHeader(start.data(), start.size(), file.size());
+    if (!header || header->width != screened.width || header->height != screened.height
+        || header->bitCount != screened.bitCount || !header->fileHoldsPixels())
+        return std::nullopt;
+    const std::optional<BmpColourTable> table = readBmpColourTable(file, *header);
+    if (!table
+        || !(header->runLength ? decodeRunLength(file, *header, *table, makeRows)
+                               : decodeUncompressed(file, *header, *table, makeRows)))
+        return std::nullopt;
+    return header;
+}
+
+}
+
+std::optional<uint64_t> countRunLengthCodeBytes(CFileReader& file, const SBmpHeader& header)
+{
+    const std::optional<BmpColourTable> table = readBmpColourTable(file, header);
+    if (!table)
+        return std::nullopt;
+    CForwardFileReader codes(file, header.pixelOffset);
     uint64_t countedBytes = 0;
-    if (!decodeRuns(file.data() + header.pixelOffset, file.size() - header.pixelOffset, header,
-                    bmpColourTable(file.data(), header), nullptr, countedBytes))
+    if (!decodeRuns(codes, header, *table, nullptr, countedBytes))
         return std::nullopt;
     return countedBytes;
 }
 
-bool runLengthCodesCanHoldPicture(const FileBytes& file, const SBmpHeader& header)
+bool runLengthCodesCanHoldPicture(CFileReader& file, const SBmpHeader& header)
 {
     const std::optional<uint64_t> countedBytes = countRunLengthCodeBytes(file, header);
     return countedBytes
@@ -282,13 +318,29 @@ bool runLengthCodesCanHoldPicture(const FileBytes& file, const SBmpHeader& heade
                          static_cast<uint64_t>(header.width) * static_cast<uint64_t>(header.height));
 }
 
-UBitmap decodeBmp(const FileBytes& file, const SBmpHeader& screened)
+UBitmap decodeBmp(const std::string& path, const SBmpHeader& screened)
 {
-    const std::optional<SBmpHeader> header = parseBmpHeader(file.data(), file.size(), file.size());
-    if (!header || header->width != screened.width || header->height != screened.height
-        || header->bitCount != screened.bitCount || !header->fileHoldsPixels())
+    UBitmap bitmap;
+    const std::optional<SBmpHeader> decoded = decodeBmpFile(path, screened, [&]() -> std::optional<SPixelRows> {
+        bitmap.reset(FreeImage_Allocate(static_cast<int>(screened.width), static_cast<int>(screened.height), 32,
+                                        FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
+        if (!holdsPixels(bitmap.get()))
+            return std::nullopt;
+        return pixelRowsOf(bitmap.get());
+    });
+    return decoded ? std::move(bitmap) : nullptr;
+}
+
+P<IImage> decodeBmpPicture(const std::string& path, const SBmpHeader& screened)
+{
+    P<IRGBAImage> picture;
+    const std::optional<SBmpHeader> decoded = decodeBmpFile(path, screened, [&]() -> std::optional<SPixelRows> {
+        picture = newDecodedPicture({static_cast<int32_t>(screened.width), static_cast<int32_t>(screened.height)});
+        return pixelRowsOf(*picture);
+    });
+    if (!decoded)
         return nullptr;
-    return header->runLength ? decodeRunLength(file, *header) : decodeUncompressed(file.data(), *header);
+    return decoded->masks.alpha != 0 ? withAlphaAsDecoded(std::move(picture)) : picture;
 }
 
 }

@@ -125,8 +125,8 @@ P<IImage> CFreeImageTools::loadImage(const korvo::IURI& file, int32_t* format, b
         FileBytes bytes;
         if (readFileBytes(path, bytes))
             image = decodeJpeg(bytes, pathText, damaged);
-    } else if (UBitmap bitmap = loadBitmap(static_cast<FREE_IMAGE_FORMAT>(fileFormat), 0, path, pathText)) {
-        image = toRGBAImage(std::move(bitmap), pathText);
+    } else {
+        image = loadPicture(static_cast<FREE_IMAGE_FORMAT>(fileFormat), path, pathText);
     }
     if (image && format)
         *format = fileFormat;

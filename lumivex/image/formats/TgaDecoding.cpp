@@ -2,15 +2,21 @@
 
 #include "byteorder/ByteOrder.h"
 
+#include "lumivex/image/ForwardFileReader.h"
 #include "lumivex/image/formats/BitmapAlpha.h"
+#include "lumivex/image/formats/DecodedPicture.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 namespace lvx {
 
+using korvo::P;
+using korvo::gui::IImage;
+using korvo::gui::IRGBAImage;
 using korvo::gui::STGAHeader;
 
 namespace {
@@ -50,10 +56,14 @@ TgaColour tgaValueColour(const uint8_t* value, uint32_t byteCount, bool withAlph
     return tgaColour(value[2], value[1], value[0], byteCount == 4 && withAlpha ? value[3] : tgaOpaque);
 }
 
-// The colours of 8-bit grey levels or colour indexes.
-TgaColourTable tgaColourTable(const uint8_t* file, const STgaFileHeader& screened)
+// The colours of 8-bit grey levels or colour indexes (none needed for true
+// colour); none when the file does not hold the colour map's entries below
+// index 256.
+std::optional<TgaColourTable> readTgaColourTable(CFileReader& file, const STgaFileHeader& screened)
 {
-    TgaColourTable table;
+    TgaColourTable table{};
+    if (screened.pixels == ETgaPixels::trueColour)
+        return table;
     if (screened.pixels == ETgaPixels::grey) {
         for (size_t level = 0; level < table.size(); ++level) {
             const auto grey = static_cast<uint8_t>(level);
@@ -64,8 +74,13 @@ TgaColourTable tgaColourTable(const uint8_t* file, const STgaFileHeader& screene
     table.fill(tgaColour(0, 0, 0, tgaOpaque));
     const STGAHeader& header = screened.header;
     const uint32_t entryBytes = screened.entryBytes();
-    const uint8_t* entry = file + screened.colourMapOffset();
     const size_t end = std::min<size_t>(table.size(), size_t{header.colorMapFirstIndex} + header.colorMapLength);
+    if (end <= header.colorMapFirstIndex)
+        return table;
+    FileBytes entries;
+    if (!file.read(screened.colourMapOffset(), (end - header.colorMapFirstIndex) * entryBytes, entries))
+        return std::nullopt;
+    const uint8_t* entry = entries.data();
     for (size_t index = header.colorMapFirstIndex; index < end; ++index, entry += entryBytes)
         table[index] = tgaValueColour(entry, entryBytes, screened.declaresAlpha());
     return table;
@@ -74,13 +89,12 @@ TgaColourTable tgaColourTable(const uint8_t* file, const STgaFileHeader& screene
 // The colour of a pixel's value.
 class CTgaColours {
 public:
-    CTgaColours(const uint8_t* file, const STgaFileHeader& screened)
+    CTgaColours(const STgaFileHeader& screened, const TgaColourTable& table)
         : m_indexed(screened.pixels != ETgaPixels::trueColour)
         , m_byteCount(static_cast<uint32_t>(screened.header.bytesPerPixel()))
         , m_withAlpha(screened.declaresAlpha())
+        , m_table(table)
     {
-        if (m_indexed)
-            m_table = tgaColourTable(file, screened);
     }
 
     TgaColour operator()(const uint8_t* value) const
@@ -94,15 +108,15 @@ private:
     bool m_indexed;
     uint32_t m_byteCount;
     bool m_withAlpha;
-    TgaColourTable m_table{};
+    const TgaColourTable& m_table;
 };
 
-// Puts pixels in file order into the bitmap: rows from the bottom or the
+// Puts pixels in file order into the rows: rows from the bottom or the
 // top, each from the left or the right.
 class CTgaPixelPlacer {
 public:
-    CTgaPixelPlacer(FIBITMAP* bitmap, const STGAHeader& header)
-        : m_bitmap(bitmap)
+    CTgaPixelPlacer(const SPixelRows& rows, const STGAHeader& header)
+        : m_rows(rows)
         , m_width(header.width)
         , m_height(header.height)
         , m_topDown(header.isTopDown())
@@ -130,12 +144,11 @@ public:
 private:
     void startRow()
     {
-        // FreeImage's scan lines start at the bottom.
         if (m_row < m_height)
-            m_line = FreeImage_GetScanLine(m_bitmap, static_cast<int>(m_topDown ? m_height - 1 - m_row : m_row));
+            m_line = m_rows.row(m_topDown ? m_row : m_height - 1 - m_row);
     }
 
-    FIBITMAP* m_bitmap;
+    SPixelRows m_rows;
     uint32_t m_width;
     uint32_t m_height;
     bool m_topDown;
@@ -143,69 +156,113 @@ private:
     uint64_t m_left;
     uint32_t m_x = 0;
     uint32_t m_row = 0;
-    BYTE* m_line = nullptr;
+    uint8_t* m_line = nullptr;
 };
 
-bool decodeRawTgaPixels(const uint8_t* bytes, size_t size, const CTgaColours& colours, CTgaPixelPlacer& placer)
+// Raw pixels, read a row at a time.
+bool decodeRawTgaPixels(CForwardFileReader& pixels, const CTgaColours& colours, CTgaPixelPlacer& placer,
+                        uint32_t width)
 {
     const uint32_t byteCount = colours.byteCount();
-    if (size / byteCount < placer.pixelsLeft())
-        return false;
-    for (; placer.pixelsLeft() > 0; bytes += byteCount)
-        placer.put(colours(bytes));
+    while (placer.pixelsLeft() > 0) {
+        const uint8_t* row = pixels.next(size_t{width} * byteCount);
+        if (!row)
+            return false;
+        for (uint32_t x = 0; x < width; ++x, row += byteCount)
+            placer.put(colours(row));
+    }
     return true;
 }
 
 // Packets of up to 128 pixels: one value repeated, or that many values.
-bool decodeTgaPackets(const uint8_t* bytes, size_t size, const CTgaColours& colours, CTgaPixelPlacer& placer)
+bool decodeTgaPackets(CForwardFileReader& pixels, const CTgaColours& colours, CTgaPixelPlacer& placer)
 {
     const uint32_t byteCount = colours.byteCount();
-    size_t at = 0;
     while (placer.pixelsLeft() > 0) {
-        if (at == size)
+        const uint8_t* packet = pixels.next(1);
+        if (!packet)
             return false;
-        const uint8_t packet = bytes[at++];
-        const uint64_t count = std::min<uint64_t>((packet & tgaPacketCount) + 1u, placer.pixelsLeft());
-        if (packet & tgaRunPacket) {
-            if (size - at < byteCount)
+        const uint64_t count = std::min<uint64_t>((*packet & tgaPacketCount) + 1u, placer.pixelsLeft());
+        if (*packet & tgaRunPacket) {
+            const uint8_t* value = pixels.next(byteCount);
+            if (!value)
                 return false;
-            const TgaColour colour = colours(bytes + at);
-            at += byteCount;
+            const TgaColour colour = colours(value);
             for (uint64_t pixel = 0; pixel < count; ++pixel)
                 placer.put(colour);
         } else {
-            if ((size - at) / byteCount < count)
+            const uint8_t* values = pixels.next(static_cast<size_t>(count) * byteCount);
+            if (!values)
                 return false;
-            for (uint64_t pixel = 0; pixel < count; ++pixel, at += byteCount)
-                placer.put(colours(bytes + at));
+            for (uint64_t pixel = 0; pixel < count; ++pixel, values += byteCount)
+                placer.put(colours(values));
         }
     }
     return true;
 }
 
-}
+// Makes the rows the pixels go to; none when it cannot.
+using TgaRowsMaker = std::function<std::optional<SPixelRows>()>;
 
-UBitmap decodeTga(const FileBytes& file, const STgaFileHeader& screened)
+// Decodes the file's pixels into the rows `makeRows` makes; the header
+// decoded, or none when it is not the one screened (the file changed in
+// between), the file cannot be read, or the pixels end before the picture
+// does.
+std::optional<STgaFileHeader> decodeTgaFile(const std::string& path, const STgaFileHeader& screened,
+                                            const TgaRowsMaker& makeRows)
 {
-    const std::optional<STgaFileHeader> parsed = parseTgaFileHeader(file.data(), file.size(), file.size());
+    CFileReader file(path);
+    FileBytes start;
+    if (!file.isOpen()
+        || !file.read(0, static_cast<size_t>(std::min<uint64_t>(STGAHeader::byteCount, file.size())), start))
+        return std::nullopt;
+    const std::optional<STgaFileHeader> parsed = parseTgaFileHeader(start.data(), start.size(), file.size());
     if (!parsed || parsed->header.width != screened.header.width || parsed->header.height != screened.header.height
         || parsed->header.imageType != screened.header.imageType || !parsed->fileHoldsPixels())
-        return nullptr;
+        return std::nullopt;
     const STgaFileHeader& tga = *parsed;
-    UBitmap bitmap(FreeImage_Allocate(tga.header.width, tga.header.height, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
-                                      FI_RGBA_BLUE_MASK));
-    if (!holdsPixels(bitmap.get()))
-        return nullptr;
-    const CTgaColours colours(file.data(), tga);
-    CTgaPixelPlacer placer(bitmap.get(), tga.header);
-    const uint8_t* pixels = file.data() + tga.pixelOffset();
-    const size_t size = file.size() - tga.pixelOffset();
-    if (!(tga.runLength ? decodeTgaPackets(pixels, size, colours, placer)
-                        : decodeRawTgaPixels(pixels, size, colours, placer)))
-        return nullptr;
+    const std::optional<TgaColourTable> table = readTgaColourTable(file, tga);
+    if (!table)
+        return std::nullopt;
+    const std::optional<SPixelRows> rows = makeRows();
+    if (!rows)
+        return std::nullopt;
+    const CTgaColours colours(tga, *table);
+    CTgaPixelPlacer placer(*rows, tga.header);
+    CForwardFileReader pixels(file, tga.pixelOffset());
+    if (!(tga.runLength ? decodeTgaPackets(pixels, colours, placer)
+                        : decodeRawTgaPixels(pixels, colours, placer, tga.header.width)))
+        return std::nullopt;
     if (tga.declaresAlpha())
-        makeOpaqueWhenAlphaIsAllZero(bitmap.get());
-    return bitmap;
+        makeOpaqueWhenAlphaIsAllZero(*rows);
+    return parsed;
+}
+
+}
+
+UBitmap decodeTga(const std::string& path, const STgaFileHeader& screened)
+{
+    UBitmap bitmap;
+    const std::optional<STgaFileHeader> decoded = decodeTgaFile(path, screened, [&]() -> std::optional<SPixelRows> {
+        bitmap.reset(FreeImage_Allocate(screened.header.width, screened.header.height, 32, FI_RGBA_RED_MASK,
+                                        FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
+        if (!holdsPixels(bitmap.get()))
+            return std::nullopt;
+        return pixelRowsOf(bitmap.get());
+    });
+    return decoded ? std::move(bitmap) : nullptr;
+}
+
+P<IImage> decodeTgaPicture(const std::string& path, const STgaFileHeader& screened)
+{
+    P<IRGBAImage> picture;
+    const std::optional<STgaFileHeader> decoded = decodeTgaFile(path, screened, [&]() -> std::optional<SPixelRows> {
+        picture = newDecodedPicture({screened.header.width, screened.header.height});
+        return pixelRowsOf(*picture);
+    });
+    if (!decoded)
+        return nullptr;
+    return decoded->declaresAlpha() ? withAlphaAsDecoded(std::move(picture)) : picture;
 }
 
 }

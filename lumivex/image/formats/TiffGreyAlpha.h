@@ -11,6 +11,9 @@
 #include "lumivex/image/formats/FreeImageBitmap.h"
 #include "lumivex/image/formats/TiffSampleLayout.h"
 
+#include "korvo/P.h"
+#include "korvo/gui/image/Image.h"
+
 namespace lvx {
 
 // The plain bitmap, or null when the bitmap is neither form or has no
@@ -18,5 +21,10 @@ namespace lvx {
 // not declared an alpha leaves the picture opaque, as libtiff's RGBA reader
 // takes it (TiffRgbaDecoding.h).
 UBitmap makeGreyWithAlphaPlain(UBitmap bitmap, ETiffAlpha alpha);
+
+// The picture of the bitmap, its rows made plain straight into it and
+// dropped as they are read (ReadRowsRelease.h), without a second bitmap: the
+// pixels and alpha toRGBAImage gives of the plain bitmap; null alike.
+korvo::P<korvo::gui::IImage> greyWithAlphaPicture(UBitmap bitmap, ETiffAlpha alpha);
 
 }

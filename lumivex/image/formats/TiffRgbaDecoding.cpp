@@ -1,45 +1,100 @@
 #include "lumivex/image/formats/TiffRgbaDecoding.h"
 
 #include "lumivex/image/FileBytes.h"
+#include "lumivex/image/formats/DecodedPicture.h"
 #include "lumivex/image/formats/TiffMemoryReader.h"
 #include "lumivex/image/formats/TiffRgbaRaster.h"
 #include "lumivex/image/formats/TiffRgbaSetUp.h"
 
+#include <functional>
 #include <optional>
 
 namespace lvx {
 
-UBitmap decodeTiffWithRgbaReader(const std::string& path, const STiffFileScreen& file, const korvo::String& pathText)
+using korvo::P;
+using korvo::gui::IImage;
+using korvo::gui::IRGBAImage;
+
+namespace {
+
+// Makes the raster the pixels go to: packed rows of the picture's width;
+// null when it cannot.
+using RgbaRasterMaker = std::function<uint32_t*()>;
+
+// Decodes the picture into the raster `makeRaster` makes, its first row at
+// the corner `orientation` names, its pixels as FreeImage keeps them (blue,
+// green, red and alpha in memory); whether the picture has alpha, or none
+// as decodeTiffWithRgbaReader's null.
+std::optional<bool> decodeRgbaRaster(const std::string& path, const STiffFileScreen& file,
+                                     const korvo::String& pathText, const RgbaRasterMaker& makeRaster,
+                                     int orientation)
 {
     FileBytes bytes;
     if (!readFileBytes(path, bytes))
-        return nullptr;
+        return std::nullopt;
     const CTiffMemoryReader reader(bytes, path, pathText);
     TIFF* tiff = reader.tiff();
     if (!tiff || !readsAsScreened(tiff, file))
-        return nullptr;
+        return std::nullopt;
     {
         const CTiffMemoryReader firstRowReader(bytes, path, pathText);
         if (!firstRowReader.tiff() || !firstRowDecodes(firstRowReader.tiff(), file.layout)
             || firstRowReader.lostPixels())
-            return nullptr;
+            return std::nullopt;
     }
     const std::optional<STiffRgbaPixels> form = setUpTiffRgbaReader(tiff, file.layout);
     if (!form || reader.lostPixels())
-        return nullptr;
+        return std::nullopt;
     const auto width = static_cast<uint32_t>(file.size.width);
     const auto height = static_cast<uint32_t>(file.size.height);
-    UBitmap bitmap(FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 32, FI_RGBA_RED_MASK,
-                                      FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
+    uint32_t* const raster = makeRaster();
+    if (!raster || !readTiffRgbaRaster(tiff, width, height, raster, orientation) || reader.lostPixels())
+        return std::nullopt;
+    makeFreeImagePixels(raster, size_t{width} * height, *form);
+    return form->alpha;
+}
+
+}
+
+UBitmap decodeTiffWithRgbaReader(const std::string& path, const STiffFileScreen& file, const korvo::String& pathText)
+{
+    const auto width = static_cast<uint32_t>(file.size.width);
+    const auto height = static_cast<uint32_t>(file.size.height);
+    UBitmap bitmap;
     // The reader fills a raster of rows without gaps, from the bottom as
     // FreeImage keeps them.
-    auto* const raster = reinterpret_cast<uint32_t*>(FreeImage_GetBits(bitmap.get()));
-    if (!holdsPixels(bitmap.get()) || FreeImage_GetPitch(bitmap.get()) != width * 4
-        || !readTiffRgbaRaster(tiff, width, height, raster, ORIENTATION_BOTLEFT) || reader.lostPixels())
+    const std::optional<bool> alpha = decodeRgbaRaster(
+        path, file, pathText,
+        [&]() -> uint32_t* {
+            bitmap.reset(FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 32, FI_RGBA_RED_MASK,
+                                            FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
+            if (!holdsPixels(bitmap.get()) || FreeImage_GetPitch(bitmap.get()) != width * 4)
+                return nullptr;
+            return reinterpret_cast<uint32_t*>(FreeImage_GetBits(bitmap.get()));
+        },
+        ORIENTATION_BOTLEFT);
+    if (!alpha)
         return nullptr;
-    makeFreeImagePixels(raster, size_t{width} * height, *form);
-    FreeImage_SetTransparent(bitmap.get(), form->alpha ? TRUE : FALSE);
+    FreeImage_SetTransparent(bitmap.get(), *alpha ? TRUE : FALSE);
     return bitmap;
+}
+
+P<IImage> decodeTiffPictureWithRgbaReader(const std::string& path, const STiffFileScreen& file,
+                                          const korvo::String& pathText)
+{
+    P<IRGBAImage> picture;
+    // A picture's rows are packed, from the top.
+    const std::optional<bool> alpha = decodeRgbaRaster(
+        path, file, pathText,
+        [&]() -> uint32_t* {
+            picture =
+                newDecodedPicture({static_cast<int32_t>(file.size.width), static_cast<int32_t>(file.size.height)});
+            return reinterpret_cast<uint32_t*>(picture->getFirstRow());
+        },
+        ORIENTATION_TOPLEFT);
+    if (!alpha)
+        return nullptr;
+    return *alpha ? withAlphaAsDecoded(std::move(picture)) : picture;
 }
 
 }

@@ -48,9 +48,10 @@ bool screenTakes(const std::string& path)
         return tga && tga->fileHoldsPixels();
     }
     const std::optional<lvx::SBmpHeader> bmp = lvx::readBmpHeader(path);
-    lvx::FileBytes bytes;
-    return bmp && bmp->fileHoldsPixels()
-        && (!bmp->runLength || (lvx::readFileBytes(path, bytes) && lvx::runLengthCodesCanHoldPicture(bytes, *bmp)));
+    if (!bmp || !bmp->fileHoldsPixels())
+        return false;
+    lvx::CFileReader file(path);
+    return !bmp->runLength || lvx::runLengthCodesCanHoldPicture(file, *bmp);
 }
 
 constexpr uint16_t tiffShortType = 3;

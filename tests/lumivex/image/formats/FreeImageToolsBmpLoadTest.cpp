@@ -444,4 +444,74 @@ TEST_F(FreeImageToolsBmpLoad, refusesRunLengthCodesTooFewForThePicturesPixels)
     EXPECT_TRUE(log->entries.empty());
 }
 
+// The file is read a chunk at a time: rows and run-length codes that
+// straddle a chunk's end decode as those inside one.
+TEST_F(FreeImageToolsBmpLoad, readsPicturesWhoseFilesSpanManyReadChunks)
+{
+    const auto opaque = [](int32_t x, int32_t y) { return spanningPixel(x, y, false); };
+    const auto withAlpha = [](int32_t x, int32_t y) { return spanningPixel(x, y, true); };
+    std::vector<std::string> rows24;
+    std::vector<std::string> rows32;
+    for (int32_t y = 0; y < spanningHeight; ++y) {
+        std::string row24;
+        std::string row32;
+        for (int32_t x = 0; x < spanningWidth; ++x) {
+            row24 += bgr(opaque(x, y));
+            row32 += bgra(withAlpha(x, y), withAlpha(x, y).alpha);
+        }
+        rows24.push_back(row24);
+        rows32.push_back(row32);
+    }
+    // Index i is the colour (i, 255 - i, i * 7); literal runs of 255
+    // indexes and fewer, rows from the bottom.
+    std::string table256;
+    for (int index = 0; index < 256; ++index)
+        table256 += bytesOf({index, 255 - index, (index * 7) & 0xFF, 0});
+    const auto indexAt = [](int32_t x, int32_t y) { return (x + 3 * y) & 0xFF; };
+    const auto indexed = [&](int32_t x, int32_t y) {
+        const int index = indexAt(x, y);
+        return SPixel{static_cast<uint8_t>(index), static_cast<uint8_t>(255 - index),
+                      static_cast<uint8_t>((index * 7) & 0xFF), 255};
+    };
+    std::string runs;
+    for (int32_t y = spanningHeight - 1; y >= 0; --y) {
+        for (int32_t x = 0; x < spanningWidth;) {
+            const int count = std::min(255, spanningWidth - x);
+            runs += bytesOf({0, count});
+            for (int position = 0; position < count; ++position)
+                runs += bytesOf({indexAt(x + position, y)});
+            runs += std::string(count % 2, '\0');
+            x += count;
+        }
+        runs += bytesOf({0, 0});
+    }
+    runs += bytesOf({0, 1});
+    const struct {
+        const char* name;
+        std::string file;
+        int32_t alphaBits;
+        PixelFunction pixel;
+    } cases[] = {
+        {"24 bits, rows from the bottom",
+         bmpFile(SBmpForm().withSize(spanningWidth, spanningHeight), bmpRows(rows24, spanningHeight)), 0, opaque},
+        {"24 bits, rows from the top",
+         bmpFile(SBmpForm().withSize(spanningWidth, -spanningHeight), bmpRows(rows24, -spanningHeight)), 0, opaque},
+        {"32 bits with alpha",
+         bmpFile(SBmpForm().withSize(spanningWidth, spanningHeight).withBits(32), bmpRows(rows32, spanningHeight)),
+         8, withAlpha},
+        {"RLE8 literal runs",
+         bmpFile(SBmpForm()
+                     .withSize(spanningWidth, spanningHeight)
+                     .withBits(8)
+                     .withCompression(1)
+                     .withColours(table256, 256),
+                 runs),
+         0, indexed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectLoadsLarge("large.bmp", c.file, c.alphaBits, c.pixel, {spanningWidth, spanningHeight});
+    }
+}
+
 }

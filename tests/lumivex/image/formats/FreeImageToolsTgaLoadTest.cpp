@@ -327,4 +327,61 @@ TEST_F(FreeImageToolsTgaLoad, refusesPixelsThatEndBeforeThePictureAndFormsItCann
     EXPECT_TRUE(log->entries.empty());
 }
 
+// The file is read a chunk at a time: rows and packets that straddle a
+// chunk's end decode as those inside one.
+TEST_F(FreeImageToolsTgaLoad, readsPicturesWhoseFilesSpanManyReadChunks)
+{
+    const auto opaque = [](int32_t x, int32_t y) { return spanningPixel(x, y, false); };
+    const auto withAlpha = [](int32_t x, int32_t y) { return spanningPixel(x, y, true); };
+    std::string raw24;
+    std::string packets32;
+    for (int32_t y = 0; y < spanningHeight; ++y) {
+        for (int32_t x = 0; x < spanningWidth; ++x)
+            raw24 += bgr(opaque(x, y));
+    }
+    // Raw packets of 128 pixels and runs of 3 in turn, across rows.
+    const int64_t pixelCount = int64_t{spanningWidth} * spanningHeight;
+    std::vector<SPixel> packedPixels;
+    for (int64_t at = 0; at < pixelCount;) {
+        const int64_t rawCount = std::min<int64_t>(128, pixelCount - at);
+        packets32 += rawPacket(static_cast<int>(rawCount));
+        for (int64_t pixel = 0; pixel < rawCount; ++pixel, ++at) {
+            const SPixel value =
+                withAlpha(static_cast<int32_t>(at % spanningWidth), static_cast<int32_t>(at / spanningWidth));
+            packets32 += bgra(value, value.alpha);
+            packedPixels.push_back(value);
+        }
+        const int64_t runCount = std::min<int64_t>(3, pixelCount - at);
+        if (runCount == 0)
+            break;
+        const SPixel value =
+            withAlpha(static_cast<int32_t>(at % spanningWidth), static_cast<int32_t>(at / spanningWidth));
+        packets32 += runPacket(static_cast<int>(runCount)) + bgra(value, value.alpha);
+        for (int64_t pixel = 0; pixel < runCount; ++pixel, ++at)
+            packedPixels.push_back(value);
+    }
+    const auto packed = [&](int32_t x, int32_t y) {
+        return packedPixels[static_cast<size_t>(int64_t{y} * spanningWidth + x)];
+    };
+    const struct {
+        const char* name;
+        std::string file;
+        int32_t alphaBits;
+        PixelFunction pixel;
+    } cases[] = {
+        {"24 bits raw", tgaFile(STgaForm().withSize(spanningWidth, spanningHeight), "", raw24), 0, opaque},
+        {"32 bits with alpha, run-length coded",
+         tgaFile(STgaForm()
+                     .withSize(spanningWidth, spanningHeight)
+                     .withType(tgaRunLengthTrueColour, 32)
+                     .withDescriptor(fromTopWithAlpha),
+                 "", packets32),
+         8, packed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectLoadsLarge("large.tga", c.file, c.alphaBits, c.pixel, {spanningWidth, spanningHeight});
+    }
+}
+
 }

@@ -52,6 +52,37 @@ inline void expectPicture(korvo::gui::IImage* image, int32_t alphaBits, const Pi
     }
 }
 
+// Pictures whose files span many of the chunks our decoders read at a
+// time (ForwardFileReader.h), so that rows, codes and packets straddle the
+// chunks' ends: a colour for every pixel, and an alpha that is not 0 or
+// 255 everywhere.
+constexpr int32_t spanningWidth = 2001;
+constexpr int32_t spanningHeight = 600;
+
+inline SPixel spanningPixel(int32_t x, int32_t y, bool alpha)
+{
+    return {static_cast<uint8_t>(x * 3 + y), static_cast<uint8_t>(x + y * 5), static_cast<uint8_t>(x ^ y),
+            alpha ? static_cast<uint8_t>(x + y * 7) : uint8_t{255}};
+}
+
+// The pixels of the picture that differ from `pixel`'s (alpha only with
+// alpha bits).
+inline int64_t pixelsDifferingFrom(korvo::gui::IImage& image, const PixelFunction& pixel)
+{
+    int64_t differing = 0;
+    const bool alpha = alphaBitsOf(image) != 0;
+    for (int32_t y = 0; y < image.getSize().height; ++y) {
+        for (int32_t x = 0; x < image.getSize().width; ++x) {
+            SPixel got = pixelAt(image, x, y);
+            SPixel want = pixel(x, y);
+            if (!alpha)
+                got.alpha = want.alpha = 255;
+            differing += got == want ? 0 : 1;
+        }
+    }
+    return differing;
+}
+
 class PictureFormTest : public PictureToolsTest {
 protected:
     // Larger than the pictures: their thumbnails hold the same pixels.
@@ -66,6 +97,20 @@ protected:
         expectPicture(image.get(), alphaBits, expected, width);
         const korvo::P<korvo::gui::IImage> thumbnail = tools->loadThumbnail(*uri(name), thumbnailSize);
         expectPicture(thumbnail.get(), alphaBits, expected, width);
+    }
+
+    // The picture of the bytes saved under the name holds the pixels and
+    // alpha bits, and its thumbnail loads.
+    void expectLoadsLarge(const std::string& name, const std::string& bytes, int32_t alphaBits,
+                          const PixelFunction& pixel, korvo::CSize size)
+    {
+        testsupport::writeText(path(name), bytes);
+        const korvo::P<korvo::gui::IImage> image = tools->loadImage(*uri(name), nullptr);
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->getSize(), size);
+        EXPECT_EQ(alphaBitsOf(*image), alphaBits);
+        EXPECT_EQ(pixelsDifferingFrom(*image, pixel), 0);
+        EXPECT_TRUE(tools->loadThumbnail(*uri(name), thumbnailSize));
     }
 
     // Neither the picture nor the thumbnail of the bytes loads.

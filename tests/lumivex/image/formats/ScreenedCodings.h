@@ -5,7 +5,6 @@
 
 #include "codingratios/CodingRatios.h"
 
-#include "lumivex/image/FileBytes.h"
 #include "lumivex/image/FileReader.h"
 #include "lumivex/image/formats/BmpDecoding.h"
 #include "lumivex/image/formats/BmpFileHeader.h"
@@ -69,9 +68,8 @@ inline std::optional<SScreenedCoding> screenedBmpCoding(const std::string& path)
     if (!header->runLength)
         return SScreenedCoding{codingratios::ECoding::bmpUncompressed, width, height,
                                header->fileSize - header->pixelOffset, header->rowStride() * height};
-    lvx::FileBytes bytes;
-    const std::optional<uint64_t> counted =
-        lvx::readFileBytes(path, bytes) ? lvx::countRunLengthCodeBytes(bytes, *header) : std::nullopt;
+    lvx::CFileReader file(path);
+    const std::optional<uint64_t> counted = lvx::countRunLengthCodeBytes(file, *header);
     if (!counted)
         return std::nullopt;
     return SScreenedCoding{codingratios::ECoding::bmpRunLength, width, height, *counted, uint64_t{width} * height};
