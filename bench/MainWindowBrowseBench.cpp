@@ -7,6 +7,10 @@
 // the folder shown before the first picture, right after the last picture,
 // and once the program has been idle for a while (the large buffer kept
 // for the next picture is given back after a few idle seconds).
+// Then a browse of 20 6-megapixel PNGs in a window of their own (the JPEG
+// window ended first): the next picture against loadImage as above, and
+// the minor page faults of each next picture against the picture's 4 KiB
+// pages (a picture whose memory the one before it held faults few in).
 #include "korvo/StaticSetUp.h"
 #include "support/CounterMedianReporter.h"
 #include "support/InTurns.h"
@@ -19,18 +23,25 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <sys/resource.h>
 
 namespace {
 
 constexpr int32_t photoWidth = 6000;
 constexpr int32_t photoHeight = 4000;
 constexpr int32_t photoCount = 4;
+constexpr int32_t pngWidth = 3000;
+constexpr int32_t pngHeight = 2000;
+constexpr int32_t pngCount = 20;
 constexpr std::chrono::seconds idleTime{6};
 constexpr double mebibyte = 1024.0 * 1024.0;
 
 // Made by the first benchmark, ended before main returns (the packages
 // must stop before the program's statics go).
 std::unique_ptr<benchsupport::CMainWindowSession> session;
+
+std::unique_ptr<benchsupport::CMainWindowSession> pngSession;
 
 // The memory resident with the folder shown, before the first picture.
 double residentAtStart = 0;
@@ -93,6 +104,34 @@ SResidentMemory measureResidentMemory()
     return resident;
 }
 
+// The JPEG session's memory, measured when it ends.
+std::optional<SResidentMemory> jpegResident;
+
+void endJpegSession()
+{
+    if (!session)
+        return;
+    jpegResident = measureResidentMemory();
+    session.reset();
+}
+
+lvx::CMainWindow& pngWindow()
+{
+    if (!pngSession) {
+        endJpegSession();
+        pngSession = std::make_unique<benchsupport::CMainWindowSession>(pngCount, pngWidth, pngHeight,
+                                                                        benchsupport::pngFormat);
+    }
+    return *pngSession->window;
+}
+
+int64_t minorFaultsSoFar()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // The time shown is the next picture's.
 void BM_NextPictureAgainstLoadImage(benchmark::State& state)
 {
@@ -114,6 +153,35 @@ BENCHMARK(BM_NextPictureAgainstLoadImage)
     ->Iterations(1)
     ->Repetitions(9);
 
+// The time shown is the next PNG's; its minor page faults are counted.
+void BM_NextPngPictureAgainstLoadImage(benchmark::State& state)
+{
+    lvx::CMainWindow& main = pngWindow();
+    static int64_t round = 0;
+    for (auto _ : state) {
+        double shown = 0;
+        double loaded = 0;
+        int64_t faults = 0;
+        benchsupport::runInTurns(
+            round,
+            [&] {
+                const int64_t before = minorFaultsSoFar();
+                shown = showNextPicture(main);
+                faults = minorFaultsSoFar() - before;
+            },
+            [&] { loaded = loadCurrentPicture(main); });
+        state.SetIterationTime(shown);
+        state.counters["next_picture_s"] = shown;
+        state.counters["load_image_s"] = loaded;
+        state.counters["page_faults"] = static_cast<double>(faults);
+    }
+}
+BENCHMARK(BM_NextPngPictureAgainstLoadImage)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(pngCount - 1);
+
 }
 
 int main(int argc, char** argv)
@@ -122,16 +190,26 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchsupport::CCounterMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const SResidentMemory resident = session ? measureResidentMemory() : SResidentMemory{};
-    session.reset();
+    endJpegSession();
+    pngSession.reset();
     const double shown = reporter.counterMedian("BM_NextPictureAgainstLoadImage", "next_picture_s");
     const double loaded = reporter.counterMedian("BM_NextPictureAgainstLoadImage", "load_image_s");
     if (shown > 0 && loaded > 0)
         benchsupport::printRatio("next picture shown", "loadImage of the file", shown / loaded, 1.3);
-    std::printf("resident memory: %.0f MiB with the folder shown, %.0f MiB after the next picture, %.0f MiB after "
-                "%lld s idle\n",
-                residentAtStart, resident.afterPictures, resident.afterIdleTime,
-                static_cast<long long>(idleTime.count()));
+    if (jpegResident)
+        std::printf("resident memory: %.0f MiB with the folder shown, %.0f MiB after the next picture, %.0f MiB "
+                    "after %lld s idle\n",
+                    residentAtStart, jpegResident->afterPictures, jpegResident->afterIdleTime,
+                    static_cast<long long>(idleTime.count()));
+    const double pngShown = reporter.counterMedian("BM_NextPngPictureAgainstLoadImage", "next_picture_s");
+    const double pngLoaded = reporter.counterMedian("BM_NextPngPictureAgainstLoadImage", "load_image_s");
+    if (pngShown > 0 && pngLoaded > 0) {
+        benchsupport::printRatio("next 6 MP PNG shown", "loadImage of the file", pngShown / pngLoaded, 1.3);
+        const double pages = double{pngWidth} * pngHeight * 4 / 4096;
+        const double faults = reporter.counterMedian("BM_NextPngPictureAgainstLoadImage", "page_faults");
+        benchsupport::printRatio("next 6 MP PNG page faults", "the picture's 4 KiB pages", faults / pages, 0.05);
+        std::printf("page faults a 6 MP PNG shown: %.0f (median)\n", faults);
+    }
     benchmark::Shutdown();
     return 0;
 }

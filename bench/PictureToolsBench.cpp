@@ -9,6 +9,9 @@
 //   loadImage of a TIFF of 8-bit grey with   against loadImage of the TIFF of
 //   alpha (libtiff's RGBA reader)            8-bit RGBA (FreeImage), both
 //                                            uncompressed
+//   loadImage of a TIFF of 16-bit grey with  against FreeImage_Load and
+//   alpha, a 24-bit BMP, a 24-bit TGA and a  FreeImage_ConvertTo32Bits of
+//   run-length coded 32-bit TGA with alpha   the file
 //   rotateJpegLossless by 90                 against jpegtran -rotate 90 -copy all
 //   enhance                                  against one histogram pass plus one
 //                                            lookup-table pass over the pixels
@@ -16,16 +19,16 @@
 //   (JpegScanData.h)                         byte of them
 // Each comparison is printed at the end as the ratio of the two medians
 // measured in this run, with the most memory that one loadImage holds
-// resident at once against the picture's working size, for the JPEG and the
-// TIFF of grey with alpha, for 24-bit PNG and TIFF files, and for 16-bit
-// RGB and RGBA PNG and TIFF files of the picture (loadThumbnail of these
-// too). Last, what loadImage and loadThumbnail cost for
-// files that declare far more than they hold: a PNG of 81 bytes whose text
-// chunk declares 2 GB, and a JPEG cut a few bytes into its scan that
-// declares 16000 x 16000 pixels. First
-// of all, the memory resident above the start after six pictures, 3000 x
-// 2000 and 1700 x 1400 in turn, were loaded (each while the one before is
-// still held, as a browse does) and given back, the kept buffer too.
+// resident at once against the picture's working size, for the JPEG, the
+// TIFFs of grey with alpha, the BMP and the TGAs, for 24-bit PNG and TIFF
+// files, and for 16-bit RGB and RGBA PNG and TIFF files of the picture
+// (loadThumbnail of these too). Last, what loadImage and loadThumbnail cost
+// for files that declare far more than they hold: a PNG of 81 bytes whose
+// text chunk declares 2 GB, and a JPEG cut a few bytes into its scan that
+// declares 16000 x 16000 pixels. First of all, the memory resident above
+// the start after six pictures, 3000 x 2000 and 1700 x 1400 in turn, were
+// loaded (each while the one before is still held, as a browse does) and
+// given back, the kept buffer too.
 #include "lumivex/image/HDX4ImageEnhancer.h"
 #include "lumivex/image/LargeBuffer.h"
 #include "lumivex/image/formats/FreeImageStartup.h"
@@ -56,6 +59,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <malloc.h>
 #include <span>
 #include <spawn.h>
 #include <string>
@@ -139,28 +143,39 @@ BENCHMARK(loadThumbnail)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetiti
 struct STiffPictures {
     std::string greyAlphaPath;
     P<IURI> greyAlphaUri;
+    std::string greyAlpha16Path;
+    P<IURI> greyAlpha16Uri;
     std::string rgbaPath;
     P<IURI> rgbaUri;
 };
 
-void writeGreyAlphaTiff(FIBITMAP* bitmap32, const std::string& path)
+// Grey (the green) and alpha of 8 or 16 bits a sample (each 8-bit value v
+// as v * 257); 16-bit samples declared unsigned integers, which FreeImage
+// decodes as 32-bit integers.
+void writeGreyAlphaTiff(FIBITMAP* bitmap32, const std::string& path, uint16_t bits = 8)
 {
     TIFF* tiff = TIFFOpen(path.c_str(), "w");
     const uint16_t alphaKind = EXTRASAMPLE_UNASSALPHA;
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(width));
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(height));
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, bits);
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 2);
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &alphaKind);
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 64);
-    std::vector<uint8_t> row(size_t{width} * 2);
+    if (bits == 16)
+        TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_UINT);
+    const size_t sampleBytes = bits / 8u;
+    std::vector<uint8_t> row(size_t{width} * 2 * sampleBytes);
     for (int32_t y = 0; y < height; ++y) {
         const BYTE* pixel = FreeImage_GetScanLine(bitmap32, height - 1 - y);
         for (int32_t x = 0; x < width; ++x, pixel += 4) {
-            row[static_cast<size_t>(x) * 2] = pixel[FI_RGBA_GREEN];
-            row[static_cast<size_t>(x) * 2 + 1] = pixel[FI_RGBA_ALPHA];
+            for (size_t sample = 0; sample < 2; ++sample) {
+                const BYTE value = sample == 0 ? pixel[FI_RGBA_GREEN] : pixel[FI_RGBA_ALPHA];
+                const uint16_t wide = sampleBytes == 1 ? value : static_cast<uint16_t>(value * 257);
+                std::memcpy(&row[(static_cast<size_t>(x) * 2 + sample) * sampleBytes], &wide, sampleBytes);
+            }
         }
         TIFFWriteScanline(tiff, row.data(), static_cast<uint32_t>(y), 0);
     }
@@ -183,6 +198,9 @@ STiffPictures& tiffPictures()
         shared.greyAlphaPath = picture().folder.file("greyAlpha.tif");
         writeGreyAlphaTiff(rgba, shared.greyAlphaPath);
         shared.greyAlphaUri = nativePathToURI(testsupport::fromUtf8(shared.greyAlphaPath));
+        shared.greyAlpha16Path = picture().folder.file("greyAlpha16.tif");
+        writeGreyAlphaTiff(rgba, shared.greyAlpha16Path, 16);
+        shared.greyAlpha16Uri = nativePathToURI(testsupport::fromUtf8(shared.greyAlpha16Path));
         FreeImage_Unload(rgba);
     }
     return shared;
@@ -208,6 +226,101 @@ void loadGreyAlphaTiff(benchmark::State& state)
         benchmark::DoNotOptimize(picture().tools->loadImage(*tiffPictures().greyAlphaUri, nullptr));
 }
 BENCHMARK(loadGreyAlphaTiff)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+
+// FreeImage's load and its conversion to 32 bits, which the picture tools'
+// own decoders replace.
+void loadAndConvertWithFreeImage(FREE_IMAGE_FORMAT format, const std::string& path)
+{
+    FIBITMAP* const loaded = FreeImage_Load(format, path.c_str(), 0);
+    FreeImage_Unload(FreeImage_ConvertTo32Bits(loaded));
+    FreeImage_Unload(loaded);
+}
+
+void loadGreyAlpha16TiffWithFreeImage(benchmark::State& state)
+{
+    for (auto _ : state)
+        loadAndConvertWithFreeImage(FIF_TIFF, tiffPictures().greyAlpha16Path);
+}
+BENCHMARK(loadGreyAlpha16TiffWithFreeImage)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+
+void loadGreyAlpha16Tiff(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture().tools->loadImage(*tiffPictures().greyAlpha16Uri, nullptr));
+}
+BENCHMARK(loadGreyAlpha16Tiff)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+
+// The picture as files our own decoders read: a 24-bit BMP, and TGAs of
+// 24 bits and of 32 bits with the RGBA TIFF's alpha, run-length coded.
+struct SOwnDecoderPictures {
+    std::string bmpPath;
+    P<IURI> bmpUri;
+    std::string tgaPath;
+    P<IURI> tgaUri;
+    std::string tgaRlePath;
+    P<IURI> tgaRleUri;
+};
+
+SOwnDecoderPictures& ownDecoderPictures()
+{
+    static SOwnDecoderPictures shared;
+    if (shared.bmpPath.empty()) {
+        shared.bmpPath = picture().folder.file("photo.bmp");
+        FreeImage_Save(FIF_BMP, picture().bitmap, shared.bmpPath.c_str(), BMP_DEFAULT);
+        shared.bmpUri = nativePathToURI(testsupport::fromUtf8(shared.bmpPath));
+        shared.tgaPath = picture().folder.file("photo.tga");
+        FreeImage_Save(FIF_TARGA, picture().bitmap, shared.tgaPath.c_str(), TARGA_DEFAULT);
+        shared.tgaUri = nativePathToURI(testsupport::fromUtf8(shared.tgaPath));
+        FIBITMAP* rgba = FreeImage_Load(FIF_TIFF, tiffPictures().rgbaPath.c_str(), 0);
+        shared.tgaRlePath = picture().folder.file("rgba-rle.tga");
+        FreeImage_Save(FIF_TARGA, rgba, shared.tgaRlePath.c_str(), TARGA_SAVE_RLE);
+        shared.tgaRleUri = nativePathToURI(testsupport::fromUtf8(shared.tgaRlePath));
+        FreeImage_Unload(rgba);
+    }
+    return shared;
+}
+
+void loadBmpWithFreeImage(benchmark::State& state)
+{
+    for (auto _ : state)
+        loadAndConvertWithFreeImage(FIF_BMP, ownDecoderPictures().bmpPath);
+}
+BENCHMARK(loadBmpWithFreeImage)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+
+void loadBmpImage(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture().tools->loadImage(*ownDecoderPictures().bmpUri, nullptr));
+}
+BENCHMARK(loadBmpImage)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+
+void loadTgaWithFreeImage(benchmark::State& state)
+{
+    for (auto _ : state)
+        loadAndConvertWithFreeImage(FIF_TARGA, ownDecoderPictures().tgaPath);
+}
+BENCHMARK(loadTgaWithFreeImage)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+
+void loadTgaImage(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture().tools->loadImage(*ownDecoderPictures().tgaUri, nullptr));
+}
+BENCHMARK(loadTgaImage)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+
+void loadRleTgaWithFreeImage(benchmark::State& state)
+{
+    for (auto _ : state)
+        loadAndConvertWithFreeImage(FIF_TARGA, ownDecoderPictures().tgaRlePath);
+}
+BENCHMARK(loadRleTgaWithFreeImage)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+
+void loadRleTgaImage(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture().tools->loadImage(*ownDecoderPictures().tgaRleUri, nullptr));
+}
+BENCHMARK(loadRleTgaImage)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
 
 void saveWithFreeImage(benchmark::State& state)
 {
@@ -329,8 +442,10 @@ BENCHMARK(enhance)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5)
 void printPeakMemory(const std::string& name, IURI& file, double target = 3.0)
 {
     // The freed buffer kept for reuse is taken out first, so that the
-    // picture's own buffer is counted.
+    // picture's own buffer is counted, and the heap's free memory is given
+    // back, whatever the work before left there.
     const lvx::ULargeBuffer kept = lvx::allocateLargeBuffer(size_t{width} * height * 4);
+    malloc_trim(0);
     const SProcessCost cost = measureOwnWork(
         [&] { benchmark::DoNotOptimize(picture().tools->loadImage(file, nullptr)); }, residentBytes());
     const double ratio = static_cast<double>(cost.peakBytes) / (double{width} * height * 4);
@@ -510,11 +625,19 @@ int main(int argc, char** argv)
     printRatio(reporter, "loadThumbnail", "loadWithFreeImage", 0.3);
     printRatio(reporter, "loadRgbaTiff", "loadTiffWithFreeImage", 1.25);
     printRatio(reporter, "loadGreyAlphaTiff", "loadRgbaTiff", 1.25);
+    printRatio(reporter, "loadGreyAlpha16Tiff", "loadGreyAlpha16TiffWithFreeImage", 1.0);
+    printRatio(reporter, "loadBmpImage", "loadBmpWithFreeImage", 1.0);
+    printRatio(reporter, "loadTgaImage", "loadTgaWithFreeImage", 1.0);
+    printRatio(reporter, "loadRleTgaImage", "loadRleTgaWithFreeImage", 1.0);
     printRatio(reporter, "rotateJpegLossless", "rotateWithJpegtran", 1.3);
     printRatio(reporter, "enhance", "histogramAndLookup", 4.0);
     printRatio(reporter, "screenJpeg", "findMarkerBytes", 1.5);
     printPeakMemory("loadImage", *picture().jpegUri);
     printPeakMemory("loadGreyAlphaTiff", *tiffPictures().greyAlphaUri);
+    printPeakMemory("loadGreyAlpha16Tiff", *tiffPictures().greyAlpha16Uri, 1.2);
+    printPeakMemory("loadBmpImage", *ownDecoderPictures().bmpUri, 1.2);
+    printPeakMemory("loadTgaImage", *ownDecoderPictures().tgaUri, 1.2);
+    printPeakMemory("loadRleTgaImage", *ownDecoderPictures().tgaRleUri, 1.2);
     printPeakMemoryOfDepths();
     printCostsOfFilesDeclaringMore();
     FreeImage_Unload(picture().bitmap);

@@ -1,8 +1,8 @@
 // The main window in a benchmark (run under Xvfb): the framework's packages
 // with the shipped "Daylight" skin, the tests' application object with the
 // skin's pictures, message boxes that answer Yes (OK where there is no
-// Yes), a backup database and a folder of camera-like JPEGs in a temporary
-// folder, and the window showing that folder.
+// Yes), a backup database and a folder of camera-like JPEGs (or PNGs) in a
+// temporary folder, and the window showing that folder.
 #pragma once
 
 #include "lumivex/history/ImageHistoryManager.h"
@@ -33,8 +33,9 @@ namespace benchsupport {
 
 namespace fs = std::filesystem;
 
-// The picture tools' number of the JPEG format.
+// The picture tools' numbers of the JPEG and PNG formats.
 constexpr int32_t jpegFormat = 2;
+constexpr int32_t pngFormat = 13;
 
 // A camera-like picture in the program's working format.
 inline korvo::P<korvo::gui::CRGBAImage> cameraPicture(int32_t width, int32_t height)
@@ -111,8 +112,9 @@ public:
 
 class CMainWindowSession {
 public:
-    // Writes `count` JPEGs of the size (quality 90) into the pictures folder.
-    CMainWindowSession(int32_t count, int32_t width, int32_t height)
+    // Writes `count` JPEGs of the size (quality 90), or PNGs, into the
+    // pictures folder.
+    CMainWindowSession(int32_t count, int32_t width, int32_t height, int32_t format = jpegFormat)
     {
         std::string pattern = (fs::temp_directory_path() / "lumivex-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
@@ -122,9 +124,10 @@ public:
         fs::create_directories(m_root / "database");
         const korvo::P<korvo::gui::CRGBAImage> photo = cameraPicture(width, height);
         tools()->imageTools->setJpegQuality(0.9);
+        const std::string extension = format == pngFormat ? ".png" : ".jpg";
         for (int32_t i = 0; i < count; ++i)
-            tools()->imageTools->saveImage(*photo, *uriOf(pictures() / ("photo" + std::to_string(100 + i) + ".jpg")),
-                                           jpegFormat, nullptr);
+            tools()->imageTools->saveImage(
+                *photo, *uriOf(pictures() / ("photo" + std::to_string(100 + i) + extension)), format, nullptr);
         lvxskintest::CShippedSkinPackages::useSkin("Daylight");
         lvxskintest::CShippedSkinPackages::loadLayouts(*m_builder, "Daylight");
         lvx::registerProgramIcon();
