@@ -1,5 +1,6 @@
 #include "lumivex/image/formats/TiffReports.h"
 
+#include "lumivex/image/formats/JpegWarnings.h"
 #include "lumivex/image/formats/ToolsLog.h"
 
 #include <algorithm>
@@ -93,6 +94,20 @@ constexpr STiffReportMeaning tiffReportMeanings[] = {
     {warning, libjpeg, nullptr, "Invalid SOS parameters for sequential JPEG", kept},
 };
 
+// libjpeg's "N extraneous bytes before marker 0xXX": before the end of a
+// strip's picture or a restart marker the bytes follow scan data, and more
+// than a writer leaves are scan data a decoding gone wrong left unread.
+bool strayBytesAfterScanData(const std::string& message)
+{
+    long bytes = 0;
+    unsigned marker = 0;
+    if (std::sscanf(message.c_str(), "Corrupt JPEG data: %ld extraneous bytes before marker 0x%x", &bytes, &marker)
+        != 2)
+        return false;
+    const bool endsScanData = marker == 0xd9 || (marker >= 0xd0 && marker <= 0xd7);
+    return endsScanData && bytes > writersStrayBytes;
+}
+
 EReporter reporterOf(const std::string& module)
 {
     const bool fromLibjpeg = std::any_of(std::begin(libjpegModules), std::end(libjpegModules),
@@ -105,6 +120,8 @@ EReporter reporterOf(const std::string& module)
 ETiffReportMeaning tiffReportMeaning(ETiffReport kind, const std::string& module, const std::string& message)
 {
     const EReporter reporter = reporterOf(module);
+    if (reporter == EReporter::libjpeg && strayBytesAfterScanData(message))
+        return ETiffReportMeaning::pixelsLost;
     // The first row that matches decides: a longer start comes first.
     const auto* row = std::find_if(
         std::begin(tiffReportMeanings), std::end(tiffReportMeanings), [&](const STiffReportMeaning& each) {
