@@ -36,12 +36,11 @@
 #include "winapi/kernel32.h"
 
 #include "support/CameraShading.h"
+#include "support/ColourBitmap.h"
 #include "support/LevelReferences.h"
 #include "support/PhotoDegradations.h"
 #include "support/PictureQuality.h"
 #include "support/hdx4-round-two/EnhancementPlan.h"
-
-#include <FreeImage.h>
 
 #include <algorithm>
 #include <array>
@@ -199,14 +198,7 @@ private:
 SPhoto loadPhoto(const std::filesystem::path& path)
 {
     SPhoto photo{path.filename().string(), 0, 0, {}};
-    const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
-    if (format == FIF_UNKNOWN)
-        return photo;
-    FIBITMAP* loaded = FreeImage_Load(format, path.c_str(), 0);
-    if (!loaded)
-        return photo;
-    FIBITMAP* colour = FreeImage_ConvertTo32Bits(loaded);
-    FreeImage_Unload(loaded);
+    FIBITMAP* colour = benchsupport::loadColourBitmap(path);
     if (!colour)
         return photo;
     const auto width = static_cast<int32_t>(FreeImage_GetWidth(colour));

@@ -35,8 +35,7 @@
 #include "lumivex/mainwindow/toolpanels/RedEyeSelection.h"
 #include "redeye/PixelPlane.h"
 #include "redeye/RedEyeRemover.h"
-
-#include <FreeImage.h>
+#include "support/ColourBitmap.h"
 
 #include <algorithm>
 #include <atomic>
@@ -81,14 +80,7 @@ using RemoverPointer = std::unique_ptr<imgu::IRedEyeRemover, SRemoverDestroyer>;
 // when FreeImage cannot read it.
 P<IRGBAImage> loadPicture(const std::filesystem::path& path, CSize size = {})
 {
-    const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
-    if (format == FIF_UNKNOWN)
-        return nullptr;
-    FIBITMAP* loaded = FreeImage_Load(format, path.c_str(), 0);
-    if (!loaded)
-        return nullptr;
-    FIBITMAP* colour = FreeImage_ConvertTo32Bits(loaded);
-    FreeImage_Unload(loaded);
+    FIBITMAP* colour = benchsupport::loadColourBitmap(path);
     if (!colour)
         return nullptr;
     if (size.width <= 0)
