@@ -3,7 +3,7 @@
 #include "korvo/gui/image/PictureLimits.h"
 #include "lumivex/image/PictureImage.h"
 #include "lumivex/image/formats/JpegDecoder.h"
-#include "lumivex/image/formats/JpegScanData.h"
+#include "lumivex/image/formats/JpegPictureScreen.h"
 #include "lumivex/image/formats/ToolsLog.h"
 #include "lumivex/image/formats/TurboJpegHandle.h"
 
@@ -99,7 +99,7 @@ P<IImage> decodeJpeg(std::span<const uint8_t> bytes, const String& path, bool* d
         logInsaneSize(path, size.width, size.height);
         return nullptr;
     }
-    if (!jpegScanDataCanFillPicture(bytes))
+    if (!jpegFileCanFillPicture(bytes))
         return nullptr;
     // libjpeg writes every X byte as 0xFF.
     const P<IRGBAImage> image =
@@ -150,7 +150,7 @@ CJpegBytes encodeJpeg(IImage& image, int32_t quality)
 CJpegBytes turnJpeg(std::span<const uint8_t> bytes, EQuarterTurn turn)
 {
     // The turn reads every block of the picture before it writes one.
-    if (!jpegScanDataCanFillPicture(bytes, EJpegReading::coefficients))
+    if (!jpegFileCanFillPicture(bytes, EJpegReading::coefficients))
         return {};
     CTurboJpeg transformer(tjInitTransform());
     tjtransform transform{};

@@ -192,6 +192,36 @@ bool CJpegDecoder::decodeRows(uint8_t* rows, korvo::CSize size, int32_t stride, 
     return true;
 }
 
+bool CJpegDecoder::scanRows(const std::function<bool(std::span<const uint8_t> row, bool dataEnded)>& take)
+{
+    SState& state = *m_state;
+    jpeg_decompress_struct& decompress = state.decompress;
+    if (state.stopped || !state.headerRead)
+        return false;
+    if (setjmp(state.stop) != 0)
+        return false;
+    decompress.out_color_space = JCS_EXT_BGRX;
+    if (!jpeg_start_decompress(&decompress))
+        return false;
+    std::vector<uint8_t> row(size_t{decompress.output_width} * 4);
+    JSAMPROW pointer = row.data();
+    while (decompress.output_scanline < decompress.output_height) {
+        if (jpeg_read_scanlines(&decompress, &pointer, 1) == 0)
+            return false;
+        const int marker = decompress.unread_marker;
+        const bool dataEnded = marker != 0 && !(marker >= JPEG_RST0 && marker <= JPEG_RST0 + 7);
+        if (!take(row, dataEnded))
+            break;
+    }
+    jpeg_abort_decompress(&decompress);
+    return true;
+}
+
+int32_t CJpegDecoder::rowsOfBlockRow() const
+{
+    return m_state->decompress.max_v_samp_factor * DCTSIZE;
+}
+
 bool CJpegDecoder::readCoefficients()
 {
     SState& state = *m_state;

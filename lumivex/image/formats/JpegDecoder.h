@@ -13,6 +13,7 @@
 #include "korvo/Geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -42,6 +43,15 @@ public:
     // before, or the decoded size is not `size`. A file of more than 500
     // scans is refused (each scan is decoded over the whole picture).
     bool decodeRows(uint8_t* rows, korvo::CSize size, int32_t stride, int32_t eighths);
+    // Decodes the picture's rows in turn at its full size, each into the
+    // same room, as blue, green, red and 0xFF, and hands each to `take` with
+    // whether the decoder had met the end of the scan data by then (a
+    // marker other than a restart; the decoder reads up to a row of blocks
+    // ahead of the row it hands over); stops when `take` returns false.
+    // False when libjpeg stopped first. Each decoder scans or decodes once.
+    bool scanRows(const std::function<bool(std::span<const uint8_t> row, bool dataEnded)>& take);
+    // The rows of pixels in one row of blocks, once the header is read.
+    int32_t rowsOfBlockRow() const;
     // Reads every block's coefficients, without making pixels; false when
     // libjpeg stops.
     bool readCoefficients();

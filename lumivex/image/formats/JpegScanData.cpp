@@ -16,9 +16,6 @@ using codingratios::ECoding;
 namespace {
 
 constexpr uint64_t blockSide = 8;
-// A file decoded row by row must be able to fill one in this many of its
-// picture's blocks.
-constexpr uint64_t jpegShownShareDivisor = 16;
 
 ECoding jpegCodingOf(uint8_t frameMarker)
 {

@@ -30,6 +30,10 @@
 
 namespace lvx {
 
+// A file decoded row by row must be able to fill one in this many of its
+// picture's blocks.
+inline constexpr uint64_t jpegShownShareDivisor = 16;
+
 enum class EJpegReading {
     // Decoded to pixels, as a picture or a thumbnail.
     pixels,

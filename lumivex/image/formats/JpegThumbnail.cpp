@@ -3,7 +3,7 @@
 #include "korvo/gui/image/PictureLimits.h"
 #include "lumivex/image/formats/ExifThumbnail.h"
 #include "lumivex/image/formats/JpegDecoder.h"
-#include "lumivex/image/formats/JpegScanData.h"
+#include "lumivex/image/formats/JpegPictureScreen.h"
 #include "lumivex/image/formats/ThumbnailResampling.h"
 #include "lumivex/image/formats/ToolsLog.h"
 
@@ -91,7 +91,7 @@ P<IImage> fromExifThumbnail(std::span<const uint8_t> bytes, CSize picture, CSize
     // whose data cannot fill it.
     if (!header || header->cmyk || header->size.width < wanted.width || header->size.height < wanted.height
         || header->size.width > picture.width || header->size.height > picture.height
-        || !jpegScanDataCanFillPicture(embedded))
+        || !jpegFileCanFillPicture(embedded))
         return nullptr;
     // A thumbnail of another shape holds bars beside the picture; one
     // pixel of difference comes from rounding.
@@ -124,7 +124,7 @@ P<IImage> makeJpegThumbnail(std::span<const uint8_t> bytes, int32_t size, const 
         return nullptr;
     }
     // The picture's own bound, also when its Exif thumbnail would do.
-    if (!jpegScanDataCanFillPicture(bytes))
+    if (!jpegFileCanFillPicture(bytes))
         return nullptr;
     const CSize wanted = thumbnailSizeOf(picture, size);
     if (P<IImage> thumbnail = fromExifThumbnail(bytes, picture, wanted))

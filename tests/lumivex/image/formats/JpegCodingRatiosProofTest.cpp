@@ -12,6 +12,7 @@
 
 #include "codingratios/CodingRatios.h"
 #include "lumivex/image/PictureToolsFixture.h"
+#include "lumivex/image/formats/JpegPictureScreen.h"
 #include "lumivex/image/formats/JpegScanData.h"
 
 #include "support/FileText.h"
@@ -252,6 +253,22 @@ std::string craftedFrom(const std::string& jpeg, korvo::CSize declared, size_t f
     return {};
 }
 
+// A writer's file with only the size its frame declares changed.
+std::string declaringSize(std::string jpeg, korvo::CSize declared)
+{
+    for (size_t at = 2; at + 9 <= jpeg.size() && static_cast<uint8_t>(jpeg[at]) == 0xFF;) {
+        const auto code = static_cast<uint8_t>(jpeg[at + 1]);
+        if (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC) {
+            jpeg.replace(
+                at + 5, 4,
+                bytesOf({declared.height >> 8, declared.height & 0xFF, declared.width >> 8, declared.width & 0xFF}));
+            return jpeg;
+        }
+        at += 2 + (static_cast<uint8_t>(jpeg[at + 2]) << 8 | static_cast<uint8_t>(jpeg[at + 3]));
+    }
+    return {};
+}
+
 class JpegCodingRatiosProof : public PictureToolsTest {
 protected:
     // The file a writer's command makes from `source`; the scan scripts
@@ -330,7 +347,7 @@ protected:
         const std::optional<SJpegScanDemand> demand = lvx::jpegScanDemandOf(file, EJpegReading::pixels);
         ASSERT_TRUE(demand);
         // Asked first: a file the screen let through would cost gigabytes.
-        ASSERT_FALSE(lvx::jpegScanDataCanFillPicture(file, EJpegReading::pixels));
+        ASSERT_FALSE(lvx::jpegFileCanFillPicture(file, EJpegReading::pixels));
         testsupport::writeText(path("past.jpg"), jpeg);
         const P<IImage> picture = tools->loadImage(*uri("past.jpg"), nullptr);
         const P<IImage> thumbnail = tools->loadThumbnail(*uri("past.jpg"), 80);
@@ -552,6 +569,60 @@ TEST_F(JpegCodingRatiosProof, refusesFilesJustPastEachRow)
         const std::string tight =
             written("cjpeg", {"-arithmetic", "-scans", script}, path("picture.ppm"), "tight.jpg");
         expectRefusedByTheScreen(std::string("one colour: cjpeg -arithmetic -scans ") + (script + 1), tight);
+    }
+    EXPECT_TRUE(log->entries.empty());
+}
+
+// Regression: a 64 x 64 arithmetic picture's 901 bytes, its frame made to
+// declare 16000 x 16000, loaded as 1.26 GB of the pattern the decoder makes
+// of the zeros past its data's end, unwarned. Data that ends early is taken
+// for a picture of one colour, or when it lasts a sixteenth of the rows.
+TEST_F(JpegCodingRatiosProof, takesArithmeticDataThatEndsEarlyOnlyForOneColour)
+{
+    const korvo::CSize huge{16000, 16000};
+    SProofRaster stripOverPage = oneColourRaster(1600, 2400, 250, 250, 245);
+    stripOverPage.samples.replace(0, size_t{1600} * 64 * 3, photoRaster(1600, 64).samples);
+    // A dark line every 400 rows.
+    SProofRaster ruledPage = oneColourRaster(1600, 2400, 250, 250, 245);
+    for (size_t row = 399; row < 2400; row += 400)
+        ruledPage.samples.replace(row * 1600 * 3, size_t{1600} * 3, std::string(size_t{1600} * 3, '\x20'));
+    const struct {
+        const char* name;
+        SProofRaster raster;
+        std::vector<std::string> options;
+        bool madeHuge;
+    } rows[] = {
+        {"photo 64x64 declared 16000x16000: cjpeg -arithmetic", photoRaster(64, 64), {"-arithmetic"}, true},
+        {"photo 64x64 declared 16000x16000: cjpeg -arithmetic -grayscale",
+         photoRaster(64, 64),
+         {"-arithmetic", "-grayscale"},
+         true},
+        {"photo 64x64 declared 16000x16000: cjpeg -arithmetic -sample 1x1",
+         photoRaster(64, 64),
+         {"-arithmetic", "-sample", "1x1"},
+         true},
+        {"photo 64x64 declared 16000x16000: cjpeg -arithmetic -restart 1",
+         photoRaster(64, 64),
+         {"-arithmetic", "-restart", "1"},
+         true},
+        {"one colour 1600x1200: cjpeg -arithmetic",
+         oneColourRaster(1600, 1200, 40, 90, 200),
+         {"-arithmetic"},
+         false},
+        {"photo strip over a page 1600x2400: cjpeg -arithmetic", stripOverPage, {"-arithmetic"}, false},
+        {"ruled page 1600x2400: cjpeg -arithmetic", ruledPage, {"-arithmetic"}, false},
+    };
+    printProofHeading();
+    for (const auto& row : rows) {
+        testsupport::writeText(path("picture.ppm"), ppmOf(row.raster));
+        const std::string jpeg = written("cjpeg", row.options, path("picture.ppm"), "written.jpg");
+        if (!row.madeHuge) {
+            expectLoadedAsDjpegDecodesIt(row.name, "written.jpg");
+            continue;
+        }
+        const std::string crafted = declaringSize(jpeg, huge);
+        ASSERT_FALSE(crafted.empty());
+        expectRefusedByTheScreen(row.name, crafted);
     }
     EXPECT_TRUE(log->entries.empty());
 }
