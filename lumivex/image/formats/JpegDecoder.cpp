@@ -71,6 +71,11 @@ struct CJpegDecoder::SState {
         case EJpegWarningMeaning::fileEnd:
             state.fileEndedEarly = true;
             break;
+        case EJpegWarningMeaning::restartOutOfTurn:
+            // The marker met comes first, then the number of the restart due.
+            if (!jpegRestartIsTakenAsDue(common->err->msg_parm.i[0], common->err->msg_parm.i[1]))
+                state.damageHeard = true;
+            break;
         }
     }
 

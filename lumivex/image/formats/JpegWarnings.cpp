@@ -31,9 +31,7 @@ constexpr std::array<SJpegWarningMeaning, 12> jpegWarningTable = {{
     // A JFIF marker of a later revision: the frame is read as it is.
     {JWRN_JFIF_MAJOR, EJpegWarningMeaning::harmless},
     {JWRN_JPEG_EOF, EJpegWarningMeaning::fileEnd},
-    // A restart marker out of its turn: data between is lost or blocks
-    // are filled.
-    {JWRN_MUST_RESYNC, EJpegWarningMeaning::damage},
+    {JWRN_MUST_RESYNC, EJpegWarningMeaning::restartOutOfTurn},
     // A sequential scan whose header has progressive fields that are not
     // 0 .. 63: libjpeg decodes the whole scan, as every reader does (some
     // writers leave the fields 0).
@@ -58,6 +56,14 @@ EJpegWarningMeaning jpegWarningMeaningOf(int code)
     const auto row = std::find_if(jpegWarningTable.begin(), jpegWarningTable.end(),
                                   [code](const SJpegWarningMeaning& each) { return each.code == code; });
     return row == jpegWarningTable.end() ? EJpegWarningMeaning::damage : row->meaning;
+}
+
+bool jpegRestartIsTakenAsDue(int marker, int due)
+{
+    if (marker < JPEG_RST0 || marker > JPEG_RST0 + 7)
+        return false;
+    const int ahead = (marker - JPEG_RST0 - due + 8) % 8;
+    return ahead >= 3 && ahead <= 5;
 }
 
 }

@@ -25,6 +25,9 @@ enum class EJpegWarningMeaning {
     // The file ends before its end marker: damage unless the scans read by
     // then hold every block of the picture.
     fileEnd,
+    // A marker where a restart of another number was due: damage unless
+    // libjpeg takes it for the restart due (jpegRestartIsTakenAsDue).
+    restartOutOfTurn,
 };
 
 struct SJpegWarningMeaning {
@@ -37,6 +40,13 @@ std::span<const SJpegWarningMeaning> jpegWarningMeanings();
 
 // The meaning of a warning code; damage for a code not in the table.
 EJpegWarningMeaning jpegWarningMeaningOf(int code);
+
+// Whether libjpeg takes `marker`, met where the restart numbered `due` (0 to
+// 7) was, for that restart and decodes on, nothing lost: a restart numbered
+// three to five ahead. One or two ahead, it fills the blocks up to the
+// restart met; one or two behind, or any other marker, it skips data to a
+// later marker.
+bool jpegRestartIsTakenAsDue(int marker, int due);
 
 // The most stray bytes after a scan's data that count as a writer's: the
 // ones met are a byte or two (an odd segment made even, a word's

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace lvx {
@@ -77,8 +78,10 @@ constexpr STiffReportMeaning tiffReportMeanings[] = {
     {warning, libtiff, nullptr, "Subsampling values [", kept},
     // The RGBA reader: a palette of 8-bit colours.
     {warning, libtiff, nullptr, "Assuming 8-bit colormap", kept},
-    // libjpeg: coded data that ends early, does not decode or skips
-    // restart markers, and progressive scans out of order, lose pixels;
+    // libjpeg: coded data that ends early, does not decode or meets a
+    // marker where a restart was due (but one it takes for the restart due,
+    // restartOutOfTurnLosesPixels), and progressive scans out of order, lose
+    // pixels;
     // stray bytes before a marker, a broken ICC profile, an unknown JFIF
     // revision or Adobe transform and sequential scans' unused parameters
     // do not.
@@ -108,6 +111,17 @@ bool strayBytesAfterScanData(const std::string& message)
     return endsScanData && bytes > writersStrayBytes;
 }
 
+// libjpeg's "found marker 0xXX instead of RSTn": lost unless libjpeg took
+// the marker for the restart due.
+std::optional<bool> restartOutOfTurnLosesPixels(const std::string& message)
+{
+    unsigned marker = 0;
+    int due = 0;
+    if (std::sscanf(message.c_str(), "Corrupt JPEG data: found marker 0x%x instead of RST%d", &marker, &due) != 2)
+        return std::nullopt;
+    return !jpegRestartIsTakenAsDue(static_cast<int>(marker), due);
+}
+
 EReporter reporterOf(const std::string& module)
 {
     const bool fromLibjpeg = std::any_of(std::begin(libjpegModules), std::end(libjpegModules),
@@ -122,6 +136,10 @@ ETiffReportMeaning tiffReportMeaning(ETiffReport kind, const std::string& module
     const EReporter reporter = reporterOf(module);
     if (reporter == EReporter::libjpeg && strayBytesAfterScanData(message))
         return ETiffReportMeaning::pixelsLost;
+    if (reporter == EReporter::libjpeg) {
+        if (const std::optional<bool> lost = restartOutOfTurnLosesPixels(message))
+            return *lost ? ETiffReportMeaning::pixelsLost : ETiffReportMeaning::pixelsKept;
+    }
     // The first row that matches decides: a longer start comes first.
     const auto* row = std::find_if(
         std::begin(tiffReportMeanings), std::end(tiffReportMeanings), [&](const STiffReportMeaning& each) {

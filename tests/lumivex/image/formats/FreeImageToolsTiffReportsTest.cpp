@@ -381,6 +381,11 @@ TEST(TiffReports, tellsWhatEachReportMeansForThePicture)
         {ETiffReport::warning, "JPEGLib", "Corrupt JPEG data: bad Huffman code", lost},
         {ETiffReport::warning, "JPEGLib", "Premature end of JPEG file", lost},
         {ETiffReport::warning, "LibJpeg", "Corrupt JPEG data: found marker 0xd9 instead of RST3", lost},
+        // libjpeg takes a restart numbered 3 to 5 ahead for the one due.
+        {ETiffReport::warning, "JPEGLib", "Corrupt JPEG data: found marker 0xd3 instead of RST0", kept},
+        {ETiffReport::warning, "JPEGLib", "Corrupt JPEG data: found marker 0xd2 instead of RST7", kept},
+        {ETiffReport::warning, "JPEGLib", "Corrupt JPEG data: found marker 0xd1 instead of RST0", lost},
+        {ETiffReport::warning, "JPEGLib", "Corrupt JPEG data: found marker 0xd6 instead of RST0", lost},
         {ETiffReport::warning, "JPEGLib", "Corrupt JPEG data: 2 extraneous bytes before marker 0xd9", kept},
         {ETiffReport::warning, "LibJpeg", "Corrupt JPEG data: 2 extraneous bytes before marker 0xdb", kept},
         {ETiffReport::warning, "JPEGLib", "Corrupt JPEG data: 3 extraneous bytes before marker 0xd5", kept},

@@ -163,12 +163,12 @@ inline std::string withFirstScanEnding(std::string jpeg, uint8_t spectralEnd)
 }
 
 // The first restart marker numbered 3 instead of 0.
-inline std::string withRestartOutOfTurn(std::string jpeg)
+inline std::string withRestartOutOfTurn(std::string jpeg, uint8_t marker)
 {
     const size_t at = jpegMarkerAt(jpeg, 0xD0);
     if (at == std::string::npos)
         return {};
-    jpeg[at + 1] = static_cast<char>(0xD3);
+    jpeg[at + 1] = static_cast<char>(marker);
     return jpeg;
 }
 

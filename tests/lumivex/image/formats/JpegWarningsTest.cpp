@@ -121,6 +121,11 @@ TEST_F(JpegWarnings, refuseOnlyWhatDoesNotDecodeAndCallDamagedOnlyWhatLacksData)
         {"a sequential scan's header ending at coefficient 0", withFirstScanEnding(baseline, 0), JWRN_NOT_SEQUENTIAL,
          true, false, &baseline, true},
         {"no end marker", baseline.substr(0, baseline.size() - 2), JWRN_JPEG_EOF, true, false, &baseline, true},
+        // libjpeg takes a restart numbered 3 to 5 ahead for the one due.
+        {"a restart numbered three ahead", withRestartOutOfTurn(restarts, 0xD3), JWRN_MUST_RESYNC, true, false,
+         &restarts, true},
+        {"a restart numbered five ahead", withRestartOutOfTurn(restarts, 0xD5), JWRN_MUST_RESYNC, true, false,
+         &restarts, true},
         {"a progressive file without its end marker", progressive.substr(0, progressive.size() - 2), JWRN_JPEG_EOF,
          true, false, &progressive, true},
         // Damage.
@@ -144,8 +149,16 @@ TEST_F(JpegWarnings, refuseOnlyWhatDoesNotDecodeAndCallDamagedOnlyWhatLacksData)
         {"a bad Huffman code", withBadHuffmanCode(baseline), JWRN_HUFF_BAD_CODE, true, true, nullptr, false},
         {"a bad arithmetic code", withScanByteCleared(arithmetic, JWRN_ARITH_BAD_CODE, false), JWRN_ARITH_BAD_CODE,
          true, true, nullptr, false},
-        {"a restart marker out of turn", withRestartOutOfTurn(restarts), JWRN_MUST_RESYNC, true, true, nullptr,
+        // The first restart (0) numbered 1 or 2 ahead, or 1 or 2 behind:
+        // libjpeg fills an interval, or skips one.
+        {"a restart numbered one ahead", withRestartOutOfTurn(restarts, 0xD1), JWRN_MUST_RESYNC, true, true, nullptr,
          false},
+        {"a restart numbered two ahead", withRestartOutOfTurn(restarts, 0xD2), JWRN_MUST_RESYNC, true, true, nullptr,
+         false},
+        {"a restart numbered one behind", withRestartOutOfTurn(restarts, 0xD7), JWRN_MUST_RESYNC, true, true,
+         nullptr, false},
+        {"a restart numbered two behind", withRestartOutOfTurn(restarts, 0xD6), JWRN_MUST_RESYNC, true, true,
+         nullptr, false},
         {"a progressive scan given twice", withScanRepeated(progressive, 2), JWRN_BOGUS_PROGRESSION, true, true,
          nullptr, false},
         // A changed byte whose decoding ends short of the scan's data, whose
