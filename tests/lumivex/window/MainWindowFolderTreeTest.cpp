@@ -18,6 +18,7 @@
 
 #include "lumivex/shell/NativeWindowHandle.h"
 
+#include <wx/app.h>
 #include <wx/treectrl.h>
 
 // Xlib's macros last, after the layer's headers.
@@ -201,7 +202,15 @@ TEST_P(MainWindowFolderTreeRefresh, leavesTheSelectedFolderWhereItWasInView)
         ++*idles;
         event.Skip();
     });
-    ASSERT_TRUE(displaytest::pumpUntil([&] { return *idles > 0; }));
+    // Idle as the program's loop makes it once its queue is empty: on a busy
+    // machine the toolkit's own idle source, of the lowest priority, may
+    // wait behind the pump's timers for long.
+    const auto fallenIdle = [&] {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        return *idles > 0;
+    };
+    ASSERT_TRUE(displaytest::pumpUntil(fallenIdle));
     *idles = 0;
     wxRect before;
     ASSERT_TRUE(control->GetBoundingRect(control->GetSelection(), before, true));
@@ -231,7 +240,7 @@ TEST_P(MainWindowFolderTreeRefresh, leavesTheSelectedFolderWhereItWasInView)
     });
 
     window->dispatchCommand(lvx::commandRefresh);
-    ASSERT_TRUE(displaytest::pumpUntil([&] { return *idles > 0; }));
+    ASSERT_TRUE(displaytest::pumpUntil(fallenIdle));
 
     EXPECT_TRUE(showsSelected(deepFolder()));
     EXPECT_TRUE(selectionTopIs(before.GetTop()));
