@@ -62,10 +62,12 @@ bool CAdvancedRedPixelCollector::isEye(CPixelArea& area, const uint8_t* classIma
         countFaceInBandRow(classImage, width, y, leftFromX, leftToX, threshold, left);
         countFaceInBandRow(classImage, width, y, rightFromX, rightToX, threshold, right);
     }
-    // A side whose band the frame cuts off shows what the user framed: the
-    // eye alone.
-    const bool leftCut = area.minX - reach < 0;
-    const bool rightCut = area.minX + area.width + reach > width - 1;
+    // A side whose band a frame tight round the eye cuts off shows what the
+    // user framed: the eye alone. A wider frame cuts off red things at its
+    // sides as well: a fold of a shirt, a lamp, a stripe of a panel.
+    const bool tight = width <= maximumCutBandFrameWidths * area.width;
+    const bool leftCut = tight && area.minX - reach < 0;
+    const bool rightCut = tight && area.minX + area.width + reach > width - 1;
     return (leftCut || left > threshold) && (rightCut || right > threshold);
 }
 

@@ -1,9 +1,9 @@
 // The red-pixel collector of a scan: finds the red areas, keeps those that
 // have white or skin pixels (the face round an eye) on both sides within the
 // skin box as eyes, takes back those that do not look like pupils
-// (PupilCheck.h), and describes the eyes. A side whose band the frame cuts
-// off is taken as the eye's: a frame drawn tight round one shows no face,
-// and may show no skin at all.
+// (PupilCheck.h), and describes the eyes. A side whose band a frame tight
+// round the area cuts off is taken as the eye's: a frame drawn tight round
+// one shows no face, and may show no skin at all.
 //
 // Eyes are numbered in the order of acceptance, which walks the area list
 // from its end: eye 0 is the accepted area whose first pixel comes last.
@@ -23,6 +23,9 @@ namespace imgu {
 // lies in an iris up to eight times as wide, so the white of the eye may
 // begin three and a half of its widths away.
 inline constexpr int32_t bandWidths = 4;
+// A frame cuts off a band beside an eye only when drawn tight round it: at
+// most as wide as the area and its two bands and an area's width more.
+inline constexpr int32_t maximumCutBandFrameWidths = 2 * (bandWidths + 1);
 
 class CAdvancedRedPixelCollector : public CBaseRedPixelCollector {
 public:

@@ -98,6 +98,18 @@ const SSelectionCase selectionCases[] = {
     // The frame cuts the left band off: what it shows is the eye's.
     {"white right of an area the frame cuts off on the left", {".RR.W........", ".RR.........."}, true},
     {"nothing right of an area the frame cuts off on the left", {".RR..........", ".RR.........."}, false},
+    // A frame wider than the area, its two bands and its width more
+    // (maximumCutBandFrameWidths) is no frame tight round an eye: the band it
+    // cuts off shows nothing.
+    {"white right of an area the frame of 20 cuts off on the left",
+     {".RR.W" + std::string(15, '.'), ".RR" + std::string(17, '.')},
+     true},
+    {"white right of an area the frame of 21 cuts off on the left",
+     {".RR.W" + std::string(16, '.'), ".RR" + std::string(18, '.')},
+     false},
+    {"white left of an area the frame of 21 cuts off on the right",
+     {std::string(16, '.') + "W.RR.", std::string(18, '.') + "RR."},
+     false},
     // 5 points: T = round(0.5) = 1 (halves round up), so two pixels on each
     // side.
     {"5 points and one white pixel a side", {bandRow("W", "RRRRR", "W")}, false},

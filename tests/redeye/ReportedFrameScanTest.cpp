@@ -1,9 +1,10 @@
 // Scans of the photos and frames that users reported: red things that are
 // no pupils under the loose frames users draw (a lower lip, a medal ribbon,
-// the red panels of a storey), and red pupils painted into a real face under
-// frames drawn tight round them. The fixtures are crops of the photos, cut on
-// whole JPEG blocks so that their pixels are the photos'; frames are given in
-// the photos' coordinates (SOURCE.md says where the crops lie).
+// the red panels of a storey, a shirt's fold), and red pupils painted into a
+// real face under frames drawn tight round them. The fixtures are crops of
+// the photos, cut on whole JPEG blocks so that their pixels are the photos';
+// frames are given in the photos' coordinates (SOURCE.md says where the crops
+// lie).
 #include "redeye/RedEyeRemover.h"
 
 #include "JpegTestPicture.h"
@@ -42,7 +43,8 @@ void PrintTo(const SReportedFrame& frame, std::ostream* os)
 // ribbons; hazy-pagoda.jpg (640 x 427) scaled to 6000 x 4000, 256 x 96 from
 // (80, 256) of the photo round the lower storey; night-bridge.jpg (1024 x 750)
 // scaled to 1280 x 938, 96 x 128 from (704, 352) of the photo round the lit
-// girders.
+// girders; mariachi.jpg (1024 x 680) scaled by 1.25, 160 x 112 from
+// (704, 528) of the photo round a fold of a red shirt.
 constexpr double pagodaScale = 6000.0 / 640.0;
 
 const SReportedFrame reportedFrames[] = {
@@ -73,6 +75,13 @@ const SReportedFrame reportedFrames[] = {
      {880, 440},
      1.25,
      {320, 469, 640, 469}},
+    // A red thing at a side of a frame much wider than it is, which cuts off
+    // the band beside it.
+    {"a fold of a shirt at the right of a third of the picture",
+     "mariachi-shirt-crop.jpg",
+     {880, 660},
+     1.25,
+     {639, 566, 426, 283}},
 };
 
 // The fixture scaled as the photo was.
