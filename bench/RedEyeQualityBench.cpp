@@ -8,7 +8,9 @@
 // - the frames users draw over a photo without red eyes: the whole picture,
 //   and grids of overlapping frames of half the picture's sides (steps of a
 //   quarter, 3 x 3) and of a third (steps of a sixth, 5 x 5); printed: how
-//   many pixels each photo's frames changed (target: none anywhere);
+//   many pixels each photo's frames changed (target: none anywhere); the
+//   changes at the red eyes a photo holds of its own (marked in the same
+//   file) are printed apart;
 // - the faces marked in data/redeye-portraits.txt with red pupils painted at
 //   their real eye positions: bright and dim, round, with a dark rim and a
 //   pale glint, 1, 2, 3 and 4 % of the face's width across; framed loosely
@@ -45,8 +47,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -197,9 +199,18 @@ struct SFace {
     double eyes[2][2] = {};
 };
 
+// A red eye of a photo's own: a circle in the photo's pixels.
+struct SMarkedEye {
+    double x = 0.0;
+    double y = 0.0;
+    double radius = 0.0;
+};
+
 struct SMarks {
     std::vector<SFace> faces;
-    std::set<std::string> redEyePhotos; // folder/photo
+    // By folder/photo: the red eyes marked in it; none marked, the whole
+    // photo is counted apart.
+    std::map<std::string, std::vector<SMarkedEye>> redEyePhotos;
 };
 
 SMarks readMarks(const char* path)
@@ -223,7 +234,9 @@ SMarks readMarks(const char* path)
             std::string folder;
             std::string photo;
             words >> folder >> photo;
-            marks.redEyePhotos.insert(folder + "/" + photo);
+            std::vector<SMarkedEye>& eyes = marks.redEyePhotos[folder + "/" + photo];
+            for (SMarkedEye eye; words >> eye.x >> eye.y >> eye.radius;)
+                eyes.push_back(eye);
         }
     }
     return marks;
@@ -237,7 +250,10 @@ struct SPhotoResult {
     int64_t pixelsChanged = 0;
     int64_t mostInOneFrame = 0;
     CRect worstFrame;
+    // Marked as holding red eyes but not where: all its changes are apart.
     bool holdsRedEyes = false;
+    // The changes at its marked red eyes, apart from the others.
+    int64_t pixelsChangedAtItsRedEyes = 0;
 };
 
 int64_t changedPixels(IRGBAImage& before, IRGBAImage& after)
@@ -252,11 +268,49 @@ int64_t changedPixels(IRGBAImage& before, IRGBAImage& after)
     return changed;
 }
 
-SPhotoResult judgePhoto(imgu::IRedEyeRemover& remover, const std::filesystem::path& path)
+// The changed pixels within the eyes (in the judged picture's pixels) and a
+// pixel more, and the others.
+std::pair<int64_t, int64_t> changedPixelsAtAndAwayFrom(IRGBAImage& before, IRGBAImage& after,
+                                                       const std::vector<SMarkedEye>& eyes)
+{
+    const imgu::SConstPixelPlane a = imgu::constPlaneOf(before);
+    const imgu::SConstPixelPlane b = imgu::constPlaneOf(after);
+    std::pair<int64_t, int64_t> changed{0, 0};
+    for (int32_t y = 0; y < a.height; ++y) {
+        for (int32_t x = 0; x < a.width; ++x) {
+            if (a.word(x, y) == b.word(x, y))
+                continue;
+            const bool atAnEye = std::any_of(eyes.begin(), eyes.end(), [&](const SMarkedEye& eye) {
+                return std::hypot(x - eye.x, y - eye.y) <= eye.radius + 1.0;
+            });
+            ++(atAnEye ? changed.first : changed.second);
+        }
+    }
+    return changed;
+}
+
+// The photo's marked red eyes in the pixels of the photo scaled to the size.
+std::vector<SMarkedEye> scaledEyes(const std::vector<SMarkedEye>& eyes, const std::filesystem::path& path,
+                                   CSize size)
+{
+    const P<IRGBAImage> original = eyes.empty() ? nullptr : loadPicture(path);
+    if (!original)
+        return {};
+    const double scale = double(size.width) / original->getSize().width;
+    std::vector<SMarkedEye> scaled;
+    for (const SMarkedEye& eye : eyes)
+        scaled.push_back({eye.x * scale, eye.y * scale, eye.radius * scale});
+    return scaled;
+}
+
+SPhotoResult judgePhoto(imgu::IRedEyeRemover& remover, const std::filesystem::path& path,
+                        const std::vector<SMarkedEye>& markedEyes)
 {
     SPhotoResult result;
     result.name = path.filename().string();
-    const P<IRGBAImage> picture = loadPicture(path, judgedSize(path));
+    const CSize size = judgedSize(path);
+    const P<IRGBAImage> picture = loadPicture(path, size);
+    const std::vector<SMarkedEye> eyes = scaledEyes(markedEyes, path, size);
     if (!picture) {
         std::fprintf(stderr, "%s could not be read\n", path.string().c_str());
         return result;
@@ -266,7 +320,8 @@ SPhotoResult judgePhoto(imgu::IRedEyeRemover& remover, const std::filesystem::pa
         const SScan scan = scanAsTheToolDoes(remover, *picture, frame);
         if (!scan.scanned || scan.eyes.empty())
             continue;
-        const int64_t changed = changedPixels(*picture, *scan.corrected);
+        const auto [atItsEyes, changed] = changedPixelsAtAndAwayFrom(*picture, *scan.corrected, eyes);
+        result.pixelsChangedAtItsRedEyes += atItsEyes;
         if (changed == 0)
             continue;
         ++result.framesWithChanges;
@@ -284,8 +339,10 @@ void judgePhotosWithoutRedEyes(const std::vector<std::filesystem::path>& paths, 
 {
     std::vector<SPhotoResult> results(paths.size());
     onWorkers(paths.size(), [&](imgu::IRedEyeRemover& remover, size_t index) {
-        results[index] = judgePhoto(remover, paths[index]);
-        results[index].holdsRedEyes = marks.redEyePhotos.count(folderName + "/" + results[index].name) > 0;
+        const auto marked = marks.redEyePhotos.find(folderName + "/" + paths[index].filename().string());
+        const bool isMarked = marked != marks.redEyePhotos.end();
+        results[index] = judgePhoto(remover, paths[index], isMarked ? marked->second : std::vector<SMarkedEye>{});
+        results[index].holdsRedEyes = isMarked && marked->second.empty();
     });
     const size_t frameCount = userFrames({judgedLongSide, judgedLongSide}).size();
     size_t photosWithChanges = 0;
@@ -297,6 +354,9 @@ void judgePhotosWithoutRedEyes(const std::vector<std::filesystem::path>& paths, 
                 "of half its sides, 5 x 5 of a third)\n",
                 folderName.c_str(), paths.size(), judgedLongSide, frameCount);
     for (const SPhotoResult& result : results) {
+        if (result.pixelsChangedAtItsRedEyes > 0)
+            std::printf("  %-28s %7lld pixels changed at its marked red eyes (apart)\n", result.name.c_str(),
+                        static_cast<long long>(result.pixelsChangedAtItsRedEyes));
         if (result.pixelsChanged == 0)
             continue;
         std::printf("  %-28s %7lld pixels changed in %2d frames, most %6lld in %s%s\n", result.name.c_str(),
@@ -386,6 +446,14 @@ struct SPaintedResult {
     std::vector<std::string> changes;
 };
 
+// The painted pupil's size in the judged picture's pixels.
+std::string pupilText(const SPaintedEye& eye)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%.1f pixels across", 2.0 * eye.radius);
+    return text;
+}
+
 bool isInside(const CRect& frame, double x, double y)
 {
     return x >= frame.x && y >= frame.y && x < frame.x + frame.width && y < frame.y + frame.height;
@@ -406,7 +474,8 @@ void judgeFrameOverPaintedEyes(imgu::IRedEyeRemover& remover, IRGBAImage& pictur
         if (found)
             ++counts.found;
         else
-            result.misses.push_back(label + (scan.scanned ? "" : " (frame not scanned)"));
+            result.misses.push_back(label + " (" + pupilText(eye) + (scan.scanned ? "" : ", frame not scanned")
+                                    + ")");
     }
     if (!scan.corrected)
         return;
