@@ -12,7 +12,8 @@ struct STiffFileOptionsRelease {
 
 }
 
-CTiffFileReader::CTiffFileReader(const std::string& utf8Path, const korvo::String& pathText)
+CTiffFileReader::CTiffFileReader(const std::string& utf8Path, const korvo::String& pathText,
+                                 ETiffFileMapping mapping)
     : m_reports(pathText, utf8Path)
 {
     const std::unique_ptr<TIFFOpenOptions, STiffFileOptionsRelease> options(TIFFOpenOptionsAlloc());
@@ -20,8 +21,8 @@ CTiffFileReader::CTiffFileReader(const std::string& utf8Path, const korvo::Strin
         return;
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), &CTiffFileReader::hearError, this);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), &CTiffFileReader::hearWarning, this);
-    // "m": read, not mapped, so that the file's pages are not held.
-    m_tiff = TIFFOpenExt(utf8Path.c_str(), "rm", options.get());
+    // "m": read, not mapped.
+    m_tiff = TIFFOpenExt(utf8Path.c_str(), mapping == ETiffFileMapping::read ? "rm" : "r", options.get());
 }
 
 CTiffFileReader::~CTiffFileReader()

@@ -1,5 +1,6 @@
 // A TIFF file opened for reading with libtiff from the disk, a strip or
-// tile at a time (never mapped, never read whole), closed with the reader.
+// tile at a time (not mapped unless asked, never read whole), closed with
+// the reader.
 // What libtiff warns of or fails on while it reads it is heard as
 // TiffReports.h says, with handlers of the reader's own, as
 // TiffMemoryReader.h hears a file read from memory.
@@ -15,9 +16,18 @@
 
 namespace lvx {
 
+enum class ETiffFileMapping {
+    // Read a strip or tile at a time: the file's pages are not held.
+    read,
+    // Mapped: libtiff 4.5 reads an uncompressed tile only so, unless its
+    // bytes are whole kibibytes ("Invalid tile byte count").
+    mapped,
+};
+
 class CTiffFileReader {
 public:
-    CTiffFileReader(const std::string& utf8Path, const korvo::String& pathText);
+    CTiffFileReader(const std::string& utf8Path, const korvo::String& pathText,
+                    ETiffFileMapping mapping = ETiffFileMapping::read);
     ~CTiffFileReader();
     CTiffFileReader(const CTiffFileReader&) = delete;
     CTiffFileReader& operator=(const CTiffFileReader&) = delete;

@@ -30,6 +30,17 @@ bool takesRowRoad(const STiffFileScreen& file)
         && !(layout.bitsPerSample == 16 && layout.alpha == ETiffAlpha::associated);
 }
 
+// Uncompressed tiles are read from the file mapped (TiffFileReader.h).
+ETiffFileMapping mappingToRead(const std::string& path, const korvo::String& pathText)
+{
+    const CTiffFileReader reader(path, pathText);
+    uint16_t compression = COMPRESSION_NONE;
+    if (reader.tiff())
+        TIFFGetFieldDefaulted(reader.tiff(), TIFFTAG_COMPRESSION, &compression);
+    return reader.tiff() && TIFFIsTiled(reader.tiff()) && compression == COMPRESSION_NONE ? ETiffFileMapping::mapped
+                                                                                          : ETiffFileMapping::read;
+}
+
 // The rows a strip or a row of tiles holds: each band decodes each of its
 // blocks once.
 uint32_t bandRowsOf(TIFF* tiff)
@@ -52,7 +63,8 @@ std::optional<P<IImage>> makeTiffThumbnail(const std::string& path, const korvo:
         return P<IImage>();
     if (!isShrunkToThumbnail(file->size.width, file->size.height, size) || !takesRowRoad(*file))
         return std::nullopt;
-    const CTiffFileReader reader(path, pathText);
+    const ETiffFileMapping mapping = mappingToRead(path, pathText);
+    const CTiffFileReader reader(path, pathText, mapping);
     TIFF* tiff = reader.tiff();
     if (!tiff || !readsAsScreened(tiff, *file))
         return P<IImage>();
@@ -62,7 +74,7 @@ std::optional<P<IImage>> makeTiffThumbnail(const std::string& path, const korvo:
     if (bandRows == 0 || uint64_t{bandRows} * width * 4 > largestBandBytes)
         return std::nullopt;
     {
-        const CTiffFileReader firstRowReader(path, pathText);
+        const CTiffFileReader firstRowReader(path, pathText, mapping);
         if (!firstRowReader.tiff() || !firstRowDecodes(firstRowReader.tiff(), file->layout)
             || firstRowReader.lostPixels())
             return P<IImage>();

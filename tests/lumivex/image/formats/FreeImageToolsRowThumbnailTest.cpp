@@ -338,6 +338,10 @@ TEST_F(FreeImageToolsRowThumbnail, makesTiffThumbnailsOfThePicturesPixels)
         {"RGB 8 in one strip", written({rgb, 8, 3, 0, PLANARCONFIG_CONTIG, 0, pictureHeight})},
         {"RGB 8 uncompressed", written({rgb, 8, 3, 0, PLANARCONFIG_CONTIG, 0, 5, COMPRESSION_NONE})},
         {"RGB 8 in tiles past the edges", written({rgb, 8, 3, 0, PLANARCONFIG_CONTIG, 16})},
+        // Tiles of bytes that are no whole kibibytes, uncompressed.
+        {"RGB 8 uncompressed in tiles", written({rgb, 8, 3, 0, PLANARCONFIG_CONTIG, 16, 5, COMPRESSION_NONE})},
+        {"grey 8 uncompressed in tiles", written({grey, 8, 1, 0, PLANARCONFIG_CONTIG, 16, 5, COMPRESSION_NONE})},
+        {"RGB 8 uncompressed in separate tiles", written({rgb, 8, 3, 0, separate, 16, 5, COMPRESSION_NONE})},
         {"RGB 8 in separate strips", written({rgb, 8, 3, 0, separate})},
         {"RGB 8 in separate tiles", written({rgb, 8, 3, 0, separate, 16})},
         {"RGB 8 with a plain alpha", written({rgb, 8, 4, plain})},
