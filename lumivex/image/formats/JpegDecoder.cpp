@@ -197,7 +197,7 @@ bool CJpegDecoder::decodeRows(uint8_t* rows, korvo::CSize size, int32_t stride, 
     return true;
 }
 
-bool CJpegDecoder::scanRows(const std::function<bool(std::span<const uint8_t> row, bool dataEnded)>& take)
+bool CJpegDecoder::scanRows(const std::function<bool(std::span<const uint8_t> row, int unreadMarker)>& take)
 {
     SState& state = *m_state;
     jpeg_decompress_struct& decompress = state.decompress;
@@ -213,9 +213,7 @@ bool CJpegDecoder::scanRows(const std::function<bool(std::span<const uint8_t> ro
     while (decompress.output_scanline < decompress.output_height) {
         if (jpeg_read_scanlines(&decompress, &pointer, 1) == 0)
             return false;
-        const int marker = decompress.unread_marker;
-        const bool dataEnded = marker != 0 && !(marker >= JPEG_RST0 && marker <= JPEG_RST0 + 7);
-        if (!take(row, dataEnded))
+        if (!take(row, decompress.unread_marker))
             break;
     }
     jpeg_abort_decompress(&decompress);

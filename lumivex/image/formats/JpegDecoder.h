@@ -45,11 +45,12 @@ public:
     bool decodeRows(uint8_t* rows, korvo::CSize size, int32_t stride, int32_t eighths);
     // Decodes the picture's rows in turn at its full size, each into the
     // same room, as blue, green, red and 0xFF, and hands each to `take` with
-    // whether the decoder had met the end of the scan data by then (a
-    // marker other than a restart; the decoder reads up to a row of blocks
-    // ahead of the row it hands over); stops when `take` returns false.
-    // False when libjpeg stopped first. Each decoder scans or decodes once.
-    bool scanRows(const std::function<bool(std::span<const uint8_t> row, bool dataEnded)>& take);
+    // the code of the marker the decoder has met by then and not read yet,
+    // or 0 (a restart's, or the one that ends the scan's data; it reads up
+    // to a row of blocks ahead of the row it hands over); stops when `take`
+    // returns false. False when libjpeg stopped first. Each decoder scans or
+    // decodes once.
+    bool scanRows(const std::function<bool(std::span<const uint8_t> row, int unreadMarker)>& take);
     // The rows of pixels in one row of blocks, once the header is read.
     int32_t rowsOfBlockRow() const;
     // Reads every block's coefficients, without making pixels; false when

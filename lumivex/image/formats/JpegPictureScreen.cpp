@@ -28,34 +28,48 @@ bool isOfOneColour(std::span<const uint8_t> row, std::span<const uint8_t> colour
     return true;
 }
 
-// Whether the data lasts through the first sixteenth of the picture's rows,
-// or the picture is of one colour as far as they and a row of blocks past
-// the data's end reach.
+// Whether the rows decoded from the zeros past the data's end, up to the
+// first sixteenth of the picture's rows and a row of blocks past that end,
+// are of one colour, and no data was lost before them. Past the end of a
+// restart interval's data the decoder reads zeros too, up to its marker; a
+// marker met while it decodes a row of blocks is read when the next starts
+// (and the next restart's met), so rows decoded while one marker stays
+// unread longer come from zeros.
 bool arithmeticDataFillsPicture(std::span<const uint8_t> file)
 {
     CJpegDecoder decoder(file);
     if (!decoder.readHeader())
         return false;
     const int64_t height = decoder.pictureSize().height;
-    int64_t lastRow = (height + jpegShownShareDivisor - 1) / jpegShownShareDivisor;
+    const int64_t shownRows = (height + jpegShownShareDivisor - 1) / jpegShownShareDivisor;
     // The decoder reads up to a row of blocks ahead of the row it hands over.
-    const int64_t rowsPastDataEnd = 2 * int64_t{decoder.rowsOfBlockRow()};
+    const int64_t rowsOfZeros = 3 * int64_t{decoder.rowsOfBlockRow()};
+    int lastMarker = 0;
+    int64_t markerMetAt = 0;
+    std::optional<int64_t> zerosFrom;
     std::vector<uint8_t> colour;
-    bool oneColour = true;
-    bool dataEnded = false;
+    bool fills = true;
     int64_t row = 0;
-    const bool scanned = decoder.scanRows([&](std::span<const uint8_t> pixels, bool dataEndedHere) {
+    const bool scanned = decoder.scanRows([&](std::span<const uint8_t> pixels, int marker) {
         const int64_t index = row++;
-        if (colour.empty())
-            colour.assign(pixels.begin(), pixels.begin() + coloursOfScannedPixel);
-        oneColour = oneColour && isOfOneColour(pixels, colour);
-        if (dataEndedHere && !dataEnded) {
-            dataEnded = true;
-            lastRow = std::max(lastRow, index + rowsPastDataEnd);
+        if (decoder.isDamaged()) {
+            fills = false;
+            return false;
         }
-        return !(dataEnded && !oneColour) && index + 1 < lastRow;
+        if (marker != lastMarker) {
+            lastMarker = marker;
+            markerMetAt = index;
+        }
+        if (marker != 0 && index >= markerMetAt + rowsOfZeros) {
+            if (!zerosFrom)
+                zerosFrom = index;
+            if (colour.empty())
+                colour.assign(pixels.begin(), pixels.begin() + coloursOfScannedPixel);
+            fills = isOfOneColour(pixels, colour);
+        }
+        return fills && index + 1 < std::max(shownRows, zerosFrom.value_or(0) + rowsOfZeros);
     });
-    return scanned && (!dataEnded || oneColour);
+    return scanned && fills;
 }
 
 }

@@ -5,12 +5,14 @@
 //
 // Arithmetic-coded data may end long before its picture does: the decoder
 // reads zeros past the end without a warning, and its writer leaves out the
-// zero bytes that end a scan. A picture of one colour takes a few bytes at
-// any size so; so does a sliver of another picture, the rest made of what
-// the zeros decode to (a 64 x 64 picture's 900 bytes made a gigabyte). A
-// file packed tighter than the decoder keeping the whole picture could stand
-// is decoded a sixteenth of its rows into a row's room first: taken when its
-// data lasts that far, or when the picture is of one colour.
+// zero bytes that end a scan. A page of one colour takes a few bytes at any
+// size so, and so does the blank below a letterhead; and so does a sliver of
+// another picture, the rest a pattern that the zeros decode to (a 64 x 64
+// picture's 900 bytes made a gigabyte). A file packed tighter than the
+// decoder keeping the whole picture could stand is decoded a sixteenth of
+// its rows into a row's room first: taken when the rows decoded from zeros
+// are of one colour, and refused when data is lost in them (a cut file must
+// show a sixteenth of its picture, as a cut Huffman file must hold it).
 #pragma once
 
 #include "lumivex/image/formats/JpegScanData.h"

@@ -8,6 +8,7 @@
 // allocation. Each test prints its table; the writers must be installed
 // (scripts/install-deps), or the tests fail.
 #include "JpegFaultFiles.h"
+#include "JpegWarningFiles.h"
 #include "PictureFileBytes.h"
 
 #include "codingratios/CodingRatios.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <span>
 #include <sys/wait.h>
@@ -251,6 +253,21 @@ std::string craftedFrom(const std::string& jpeg, korvo::CSize declared, size_t f
         }
     }
     return {};
+}
+
+// Samples of no pattern, all of them fixed.
+SProofRaster noiseRaster(int32_t width, int32_t height)
+{
+    SProofRaster raster{width, height, {}};
+    raster.samples.resize(static_cast<size_t>(width) * height * 3);
+    uint32_t state = 2463534242u;
+    for (char& sample : raster.samples) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        sample = static_cast<char>(state >> 24);
+    }
+    return raster;
 }
 
 // A writer's file with only the size its frame declares changed.
@@ -573,57 +590,121 @@ TEST_F(JpegCodingRatiosProof, refusesFilesJustPastEachRow)
     EXPECT_TRUE(log->entries.empty());
 }
 
-// Regression: a 64 x 64 arithmetic picture's 901 bytes, its frame made to
-// declare 16000 x 16000, loaded as 1.26 GB of the pattern the decoder makes
-// of the zeros past its data's end, unwarned. Data that ends early is taken
-// for a picture of one colour, or when it lasts a sixteenth of the rows.
-TEST_F(JpegCodingRatiosProof, takesArithmeticDataThatEndsEarlyOnlyForOneColour)
+// Regression: a 64 x 64 arithmetic picture of noise, 901 bytes, its frame
+// made to declare 16000 x 16000, loaded as 1.26 GB of the pattern the
+// decoder makes of the zeros past its data's end, unwarned; also with a
+// restart marker put before its end, whose interval the decoder fills alike.
+// The zeros past the data of a page of one colour, or of the blank below a
+// letterhead, make the page's colour.
+TEST_F(JpegCodingRatiosProof, takesRowsDecodedPastArithmeticDataOnlyOfOneColour)
 {
     const korvo::CSize huge{16000, 16000};
-    SProofRaster stripOverPage = oneColourRaster(1600, 2400, 250, 250, 245);
-    stripOverPage.samples.replace(0, size_t{1600} * 64 * 3, photoRaster(1600, 64).samples);
+    const auto pageWithBand = [](int32_t side, int32_t bandRows, bool photoInBand) {
+        SProofRaster page = oneColourRaster(side, side, 250, 250, 245);
+        const SProofRaster band =
+            photoInBand ? photoRaster(side, bandRows) : oneColourRaster(side, bandRows, 30, 60, 160);
+        page.samples.replace(0, band.samples.size(), band.samples);
+        return page;
+    };
     // A dark line every 400 rows.
     SProofRaster ruledPage = oneColourRaster(1600, 2400, 250, 250, 245);
     for (size_t row = 399; row < 2400; row += 400)
         ruledPage.samples.replace(row * 1600 * 3, size_t{1600} * 3, std::string(size_t{1600} * 3, '\x20'));
+    const auto withRestartBeforeTheEnd = [](std::string jpeg) { return jpeg.insert(jpeg.size() - 2, "\xFF\xD0"); };
+    // Of each crafted row: the writer's file made to declare 16000 x 16000,
+    // after `edit` where there is one.
     const struct {
         const char* name;
         SProofRaster raster;
         std::vector<std::string> options;
-        bool madeHuge;
+        bool crafted;
+        std::function<std::string(std::string)> edit;
     } rows[] = {
-        {"photo 64x64 declared 16000x16000: cjpeg -arithmetic", photoRaster(64, 64), {"-arithmetic"}, true},
-        {"photo 64x64 declared 16000x16000: cjpeg -arithmetic -grayscale",
-         photoRaster(64, 64),
+        {"crafted: noise 64x64, cjpeg -arithmetic", noiseRaster(64, 64), {"-arithmetic"}, true, {}},
+        {"crafted: noise 64x64, cjpeg -arithmetic -grayscale",
+         noiseRaster(64, 64),
          {"-arithmetic", "-grayscale"},
-         true},
-        {"photo 64x64 declared 16000x16000: cjpeg -arithmetic -sample 1x1",
-         photoRaster(64, 64),
+         true,
+         {}},
+        {"crafted: noise 64x64, cjpeg -arithmetic -sample 1x1",
+         noiseRaster(64, 64),
          {"-arithmetic", "-sample", "1x1"},
-         true},
-        {"photo 64x64 declared 16000x16000: cjpeg -arithmetic -restart 1",
-         photoRaster(64, 64),
+         true,
+         {}},
+        {"crafted: noise 64x64, cjpeg -arithmetic -restart 1",
+         noiseRaster(64, 64),
          {"-arithmetic", "-restart", "1"},
-         true},
+         true,
+         {}},
+        {"crafted: noise 64x64, cjpeg -arithmetic -restart 65535B, a restart before its end",
+         noiseRaster(64, 64),
+         {"-arithmetic", "-restart", "65535B"},
+         true,
+         withRestartBeforeTheEnd},
         {"one colour 1600x1200: cjpeg -arithmetic",
          oneColourRaster(1600, 1200, 40, 90, 200),
          {"-arithmetic"},
-         false},
-        {"photo strip over a page 1600x2400: cjpeg -arithmetic", stripOverPage, {"-arithmetic"}, false},
-        {"ruled page 1600x2400: cjpeg -arithmetic", ruledPage, {"-arithmetic"}, false},
+         false,
+         {}},
+        {"page 2000x2000, a band of 80 rows atop: cjpeg -arithmetic",
+         pageWithBand(2000, 80, true),
+         {"-arithmetic"},
+         false,
+         {}},
+        {"page 2000x2000, a band of 80 rows atop: cjpeg -arithmetic -restart 1",
+         pageWithBand(2000, 80, true),
+         {"-arithmetic", "-restart", "1"},
+         false,
+         {}},
+        {"page 2400x2400, a band of 64 rows atop: cjpeg -arithmetic -sample 1x1",
+         pageWithBand(2400, 64, true),
+         {"-arithmetic", "-sample", "1x1"},
+         false,
+         {}},
+        {"ruled page 1600x2400: cjpeg -arithmetic", ruledPage, {"-arithmetic"}, false, {}},
+        {"page 3200x3200, a blue band of 128 rows atop: cjpeg -arithmetic",
+         pageWithBand(3200, 128, false),
+         {"-arithmetic"},
+         false,
+         {}},
+        {"page 3200x3200, a blue band of 128 rows atop: cjpeg -arithmetic -restart 1",
+         pageWithBand(3200, 128, false),
+         {"-arithmetic", "-restart", "1"},
+         false,
+         {}},
     };
     printProofHeading();
     for (const auto& row : rows) {
         testsupport::writeText(path("picture.ppm"), ppmOf(row.raster));
         const std::string jpeg = written("cjpeg", row.options, path("picture.ppm"), "written.jpg");
-        if (!row.madeHuge) {
+        if (!row.crafted) {
             expectLoadedAsDjpegDecodesIt(row.name, "written.jpg");
             continue;
         }
-        const std::string crafted = declaringSize(jpeg, huge);
+        const std::string crafted = declaringSize(row.edit ? row.edit(jpeg) : jpeg, huge);
         ASSERT_FALSE(crafted.empty());
         expectRefusedByTheScreen(row.name, crafted);
     }
+    // Data that stops decoding, or a file cut short: the decoder fills the
+    // rest of the picture, with one colour or not.
+    testsupport::writeText(path("picture.ppm"), ppmOf(photoRaster(64, 64)));
+    const std::string photo = written("cjpeg", {"-arithmetic"}, path("picture.ppm"), "photo.jpg");
+    testsupport::writeText(path("picture.ppm"), ppmOf(oneColourRaster(64, 64, 40, 90, 200)));
+    const std::string oneColour = written("cjpeg", {"-arithmetic"}, path("picture.ppm"), "one-colour.jpg");
+    const std::string badCode = withScanByteCleared(photo, JWRN_ARITH_BAD_CODE, false);
+    ASSERT_FALSE(badCode.empty());
+    const struct {
+        const char* name;
+        std::string bytes;
+    } damaged[] = {
+        {"photo 64x64 declared 16000x16000, a bad arithmetic code", declaringSize(badCode, huge)},
+        {"photo 64x64 declared 16000x16000, cut in its scan",
+         declaringSize(photo.substr(0, photo.size() * 2 / 3), huge)},
+        {"one colour 64x64 declared 4000x4000, without its end marker",
+         declaringSize(oneColour.substr(0, oneColour.size() - 2), {4000, 4000})},
+    };
+    for (const auto& file : damaged)
+        expectRefusedByTheScreen(file.name, file.bytes);
     EXPECT_TRUE(log->entries.empty());
 }
 
