@@ -1,6 +1,8 @@
 #include "lumivex/history/ImageHistory.h"
 
+#include "lumivex/history/operations/OperationTools.h"
 #include "lumivex/image/LinkedFile.h"
+#include "lumivex/image/WorkingImage.h"
 #include "lumivex/util/ExceptionLog.h"
 #include "lumivex/util/FileNameText.h"
 #include "lumivex/util/NativePath.h"
@@ -105,6 +107,25 @@ void CImageHistory::createBackup(bool& created)
         writeHistoryFile();
     }
     created = !existed;
+}
+
+bool CImageHistory::releaseOriginalToBackup()
+{
+    if (!m_database->getBackup(m_imageURI.get()))
+        return false;
+    originalImage = nullptr;
+    return true;
+}
+
+P<korvo::gui::IImage> CImageHistory::reloadOriginal()
+{
+    P<korvo::IURI> untouched = m_database->getBackup(m_imageURI.get());
+    if (!untouched)
+        untouched = m_imageURI;
+    const P<korvo::gui::IImage> picture = operationImageTools().loadImage(*untouched, nullptr);
+    if (!picture)
+        throw korvo::CFileError(String("The untouched picture '%URI%' could not be read again."), untouched.get());
+    return CWorkingImage::getInstance()->convertToWorkingFormat(*picture);
 }
 
 void CImageHistory::restoreBackup()

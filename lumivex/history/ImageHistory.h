@@ -56,6 +56,11 @@ public:
     // cannot be written; the previous file then stays.
     void writeHistoryFile();
     korvo::P<korvo::IURI> getBackup();
+    // Lets the original picture go while the database holds the untouched
+    // file, from which it is read again when next needed (undo, the
+    // untouched view): a save gives its memory to the writing. False, the
+    // picture kept, when there is no backup.
+    bool releaseOriginalToBackup();
     // The backup folder of the picture's folder, made when missing.
     korvo::P<korvo::IURI> getBackupFolder();
     const korvo::P<korvo::IURI>& getHistoryFile() const { return m_historyFile; }
@@ -63,6 +68,12 @@ public:
     // The contents of one "image" element.
     void writeXML(wxXmlNode& imageElement) override;
     void readXML(const korvo::IURI* folder, wxXmlNode& imageElement) override;
+
+protected:
+    // The untouched file read again in the working format: the backup, or
+    // the picture file where a failed save took its backup back (the file
+    // is then untouched again). CFileError when it does not load.
+    korvo::P<korvo::gui::IImage> reloadOriginal() override;
 
 private:
     // Takes the picture and the database and reads the history file.

@@ -178,4 +178,15 @@ void releaseUnusedLargeBuffer()
     unmapBuffer(unused);
 }
 
+void releaseKeptLargeBuffer()
+{
+    SLargeBuffers& buffers = largeBuffers();
+    SBufferMapping unused;
+    {
+        const std::lock_guard<std::mutex> lock(buffers.mutex);
+        unused = takeKept(buffers);
+    }
+    unmapBuffer(unused);
+}
+
 }

@@ -40,4 +40,8 @@ size_t keptLargeBufferBytes();
 // buffer go after that long without use. Any thread.
 void releaseUnusedLargeBuffer();
 
+// Gives the kept buffer back to the system now, before work whose memory
+// comes from elsewhere (the C library's heap). Any thread.
+void releaseKeptLargeBuffer();
+
 }

@@ -76,8 +76,8 @@ void COperationHistory::undo()
         return;
     const int32_t index = currentIndex - 1;
     IOperation& operation = *operations[static_cast<size_t>(index)];
-    P<IImage> result = operation.canUndo() ? mustHaveResult(operation.revert(*currentWorkingPicture()))
-                                           : replay(originalImage, index);
+    P<IImage> result =
+        operation.canUndo() ? mustHaveResult(operation.revert(*currentWorkingPicture())) : replay(original(), index);
     const P<IImage> converted = CWorkingImage::getInstance()->convertToWorkingFormat(*result);
     result = nullptr;
     currentIndex = index;
@@ -95,16 +95,28 @@ P<IImage> COperationHistory::apply(IImage& picture)
 
 P<IImage> COperationHistory::applyToOriginal()
 {
-    P<IImage> result = replay(originalImage, getOperationCount());
+    P<IImage> result = replay(original(), getOperationCount());
     currentIndex = getOperationCount();
     return result;
 }
 
 P<IImage> COperationHistory::revert(IImage&)
 {
-    P<IImage> copy = workingCopy(*originalImage);
+    P<IImage> copy = workingCopy(*original());
     currentIndex = 0;
     return copy;
+}
+
+const P<IImage>& COperationHistory::original()
+{
+    if (!originalImage)
+        originalImage = mustHaveResult(reloadOriginal());
+    return originalImage;
+}
+
+P<IImage> COperationHistory::reloadOriginal()
+{
+    throw korvo::CInvalidObjectStateError(korvo::String("The history holds no original picture."), this);
 }
 
 bool COperationHistory::applyInPlace(IImage&)

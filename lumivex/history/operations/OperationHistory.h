@@ -57,7 +57,8 @@ public:
     // Drops the redo tail, and a nested history at the end that then holds
     // nothing, repeatedly.
     void discardRedo();
-    korvo::P<korvo::gui::IImage> getOriginalImage() const { return originalImage; }
+    // The original picture, read again first where the history let it go.
+    korvo::P<korvo::gui::IImage> getOriginalImage() { return original(); }
     // The sum of the angles of the rotations in force, nested ones
     // included, not reduced modulo 360 (held within 32 bits).
     int32_t getRotationAngle();
@@ -74,6 +75,12 @@ protected:
     // A history whose original picture is the given one, shared: histories
     // only ever read their original picture.
     explicit COperationHistory(korvo::P<korvo::gui::IImage> original);
+    // The original picture; one the history let go (null) is read again
+    // through reloadOriginal.
+    const korvo::P<korvo::gui::IImage>& original();
+    // The original picture as it was before the history let it go;
+    // CInvalidObjectStateError here, where a history never does.
+    virtual korvo::P<korvo::gui::IImage> reloadOriginal();
     // The id of the operation before currentIndex, 0 when there is none.
     int32_t idInForce() const;
     void readXMLAtDepth(const korvo::IURI* folder, wxXmlNode& element, int32_t depth);

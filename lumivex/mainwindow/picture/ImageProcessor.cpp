@@ -3,6 +3,7 @@
 #include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/history/operations/OperationFactories.h"
 #include "lumivex/image/ColorTune.h"
+#include "lumivex/image/LargeBuffer.h"
 #include "lumivex/image/WorkingImage.h"
 #include "lumivex/mainwindow/picture/GillportExport.h"
 #include "lumivex/mainwindow/picture/PictureFileWriter.h"
@@ -249,8 +250,19 @@ bool CImageProcessor::writeChanges()
 {
     IImageTools& tools = *toolManager()->imageTools;
     const int32_t turn = m_history->getRotationAngle() - m_loadedAngle;
-    if (canRotateFileLosslessly() && tools.rotateJpegLossless(*m_file, turn))
-        return turn != 0;
+    if (canRotateFileLosslessly()) {
+        // The turn reads the file, not the pictures: the untouched one is
+        // safe in the backup and is read again when undo or the untouched
+        // view needs it. Its memory goes back to the system, as the turn's
+        // coefficients come from the C library's heap, not from the kept
+        // picture buffer.
+        if (turn != 0 && m_history->releaseOriginalToBackup()) {
+            m_untouchedPicture = nullptr;
+            releaseKeptLargeBuffer();
+        }
+        if (tools.rotateJpegLossless(*m_file, turn))
+            return turn != 0;
+    }
     writePictureFile(tools, *getResultImage(), *m_file, m_fileFormat, m_history->getBackup().get(),
                      m_history->getRotationAngle());
     return true;

@@ -60,8 +60,10 @@ public:
 
     // Does nothing unless the history is modified. Backs the untouched file
     // up, then either puts it back (nothing left in force) and loads again,
-    // or turns a JPEG file losslessly (only turns since the last save) or
-    // writes the result, and writes the history file; it then holds the
+    // or turns a JPEG file losslessly (only turns since the last save; the
+    // history lets its untouched picture go to the backup first, and reads
+    // it again when needed) or writes the result, and writes the history
+    // file; it then holds the
     // saved state without reading the file again. A failure after the
     // backup is logged, takes a backup made by this save back, keeps the
     // history and reaches the caller; the file stays as it was.

@@ -261,6 +261,27 @@ TEST_F(ImageHistory, backsUpOnlyPicturesWithEdits)
     EXPECT_FALSE(std::filesystem::exists(database->historyPath(pictureURI.get())));
 }
 
+// The original picture goes only where it can be read again from; a backup
+// that no longer reads as a picture is a clear error, the history unharmed.
+TEST_F(ImageHistory, letsItsOriginalGoOnlyToABackup)
+{
+    const P<CImageHistory> history = newHistory();
+    const P<korvo::gui::IImage> original = history->getOriginalImage();
+    EXPECT_FALSE(history->releaseOriginalToBackup());
+    EXPECT_EQ(history->getOriginalImage().get(), original.get());
+
+    history->addOperation(lvx::createSepiaOperation());
+    bool created = false;
+    history->createBackup(created);
+    ASSERT_TRUE(created);
+    EXPECT_TRUE(history->releaseOriginalToBackup());
+    // The backup holds the text "untouched picture".
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_THROW(history->getOriginalImage(), korvo::CFileError);
+    }
+}
+
 // Guards against reporting a backup as created when the database made
 // none, so that the picture would be overwritten without one.
 TEST_F(ImageHistory, failsWhenTheDatabaseMakesNoBackup)

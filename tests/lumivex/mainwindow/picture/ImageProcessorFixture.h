@@ -14,6 +14,7 @@
 #include "korvo/Errors.h"
 
 #include <FreeImage.h>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,6 +62,8 @@ public:
     }
     bool rotateJpegLossless(const korvo::IURI& file, double angle) override
     {
+        if (beforeTurn)
+            beforeTurn();
         const bool turned = m_real->rotateJpegLossless(file, angle);
         losslessTurns.push_back({angle, turned});
         return turned;
@@ -72,6 +75,8 @@ public:
         bool done;
         friend bool operator==(const STurn&, const STurn&) = default;
     };
+    // Called as each lossless turn begins, when set.
+    std::function<void()> beforeTurn;
     std::vector<STurn> losslessTurns;
     std::vector<int32_t> savedFormats;
     int32_t rotateImageCalls = 0;

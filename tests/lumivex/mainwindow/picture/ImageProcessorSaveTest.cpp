@@ -1,5 +1,7 @@
 #include "ImageProcessorFixture.h"
 
+#include "lumivex/image/LargeBuffer.h"
+
 #include "support/FileText.h"
 #include "support/UnprivilegedFileAccess.h"
 
@@ -104,6 +106,63 @@ TEST_F(ImageProcessorSave, turnsOnlyByTheAngleSinceTheLastSave)
     later->saveChanges();
     EXPECT_EQ(bytes("twice.jpg"), saved);
     EXPECT_TRUE(spy->savedFormats.empty());
+}
+
+// Regression: the untouched picture and the kept picture buffer stayed in
+// memory beside the turned picture while the lossless turn held the file's
+// coefficients, though the turn needs neither. The untouched picture is read
+// again from its backup, or from the file itself where a failed save took
+// the backup back, for the untouched view and for undo.
+TEST_F(ImageProcessorSave, letsTheUntouchedPictureGoWhileTurningLosslessly)
+{
+    using historytest::pixelsOf;
+    using historytest::ScopedWorkingPicture;
+    const struct {
+        const char* name;
+        const char* file;
+        int32_t width;
+        int32_t height;
+        bool saved;
+    } cases[] = {
+        {"turned losslessly", "whole-blocks.jpg", 32, 16, true},
+        // Not of whole blocks: the turn falls back to writing the picture,
+        // which fails.
+        {"the turn refused, the save failing", "part-blocks.jpg", 33, 17, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writePicture(c.file, c.width, c.height, FIF_JPEG);
+        const P<CImageProcessor> processor = open(c.file);
+        const P<korvo::gui::IImage> untouched = processor->getOriginalImage();
+        const std::vector<SPixel> untouchedPixels = pixelsOf(*untouched);
+        processor->rotate(90);
+        // A kept buffer the turn would find.
+        lvx::allocateLargeBuffer(size_t{4} << 20);
+        ASSERT_GT(lvx::keptLargeBufferBytes(), 0u);
+        int32_t holdersDuringTurn = 0;
+        size_t keptDuringTurn = 1;
+        spy->beforeTurn = [&] {
+            holdersDuringTurn = dynamic_cast<korvo::CReferencable&>(*untouched).getReferenceCount();
+            keptDuringTurn = lvx::keptLargeBufferBytes();
+        };
+        spy->failSaves = !c.saved;
+        if (c.saved)
+            processor->saveChanges();
+        else
+            EXPECT_THROW(processor->saveChanges(), korvo::CError);
+        spy->beforeTurn = nullptr;
+        spy->failSaves = false;
+        // This test's reference alone.
+        EXPECT_EQ(holdersDuringTurn, 1);
+        EXPECT_EQ(keptDuringTurn, 0u);
+        EXPECT_EQ(pixelsOf(*processor->getHistory()->getOriginalImage()), untouchedPixels);
+        const std::vector<SPixel> turned = pixelsOf(*ScopedWorkingPicture::current());
+        processor->invert();
+        processor->getHistory()->undo();
+        EXPECT_EQ(pixelsOf(*ScopedWorkingPicture::current()), turned);
+        processor->getHistory()->undo();
+        EXPECT_EQ(pixelsOf(*ScopedWorkingPicture::current()), untouchedPixels);
+    }
 }
 
 TEST_F(ImageProcessorSave, holdsAfterASaveWhatAFreshOpenHolds)
