@@ -2,6 +2,7 @@
 
 #include "korvo/gui/image/PictureLimits.h"
 #include "lumivex/image/PictureImage.h"
+#include "lumivex/image/formats/JpegCoefficientTurn.h"
 #include "lumivex/image/formats/JpegDecoder.h"
 #include "lumivex/image/formats/JpegPictureScreen.h"
 #include "lumivex/image/formats/ToolsLog.h"
@@ -11,6 +12,7 @@
 #include "korvo/gui/image/RGBAImage.h"
 #include "korvo/gui/image/RGBAPixelFormat.h"
 
+#include <cstdlib>
 #include <new>
 #include <turbojpeg.h>
 
@@ -21,11 +23,6 @@ using korvo::String;
 using namespace korvo::gui;
 
 namespace {
-
-unsigned long sizeOf(std::span<const uint8_t> bytes)
-{
-    return static_cast<unsigned long>(bytes.size());
-}
 
 // Blue, green, red in bytes 0 to 2 of four: the working layout, whatever
 // its alpha.
@@ -49,32 +46,14 @@ bool isGrey(const uint8_t* lowest, int32_t width, int32_t height, int32_t rowByt
     return true;
 }
 
-// libturbojpeg fails a turn whose reading warned, and reports a turn that
-// then stopped on an error as it reports a warning: such a turn is taken
-// when the original reads without damage and the turned file reads whole,
-// of the turned size.
-bool turnedJpegIsWhole(std::span<const uint8_t> original, std::span<const uint8_t> turned, EQuarterTurn turn)
+}
+
+void CJpegBytes::SHeapFree::operator()(uint8_t* bytes) const
 {
-    CJpegDecoder source(original);
-    if (!source.readHeader())
-        return false;
-    const korvo::CSize size = source.pictureSize();
-    if (!source.readCoefficients() || source.isDamaged())
-        return false;
-    CJpegDecoder result(turned);
-    return result.readHeader()
-        && result.pictureSize() == (turn == EQuarterTurn::half ? size : korvo::CSize{size.height, size.width})
-        && result.readCoefficients() && !result.isDamaged();
+    std::free(bytes);
 }
 
-}
-
-void CJpegBytes::STurboFree::operator()(uint8_t* bytes) const
-{
-    tjFree(bytes);
-}
-
-CJpegBytes::CJpegBytes(unsigned char* data, unsigned long size) : m_turboBytes(data), m_size(size)
+CJpegBytes::CJpegBytes(unsigned char* data, unsigned long size) : m_heapBytes(data), m_size(size)
 {
 }
 
@@ -152,24 +131,21 @@ CJpegBytes turnJpeg(std::span<const uint8_t> bytes, EQuarterTurn turn)
     // The turn reads every block of the picture before it writes one.
     if (!jpegFileCanFillPicture(bytes, EJpegReading::coefficients))
         return {};
-    CTurboJpeg transformer(tjInitTransform());
-    tjtransform transform{};
-    transform.op = turn == EQuarterTurn::clockwise ? TJXOP_ROT90
-        : turn == EQuarterTurn::half               ? TJXOP_ROT180
-                                                   : TJXOP_ROT270;
-    // Edge blocks that are not whole would be left unturned or cut off.
-    transform.options = TJXOPT_PERFECT;
-    if (!transformer.get())
+    CJpegDecoder source(bytes);
+    source.keepMarkers();
+    if (!source.readHeader())
         return {};
-    unsigned char* data = nullptr;
-    unsigned long dataSize = 0;
-    if (tjTransform(transformer.get(), bytes.data(), sizeOf(bytes), 1, &data, &dataSize, &transform, 0) != 0
-        && !(tjGetErrorCode(transformer.get()) == TJERR_WARNING && data
-             && turnedJpegIsWhole(bytes, {data, dataSize}, turn))) {
-        tjFree(data);
+    CJpegBytes turned;
+    const bool read =
+        source.readCoefficients([&](jpeg_decompress_struct& decompress, jvirt_barray_control** blocks) {
+            if (source.isDamaged())
+                return false;
+            turned = writeTurnedCoefficients(decompress, blocks, turn);
+            return true;
+        });
+    if (!read || source.isDamaged())
         return {};
-    }
-    return {data, dataSize};
+    return turned;
 }
 
 }

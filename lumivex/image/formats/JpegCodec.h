@@ -1,8 +1,9 @@
 // JPEG files: decoding through libjpeg straight into the working pixel
 // format (FreeImage's 24-bit bitmap and its conversion would touch the
 // picture's memory twice more), hearing each of its warnings
-// (JpegDecoder.h); encoding from it and lossless quarter turns of the
-// compressed data through libturbojpeg.
+// (JpegDecoder.h); encoding from it through libturbojpeg; lossless quarter
+// turns of the compressed data through libjpeg, writing the turned blocks
+// from the read ones (JpegCoefficientTurn.h).
 #pragma once
 
 #include "lumivex/image/LargeBuffer.h"
@@ -21,20 +22,20 @@ namespace lvx {
 class CJpegBytes {
 public:
     CJpegBytes() = default;
-    // Bytes libturbojpeg allocated.
+    // Bytes allocated with malloc (libjpeg's memory destination).
     CJpegBytes(unsigned char* data, unsigned long size);
     // The first bytes of the buffer.
     CJpegBytes(ULargeBuffer buffer, unsigned long size);
 
-    bool isEmpty() const { return !m_turboBytes && !m_largeBytes; }
-    const uint8_t* data() const { return m_largeBytes ? m_largeBytes.get() : m_turboBytes.get(); }
+    bool isEmpty() const { return !m_heapBytes && !m_largeBytes; }
+    const uint8_t* data() const { return m_largeBytes ? m_largeBytes.get() : m_heapBytes.get(); }
     size_t size() const { return m_size; }
 
 private:
-    struct STurboFree {
+    struct SHeapFree {
         void operator()(uint8_t* bytes) const;
     };
-    std::unique_ptr<uint8_t, STurboFree> m_turboBytes;
+    std::unique_ptr<uint8_t, SHeapFree> m_heapBytes;
     ULargeBuffer m_largeBytes;
     size_t m_size = 0;
 };
@@ -58,8 +59,9 @@ CJpegBytes encodeJpeg(korvo::gui::IImage& image, int32_t quality);
 // The picture turned without loss, every marker copied; empty when the
 // picture is not made of whole blocks where the turn needs them, its scan
 // data cannot fill every block of it (JpegScanData.h), the data cannot be
-// transformed, or is damaged (a damaged picture is turned as it was
-// decoded). A picture whose warnings are all harmless turns.
+// transformed, or is damaged (a damaged picture would be turned as it was
+// decoded). A picture whose warnings are all harmless turns. The turn holds
+// the file's coefficients once, beside the file and the turned file.
 CJpegBytes turnJpeg(std::span<const uint8_t> bytes, EQuarterTurn turn);
 
 }

@@ -225,18 +225,38 @@ int32_t CJpegDecoder::rowsOfBlockRow() const
     return m_state->decompress.max_v_samp_factor * DCTSIZE;
 }
 
+void CJpegDecoder::keepMarkers()
+{
+    SState& state = *m_state;
+    if (state.stopped || state.headerRead)
+        return;
+    if (setjmp(state.stop) != 0)
+        return;
+    jpeg_save_markers(&state.decompress, JPEG_COM, 0xFFFF);
+    for (int application = 0; application < 16; ++application)
+        jpeg_save_markers(&state.decompress, JPEG_APP0 + application, 0xFFFF);
+}
+
 bool CJpegDecoder::readCoefficients()
+{
+    return readCoefficients([](jpeg_decompress_struct&, jvirt_barray_control**) { return true; });
+}
+
+bool CJpegDecoder::readCoefficients(
+    const std::function<bool(jpeg_decompress_struct& decompress, jvirt_barray_control** blocks)>& use)
 {
     SState& state = *m_state;
     if (state.stopped || !state.headerRead)
         return false;
     if (setjmp(state.stop) != 0)
         return false;
-    if (!jpeg_read_coefficients(&state.decompress))
+    jvirt_barray_ptr* const blocks = jpeg_read_coefficients(&state.decompress);
+    if (!blocks)
         return false;
     state.scansHoldEveryBlock = state.scansHeldEveryBlock();
+    const bool used = use(state.decompress, blocks);
     jpeg_finish_decompress(&state.decompress);
-    return true;
+    return used;
 }
 
 bool CJpegDecoder::isDamaged() const

@@ -18,6 +18,9 @@
 #include <span>
 #include <vector>
 
+struct jpeg_decompress_struct;
+struct jvirt_barray_control;
+
 namespace lvx {
 
 class CJpegDecoder {
@@ -53,9 +56,17 @@ public:
     bool scanRows(const std::function<bool(std::span<const uint8_t> row, int unreadMarker)>& take);
     // The rows of pixels in one row of blocks, once the header is read.
     int32_t rowsOfBlockRow() const;
+    // Keeps every APPn and COM marker in full as the header is read, for a
+    // copy of them; before readHeader.
+    void keepMarkers();
     // Reads every block's coefficients, without making pixels; false when
     // libjpeg stops.
     bool readCoefficients();
+    // Reads them as readCoefficients does and hands them, one block array a
+    // component, with the decompressor, to `use`, which may read them until
+    // it returns; false when libjpeg stops, else what `use` answers.
+    bool readCoefficients(
+        const std::function<bool(jpeg_decompress_struct& decompress, jvirt_barray_control** blocks)>& use);
 
     // Whether a warning heard so far tells that data the picture needs was
     // missing or did not decode; after a whole decoding or reading.

@@ -1,0 +1,187 @@
+#include "JpegFiles.h"
+
+#include "lumivex/image/formats/JpegCodec.h"
+
+#include "support/ExifBlock.h"
+
+#include <array>
+#include <turbojpeg.h>
+
+namespace {
+
+using namespace picturetest;
+using lvx::EQuarterTurn;
+
+// A picture with edges and shading in every channel.
+SPixel turnTestPixel(int32_t x, int32_t y)
+{
+    return {static_cast<uint8_t>(x * 7 + y * 3), static_cast<uint8_t>(x * y), static_cast<uint8_t>(255 - x * 5 + y),
+            255};
+}
+
+// The picture at quality 90 with the chroma subsampling and the coding.
+std::string turnTestJpegOf(int32_t width, int32_t height, int subsampling, EJpegCoding coding)
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const SPixel p = turnTestPixel(x, y);
+            uint8_t* target = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + x) * 4];
+            target[0] = p.blue;
+            target[1] = p.green;
+            target[2] = p.red;
+        }
+    }
+    tjhandle encoder = tjInitCompress();
+    unsigned char* data = nullptr;
+    unsigned long size = 0;
+    const int flags = coding == EJpegCoding::progressive ? TJFLAG_PROGRESSIVE : 0;
+    std::string jpeg;
+    if (tjCompress2(encoder, pixels.data(), width, 0, height, TJPF_BGRX, &data, &size, subsampling, 90, flags) == 0)
+        jpeg.assign(reinterpret_cast<const char*>(data), size);
+    tjFree(data);
+    tjDestroy(encoder);
+    return jpeg;
+}
+
+// An Exif segment whose Exif IFD holds the picture's width and height as
+// SHORT numbers, in the byte order.
+std::string exifSizeSegment(int32_t width, int32_t height, bool bigEndian)
+{
+    constexpr uint32_t exifIfdOffset = 8 + 2 + 12 + 4;
+    testsupport::CExifWriter tiff(bigEndian);
+    tiff.bytes() = bigEndian ? "MM" : "II";
+    tiff.put16(42);
+    tiff.put32(8);
+    tiff.put16(1);
+    tiff.entry(0x8769, 4, exifIfdOffset);
+    tiff.put32(0);
+    tiff.put16(2);
+    tiff.entry(0xA002, 3, static_cast<uint32_t>(width));
+    tiff.entry(0xA003, 3, static_cast<uint32_t>(height));
+    tiff.put32(0);
+    return testsupport::exifSegment(tiff.bytes());
+}
+
+std::string commentSegment(const std::string& text)
+{
+    const size_t length = text.size() + 2;
+    return std::string{'\xFF', '\xFE', static_cast<char>(length >> 8 & 0xFF), static_cast<char>(length & 0xFF)}
+    + text;
+}
+
+// libturbojpeg's JFIF segment alone, or an Exif one in either byte order
+// before it (the big-endian one with a comment after it).
+enum class EMarkers { jfifOnly, exifMM, exifII };
+
+// The file with the markers after its start.
+std::string withMarkers(const std::string& jpeg, EMarkers markers, int32_t width, int32_t height)
+{
+    switch (markers) {
+    case EMarkers::jfifOnly:
+        return jpeg;
+    case EMarkers::exifMM:
+        return testsupport::withSegment(jpeg, exifSizeSegment(width, height, true) + commentSegment("a turn test"));
+    case EMarkers::exifII:
+        return testsupport::withSegment(jpeg, exifSizeSegment(width, height, false));
+    }
+    return jpeg;
+}
+
+// libturbojpeg's own turn of the file, leaving no edge block unturned;
+// empty when it refuses.
+std::string turnedByTurboJpeg(const std::string& jpeg, EQuarterTurn turn)
+{
+    tjhandle transformer = tjInitTransform();
+    tjtransform transform{};
+    transform.op = turn == EQuarterTurn::clockwise ? TJXOP_ROT90
+        : turn == EQuarterTurn::half               ? TJXOP_ROT180
+                                                   : TJXOP_ROT270;
+    transform.options = TJXOPT_PERFECT;
+    unsigned char* data = nullptr;
+    unsigned long size = 0;
+    std::string turned;
+    if (tjTransform(transformer, reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size(), 1, &data, &size,
+                    &transform, 0)
+        == 0)
+        turned.assign(reinterpret_cast<const char*>(data), size);
+    tjFree(data);
+    tjDestroy(transformer);
+    return turned;
+}
+
+std::string turnedByUs(const std::string& jpeg, EQuarterTurn turn)
+{
+    const lvx::CJpegBytes turned = lvx::turnJpeg({reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size()}, turn);
+    return turned.isEmpty() ? std::string()
+                            : std::string(reinterpret_cast<const char*>(turned.data()), turned.size());
+}
+
+// The turn writes from the read blocks without a turned copy of them, and
+// must write the very file libturbojpeg's transform writes: the turned
+// blocks, tables, sampling and markers, the Exif size swapped; and refuse
+// the turns it refuses, of pictures with a partial MCU along the edge that
+// would become the right or bottom one.
+TEST(JpegCoefficientTurn, writesTheFileOfLibjpegTurbosOwnTurn)
+{
+    const struct {
+        const char* name;
+        int32_t width;
+        int32_t height;
+        int subsampling;
+        EJpegCoding coding;
+        EMarkers markers;
+        // Clockwise, half and counter-clockwise.
+        std::array<bool, 3> taken;
+    } cases[] = {
+        {"4:2:0", 48, 32, TJSAMP_420, EJpegCoding::baseline, EMarkers::jfifOnly, {true, true, true}},
+        {"4:2:0, Exif MM", 64, 48, TJSAMP_420, EJpegCoding::baseline, EMarkers::exifMM, {true, true, true}},
+        {"4:2:0, Exif II", 32, 48, TJSAMP_420, EJpegCoding::baseline, EMarkers::exifII, {true, true, true}},
+        {"4:2:0, progressive", 48, 32, TJSAMP_420, EJpegCoding::progressive, EMarkers::exifII, {true, true, true}},
+        {"4:2:2", 48, 24, TJSAMP_422, EJpegCoding::baseline, EMarkers::jfifOnly, {true, true, true}},
+        {"4:4:0", 24, 48, TJSAMP_440, EJpegCoding::baseline, EMarkers::exifMM, {true, true, true}},
+        {"4:4:4", 40, 24, TJSAMP_444, EJpegCoding::baseline, EMarkers::jfifOnly, {true, true, true}},
+        {"grey", 40, 24, TJSAMP_GRAY, EJpegCoding::progressive, EMarkers::jfifOnly, {true, true, true}},
+        // Partial MCUs along one edge or both: only the turns that keep
+        // them at the left or top are taken.
+        {"4:2:0, cut right", 40, 32, TJSAMP_420, EJpegCoding::baseline, EMarkers::exifII, {true, false, false}},
+        {"4:2:0, cut below", 48, 36, TJSAMP_420, EJpegCoding::progressive, EMarkers::jfifOnly, {false, false, true}},
+        {"grey, blocks cut", 33, 17, TJSAMP_GRAY, EJpegCoding::baseline, EMarkers::jfifOnly, {false, false, false}},
+    };
+    const struct {
+        const char* name;
+        EQuarterTurn turn;
+        size_t index;
+    } turns[] = {
+        {"clockwise", EQuarterTurn::clockwise, 0},
+        {"half", EQuarterTurn::half, 1},
+        {"counter-clockwise", EQuarterTurn::counterClockwise, 2},
+    };
+    for (const auto& c : cases) {
+        const std::string jpeg =
+            withMarkers(turnTestJpegOf(c.width, c.height, c.subsampling, c.coding), c.markers, c.width, c.height);
+        ASSERT_FALSE(jpeg.empty()) << c.name;
+        for (const auto& t : turns) {
+            SCOPED_TRACE(std::string(c.name) + ", " + t.name);
+            const std::string expected = turnedByTurboJpeg(jpeg, t.turn);
+            const std::string turned = turnedByUs(jpeg, t.turn);
+            EXPECT_EQ(expected.empty(), !c.taken[t.index]);
+            EXPECT_EQ(turned.empty(), !c.taken[t.index]);
+            EXPECT_TRUE(turned == expected);
+        }
+    }
+}
+
+// Four quarter turns give the file's own coefficients again.
+TEST(JpegCoefficientTurn, givesThePictureBackAfterFourQuarterTurns)
+{
+    const std::string jpeg = turnTestJpegOf(48, 32, TJSAMP_420, EJpegCoding::baseline);
+    std::string turned = jpeg;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        turned = turnedByUs(turned, EQuarterTurn::clockwise);
+        ASSERT_FALSE(turned.empty()) << quarter;
+    }
+    EXPECT_TRUE(turned == jpeg);
+}
+
+}
