@@ -19,31 +19,6 @@ SPixel turnTestPixel(int32_t x, int32_t y)
             255};
 }
 
-// The picture at quality 90 with the chroma subsampling and the coding.
-std::string turnTestJpegOf(int32_t width, int32_t height, int subsampling, EJpegCoding coding)
-{
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
-            const SPixel p = turnTestPixel(x, y);
-            uint8_t* target = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + x) * 4];
-            target[0] = p.blue;
-            target[1] = p.green;
-            target[2] = p.red;
-        }
-    }
-    tjhandle encoder = tjInitCompress();
-    unsigned char* data = nullptr;
-    unsigned long size = 0;
-    const int flags = coding == EJpegCoding::progressive ? TJFLAG_PROGRESSIVE : 0;
-    std::string jpeg;
-    if (tjCompress2(encoder, pixels.data(), width, 0, height, TJPF_BGRX, &data, &size, subsampling, 90, flags) == 0)
-        jpeg.assign(reinterpret_cast<const char*>(data), size);
-    tjFree(data);
-    tjDestroy(encoder);
-    return jpeg;
-}
-
 // An Exif segment whose Exif IFD holds the picture's width and height as
 // SHORT numbers, in the byte order.
 std::string exifSizeSegment(int32_t width, int32_t height, bool bigEndian)
@@ -158,8 +133,8 @@ TEST(JpegCoefficientTurn, writesTheFileOfLibjpegTurbosOwnTurn)
         {"counter-clockwise", EQuarterTurn::counterClockwise, 2},
     };
     for (const auto& c : cases) {
-        const std::string jpeg =
-            withMarkers(turnTestJpegOf(c.width, c.height, c.subsampling, c.coding), c.markers, c.width, c.height);
+        const std::string jpeg = withMarkers(jpegOf(c.width, c.height, turnTestPixel, c.coding, c.subsampling),
+                                             c.markers, c.width, c.height);
         ASSERT_FALSE(jpeg.empty()) << c.name;
         for (const auto& t : turns) {
             SCOPED_TRACE(std::string(c.name) + ", " + t.name);
@@ -175,7 +150,7 @@ TEST(JpegCoefficientTurn, writesTheFileOfLibjpegTurbosOwnTurn)
 // Four quarter turns give the file's own coefficients again.
 TEST(JpegCoefficientTurn, givesThePictureBackAfterFourQuarterTurns)
 {
-    const std::string jpeg = turnTestJpegOf(48, 32, TJSAMP_420, EJpegCoding::baseline);
+    const std::string jpeg = jpegOf(48, 32, turnTestPixel, EJpegCoding::baseline);
     std::string turned = jpeg;
     for (int quarter = 0; quarter < 4; ++quarter) {
         turned = turnedByUs(turned, EQuarterTurn::clockwise);

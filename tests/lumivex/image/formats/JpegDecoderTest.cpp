@@ -14,30 +14,6 @@ std::span<const uint8_t> spanOfJpeg(const std::string& jpeg)
     return {reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size()};
 }
 
-// The picture at quality 90 with the chroma subsampling given.
-std::string turboJpegOf(int32_t width, int32_t height, int subsampling)
-{
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
-            const SPixel p = quarters(x, y);
-            uint8_t* target = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + x) * 4];
-            target[0] = p.blue;
-            target[1] = p.green;
-            target[2] = p.red;
-        }
-    }
-    tjhandle encoder = tjInitCompress();
-    unsigned char* data = nullptr;
-    unsigned long size = 0;
-    std::string jpeg;
-    if (tjCompress2(encoder, pixels.data(), width, 0, height, TJPF_BGRX, &data, &size, subsampling, 90, 0) == 0)
-        jpeg.assign(reinterpret_cast<const char*>(data), size);
-    tjFree(data);
-    tjDestroy(encoder);
-    return jpeg;
-}
-
 // The rows libturbojpeg decodes at `eighths` / 8, blue, green, red and X;
 // empty when it fails.
 std::vector<uint8_t> turboJpegRowsOf(const std::string& jpeg, int32_t eighths, korvo::CSize& size)
@@ -68,10 +44,10 @@ TEST(JpegDecoder, decodesThePixelsLibturbojpegDecodes)
         const char* name;
         std::string jpeg;
     } cases[] = {
-        {"4:2:0", turboJpegOf(61, 47, TJSAMP_420)},
-        {"4:2:2", turboJpegOf(61, 47, TJSAMP_422)},
-        {"4:4:4", turboJpegOf(61, 47, TJSAMP_444)},
-        {"grey", turboJpegOf(61, 47, TJSAMP_GRAY)},
+        {"4:2:0", jpegOf(61, 47, quarters, EJpegCoding::baseline, TJSAMP_420)},
+        {"4:2:2", jpegOf(61, 47, quarters, EJpegCoding::baseline, TJSAMP_422)},
+        {"4:4:4", jpegOf(61, 47, quarters, EJpegCoding::baseline, TJSAMP_444)},
+        {"grey", jpegOf(61, 47, quarters, EJpegCoding::baseline, TJSAMP_GRAY)},
         {"progressive", jpegOf(61, 47, quarters, EJpegCoding::progressive)},
         {"arithmetic", libjpegFileOf(61, 47, quarters, {.arithmetic = true})},
         {"restart markers", libjpegFileOf(61, 47, quarters, {.restartBlocks = 3})},

@@ -11,9 +11,10 @@ namespace picturetest {
 
 enum class EJpegCoding { baseline, progressive };
 
-// The picture at quality 90, chroma halved both ways; empty when
-// libturbojpeg fails.
-inline std::string jpegOf(int32_t width, int32_t height, const PixelFunction& pixel, EJpegCoding coding)
+// The picture at quality 90, chroma halved both ways unless told
+// otherwise; empty when libturbojpeg fails.
+inline std::string jpegOf(int32_t width, int32_t height, const PixelFunction& pixel, EJpegCoding coding,
+                          int subsampling = TJSAMP_420)
 {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     for (int32_t y = 0; y < height; ++y) {
@@ -31,7 +32,7 @@ inline std::string jpegOf(int32_t width, int32_t height, const PixelFunction& pi
     unsigned long size = 0;
     const int flags = coding == EJpegCoding::progressive ? TJFLAG_PROGRESSIVE : 0;
     std::string jpeg;
-    if (tjCompress2(encoder, pixels.data(), width, 0, height, TJPF_BGRX, &data, &size, TJSAMP_420, 90, flags) == 0)
+    if (tjCompress2(encoder, pixels.data(), width, 0, height, TJPF_BGRX, &data, &size, subsampling, 90, flags) == 0)
         jpeg.assign(reinterpret_cast<const char*>(data), size);
     tjFree(data);
     tjDestroy(encoder);
