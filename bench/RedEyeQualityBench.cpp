@@ -3,8 +3,10 @@
 // inside the picture; a frame the tool finds too small is not scanned) and
 // every eye it finds is corrected.
 //
-// For each folder of photos, each photo scaled to 1280 pixels on its long
-// side:
+// For each folder of photos, each photo in six variants: scaled to 1280
+// pixels on its long side; at its own size, as the program shows it; scaled
+// and turned by 90, 180 and 270 degrees; scaled and mirrored. For each
+// variant:
 // - the frames users draw over a photo without red eyes: the whole picture,
 //   and grids of overlapping frames of half the picture's sides (steps of a
 //   quarter, 3 x 3) and of a third (steps of a sixth, 5 x 5); printed: how
@@ -23,7 +25,11 @@
 // photo hazy-pagoda.jpg scaled to 6000 x 4000 (target: at most 2 s), and
 // what the correction of the eyes found changes.
 //
-//   RedEyeQualityBench [--no-scan-time | --scan-time-only] [folder ...]
+//   RedEyeQualityBench [--no-scan-time | --scan-time-only] [--faces file]
+//                      [folder ...]
+//
+// The faces are by default those of data/redeye-portraits.txt. Printed last:
+// the figures of each folder and variant side by side.
 //
 // The folders are by default ../shared/data/photos, the photos the detection
 // is tuned on, and ../shared/data/photos-check, photos kept apart to check
@@ -66,6 +72,22 @@ constexpr int workerCount = 3;
 constexpr double largestScanSeconds = 2.0;
 constexpr double leastFoundShare = 0.95;
 
+// How a photo is judged: scaled to the judged long side or at its own size,
+// then mirrored left to right and turned clockwise by quarter turns.
+struct SVariant {
+    const char* name;
+    bool ownSize;
+    int32_t quarterTurns;
+    bool mirrored;
+};
+
+constexpr SVariant variants[] = {{"1280 px", false, 0, false},
+                                 {"own size", true, 0, false},
+                                 {"1280 px turned 90", false, 1, false},
+                                 {"1280 px turned 180", false, 2, false},
+                                 {"1280 px turned 270", false, 3, false},
+                                 {"1280 px mirrored", false, 0, true}};
+
 const P<korvo::gui::CRGBAPixelFormat>& workingFormat()
 {
     static const P<korvo::gui::CRGBAPixelFormat> format =
@@ -103,18 +125,79 @@ P<IRGBAImage> loadPicture(const std::filesystem::path& path, CSize size = {})
     return picture;
 }
 
-// The photo's size scaled to the judged long side.
-CSize judgedSize(const std::filesystem::path& path)
+// The photo's own size; none when FreeImage cannot read its header.
+CSize ownSize(const std::filesystem::path& path)
 {
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
     FIBITMAP* header = format == FIF_UNKNOWN ? nullptr : FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS);
     if (!header)
         return {};
-    const double width = FreeImage_GetWidth(header);
-    const double height = FreeImage_GetHeight(header);
+    const CSize size{static_cast<int32_t>(FreeImage_GetWidth(header)),
+                     static_cast<int32_t>(FreeImage_GetHeight(header))};
     FreeImage_Unload(header);
-    const double scale = judgedLongSide / std::max(width, height);
-    return {static_cast<int32_t>(std::lround(width * scale)), static_cast<int32_t>(std::lround(height * scale))};
+    return size;
+}
+
+// The size the variant judges the photo at before it turns it: its own, or
+// scaled to the judged long side.
+CSize judgedSize(const std::filesystem::path& path, const SVariant& variant)
+{
+    const CSize size = ownSize(path);
+    if (variant.ownSize || size.width <= 0)
+        return size;
+    const double scale = double(judgedLongSide) / std::max(size.width, size.height);
+    return {static_cast<int32_t>(std::lround(size.width * scale)),
+            static_cast<int32_t>(std::lround(size.height * scale))};
+}
+
+// Where the variant's mirror and turns take the point (x, y) of a picture of
+// the size (pixel centres at whole numbers).
+std::pair<double, double> turnedPoint(const SVariant& variant, CSize size, double x, double y)
+{
+    if (variant.mirrored)
+        x = size.width - 1 - x;
+    for (int32_t turn = 0; turn < variant.quarterTurns; ++turn) {
+        const double turnedX = size.height - 1 - y;
+        y = x;
+        x = turnedX;
+        std::swap(size.width, size.height);
+    }
+    return {x, y};
+}
+
+CRect turnedRect(const SVariant& variant, CSize size, const CRect& rect)
+{
+    const auto [x0, y0] = turnedPoint(variant, size, rect.x, rect.y);
+    const auto [x1, y1] = turnedPoint(variant, size, rect.x + rect.width - 1, rect.y + rect.height - 1);
+    const auto left = static_cast<int32_t>(std::lround(std::min(x0, x1)));
+    const auto top = static_cast<int32_t>(std::lround(std::min(y0, y1)));
+    return {left, top, static_cast<int32_t>(std::lround(std::max(x0, x1))) - left + 1,
+            static_cast<int32_t>(std::lround(std::max(y0, y1))) - top + 1};
+}
+
+// The picture mirrored and turned as the variant says.
+P<IRGBAImage> turnedPicture(const SVariant& variant, IRGBAImage& picture)
+{
+    const CSize size = picture.getSize();
+    const CSize turnedSize = variant.quarterTurns % 2 == 0 ? size : CSize{size.height, size.width};
+    P<IRGBAImage> turned = korvo::gui::newRGBAImage(turnedSize, *workingFormat());
+    const imgu::SConstPixelPlane from = imgu::constPlaneOf(picture);
+    const imgu::SPixelPlane to = imgu::planeOf(*turned);
+    for (int32_t y = 0; y < size.height; ++y) {
+        for (int32_t x = 0; x < size.width; ++x) {
+            const auto [turnedX, turnedY] = turnedPoint(variant, size, x, y);
+            to.setWord(static_cast<int32_t>(turnedX), static_cast<int32_t>(turnedY), from.word(x, y));
+        }
+    }
+    return turned;
+}
+
+// The photo as the variant judges it; null when it cannot be read.
+P<IRGBAImage> loadVariant(const std::filesystem::path& path, const SVariant& variant)
+{
+    const CSize size = judgedSize(path, variant);
+    const P<IRGBAImage> picture = size.width > 0 ? loadPicture(path, size) : nullptr;
+    return picture ? turnedPicture(variant, *picture) : nullptr;
 }
 
 // What the tool does with a frame: the eyes found in it and the picture with
@@ -289,28 +372,30 @@ std::pair<int64_t, int64_t> changedPixelsAtAndAwayFrom(IRGBAImage& before, IRGBA
     return changed;
 }
 
-// The photo's marked red eyes in the pixels of the photo scaled to the size.
-std::vector<SMarkedEye> scaledEyes(const std::vector<SMarkedEye>& eyes, const std::filesystem::path& path,
-                                   CSize size)
+// The photo's marked red eyes in the pixels of the photo as the variant
+// judges it.
+std::vector<SMarkedEye> judgedEyes(const std::vector<SMarkedEye>& eyes, const std::filesystem::path& path,
+                                   const SVariant& variant)
 {
-    const P<IRGBAImage> original = eyes.empty() ? nullptr : loadPicture(path);
-    if (!original)
+    const CSize size = judgedSize(path, variant);
+    if (eyes.empty() || size.width <= 0)
         return {};
-    const double scale = double(size.width) / original->getSize().width;
-    std::vector<SMarkedEye> scaled;
-    for (const SMarkedEye& eye : eyes)
-        scaled.push_back({eye.x * scale, eye.y * scale, eye.radius * scale});
-    return scaled;
+    const double scale = double(size.width) / ownSize(path).width;
+    std::vector<SMarkedEye> judged;
+    for (const SMarkedEye& eye : eyes) {
+        const auto [x, y] = turnedPoint(variant, size, eye.x * scale, eye.y * scale);
+        judged.push_back({x, y, eye.radius * scale});
+    }
+    return judged;
 }
 
 SPhotoResult judgePhoto(imgu::IRedEyeRemover& remover, const std::filesystem::path& path,
-                        const std::vector<SMarkedEye>& markedEyes)
+                        const std::vector<SMarkedEye>& markedEyes, const SVariant& variant)
 {
     SPhotoResult result;
     result.name = path.filename().string();
-    const CSize size = judgedSize(path);
-    const P<IRGBAImage> picture = loadPicture(path, size);
-    const std::vector<SMarkedEye> eyes = scaledEyes(markedEyes, path, size);
+    const P<IRGBAImage> picture = loadVariant(path, variant);
+    const std::vector<SMarkedEye> eyes = judgedEyes(markedEyes, path, variant);
     if (!picture) {
         std::fprintf(stderr, "%s could not be read\n", path.string().c_str());
         return result;
@@ -334,14 +419,22 @@ SPhotoResult judgePhoto(imgu::IRedEyeRemover& remover, const std::filesystem::pa
     return result;
 }
 
-void judgePhotosWithoutRedEyes(const std::vector<std::filesystem::path>& paths, const std::string& folderName,
-                               const SMarks& marks)
+// What a folder's photos without red eyes gave under a variant.
+struct SPhotoCounts {
+    size_t photos = 0;
+    size_t photosWithChanges = 0;
+    int64_t pixels = 0;
+};
+
+SPhotoCounts judgePhotosWithoutRedEyes(const std::vector<std::filesystem::path>& paths,
+                                       const std::string& folderName, const SMarks& marks, const SVariant& variant)
 {
     std::vector<SPhotoResult> results(paths.size());
     onWorkers(paths.size(), [&](imgu::IRedEyeRemover& remover, size_t index) {
         const auto marked = marks.redEyePhotos.find(folderName + "/" + paths[index].filename().string());
         const bool isMarked = marked != marks.redEyePhotos.end();
-        results[index] = judgePhoto(remover, paths[index], isMarked ? marked->second : std::vector<SMarkedEye>{});
+        results[index] =
+            judgePhoto(remover, paths[index], isMarked ? marked->second : std::vector<SMarkedEye>{}, variant);
         results[index].holdsRedEyes = isMarked && marked->second.empty();
     });
     const size_t frameCount = userFrames({judgedLongSide, judgedLongSide}).size();
@@ -350,9 +443,9 @@ void judgePhotosWithoutRedEyes(const std::vector<std::filesystem::path>& paths, 
     int64_t pixels = 0;
     std::sort(results.begin(), results.end(),
               [](const SPhotoResult& a, const SPhotoResult& b) { return a.pixelsChanged > b.pixelsChanged; });
-    std::printf("\n%s: %zu photos scaled to %d pixels on the long side, %zu frames each (the whole picture, 3 x 3 "
-                "of half its sides, 5 x 5 of a third)\n",
-                folderName.c_str(), paths.size(), judgedLongSide, frameCount);
+    std::printf("\n%s, %s: %zu photos, %zu frames each (the whole picture, 3 x 3 of half its sides, 5 x 5 of a "
+                "third)\n",
+                folderName.c_str(), variant.name, paths.size(), frameCount);
     for (const SPhotoResult& result : results) {
         if (result.pixelsChangedAtItsRedEyes > 0)
             std::printf("  %-28s %7lld pixels changed at its marked red eyes (apart)\n", result.name.c_str(),
@@ -374,6 +467,7 @@ void judgePhotosWithoutRedEyes(const std::vector<std::filesystem::path>& paths, 
                 photosWithChanges == 0 ? "met   " : "missed", photosWithChanges, paths.size(),
                 static_cast<long long>(framesWithChanges), paths.size() * frameCount,
                 static_cast<long long>(pixels));
+    return {paths.size(), photosWithChanges, pixels};
 }
 
 // --- Red pupils painted into the marked faces.
@@ -497,33 +591,38 @@ void judgeFrameOverPaintedEyes(imgu::IRedEyeRemover& remover, IRGBAImage& pictur
         result.changes.push_back(label + ": " + std::to_string(outside));
 }
 
-SPaintedResult judgeFace(imgu::IRedEyeRemover& remover, const std::filesystem::path& folder, const SFace& face)
+SPaintedResult judgeFace(imgu::IRedEyeRemover& remover, const std::filesystem::path& folder, const SFace& face,
+                         const SVariant& variant)
 {
     SPaintedResult result;
     const std::filesystem::path path = folder / face.photo;
-    const CSize size = judgedSize(path);
-    const P<IRGBAImage> photo = loadPicture(path, size);
+    const CSize size = judgedSize(path, variant);
+    const P<IRGBAImage> photo = size.width > 0 ? loadPicture(path, size) : nullptr;
     if (!photo) {
         std::fprintf(stderr, "%s could not be read\n", path.string().c_str());
         return result;
     }
-    const P<IRGBAImage> original = loadPicture(path);
-    const double scale = double(size.width) / original->getSize().width;
+    const double scale = double(size.width) / ownSize(path).width;
     const double faceWidth = face.width * scale;
     const double middleX = (face.eyes[0][0] + face.eyes[1][0]) / 2.0 * scale;
     const double eyeY = (face.eyes[0][1] + face.eyes[1][1]) / 2.0 * scale;
     // Loosely round the face: a head's width to each side of its middle, from
     // a face's width above the eyes to one and a half below.
-    const CRect looseFrame{static_cast<int32_t>(middleX - faceWidth), static_cast<int32_t>(eyeY - faceWidth),
-                           static_cast<int32_t>(2.0 * faceWidth), static_cast<int32_t>(2.5 * faceWidth)};
+    const CRect looseFrame =
+        turnedRect(variant, size,
+                   {static_cast<int32_t>(middleX - faceWidth), static_cast<int32_t>(eyeY - faceWidth),
+                    static_cast<int32_t>(2.0 * faceWidth), static_cast<int32_t>(2.5 * faceWidth)});
     for (const SGlow& glow : glows) {
         for (const double share : pupilShares) {
-            const P<IRGBAImage> picture = korvo::gui::newRGBAImageFrom(*photo, *workingFormat());
+            const P<IRGBAImage> painted = korvo::gui::newRGBAImageFrom(*photo, *workingFormat());
             std::vector<SPaintedEye> eyes;
             for (const auto& eye : face.eyes) {
-                eyes.push_back({eye[0] * scale, eye[1] * scale, share * faceWidth / 2.0});
-                paintPupil(imgu::planeOf(*picture), eyes.back(), glow);
+                const SPaintedEye upright{eye[0] * scale, eye[1] * scale, share * faceWidth / 2.0};
+                paintPupil(imgu::planeOf(*painted), upright, glow);
+                const auto [x, y] = turnedPoint(variant, size, upright.x, upright.y);
+                eyes.push_back({x, y, upright.radius});
             }
+            const P<IRGBAImage> picture = turnedPicture(variant, *painted);
             remover.init(picture.get());
             const std::string label = face.photo + " " + glow.name + " " + std::to_string(int(share * 100)) + " %";
             judgeFrameOverPaintedEyes(remover, *picture, looseFrame, eyes, result.loose, label + " face", result);
@@ -550,7 +649,14 @@ void printPaintedCounts(const char* what, const SPaintedCounts& counts)
                 counts.eyes, 100.0 * share, 100.0 * leastFoundShare, static_cast<long long>(counts.changedOutside));
 }
 
-void judgePaintedFaces(const std::filesystem::path& folder, const std::string& folderName, const SMarks& marks)
+// What a folder's painted faces gave under a variant: loose and tight frames.
+struct SFaceCounts {
+    SPaintedCounts loose;
+    SPaintedCounts tight;
+};
+
+SFaceCounts judgePaintedFaces(const std::filesystem::path& folder, const std::string& folderName,
+                              const SMarks& marks, const SVariant& variant)
 {
     std::vector<SFace> faces;
     for (const SFace& face : marks.faces) {
@@ -559,12 +665,12 @@ void judgePaintedFaces(const std::filesystem::path& folder, const std::string& f
     }
     std::vector<SPaintedResult> results(faces.size());
     onWorkers(faces.size(), [&](imgu::IRedEyeRemover& remover, size_t index) {
-        results[index] = judgeFace(remover, folder, faces[index]);
+        results[index] = judgeFace(remover, folder, faces[index], variant);
     });
     SPaintedCounts loose;
     SPaintedCounts tight;
-    std::printf("\n%s: red pupils painted into %zu faces, %zu sizes, bright and dim\n", folderName.c_str(),
-                faces.size(), std::size(pupilShares));
+    std::printf("\n%s, %s: red pupils painted into %zu faces, %zu sizes, bright and dim\n", folderName.c_str(),
+                variant.name, faces.size(), std::size(pupilShares));
     for (const SPaintedResult& result : results) {
         loose.eyes += result.loose.eyes;
         loose.found += result.loose.found;
@@ -582,6 +688,33 @@ void judgePaintedFaces(const std::filesystem::path& folder, const std::string& f
     SPaintedCounts all{loose.eyes + tight.eyes, loose.found + tight.found,
                        loose.changedOutside + tight.changedOutside};
     printPaintedCounts("all frames:", all);
+    return {loose, tight};
+}
+
+// The figures of one folder under one variant.
+struct SVariantFigures {
+    std::string folder;
+    const SVariant* variant = nullptr;
+    SPhotoCounts photos;
+    SFaceCounts faces;
+};
+
+void printSummary(const std::vector<SVariantFigures>& figures)
+{
+    std::printf("\nsummary: photos without red eyes changed (pixels); painted eyes found loose, tight (pixels "
+                "changed outside the pupils)\n");
+    for (const SVariantFigures& figure : figures) {
+        const SPaintedCounts& loose = figure.faces.loose;
+        const SPaintedCounts& tight = figure.faces.tight;
+        const auto percent = [](const SPaintedCounts& counts) {
+            return counts.eyes > 0 ? 100.0 * counts.found / counts.eyes : 0.0;
+        };
+        std::printf(
+            "  %-14s %-20s %3zu of %3zu photos (%7lld px); eyes %5.1f %% of %3d, %5.1f %% of %3d (%lld px)\n",
+            figure.folder.c_str(), figure.variant->name, figure.photos.photosWithChanges, figure.photos.photos,
+            static_cast<long long>(figure.photos.pixels), percent(loose), loose.eyes, percent(tight), tight.eyes,
+            static_cast<long long>(loose.changedOutside + tight.changedOutside));
+    }
 }
 
 // --- The scan of a whole 24 MP picture.
@@ -637,21 +770,25 @@ int main(int argc, char** argv)
     std::vector<std::filesystem::path> folders;
     bool scanTime = true;
     bool judgeFolders = true;
+    const char* facesFile = REDEYE_PORTRAITS_FILE;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-scan-time") == 0)
             scanTime = false;
         else if (std::strcmp(argv[i], "--scan-time-only") == 0)
             judgeFolders = false;
+        else if (std::strcmp(argv[i], "--faces") == 0 && i + 1 < argc)
+            facesFile = argv[++i];
         else
             folders.emplace_back(argv[i]);
     }
     if (folders.empty())
         folders = {"../shared/data/photos", "../shared/data/photos-check"};
     FreeImage_Initialise(FALSE);
-    const SMarks marks = readMarks(REDEYE_PORTRAITS_FILE);
+    const SMarks marks = readMarks(facesFile);
     if (scanTime)
         printScanTime(folders.front());
     bool judged = true;
+    std::vector<SVariantFigures> figures;
     for (const std::filesystem::path& folder : judgeFolders ? folders : std::vector<std::filesystem::path>{}) {
         const std::vector<std::filesystem::path> paths = photosOf(folder);
         if (paths.empty()) {
@@ -662,9 +799,13 @@ int main(int argc, char** argv)
             continue;
         }
         const std::string folderName = folder.filename().string();
-        judgePhotosWithoutRedEyes(paths, folderName, marks);
-        judgePaintedFaces(folder, folderName, marks);
+        for (const SVariant& variant : variants) {
+            const SPhotoCounts photos = judgePhotosWithoutRedEyes(paths, folderName, marks, variant);
+            figures.push_back({folderName, &variant, photos, judgePaintedFaces(folder, folderName, marks, variant)});
+        }
     }
+    if (!figures.empty())
+        printSummary(figures);
     FreeImage_DeInitialise();
     return judged ? 0 : 1;
 }
