@@ -44,23 +44,26 @@ public:
     // The index of the area assigned to eye i; -1 when none.
     int32_t findEyeArea(int32_t eye) const;
 
-    // Eye i's circle (its area's centroid moved by the offset, and radius)
-    // corrected with the area's points weighted more strongly: in place, or
+    // Eye i's circle (its area's centroid moved by the frame's corner, and
+    // radius) corrected with the area's points weighted more strongly, and
+    // no pixel outside the frame scanned (inside the picture): in place, or
     // as streams of the pixels. -1 and nothing done when the eye has no
     // area, else 0.
-    int32_t correctEye(int32_t eye, const SPixelPlane& pixels, int32_t offsetX, int32_t offsetY) const;
+    int32_t correctEye(int32_t eye, const SPixelPlane& pixels, const korvo::CRect& frame) const;
     int32_t writeEyeUndoRedo(int32_t eye, const SConstPixelPlane& pixels, korvo::IURI* redoTarget,
-                             korvo::IURI* undoTarget, int32_t offsetX, int32_t offsetY) const;
+                             korvo::IURI* undoTarget, const korvo::CRect& frame) const;
 
-    // A circle corrected in place; the eye area (may be null) lies at the
-    // offset in the picture.
-    static void correctCircle(const SPixelPlane& pixels, const CPixelArea* eyeArea, int32_t areaOffsetX,
-                              int32_t areaOffsetY, double centreX, double centreY, double radius);
-    // The redo and undo streams of correcting a circle of the pixels, which
-    // stay as they are; written to streams opened on the targets.
-    static void correctRedEye(const SConstPixelPlane& pixels, const CPixelArea* eyeArea, int32_t areaOffsetX,
-                              int32_t areaOffsetY, korvo::IURI* redoTarget, korvo::IURI* undoTarget, double centreX,
-                              double centreY, double radius);
+    // A circle corrected in place, within the bounds (inside the picture);
+    // the eye area (may be null) lies at the offset in the picture.
+    static void correctCircle(const SPixelPlane& pixels, const korvo::CRect& bounds, const CPixelArea* eyeArea,
+                              int32_t areaOffsetX, int32_t areaOffsetY, double centreX, double centreY,
+                              double radius);
+    // The redo and undo streams of correcting a circle of the pixels within
+    // the bounds; the pixels stay as they are; written to streams opened on
+    // the targets.
+    static void correctRedEye(const SConstPixelPlane& pixels, const korvo::CRect& bounds, const CPixelArea* eyeArea,
+                              int32_t areaOffsetX, int32_t areaOffsetY, korvo::IURI* redoTarget,
+                              korvo::IURI* undoTarget, double centreX, double centreY, double radius);
     // Applies a redo or undo stream to the pixels (see applyRedEyeStream):
     // a damaged stream is an error and changes no pixel, a stream of another
     // kind is ignored. No stream: CError "CImageModifier::handleUndoRedo -

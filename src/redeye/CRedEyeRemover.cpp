@@ -166,7 +166,8 @@ void CRedEyeRemover::removeRedEyeInCircle(korvo::gui::IImage* picture, double ce
 {
     requireInit("removeRedEyeInCircle");
     const korvo::P<korvo::gui::IRGBAImage> target = checkedPicture(picture);
-    CImageModifier::correctCircle(planeOf(*target), nullptr, 0, 0, centreX, centreY, radius);
+    CImageModifier::correctCircle(planeOf(*target), {0, 0, sourceSize.width, sourceSize.height}, nullptr, 0, 0,
+                                  centreX, centreY, radius);
 }
 
 void CRedEyeRemover::removeRedEye(korvo::gui::IImage* picture, int32_t index)
@@ -174,15 +175,15 @@ void CRedEyeRemover::removeRedEye(korvo::gui::IImage* picture, int32_t index)
     requireScanResults("removeRedEye");
     const korvo::P<korvo::gui::IRGBAImage> target = checkedPicture(picture);
     if (isEye(index))
-        modifier->correctEye(index, planeOf(*target), rect.x, rect.y);
+        modifier->correctEye(index, planeOf(*target), rect);
 }
 
 void CRedEyeRemover::writeCircleUndoRedo(double centreX, double centreY, double radius, korvo::IURI* redoTarget,
                                          korvo::IURI* undoTarget)
 {
     requireInit("writeCircleUndoRedo");
-    CImageModifier::correctRedEye(constPlaneOf(*sourceImage), nullptr, 0, 0, redoTarget, undoTarget, centreX,
-                                  centreY, radius);
+    CImageModifier::correctRedEye(constPlaneOf(*sourceImage), {0, 0, sourceSize.width, sourceSize.height}, nullptr,
+                                  0, 0, redoTarget, undoTarget, centreX, centreY, radius);
 }
 
 int32_t CRedEyeRemover::writeRedEyeUndoRedo(int32_t index, korvo::IURI* redoTarget, korvo::IURI* undoTarget)
@@ -190,7 +191,7 @@ int32_t CRedEyeRemover::writeRedEyeUndoRedo(int32_t index, korvo::IURI* redoTarg
     requireScanResults("writeRedEyeUndoRedo");
     if (!isEye(index))
         return -1;
-    return modifier->writeEyeUndoRedo(index, constPlaneOf(*sourceImage), redoTarget, undoTarget, rect.x, rect.y);
+    return modifier->writeEyeUndoRedo(index, constPlaneOf(*sourceImage), redoTarget, undoTarget, rect);
 }
 
 korvo::P<korvo::gui::IRGBAImage> CRedEyeRemover::handleUndoRedo(korvo::gui::IImage* picture, korvo::IURI* source)

@@ -9,9 +9,9 @@ namespace imgu {
 
 namespace {
 
-int32_t roundInto(double value, int32_t last)
+int32_t roundInto(double value, int32_t first, int32_t size)
 {
-    return std::clamp(roundToInt(value), 0, last);
+    return std::clamp(roundToInt(value), first, first + size - 1);
 }
 
 uint32_t movedTowardsGreen(uint32_t channel, uint32_t green, double weight)
@@ -25,20 +25,27 @@ uint32_t movedTowardsGreen(uint32_t channel, uint32_t green, double weight)
 CCircleCorrection::CCircleCorrection(double centreX, double centreY, double radius, const CPixelArea* eyeArea,
                                      int32_t areaOffsetX, int32_t areaOffsetY, int32_t pictureWidth,
                                      int32_t pictureHeight)
+    : CCircleCorrection(centreX, centreY, radius, eyeArea, areaOffsetX, areaOffsetY,
+                        {0, 0, pictureWidth, pictureHeight})
+{
+}
+
+CCircleCorrection::CCircleCorrection(double centreX, double centreY, double radius, const CPixelArea* eyeArea,
+                                     int32_t areaOffsetX, int32_t areaOffsetY, const korvo::CRect& bounds)
     : m_centreX(centreX)
     , m_centreY(centreY)
     , m_radius(radius)
     , m_eyeArea(eyeArea)
     , m_areaOffsetX(areaOffsetX)
     , m_areaOffsetY(areaOffsetY)
-    , m_pictureWidth(pictureWidth)
+    , m_bounds(bounds)
 {
-    if (pictureWidth <= 0 || pictureHeight <= 0)
+    if (bounds.width <= 0 || bounds.height <= 0)
         return;
-    m_box.x0 = roundInto(centreX - radius, pictureWidth - 1);
-    m_box.x1 = roundInto(centreX + radius, pictureWidth - 1);
-    m_box.y0 = roundInto(centreY - radius, pictureHeight - 1);
-    m_box.y1 = roundInto(centreY + radius, pictureHeight - 1);
+    m_box.x0 = roundInto(centreX - radius, bounds.x, bounds.width);
+    m_box.x1 = roundInto(centreX + radius, bounds.x, bounds.width);
+    m_box.y0 = roundInto(centreY - radius, bounds.y, bounds.height);
+    m_box.y1 = roundInto(centreY + radius, bounds.y, bounds.height);
 }
 
 SRowSpan CCircleCorrection::getRowSpan(int32_t y) const
@@ -47,8 +54,8 @@ SRowSpan CCircleCorrection::getRowSpan(int32_t y) const
     if (m_radius < dy)
         return {};
     const double halfWidth = std::sqrt(m_radius * m_radius - dy * dy);
-    const int32_t from = roundInto(m_centreX - halfWidth, m_pictureWidth - 1);
-    const int32_t to = roundInto(m_centreX + halfWidth, m_pictureWidth - 1);
+    const int32_t from = roundInto(m_centreX - halfWidth, m_bounds.x, m_bounds.width);
+    const int32_t to = roundInto(m_centreX + halfWidth, m_bounds.x, m_bounds.width);
     return {from, to - from + 1};
 }
 

@@ -9,9 +9,12 @@
 // moves its red and blue towards green by the weight 1 - w, where t = d / r
 // and w = t^3 for a pixel of the eye area, t^2 for any other; at the centre
 // red and blue become green, at the rim nothing changes. A radius of 0 or
-// less, or one that is not a number, corrects nothing.
+// less, or one that is not a number, corrects nothing. Given bounds (the
+// frame the user drew), rows and columns are clamped to them instead of the
+// picture, so that no pixel outside them changes.
 #pragma once
 
+#include "korvo/Geometry.h"
 #include "redeye/CPixelArea.h"
 
 #include <cstdint>
@@ -39,8 +42,11 @@ public:
     // object.
     CCircleCorrection(double centreX, double centreY, double radius, const CPixelArea* eyeArea, int32_t areaOffsetX,
                       int32_t areaOffsetY, int32_t pictureWidth, int32_t pictureHeight);
+    // The bounds must lie inside the picture.
+    CCircleCorrection(double centreX, double centreY, double radius, const CPixelArea* eyeArea, int32_t areaOffsetX,
+                      int32_t areaOffsetY, const korvo::CRect& bounds);
 
-    // No rows (y1 < y0) for a picture without pixels.
+    // No rows (y1 < y0) for bounds without pixels.
     const SCircleBox& getBox() const { return m_box; }
     SRowSpan getRowSpan(int32_t y) const;
     // The pixel word (0xAARRGGBB) of (x, y) after the correction.
@@ -55,7 +61,7 @@ private:
     const CPixelArea* m_eyeArea;
     int32_t m_areaOffsetX;
     int32_t m_areaOffsetY;
-    int32_t m_pictureWidth;
+    korvo::CRect m_bounds;
     SCircleBox m_box;
 };
 

@@ -25,36 +25,36 @@ bool CImageModifier::getEyeCircle(int32_t eye, int32_t offsetX, int32_t offsetY,
     return true;
 }
 
-int32_t CImageModifier::correctEye(int32_t eye, const SPixelPlane& pixels, int32_t offsetX, int32_t offsetY) const
+int32_t CImageModifier::correctEye(int32_t eye, const SPixelPlane& pixels, const korvo::CRect& frame) const
 {
     const CPixelArea* area = nullptr;
     double centreX = 0.0;
     double centreY = 0.0;
     double radius = 0.0;
-    if (!getEyeCircle(eye, offsetX, offsetY, area, centreX, centreY, radius))
+    if (!getEyeCircle(eye, frame.x, frame.y, area, centreX, centreY, radius))
         return -1;
-    correctCircle(pixels, area, offsetX, offsetY, centreX, centreY, radius);
+    correctCircle(pixels, frame, area, frame.x, frame.y, centreX, centreY, radius);
     return 0;
 }
 
 int32_t CImageModifier::writeEyeUndoRedo(int32_t eye, const SConstPixelPlane& pixels, korvo::IURI* redoTarget,
-                                         korvo::IURI* undoTarget, int32_t offsetX, int32_t offsetY) const
+                                         korvo::IURI* undoTarget, const korvo::CRect& frame) const
 {
     const CPixelArea* area = nullptr;
     double centreX = 0.0;
     double centreY = 0.0;
     double radius = 0.0;
-    if (!getEyeCircle(eye, offsetX, offsetY, area, centreX, centreY, radius))
+    if (!getEyeCircle(eye, frame.x, frame.y, area, centreX, centreY, radius))
         return -1;
-    correctRedEye(pixels, area, offsetX, offsetY, redoTarget, undoTarget, centreX, centreY, radius);
+    correctRedEye(pixels, frame, area, frame.x, frame.y, redoTarget, undoTarget, centreX, centreY, radius);
     return 0;
 }
 
-void CImageModifier::correctCircle(const SPixelPlane& pixels, const CPixelArea* eyeArea, int32_t areaOffsetX,
-                                   int32_t areaOffsetY, double centreX, double centreY, double radius)
+void CImageModifier::correctCircle(const SPixelPlane& pixels, const korvo::CRect& bounds, const CPixelArea* eyeArea,
+                                   int32_t areaOffsetX, int32_t areaOffsetY, double centreX, double centreY,
+                                   double radius)
 {
-    const CCircleCorrection correction(centreX, centreY, radius, eyeArea, areaOffsetX, areaOffsetY, pixels.width,
-                                       pixels.height);
+    const CCircleCorrection correction(centreX, centreY, radius, eyeArea, areaOffsetX, areaOffsetY, bounds);
     const SCircleBox& box = correction.getBox();
     for (int32_t y = box.y0; y <= box.y1; ++y) {
         const SRowSpan span = correction.getRowSpan(y);
@@ -63,12 +63,12 @@ void CImageModifier::correctCircle(const SPixelPlane& pixels, const CPixelArea* 
     }
 }
 
-void CImageModifier::correctRedEye(const SConstPixelPlane& pixels, const CPixelArea* eyeArea, int32_t areaOffsetX,
-                                   int32_t areaOffsetY, korvo::IURI* redoTarget, korvo::IURI* undoTarget,
-                                   double centreX, double centreY, double radius)
+void CImageModifier::correctRedEye(const SConstPixelPlane& pixels, const korvo::CRect& bounds,
+                                   const CPixelArea* eyeArea, int32_t areaOffsetX, int32_t areaOffsetY,
+                                   korvo::IURI* redoTarget, korvo::IURI* undoTarget, double centreX, double centreY,
+                                   double radius)
 {
-    const CCircleCorrection correction(centreX, centreY, radius, eyeArea, areaOffsetX, areaOffsetY, pixels.width,
-                                       pixels.height);
+    const CCircleCorrection correction(centreX, centreY, radius, eyeArea, areaOffsetX, areaOffsetY, bounds);
     const SRedEyeStreams streams = buildRedEyeStreams(pixels, correction, centreX, centreY, radius);
     const korvo::P<korvo::IOutStream> redo = korvo::openOutStream(redoTarget, korvo::shareNone);
     const korvo::P<korvo::IOutStream> undo = korvo::openOutStream(undoTarget, korvo::shareNone);

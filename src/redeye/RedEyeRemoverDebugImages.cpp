@@ -65,7 +65,7 @@ korvo::P<korvo::gui::IRGBAImage> CRedEyeRemover::getDebugImage(int32_t kind)
         std::vector<uint8_t> pixels = copyRectOfPicture();
         const SPixelPlane plane = planeOf(pixels.data(), rect.width, rect.height);
         for (int32_t eye = 0; eye < eyeCount; ++eye)
-            modifier->correctEye(eye, plane, 0, 0);
+            modifier->correctEye(eye, plane, {0, 0, plane.width, plane.height});
         return imageOf(pixels, rect.width, rect.height);
     }
     default:

@@ -126,16 +126,18 @@ TEST(CircleCorrectionStreams, undoGivesBackEveryByteOfAnyCorrection)
         circles.push_back({coordinate(random), coordinate(random), radius(random)});
 
     const std::vector<uint8_t> originalBytes = bytesOf(*original);
+    const korvo::CRect wholePicture{0, 0, 23, 17};
     for (const SCircle& circle : circles) {
         SCOPED_TRACE(testing::Message() << circle.centreX << ", " << circle.centreY << ", r " << circle.radius);
-        CImageModifier::correctRedEye(constPlaneOf(*original), nullptr, 0, 0, services.uri("redo").get(),
-                                      services.uri("undo").get(), circle.centreX, circle.centreY, circle.radius);
+        CImageModifier::correctRedEye(constPlaneOf(*original), wholePicture, nullptr, 0, 0,
+                                      services.uri("redo").get(), services.uri("undo").get(), circle.centreX,
+                                      circle.centreY, circle.radius);
         ASSERT_EQ(bytesOf(*original), originalBytes);
 
         const korvo::P<korvo::gui::IRGBAImage> corrected =
             korvo::gui::newRGBAImageFrom(*original, *imagetest::workingFormat());
-        CImageModifier::correctCircle(planeOf(*corrected), nullptr, 0, 0, circle.centreX, circle.centreY,
-                                      circle.radius);
+        CImageModifier::correctCircle(planeOf(*corrected), wholePicture, nullptr, 0, 0, circle.centreX,
+                                      circle.centreY, circle.radius);
         const korvo::P<korvo::gui::IRGBAImage> redone =
             korvo::gui::newRGBAImageFrom(*original, *imagetest::workingFormat());
         CImageModifier::handleUndoRedo(planeOf(*redone), services.uri("redo").get());

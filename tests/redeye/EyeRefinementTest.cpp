@@ -134,9 +134,9 @@ TEST(EyeCorrection, doesNothingForAnEyeWithoutArea)
     const std::vector<uint8_t> before = bytesOf(*picture);
     const korvo::P<CImageModifier> modifier = korvo::adopt(new CImageModifier);
     modifier->addEyeInfo(eyeInfo(5.0, 5.0, 3.0));
-    EXPECT_EQ(modifier->correctEye(0, planeOf(*picture), 0, 0), -1);
+    EXPECT_EQ(modifier->correctEye(0, planeOf(*picture), {0, 0, 10, 10}), -1);
     EXPECT_EQ(modifier->writeEyeUndoRedo(0, constPlaneOf(*picture), services.uri("redo").get(),
-                                         services.uri("undo").get(), 0, 0),
+                                         services.uri("undo").get(), {0, 0, 10, 10}),
               -1);
     EXPECT_EQ(bytesOf(*picture), before);
     EXPECT_FALSE(services.files->getFile("redo"));

@@ -162,8 +162,8 @@ protected:
     HostileStreams()
     {
         m_picture = countingPicture(6, 5);
-        CImageModifier::correctRedEye(constPlaneOf(*m_picture), nullptr, 0, 0, m_services.uri("redo").get(),
-                                      m_services.uri("undo").get(), 2.0, 2.0, 1.5);
+        CImageModifier::correctRedEye(constPlaneOf(*m_picture), {0, 0, 6, 5}, nullptr, 0, 0,
+                                      m_services.uri("redo").get(), m_services.uri("undo").get(), 2.0, 2.0, 1.5);
         m_valid = m_services.bytes("redo");
         m_before = bytesOf(*m_picture);
     }

@@ -226,4 +226,66 @@ TEST_P(TightFrameScan, findsThePupilAndCorrectsNothingAroundIt)
 
 INSTANTIATE_TEST_SUITE_P(Frames, TightFrameScan, testing::ValuesIn(tightFrames), caseName<STightFrame>);
 
+// Frames that cut a bright red pupil 13 pixels wide painted into
+// portrait-officer-crop.jpg: above, below or at a side.
+struct SCuttingFrame {
+    const char* name;
+    korvo::CRect frame;
+};
+
+void PrintTo(const SCuttingFrame& frame, std::ostream* os)
+{
+    *os << frame.name;
+}
+
+const SCuttingFrame cuttingFrames[] = {
+    {"24 x 20 from 3 pixels above its centre", {leftPupil.x - 12, leftPupil.y - 3, 24, 20}},
+    {"24 x 20 from 5 pixels above its centre", {leftPupil.x - 12, leftPupil.y - 5, 24, 20}},
+    {"24 x 20 to 5 pixels below its centre", {leftPupil.x - 12, leftPupil.y - 15, 24, 20}},
+    {"24 x 24 from 5 pixels left of its centre", {leftPupil.x - 5, leftPupil.y - 12, 24, 24}},
+};
+
+int32_t changedOutside(IRGBAImage& before, IRGBAImage& after, const korvo::CRect& frame)
+{
+    const SPixelPlane a = planeOf(before);
+    const SPixelPlane b = planeOf(after);
+    int32_t changed = 0;
+    for (int32_t y = 0; y < a.height; ++y) {
+        for (int32_t x = 0; x < a.width; ++x) {
+            const bool inFrame =
+                x >= frame.x && y >= frame.y && x < frame.x + frame.width && y < frame.y + frame.height;
+            changed += !inFrame && a.word(x, y) != b.word(x, y) ? 1 : 0;
+        }
+    }
+    return changed;
+}
+
+class CuttingFrameScan : public testing::TestWithParam<SCuttingFrame> {
+protected:
+    ScopedRedEyeServices m_services;
+    RemoverPointer m_remover = newRemover();
+};
+
+// Regression: the correction of an eye found in a small frame reached past
+// the frame, changing pixels the user had not framed; in place and by the
+// redo stream alike.
+TEST_P(CuttingFrameScan, correctsNoPixelOutsideTheFrame)
+{
+    const P<IRGBAImage> picture = readJpegPicture(REDEYE_TEST_DATA_FOLDER "/portrait-officer-crop.jpg");
+    ASSERT_TRUE(picture);
+    paintPupil(planeOf(*picture), leftPupil, 6.5, 210.0);
+    const korvo::CRect& frame = GetParam().frame;
+    m_remover->init(picture.get());
+    ASSERT_EQ(m_remover->doRedEyeScan(frame.x, frame.y, frame.width, frame.height, nullptr), 1);
+
+    const P<IRGBAImage> corrected = korvo::gui::newRGBAImageFrom(*picture, *imagetest::workingFormat());
+    m_remover->removeRedEye(corrected.get(), 0);
+    EXPECT_EQ(changedOutside(*picture, *corrected, frame), 0);
+    ASSERT_EQ(m_remover->writeRedEyeUndoRedo(0, m_services.uri("redo").get(), m_services.uri("undo").get()), 0);
+    const P<IRGBAImage> redone = m_remover->handleUndoRedo(picture.get(), m_services.uri("redo").get());
+    EXPECT_EQ(changedOutside(*picture, *redone, frame), 0) << "by the redo stream";
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, CuttingFrameScan, testing::ValuesIn(cuttingFrames), caseName<SCuttingFrame>);
+
 }
