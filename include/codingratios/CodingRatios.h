@@ -127,8 +127,8 @@ inline constexpr std::array codingRatios = {
         "bytes that end a scan, which the decoder supplies: a picture of one colour takes the same "
         "few bytes at any size, and is refused past this ratio (about 100 megapixels, chroma halved, "
         "from the 9 bytes cjpeg writes). So may a sliver of another picture: a file packed tighter than "
-        "the row of the whole picture is decoded a sixteenth of its rows first, and taken when its data "
-        "lasts that far or the picture is of one colour"},
+        "the row of the whole picture is decoded a sixteenth of its rows first, and taken when each row "
+        "decoded from zeros is of one colour and no data is lost there (JpegPictureScreen.h)"},
     SCodingRatio{ECoding::jpegArithmeticWholePicture, ECodingUnit::blocks, 8, 1,
         "progressive, or sequential with a first scan that leaves out a component, or read as "
         "coefficients: the decoder keeps 128 bytes of coefficients for every block of the picture. "

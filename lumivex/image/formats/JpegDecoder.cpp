@@ -35,6 +35,7 @@ struct CJpegDecoder::SState {
     std::bitset<JMSG_LASTMSGCODE> heard;
     bool damageHeard = false;
     bool fileEndedEarly = false;
+    size_t fileSize = 0;
     // Known once the header is read, and once the scans are read.
     bool firstScanHoldsEveryComponent = false;
     bool scansHoldEveryBlock = false;
@@ -131,6 +132,7 @@ CJpegDecoder::CJpegDecoder(std::span<const uint8_t> file) : m_state(std::make_un
     state.progress.progress_monitor = &SState::limitScans;
     state.decompress.progress = &state.progress;
     jpeg_mem_src(&state.decompress, file.data(), static_cast<unsigned long>(file.size()));
+    state.fileSize = file.size();
 }
 
 CJpegDecoder::~CJpegDecoder()
@@ -197,7 +199,7 @@ bool CJpegDecoder::decodeRows(uint8_t* rows, korvo::CSize size, int32_t stride, 
     return true;
 }
 
-bool CJpegDecoder::scanRows(const std::function<bool(std::span<const uint8_t> row, int unreadMarker)>& take)
+bool CJpegDecoder::scanRows(const std::function<bool(std::span<const uint8_t> row, size_t bytesRead)>& take)
 {
     SState& state = *m_state;
     jpeg_decompress_struct& decompress = state.decompress;
@@ -213,7 +215,7 @@ bool CJpegDecoder::scanRows(const std::function<bool(std::span<const uint8_t> ro
     while (decompress.output_scanline < decompress.output_height) {
         if (jpeg_read_scanlines(&decompress, &pointer, 1) == 0)
             return false;
-        if (!take(row, decompress.unread_marker))
+        if (!take(row, state.fileSize - decompress.src->bytes_in_buffer))
             break;
     }
     jpeg_abort_decompress(&decompress);
@@ -223,6 +225,18 @@ bool CJpegDecoder::scanRows(const std::function<bool(std::span<const uint8_t> ro
 int32_t CJpegDecoder::rowsOfBlockRow() const
 {
     return m_state->decompress.max_v_samp_factor * DCTSIZE;
+}
+
+int32_t CJpegDecoder::restartsOfBlockRow() const
+{
+    const jpeg_decompress_struct& decompress = m_state->decompress;
+    if (decompress.restart_interval == 0)
+        return 0;
+    // Blocks of the widest sampling across the picture, a unit of them at a
+    // time; a restart may also fall at the row's start.
+    const auto unitWidth = static_cast<JDIMENSION>(decompress.max_h_samp_factor * DCTSIZE);
+    const JDIMENSION unitsOfRow = (decompress.image_width + unitWidth - 1) / unitWidth;
+    return static_cast<int32_t>((unitsOfRow + decompress.restart_interval - 1) / decompress.restart_interval + 1);
 }
 
 void CJpegDecoder::keepMarkers()

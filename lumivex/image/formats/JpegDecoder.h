@@ -48,14 +48,16 @@ public:
     bool decodeRows(uint8_t* rows, korvo::CSize size, int32_t stride, int32_t eighths);
     // Decodes the picture's rows in turn at its full size, each into the
     // same room, as blue, green, red and 0xFF, and hands each to `take` with
-    // the code of the marker the decoder has met by then and not read yet,
-    // or 0 (a restart's, or the one that ends the scan's data; it reads up
+    // how many of the file's bytes the decoder had read by then (it reads up
     // to a row of blocks ahead of the row it hands over); stops when `take`
     // returns false. False when libjpeg stopped first. Each decoder scans or
     // decodes once.
-    bool scanRows(const std::function<bool(std::span<const uint8_t> row, int unreadMarker)>& take);
+    bool scanRows(const std::function<bool(std::span<const uint8_t> row, size_t bytesRead)>& take);
     // The rows of pixels in one row of blocks, once the header is read.
     int32_t rowsOfBlockRow() const;
+    // The most restart markers that one row of blocks passes, once the
+    // header is read.
+    int32_t restartsOfBlockRow() const;
     // Keeps every APPn and COM marker in full as the header is read, for a
     // copy of them; before readHeader.
     void keepMarkers();

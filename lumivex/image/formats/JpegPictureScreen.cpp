@@ -28,13 +28,11 @@ bool isOfOneColour(std::span<const uint8_t> row, std::span<const uint8_t> colour
     return true;
 }
 
-// Whether the rows decoded from the zeros past the data's end, up to the
+// Whether each row decoded from the zeros past the data's end, up to the
 // first sixteenth of the picture's rows and a row of blocks past that end,
-// are of one colour, and no data was lost before them. Past the end of a
-// restart interval's data the decoder reads zeros too, up to its marker; a
-// marker met while it decodes a row of blocks is read when the next starts
-// (and the next restart's met), so rows decoded while one marker stays
-// unread longer come from zeros.
+// is of one colour, and no data was lost before them. Past the end of a
+// restart interval's data the decoder reads zeros too, up to its marker:
+// rows decoded while it read no byte but restart markers come from zeros.
 bool arithmeticDataFillsPicture(std::span<const uint8_t> file)
 {
     CJpegDecoder decoder(file);
@@ -42,32 +40,29 @@ bool arithmeticDataFillsPicture(std::span<const uint8_t> file)
         return false;
     const int64_t height = decoder.pictureSize().height;
     const int64_t shownRows = (height + jpegShownShareDivisor - 1) / jpegShownShareDivisor;
-    // The decoder reads up to a row of blocks ahead of the row it hands over.
-    const int64_t rowsOfZeros = 3 * int64_t{decoder.rowsOfBlockRow()};
-    int lastMarker = 0;
-    int64_t markerMetAt = 0;
+    // The decoder reads up to a row of blocks ahead of the row it hands
+    // over: rows are weighed over three rows of blocks, and each restart
+    // marker read then takes two bytes, with two more for one read ahead.
+    constexpr int64_t blockRowsWeighed = 3;
+    const int64_t rowsWeighed = blockRowsWeighed * decoder.rowsOfBlockRow();
+    const size_t markerBytes = 2 * (static_cast<size_t>(blockRowsWeighed * decoder.restartsOfBlockRow()) + 1);
+    std::vector<size_t> bytesReadAt;
     std::optional<int64_t> zerosFrom;
-    std::vector<uint8_t> colour;
     bool fills = true;
-    int64_t row = 0;
-    const bool scanned = decoder.scanRows([&](std::span<const uint8_t> pixels, int marker) {
-        const int64_t index = row++;
+    const bool scanned = decoder.scanRows([&](std::span<const uint8_t> pixels, size_t bytesRead) {
+        const auto index = static_cast<int64_t>(bytesReadAt.size());
+        bytesReadAt.push_back(bytesRead);
         if (decoder.isDamaged()) {
             fills = false;
             return false;
         }
-        if (marker != lastMarker) {
-            lastMarker = marker;
-            markerMetAt = index;
-        }
-        if (marker != 0 && index >= markerMetAt + rowsOfZeros) {
+        if (index >= rowsWeighed
+            && bytesRead - bytesReadAt[static_cast<size_t>(index - rowsWeighed)] <= markerBytes) {
             if (!zerosFrom)
                 zerosFrom = index;
-            if (colour.empty())
-                colour.assign(pixels.begin(), pixels.begin() + coloursOfScannedPixel);
-            fills = isOfOneColour(pixels, colour);
+            fills = isOfOneColour(pixels, pixels.first(coloursOfScannedPixel));
         }
-        return fills && index + 1 < std::max(shownRows, zerosFrom.value_or(0) + rowsOfZeros);
+        return fills && index + 1 < std::max(shownRows, zerosFrom.value_or(0) + rowsWeighed);
     });
     return scanned && fills;
 }

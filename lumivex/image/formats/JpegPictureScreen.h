@@ -10,8 +10,8 @@
 // another picture, the rest a pattern that the zeros decode to (a 64 x 64
 // picture's 900 bytes made a gigabyte). A file packed tighter than the
 // decoder keeping the whole picture could stand is decoded a sixteenth of
-// its rows into a row's room first: taken when the rows decoded from zeros
-// are of one colour, and refused when data is lost in them (a cut file must
+// its rows into a row's room first: taken when each row decoded from zeros
+// is of one colour, and refused when data is lost in them (a cut file must
 // show a sixteenth of its picture, as a cut Huffman file must hold it).
 #pragma once
 

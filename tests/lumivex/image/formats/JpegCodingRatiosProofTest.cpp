@@ -611,6 +611,20 @@ TEST_F(JpegCodingRatiosProof, takesRowsDecodedPastArithmeticDataOnlyOfOneColour)
     for (size_t row = 399; row < 2400; row += 400)
         ruledPage.samples.replace(row * 1600 * 3, size_t{1600} * 3, std::string(size_t{1600} * 3, '\x20'));
     const auto withRestartBeforeTheEnd = [](std::string jpeg) { return jpeg.insert(jpeg.size() - 2, "\xFF\xD0"); };
+    // Restart markers in their turn, each for an interval of no data, up to
+    // past a sixteenth of 16000 rows.
+    const auto withEmptyIntervals = [](std::string jpeg) {
+        int restarts = 0;
+        for (size_t at = 0; at + 1 < jpeg.size(); ++at) {
+            const auto code = static_cast<uint8_t>(jpeg[at + 1]);
+            if (static_cast<uint8_t>(jpeg[at]) == 0xFF && code >= 0xD0 && code <= 0xD7)
+                ++restarts;
+        }
+        std::string markers;
+        for (int marker = restarts; marker < restarts + 20000; ++marker)
+            markers += std::string("\xFF") + static_cast<char>(0xD0 + marker % 8);
+        return jpeg.insert(jpeg.size() - 2, markers);
+    };
     // Of each crafted row: the writer's file made to declare 16000 x 16000,
     // after `edit` where there is one.
     const struct {
@@ -641,6 +655,11 @@ TEST_F(JpegCodingRatiosProof, takesRowsDecodedPastArithmeticDataOnlyOfOneColour)
          {"-arithmetic", "-restart", "65535B"},
          true,
          withRestartBeforeTheEnd},
+        {"crafted: noise 64x64, cjpeg -arithmetic -restart 1, 20000 restarts of no data before its end",
+         noiseRaster(64, 64),
+         {"-arithmetic", "-restart", "1"},
+         true,
+         withEmptyIntervals},
         {"one colour 1600x1200: cjpeg -arithmetic",
          oneColourRaster(1600, 1200, 40, 90, 200),
          {"-arithmetic"},
