@@ -199,7 +199,8 @@ bool CJpegDecoder::decodeRows(uint8_t* rows, korvo::CSize size, int32_t stride, 
     return true;
 }
 
-bool CJpegDecoder::scanRows(const std::function<bool(std::span<const uint8_t> row, size_t bytesRead)>& take)
+bool CJpegDecoder::scanRows(
+    const std::function<bool(std::span<const uint8_t> row, size_t bytesRead, bool dataEnded)>& take)
 {
     SState& state = *m_state;
     jpeg_decompress_struct& decompress = state.decompress;
@@ -215,7 +216,9 @@ bool CJpegDecoder::scanRows(const std::function<bool(std::span<const uint8_t> ro
     while (decompress.output_scanline < decompress.output_height) {
         if (jpeg_read_scanlines(&decompress, &pointer, 1) == 0)
             return false;
-        if (!take(row, state.fileSize - decompress.src->bytes_in_buffer))
+        const int marker = decompress.unread_marker;
+        const bool dataEnded = marker != 0 && (marker < JPEG_RST0 || marker > JPEG_RST0 + 7);
+        if (!take(row, state.fileSize - decompress.src->bytes_in_buffer, dataEnded))
             break;
     }
     jpeg_abort_decompress(&decompress);

@@ -48,11 +48,12 @@ public:
     bool decodeRows(uint8_t* rows, korvo::CSize size, int32_t stride, int32_t eighths);
     // Decodes the picture's rows in turn at its full size, each into the
     // same room, as blue, green, red and 0xFF, and hands each to `take` with
-    // how many of the file's bytes the decoder had read by then (it reads up
-    // to a row of blocks ahead of the row it hands over); stops when `take`
-    // returns false. False when libjpeg stopped first. Each decoder scans or
-    // decodes once.
-    bool scanRows(const std::function<bool(std::span<const uint8_t> row, size_t bytesRead)>& take);
+    // how many of the file's bytes the decoder had read by then and whether
+    // it had met the marker that ends the scan's data (it reads up to a row
+    // of blocks ahead of the row it hands over); stops when `take` returns
+    // false. False when libjpeg stopped first. Each decoder scans or decodes
+    // once.
+    bool scanRows(const std::function<bool(std::span<const uint8_t> row, size_t bytesRead, bool dataEnded)>& take);
     // The rows of pixels in one row of blocks, once the header is read.
     int32_t rowsOfBlockRow() const;
     // The most restart markers that one row of blocks passes, once the

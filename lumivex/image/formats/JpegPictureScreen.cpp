@@ -29,8 +29,9 @@ bool isOfOneColour(std::span<const uint8_t> row, std::span<const uint8_t> colour
 }
 
 // Whether each row decoded from the zeros past the data's end, up to the
-// first sixteenth of the picture's rows and a row of blocks past that end,
-// is of one colour, and no data was lost before them. Past the end of a
+// first sixteenth of the picture's rows or rows of blocks past that end,
+// whichever is later, is of one colour, and no data was lost in the first
+// sixteenth. Past the end of a
 // restart interval's data the decoder reads zeros too, up to its marker:
 // rows decoded while it read no byte but restart markers come from zeros.
 bool arithmeticDataFillsPicture(std::span<const uint8_t> file)
@@ -49,11 +50,13 @@ bool arithmeticDataFillsPicture(std::span<const uint8_t> file)
     std::vector<size_t> bytesReadAt;
     std::optional<int64_t> zerosFrom;
     bool fills = true;
-    const bool scanned = decoder.scanRows([&](std::span<const uint8_t> pixels, size_t bytesRead) {
+    std::optional<int64_t> dataEndedAt;
+    const bool scanned = decoder.scanRows([&](std::span<const uint8_t> pixels, size_t bytesRead, bool dataEnded) {
         const auto index = static_cast<int64_t>(bytesReadAt.size());
         bytesReadAt.push_back(bytesRead);
+        // Past the first sixteenth, a cut file shows what it holds.
         if (decoder.isDamaged()) {
-            fills = false;
+            fills = index >= shownRows;
             return false;
         }
         if (index >= rowsWeighed
@@ -62,7 +65,12 @@ bool arithmeticDataFillsPicture(std::span<const uint8_t> file)
                 zerosFrom = index;
             fills = isOfOneColour(pixels, pixels.first(coloursOfScannedPixel));
         }
-        return fills && index + 1 < std::max(shownRows, zerosFrom.value_or(0) + rowsWeighed);
+        if (dataEnded && !dataEndedAt)
+            dataEndedAt = index;
+        // Data that lasts a sixteenth of the rows may end soon after, the
+        // rest zeros: weighed up to its end.
+        const int64_t lastRow = std::max(shownRows, zerosFrom.value_or(0) + rowsWeighed);
+        return fills && (index + 1 < lastRow || !dataEndedAt || index < *dataEndedAt + rowsWeighed);
     });
     return scanned && fills;
 }
