@@ -322,9 +322,8 @@ UBitmap decodeBmp(const std::string& path, const SBmpHeader& screened)
 {
     UBitmap bitmap;
     const std::optional<SBmpHeader> decoded = decodeBmpFile(path, screened, [&]() -> std::optional<SPixelRows> {
-        bitmap.reset(FreeImage_Allocate(static_cast<int>(screened.width), static_cast<int>(screened.height), 32,
-                                        FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
-        if (!holdsPixels(bitmap.get()))
+        bitmap = newRgbaBitmap(static_cast<uint32_t>(screened.width), static_cast<uint32_t>(screened.height));
+        if (!bitmap)
             return std::nullopt;
         return pixelRowsOf(bitmap.get());
     });

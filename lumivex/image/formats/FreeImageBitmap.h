@@ -30,6 +30,15 @@ inline bool holdsPixels(FIBITMAP* bitmap)
     return FreeImage_GetHeight(bitmap) > 0 && rowBits > 0 && uint64_t{FreeImage_GetPitch(bitmap)} * 8 >= rowBits;
 }
 
+// A new 32-bit bitmap (blue, green, red and alpha in memory); null when
+// FreeImage cannot make one with pixels.
+inline UBitmap newRgbaBitmap(uint32_t width, uint32_t height)
+{
+    UBitmap bitmap(FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 32, FI_RGBA_RED_MASK,
+                                      FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
+    return holdsPixels(bitmap.get()) ? std::move(bitmap) : nullptr;
+}
+
 // The bitmap FreeImage reads with the flags from the bytes of a file in the
 // format; null when it cannot.
 inline UBitmap loadBitmapFromBytes(FREE_IMAGE_FORMAT format, const uint8_t* bytes, size_t count, int flags)

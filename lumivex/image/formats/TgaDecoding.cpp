@@ -244,9 +244,8 @@ UBitmap decodeTga(const std::string& path, const STgaFileHeader& screened)
 {
     UBitmap bitmap;
     const std::optional<STgaFileHeader> decoded = decodeTgaFile(path, screened, [&]() -> std::optional<SPixelRows> {
-        bitmap.reset(FreeImage_Allocate(screened.header.width, screened.header.height, 32, FI_RGBA_RED_MASK,
-                                        FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
-        if (!holdsPixels(bitmap.get()))
+        bitmap = newRgbaBitmap(screened.header.width, screened.header.height);
+        if (!bitmap)
             return std::nullopt;
         return pixelRowsOf(bitmap.get());
     });

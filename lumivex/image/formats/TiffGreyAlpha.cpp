@@ -70,9 +70,8 @@ UBitmap makeGreyWithAlphaPlain(UBitmap bitmap, ETiffAlpha alpha)
     // plain where it is.
     UBitmap plain;
     if (at == &integerBytes) {
-        plain.reset(FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 32, FI_RGBA_RED_MASK,
-                                       FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
-        if (!holdsPixels(plain.get()))
+        plain = newRgbaBitmap(width, height);
+        if (!plain)
             return nullptr;
     }
     FIBITMAP* target = plain ? plain.get() : bitmap.get();

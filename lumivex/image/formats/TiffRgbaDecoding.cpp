@@ -66,9 +66,8 @@ UBitmap decodeTiffWithRgbaReader(const std::string& path, const STiffFileScreen&
     const std::optional<bool> alpha = decodeRgbaRaster(
         path, file, pathText,
         [&]() -> uint32_t* {
-            bitmap.reset(FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 32, FI_RGBA_RED_MASK,
-                                            FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
-            if (!holdsPixels(bitmap.get()) || FreeImage_GetPitch(bitmap.get()) != width * 4)
+            bitmap = newRgbaBitmap(width, height);
+            if (!bitmap || FreeImage_GetPitch(bitmap.get()) != width * 4)
                 return nullptr;
             return reinterpret_cast<uint32_t*>(FreeImage_GetBits(bitmap.get()));
         },
