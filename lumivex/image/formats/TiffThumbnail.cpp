@@ -31,14 +31,15 @@ bool takesRowRoad(const STiffFileScreen& file)
 }
 
 // Uncompressed tiles are read from the file mapped (TiffFileReader.h).
-ETiffFileMapping mappingToRead(const std::string& path, const korvo::String& pathText)
+ETiffFileMapping mappingToRead(const std::string& path, const korvo::String& pathText, const STiffFileScreen& file)
 {
+    if (file.layout.blocks != ETiffBlocks::tiles)
+        return ETiffFileMapping::read;
     const CTiffFileReader reader(path, pathText);
     uint16_t compression = COMPRESSION_NONE;
     if (reader.tiff())
         TIFFGetFieldDefaulted(reader.tiff(), TIFFTAG_COMPRESSION, &compression);
-    return reader.tiff() && TIFFIsTiled(reader.tiff()) && compression == COMPRESSION_NONE ? ETiffFileMapping::mapped
-                                                                                          : ETiffFileMapping::read;
+    return compression == COMPRESSION_NONE ? ETiffFileMapping::mapped : ETiffFileMapping::read;
 }
 
 // The rows a strip or a row of tiles holds: each band decodes each of its
@@ -63,7 +64,7 @@ std::optional<P<IImage>> makeTiffThumbnail(const std::string& path, const korvo:
         return P<IImage>();
     if (!isShrunkToThumbnail(file->size.width, file->size.height, size) || !takesRowRoad(*file))
         return std::nullopt;
-    const ETiffFileMapping mapping = mappingToRead(path, pathText);
+    const ETiffFileMapping mapping = mappingToRead(path, pathText, *file);
     const CTiffFileReader reader(path, pathText, mapping);
     TIFF* tiff = reader.tiff();
     if (!tiff || !readsAsScreened(tiff, *file))
