@@ -13,6 +13,7 @@
 #include "lumivex/image/formats/TgaDecoding.h"
 #include "lumivex/image/formats/TgaFileHeader.h"
 #include "lumivex/image/formats/TiffGreyAlpha.h"
+#include "lumivex/image/formats/TiffJpegData.h"
 #include "lumivex/image/formats/TiffRgbaDecoding.h"
 #include "lumivex/image/formats/TiffScreening.h"
 #include "lumivex/image/formats/ToolsLog.h"
@@ -102,7 +103,8 @@ UBitmap loadTiffWithFreeImage(int flags, const std::string& path, const String& 
         // only in part, it says nothing.
         for (const std::string& message : messages.messages())
             logFreeImageReport(pathText, message.c_str());
-        if (!messages.messages().empty() || reports.lostPixels())
+        if (!messages.messages().empty() || reports.lostPixels()
+            || (reports.mayHideLostPixels() && !tiffFileJpegDataIsWhole(path, pathText)))
             return nullptr;
     }
     if (!bitmap || isSixteenBitGreyWithAlpha(file.layout))

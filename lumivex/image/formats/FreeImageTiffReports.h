@@ -33,6 +33,9 @@ public:
 
     // Whether libtiff reported an error, or a warning that loses pixels.
     bool lostPixels() const { return m_reports.lostPixels(); }
+    // Whether a report heard may hide a later one that loses pixels
+    // (TiffReports.h).
+    bool mayHideLostPixels() const { return m_reports.mayHideLostPixels(); }
 
 private:
     friend void setLibtiffReportHandlers();

@@ -225,6 +225,32 @@ bool CJpegDecoder::scanRows(
     return true;
 }
 
+bool CJpegDecoder::decodeToHearEveryWarning()
+{
+    SState& state = *m_state;
+    jpeg_decompress_struct& decompress = state.decompress;
+    if (state.stopped || !state.headerRead)
+        return false;
+    if (setjmp(state.stop) != 0)
+        return decompress.output_height > 0 && decompress.output_scanline == decompress.output_height;
+    // Every coefficient is decoded at any scale; the colours are not
+    // converted.
+    decompress.scale_num = 1;
+    decompress.scale_denom = 8;
+    decompress.out_color_space = decompress.jpeg_color_space;
+    if (!jpeg_start_decompress(&decompress))
+        return false;
+    std::vector<uint8_t> row(size_t{decompress.output_width} * static_cast<size_t>(decompress.output_components));
+    JSAMPROW pointer = row.data();
+    while (decompress.output_scanline < decompress.output_height) {
+        if (jpeg_read_scanlines(&decompress, &pointer, 1) == 0)
+            return false;
+    }
+    state.scansHoldEveryBlock = state.scansHeldEveryBlock();
+    jpeg_finish_decompress(&decompress);
+    return true;
+}
+
 int32_t CJpegDecoder::rowsOfBlockRow() const
 {
     return m_state->decompress.max_v_samp_factor * DCTSIZE;

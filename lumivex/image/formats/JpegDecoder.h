@@ -54,6 +54,11 @@ public:
     // false. False when libjpeg stopped first. Each decoder scans or decodes
     // once.
     bool scanRows(const std::function<bool(std::span<const uint8_t> row, size_t bytesRead, bool dataEnded)>& take);
+    // Decodes every row at an eighth of the picture's size, in the colours
+    // it is coded in (of any number of components), each into the same
+    // room, then reads the rest of the file: every warning of its data is
+    // heard for isDamaged. True when every row was decoded, as decodeRows.
+    bool decodeToHearEveryWarning();
     // The rows of pixels in one row of blocks, once the header is read.
     int32_t rowsOfBlockRow() const;
     // The most restart markers that one row of blocks passes, once the

@@ -38,6 +38,9 @@ public:
     // Whether libtiff reported an error, or a warning that loses pixels,
     // since the reader was made.
     bool lostPixels() const { return m_reports.lostPixels(); }
+    // Whether a report heard may hide a later one that loses pixels
+    // (TiffReports.h).
+    bool mayHideLostPixels() const { return m_reports.mayHideLostPixels(); }
 
 private:
     static int hearError(TIFF* tiff, void* reader, const char* module, const char* format, va_list arguments);

@@ -32,6 +32,9 @@ public:
     // Whether libtiff reported an error, or a warning that loses pixels,
     // since the reader was made.
     bool lostPixels() const { return m_reports.lostPixels(); }
+    // Whether a report heard may hide a later one that loses pixels
+    // (TiffReports.h).
+    bool mayHideLostPixels() const { return m_reports.mayHideLostPixels(); }
 
 private:
     static tmsize_t readBytes(thandle_t reader, void* target, tmsize_t count);

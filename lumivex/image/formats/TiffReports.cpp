@@ -168,6 +168,8 @@ void CTiffLoadReports::hear(ETiffReport kind, const char* module, const char* fo
         return;
     if (meaning == ETiffReportMeaning::pixelsLost)
         m_lostPixels = true;
+    if (meaning == ETiffReportMeaning::pixelsKept && reporterOf(moduleName) == EReporter::libjpeg)
+        m_mayHideLostPixels = true;
     const std::string report =
         moduleName.empty() || moduleName == m_fileName ? message : moduleName + ": " + message;
     if (kind == ETiffReport::error)

@@ -44,11 +44,17 @@ public:
     void hear(ETiffReport kind, const char* module, const char* format, va_list arguments);
 
     bool lostPixels() const { return m_lostPixels; }
+    // Whether a warning of libjpeg's that loses no pixels was heard: libtiff's
+    // JPEG decoder passes on only the first warning libjpeg gives in a strip
+    // or tile, so any later one of its strip went unheard
+    // (tiffJpegDataIsWhole hears them all).
+    bool mayHideLostPixels() const { return m_mayHideLostPixels; }
 
 private:
     korvo::String m_pathText;
     std::string m_fileName;
     bool m_lostPixels = false;
+    bool m_mayHideLostPixels = false;
 };
 
 }

@@ -2,6 +2,7 @@
 
 #include "lumivex/image/FileBytes.h"
 #include "lumivex/image/formats/DecodedPicture.h"
+#include "lumivex/image/formats/TiffJpegData.h"
 #include "lumivex/image/formats/TiffMemoryReader.h"
 #include "lumivex/image/formats/TiffRgbaRaster.h"
 #include "lumivex/image/formats/TiffRgbaSetUp.h"
@@ -50,6 +51,11 @@ std::optional<bool> decodeRgbaRaster(const std::string& path, const STiffFileScr
     uint32_t* const raster = makeRaster();
     if (!raster || !readTiffRgbaRaster(tiff, width, height, raster, orientation) || reader.lostPixels())
         return std::nullopt;
+    if (reader.mayHideLostPixels()) {
+        const CTiffMemoryReader jpegReader(bytes, path, pathText);
+        if (!jpegReader.tiff() || !tiffJpegDataIsWhole(jpegReader.tiff(), pathText) || jpegReader.lostPixels())
+            return std::nullopt;
+    }
     makeFreeImagePixels(raster, size_t{width} * height, *form);
     return form->alpha;
 }

@@ -2,6 +2,7 @@
 
 #include "lumivex/image/formats/RowThumbnail.h"
 #include "lumivex/image/formats/TiffFileReader.h"
+#include "lumivex/image/formats/TiffJpegData.h"
 #include "lumivex/image/formats/TiffRgbaRaster.h"
 #include "lumivex/image/formats/TiffRgbaSetUp.h"
 #include "lumivex/image/formats/TiffScreening.h"
@@ -100,6 +101,8 @@ std::optional<P<IImage>> makeTiffThumbnail(const std::string& path, const korvo:
         for (uint32_t row = 0; row < rows; ++row)
             resampler.addRow(reinterpret_cast<const uint8_t*>(&band[size_t{row} * width]));
     }
+    if (reader.mayHideLostPixels() && !tiffFileJpegDataIsWhole(path, pathText))
+        return P<IImage>();
     return newThumbnailImage(resampler);
 }
 

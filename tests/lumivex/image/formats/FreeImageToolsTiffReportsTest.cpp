@@ -2,6 +2,7 @@
 #include "lumivex/image/formats/TiffReports.h"
 
 #include <algorithm>
+#include <functional>
 #include <tiffio.h>
 
 namespace {
@@ -251,6 +252,33 @@ std::string withEndMarkerInFirstStrip(std::string file)
     return file;
 }
 
+// The bytes with the first strip's data edited: the edited strip is put
+// at the file's end, in a file of one strip.
+std::string withFirstStripEdited(std::string file, const std::function<std::string(std::string)>& edit)
+{
+    const auto [offset, length] = firstStripOf(file);
+    const std::string strip = edit(file.substr(offset, length));
+    const auto end = static_cast<uint32_t>(file.size());
+    file = withFieldValue(withFieldValue(file, 273, end), 279, static_cast<uint32_t>(strip.size()));
+    return file + strip;
+}
+
+// A JPEG strip with two stray bytes after its start of image, which libjpeg
+// skips with a warning that loses nothing.
+std::string withStrayBytes(std::string strip)
+{
+    return strip.insert(2, 2, '\0');
+}
+
+// The same, and then an end marker in the middle of the coded data:
+// libtiff passes on only the first warning libjpeg gives in a strip.
+std::string withStrayBytesThenEndMarker(std::string strip)
+{
+    strip = withStrayBytes(strip);
+    strip.replace(strip.size() / 2, 2, "\xFF\xD9");
+    return strip;
+}
+
 // The bytes with the second quarter of the first strip's data cleared.
 std::string withFirstStripPartCleared(std::string file)
 {
@@ -293,6 +321,9 @@ TEST_F(FreeImageToolsTiffReports, refusesPicturesLibtiffReportsLosingPixelsOnBot
          "JPEGLib: Corrupt JPEG data: premature end of data segment", fixtureFile("tif-jpeg-good.tif")},
         {"8-bit RGB, JPEG scan byte changed", fixtureFile("tif-jpeg-scan-byte-changed.tif"), "warning",
          "JPEGLib: Corrupt JPEG data: 25 extraneous bytes before marker 0xd9", ""},
+        {"8-bit RGB, JPEG cut after stray bytes",
+         withFirstStripEdited(fixtureFile("tif-jpeg-good.tif"), withStrayBytesThenEndMarker), "error",
+         "JPEG data of strip 0 is damaged", ""},
         {"8-bit grey, PackBits run past the strip", packBitsRunPastTheStrip(false), "warning",
          "PackBitsDecode: Discarding 2 bytes to avoid buffer overrun", packBitsTiff(false)},
         {"bilevel, CCITT G3 rows shorter than the picture", withFieldValue(group3, 256, 24), "warning",
@@ -304,6 +335,8 @@ TEST_F(FreeImageToolsTiffReports, refusesPicturesLibtiffReportsLosingPixelsOnBot
          "PackBitsDecode: Discarding 2 bytes to avoid buffer overrun", packBitsTiff(true)},
         {"8-bit grey with alpha, JPEG cut", withEndMarkerInFirstStrip(jpeg), "warning",
          "JPEGLib: Corrupt JPEG data: premature end of data segment", jpeg},
+        {"8-bit grey with alpha, JPEG cut after stray bytes",
+         withFirstStripEdited(jpeg, withStrayBytesThenEndMarker), "error", "JPEG data of strip 0 is damaged", ""},
         {"8-bit grey with alpha, LZMA data corrupt", withFirstStripPartCleared(lzma), "error",
          "LZMADecode: Decoding error at scanline 0, data is corrupt", lzma},
     };
@@ -326,6 +359,35 @@ TEST_F(FreeImageToolsTiffReports, refusesPicturesLibtiffReportsLosingPixelsOnBot
         EXPECT_TRUE(log->entries.empty());
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A JPEG strip whose one warning loses no pixel loads on both roads.
+TEST_F(FreeImageToolsTiffReports, loadsJpegStripsWhoseWarningsLoseNothing)
+{
+    const SLibtiffPicture greyWithAlphaJpeg{64, 48, 2, 8, PHOTOMETRIC_MINISBLACK, COMPRESSION_JPEG, 48};
+    const std::string jpeg = libtiffWritten(path("jpeg.tif"), greyWithAlphaJpeg);
+    ASSERT_FALSE(jpeg.empty());
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"8-bit RGB", withFirstStripEdited(fixtureFile("tif-jpeg-good.tif"), withStrayBytes)},
+        {"8-bit grey with alpha", withFirstStripEdited(jpeg, withStrayBytes)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log->entries.clear();
+        testsupport::writeText(path("reference.tif"), c.file);
+        testing::internal::CaptureStderr();
+        const SDecodedPicture picture = libtiffDecoded(path("reference.tif"));
+        testing::internal::GetCapturedStderr();
+        expectLoads("a.tif", c.file, picture.alphaBits, picture.pixels, picture.width);
+        const std::string warning = "TIFF reader warning on '" + path("a.tif")
+            + "': JPEGLib: Corrupt JPEG data: 2 extraneous bytes before marker";
+        EXPECT_TRUE(std::any_of(log->entries.begin(), log->entries.end(), [&](const std::string& entry) {
+            return entry.find(warning) != std::string::npos;
+        })) << testing::PrintToString(log->entries);
+    }
 }
 
 // A warning of reading the directory loses no pixel: the picture loads on
