@@ -26,4 +26,11 @@ constexpr bool isJpegFrameMarker(uint8_t code)
     return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
 }
 
+// APP0 .. APP15 and COM: segments the decoder skips or keeps, never reads
+// for the picture.
+constexpr bool isSkippedJpegSegment(uint8_t code)
+{
+    return (code >= 0xE0 && code <= 0xEF) || code == 0xFE;
+}
+
 }

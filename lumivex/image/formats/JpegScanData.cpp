@@ -132,6 +132,12 @@ std::optional<SJpegScanDemand> jpegScanDemandOf(std::span<const uint8_t> file, E
         if (marker == jpegEndOfImage)
             break;
         const uint32_t length = byteorder::bigEndian16(file.data() + at);
+        // The decoder reads nothing of an application segment or comment
+        // that is too short to hold its length, and goes on after it.
+        if (length < 2 && isSkippedJpegSegment(marker)) {
+            at += 2;
+            continue;
+        }
         if (length < 2 || length > file.size() - at)
             break;
         const std::span<const uint8_t> segment = file.subspan(at + 2, length - 2);

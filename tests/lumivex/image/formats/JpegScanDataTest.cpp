@@ -92,6 +92,12 @@ const uint8_t arithmeticProgressive16[] = {
     0x05, 0xff, 0xda, 0x00, 0x08, 0x01, 0x02, 0x01, 0x01, 0x3f, 0x10, 0xc0, 0xff, 0xcc, 0x00, 0x04, 0x10, 0x05, 0xff,
     0xda, 0x00, 0x08, 0x01, 0x01, 0x00, 0x01, 0x3f, 0x10, 0xc0, 0xff, 0xd9,
 };
+// The file with the bytes put after its start of image.
+std::string withSegmentFirst(const std::string& jpeg, const std::string& segment)
+{
+    return jpeg.substr(0, 2) + segment + jpeg.substr(2);
+}
+
 bool canFill(const std::string& jpeg)
 {
     return lvx::jpegScanDataCanFillPicture(std::span(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size()));
@@ -189,6 +195,18 @@ TEST(JpegScanData, asksEachCodingForTheBlocksItMustHold)
          false},
         {"arithmetic, whole", fileOf(arithmeticSequential16, sizeof arithmeticSequential16), true},
         {"arithmetic progressive, whole", fileOf(arithmeticProgressive16, sizeof arithmeticProgressive16), true},
+        // The decoder goes on past an application segment or a comment too
+        // short to hold its length (a fuzzed file cost 25 s and 700 MB).
+        {"progressive 16000 x 16000 after a comment of length 1",
+         withSegmentFirst(cutInTheFirstScan(declaring(progressive, 16000, 16000), 20),
+                          bytesOf({0xFF, 0xFE, 0x00, 0x01})),
+         false},
+        {"progressive 16000 x 16000 after an application segment of length 0",
+         withSegmentFirst(cutInTheFirstScan(declaring(progressive, 16000, 16000), 20),
+                          bytesOf({0xFF, 0xE1, 0x00, 0x00})),
+         false},
+        {"baseline, whole, after a comment of length 1",
+         withSegmentFirst(baseline, bytesOf({0xFF, 0xFE, 0x00, 0x01})), true},
         {"lossless", declaring(baseline, 64, 64, 0xC3), false},
         {"no JPEG", std::string(400, 'x'), true},
         {"no scan", baseline.substr(0, firstMarkerOf(baseline, {0xDA})), true},
