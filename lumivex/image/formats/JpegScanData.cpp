@@ -156,10 +156,11 @@ std::optional<SJpegScanDemand> jpegScanDemandOf(std::span<const uint8_t> file, E
             progressive = isProgressiveJpegFrame(marker);
             frameComponents = frame->componentCount;
         } else if (marker == jpegStartOfScan) {
-            // The decoder refuses a scan before the frame, or a scan header
-            // without its component count.
+            // The decoder stops at a scan before the frame, or a scan
+            // header without its component count: after a scan of a
+            // progressive file, only once it has decoded it.
             if (!demand || segment.empty())
-                return std::nullopt;
+                break;
             const size_t end = endOfScanData(file, at);
             demand->scanBytes += end - at;
             at = end;

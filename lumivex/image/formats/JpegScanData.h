@@ -52,7 +52,9 @@ struct SJpegScanDemand {
 };
 
 // None for bytes that are no JPEG file, or whose markers or frame the
-// decoder refuses anyway, or that hold no scan.
+// decoder refuses before their first scan, or that hold no scan. Markers
+// it stops at after a scan end the count: a progressive file's scan is
+// decoded before the decoder reads on.
 std::optional<SJpegScanDemand> jpegScanDemandOf(std::span<const uint8_t> file, EJpegReading reading);
 
 // True also where jpegScanDemandOf has no answer.

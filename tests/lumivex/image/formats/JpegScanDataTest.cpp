@@ -205,6 +205,8 @@ TEST(JpegScanData, asksEachCodingForTheBlocksItMustHold)
          withSegmentFirst(cutInTheFirstScan(declaring(progressive, 16000, 16000), 20),
                           bytesOf({0xFF, 0xE1, 0x00, 0x00})),
          false},
+        {"progressive 16000 x 16000, a second scan header without its component count",
+         cutInTheFirstScan(declaring(progressive, 16000, 16000), 20) + bytesOf({0xFF, 0xDA, 0x00, 0x02}), false},
         {"baseline, whole, after a comment of length 1",
          withSegmentFirst(baseline, bytesOf({0xFF, 0xFE, 0x00, 0x01})), true},
         {"lossless", declaring(baseline, 64, 64, 0xC3), false},
