@@ -1,6 +1,8 @@
 #include "lumivex/image/formats/TiffJpegData.h"
 
+#include "byteorder/ByteOrder.h"
 #include "lumivex/image/formats/JpegDecoder.h"
+#include "lumivex/image/formats/JpegMarkers.h"
 #include "lumivex/image/formats/TiffFileReader.h"
 #include "lumivex/image/formats/ToolsLog.h"
 
@@ -15,36 +17,57 @@ namespace lvx {
 
 namespace {
 
-constexpr uint8_t startOfImage[] = {0xFF, 0xD8};
-constexpr uint8_t endOfImage[] = {0xFF, 0xD9};
+constexpr uint8_t startOfImage[] = {jpegMarkerByte, jpegStartOfImage};
+constexpr uint8_t quantizationTables = 0xDB;
+constexpr uint8_t huffmanTables = 0xC4;
 
 bool startsWith(std::span<const uint8_t> bytes, std::span<const uint8_t> start)
 {
     return bytes.size() >= start.size() && std::equal(start.begin(), start.end(), bytes.begin());
 }
 
-bool endsWith(std::span<const uint8_t> bytes, std::span<const uint8_t> end)
-{
-    return bytes.size() >= end.size() && std::equal(end.begin(), end.end(), bytes.end() - end.size());
-}
-
-// The directory's JPEG tables as the head of a stream: a stream of their
-// own without its end marker; none when the directory has none.
+// What a strip's stream keeps of the directory's JPEG tables, as a stream's
+// head: libtiff reads the tables apart, up to their end of image, and a
+// strip's start of image keeps only their quantization and Huffman tables
+// (a restart interval or arithmetic conditioning among them is reset).
+// None when the directory has no tables.
 std::vector<uint8_t> tablesHead(TIFF* tiff)
 {
     uint32_t size = 0;
-    const uint8_t* tables = nullptr;
-    if (TIFFGetField(tiff, TIFFTAG_JPEGTABLES, &size, &tables) != 1 || !tables)
+    const uint8_t* data = nullptr;
+    if (TIFFGetField(tiff, TIFFTAG_JPEGTABLES, &size, &data) != 1 || !data)
         return {};
-    std::span<const uint8_t> head(tables, size);
-    if (endsWith(head, endOfImage))
-        head = head.first(head.size() - std::size(endOfImage));
-    return {head.begin(), head.end()};
+    const std::span<const uint8_t> tables(data, size);
+    std::vector<uint8_t> head(std::begin(startOfImage), std::end(startOfImage));
+    size_t at = startsWith(tables, startOfImage) ? std::size(startOfImage) : 0;
+    for (;;) {
+        // As the decoder, skip whatever lies before a marker, and its fill
+        // bytes.
+        const auto marker = std::find(tables.begin() + static_cast<ptrdiff_t>(at), tables.end(), jpegMarkerByte);
+        at = static_cast<size_t>(
+            std::find_if(marker, tables.end(), [](uint8_t byte) { return byte != jpegMarkerByte; })
+            - tables.begin());
+        if (at + 2 >= tables.size() || tables[at] == jpegEndOfImage)
+            break;
+        const uint8_t code = tables[at++];
+        if (code == 0 || isStandAloneJpegMarker(code))
+            continue;
+        const size_t length = byteorder::bigEndian16(tables.data() + at);
+        if (length < 2 || length > tables.size() - at)
+            break;
+        if (code == quantizationTables || code == huffmanTables) {
+            head.insert(head.end(), {jpegMarkerByte, code});
+            head.insert(head.end(), tables.begin() + static_cast<ptrdiff_t>(at),
+                        tables.begin() + static_cast<ptrdiff_t>(at + length));
+        }
+        at += length;
+    }
+    return head;
 }
 
 // The JPEG stream of the strip or tile: the tables' head, then its data
-// (without a start of image of its own after the tables); none when it
-// cannot be read.
+// without its own start of image; its data alone when there are no tables.
+// None when it cannot be read.
 std::optional<std::vector<uint8_t>> jpegStreamOf(TIFF* tiff, uint32_t block, const std::vector<uint8_t>& head)
 {
     // No block holds more than the file.

@@ -89,6 +89,12 @@ constexpr STiffReportMeaning tiffReportMeanings[] = {
     {warning, libjpeg, nullptr, "Corrupt JPEG data: bad Huffman code", lost},
     {warning, libjpeg, nullptr, "Corrupt JPEG data: bad arithmetic code", lost},
     {warning, libjpeg, nullptr, "Corrupt JPEG data: found marker", lost},
+    // A strip or tile that ends before its end marker, or tables without
+    // theirs: the JPEG data is decoded again (a warning of libjpeg's that
+    // keeps pixels makes it so, CTiffLoadReports::mayHideLostPixels), which
+    // tells a stream missing only its end marker from a cut one. Not under
+    // the old-style decoder, whose data is not decoded again.
+    {warning, libjpeg, "JPEGLib", "Premature end of JPEG file", kept},
     {warning, libjpeg, nullptr, "Premature end of JPEG file", lost},
     {warning, libjpeg, nullptr, "Inconsistent progression sequence", lost},
     {warning, libjpeg, nullptr, "Corrupt JPEG data: ", kept},

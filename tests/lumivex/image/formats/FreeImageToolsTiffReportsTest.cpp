@@ -263,6 +263,34 @@ std::string withFirstStripEdited(std::string file, const std::function<std::stri
     return file + strip;
 }
 
+// The bytes with the directory's JPEG tables edited: the edited tables are
+// put at the file's end.
+std::string withTablesEdited(std::string file, const std::function<std::string(std::string)>& edit)
+{
+    const size_t entry = entryOf(file, 347);
+    EXPECT_NE(entry, 0u);
+    const auto numberAt = [&](size_t at) {
+        uint32_t value = 0;
+        for (int byte = 3; byte >= 0; --byte)
+            value = (value << 8) | static_cast<uint8_t>(file[at + byte]);
+        return value;
+    };
+    const auto setNumberAt = [&](size_t at, uint32_t value) {
+        for (int byte = 0; byte < 4; ++byte)
+            file[at + byte] = static_cast<char>(value >> (8 * byte));
+    };
+    const std::string tables = edit(file.substr(numberAt(entry + 8), numberAt(entry + 4)));
+    setNumberAt(entry + 4, static_cast<uint32_t>(tables.size()));
+    setNumberAt(entry + 8, static_cast<uint32_t>(file.size()));
+    return file + tables;
+}
+
+// A JPEG stream without its end marker.
+std::string withoutEndMarker(std::string stream)
+{
+    return stream.substr(0, stream.size() - 2);
+}
+
 // A JPEG strip with two stray bytes after its start of image, which libjpeg
 // skips with a warning that loses nothing.
 std::string withStrayBytes(std::string strip)
@@ -361,18 +389,39 @@ TEST_F(FreeImageToolsTiffReports, refusesPicturesLibtiffReportsLosingPixelsOnBot
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-// A JPEG strip whose one warning loses no pixel loads on both roads.
+// A JPEG strip whose warnings lose no pixel loads on both roads, its
+// pixels as libtiff decodes them.
 TEST_F(FreeImageToolsTiffReports, loadsJpegStripsWhoseWarningsLoseNothing)
 {
     const SLibtiffPicture greyWithAlphaJpeg{64, 48, 2, 8, PHOTOMETRIC_MINISBLACK, COMPRESSION_JPEG, 48};
     const std::string jpeg = libtiffWritten(path("jpeg.tif"), greyWithAlphaJpeg);
     ASSERT_FALSE(jpeg.empty());
+    const std::string rgb = fixtureFile("tif-jpeg-good.tif");
+    const std::string strayBytes = "Corrupt JPEG data: 2 extraneous bytes before marker";
+    const std::string fileEnd = "Premature end of JPEG file";
+    const auto withRestartInterval = [](std::string tables) {
+        return tables.insert(2, bytesOf({0xFF, 0xDD, 0x00, 0x04, 0x00, 0x01}));
+    };
+    const auto withByteAfterEnd = [](std::string tables) { return tables + '\0'; };
     const struct {
         const char* name;
         std::string file;
+        const std::string& warning;
     } cases[] = {
-        {"8-bit RGB", withFirstStripEdited(fixtureFile("tif-jpeg-good.tif"), withStrayBytes)},
-        {"8-bit grey with alpha", withFirstStripEdited(jpeg, withStrayBytes)},
+        {"8-bit RGB, stray bytes", withFirstStripEdited(rgb, withStrayBytes), strayBytes},
+        {"8-bit grey with alpha, stray bytes", withFirstStripEdited(jpeg, withStrayBytes), strayBytes},
+        // libtiff reads the tables apart, and a strip's start of image
+        // resets a restart interval.
+        {"8-bit grey with alpha, stray bytes, a byte after the tables' end",
+         withTablesEdited(withFirstStripEdited(jpeg, withStrayBytes), withByteAfterEnd), strayBytes},
+        {"8-bit grey with alpha, stray bytes, a restart interval in the tables",
+         withTablesEdited(withFirstStripEdited(jpeg, withStrayBytes), withRestartInterval), strayBytes},
+        // Nothing but the end marker is missing.
+        {"8-bit RGB, a strip without its end marker", withFirstStripEdited(rgb, withoutEndMarker), fileEnd},
+        {"8-bit grey with alpha, a strip without its end marker", withFirstStripEdited(jpeg, withoutEndMarker),
+         fileEnd},
+        {"8-bit grey with alpha, tables without their end marker", withTablesEdited(jpeg, withoutEndMarker),
+         fileEnd},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -382,8 +431,7 @@ TEST_F(FreeImageToolsTiffReports, loadsJpegStripsWhoseWarningsLoseNothing)
         const SDecodedPicture picture = libtiffDecoded(path("reference.tif"));
         testing::internal::GetCapturedStderr();
         expectLoads("a.tif", c.file, picture.alphaBits, picture.pixels, picture.width);
-        const std::string warning = "TIFF reader warning on '" + path("a.tif")
-            + "': JPEGLib: Corrupt JPEG data: 2 extraneous bytes before marker";
+        const std::string warning = "TIFF reader warning on '" + path("a.tif") + "': JPEGLib: " + c.warning;
         EXPECT_TRUE(std::any_of(log->entries.begin(), log->entries.end(), [&](const std::string& entry) {
             return entry.find(warning) != std::string::npos;
         })) << testing::PrintToString(log->entries);
@@ -441,7 +489,9 @@ TEST(TiffReports, tellsWhatEachReportMeansForThePicture)
     } cases[] = {
         {ETiffReport::warning, "JPEGLib", "Corrupt JPEG data: premature end of data segment", lost},
         {ETiffReport::warning, "JPEGLib", "Corrupt JPEG data: bad Huffman code", lost},
-        {ETiffReport::warning, "JPEGLib", "Premature end of JPEG file", lost},
+        // The JPEG data is decoded again after it.
+        {ETiffReport::warning, "JPEGLib", "Premature end of JPEG file", kept},
+        {ETiffReport::warning, "LibJpeg", "Premature end of JPEG file", lost},
         {ETiffReport::warning, "LibJpeg", "Corrupt JPEG data: found marker 0xd9 instead of RST3", lost},
         // libjpeg takes a restart numbered 3 to 5 ahead for the one due.
         {ETiffReport::warning, "JPEGLib", "Corrupt JPEG data: found marker 0xd3 instead of RST0", kept},
