@@ -19,6 +19,11 @@ namespace {
 constexpr int maxJpegScans = 500;
 // Rows handed to libjpeg in one call.
 constexpr JDIMENSION jpegRowsAtOnce = 16;
+// The file's bytes handed to libjpeg at a time, as its own file reader
+// reads them.
+constexpr size_t jpegBytesAtOnce = 4096;
+// What libjpeg's readers hand over past a file's end.
+constexpr JOCTET fakeEndOfImage[] = {0xFF, JPEG_EOI};
 
 }
 
@@ -35,7 +40,14 @@ struct CJpegDecoder::SState {
     std::bitset<JMSG_LASTMSGCODE> heard;
     bool damageHeard = false;
     bool fileEndedEarly = false;
-    size_t fileSize = 0;
+    // The file, handed to libjpeg a piece at a time as a file read from the
+    // disk is: handed whole, the Huffman decoder takes another road over
+    // it and leaves unreported the last few bytes of scan data a decoding
+    // gone out of step did not use, which libjpeg reports of the same file
+    // read from the disk.
+    jpeg_source_mgr source{};
+    std::span<const uint8_t> file;
+    size_t handedOver = 0;
     // Known once the header is read, and once the scans are read.
     bool firstScanHoldsEveryComponent = false;
     bool scansHoldEveryBlock = false;
@@ -82,6 +94,46 @@ struct CJpegDecoder::SState {
 
     // Nothing is printed.
     static void sayNothing(j_common_ptr) {}
+
+    static SState& of(j_decompress_ptr decompress) { return of(reinterpret_cast<j_common_ptr>(decompress)); }
+
+    static void startReading(j_decompress_ptr) {}
+    static void stopReading(j_decompress_ptr) {}
+
+    // The next piece of the file; past its end, as libjpeg's own readers, an
+    // end of image with a warning.
+    static boolean handOver(j_decompress_ptr decompress)
+    {
+        SState& state = of(decompress);
+        if (state.handedOver >= state.file.size()) {
+            WARNMS(decompress, JWRN_JPEG_EOF);
+            state.source.next_input_byte = fakeEndOfImage;
+            state.source.bytes_in_buffer = sizeof fakeEndOfImage;
+            return TRUE;
+        }
+        const size_t count = std::min(jpegBytesAtOnce, state.file.size() - state.handedOver);
+        state.source.next_input_byte = state.file.data() + state.handedOver;
+        state.source.bytes_in_buffer = count;
+        state.handedOver += count;
+        return TRUE;
+    }
+
+    static void skip(j_decompress_ptr decompress, long count)
+    {
+        jpeg_source_mgr& source = of(decompress).source;
+        if (count <= 0)
+            return;
+        auto left = static_cast<size_t>(count);
+        while (left > source.bytes_in_buffer) {
+            left -= source.bytes_in_buffer;
+            handOver(decompress);
+        }
+        source.next_input_byte += left;
+        source.bytes_in_buffer -= left;
+    }
+
+    // How many of the file's bytes libjpeg has read.
+    size_t bytesRead() const { return handedOver - std::min(handedOver, source.bytes_in_buffer); }
 
     static void limitScans(j_common_ptr common)
     {
@@ -131,8 +183,13 @@ CJpegDecoder::CJpegDecoder(std::span<const uint8_t> file) : m_state(std::make_un
     jpeg_create_decompress(&state.decompress);
     state.progress.progress_monitor = &SState::limitScans;
     state.decompress.progress = &state.progress;
-    jpeg_mem_src(&state.decompress, file.data(), static_cast<unsigned long>(file.size()));
-    state.fileSize = file.size();
+    state.file = file;
+    state.source.init_source = &SState::startReading;
+    state.source.fill_input_buffer = &SState::handOver;
+    state.source.skip_input_data = &SState::skip;
+    state.source.resync_to_restart = &jpeg_resync_to_restart;
+    state.source.term_source = &SState::stopReading;
+    state.decompress.src = &state.source;
 }
 
 CJpegDecoder::~CJpegDecoder()
@@ -218,7 +275,7 @@ bool CJpegDecoder::scanRows(
             return false;
         const int marker = decompress.unread_marker;
         const bool dataEnded = marker != 0 && (marker < JPEG_RST0 || marker > JPEG_RST0 + 7);
-        if (!take(row, state.fileSize - decompress.src->bytes_in_buffer, dataEnded))
+        if (!take(row, state.bytesRead(), dataEnded))
             break;
     }
     jpeg_abort_decompress(&decompress);

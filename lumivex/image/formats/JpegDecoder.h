@@ -1,5 +1,7 @@
-// libjpeg's decompressor over a JPEG file in memory, hearing every warning
-// libjpeg gives while it reads: each is weighed by its meaning
+// libjpeg's decompressor over a JPEG file in memory, handed to it a piece
+// at a time as a file read from the disk is (libjpeg reports a few kinds of
+// damage only so), hearing every warning libjpeg gives while it reads: each
+// is weighed by its meaning
 // (JpegWarnings.h), to tell a damaged picture from a whole one. An error of
 // libjpeg stops the decoder for good: every later step fails. A decoder
 // serves one thread; decoders of different threads share nothing.

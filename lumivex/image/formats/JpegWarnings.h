@@ -48,12 +48,12 @@ EJpegWarningMeaning jpegWarningMeaningOf(int code);
 // later marker.
 bool jpegRestartIsTakenAsDue(int marker, int due);
 
-// The most stray bytes after a scan's data that count as a writer's: the
-// ones met are a byte or two (an odd segment made even, a word's
-// alignment). The scan data a wrong decoding leaves unread is mostly the
-// codes of a block or more; fewer than one random change in fifty of a
-// progressive file's scan data, and none of a sequential one's, leaves 3
-// bytes or fewer.
-constexpr long writersStrayBytes = 3;
+// The most stray bytes after a scan's data that count as a writer's: one,
+// an odd segment made even. The scan data a wrong decoding leaves unread
+// is often the codes of a block or more, but a changed byte of a file of
+// unhalved colours often decodes to a few bytes short of its end, the same
+// few for most places of the change (2 or 3 for one in five random changes
+// of two photos' data).
+constexpr long writersStrayBytes = 1;
 
 }

@@ -372,7 +372,7 @@ TEST_F(FreeImageToolsLoad, tellsWhetherTheLoadedPictureIsDamaged)
         {"progressive.jpg", progressive, true, false},
         {"cut.jpg", baseline.substr(0, baseline.size() * 2 / 3), true, true},
         {"cut-progressive.jpg", progressive.substr(0, progressive.size() * 2 / 3), true, true},
-        {"stray.jpg", withStrayBytesBeforeSecondScan(progressive), true, false},
+        {"stray.jpg", withStrayByteBeforeSecondScan(progressive), true, false},
         {"stopped.jpg", withSecondScanPastTheCoefficients(progressive), false, false},
         {"cut.png", png.substr(0, png.size() * 2 / 3), false, false},
         {"whole.bmp", "", true, false},
@@ -433,10 +433,10 @@ TEST_F(FreeImageToolsLoad, keepsAJpegOnlyWhenItsDecoderWroteEveryRow)
     } cases[] = {
         {"baseline, cut", baseline.substr(0, baseline.size() * 2 / 3), baseline, true, 16},
         {"progressive, cut", progressive.substr(0, progressive.size() * 2 / 3), progressive, true, 0},
-        {"stray bytes before a scan", withStrayBytesBeforeSecondScan(progressive), progressive, true, height},
+        {"a stray byte before a scan", withStrayByteBeforeSecondScan(progressive), progressive, true, height},
         {"a scan that stops the decoder", withSecondScanPastTheCoefficients(progressive), progressive, false, 0},
-        {"stray bytes, then a scan that stops the decoder",
-         withStrayBytesBeforeSecondScan(withSecondScanPastTheCoefficients(progressive)), progressive, false, 0},
+        {"a stray byte, then a scan that stops the decoder",
+         withStrayByteBeforeSecondScan(withSecondScanPastTheCoefficients(progressive)), progressive, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

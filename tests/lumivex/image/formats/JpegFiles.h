@@ -53,13 +53,13 @@ inline size_t secondScanOf(const std::string& jpeg)
     return 0;
 }
 
-// Two stray bytes before the second scan: the decoder warns and goes on.
-inline std::string withStrayBytesBeforeSecondScan(std::string jpeg)
+// A stray byte before the second scan: the decoder warns and goes on.
+inline std::string withStrayByteBeforeSecondScan(std::string jpeg)
 {
     const size_t scan = secondScanOf(jpeg);
     if (scan == 0)
         return {};
-    return jpeg.insert(scan, "\x12\x34", 2);
+    return jpeg.insert(scan, "\x12", 1);
 }
 
 // The second scan of a progressive file, its first of AC coefficients of

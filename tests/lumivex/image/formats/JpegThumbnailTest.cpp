@@ -192,10 +192,10 @@ TEST_F(JpegThumbnail, givesNoneOfABrokenFileButKeepsOneThatEndsEarly)
         {"header cut", whole.substr(0, 120), false},
         {"not JPEG after the start", whole.substr(0, 2) + std::string(4000, 'x'), false},
         {"ending early", whole.substr(0, whole.size() * 2 / 3), true},
-        {"stray bytes before a scan", withStrayBytesBeforeSecondScan(progressive), true},
+        {"a stray byte before a scan", withStrayByteBeforeSecondScan(progressive), true},
         // Regression: taken as a picture that decodes with a warning.
-        {"stray bytes, then a scan that stops the decoder",
-         withStrayBytesBeforeSecondScan(withSecondScanPastTheCoefficients(progressive)), false},
+        {"a stray byte, then a scan that stops the decoder",
+         withStrayByteBeforeSecondScan(withSecondScanPastTheCoefficients(progressive)), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

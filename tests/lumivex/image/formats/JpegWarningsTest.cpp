@@ -82,8 +82,12 @@ TEST_F(JpegWarnings, refuseOnlyWhatDoesNotDecodeAndCallDamagedOnlyWhatLacksData)
     const std::string widerProgressive = jpegOf(72, 48, quarters, EJpegCoding::progressive);
     const size_t tableAfterAScan = jpegMarkerAt(widerProgressive, 0xC4, 1, jpegMarkerAt(widerProgressive, 0xDA));
     ASSERT_NE(tableAfterAScan, std::string::npos);
-    const std::string strayBeforeTableAfterAScan = std::string(widerProgressive).insert(tableAfterAScan, "\x12\x34");
+    const std::string strayBeforeTableAfterAScan = std::string(widerProgressive).insert(tableAfterAScan, "\x12");
     const std::string zeros("\0\0", 2);
+    const std::string photoDecodedThreeBytesShort =
+        testsupport::readText(PICTURE_FORMATS_TEST_DATA_FOLDER "/jpg-rgb-bytes-changed-decodes-short.jpg");
+    const std::string photoWithBadCodeInMemory =
+        testsupport::readText(PICTURE_FORMATS_TEST_DATA_FOLDER "/jpg-rgb-bad-code-in-memory.jpg");
     const struct {
         const char* name;
         std::string bytes;
@@ -109,9 +113,7 @@ TEST_F(JpegWarnings, refuseOnlyWhatDoesNotDecodeAndCallDamagedOnlyWhatLacksData)
          JWRN_EXTRANEOUS_DATA, true, false, &baseline, true},
         {"a stray byte before the end marker", withBytesBefore(narrower, 0xD9, "\x12"), JWRN_EXTRANEOUS_DATA, true,
          false, &narrower, true},
-        {"three stray bytes before the end marker", withBytesBefore(narrower, 0xD9, "\x12\x34\x56"),
-         JWRN_EXTRANEOUS_DATA, true, false, &narrower, true},
-        {"stray bytes before a progressive file's second scan", withStrayBytesBeforeSecondScan(progressive),
+        {"a stray byte before a progressive file's second scan", withStrayByteBeforeSecondScan(progressive),
          JWRN_EXTRANEOUS_DATA, true, false, &progressive, true},
         {"stray bytes before a table between scans", strayBeforeTableAfterAScan, JWRN_EXTRANEOUS_DATA, true, false,
          &widerProgressive, true},
@@ -167,15 +169,23 @@ TEST_F(JpegWarnings, refuseOnlyWhatDoesNotDecodeAndCallDamagedOnlyWhatLacksData)
          JWRN_EXTRANEOUS_DATA, true, true, nullptr, false},
         // More than a writer leaves: libjpeg reports them as it reports the
         // rest of scan data that decoded short.
+        {"two stray bytes before the end marker", withBytesBefore(narrower, 0xD9, "\x12\x34"), JWRN_EXTRANEOUS_DATA,
+         true, true, nullptr, false},
         {"four stray bytes before the end marker", withBytesBefore(narrower, 0xD9, "\x12\x34\x56\x78"),
          JWRN_EXTRANEOUS_DATA, true, true, nullptr, false},
+        // As met: two bytes of a photo's data changed, decoded three bytes
+        // short.
+        {"unhalved colours decoded a few bytes short", photoDecodedThreeBytesShort, JWRN_EXTRANEOUS_DATA, true, true,
+         nullptr, false},
+        // libjpeg reports it only of a file handed over a piece at a time.
+        {"a bad Huffman code, as met", photoWithBadCodeInMemory, JWRN_HUFF_BAD_CODE, true, true, nullptr, false},
         {"stray bytes before the tables, then a bad Huffman code",
          withBadHuffmanCode(withBytesBefore(baseline, 0xDB, zeros)), JWRN_HUFF_BAD_CODE, true, true, nullptr, false},
         // Errors: refused when libjpeg stops before the last row.
         {"a scan that stops the decoder", withSecondScanPastTheCoefficients(progressive), 0, false, false, nullptr,
          false},
-        {"stray bytes, then a scan that stops the decoder",
-         withStrayBytesBeforeSecondScan(withSecondScanPastTheCoefficients(progressive)), JWRN_EXTRANEOUS_DATA, false,
+        {"a stray byte, then a scan that stops the decoder",
+         withStrayByteBeforeSecondScan(withSecondScanPastTheCoefficients(progressive)), JWRN_EXTRANEOUS_DATA, false,
          false, nullptr, false},
         // libturbojpeg turns no file libjpeg stops on.
         {"a second frame after the scan", withSecondFrameAfterTheScan(baseline), 0, true, false, &baseline, false},
