@@ -18,8 +18,10 @@
 //   pale glint, 1, 2, 3 and 4 % of the face's width across; framed loosely
 //   round the face and tightly over each eye (a square of four pupils a
 //   side, at least 19 pixels); printed: the eyes found (target: at least
-//   95 %) and the pixels changed outside the painted pupils and their rims
-//   (target: none).
+//   95 %), also by the pupils' size across in the judged picture's pixels
+//   (at a photo's own size a pupil of 1 % of a small face is a pixel or two
+//   across), and the pixels changed outside the painted pupils and their
+//   rims (target: none).
 // Printed first: the time of the whole scan (init and scan, as the tool
 // starts and the user frames the whole picture) of a 24 MP picture, the
 // photo hazy-pagoda.jpg scaled to 6000 x 4000 (target: at most 2 s), and
@@ -46,6 +48,7 @@
 #include "support/ColourBitmap.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -527,10 +530,46 @@ void paintPupil(const imgu::SPixelPlane& plane, const SPaintedEye& eye, const SG
     }
 }
 
+// The painted pupils by their size across in the judged picture's pixels:
+// below 2, 2 to 4, 4 to 8, 8 to 16, 16 and more.
+constexpr double pupilSizeLimits[] = {2.0, 4.0, 8.0, 16.0};
+constexpr size_t pupilSizeClasses = std::size(pupilSizeLimits) + 1;
+
+size_t sizeClassOf(double across)
+{
+    return static_cast<size_t>(std::upper_bound(std::begin(pupilSizeLimits), std::end(pupilSizeLimits), across)
+                               - std::begin(pupilSizeLimits));
+}
+
+std::string sizeClassText(size_t sizeClass)
+{
+    if (sizeClass == 0)
+        return "< " + std::to_string(int(pupilSizeLimits[0]));
+    if (sizeClass == pupilSizeClasses - 1)
+        return ">= " + std::to_string(int(pupilSizeLimits[sizeClass - 1]));
+    return std::to_string(int(pupilSizeLimits[sizeClass - 1])) + "-"
+        + std::to_string(int(pupilSizeLimits[sizeClass]));
+}
+
 struct SPaintedCounts {
     int32_t eyes = 0;
     int32_t found = 0;
     int64_t changedOutside = 0;
+    // By size class (sizeClassOf).
+    std::array<int32_t, pupilSizeClasses> eyesBySize{};
+    std::array<int32_t, pupilSizeClasses> foundBySize{};
+
+    SPaintedCounts& operator+=(const SPaintedCounts& more)
+    {
+        eyes += more.eyes;
+        found += more.found;
+        changedOutside += more.changedOutside;
+        for (size_t size = 0; size < pupilSizeClasses; ++size) {
+            eyesBySize[size] += more.eyesBySize[size];
+            foundBySize[size] += more.foundBySize[size];
+        }
+        return *this;
+    }
 };
 
 struct SPaintedResult {
@@ -561,13 +600,16 @@ void judgeFrameOverPaintedEyes(imgu::IRedEyeRemover& remover, IRGBAImage& pictur
     for (const SPaintedEye& eye : eyes) {
         if (!isInside(frame, eye.x, eye.y))
             continue;
+        const size_t sizeClass = sizeClassOf(2.0 * eye.radius);
         ++counts.eyes;
+        ++counts.eyesBySize[sizeClass];
         const bool found = std::any_of(scan.eyes.begin(), scan.eyes.end(), [&](const std::pair<double, double>& at) {
             return std::hypot(at.first - eye.x, at.second - eye.y) <= std::max(eye.radius, 1.0) + 1.0;
         });
-        if (found)
+        if (found) {
             ++counts.found;
-        else
+            ++counts.foundBySize[sizeClass];
+        } else
             result.misses.push_back(label + " (" + pupilText(eye) + (scan.scanned ? "" : ", frame not scanned")
                                     + ")");
     }
@@ -649,6 +691,19 @@ void printPaintedCounts(const char* what, const SPaintedCounts& counts)
                 counts.eyes, 100.0 * share, 100.0 * leastFoundShare, static_cast<long long>(counts.changedOutside));
 }
 
+// The eyes found of each size class that holds any: "2-4 px 5/8".
+std::string foundBySizeText(const SPaintedCounts& counts)
+{
+    std::string text;
+    for (size_t size = 0; size < pupilSizeClasses; ++size) {
+        if (counts.eyesBySize[size] == 0)
+            continue;
+        text += (text.empty() ? "" : ", ") + sizeClassText(size) + " px " + std::to_string(counts.foundBySize[size])
+            + "/" + std::to_string(counts.eyesBySize[size]);
+    }
+    return text;
+}
+
 // What a folder's painted faces gave under a variant: loose and tight frames.
 struct SFaceCounts {
     SPaintedCounts loose;
@@ -672,12 +727,8 @@ SFaceCounts judgePaintedFaces(const std::filesystem::path& folder, const std::st
     std::printf("\n%s, %s: red pupils painted into %zu faces, %zu sizes, bright and dim\n", folderName.c_str(),
                 variant.name, faces.size(), std::size(pupilShares));
     for (const SPaintedResult& result : results) {
-        loose.eyes += result.loose.eyes;
-        loose.found += result.loose.found;
-        loose.changedOutside += result.loose.changedOutside;
-        tight.eyes += result.tight.eyes;
-        tight.found += result.tight.found;
-        tight.changedOutside += result.tight.changedOutside;
+        loose += result.loose;
+        tight += result.tight;
         for (const std::string& miss : result.misses)
             std::printf("    missed: %s\n", miss.c_str());
         for (const std::string& change : result.changes)
@@ -685,9 +736,10 @@ SFaceCounts judgePaintedFaces(const std::filesystem::path& folder, const std::st
     }
     printPaintedCounts("loosely round the face:", loose);
     printPaintedCounts("tightly over each eye:", tight);
-    SPaintedCounts all{loose.eyes + tight.eyes, loose.found + tight.found,
-                       loose.changedOutside + tight.changedOutside};
+    SPaintedCounts all = loose;
+    all += tight;
     printPaintedCounts("all frames:", all);
+    std::printf("  found by pupil size across (loose and tight frames): %s\n", foundBySizeText(all).c_str());
     return {loose, tight};
 }
 
@@ -714,6 +766,13 @@ void printSummary(const std::vector<SVariantFigures>& figures)
             figure.folder.c_str(), figure.variant->name, figure.photos.photosWithChanges, figure.photos.photos,
             static_cast<long long>(figure.photos.pixels), percent(loose), loose.eyes, percent(tight), tight.eyes,
             static_cast<long long>(loose.changedOutside + tight.changedOutside));
+    }
+    std::printf(
+        "\nsummary: painted eyes found by pupil size across in the judged picture (loose and tight frames)\n");
+    for (const SVariantFigures& figure : figures) {
+        SPaintedCounts all = figure.faces.loose;
+        all += figure.faces.tight;
+        std::printf("  %-14s %-20s %s\n", figure.folder.c_str(), figure.variant->name, foundBySizeText(all).c_str());
     }
 }
 
