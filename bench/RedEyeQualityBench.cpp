@@ -336,6 +336,8 @@ struct SPhotoResult {
     int64_t pixelsChanged = 0;
     int64_t mostInOneFrame = 0;
     CRect worstFrame;
+    // The eyes found in the worst frame: "(x,y) r 2.5".
+    std::string worstEyes;
     // Marked as holding red eyes but not where: all its changes are apart.
     bool holdsRedEyes = false;
     // The changes at its marked red eyes, apart from the others.
@@ -392,6 +394,17 @@ std::vector<SMarkedEye> judgedEyes(const std::vector<SMarkedEye>& eyes, const st
     return judged;
 }
 
+std::string eyesText(const SScan& scan)
+{
+    std::string text;
+    for (const auto& [x, y] : scan.eyes) {
+        char eye[48];
+        std::snprintf(eye, sizeof eye, "%s(%.0f,%.0f)", text.empty() ? "" : " ", x, y);
+        text += eye;
+    }
+    return text;
+}
+
 SPhotoResult judgePhoto(imgu::IRedEyeRemover& remover, const std::filesystem::path& path,
                         const std::vector<SMarkedEye>& markedEyes, const SVariant& variant)
 {
@@ -417,6 +430,7 @@ SPhotoResult judgePhoto(imgu::IRedEyeRemover& remover, const std::filesystem::pa
         if (changed > result.mostInOneFrame) {
             result.mostInOneFrame = changed;
             result.worstFrame = frame;
+            result.worstEyes = eyesText(scan);
         }
     }
     return result;
@@ -455,10 +469,10 @@ SPhotoCounts judgePhotosWithoutRedEyes(const std::vector<std::filesystem::path>&
                         static_cast<long long>(result.pixelsChangedAtItsRedEyes));
         if (result.pixelsChanged == 0)
             continue;
-        std::printf("  %-28s %7lld pixels changed in %2d frames, most %6lld in %s%s\n", result.name.c_str(),
-                    static_cast<long long>(result.pixelsChanged), result.framesWithChanges,
+        std::printf("  %-28s %7lld pixels changed in %2d frames, most %6lld in %s, eyes at %s%s\n",
+                    result.name.c_str(), static_cast<long long>(result.pixelsChanged), result.framesWithChanges,
                     static_cast<long long>(result.mostInOneFrame), frameText(result.worstFrame).c_str(),
-                    result.holdsRedEyes ? " (holds red eyes)" : "");
+                    result.worstEyes.c_str(), result.holdsRedEyes ? " (holds red eyes)" : "");
         if (result.holdsRedEyes)
             continue;
         ++photosWithChanges;
