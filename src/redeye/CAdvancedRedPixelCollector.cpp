@@ -13,14 +13,54 @@ namespace {
 
 // Counts the band's pixels of the row from left to right that are white or
 // skin, the face round an eye, while the count is at most the threshold.
-void countFaceInBandRow(const uint8_t* classImage, int32_t width, int32_t y, int32_t fromX, int32_t toX,
-                        int32_t threshold, int32_t& count)
+void countFaceInBandRow(const SConstPixelPlane& classes, int32_t y, int32_t fromX, int32_t toX, int32_t threshold,
+                        int32_t& count)
 {
     for (int32_t x = fromX; x < toX && count <= threshold; ++x) {
-        const int64_t at = (int64_t{y} * width + x) * 4;
-        if (classImage[at + blueByte] == 255 || classImage[at + greenByte] == 255)
+        const uint8_t* pixel = classes.pixel(x, y);
+        if (pixel[blueByte] == 255 || pixel[greenByte] == 255)
             ++count;
     }
+}
+
+// Whether the area has the face round an eye beside it on both ends of its
+// rows: white or skin within the skin box, in bands bandWidths of its widths
+// wide, or a band that a frame tight round it cuts off.
+bool hasFaceAtItsRowsEnds(CPixelArea& area, const SConstPixelPlane& classes, const SSkinBox& skinBox)
+{
+    area.computeGeometry();
+    const int32_t width = classes.width;
+    const int32_t height = classes.height;
+    const int32_t threshold = roundToInt(area.getPointCount() * 0.1);
+    const int32_t skinRight = skinBox.x + skinBox.width;
+    const int32_t fromY = std::max(area.minY, skinBox.y);
+    const int32_t toY = std::min({area.maxY, skinBox.y + skinBox.height - 1, height - 1});
+    const int32_t reach = bandWidths * area.width;
+    const int32_t leftFromX = std::max({area.minX - reach, 0, skinBox.x});
+    const int32_t leftToX = std::min(area.minX, skinRight);
+    const int32_t rightFromX = std::max(area.minX + area.width, skinBox.x);
+    const int32_t rightToX = std::min({area.minX + area.width + reach, skinRight - 1, width - 1});
+
+    int32_t left = 0;
+    int32_t right = 0;
+    // Without skin the bands show no face: only a frame that cuts both off
+    // (tight round the eye) leaves the area an eye.
+    for (int32_t y = fromY; !skinBox.isEmpty && y <= toY && (left <= threshold || right <= threshold); ++y) {
+        countFaceInBandRow(classes, y, leftFromX, leftToX, threshold, left);
+        countFaceInBandRow(classes, y, rightFromX, rightToX, threshold, right);
+    }
+    // A side whose band a frame tight round the eye cuts off shows what the
+    // user framed: the eye alone. A wider frame cuts off red things at its
+    // sides as well: a fold of a shirt, a lamp, a stripe of a panel.
+    const bool tight = width <= maximumCutBandFrameWidths * area.width;
+    const bool leftCut = tight && area.minX - reach < 0;
+    const bool rightCut = tight && area.minX + area.width + reach > width - 1;
+    return (leftCut || left > threshold) && (rightCut || right > threshold);
+}
+
+SSkinBox transposedBox(const SSkinBox& box)
+{
+    return {box.y, box.x, box.height, box.width, box.isEmpty};
 }
 
 }
@@ -43,32 +83,11 @@ void CAdvancedRedPixelCollector::selectEyes(const uint8_t* classImage, int32_t w
 bool CAdvancedRedPixelCollector::isEye(CPixelArea& area, const uint8_t* classImage, int32_t width, int32_t height,
                                        const SSkinBox& skinBox) const
 {
-    area.computeGeometry();
-    const int32_t threshold = roundToInt(area.getPointCount() * 0.1);
-    const int32_t skinRight = skinBox.x + skinBox.width;
-    const int32_t fromY = std::max(area.minY, skinBox.y);
-    const int32_t toY = std::min({area.maxY, skinBox.y + skinBox.height - 1, height - 1});
-    const int32_t reach = bandWidths * area.width;
-    const int32_t leftFromX = std::max({area.minX - reach, 0, skinBox.x});
-    const int32_t leftToX = std::min(area.minX, skinRight);
-    const int32_t rightFromX = std::max(area.minX + area.width, skinBox.x);
-    const int32_t rightToX = std::min({area.minX + area.width + reach, skinRight - 1, width - 1});
-
-    int32_t left = 0;
-    int32_t right = 0;
-    // Without skin the bands show no face: only a frame that cuts both off
-    // (tight round the eye) leaves the area an eye.
-    for (int32_t y = fromY; !skinBox.isEmpty && y <= toY && (left <= threshold || right <= threshold); ++y) {
-        countFaceInBandRow(classImage, width, y, leftFromX, leftToX, threshold, left);
-        countFaceInBandRow(classImage, width, y, rightFromX, rightToX, threshold, right);
-    }
-    // A side whose band a frame tight round the eye cuts off shows what the
-    // user framed: the eye alone. A wider frame cuts off red things at its
-    // sides as well: a fold of a shirt, a lamp, a stripe of a panel.
-    const bool tight = width <= maximumCutBandFrameWidths * area.width;
-    const bool leftCut = tight && area.minX - reach < 0;
-    const bool rightCut = tight && area.minX + area.width + reach > width - 1;
-    return (leftCut || left > threshold) && (rightCut || right > threshold);
+    // The picture may be turned: the face may lie beside the eye along its
+    // columns as well as along its rows.
+    const SConstPixelPlane classes = planeOf(classImage, width, height);
+    return hasFaceAtItsRowsEnds(area, classes, skinBox)
+        || hasFaceAtItsRowsEnds(*area.transposed(), transposed(classes), transposedBox(skinBox));
 }
 
 void CAdvancedRedPixelCollector::rejectNonPupils(const uint8_t* pixels, korvo::CSize picture)

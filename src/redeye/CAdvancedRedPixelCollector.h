@@ -1,6 +1,7 @@
 // The red-pixel collector of a scan: finds the red areas, keeps those that
 // have white or skin pixels (the face round an eye) on both sides within the
-// skin box as eyes, takes back those that do not look like pupils
+// skin box, left and right or above and below (the picture may be turned),
+// as eyes, takes back those that do not look like pupils
 // (PupilCheck.h), and describes the eyes. A side whose band a frame tight
 // round the area cuts off is taken as the eye's: a frame drawn tight round
 // one shows no face, and may show no skin at all.

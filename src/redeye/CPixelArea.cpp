@@ -52,6 +52,14 @@ bool CPixelArea::contains(int32_t index) const
                               [](const SAreaPoint& a, const SAreaPoint& b) { return a.index < b.index; });
 }
 
+korvo::P<CPixelArea> CPixelArea::transposed() const
+{
+    korvo::P<CPixelArea> area = korvo::adopt(new CPixelArea(imageHeight, imageWidth));
+    for (const SAreaPoint& point : points)
+        area->addPoint(point.x * imageHeight + point.y, point.y, point.x);
+    return area;
+}
+
 void CPixelArea::getCentroid(double& x, double& y) const
 {
     double sumX = 0.0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "korvo/Object.h"
+#include "korvo/P.h"
 
 #include <cstdint>
 #include <vector>
@@ -34,6 +35,10 @@ public:
     void computeGeometry();
     // Whether the index is one of the points; the geometry must be valid.
     bool contains(int32_t index) const;
+    // A new area of the points with their rows and columns swapped, in a
+    // buffer of bufferHeight x bufferWidth pixels (PixelPlane.h's
+    // transposed).
+    korvo::P<CPixelArea> transposed() const;
     // Mean x and mean y of the points.
     void getCentroid(double& x, double& y) const;
     // Means of hue (degrees), saturation and value (percent) and of red,

@@ -1,5 +1,7 @@
 // Pixels of the working format addressed by rows: a first row, the bytes from
-// one row to the next (negative for a picture stored bottom up) and the size.
+// one row to the next (negative for a picture stored bottom up), the size and
+// the bytes from one pixel of a row to the next (4, or a row's bytes in a
+// plane whose rows are the columns of the pixels: transposed).
 // A pixel is a 32-bit little-endian word 0xAARRGGBB, in memory the bytes
 // blue, green, red, alpha. The plane does not own the pixels.
 #pragma once
@@ -23,8 +25,9 @@ struct TPixelPlane {
     ptrdiff_t stride = 0;
     int32_t width = 0;
     int32_t height = 0;
+    ptrdiff_t pixelStep = 4;
 
-    Byte* pixel(int32_t x, int32_t y) const { return firstRow + y * stride + ptrdiff_t{x} * 4; }
+    Byte* pixel(int32_t x, int32_t y) const { return firstRow + y * stride + x * pixelStep; }
 
     uint32_t word(int32_t x, int32_t y) const { return byteorder::littleEndian32(pixel(x, y)); }
 
@@ -35,6 +38,14 @@ struct TPixelPlane {
             bytes[i] = static_cast<uint8_t>(word >> (8 * i));
     }
 };
+
+// The same pixels with rows and columns swapped: the pixel (x, y) of the
+// result is the pixel (y, x) of the plane.
+template <class Byte>
+TPixelPlane<Byte> transposed(const TPixelPlane<Byte>& plane)
+{
+    return {plane.firstRow, plane.pixelStep, plane.height, plane.width, plane.stride};
+}
 
 using SPixelPlane = TPixelPlane<uint8_t>;
 using SConstPixelPlane = TPixelPlane<const uint8_t>;

@@ -198,21 +198,60 @@ bool showsItsRimAllAround(const SRimAround& rim, bool cutAboveOrBelow)
         && (cutAboveOrBelow || (4 * inside >= rimDirections && 8 * darker >= 5 * inside));
 }
 
+namespace {
+
+// Whether the area's rim along its rows is darker than its red on the whole
+// and on neither side lighter (around a small area, not much lighter). A
+// side where a lid cuts the area straight across (the first or the last row
+// of the turned area, its columns) takes the other side's red, unless both
+// are cut so.
+bool isDarkerAtItsRowsEnds(CPixelArea& area, const SConstPixelPlane& pixels, CPixelArea& turnedArea, double red)
+{
+    double before = 0.0;
+    double after = 0.0;
+    if (!meanRedAtRim(area, pixels, before, after))
+        return false;
+    const bool lidBefore = endsStraightAcross(turnedArea, true);
+    const bool lidAfter = endsStraightAcross(turnedArea, false);
+    if (lidBefore && !lidAfter)
+        before = after;
+    if (lidAfter && !lidBefore)
+        after = before;
+    const double sideRatio = area.getPointCount() < smallPupilPoints ? maximumRimSideRatio : 1.0;
+    return (before + after) / 2.0 < red && std::max(before, after) < sideRatio * red;
+}
+
+// Whether the area, its rows taken across the face's eyes, is round in its
+// outline and ringed by a darker rim all around.
+bool looksRoundAndRingedAlongRows(CPixelArea& area, const SConstPixelPlane& pixels, double red)
+{
+    return showsARoundOutline(area, pixels)
+        && showsItsRimAllAround(rimAroundOf(area, pixels, red), isCutAboveOrBelow(area, pixels));
+}
+
+}
+
 bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSize picture)
 {
-    if (!isEyeSizedIn(area, picture) || !showsARoundOutline(area, pixels))
-        return false;
-    double left = 0.0;
-    double right = 0.0;
-    if (!meanRedAtRim(area, pixels, left, right))
+    if (!isEyeSizedIn(area, picture))
         return false;
     const double red = meanRedOf(area, pixels);
     if (meanRedExcessOf(area, pixels) < minimumPupilDepthOfRed * red)
         return false;
-    const double sideRatio = area.getPointCount() < smallPupilPoints ? maximumRimSideRatio : 1.0;
-    if ((left + right) / 2.0 >= red || std::max(left, right) >= sideRatio * red)
+    // The picture may be turned: its columns are as much the axis of the
+    // face's eyes as its rows.
+    const korvo::P<CPixelArea> turnedArea = area.transposed();
+    const SConstPixelPlane turnedPixels = transposed(pixels);
+    if (!isDarkerAtItsRowsEnds(area, pixels, *turnedArea, red)
+        || !isDarkerAtItsRowsEnds(*turnedArea, turnedPixels, area, red))
         return false;
-    if (!showsItsRimAllAround(rimAroundOf(area, pixels, red), isCutAboveOrBelow(area, pixels)))
+    // A frame's edge cuts the eyes' axis across: its rows when it cuts the
+    // area off above or below.
+    const bool cutAcrossRows = isCutAboveOrBelow(area, pixels);
+    const bool cutAcrossColumns = isCutAboveOrBelow(*turnedArea, turnedPixels);
+    const bool roundAndRinged = (!cutAcrossColumns && looksRoundAndRingedAlongRows(area, pixels, red))
+        || (!cutAcrossRows && looksRoundAndRingedAlongRows(*turnedArea, turnedPixels, red));
+    if (!roundAndRinged)
         return false;
     double around = 0.0;
     if (!meanRedAround(area, pixels, around))

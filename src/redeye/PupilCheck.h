@@ -36,6 +36,14 @@
 // on neither side lighter; around a small pupil a side may be a little
 // lighter (its rim may catch a pixel of a light iris or of the white).
 //
+// A picture may be turned by quarter turns and mirrored: what this says of
+// rows, of above and below and of the sides holds as much of the columns,
+// of left and right and of above and below. The rim is darker at both ends
+// of the rows and of the columns, but where a lid cuts the pupil straight
+// across. The outline and the rim all around are judged with the eyes'
+// axis along the rows, or along the columns; a frame cutting the area off
+// across one axis leaves only the other.
+//
 // A pupil is small against the picture: even a face that fills it has pupils
 // of a twentieth of its side at most. A frame the user draws tight round a
 // pupil, however little wider than it, leaves its sides to judge it by.
@@ -139,11 +147,12 @@ bool showsARoundOutline(CPixelArea& area, const SConstPixelPlane& pixels);
 bool showsItsRimAllAround(const SRimAround& rim, bool cutAboveOrBelow);
 
 // Whether the area is small against the picture (the scanned one, of which
-// the buffer is a part), round in its outline, a deep red
-// (minimumPupilDepthOfRed), darker at its rim all around than inside and
-// along its rows on neither side lighter (maximumRimSideRatio), and glows
-// red against its ring. An area whose ring lies wholly outside the buffer
-// is judged without it.
+// the buffer is a part), a deep red (minimumPupilDepthOfRed), along its rows
+// and its columns darker at its rim than inside and on neither side lighter
+// (maximumRimSideRatio; a lid's straight edge left out), with the eyes'
+// axis along its rows or its columns round in its outline and darker at its
+// rim all around, and glows red against its ring. An area whose ring lies
+// wholly outside the buffer is judged without it.
 bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSize picture);
 
 }

@@ -171,6 +171,15 @@ std::vector<SRowSpanOfArea> convexRowsOf(const std::vector<SRowSpanOfArea>& rows
 
 }
 
+bool endsStraightAcross(CPixelArea& area, bool firstRow)
+{
+    const std::vector<SRowSpanOfArea> rows = filledRowsOf(area);
+    if (rows.empty())
+        return false;
+    const SRowSpanOfArea& row = firstRow ? rows.front() : rows.back();
+    return row.lastX - row.firstX + 1 >= minimumLidEdgeShare * area.width;
+}
+
 double sideRoundnessOf(CPixelArea& area)
 {
     // The outer edges of the rows' first and last pixels, about their mean.

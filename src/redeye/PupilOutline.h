@@ -23,6 +23,11 @@ inline constexpr int32_t smallPupilPoints = 50;
 // ellipse, or a disk cut straight across by a lid; less for a rectangle, a
 // crescent or a ragged outline.
 double outlineRoundnessOf(CPixelArea& area);
+// Whether the area's first row (else its last), filled from its first point
+// to its last, spans at least minimumLidEdgeShare of the area's width: a lid
+// cuts it straight across there.
+inline constexpr double minimumLidEdgeShare = 0.75;
+bool endsStraightAcross(CPixelArea& area, bool firstRow);
 // One less the root mean square distance of the outer edges of the rows'
 // ends from the circle nearest them, in its radius: 1 when they lie on it.
 double sideRoundnessOf(CPixelArea& area);

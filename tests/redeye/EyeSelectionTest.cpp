@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -81,6 +82,38 @@ std::string bandRow(const std::string& left, const std::string& area, const std:
         + std::string(reach - right.size(), '.') + beyond;
 }
 
+// The rows with rows of no class above and below them, so many that the
+// bands above and below an area of at most three rows lie in the buffer, and
+// the buffer is too high for a frame tight round the area: the bands beside
+// the area along its rows tell whether it is an eye.
+std::vector<std::string> withEmptyRowsAround(const std::vector<std::string>& rows)
+{
+    const std::vector<std::string> empty(size_t(bandWidths) * 3 + 1, std::string(rows.front().size(), '.'));
+    std::vector<std::string> padded = empty;
+    padded.insert(padded.end(), rows.begin(), rows.end());
+    padded.insert(padded.end(), empty.begin(), empty.end());
+    return padded;
+}
+
+// The rows mirrored left to right when asked, then turned clockwise by
+// quarter turns.
+std::vector<std::string> turnedRows(std::vector<std::string> rows, bool mirrored, int32_t quarterTurns)
+{
+    if (mirrored) {
+        for (std::string& row : rows)
+            std::reverse(row.begin(), row.end());
+    }
+    for (int32_t turn = 0; turn < quarterTurns; ++turn) {
+        std::vector<std::string> turned(rows.front().size(), std::string(rows.size(), '.'));
+        for (size_t y = 0; y < rows.size(); ++y) {
+            for (size_t x = 0; x < rows[y].size(); ++x)
+                turned[x][rows.size() - 1 - y] = rows[y][x];
+        }
+        rows = std::move(turned);
+    }
+    return rows;
+}
+
 // A 2 x 2 area has 4 points, so T = round(0.4) = 0: one pixel of white or
 // skin beside it on each side is enough. Bands reach four widths of the area
 // to the left of its first column and to the right of its last: a small
@@ -127,10 +160,23 @@ class EyeSelection : public testing::TestWithParam<SSelectionCase> {};
 
 TEST_P(EyeSelection, acceptsAnAreaWithWhiteOnBothSides)
 {
-    const korvo::P<CAdvancedRedPixelCollector> collector = SClasses(GetParam().rows).select();
+    const korvo::P<CAdvancedRedPixelCollector> collector = SClasses(withEmptyRowsAround(GetParam().rows)).select();
     ASSERT_EQ(collector->getAreaCount(), 1);
     EXPECT_EQ(collector->getRedEyeCount(), GetParam().isEye ? 1 : 0);
     EXPECT_EQ(collector->getArea(0).state, GetParam().isEye ? CPixelArea::stateEye : CPixelArea::stateListed);
+}
+
+// Regression: the bands were looked for only along the rows, so that an eye
+// in a picture turned by a quarter was not one.
+TEST_P(EyeSelection, answersTheSameWhicheverWayThePictureIsTurnedOrMirrored)
+{
+    for (const bool mirrored : {false, true}) {
+        for (int32_t quarterTurns = 0; quarterTurns < 4; ++quarterTurns) {
+            SCOPED_TRACE(std::string(mirrored ? "mirrored, " : "") + std::to_string(90 * quarterTurns) + " degrees");
+            const SClasses classes(turnedRows(withEmptyRowsAround(GetParam().rows), mirrored, quarterTurns));
+            EXPECT_EQ(classes.select()->getRedEyeCount(), GetParam().isEye ? 1 : 0);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bands, EyeSelection, testing::ValuesIn(selectionCases), caseName<SSelectionCase>);
@@ -167,23 +213,23 @@ TEST(EyeSelectionRows, countsOnlyTheRowsInsideTheSkinBox)
 
 TEST(EyeSelectionRows, countsOnlyTheColumnsInsideTheSkinBox)
 {
-    // The eye in columns 12 and 13: its bands reach columns 4 to 21, inside
-    // the buffer.
-    SClasses classes(std::vector<std::string>(4, std::string(30, '.')));
-    paintEyeAtRows(classes, 12, 1);
+    // The eye in columns 12 and 13, rows 13 and 14: its bands reach columns 4
+    // to 21, and rows 5 to 22, inside the buffer.
+    SClasses classes(std::vector<std::string>(30, std::string(30, '.')));
+    paintEyeAtRows(classes, 12, 13);
     // The left white pixel (column 11) lies left of the box.
-    EXPECT_EQ(classes.select({12, 0, 10, 3, false})->getRedEyeCount(), 0);
-    EXPECT_EQ(classes.select({11, 0, 10, 3, false})->getRedEyeCount(), 1);
+    EXPECT_EQ(classes.select({12, 12, 10, 3, false})->getRedEyeCount(), 0);
+    EXPECT_EQ(classes.select({11, 12, 10, 3, false})->getRedEyeCount(), 1);
     // The right band ends before the box's last column (11 + 4 - 1 = 14).
-    EXPECT_EQ(classes.select({11, 0, 4, 3, false})->getRedEyeCount(), 0);
-    EXPECT_EQ(classes.select({11, 0, 5, 3, false})->getRedEyeCount(), 1);
+    EXPECT_EQ(classes.select({11, 12, 4, 3, false})->getRedEyeCount(), 0);
+    EXPECT_EQ(classes.select({11, 12, 5, 3, false})->getRedEyeCount(), 1);
 }
 
 // Regression: an empty skin box made of the start values overflowed instead
 // of leaving the bands without rows.
 TEST(EyeSelectionRows, acceptsNoEyeWithoutSkin)
 {
-    const SClasses classes({bandRow("W", "RR", "W"), bandRow("", "RR", "")});
+    const SClasses classes(withEmptyRowsAround({bandRow("W", "RR", "W"), bandRow("", "RR", "")}));
     EXPECT_EQ(classes.select(SSkinBox{})->getRedEyeCount(), 0);
     SSkinBox fromStartValues{2147483647, 2147483647, 0, 0, true};
     EXPECT_EQ(classes.select(fromStartValues)->getRedEyeCount(), 0);

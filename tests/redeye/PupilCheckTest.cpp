@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <ostream>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -72,6 +74,31 @@ struct SScene {
     }
 
     bool looksLikePupil() { return imgu::looksLikePupil(*area, constPlane(), {1024, 768}); }
+
+    // The scene mirrored left to right when asked, then turned clockwise by
+    // quarter turns: its pixels and its area's points.
+    SScene turned(bool mirrored, int32_t quarterTurns) const
+    {
+        SScene result;
+        const auto place = [&](int32_t x, int32_t y) {
+            if (mirrored)
+                x = width - 1 - x;
+            for (int32_t turn = 0; turn < quarterTurns; ++turn)
+                std::tie(x, y) = std::pair{height - 1 - y, x};
+            return korvo::CPoint{x, y};
+        };
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x) {
+                const korvo::CPoint to = place(x, y);
+                result.plane().setWord(to.x, to.y, constPlane().word(x, y));
+            }
+        }
+        for (const SAreaPoint& point : area->getPoints()) {
+            const korvo::CPoint to = place(point.x, point.y);
+            result.area->addPoint(to.y * width + to.x, to.x, to.y);
+        }
+        return result;
+    }
 
     static constexpr int32_t width = 40;
     static constexpr int32_t height = 40;
@@ -339,6 +366,23 @@ TEST_P(PupilCheck, answersTheSameInADarkerPicture)
     GetParam().paint(scene);
     scene.dim(0.6);
     EXPECT_EQ(scene.looksLikePupil(), GetParam().isPupil);
+}
+
+// Regression: a lid or a frame's edge across a pupil was judged only above
+// or below it, and the rim beside it only left and right of it, so that a
+// pupil turned with its picture was missed, and a red thing judged
+// differently.
+TEST_P(PupilCheck, answersTheSameWhicheverWayThePictureIsTurnedOrMirrored)
+{
+    SScene scene;
+    GetParam().paint(scene);
+    for (const bool mirrored : {false, true}) {
+        for (int32_t quarterTurns = 0; quarterTurns < 4; ++quarterTurns) {
+            SCOPED_TRACE(std::string(mirrored ? "mirrored, " : "") + std::to_string(90 * quarterTurns) + " degrees");
+            SScene turned = scene.turned(mirrored, quarterTurns);
+            EXPECT_EQ(turned.looksLikePupil(), GetParam().isPupil);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, PupilCheck, testing::ValuesIn(pupilCases), caseName<SPupilCase>);
