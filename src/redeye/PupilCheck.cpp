@@ -131,7 +131,14 @@ double meanRedOf(const CPixelArea& area, const SConstPixelPlane& pixels)
     return area.getPointCount() > 0 ? sum / area.getPointCount() : 0.0;
 }
 
-bool meanRedAtRim(CPixelArea& area, const SConstPixelPlane& pixels, double& left, double& right)
+namespace {
+
+// The mean of the measure over the area's rim on the left (the pixel before
+// each row's first point) and on the right (the one after its last), as
+// meanRedAtRim.
+template <class Measure>
+bool meanAtRowsEnds(CPixelArea& area, const SConstPixelPlane& pixels, const Measure& measure, double& left,
+                    double& right)
 {
     // Sorted by index, the points of a row follow each other from left to
     // right.
@@ -142,7 +149,7 @@ bool meanRedAtRim(CPixelArea& area, const SConstPixelPlane& pixels, double& left
     const auto addRimPixel = [&](int side, int32_t x, int32_t y) {
         if (x < 0 || x >= pixels.width)
             return;
-        sums[side] += pixels.pixel(x, y)[redByte];
+        sums[side] += measure(pixels.pixel(x, y));
         ++counts[side];
     };
     for (size_t first = 0; first < points.size();) {
@@ -159,6 +166,19 @@ bool meanRedAtRim(CPixelArea& area, const SConstPixelPlane& pixels, double& left
     left = counts[0] > 0 ? sums[0] / double(counts[0]) : sums[1] / double(counts[1]);
     right = counts[1] > 0 ? sums[1] / double(counts[1]) : left;
     return true;
+}
+
+}
+
+bool meanRedAtRim(CPixelArea& area, const SConstPixelPlane& pixels, double& left, double& right)
+{
+    return meanAtRowsEnds(
+        area, pixels, [](const uint8_t* pixel) { return pixel[redByte]; }, left, right);
+}
+
+bool meanRedExcessAtRim(CPixelArea& area, const SConstPixelPlane& pixels, double& left, double& right)
+{
+    return meanAtRowsEnds(area, pixels, redExcessAt, left, right);
 }
 
 bool isEyeSizedIn(CPixelArea& area, korvo::CSize picture)
@@ -200,25 +220,42 @@ bool showsItsRimAllAround(const SRimAround& rim, bool cutAboveOrBelow)
 
 namespace {
 
-// Whether the area's rim along its rows is darker than its red on the whole
-// and on neither side lighter (around a small area, not much lighter). A
-// side where a lid cuts the area straight across (the first or the last row
-// of the turned area, its columns) takes the other side's red, unless both
-// are cut so.
-bool isDarkerAtItsRowsEnds(CPixelArea& area, const SConstPixelPlane& pixels, CPixelArea& turnedArea, double red)
+// The area's rim at the ends of its rows: the mean red and red excess
+// before the first point and after the last. A side where a lid cuts the
+// area straight across (the first or the last row of the turned area, its
+// columns) takes the other side's when that is darker, unless both are cut
+// so; a small area shows no lid's edge.
+struct SRowsEnds {
+    double redBefore = 0.0;
+    double redAfter = 0.0;
+    double excessBefore = 0.0;
+    double excessAfter = 0.0;
+};
+
+bool rimAtItsRowsEnds(CPixelArea& area, const SConstPixelPlane& pixels, CPixelArea& turnedArea, SRowsEnds& ends)
 {
-    double before = 0.0;
-    double after = 0.0;
-    if (!meanRedAtRim(area, pixels, before, after))
+    if (!meanRedAtRim(area, pixels, ends.redBefore, ends.redAfter)
+        || !meanRedExcessAtRim(area, pixels, ends.excessBefore, ends.excessAfter))
         return false;
-    const bool lidBefore = endsStraightAcross(turnedArea, true);
-    const bool lidAfter = endsStraightAcross(turnedArea, false);
-    if (lidBefore && !lidAfter)
-        before = after;
-    if (lidAfter && !lidBefore)
-        after = before;
-    const double sideRatio = area.getPointCount() < smallPupilPoints ? maximumRimSideRatio : 1.0;
-    return (before + after) / 2.0 < red && std::max(before, after) < sideRatio * red;
+    const bool small = area.getPointCount() < smallPupilPoints;
+    const bool lidBefore = !small && endsStraightAcross(turnedArea, true);
+    const bool lidAfter = !small && endsStraightAcross(turnedArea, false);
+    if (lidBefore != lidAfter) {
+        double& redAtLid = lidBefore ? ends.redBefore : ends.redAfter;
+        double& excessAtLid = lidBefore ? ends.excessBefore : ends.excessAfter;
+        redAtLid = std::min(ends.redBefore, ends.redAfter);
+        excessAtLid = std::min(ends.excessBefore, ends.excessAfter);
+    }
+    return true;
+}
+
+// Whether the rim at both ends of the rows is darker than the area's red on
+// the whole and on neither side lighter (around a small area, not much
+// lighter).
+bool isDarkerAtBothEnds(const SRowsEnds& ends, double red, bool small)
+{
+    const double sideRatio = small ? maximumRimSideRatio : 1.0;
+    return (ends.redBefore + ends.redAfter) / 2.0 < red && std::max(ends.redBefore, ends.redAfter) < sideRatio * red;
 }
 
 // Whether the area, its rows taken across the face's eyes, is round in its
@@ -242,8 +279,18 @@ bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSi
     // face's eyes as its rows.
     const korvo::P<CPixelArea> turnedArea = area.transposed();
     const SConstPixelPlane turnedPixels = transposed(pixels);
-    if (!isDarkerAtItsRowsEnds(area, pixels, *turnedArea, red)
-        || !isDarkerAtItsRowsEnds(*turnedArea, turnedPixels, area, red))
+    SRowsEnds rows;
+    SRowsEnds columns;
+    if (!rimAtItsRowsEnds(area, pixels, *turnedArea, rows)
+        || !rimAtItsRowsEnds(*turnedArea, turnedPixels, area, columns))
+        return false;
+    const bool small = area.getPointCount() < smallPupilPoints;
+    if (!isDarkerAtBothEnds(rows, red, small) || !isDarkerAtBothEnds(columns, red, small))
+        return false;
+    // The glow stands out clearly against the rim, however dim both are.
+    const double rimExcess =
+        (rows.excessBefore + rows.excessAfter + columns.excessBefore + columns.excessAfter) / 4.0;
+    if (rimExcess > maximumRimShareOfRedExcess * meanRedExcessOf(area, pixels))
         return false;
     // A frame's edge cuts the eyes' axis across: its rows when it cuts the
     // area off above or below.

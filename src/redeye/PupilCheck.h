@@ -71,6 +71,12 @@ inline constexpr double maximumCutPupilElongation = 3.0;
 // area's mean red, for an area of fewer than smallPupilPoints; a larger
 // area's sides are both darker than it.
 inline constexpr double maximumRimSideRatio = 1.15;
+// The largest ratio of the mean red excess of the area's rim, at the ends
+// of its rows and of its columns, to the area's: a pupil glows clearly
+// redder than the iris round it, where a dark red thing among other dark
+// reds (a seat in a dim hall, a fold of red cloth) glows little more than
+// its rim.
+inline constexpr double maximumRimShareOfRedExcess = 0.5;
 // The least outline roundness of an area; of an area of fewer than
 // smallPupilPoints; the least side roundness of an area that the frame cuts
 // off above or below (PupilOutline.h).
@@ -101,6 +107,9 @@ double meanRedOf(const CPixelArea& area, const SConstPixelPlane& pixels);
 // the buffer; a side wholly outside the buffer takes the other's mean. False
 // when no rim pixel lies in the buffer.
 bool meanRedAtRim(CPixelArea& area, const SConstPixelPlane& pixels, double& left, double& right);
+
+// The same of the red excess (red above the larger of green and blue).
+bool meanRedExcessAtRim(CPixelArea& area, const SConstPixelPlane& pixels, double& left, double& right);
 
 // The rim all around the area: in each of rimDirections directions from its
 // centroid, the pixel rimDistance past the outermost point of the area on

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <utility>
 
 using namespace imgu;
 using namespace redeyetest;
@@ -44,8 +45,13 @@ void PrintTo(const SReportedFrame& frame, std::ostream* os)
 // (80, 256) of the photo round the lower storey; night-bridge.jpg (1024 x 750)
 // scaled to 1280 x 938, 96 x 128 from (704, 352) of the photo round the lit
 // girders; mariachi.jpg (1024 x 680) scaled by 1.25, 160 x 112 from
-// (704, 528) of the photo round a fold of a red shirt.
+// (704, 528) of the photo round a fold of a red shirt; lamp-concert.jpg
+// (1024 x 613), 448 x 128 from (224, 48) round red seats in the shade behind
+// musicians.
 constexpr double pagodaScale = 6000.0 / 640.0;
+
+const SReportedFrame shadedSeats{
+    "red seats in the shade, the whole picture", "lamp-concert-seats-crop.jpg", {224, 48}, 1.0, {0, 0, 1024, 613}};
 
 const SReportedFrame reportedFrames[] = {
     {"the lip, the reported frame round the face",
@@ -82,6 +88,15 @@ const SReportedFrame reportedFrames[] = {
      {880, 660},
      1.25,
      {639, 566, 426, 283}},
+    // Dark reds among dark reds, round and darker at their rims: they glow
+    // little more than what rings them. The photo's own size is the one the
+    // program shows.
+    shadedSeats,
+    {"red seats in the shade, the whole picture scaled to 1280 pixels",
+     "lamp-concert-seats-crop.jpg",
+     {280, 60},
+     1.25,
+     {0, 0, 1280, 766}},
 };
 
 // The fixture scaled as the photo was.
@@ -126,6 +141,77 @@ TEST_P(ReportedFrameScan, findsNoRedEyeAndLeavesThePhotoAsItIs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ReportedFrameScan, testing::ValuesIn(reportedFrames), caseName<SReportedFrame>);
+
+// The picture mirrored left to right when asked, then turned clockwise by
+// quarter turns, and where that takes a rectangle of it.
+struct STurn {
+    bool mirrored;
+    int32_t quarterTurns;
+
+    korvo::CPoint pointIn(korvo::CSize size, int32_t x, int32_t y) const
+    {
+        if (mirrored)
+            x = size.width - 1 - x;
+        for (int32_t turn = 0; turn < quarterTurns; ++turn) {
+            const int32_t turnedX = size.height - 1 - y;
+            y = x;
+            x = turnedX;
+            std::swap(size.width, size.height);
+        }
+        return {x, y};
+    }
+    korvo::CRect rectIn(korvo::CSize size, const korvo::CRect& rect) const
+    {
+        const korvo::CPoint a = pointIn(size, rect.x, rect.y);
+        const korvo::CPoint b = pointIn(size, rect.x + rect.width - 1, rect.y + rect.height - 1);
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(a.x - b.x) + 1, std::abs(a.y - b.y) + 1};
+    }
+    P<IRGBAImage> pictureOf(IRGBAImage& picture) const
+    {
+        const korvo::CSize size = picture.getSize();
+        const korvo::CSize turnedSize = quarterTurns % 2 == 0 ? size : korvo::CSize{size.height, size.width};
+        const P<IRGBAImage> turned = korvo::gui::newRGBAImage(turnedSize, *imagetest::workingFormat());
+        const SPixelPlane from = planeOf(picture);
+        const SPixelPlane to = planeOf(*turned);
+        for (int32_t y = 0; y < size.height; ++y) {
+            for (int32_t x = 0; x < size.width; ++x) {
+                const korvo::CPoint at = pointIn(size, x, y);
+                to.setWord(at.x, at.y, from.word(x, y));
+            }
+        }
+        return turned;
+    }
+};
+
+// Regression: red seats in the shade that the upright photo kept were
+// darkened once it was turned or mirrored, and a lamp the other way round.
+TEST(ReportedFrameScanTurned, findsNoRedEyeWhicheverWayThePhotoIsTurnedOrMirrored)
+{
+    ScopedRedEyeServices services;
+    const RemoverPointer remover = newRemover();
+    const SReportedFrame& seats = shadedSeats;
+    const P<IRGBAImage> upright = scannedPicture(seats);
+    ASSERT_TRUE(upright);
+    const korvo::CRect frame{seats.frame.x - seats.cropOrigin.x, seats.frame.y - seats.cropOrigin.y,
+                             seats.frame.width, seats.frame.height};
+    for (const bool mirrored : {false, true}) {
+        for (int32_t quarterTurns = 0; quarterTurns < 4; ++quarterTurns) {
+            SCOPED_TRACE(std::string(mirrored ? "mirrored, " : "") + std::to_string(90 * quarterTurns) + " degrees");
+            const STurn turn{mirrored, quarterTurns};
+            const P<IRGBAImage> picture = turn.pictureOf(*upright);
+            // The frame, as far as it lies in the crop, turned with it.
+            const korvo::CRect inCrop{
+                std::max(frame.x, 0), std::max(frame.y, 0),
+                std::min(frame.x + frame.width, upright->getSize().width) - std::max(frame.x, 0),
+                std::min(frame.y + frame.height, upright->getSize().height) - std::max(frame.y, 0)};
+            const korvo::CRect turnedFrame = turn.rectIn(upright->getSize(), inCrop);
+            remover->init(picture.get());
+            EXPECT_EQ(
+                remover->doRedEyeScan(turnedFrame.x, turnedFrame.y, turnedFrame.width, turnedFrame.height, nullptr),
+                0);
+        }
+    }
+}
 
 // The centre of the left pupil of the portrait in portrait-officer-crop.jpg
 // (a crop from (0, 64) of the photo), in the crop.
