@@ -149,6 +149,20 @@ const SPupilCase pupilCases[] = {
          scene.paintDisk({20, 20}, 3, dimPupil, EPaint::area);
      },
      true},
+    // A catch light up left in a pupil a few pixels wide, at its rim: lighter
+    // than the glow on one side of its rows and of its columns.
+    {"a small red area in a dark iris, a catch light at its rim",
+     [](SScene& scene) {
+         scene.fill(paleSkin);
+         scene.paintDisk({20, 20}, 6, {55, 30, 12}, EPaint::around);
+         scene.paintRect({18, 19, 1, 1}, {159, 107, 101}, EPaint::around);
+         scene.paintRect({19, 19, 1, 1}, {229, 156, 152}, EPaint::around);
+         scene.paint(20, 19, {104, 22, 18}, EPaint::area);
+         scene.paint(18, 20, {104, 24, 19}, EPaint::area);
+         scene.paint(19, 20, {206, 42, 40}, EPaint::area);
+         scene.paint(20, 20, {103, 22, 18}, EPaint::area);
+     },
+     true},
     {"a red disk in a brown iris around a catch light",
      [](SScene& scene) {
          scene.fill(paleSkin);
