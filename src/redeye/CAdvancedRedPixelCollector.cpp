@@ -32,14 +32,16 @@ bool hasFaceAtItsRowsEnds(CPixelArea& area, const SConstPixelPlane& classes, con
     const int32_t width = classes.width;
     const int32_t height = classes.height;
     const int32_t threshold = roundToInt(area.getPointCount() * 0.1);
-    const int32_t skinRight = skinBox.x + skinBox.width;
+    // The skin box from its first skin pixel to its last, both ends alike.
+    const auto skinEndX = static_cast<int32_t>(std::min<int64_t>(int64_t{skinBox.x} + skinBox.width + 1, width));
     const int32_t fromY = std::max(area.minY, skinBox.y);
-    const int32_t toY = std::min({area.maxY, skinBox.y + skinBox.height - 1, height - 1});
+    const auto toY =
+        static_cast<int32_t>(std::min<int64_t>({area.maxY, int64_t{skinBox.y} + skinBox.height, height - 1}));
     const int32_t reach = bandWidths * area.width;
     const int32_t leftFromX = std::max({area.minX - reach, 0, skinBox.x});
-    const int32_t leftToX = std::min(area.minX, skinRight);
-    const int32_t rightFromX = std::max(area.minX + area.width, skinBox.x);
-    const int32_t rightToX = std::min({area.minX + area.width + reach, skinRight - 1, width - 1});
+    const int32_t leftToX = std::min(area.minX, skinEndX);
+    const int32_t rightFromX = std::max(area.maxX + 1, skinBox.x);
+    const int32_t rightToX = std::min({area.maxX + 1 + reach, skinEndX, width});
 
     int32_t left = 0;
     int32_t right = 0;
@@ -54,7 +56,7 @@ bool hasFaceAtItsRowsEnds(CPixelArea& area, const SConstPixelPlane& classes, con
     // sides as well: a fold of a shirt, a lamp, a stripe of a panel.
     const bool tight = width <= maximumCutBandFrameWidths * area.width;
     const bool leftCut = tight && area.minX - reach < 0;
-    const bool rightCut = tight && area.minX + area.width + reach > width - 1;
+    const bool rightCut = tight && area.maxX + reach > width - 1;
     return (leftCut || left > threshold) && (rightCut || right > threshold);
 }
 

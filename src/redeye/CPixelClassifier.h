@@ -16,9 +16,10 @@
 
 namespace imgu {
 
-// The skin pixels' box as the eye test reads it: from the smallest x and y
-// on, width and height the distance to the largest (so the last column and
-// row of skin lie outside it). Without a single skin pixel the box is empty.
+// The skin pixels' box: from the smallest x and y on, width and height the
+// distance to the largest; the eye test reads it from the first column and
+// row of skin to the last, both included. Without a single skin pixel the
+// box is empty.
 struct SSkinBox {
     int32_t x = 0;
     int32_t y = 0;

@@ -140,6 +140,10 @@ const SSelectionCase selectionCases[] = {
     {"white right of an area the frame of 21 cuts off on the left",
      {".RR.W" + std::string(16, '.'), ".RR" + std::string(18, '.')},
      false},
+    // A band that ends on the frame's first or last column is not cut off.
+    {"nothing left of an area whose left band ends on the frame's first column",
+     {"........RR.W........", "........RR.........."},
+     false},
     {"white left of an area the frame of 21 cuts off on the right",
      {std::string(16, '.') + "W.RR.", std::string(18, '.') + "RR."},
      false},
@@ -196,11 +200,12 @@ void paintEyeAtRows(SClasses& classes, int32_t x, int32_t firstRow)
 TEST(EyeSelectionRows, countsOnlyTheRowsInsideTheSkinBox)
 {
     SClasses classes(std::vector<std::string>(200, std::string(40, '.')));
-    // The skin from row 100 to row 150: the box is 50 high, rows 100 to 149.
+    // The skin from row 100 to row 150: the box is 50 high, rows 100 to 150,
+    // its first and last skin rows alike.
     const SSkinBox skinBox{0, 100, 39, 50, false};
     paintEyeAtRows(classes, 3, 120); // white at row 121: inside
-    paintEyeAtRows(classes, 10, 148); // white at row 149: the box's last row
-    paintEyeAtRows(classes, 17, 149); // white at row 150: past the box
+    paintEyeAtRows(classes, 10, 149); // white at row 150: the box's last row
+    paintEyeAtRows(classes, 17, 150); // white at row 151: past the box
     paintEyeAtRows(classes, 24, 160); // no band rows at all
     paintEyeAtRows(classes, 31, 98); // white at row 99: before the box
     const korvo::P<CAdvancedRedPixelCollector> collector = classes.select(skinBox);
@@ -220,9 +225,10 @@ TEST(EyeSelectionRows, countsOnlyTheColumnsInsideTheSkinBox)
     // The left white pixel (column 11) lies left of the box.
     EXPECT_EQ(classes.select({12, 12, 10, 3, false})->getRedEyeCount(), 0);
     EXPECT_EQ(classes.select({11, 12, 10, 3, false})->getRedEyeCount(), 1);
-    // The right band ends before the box's last column (11 + 4 - 1 = 14).
-    EXPECT_EQ(classes.select({11, 12, 4, 3, false})->getRedEyeCount(), 0);
-    EXPECT_EQ(classes.select({11, 12, 5, 3, false})->getRedEyeCount(), 1);
+    // The right band ends at the box's last column (11 + 3 = 14), as the left
+    // one begins at its first.
+    EXPECT_EQ(classes.select({11, 12, 2, 3, false})->getRedEyeCount(), 0);
+    EXPECT_EQ(classes.select({11, 12, 3, 3, false})->getRedEyeCount(), 1);
 }
 
 // Regression: an empty skin box made of the start values overflowed instead
