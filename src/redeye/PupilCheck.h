@@ -158,7 +158,8 @@ bool showsItsRimAllAround(const SRimAround& rim, bool cutAboveOrBelow);
 // Whether the area is small against the picture (the scanned one, of which
 // the buffer is a part), a deep red (minimumPupilDepthOfRed), along its rows
 // and its columns darker at its rim than inside and on neither side lighter
-// (maximumRimSideRatio; a lid's straight edge left out), with the eyes'
+// (maximumRimSideRatio; a lid's straight edge left out), redder than its
+// rim there by a clear margin (maximumRimShareOfRedExcess), with the eyes'
 // axis along its rows or its columns round in its outline and darker at its
 // rim all around, and glows red against its ring. An area whose ring lies
 // wholly outside the buffer is judged without it.

@@ -347,6 +347,15 @@ const SPupilCase pupilCases[] = {
          scene.paintDisk({20, 20}, 5, pupil, EPaint::area);
      },
      false},
+    // Regression: red seats in the shade of a dim hall passed for pupils: a
+    // pupil's glow is clearly redder than its rim.
+    {"a dark red disk ringed by a darker red",
+     [](SScene& scene) {
+         scene.fill({150, 120, 90});
+         scene.paintDisk({20, 20}, 10, {60, 25, 20}, EPaint::around);
+         scene.paintDisk({20, 20}, 5, {85, 25, 22}, EPaint::area);
+     },
+     false},
     // Regression: a frame drawn tight round a pupil, less than twice its
     // width, found nothing.
     {"a red disk in a brown iris that spans more than half the frame",
