@@ -372,6 +372,29 @@ TEST_P(CuttingFrameScan, correctsNoPixelOutsideTheFrame)
     EXPECT_EQ(changedOutside(*picture, *redone, frame), 0) << "by the redo stream";
 }
 
+// Regression: a frame's edge across a pupil was taken for one only above or
+// below it, so that a pupil in a turned picture cut off at its side by the
+// frame was missed.
+TEST_P(CuttingFrameScan, findsThePupilWhicheverWayThePictureIsTurnedOrMirrored)
+{
+    const P<IRGBAImage> upright = readJpegPicture(REDEYE_TEST_DATA_FOLDER "/portrait-officer-crop.jpg");
+    ASSERT_TRUE(upright);
+    paintPupil(planeOf(*upright), leftPupil, 6.5, 210.0);
+    for (const bool mirrored : {false, true}) {
+        for (int32_t quarterTurns = 0; quarterTurns < 4; ++quarterTurns) {
+            SCOPED_TRACE(std::string(mirrored ? "mirrored, " : "") + std::to_string(90 * quarterTurns) + " degrees");
+            const STurn turn{mirrored, quarterTurns};
+            const P<IRGBAImage> picture = turn.pictureOf(*upright);
+            const korvo::CRect frame = turn.rectIn(upright->getSize(), GetParam().frame);
+            m_remover->init(picture.get());
+            ASSERT_EQ(m_remover->doRedEyeScan(frame.x, frame.y, frame.width, frame.height, nullptr), 1);
+            const P<IRGBAImage> corrected = korvo::gui::newRGBAImageFrom(*picture, *imagetest::workingFormat());
+            m_remover->removeRedEye(corrected.get(), 0);
+            EXPECT_EQ(changedOutside(*picture, *corrected, frame), 0);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Frames, CuttingFrameScan, testing::ValuesIn(cuttingFrames), caseName<SCuttingFrame>);
 
 }
