@@ -1,5 +1,6 @@
 #include "lumivex/image/formats/JpegDecoder.h"
 
+#include "lumivex/image/formats/JpegScanData.h"
 #include "lumivex/image/formats/JpegWarnings.h"
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
+#include <optional>
+#include <vector>
 
 #include <jerror.h>
 
@@ -48,6 +51,8 @@ struct CJpegDecoder::SState {
     jpeg_source_mgr source{};
     std::span<const uint8_t> file;
     size_t handedOver = 0;
+    // Found when first asked.
+    std::optional<std::vector<size_t>> headerSegmentEnds;
     // Known once the header is read, and once the scans are read.
     bool firstScanHoldsEveryComponent = false;
     bool scansHoldEveryBlock = false;
@@ -78,7 +83,8 @@ struct CJpegDecoder::SState {
             break;
         case EJpegWarningMeaning::strayBytes:
             // The count of bytes skipped comes first.
-            if (state.decompress.input_scan_number > 0 && common->err->msg_parm.i[0] > writersStrayBytes)
+            if (state.decompress.input_scan_number > 0 && common->err->msg_parm.i[0] > writersStrayBytes
+                && !state.strayBytesFollowAHeaderSegment(common->err->msg_parm.i[0]))
                 state.damageHeard = true;
             break;
         case EJpegWarningMeaning::fileEnd:
@@ -130,6 +136,19 @@ struct CJpegDecoder::SState {
         }
         source.next_input_byte += left;
         source.bytes_in_buffer -= left;
+    }
+
+    // Whether the `count` stray bytes libjpeg has just skipped start where a
+    // segment that is no scan's header ends: then they follow no scan data.
+    // libjpeg reports them standing on the marker they come before.
+    bool strayBytesFollowAHeaderSegment(long count)
+    {
+        if (!headerSegmentEnds)
+            headerSegmentEnds = jpegHeaderSegmentEnds(file);
+        const size_t markerAt = bytesRead();
+        const auto skipped = static_cast<size_t>(count);
+        return skipped <= markerAt
+            && std::binary_search(headerSegmentEnds->begin(), headerSegmentEnds->end(), markerAt - skipped);
     }
 
     // How many of the file's bytes libjpeg has read.

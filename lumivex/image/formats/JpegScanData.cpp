@@ -184,6 +184,38 @@ std::optional<SJpegScanDemand> jpegScanDemandOf(std::span<const uint8_t> file, E
     return demand;
 }
 
+std::vector<size_t> jpegHeaderSegmentEnds(std::span<const uint8_t> file)
+{
+    std::vector<size_t> ends;
+    size_t at = 2;
+    for (;;) {
+        at = nextJpegMarkerByte(file, at);
+        while (at < file.size() && file[at] == jpegMarkerByte)
+            ++at;
+        if (at + 2 >= file.size())
+            break;
+        const uint8_t marker = file[at++];
+        if (marker == 0 || isStandAloneJpegMarker(marker))
+            continue;
+        if (marker == jpegEndOfImage)
+            break;
+        const uint32_t length = byteorder::bigEndian16(file.data() + at);
+        if (length < 2 && isSkippedJpegSegment(marker)) {
+            at += 2;
+            ends.push_back(at);
+            continue;
+        }
+        if (length < 2 || length > file.size() - at)
+            break;
+        at += length;
+        if (marker == jpegStartOfScan)
+            at = endOfScanData(file, at);
+        else
+            ends.push_back(at);
+    }
+    return ends;
+}
+
 bool jpegScanDataCanFillPicture(std::span<const uint8_t> file, EJpegReading reading)
 {
     const std::optional<SJpegScanDemand> demand = jpegScanDemandOf(file, reading);

@@ -83,6 +83,11 @@ TEST_F(JpegWarnings, refuseOnlyWhatDoesNotDecodeAndCallDamagedOnlyWhatLacksData)
     const size_t tableAfterAScan = jpegMarkerAt(widerProgressive, 0xC4, 1, jpegMarkerAt(widerProgressive, 0xDA));
     ASSERT_NE(tableAfterAScan, std::string::npos);
     const std::string strayBeforeTableAfterAScan = std::string(widerProgressive).insert(tableAfterAScan, "\x12");
+    // After a table, no scan data: any number of stray bytes is a writer's.
+    const size_t scanAfterATable = jpegMarkerAt(widerProgressive, 0xDA, 1, tableAfterAScan);
+    ASSERT_EQ(scanAfterATable, jpegSegmentEnd(widerProgressive, tableAfterAScan));
+    const std::string strayAfterTableBetweenScans =
+        std::string(widerProgressive).insert(scanAfterATable, std::string(8, '\0'));
     const std::string zeros("\0\0", 2);
     const std::string photoDecodedThreeBytesShort =
         testsupport::readText(PICTURE_FORMATS_TEST_DATA_FOLDER "/jpg-rgb-bytes-changed-decodes-short.jpg");
@@ -116,6 +121,8 @@ TEST_F(JpegWarnings, refuseOnlyWhatDoesNotDecodeAndCallDamagedOnlyWhatLacksData)
         {"a stray byte before a progressive file's second scan", withStrayByteBeforeSecondScan(progressive),
          JWRN_EXTRANEOUS_DATA, true, false, &progressive, true},
         {"stray bytes before a table between scans", strayBeforeTableAfterAScan, JWRN_EXTRANEOUS_DATA, true, false,
+         &widerProgressive, true},
+        {"stray bytes after a table between scans", strayAfterTableBetweenScans, JWRN_EXTRANEOUS_DATA, true, false,
          &widerProgressive, true},
         {"JFIF revision 2.01", withJfifRevision(baseline, 2, 1), JWRN_JFIF_MAJOR, true, false, &baseline, true},
         {"an Adobe marker of an unknown colour transform", withAdobeTransform(baseline, 7), JWRN_ADOBE_XFORM, true,
