@@ -1,6 +1,6 @@
 #include "lumivex/image/formats/JpegDecoder.h"
 
-#include "lumivex/image/formats/JpegScanData.h"
+#include "lumivex/image/formats/JpegSegments.h"
 #include "lumivex/image/formats/JpegWarnings.h"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 #include "codingratios/CodingRatios.h"
 
 #include "lumivex/image/formats/JpegMarkers.h"
+#include "lumivex/image/formats/JpegSegments.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace lvx {
 
@@ -85,28 +85,6 @@ std::optional<SJpegFrame> jpegFrameOf(std::span<const uint8_t> frame)
     return result;
 }
 
-// The offset of the first FF byte from `at` on, or the file's end. Scan
-// data is megabytes long: memchr looks at many bytes a step.
-size_t nextJpegMarkerByte(std::span<const uint8_t> file, size_t at)
-{
-    if (at >= file.size())
-        return file.size();
-    const void* found = std::memchr(file.data() + at, jpegMarkerByte, file.size() - at);
-    return found ? static_cast<size_t>(static_cast<const uint8_t*>(found) - file.data()) : file.size();
-}
-
-// The offset of the marker that ends the entropy-coded bytes from `at` on
-// (restarts belong to them), or the file's end.
-size_t endOfScanData(std::span<const uint8_t> file, size_t at)
-{
-    for (at = nextJpegMarkerByte(file, at); at + 1 < file.size(); at = nextJpegMarkerByte(file, at + 1)) {
-        const uint8_t next = file[at + 1];
-        if (next != 0 && next != jpegMarkerByte && !(next >= 0xD0 && next <= 0xD7))
-            return at;
-    }
-    return file.size();
-}
-
 }
 
 std::optional<SJpegScanDemand> jpegScanDemandOf(std::span<const uint8_t> file, EJpegReading reading)
@@ -114,106 +92,58 @@ std::optional<SJpegScanDemand> jpegScanDemandOf(std::span<const uint8_t> file, E
     if (file.size() < 2 || file[0] != jpegMarkerByte || file[1] != jpegStartOfImage)
         return std::nullopt;
     std::optional<SJpegScanDemand> demand;
+    // Set when the file's frame or first scan decides.
+    std::optional<std::optional<SJpegScanDemand>> decided;
     bool progressive = false;
     size_t frameComponents = 0;
     bool scanned = false;
-    size_t at = 2;
-    for (;;) {
-        // As the decoder, skip whatever lies before a marker, and its fill
-        // bytes.
-        at = nextJpegMarkerByte(file, at);
-        while (at < file.size() && file[at] == jpegMarkerByte)
-            ++at;
-        if (at + 2 >= file.size())
-            break;
-        const uint8_t marker = file[at++];
-        if (marker == 0 || isStandAloneJpegMarker(marker))
-            continue;
-        if (marker == jpegEndOfImage)
-            break;
-        const uint32_t length = byteorder::bigEndian16(file.data() + at);
-        // The decoder reads nothing of an application segment or comment
-        // that is too short to hold its length, and goes on after it.
-        if (length < 2 && isSkippedJpegSegment(marker)) {
-            at += 2;
-            continue;
-        }
-        if (length < 2 || length > file.size() - at)
-            break;
-        const std::span<const uint8_t> segment = file.subspan(at + 2, length - 2);
-        at += length;
-        if (isJpegFrameMarker(marker) && !demand) {
-            const ECoding coding = jpegCodingOf(marker);
-            const std::optional<SJpegFrame> frame = jpegFrameOf(segment);
+    forEachJpegSegment(file, [&](const SJpegSegment& segment) {
+        if (isJpegFrameMarker(segment.marker) && !demand) {
+            const ECoding coding = jpegCodingOf(segment.marker);
+            const std::optional<SJpegFrame> frame = jpegFrameOf(segment.data);
             // Refused, whatever its data.
             if (coding == ECoding::jpegOther) {
                 const uint64_t blocks = frame ? frame->pictureBlocks : 0;
-                return SJpegScanDemand{coding, blocks, blocks};
+                decided = SJpegScanDemand{coding, blocks, blocks};
+                return false;
             }
-            if (!frame)
-                return std::nullopt;
+            if (!frame) {
+                decided = std::optional<SJpegScanDemand>();
+                return false;
+            }
             demand = SJpegScanDemand{coding, frame->pictureBlocks, frame->pictureBlocks};
-            progressive = isProgressiveJpegFrame(marker);
+            progressive = isProgressiveJpegFrame(segment.marker);
             frameComponents = frame->componentCount;
-        } else if (marker == jpegStartOfScan) {
-            // The decoder stops at a scan before the frame, or a scan
-            // header without its component count: after a scan of a
-            // progressive file, only once it has decoded it.
-            if (!demand || segment.empty())
-                break;
-            const size_t end = endOfScanData(file, at);
-            demand->scanBytes += end - at;
-            at = end;
-            if (scanned)
-                continue;
-            scanned = true;
-            // As the decoder: a file of more than one scan is one whose
-            // first scan leaves out a component, or a progressive one.
-            const bool oneScan = !progressive && segment[0] >= frameComponents;
-            const bool rowByRow = oneScan && reading == EJpegReading::pixels;
-            if (rowByRow && demand->coding == ECoding::jpegHuffmanSequential)
-                demand->demandedBlocks = roundedUpJpegQuotient(demand->pictureBlocks, jpegShownShareDivisor);
-            if (!rowByRow && demand->coding == ECoding::jpegArithmeticRowByRow)
-                demand->coding = ECoding::jpegArithmeticWholePicture;
-            if (oneScan)
-                return demand;
+            return true;
         }
-    }
+        if (segment.marker != jpegStartOfScan)
+            return true;
+        // The decoder stops at a scan before the frame, or a scan header
+        // without its component count: after a scan of a progressive file,
+        // only once it has decoded it.
+        if (!demand || segment.data.empty())
+            return false;
+        demand->scanBytes += segment.scanDataEnd - segment.end;
+        if (scanned)
+            return true;
+        scanned = true;
+        // As the decoder: a file of more than one scan is one whose first
+        // scan leaves out a component, or a progressive one.
+        const bool oneScan = !progressive && segment.data[0] >= frameComponents;
+        const bool rowByRow = oneScan && reading == EJpegReading::pixels;
+        if (rowByRow && demand->coding == ECoding::jpegHuffmanSequential)
+            demand->demandedBlocks = roundedUpJpegQuotient(demand->pictureBlocks, jpegShownShareDivisor);
+        if (!rowByRow && demand->coding == ECoding::jpegArithmeticRowByRow)
+            demand->coding = ECoding::jpegArithmeticWholePicture;
+        if (oneScan)
+            decided = demand;
+        return !oneScan;
+    });
+    if (decided)
+        return *decided;
     if (!scanned)
         return std::nullopt;
     return demand;
-}
-
-std::vector<size_t> jpegHeaderSegmentEnds(std::span<const uint8_t> file)
-{
-    std::vector<size_t> ends;
-    size_t at = 2;
-    for (;;) {
-        at = nextJpegMarkerByte(file, at);
-        while (at < file.size() && file[at] == jpegMarkerByte)
-            ++at;
-        if (at + 2 >= file.size())
-            break;
-        const uint8_t marker = file[at++];
-        if (marker == 0 || isStandAloneJpegMarker(marker))
-            continue;
-        if (marker == jpegEndOfImage)
-            break;
-        const uint32_t length = byteorder::bigEndian16(file.data() + at);
-        if (length < 2 && isSkippedJpegSegment(marker)) {
-            at += 2;
-            ends.push_back(at);
-            continue;
-        }
-        if (length < 2 || length > file.size() - at)
-            break;
-        at += length;
-        if (marker == jpegStartOfScan)
-            at = endOfScanData(file, at);
-        else
-            ends.push_back(at);
-    }
-    return ends;
 }
 
 bool jpegScanDataCanFillPicture(std::span<const uint8_t> file, EJpegReading reading)

@@ -27,7 +27,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
 
 namespace lvx {
 
@@ -57,11 +56,6 @@ struct SJpegScanDemand {
 // it stops at after a scan end the count: a progressive file's scan is
 // decoded before the decoder reads on.
 std::optional<SJpegScanDemand> jpegScanDemandOf(std::span<const uint8_t> file, EJpegReading reading);
-
-// Where each segment that is no scan's header ends (tables, the frame,
-// comments: no scan data follows them), in the file's order, up to its end
-// marker or a segment that runs past its end.
-std::vector<size_t> jpegHeaderSegmentEnds(std::span<const uint8_t> file);
 
 // True also where jpegScanDemandOf has no answer.
 bool jpegScanDataCanFillPicture(std::span<const uint8_t> file, EJpegReading reading = EJpegReading::pixels);

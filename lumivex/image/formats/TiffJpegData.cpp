@@ -1,8 +1,8 @@
 #include "lumivex/image/formats/TiffJpegData.h"
 
-#include "byteorder/ByteOrder.h"
 #include "lumivex/image/formats/JpegDecoder.h"
 #include "lumivex/image/formats/JpegMarkers.h"
+#include "lumivex/image/formats/JpegSegments.h"
 #include "lumivex/image/formats/TiffFileReader.h"
 #include "lumivex/image/formats/ToolsLog.h"
 
@@ -39,29 +39,15 @@ std::vector<uint8_t> tablesHead(TIFF* tiff)
         return {};
     const std::span<const uint8_t> tables(data, size);
     std::vector<uint8_t> head(std::begin(startOfImage), std::end(startOfImage));
-    size_t at = startsWith(tables, startOfImage) ? std::size(startOfImage) : 0;
-    for (;;) {
-        // As the decoder, skip whatever lies before a marker, and its fill
-        // bytes.
-        const auto marker = std::find(tables.begin() + static_cast<ptrdiff_t>(at), tables.end(), jpegMarkerByte);
-        at = static_cast<size_t>(
-            std::find_if(marker, tables.end(), [](uint8_t byte) { return byte != jpegMarkerByte; })
-            - tables.begin());
-        if (at + 2 >= tables.size() || tables[at] == jpegEndOfImage)
-            break;
-        const uint8_t code = tables[at++];
-        if (code == 0 || isStandAloneJpegMarker(code))
-            continue;
-        const size_t length = byteorder::bigEndian16(tables.data() + at);
-        if (length < 2 || length > tables.size() - at)
-            break;
-        if (code == quantizationTables || code == huffmanTables) {
-            head.insert(head.end(), {jpegMarkerByte, code});
-            head.insert(head.end(), tables.begin() + static_cast<ptrdiff_t>(at),
-                        tables.begin() + static_cast<ptrdiff_t>(at + length));
+    forEachJpegSegment(tables, [&](const SJpegSegment& segment) {
+        if (segment.marker == quantizationTables || segment.marker == huffmanTables) {
+            // The marker, the length and the data.
+            const size_t bytes = segment.data.size() + 4;
+            const std::span<const uint8_t> whole = tables.subspan(segment.end - bytes, bytes);
+            head.insert(head.end(), whole.begin(), whole.end());
         }
-        at += length;
-    }
+        return true;
+    });
     return head;
 }
 

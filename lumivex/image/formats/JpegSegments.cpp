@@ -1,0 +1,78 @@
+#include "lumivex/image/formats/JpegSegments.h"
+
+#include "byteorder/ByteOrder.h"
+#include "lumivex/image/formats/JpegMarkers.h"
+
+#include <cstring>
+
+namespace lvx {
+
+namespace {
+
+// The offset of the first FF byte from `at` on, or the file's end. Scan
+// data is megabytes long: memchr looks at many bytes a step.
+size_t nextJpegMarkerByte(std::span<const uint8_t> file, size_t at)
+{
+    if (at >= file.size())
+        return file.size();
+    const void* found = std::memchr(file.data() + at, jpegMarkerByte, file.size() - at);
+    return found ? static_cast<size_t>(static_cast<const uint8_t*>(found) - file.data()) : file.size();
+}
+
+// The offset of the marker that ends the entropy-coded bytes from `at` on
+// (restarts belong to them), or the file's end.
+size_t endOfScanData(std::span<const uint8_t> file, size_t at)
+{
+    for (at = nextJpegMarkerByte(file, at); at + 1 < file.size(); at = nextJpegMarkerByte(file, at + 1)) {
+        const uint8_t next = file[at + 1];
+        if (next != 0 && next != jpegMarkerByte && !(next >= 0xD0 && next <= 0xD7))
+            return at;
+    }
+    return file.size();
+}
+
+}
+
+void forEachJpegSegment(std::span<const uint8_t> file, const std::function<bool(const SJpegSegment&)>& visit)
+{
+    size_t at = 2;
+    for (;;) {
+        at = nextJpegMarkerByte(file, at);
+        while (at < file.size() && file[at] == jpegMarkerByte)
+            ++at;
+        if (at + 2 >= file.size())
+            return;
+        SJpegSegment segment;
+        segment.marker = file[at++];
+        if (segment.marker == 0 || isStandAloneJpegMarker(segment.marker))
+            continue;
+        if (segment.marker == jpegEndOfImage)
+            return;
+        const uint32_t length = byteorder::bigEndian16(file.data() + at);
+        if (length < 2 && isSkippedJpegSegment(segment.marker)) {
+            segment.end = at + 2;
+        } else {
+            if (length < 2 || length > file.size() - at)
+                return;
+            segment.data = file.subspan(at + 2, length - 2);
+            segment.end = at + length;
+        }
+        segment.scanDataEnd = segment.marker == jpegStartOfScan ? endOfScanData(file, segment.end) : segment.end;
+        if (!visit(segment))
+            return;
+        at = segment.scanDataEnd;
+    }
+}
+
+std::vector<size_t> jpegHeaderSegmentEnds(std::span<const uint8_t> file)
+{
+    std::vector<size_t> ends;
+    forEachJpegSegment(file, [&](const SJpegSegment& segment) {
+        if (segment.marker != jpegStartOfScan)
+            ends.push_back(segment.end);
+        return true;
+    });
+    return ends;
+}
+
+}

@@ -1,0 +1,35 @@
+// The segments of a JPEG stream, walked as libjpeg's decoder reads them:
+// whatever lies before a marker and its fill bytes skipped, markers that
+// stand alone passed over, an application segment or comment too short to
+// hold its length taken as empty (the decoder reads nothing of it and goes
+// on), a scan's data skipped after its header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace lvx {
+
+struct SJpegSegment {
+    uint8_t marker = 0;
+    // After its length.
+    std::span<const uint8_t> data;
+    // Where the segment ends, and where the data of a scan that follows its
+    // header ends (the segment's end for any other segment).
+    size_t end = 0;
+    size_t scanDataEnd = 0;
+};
+
+// Hands each segment after the start of image to `visit` in turn, up to the
+// end of image, a segment that runs past the file's end, or `visit`
+// answering false.
+void forEachJpegSegment(std::span<const uint8_t> file, const std::function<bool(const SJpegSegment&)>& visit);
+
+// Where each segment that is no scan's header ends (tables, the frame,
+// comments: no scan data follows them), in the file's order.
+std::vector<size_t> jpegHeaderSegmentEnds(std::span<const uint8_t> file);
+
+}
