@@ -3,9 +3,11 @@
 // inside the picture; a frame the tool finds too small is not scanned) and
 // every eye it finds is corrected.
 //
-// For each folder of photos, each photo in six variants: scaled to 1280
+// For each folder of photos, each photo in nine variants: scaled to 1280
 // pixels on its long side; at its own size, as the program shows it; scaled
-// and turned by 90, 180 and 270 degrees; scaled and mirrored. For each
+// and turned by 90, 180 and 270 degrees; scaled and mirrored; scaled and
+// brightened (each channel times 1.3, clipped), darkened (times 0.6) or saved
+// again as a JPEG of quality 75, as photos come from other programs. For each
 // variant:
 // - the frames users draw over a photo without red eyes: the whole picture,
 //   and grids of overlapping frames of half the picture's sides (steps of a
@@ -16,7 +18,8 @@
 // - the faces marked in data/redeye-portraits.txt with red pupils painted at
 //   their real eye positions: bright and dim, round, with a dark rim and a
 //   pale glint, 1, 2, 3 and 4 % of the face's width across; framed loosely
-//   round the face and tightly over each eye (a square of four pupils a
+//   round the face and tightly over each eye (painted before the variant's
+//   tone changes the photo, as a flash's red eye is) (a square of four pupils a
 //   side, at least 19 pixels); printed: the eyes found (target: at least
 //   95 %), also by the pupils' size across in the judged picture's pixels
 //   (at a photo's own size a pupil of 1 % of a small face is a pixel or two
@@ -28,9 +31,10 @@
 // what the correction of the eyes found changes.
 //
 //   RedEyeQualityBench [--no-scan-time | --scan-time-only] [--faces file]
-//                      [folder ...]
+//                      [--variant name ...] [folder ...]
 //
-// The faces are by default those of data/redeye-portraits.txt. Printed last:
+// The faces are by default those of data/redeye-portraits.txt; the variants
+// all of them, or those named (as printed, e.g. "1280 px darkened"). Printed last:
 // the figures of each folder and variant side by side.
 //
 // The folders are by default ../shared/data/photos, the photos the detection
@@ -75,13 +79,22 @@ constexpr int workerCount = 3;
 constexpr double largestScanSeconds = 2.0;
 constexpr double leastFoundShare = 0.95;
 
+// What another program did to a photo before the tool sees it: its
+// channels scaled (clipped), or the photo saved again as a JPEG.
+struct STone {
+    double channelFactor = 1.0;
+    int jpegQuality = 0; // none: not saved again
+};
+
 // How a photo is judged: scaled to the judged long side or at its own size,
-// then mirrored left to right and turned clockwise by quarter turns.
+// its tone changed, then mirrored left to right and turned clockwise by
+// quarter turns.
 struct SVariant {
     const char* name;
     bool ownSize;
     int32_t quarterTurns;
     bool mirrored;
+    STone tone = {};
 };
 
 constexpr SVariant variants[] = {{"1280 px", false, 0, false},
@@ -89,7 +102,10 @@ constexpr SVariant variants[] = {{"1280 px", false, 0, false},
                                  {"1280 px turned 90", false, 1, false},
                                  {"1280 px turned 180", false, 2, false},
                                  {"1280 px turned 270", false, 3, false},
-                                 {"1280 px mirrored", false, 0, true}};
+                                 {"1280 px mirrored", false, 0, true},
+                                 {"1280 px brightened", false, 0, false, {1.3, 0}},
+                                 {"1280 px darkened", false, 0, false, {0.6, 0}},
+                                 {"1280 px JPEG 75", false, 0, false, {1.0, 75}}};
 
 const P<korvo::gui::CRGBAPixelFormat>& workingFormat()
 {
@@ -195,12 +211,82 @@ P<IRGBAImage> turnedPicture(const SVariant& variant, IRGBAImage& picture)
     return turned;
 }
 
+// The picture's channels times the factor, clipped.
+void scaleChannels(IRGBAImage& picture, double factor)
+{
+    const imgu::SPixelPlane plane = imgu::planeOf(picture);
+    for (int32_t y = 0; y < plane.height; ++y) {
+        for (int32_t x = 0; x < plane.width; ++x) {
+            uint8_t* pixel = plane.pixel(x, y);
+            for (const int32_t channel : {imgu::redByte, imgu::greenByte, imgu::blueByte})
+                pixel[channel] = static_cast<uint8_t>(std::min(std::lround(pixel[channel] * factor), 255L));
+        }
+    }
+}
+
+// The picture saved as a JPEG of the quality (FreeImage's default
+// subsampling) and read again; unchanged when FreeImage cannot.
+void saveAsJpegAndRead(IRGBAImage& picture, int quality)
+{
+    const imgu::SPixelPlane plane = imgu::planeOf(picture);
+    FIBITMAP* bitmap = FreeImage_Allocate(plane.width, plane.height, 24);
+    if (!bitmap)
+        return;
+    for (int32_t y = 0; y < plane.height; ++y) {
+        BYTE* line = FreeImage_GetScanLine(bitmap, plane.height - 1 - y);
+        for (int32_t x = 0; x < plane.width; ++x) {
+            const uint8_t* pixel = plane.pixel(x, y);
+            line[x * 3 + FI_RGBA_RED] = pixel[imgu::redByte];
+            line[x * 3 + FI_RGBA_GREEN] = pixel[imgu::greenByte];
+            line[x * 3 + FI_RGBA_BLUE] = pixel[imgu::blueByte];
+        }
+    }
+    FIMEMORY* memory = FreeImage_OpenMemory();
+    FIBITMAP* read = nullptr;
+    if (memory && FreeImage_SaveToMemory(FIF_JPEG, bitmap, memory, quality)) {
+        FreeImage_SeekMemory(memory, 0, SEEK_SET);
+        read = FreeImage_LoadFromMemory(FIF_JPEG, memory, 0);
+    }
+    FreeImage_Unload(bitmap);
+    if (memory)
+        FreeImage_CloseMemory(memory);
+    FIBITMAP* colour = read ? FreeImage_ConvertTo24Bits(read) : nullptr;
+    if (read)
+        FreeImage_Unload(read);
+    if (!colour)
+        return;
+    if (int32_t(FreeImage_GetWidth(colour)) == plane.width && int32_t(FreeImage_GetHeight(colour)) == plane.height) {
+        for (int32_t y = 0; y < plane.height; ++y) {
+            const BYTE* line = FreeImage_GetScanLine(colour, plane.height - 1 - y);
+            for (int32_t x = 0; x < plane.width; ++x) {
+                uint8_t* pixel = plane.pixel(x, y);
+                pixel[imgu::redByte] = line[x * 3 + FI_RGBA_RED];
+                pixel[imgu::greenByte] = line[x * 3 + FI_RGBA_GREEN];
+                pixel[imgu::blueByte] = line[x * 3 + FI_RGBA_BLUE];
+            }
+        }
+    }
+    FreeImage_Unload(colour);
+}
+
+// The picture with the variant's tone: scaled channels, or saved again.
+void changeTone(const SVariant& variant, IRGBAImage& picture)
+{
+    if (variant.tone.channelFactor != 1.0)
+        scaleChannels(picture, variant.tone.channelFactor);
+    if (variant.tone.jpegQuality > 0)
+        saveAsJpegAndRead(picture, variant.tone.jpegQuality);
+}
+
 // The photo as the variant judges it; null when it cannot be read.
 P<IRGBAImage> loadVariant(const std::filesystem::path& path, const SVariant& variant)
 {
     const CSize size = judgedSize(path, variant);
     const P<IRGBAImage> picture = size.width > 0 ? loadPicture(path, size) : nullptr;
-    return picture ? turnedPicture(variant, *picture) : nullptr;
+    if (!picture)
+        return nullptr;
+    changeTone(variant, *picture);
+    return turnedPicture(variant, *picture);
 }
 
 // What the tool does with a frame: the eyes found in it and the picture with
@@ -678,6 +764,7 @@ SPaintedResult judgeFace(imgu::IRedEyeRemover& remover, const std::filesystem::p
                 const auto [x, y] = turnedPoint(variant, size, upright.x, upright.y);
                 eyes.push_back({x, y, upright.radius});
             }
+            changeTone(variant, *painted);
             const P<IRGBAImage> picture = turnedPicture(variant, *painted);
             remover.init(picture.get());
             const std::string label = face.photo + " " + glow.name + " " + std::to_string(int(share * 100)) + " %";
@@ -844,6 +931,7 @@ int main(int argc, char** argv)
     bool scanTime = true;
     bool judgeFolders = true;
     const char* facesFile = REDEYE_PORTRAITS_FILE;
+    std::vector<std::string> variantNames;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-scan-time") == 0)
             scanTime = false;
@@ -851,6 +939,8 @@ int main(int argc, char** argv)
             judgeFolders = false;
         else if (std::strcmp(argv[i], "--faces") == 0 && i + 1 < argc)
             facesFile = argv[++i];
+        else if (std::strcmp(argv[i], "--variant") == 0 && i + 1 < argc)
+            variantNames.emplace_back(argv[++i]);
         else
             folders.emplace_back(argv[i]);
     }
@@ -873,6 +963,9 @@ int main(int argc, char** argv)
         }
         const std::string folderName = folder.filename().string();
         for (const SVariant& variant : variants) {
+            if (!variantNames.empty()
+                && std::find(variantNames.begin(), variantNames.end(), variant.name) == variantNames.end())
+                continue;
             const SPhotoCounts photos = judgePhotosWithoutRedEyes(paths, folderName, marks, variant);
             figures.push_back({folderName, &variant, photos, judgePaintedFaces(folder, folderName, marks, variant)});
         }
