@@ -14,6 +14,7 @@
 #include "ProgramWindows.h"
 #include "support/display/DialogClicks.h"
 #include "support/display/ScreenPixels.h"
+#include "support/display/XErrorsIgnored.h"
 
 #include <gdk/gdkx.h>
 
@@ -32,6 +33,8 @@ namespace {
 // are the root's children, bottom first).
 bool coveredByAnother(Display* display, ::Window below)
 {
+    // Other test programs' windows may go while we ask about them.
+    const displaytest::XErrorsIgnored windowsMayGo;
     XWindowAttributes own{};
     if (!XGetWindowAttributes(display, below, &own))
         return true;

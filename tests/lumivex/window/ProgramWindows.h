@@ -4,6 +4,8 @@
 // their close box.
 #pragma once
 
+#include "support/display/XErrorsIgnored.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -48,8 +50,8 @@ public:
     // gone can no longer tell its process.
     void collectShownWindowsOf(pid_t pid)
     {
+        const displaytest::XErrorsIgnored windowsMayGo;
         XSync(m_display, False);
-        const XErrorHandler previous = XSetErrorHandler(ignoreErrors);
         while (XPending(m_display) > 0) {
             XEvent event;
             XNextEvent(m_display, &event);
@@ -57,7 +59,6 @@ public:
                 ++m_shownOfProcess;
         }
         XSync(m_display, False);
-        XSetErrorHandler(previous);
     }
     // The windows of the process shown since the connection was made.
     int countShownWindowsOf(pid_t pid)
@@ -92,9 +93,7 @@ public:
     // The process that shows the window; 0 when it does not tell or is gone.
     pid_t processOf(Window window)
     {
-        const XErrorHandler previous = XSetErrorHandler(ignoreErrors);
         const std::vector<unsigned char> bytes = property(window, "_NET_WM_PID", XA_CARDINAL);
-        XSetErrorHandler(previous);
         if (bytes.size() < sizeof(long))
             return 0;
         long pid = 0;
@@ -125,7 +124,7 @@ public:
         int revert = 0;
         XGetInputFocus(m_display, &focus, &revert);
         const ::Window root = DefaultRootWindow(m_display);
-        const XErrorHandler previous = XSetErrorHandler(ignoreErrors);
+        const displaytest::XErrorsIgnored windowsMayGo;
         ::Window toplevel = focus;
         while (toplevel != None && toplevel != PointerRoot && toplevel != root) {
             ::Window parentRoot = 0, parent = 0, *children = nullptr;
@@ -140,10 +139,7 @@ public:
                 break;
             toplevel = parent;
         }
-        const bool ours =
-            toplevel != None && toplevel != PointerRoot && toplevel != root && processOf(toplevel) == pid;
-        XSetErrorHandler(previous);
-        return ours;
+        return toplevel != None && toplevel != PointerRoot && toplevel != root && processOf(toplevel) == pid;
     }
 
     // Waits until keys typed reach the process; false at the deadline.
@@ -177,18 +173,19 @@ public:
     {
         XWindowAttributes attributes{};
         Window child = 0;
-        const XErrorHandler previous = XSetErrorHandler(ignoreErrors);
+        const displaytest::XErrorsIgnored windowMayGo;
         const bool found = XGetWindowAttributes(m_display, window, &attributes)
             && XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
-        XSetErrorHandler(previous);
         width = attributes.width;
         height = attributes.height;
         return found;
     }
 
+    // The window's pixels; none when it is gone.
     SWindowPicture picture(Window window)
     {
         SWindowPicture picture;
+        const displaytest::XErrorsIgnored windowMayGo;
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(m_display, window, &attributes))
             return picture;
@@ -223,8 +220,6 @@ public:
     }
 
 private:
-    static int ignoreErrors(Display*, XErrorEvent*) { return 0; }
-
     Window findWindow(pid_t pid, const std::string& title)
     {
         return findWindow([pid](pid_t shownBy) { return shownBy == pid; }, title);
@@ -236,6 +231,8 @@ private:
         unsigned count = 0;
         if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
             return 0;
+        // A window listed may be gone by the time it is asked about.
+        const displaytest::XErrorsIgnored windowsMayGo;
         Window found = 0;
         for (unsigned index = 0; index < count && !found; ++index) {
             XWindowAttributes attributes{};
@@ -255,9 +252,11 @@ private:
         return {bytes.begin(), bytes.end()};
     }
 
-    // The property's items as Xlib hands them out (32-bit items as longs).
+    // The property's items as Xlib hands them out (32-bit items as longs);
+    // none when the window is gone.
     std::vector<unsigned char> property(Window window, const char* name, Atom type)
     {
+        const displaytest::XErrorsIgnored windowMayGo;
         Atom actualType = 0;
         int format = 0;
         unsigned long items = 0, after = 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "support/display/PumpMessages.h"
+#include "support/display/XErrorsIgnored.h"
 #include "winapi/linux.h"
 #include "winapi/user32.h"
 
@@ -13,13 +14,6 @@
 #include <X11/Xlib.h>
 
 namespace displaytest {
-
-namespace keyboardfocus {
-inline int ignoreErrors(Display*, XErrorEvent*)
-{
-    return 0;
-}
-}
 
 // Whether the X input focus is the X window `toplevel` or a window inside it
 // (GTK may focus a window of its own inside a top-level).
@@ -32,7 +26,7 @@ inline bool xFocusIsIn(Display* display, unsigned long toplevel)
     XGetInputFocus(display, &focus, &revert);
     const ::Window root = DefaultRootWindow(display);
     // The focus may be destroyed while we walk up from it.
-    const XErrorHandler previous = XSetErrorHandler(keyboardfocus::ignoreErrors);
+    const XErrorsIgnored windowsMayGo;
     bool inside = false;
     while (!inside && focus != None && focus != PointerRoot && focus != root) {
         inside = focus == toplevel;
@@ -44,7 +38,6 @@ inline bool xFocusIsIn(Display* display, unsigned long toplevel)
             XFree(children);
         focus = parent;
     }
-    XSetErrorHandler(previous);
     return inside;
 }
 
