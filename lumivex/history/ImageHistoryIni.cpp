@@ -20,6 +20,11 @@ using korvo::String;
 
 namespace {
 
+// No operation has this id: the picture file holds the ini's edits, which
+// no state of the history rebuilt from them is known to match, the state
+// without them least of all.
+constexpr int32_t noStateSaved = -1;
+
 // The value, or 0 with a log entry when it lies outside -limit .. limit.
 int32_t saneValue(int32_t value, int32_t limit, const char* key)
 {
@@ -62,7 +67,9 @@ void CImageHistory::readIniFile(const korvo::IURI& file)
         saneValue(CIniFileTools::readIntEntry(path, section, String("enhanced")), maxIniOptimizations, "enhanced");
     for (int32_t count = 0; count < enhanced; ++count)
         addOperation(createOptimizeOperation());
-    savedOperationId = 0;
+    // Modified until written, also once every edit is undone: the file
+    // holds them, so that state must be saved too.
+    savedOperationId = operations.empty() ? 0 : noStateSaved;
 }
 
 }

@@ -181,6 +181,27 @@ TEST_F(ImageHistoryIni, readsValuesAndOptimizations)
     EXPECT_EQ(services.entriesWith("lvx: Exception during 'read 'contrast' CIniFileTools::readDoubleEntry' ("), 1);
 }
 
+// Guards against an older history's picture that could not be restored:
+// its file holds the edits, so undoing them all is a change to save, by a
+// user's Undo and Save as by the batch's undo.
+TEST_F(ImageHistoryIni, undoingTheEditsItReadsIsAChangeToSave)
+{
+    const char* const histories[] = {"rotated=90\r\n", "enhanced=1\r\n", "rotated=180\r\nenhanced=2\r\n",
+                                     "brightness=0.25\r\nrotated=-90\r\n"};
+    for (const char* values : histories) {
+        SCOPED_TRACE(values);
+        writeIni(values);
+        const P<CImageHistory> history = newHistory();
+        ASSERT_TRUE(history->canUndo());
+        while (history->canUndo()) {
+            history->undo();
+            EXPECT_TRUE(history->isModified());
+        }
+        history->redo();
+        EXPECT_TRUE(history->isModified());
+    }
+}
+
 // Guards against a picture taking the edits of the picture beside it whose
 // name differs only in case, which the reader finds when no section has the
 // picture's very name.
