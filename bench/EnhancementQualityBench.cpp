@@ -6,13 +6,17 @@
 // original (PSNR, SSIM) beside the degraded input, round two's library
 // (support/hdx4-round-two) and four plain references
 // (support/LevelReferences.h): auto-level, normalize, a stretch of each
-// channel and grey world. Printed for each set: the good photos' changes,
-// the copies made worse than their input, the means per method and per
+// channel and grey world. Each photo is also tinted on purpose by every tint
+// of support/PhotoTints.h, a good photo too: ours should keep it, and keep
+// it alike when it is resized to 90 % or saved again as a JPEG
+// (support/PhotoResaves.h). Printed for each set: the good photos' changes,
+// the good tinted photos' changes and those that flip between kept and
+// changed on such a copy, the copies made worse than their input, the means per method and per
 // kind, the worst cases of ours, and the targets met or not. Printed first:
 // the library's step on a 24 MP camera picture against round two's, in CPU
 // time of one thread, alternated in the same run.
 //
-//   EnhancementQualityBench [--half a|b] [--cost-only] [--data folder]
+//   EnhancementQualityBench [--half a|b] [--cost-only] [--photos-only] [--data folder]
 //                           [--against library [--rule name=library ...]] [set ...]
 //
 // A set is a folder of photos or a list of photos (a text file, one path a
@@ -24,7 +28,8 @@
 // ../shared/data: outside the repository, beside it when the bench is started
 // from the repository's root, as `make bench` does. --half keeps every other
 // photo in name order (a: the first, third, ...; b: the second, fourth, ...);
-// --cost-only judges no set.
+// --cost-only judges no set; --photos-only judges the good photos and the good
+// tinted photos alone, no degraded copies.
 //
 // --against names another build of the library (a file; round three's, say)
 // that ours, and each build named by --rule (the other build with one rule
@@ -39,6 +44,8 @@
 #include "support/ColourBitmap.h"
 #include "support/LevelReferences.h"
 #include "support/PhotoDegradations.h"
+#include "support/PhotoResaves.h"
+#include "support/PhotoTints.h"
 #include "support/PictureQuality.h"
 #include "support/hdx4-round-two/EnhancementPlan.h"
 
@@ -69,6 +76,8 @@ constexpr int workerCount = 3;
 constexpr double worseMargin = 0.5;
 // A result differs from the other build's when their PSNRs are further apart.
 constexpr double changeMargin = 1;
+// A good photo comes back kept at this PSNR against it or more.
+constexpr double keptLevel = 40;
 
 enum EMethod { ours, roundTwo, autoLevel, normalize, perChannel, greyWorld, methodCount };
 constexpr const char* methodNames[methodCount] = {"ours",      "round two",   "auto-level",
@@ -87,8 +96,29 @@ struct SScore {
     double ssim = 0;
 };
 
+// A good photo tinted on purpose (support/PhotoTints.h): PSNR of ours and
+// round two's result against the tinted photo, and of ours on its copy
+// resized to 90 % and on its copy saved again as a JPEG, each against that
+// copy.
+struct STintResult {
+    double strength = 0;
+    double ours = 0;
+    double roundTwo = 0;
+    double resized = 0;
+    double resaved = 0;
+
+    // Whether the decision, kept or changed, differs on a copy.
+    bool flips() const
+    {
+        const bool kept = ours >= keptLevel;
+        return (resized >= keptLevel) != kept || (resaved >= keptLevel) != kept;
+    }
+};
+
 struct SPhotoResult {
     std::array<SScore, methodCount> good{};
+    // By tint of photoTints().
+    std::vector<STintResult> tinted;
     std::array<bool, methodCount> changed{};
     // PSNR of the other builds of the library: the one held against first.
     std::vector<double> builds;
@@ -266,8 +296,38 @@ std::vector<double> buildScores(SWorkerLibraries& libraries, const SPhoto& photo
     return scores;
 }
 
-void judgePhoto(SWorkerLibraries& libraries, const SPhoto& photo, size_t index, SPhotoResult& photoResult,
-                std::vector<SCopyResult>& copies)
+// Ours on the picture against the picture itself.
+double keptPsnr(CLibrary& library, const benchsupport::SPicture& picture)
+{
+    if (picture.pixels.empty())
+        return 0;
+    return benchsupport::psnr(picture.pixels, library.optimized(picture.pixels, picture.width, picture.height));
+}
+
+void judgeTinted(CLibrary& library, const SPhoto& photo, SPhotoResult& photoResult)
+{
+    const auto& tints = benchsupport::photoTints();
+    const std::vector<double> strengths =
+        benchsupport::drawnTintStrengths(std::filesystem::path(photo.name).filename().string());
+    for (size_t tint = 0; tint < tints.size(); ++tint) {
+        const benchsupport::SPicture input{photo.width, photo.height,
+                                           benchsupport::tintedPixels(photo.pixels, tints[tint], strengths[tint])};
+        photoResult.tinted.push_back({strengths[tint], keptPsnr(library, input),
+                                      benchsupport::psnr(input.pixels, optimizedByRoundTwo(input.pixels)),
+                                      keptPsnr(library, benchsupport::resizedTo90Percent(input)),
+                                      keptPsnr(library, benchsupport::resavedAsJpeg(input))});
+    }
+}
+
+// What a set is judged on.
+enum class EJudged {
+    photosAndCopies,
+    // The good photos and good tinted photos alone.
+    photosOnly,
+};
+
+void judgePhoto(SWorkerLibraries& libraries, const SPhoto& photo, size_t index, EJudged judged,
+                SPhotoResult& photoResult, std::vector<SCopyResult>& copies)
 {
     const std::array<Pixels, methodCount> good = corrected(*libraries.ours, photo, photo.pixels);
     for (size_t method = 0; method < methodCount; ++method) {
@@ -275,6 +335,9 @@ void judgePhoto(SWorkerLibraries& libraries, const SPhoto& photo, size_t index, 
         photoResult.changed[method] = good[method] != photo.pixels;
     }
     photoResult.builds = buildScores(libraries, photo, photo.pixels);
+    judgeTinted(*libraries.ours, photo, photoResult);
+    if (judged == EJudged::photosOnly)
+        return;
     const auto& kinds = benchsupport::degradationKinds();
     // Drawn from the file name: a photo of a list gets the copies it gets in its folder.
     const auto strengths = benchsupport::drawnStrengths(std::filesystem::path(photo.name).filename().string());
@@ -369,6 +432,44 @@ void printGoodPhotos(const std::vector<SPhoto>& photos, const std::vector<SPhoto
             std::printf(" %s %.1f dB;", photos[photo].name.c_str(), results[photo].good[ours].psnr);
     }
     std::printf("\n");
+}
+
+// The good photos tinted on purpose, by tint: how many ours and round two
+// change below keptLevel, ours' worst, and how many flip between kept and
+// changed on a copy resized or saved again; then each one changed or
+// flipping, named.
+void printTintedPhotos(const std::vector<SPhoto>& photos, const std::vector<SPhotoResult>& results)
+{
+    const auto& tints = benchsupport::photoTints();
+    std::printf("\n%-22s %8s %12s %12s %11s %11s %9s\n", "good tinted photos", "photos", "ours < 40 dB",
+                "round two <", "ours worst", "ours mean", "flipping");
+    for (size_t tint = 0; tint < tints.size(); ++tint) {
+        size_t changed = 0;
+        size_t roundTwoChanged = 0;
+        size_t flipping = 0;
+        double worst = 99;
+        std::vector<double> kept;
+        for (const SPhotoResult& result : results) {
+            const STintResult& tinted = result.tinted[tint];
+            changed += tinted.ours < keptLevel ? 1 : 0;
+            roundTwoChanged += tinted.roundTwo < keptLevel ? 1 : 0;
+            flipping += tinted.flips() ? 1 : 0;
+            worst = std::min(worst, tinted.ours);
+            kept.push_back(tinted.ours);
+        }
+        std::printf("  %-20s %8zu %12zu %12zu %11.2f %11.2f %9zu\n", tints[tint].name.c_str(), results.size(),
+                    changed, roundTwoChanged, worst, mean(kept), flipping);
+    }
+    std::printf("  ours changed (below %g dB) or flipping (resized 90 %% / saved again):\n", keptLevel);
+    for (size_t photo = 0; photo < photos.size(); ++photo) {
+        for (size_t tint = 0; tint < tints.size(); ++tint) {
+            const STintResult& tinted = results[photo].tinted[tint];
+            if (tinted.ours < keptLevel || tinted.flips())
+                std::printf("    %-32s %-16s strength %.2f: %5.1f dB, resized %5.1f, saved again %5.1f%s\n",
+                            photos[photo].name.c_str(), tints[tint].name.c_str(), tinted.strength, tinted.ours,
+                            tinted.resized, tinted.resaved, tinted.flips() ? "  flips" : "");
+        }
+    }
 }
 
 void printDegradedCopies(const std::vector<SCopyResult>& copies)
@@ -547,13 +648,32 @@ bool printTargets(const std::vector<SPhotoResult>& results, const std::vector<SC
     const size_t photoCount = results.size();
     const auto wanted = static_cast<size_t>(std::ceil(static_cast<double>(photoCount) * 90 / 100));
     const auto kept = static_cast<size_t>(std::count_if(
-        results.begin(), results.end(), [](const SPhotoResult& r) { return r.good[ours].psnr >= 40; }));
+        results.begin(), results.end(), [](const SPhotoResult& r) { return r.good[ours].psnr >= keptLevel; }));
     target(kept >= wanted, "good photos at 40 dB or more: %zu of %zu (at least %zu, 90 %%)", kept, photoCount,
            wanted);
     double worstGood = 99;
     for (const SPhotoResult& result : results)
         worstGood = std::min(worstGood, result.good[ours].psnr);
     target(worstGood >= 15, "no good photo below 15 dB: worst %.2f dB", worstGood);
+    size_t tintedCount = 0;
+    size_t tintedKept = 0;
+    size_t tintedFlipping = 0;
+    double worstTinted = 99;
+    for (const SPhotoResult& result : results) {
+        for (const STintResult& tinted : result.tinted) {
+            ++tintedCount;
+            tintedKept += tinted.ours >= keptLevel ? 1 : 0;
+            tintedFlipping += tinted.flips() ? 1 : 0;
+            worstTinted = std::min(worstTinted, tinted.ours);
+        }
+    }
+    const auto tintedWanted = static_cast<size_t>(std::ceil(static_cast<double>(tintedCount) * 90 / 100));
+    target(tintedKept >= tintedWanted, "good tinted photos kept at %g dB or more: %zu of %zu (at least %zu, 90 %%)",
+           keptLevel, tintedKept, tintedCount, tintedWanted);
+    target(worstTinted >= 15, "no good tinted photo below 15 dB: worst %.2f dB", worstTinted);
+    target(tintedFlipping == 0, "no good tinted photo flips when resized or saved again: %zu flip", tintedFlipping);
+    if (copies.empty())
+        return all;
     const auto worse = static_cast<size_t>(std::count_if(
         copies.begin(), copies.end(), [](const SCopyResult& c) { return isWorse(c, ours, worseMargin); }));
     const double worseShare =
@@ -691,7 +811,7 @@ std::vector<SPhoto> loadPhotos(const std::vector<std::pair<std::filesystem::path
 // Judges the photos of one set (a folder, or a list of photos of the data
 // folder) and prints its summary with the targets met or not; false when
 // the set holds no photo.
-bool judgeSet(const std::filesystem::path& set, const std::filesystem::path& data, int half,
+bool judgeSet(const std::filesystem::path& set, const std::filesystem::path& data, int half, EJudged judged,
               std::vector<SWorkerLibraries>& libraries, const std::vector<SBuild>& builds)
 {
     std::error_code error;
@@ -724,7 +844,7 @@ bool judgeSet(const std::filesystem::path& set, const std::filesystem::path& dat
     for (int i = 0; i < workerCount; ++i) {
         workers.emplace_back([&, i] {
             for (size_t photo = next++; photo < photos.size(); photo = next++)
-                judgePhoto(libraries[static_cast<size_t>(i)], photos[photo], photo, results[photo],
+                judgePhoto(libraries[static_cast<size_t>(i)], photos[photo], photo, judged, results[photo],
                            copiesByPhoto[photo]);
         });
     }
@@ -735,10 +855,13 @@ bool judgeSet(const std::filesystem::path& set, const std::filesystem::path& dat
         copies.insert(copies.end(), photoCopies.begin(), photoCopies.end());
     const std::vector<SKindMeans> means = meansByKind(copies);
     printGoodPhotos(photos, results);
-    printDegradedCopies(copies);
-    printKinds(copies, means);
-    printWorstCases(photos, results, copies);
-    printAgainst(photos, results, copies, builds);
+    printTintedPhotos(photos, results);
+    if (judged == EJudged::photosAndCopies) {
+        printDegradedCopies(copies);
+        printKinds(copies, means);
+        printWorstCases(photos, results, copies);
+        printAgainst(photos, results, copies, builds);
+    }
     const bool met = printTargets(results, copies, means);
     std::printf("\n%s: %s\n", set.string().c_str(), met ? "every target met" : "some targets not met");
     return true;
@@ -763,9 +886,12 @@ int main(int argc, char** argv)
     std::vector<SBuild> rules;
     int half = -1;
     bool costOnly = false;
+    EJudged judged = EJudged::photosAndCopies;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--cost-only") == 0)
             costOnly = true;
+        else if (std::strcmp(argv[i], "--photos-only") == 0)
+            judged = EJudged::photosOnly;
         else if (std::strcmp(argv[i], "--half") == 0 && i + 1 < argc
                  && (argv[i + 1] == std::string("a") || argv[i + 1] == std::string("b")))
             half = argv[++i][0] - 'a';
@@ -803,9 +929,9 @@ int main(int argc, char** argv)
     }
     FreeImage_Initialise(FALSE);
     printCost(*libraries.front().ours);
-    bool judged = true;
+    bool allJudged = true;
     for (const std::filesystem::path& set : sets)
-        judged = judgeSet(set, data, half, libraries, builds) && judged;
+        allJudged = judgeSet(set, data, half, judged, libraries, builds) && allJudged;
     FreeImage_DeInitialise();
-    return judged ? 0 : 1;
+    return allJudged ? 0 : 1;
 }
