@@ -10,11 +10,12 @@
 // of support/PhotoTints.h, a good photo too: ours should keep it, and keep
 // it alike when it is resized to 90 % or saved again as a JPEG
 // (support/PhotoResaves.h). Printed for each set: the good photos' changes,
-// the good tinted photos' changes and those that flip between kept and
-// changed on such a copy, the copies made worse than their input, the means per method and per
-// kind, the worst cases of ours, and the targets met or not. Printed first:
-// the library's step on a 24 MP camera picture against round two's, in CPU
-// time of one thread, alternated in the same run.
+// the good tinted photos' changes, those that flip between kept and
+// changed on such a copy and those whose copy gets a result more than 1 dB
+// apart from their own, the copies made worse than their input, the means
+// per method and per kind, the worst cases of ours, and the targets met or
+// not. Printed first: the library's step on a 24 MP camera picture against
+// round two's, in CPU time of one thread, alternated in the same run.
 //
 //   EnhancementQualityBench [--half a|b] [--cost-only] [--photos-only] [--data folder]
 //                           [--against library [--rule name=library ...]] [set ...]
@@ -78,6 +79,9 @@ constexpr double worseMargin = 0.5;
 constexpr double changeMargin = 1;
 // A good photo comes back kept at this PSNR against it or more.
 constexpr double keptLevel = 40;
+// A photo and its copy get the same result when their results' PSNRs
+// against their inputs, each taken up to keptLevel, are this close.
+constexpr double sameResultMargin = 1;
 
 enum EMethod { ours, roundTwo, autoLevel, normalize, perChannel, greyWorld, methodCount };
 constexpr const char* methodNames[methodCount] = {"ours",      "round two",   "auto-level",
@@ -112,6 +116,17 @@ struct STintResult {
     {
         const bool kept = ours >= keptLevel;
         return (resized >= keptLevel) != kept || (resaved >= keptLevel) != kept;
+    }
+
+    // Whether a copy's result is further than sameResultMargin from the
+    // photo's, a result above keptLevel taken as kept: a move in part
+    // shows here, where a kept photo whose copy is changed a little does
+    // not flip.
+    bool apart() const
+    {
+        const double own = std::min(ours, keptLevel);
+        return std::abs(std::min(resized, keptLevel) - own) > sameResultMargin
+            || std::abs(std::min(resaved, keptLevel) - own) > sameResultMargin;
     }
 };
 
@@ -435,18 +450,20 @@ void printGoodPhotos(const std::vector<SPhoto>& photos, const std::vector<SPhoto
 }
 
 // The good photos tinted on purpose, by tint: how many ours and round two
-// change below keptLevel, ours' worst, and how many flip between kept and
-// changed on a copy resized or saved again; then each one changed or
-// flipping, named.
+// change below keptLevel, ours' worst, how many flip between kept and
+// changed on a copy resized or saved again and how many get a result on
+// such a copy apart from their own; then each one changed, flipping or
+// apart, named.
 void printTintedPhotos(const std::vector<SPhoto>& photos, const std::vector<SPhotoResult>& results)
 {
     const auto& tints = benchsupport::photoTints();
-    std::printf("\n%-22s %8s %12s %12s %11s %11s %9s\n", "good tinted photos", "photos", "ours < 40 dB",
-                "round two <", "ours worst", "ours mean", "flipping");
+    std::printf("\n%-22s %8s %12s %12s %11s %11s %9s %9s\n", "good tinted photos", "photos", "ours < 40 dB",
+                "round two <", "ours worst", "ours mean", "flipping", "apart");
     for (size_t tint = 0; tint < tints.size(); ++tint) {
         size_t changed = 0;
         size_t roundTwoChanged = 0;
         size_t flipping = 0;
+        size_t apart = 0;
         double worst = 99;
         std::vector<double> kept;
         for (const SPhotoResult& result : results) {
@@ -454,20 +471,26 @@ void printTintedPhotos(const std::vector<SPhoto>& photos, const std::vector<SPho
             changed += tinted.ours < keptLevel ? 1 : 0;
             roundTwoChanged += tinted.roundTwo < keptLevel ? 1 : 0;
             flipping += tinted.flips() ? 1 : 0;
+            apart += tinted.apart() ? 1 : 0;
             worst = std::min(worst, tinted.ours);
             kept.push_back(tinted.ours);
         }
-        std::printf("  %-20s %8zu %12zu %12zu %11.2f %11.2f %9zu\n", tints[tint].name.c_str(), results.size(),
-                    changed, roundTwoChanged, worst, mean(kept), flipping);
+        std::printf("  %-20s %8zu %12zu %12zu %11.2f %11.2f %9zu %9zu\n", tints[tint].name.c_str(), results.size(),
+                    changed, roundTwoChanged, worst, mean(kept), flipping, apart);
     }
-    std::printf("  ours changed (below %g dB) or flipping (resized 90 %% / saved again):\n", keptLevel);
+    std::printf(
+        "  ours changed (below %g dB), flipping or apart by more than %g dB (resized 90 %% / saved again):\n",
+        keptLevel, sameResultMargin);
     for (size_t photo = 0; photo < photos.size(); ++photo) {
         for (size_t tint = 0; tint < tints.size(); ++tint) {
             const STintResult& tinted = results[photo].tinted[tint];
-            if (tinted.ours < keptLevel || tinted.flips())
+            if (tinted.ours < keptLevel || tinted.flips() || tinted.apart())
                 std::printf("    %-32s %-16s strength %.2f: %5.1f dB, resized %5.1f, saved again %5.1f%s\n",
                             photos[photo].name.c_str(), tints[tint].name.c_str(), tinted.strength, tinted.ours,
-                            tinted.resized, tinted.resaved, tinted.flips() ? "  flips" : "");
+                            tinted.resized, tinted.resaved,
+                            tinted.flips()       ? "  flips"
+                                : tinted.apart() ? "  apart"
+                                                 : "");
         }
     }
 }
@@ -658,12 +681,14 @@ bool printTargets(const std::vector<SPhotoResult>& results, const std::vector<SC
     size_t tintedCount = 0;
     size_t tintedKept = 0;
     size_t tintedFlipping = 0;
+    size_t tintedApart = 0;
     double worstTinted = 99;
     for (const SPhotoResult& result : results) {
         for (const STintResult& tinted : result.tinted) {
             ++tintedCount;
             tintedKept += tinted.ours >= keptLevel ? 1 : 0;
             tintedFlipping += tinted.flips() ? 1 : 0;
+            tintedApart += tinted.apart() ? 1 : 0;
             worstTinted = std::min(worstTinted, tinted.ours);
         }
     }
@@ -672,6 +697,9 @@ bool printTargets(const std::vector<SPhotoResult>& results, const std::vector<SC
            keptLevel, tintedKept, tintedCount, tintedWanted);
     target(worstTinted >= 15, "no good tinted photo below 15 dB: worst %.2f dB", worstTinted);
     target(tintedFlipping == 0, "no good tinted photo flips when resized or saved again: %zu flip", tintedFlipping);
+    target(tintedApart == 0,
+           "no good tinted photo's copy resized or saved again gets a result more than %g dB apart: %zu do",
+           sameResultMargin, tintedApart);
     if (copies.empty())
         return all;
     const auto worse = static_cast<size_t>(std::count_if(
