@@ -253,13 +253,7 @@ SPhoto loadPhoto(const std::filesystem::path& path)
     photo.height = std::max(1, static_cast<int32_t>(std::lround(height * scale)));
     FIBITMAP* scaled = scale < 1 ? FreeImage_Rescale(colour, photo.width, photo.height, FILTER_BILINEAR) : colour;
     photo.pixels.resize(static_cast<size_t>(photo.width) * static_cast<size_t>(photo.height) * 4);
-    for (int32_t y = 0; y < photo.height; ++y) {
-        const BYTE* line = FreeImage_GetScanLine(scaled, photo.height - 1 - y);
-        uint8_t* row = &photo.pixels[static_cast<size_t>(y) * static_cast<size_t>(photo.width) * 4];
-        std::copy(line, line + photo.width * 4, row);
-        for (int32_t x = 0; x < photo.width; ++x)
-            row[x * 4 + 3] = 255;
-    }
+    benchsupport::copyOpaqueRows(scaled, photo.pixels.data());
     if (scaled != colour)
         FreeImage_Unload(scaled);
     FreeImage_Unload(colour);

@@ -4,6 +4,7 @@
 // back 255.
 #pragma once
 
+#include "ColourBitmap.h"
 #include "PictureQuality.h"
 
 #include <FreeImage.h>
@@ -43,13 +44,7 @@ inline SPicture pictureOf(FIBITMAP* bitmap)
     picture.width = static_cast<int32_t>(FreeImage_GetWidth(colour));
     picture.height = static_cast<int32_t>(FreeImage_GetHeight(colour));
     picture.pixels.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4);
-    for (int32_t y = 0; y < picture.height; ++y) {
-        const BYTE* line = FreeImage_GetScanLine(colour, picture.height - 1 - y);
-        uint8_t* row = &picture.pixels[static_cast<size_t>(y) * static_cast<size_t>(picture.width) * 4];
-        std::copy(line, line + picture.width * 4, row);
-        for (int32_t x = 0; x < picture.width; ++x)
-            row[x * 4 + 3] = 255;
-    }
+    copyOpaqueRows(colour, picture.pixels.data());
     FreeImage_Unload(colour);
     return picture;
 }
