@@ -259,11 +259,11 @@ bool isDarkerAtBothEnds(const SRowsEnds& ends, double red, bool small)
 }
 
 // Whether the area, its rows taken across the face's eyes, is round in its
-// outline and ringed by a darker rim all around.
-bool looksRoundAndRingedAlongRows(CPixelArea& area, const SConstPixelPlane& pixels, double red)
+// outline and ringed by a darker rim all around; cutAboveOrBelow as
+// isCutAboveOrBelow tells of it.
+bool looksRoundAndRingedAlongRows(CPixelArea& area, const SConstPixelPlane& pixels, double red, bool cutAboveOrBelow)
 {
-    return showsARoundOutline(area, pixels)
-        && showsItsRimAllAround(rimAroundOf(area, pixels, red), isCutAboveOrBelow(area, pixels));
+    return showsARoundOutline(area, pixels) && showsItsRimAllAround(rimAroundOf(area, pixels, red), cutAboveOrBelow);
 }
 
 }
@@ -273,7 +273,8 @@ bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSi
     if (!isEyeSizedIn(area, picture))
         return false;
     const double red = meanRedOf(area, pixels);
-    if (meanRedExcessOf(area, pixels) < minimumPupilDepthOfRed * red)
+    const double excess = meanRedExcessOf(area, pixels);
+    if (excess < minimumPupilDepthOfRed * red)
         return false;
     // The picture may be turned: its columns are as much the axis of the
     // face's eyes as its rows.
@@ -290,20 +291,20 @@ bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSi
     // The glow stands out clearly against the rim, however dim both are.
     const double rimExcess =
         (rows.excessBefore + rows.excessAfter + columns.excessBefore + columns.excessAfter) / 4.0;
-    if (rimExcess > maximumRimShareOfRedExcess * meanRedExcessOf(area, pixels))
+    if (rimExcess > maximumRimShareOfRedExcess * excess)
         return false;
     // A frame's edge cuts the eyes' axis across: its rows when it cuts the
     // area off above or below.
     const bool cutAcrossRows = isCutAboveOrBelow(area, pixels);
     const bool cutAcrossColumns = isCutAboveOrBelow(*turnedArea, turnedPixels);
-    const bool roundAndRinged = (!cutAcrossColumns && looksRoundAndRingedAlongRows(area, pixels, red))
-        || (!cutAcrossRows && looksRoundAndRingedAlongRows(*turnedArea, turnedPixels, red));
+    const bool roundAndRinged = (!cutAcrossColumns && looksRoundAndRingedAlongRows(area, pixels, red, cutAcrossRows))
+        || (!cutAcrossRows && looksRoundAndRingedAlongRows(*turnedArea, turnedPixels, red, cutAcrossColumns));
     if (!roundAndRinged)
         return false;
     double around = 0.0;
     if (!meanRedAround(area, pixels, around))
         return true;
-    return meanRedExcessOf(area, pixels) >= minimumPupilGlow * around;
+    return excess >= minimumPupilGlow * around;
 }
 
 }
