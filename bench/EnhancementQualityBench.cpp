@@ -73,6 +73,8 @@ namespace {
 
 constexpr int32_t largestSide = 1024;
 constexpr int workerCount = 3;
+// The JPEG quality a tinted photo's copy is saved again with.
+constexpr int resavedQuality = 90;
 // A copy counts as made worse when it loses more than this against its input.
 constexpr double worseMargin = 0.5;
 // A result differs from the other build's when their PSNRs are further apart.
@@ -324,7 +326,7 @@ void judgeTinted(CLibrary& library, const SPhoto& photo, SPhotoResult& photoResu
         photoResult.tinted.push_back({strengths[tint], keptPsnr(library, input),
                                       benchsupport::psnr(input.pixels, optimizedByRoundTwo(input.pixels)),
                                       keptPsnr(library, benchsupport::resizedTo90Percent(input)),
-                                      keptPsnr(library, benchsupport::resavedAsJpeg(input))});
+                                      keptPsnr(library, benchsupport::resavedAsJpeg(input, resavedQuality))});
     }
 }
 

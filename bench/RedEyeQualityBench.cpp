@@ -50,6 +50,7 @@
 #include "redeye/PixelPlane.h"
 #include "redeye/RedEyeRemover.h"
 #include "support/ColourBitmap.h"
+#include "support/PhotoResaves.h"
 
 #include <algorithm>
 #include <array>
@@ -224,49 +225,20 @@ void scaleChannels(IRGBAImage& picture, double factor)
     }
 }
 
-// The picture saved as a JPEG of the quality (FreeImage's default
-// subsampling) and read again; unchanged when FreeImage cannot.
+// The picture saved as a JPEG of the quality and read again; unchanged
+// when FreeImage cannot.
 void saveAsJpegAndRead(IRGBAImage& picture, int quality)
 {
     const imgu::SPixelPlane plane = imgu::planeOf(picture);
-    FIBITMAP* bitmap = FreeImage_Allocate(plane.width, plane.height, 24);
-    if (!bitmap)
+    const size_t rowBytes = static_cast<size_t>(plane.width) * 4;
+    benchsupport::SPicture rows{plane.width, plane.height, benchsupport::Pixels(rowBytes * plane.height)};
+    for (int32_t y = 0; y < plane.height; ++y)
+        std::memcpy(&rows.pixels[y * rowBytes], plane.pixel(0, y), rowBytes);
+    const benchsupport::SPicture read = benchsupport::resavedAsJpeg(rows, quality);
+    if (read.width != plane.width || read.height != plane.height)
         return;
-    for (int32_t y = 0; y < plane.height; ++y) {
-        BYTE* line = FreeImage_GetScanLine(bitmap, plane.height - 1 - y);
-        for (int32_t x = 0; x < plane.width; ++x) {
-            const uint8_t* pixel = plane.pixel(x, y);
-            line[x * 3 + FI_RGBA_RED] = pixel[imgu::redByte];
-            line[x * 3 + FI_RGBA_GREEN] = pixel[imgu::greenByte];
-            line[x * 3 + FI_RGBA_BLUE] = pixel[imgu::blueByte];
-        }
-    }
-    FIMEMORY* memory = FreeImage_OpenMemory();
-    FIBITMAP* read = nullptr;
-    if (memory && FreeImage_SaveToMemory(FIF_JPEG, bitmap, memory, quality)) {
-        FreeImage_SeekMemory(memory, 0, SEEK_SET);
-        read = FreeImage_LoadFromMemory(FIF_JPEG, memory, 0);
-    }
-    FreeImage_Unload(bitmap);
-    if (memory)
-        FreeImage_CloseMemory(memory);
-    FIBITMAP* colour = read ? FreeImage_ConvertTo24Bits(read) : nullptr;
-    if (read)
-        FreeImage_Unload(read);
-    if (!colour)
-        return;
-    if (int32_t(FreeImage_GetWidth(colour)) == plane.width && int32_t(FreeImage_GetHeight(colour)) == plane.height) {
-        for (int32_t y = 0; y < plane.height; ++y) {
-            const BYTE* line = FreeImage_GetScanLine(colour, plane.height - 1 - y);
-            for (int32_t x = 0; x < plane.width; ++x) {
-                uint8_t* pixel = plane.pixel(x, y);
-                pixel[imgu::redByte] = line[x * 3 + FI_RGBA_RED];
-                pixel[imgu::greenByte] = line[x * 3 + FI_RGBA_GREEN];
-                pixel[imgu::blueByte] = line[x * 3 + FI_RGBA_BLUE];
-            }
-        }
-    }
-    FreeImage_Unload(colour);
+    for (int32_t y = 0; y < plane.height; ++y)
+        std::memcpy(plane.pixel(0, y), &read.pixels[y * rowBytes], rowBytes);
 }
 
 // The picture with the variant's tone: scaled channels, or saved again.

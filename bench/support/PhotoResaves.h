@@ -1,5 +1,5 @@
-// The everyday copies of a photo a user may optimize instead of the photo
-// itself: resized to 90 % and saved again as a JPEG (quality 90). Pixels
+// The everyday copies of a photo a user may work on instead of the photo
+// itself: resized to 90 % and saved again as a JPEG. Pixels
 // are four bytes each (blue, green, red, alpha), top row first; alpha comes
 // back 255.
 #pragma once
@@ -63,7 +63,8 @@ inline SPicture resizedTo90Percent(const SPicture& picture)
     return photoresaves::pictureOf(scaled);
 }
 
-inline SPicture resavedAsJpeg(const SPicture& picture)
+// Saved with FreeImage's default chroma subsampling and read again.
+inline SPicture resavedAsJpeg(const SPicture& picture, int quality)
 {
     FIBITMAP* bitmap = photoresaves::bitmapOf(picture);
     if (!bitmap)
@@ -71,7 +72,7 @@ inline SPicture resavedAsJpeg(const SPicture& picture)
     FIBITMAP* opaque = FreeImage_ConvertTo24Bits(bitmap);
     FreeImage_Unload(bitmap);
     FIMEMORY* memory = FreeImage_OpenMemory();
-    const bool saved = opaque && memory && FreeImage_SaveToMemory(FIF_JPEG, opaque, memory, 90);
+    const bool saved = opaque && memory && FreeImage_SaveToMemory(FIF_JPEG, opaque, memory, quality);
     if (opaque)
         FreeImage_Unload(opaque);
     FIBITMAP* loaded = nullptr;
