@@ -132,6 +132,31 @@ struct STintResult {
     }
 };
 
+// Tinted good photos counted as the judge reports them: per tint, and all.
+struct STintCounts {
+    size_t photos = 0;
+    size_t changed = 0;
+    size_t roundTwoChanged = 0;
+    size_t changedOnlyByOurs = 0;
+    size_t flipping = 0;
+    size_t apart = 0;
+    double worst = 99;
+    double sum = 0;
+
+    void add(const STintResult& tinted)
+    {
+        ++photos;
+        changed += tinted.ours < keptLevel ? 1 : 0;
+        roundTwoChanged += tinted.roundTwo < keptLevel ? 1 : 0;
+        changedOnlyByOurs += tinted.ours < keptLevel && tinted.roundTwo >= keptLevel ? 1 : 0;
+        flipping += tinted.flips() ? 1 : 0;
+        apart += tinted.apart() ? 1 : 0;
+        worst = std::min(worst, tinted.ours);
+        sum += tinted.ours;
+    }
+    double mean() const { return photos == 0 ? 0 : sum / static_cast<double>(photos); }
+};
+
 struct SPhotoResult {
     std::array<SScore, methodCount> good{};
     // By tint of photoTints().
@@ -456,23 +481,12 @@ void printTintedPhotos(const std::vector<SPhoto>& photos, const std::vector<SPho
     std::printf("\n%-22s %8s %12s %12s %11s %11s %9s %9s\n", "good tinted photos", "photos", "ours < 40 dB",
                 "round two <", "ours worst", "ours mean", "flipping", "apart");
     for (size_t tint = 0; tint < tints.size(); ++tint) {
-        size_t changed = 0;
-        size_t roundTwoChanged = 0;
-        size_t flipping = 0;
-        size_t apart = 0;
-        double worst = 99;
-        std::vector<double> kept;
-        for (const SPhotoResult& result : results) {
-            const STintResult& tinted = result.tinted[tint];
-            changed += tinted.ours < keptLevel ? 1 : 0;
-            roundTwoChanged += tinted.roundTwo < keptLevel ? 1 : 0;
-            flipping += tinted.flips() ? 1 : 0;
-            apart += tinted.apart() ? 1 : 0;
-            worst = std::min(worst, tinted.ours);
-            kept.push_back(tinted.ours);
-        }
-        std::printf("  %-20s %8zu %12zu %12zu %11.2f %11.2f %9zu %9zu\n", tints[tint].name.c_str(), results.size(),
-                    changed, roundTwoChanged, worst, mean(kept), flipping, apart);
+        STintCounts counts;
+        for (const SPhotoResult& result : results)
+            counts.add(result.tinted[tint]);
+        std::printf("  %-20s %8zu %12zu %12zu %11.2f %11.2f %9zu %9zu\n", tints[tint].name.c_str(), counts.photos,
+                    counts.changed, counts.roundTwoChanged, counts.worst, counts.mean(), counts.flipping,
+                    counts.apart);
     }
     std::printf(
         "  ours changed (below %g dB), flipping or apart by more than %g dB (resized 90 %% / saved again):\n",
@@ -674,33 +688,24 @@ bool printTargets(const std::vector<SPhotoResult>& results, const std::vector<SC
     for (const SPhotoResult& result : results)
         worstGood = std::min(worstGood, result.good[ours].psnr);
     target(worstGood >= 15, "no good photo below 15 dB: worst %.2f dB", worstGood);
-    size_t tintedCount = 0;
-    size_t tintedKept = 0;
-    size_t tintedLostOnlyByOurs = 0;
-    size_t tintedFlipping = 0;
-    size_t tintedApart = 0;
-    double worstTinted = 99;
+    STintCounts tinted;
     for (const SPhotoResult& result : results) {
-        for (const STintResult& tinted : result.tinted) {
-            ++tintedCount;
-            tintedKept += tinted.ours >= keptLevel ? 1 : 0;
-            tintedLostOnlyByOurs += tinted.ours < keptLevel && tinted.roundTwo >= keptLevel ? 1 : 0;
-            tintedFlipping += tinted.flips() ? 1 : 0;
-            tintedApart += tinted.apart() ? 1 : 0;
-            worstTinted = std::min(worstTinted, tinted.ours);
-        }
+        for (const STintResult& tintResult : result.tinted)
+            tinted.add(tintResult);
     }
     // A coloured light over the whole picture is what the cast kinds are:
     // a tinted photo is judged against round two's library, which mends
     // casts and keeps the scenes that round four's rules turned.
-    std::printf("  (good tinted photos kept at %g dB or more: %zu of %zu)\n", keptLevel, tintedKept, tintedCount);
-    target(tintedLostOnlyByOurs == 0, "no good tinted photo that round two keeps is changed: %zu are",
-           tintedLostOnlyByOurs);
-    target(worstTinted >= 15, "no good tinted photo below 15 dB: worst %.2f dB", worstTinted);
-    target(tintedFlipping == 0, "no good tinted photo flips when resized or saved again: %zu flip", tintedFlipping);
-    target(tintedApart == 0,
+    std::printf("  (good tinted photos kept at %g dB or more: %zu of %zu)\n", keptLevel,
+                tinted.photos - tinted.changed, tinted.photos);
+    target(tinted.changedOnlyByOurs == 0, "no good tinted photo that round two keeps is changed: %zu are",
+           tinted.changedOnlyByOurs);
+    target(tinted.worst >= 15, "no good tinted photo below 15 dB: worst %.2f dB", tinted.worst);
+    target(tinted.flipping == 0, "no good tinted photo flips when resized or saved again: %zu flip",
+           tinted.flipping);
+    target(tinted.apart == 0,
            "no good tinted photo's copy resized or saved again gets a result more than %g dB apart: %zu do",
-           sameResultMargin, tintedApart);
+           sameResultMargin, tinted.apart);
     if (copies.empty())
         return all;
     const auto worse = static_cast<size_t>(std::count_if(
