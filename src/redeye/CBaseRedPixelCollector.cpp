@@ -3,6 +3,8 @@
 #include "korvo/Errors.h"
 #include "redeye/PixelPlane.h"
 
+#include <algorithm>
+
 namespace imgu {
 
 namespace {
@@ -89,6 +91,23 @@ void CBaseRedPixelCollector::findAllPixelAreas(const uint8_t* buffer, int32_t wi
             areas.push_back(std::move(area));
         }
     }
+}
+
+void CBaseRedPixelCollector::findPixelAreasInParts(const std::vector<SBufferPart>& parts, korvo::CSize whole,
+                                                   int32_t minPoints, int32_t minWidth, int32_t minHeight)
+{
+    std::vector<korvo::P<CPixelArea>> found;
+    for (const SBufferPart& part : parts) {
+        findAllPixelAreas(part.pixels, part.box.width, part.box.height, minPoints, minWidth, minHeight, nullptr);
+        for (const korvo::P<CPixelArea>& area : areas)
+            found.push_back(area->moved(part.box.x, part.box.y, whole));
+    }
+    // The order of the whole buffer's search: by the first point, whose
+    // index the search meets first.
+    std::sort(found.begin(), found.end(), [](const korvo::P<CPixelArea>& a, const korvo::P<CPixelArea>& b) {
+        return a->getPoints().front().index < b->getPoints().front().index;
+    });
+    areas = std::move(found);
 }
 
 }

@@ -32,6 +32,18 @@ void CImageModifier::addEyeInfo(korvo::P<SRedEyeInfo> info)
     eyeInfos.push_back(std::move(info));
 }
 
+korvo::CRect CImageModifier::eyeBox(int32_t eye, const korvo::CRect& rect) const
+{
+    const SRedEyeInfo& info = getEyeInfo(eye);
+    int32_t firstX = 0;
+    int32_t lastX = 0;
+    int32_t firstY = 0;
+    int32_t lastY = 0;
+    clipExtent(info.centreX - info.radius, info.centreX + info.radius, rect.x, rect.width, firstX, lastX);
+    clipExtent(info.centreY - info.radius, info.centreY + info.radius, rect.y, rect.height, firstY, lastY);
+    return {firstX, firstY, lastX - firstX + 1, lastY - firstY + 1};
+}
+
 void CImageModifier::markEyePixels(const SConstPixelPlane& picture, uint8_t* eyeMask, double hueTolerance,
                                    bool strict, const korvo::CRect& rect, int32_t eye) const
 {
@@ -39,14 +51,9 @@ void CImageModifier::markEyePixels(const SConstPixelPlane& picture, uint8_t* eye
         return;
     const SRedEyeInfo& info = getEyeInfo(eye);
     const double threshold = std::trunc((info.meanRed - std::max(info.meanGreen, info.meanBlue)) * 0.4);
-    int32_t firstX = 0;
-    int32_t lastX = 0;
-    int32_t firstY = 0;
-    int32_t lastY = 0;
-    clipExtent(info.centreX - info.radius, info.centreX + info.radius, rect.x, rect.width, firstX, lastX);
-    clipExtent(info.centreY - info.radius, info.centreY + info.radius, rect.y, rect.height, firstY, lastY);
-    for (int32_t y = firstY; y <= lastY; ++y) {
-        for (int32_t x = firstX; x <= lastX; ++x) {
+    const korvo::CRect box = eyeBox(eye, rect);
+    for (int32_t y = box.y; y < box.y + box.height; ++y) {
+        for (int32_t x = box.x; x < box.x + box.width; ++x) {
             const uint8_t* pixel = picture.pixel(x, y);
             const int32_t red = pixel[redByte];
             double hue = 0.0;

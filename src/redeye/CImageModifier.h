@@ -37,6 +37,11 @@ public:
     // farther from the centre than the radius.
     void markEyePixels(const SConstPixelPlane& picture, uint8_t* eyeMask, double hueTolerance, bool strict,
                        const korvo::CRect& rect, int32_t eye) const;
+    // The pixels of the rectangle that markEyePixels weighs for eye i: the
+    // eye's extent of a radius round its centre, rounded, and clipped to the
+    // rectangle (an eye outside it gets the rectangle's nearest edge). For a
+    // smaller rectangle that holds this box the box is the same.
+    korvo::CRect eyeBox(int32_t eye, const korvo::CRect& rect) const;
     // Gives eye i the listed area with the most points whose centre (moved
     // by the origin) lies within three radii of the eye's centre, the first
     // on a tie, and answers its point count; -1 when there is none.

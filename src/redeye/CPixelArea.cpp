@@ -60,6 +60,19 @@ korvo::P<CPixelArea> CPixelArea::transposed() const
     return area;
 }
 
+korvo::P<CPixelArea> CPixelArea::moved(int32_t offsetX, int32_t offsetY, korvo::CSize buffer) const
+{
+    korvo::P<CPixelArea> area = korvo::adopt(new CPixelArea(buffer.width, buffer.height));
+    for (const SAreaPoint& point : points) {
+        const int32_t x = point.x + offsetX;
+        const int32_t y = point.y + offsetY;
+        area->addPoint(y * buffer.width + x, x, y);
+    }
+    area->computeGeometry();
+    area->state = state;
+    return area;
+}
+
 void CPixelArea::getCentroid(double& x, double& y) const
 {
     double sumX = 0.0;

@@ -4,6 +4,7 @@
 // the geometry, computed on demand, sorts them by index.
 #pragma once
 
+#include "korvo/Geometry.h"
 #include "korvo/Object.h"
 #include "korvo/P.h"
 
@@ -39,6 +40,9 @@ public:
     // buffer of bufferHeight x bufferWidth pixels (PixelPlane.h's
     // transposed).
     korvo::P<CPixelArea> transposed() const;
+    // A new area of the points moved by the offset into a buffer of the
+    // size, with the state and, computed, the geometry.
+    korvo::P<CPixelArea> moved(int32_t offsetX, int32_t offsetY, korvo::CSize buffer) const;
     // Mean x and mean y of the points.
     void getCentroid(double& x, double& y) const;
     // Means of hue (degrees), saturation and value (percent) and of red,

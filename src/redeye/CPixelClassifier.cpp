@@ -5,6 +5,7 @@
 #include "redeye/PixelPlane.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace imgu {
 
@@ -41,6 +42,9 @@ SSkinBox CPixelClassifier::classify(IProgressReactor* reactor)
         const bool red = isRedPupilPixel(pixel);
         const bool white = isWhitePixel(pixel);
         const bool skin = isSkinPixel(pixel);
+        // Every byte of the outputs is written: the caller need not clear them.
+        for (uint8_t* output : {whiteMask, skinMask, classImage})
+            std::memset(output + at, 0, 4);
         if (white)
             setClassifiedOpaque(whiteMask + at, blueByte);
         if (skin) {

@@ -1,8 +1,9 @@
 // Sorts every pixel of a scan rectangle into red pupil, white (bright and
 // neutral) or skin, and finds the box that the skin pixels span.
 //
-// The caller owns the four buffers (4 bytes per pixel, the output ones
-// zeroed) and keeps them alive while classify runs. Outputs: the white mask
+// The caller owns the four buffers (4 bytes per pixel; classify writes
+// every byte of the output ones, so they need not be cleared) and keeps them
+// alive while classify runs. Outputs: the white mask
 // has blue and alpha 255 at white pixels, the skin mask green and alpha 255
 // at skin pixels; the class image has, with alpha 255 everywhere, red 255 for
 // a red pupil pixel, blue 255 for a white one, green 255 for a skin one (the

@@ -56,8 +56,7 @@ IRedEyeRemover* createRedEyeRemover()
 
 void CRedEyeRemover::releaseScan()
 {
-    for (std::vector<uint8_t>* buffer : {&rectPixels, &skinMask, &whiteMask, &classImage, &eyeMask})
-        std::vector<uint8_t>().swap(*buffer);
+    eyeMask = {};
     collector = nullptr;
     modifier = nullptr;
     eyeCount = 0;
@@ -130,9 +129,9 @@ int32_t CRedEyeRemover::doRedEyeScan(int32_t x, int32_t y, int32_t width, int32_
     const int64_t scaledPixels = int64_t{scaledRect.width} * scaledRect.height;
     if (reactor)
         reactor->setRange(static_cast<int32_t>(scaledPixels / 500));
-    for (std::vector<uint8_t>* buffer : {&rectPixels, &skinMask, &whiteMask, &classImage})
-        buffer->assign(static_cast<size_t>(scaledPixels) * 4, 0);
-    eyeMask.assign(static_cast<size_t>(int64_t{rect.width} * rect.height) * 4, 0);
+    const auto scaledBytes = static_cast<size_t>(scaledPixels) * 4;
+    for (CScanBuffer* buffer : {&rectPixels, &skinMask, &whiteMask, &classImage})
+        buffer->resize(scaledBytes);
     copyRows(constPlaneOf(*workingCopy), scaledRect, rectPixels.data());
 
     korvo::P<CPixelClassifier> classifier =
@@ -144,8 +143,7 @@ int32_t CRedEyeRemover::doRedEyeScan(int32_t x, int32_t y, int32_t width, int32_
     found->selectEyes(classImage.data(), scaledRect.width, scaledRect.height, skinBox);
     found->rejectNonPupils(rectPixels.data(), workingSize);
     found->computeEyeStatistics(rectPixels.data());
-    modifier =
-        refineEyes(*found, constPlaneOf(*sourceImage), eyeMask.data(), rect, {scaledRect.x, scaledRect.y}, scale);
+    modifier = refineEyes(*found, constPlaneOf(*sourceImage), eyeMask, rect, {scaledRect.x, scaledRect.y}, scale);
     collector = std::move(found);
     eyeCount = collector->getRedEyeCount();
     m_scanUnfinished = false;
@@ -240,14 +238,13 @@ std::vector<uint8_t> CRedEyeRemover::copyRectOfPicture() const
     return pixels;
 }
 
-korvo::P<korvo::gui::IRGBAImage> CRedEyeRemover::imageOf(const std::vector<uint8_t>& pixels, int32_t width,
-                                                         int32_t height) const
+korvo::P<korvo::gui::IRGBAImage> CRedEyeRemover::imageOf(const uint8_t* pixels, int32_t width, int32_t height) const
 {
     korvo::P<korvo::gui::IRGBAImage> image = korvo::gui::newRGBAImage({width, height}, pixelFormat);
     const SPixelPlane plane = planeOf(*image);
     const auto rowBytes = static_cast<size_t>(width) * 4;
     for (int32_t y = 0; y < height; ++y)
-        std::memcpy(plane.pixel(0, y), pixels.data() + y * rowBytes, rowBytes);
+        std::memcpy(plane.pixel(0, y), pixels + y * rowBytes, rowBytes);
     return image;
 }
 

@@ -1,6 +1,7 @@
 // The red-eye remover (RedEyeRemover.h): the picture given to init, the
 // working copy on which the detection runs (scaled down when a side exceeds
-// largestScannedSide), the buffers and results of the last scan.
+// largestScannedSide), the buffers and results of the last scan (the
+// buffers of the scaled frame kept for the next).
 //
 // States: empty after creation or a failed init; initialised after init
 // (picture and working copy set, no eyes); scanned after a scan that ran to
@@ -13,7 +14,9 @@
 #include "korvo/gui/image/RGBAPixelFormat.h"
 #include "redeye/CAdvancedRedPixelCollector.h"
 #include "redeye/CImageModifier.h"
+#include "redeye/EyeMask.h"
 #include "redeye/RedEyeRemover.h"
+#include "redeye/ScanBuffer.h"
 
 #include <vector>
 
@@ -57,16 +60,16 @@ private:
     bool isEye(int32_t index) const { return index >= 0 && index < eyeCount; }
     // The scan rectangle's pixels of the picture given to init.
     std::vector<uint8_t> copyRectOfPicture() const;
-    korvo::P<korvo::gui::IRGBAImage> imageOf(const std::vector<uint8_t>& pixels, int32_t width,
-                                             int32_t height) const;
+    korvo::P<korvo::gui::IRGBAImage> imageOf(const uint8_t* pixels, int32_t width, int32_t height) const;
 
     korvo::P<korvo::gui::IRGBAImage> sourceImage;
     korvo::P<korvo::gui::IRGBAImage> workingCopy;
-    std::vector<uint8_t> rectPixels;
-    std::vector<uint8_t> skinMask;
-    std::vector<uint8_t> whiteMask;
-    std::vector<uint8_t> classImage;
-    std::vector<uint8_t> eyeMask;
+    // The scaled frame and the classifier's outputs, kept for the next scan.
+    CScanBuffer rectPixels;
+    CScanBuffer skinMask;
+    CScanBuffer whiteMask;
+    CScanBuffer classImage;
+    SEyeMask eyeMask;
     korvo::P<CAdvancedRedPixelCollector> collector;
     korvo::P<CImageModifier> modifier;
     korvo::CRect rect;

@@ -10,15 +10,17 @@
 #include "korvo/P.h"
 #include "redeye/CAdvancedRedPixelCollector.h"
 #include "redeye/CImageModifier.h"
+#include "redeye/EyeMask.h"
 #include "redeye/PixelPlane.h"
 
 namespace imgu {
 
 // The modifier with one eye information per eye of the collector (picture
-// coordinates) and the areas of the eye mask (zeroed, rect width x rect
-// height pixels) with those assigned to the eyes.
+// coordinates) and the areas of the eye mask of the rectangle (rect width x
+// rect height pixels) with those assigned to the eyes; the eye mask's
+// patches are the eyes' boxes.
 korvo::P<CImageModifier> refineEyes(const CAdvancedRedPixelCollector& collector, const SConstPixelPlane& picture,
-                                    uint8_t* eyeMask, const korvo::CRect& rect, korvo::CPoint scaledOrigin,
+                                    SEyeMask& eyeMask, const korvo::CRect& rect, korvo::CPoint scaledOrigin,
                                     double scale);
 
 }

@@ -39,37 +39,37 @@ korvo::P<korvo::gui::IRGBAImage> CRedEyeRemover::getDebugImage(int32_t kind)
     const int32_t scanHeight = scaledRect.height;
     switch (kind) {
     case debugSkinMask:
-        return imageOf(skinMask, scanWidth, scanHeight);
+        return imageOf(skinMask.data(), scanWidth, scanHeight);
     case debugWhiteMask:
-        return imageOf(whiteMask, scanWidth, scanHeight);
+        return imageOf(whiteMask.data(), scanWidth, scanHeight);
     case debugClasses:
-        return imageOf(classImage, scanWidth, scanHeight);
+        return imageOf(classImage.data(), scanWidth, scanHeight);
     case debugEyeMask:
-        return imageOf(eyeMask, rect.width, rect.height);
+        return imageOf(wholeEyeMask(eyeMask.patches, rect).data(), rect.width, rect.height);
     case debugAreasScaled: {
         std::vector<uint8_t> pixels = blackPixels(scanWidth, scanHeight);
         modifier->drawAreas(pixels.data(), scanWidth, scanHeight);
-        return imageOf(pixels, scanWidth, scanHeight);
+        return imageOf(pixels.data(), scanWidth, scanHeight);
     }
     case debugEyeCircles: {
         std::vector<uint8_t> pixels = copyRectOfPicture();
         modifier->drawEyeCircles(pixels.data(), rect.width, rect.height, rect.x, rect.y);
-        return imageOf(pixels, rect.width, rect.height);
+        return imageOf(pixels.data(), rect.width, rect.height);
     }
     case debugAreas: {
         std::vector<uint8_t> pixels = blackPixels(rect.width, rect.height);
         modifier->drawAreas(pixels.data(), rect.width, rect.height);
-        return imageOf(pixels, rect.width, rect.height);
+        return imageOf(pixels.data(), rect.width, rect.height);
     }
     case debugCorrectedEyes: {
         std::vector<uint8_t> pixels = copyRectOfPicture();
         const SPixelPlane plane = planeOf(pixels.data(), rect.width, rect.height);
         for (int32_t eye = 0; eye < eyeCount; ++eye)
             modifier->correctEye(eye, plane, {0, 0, plane.width, plane.height});
-        return imageOf(pixels, rect.width, rect.height);
+        return imageOf(pixels.data(), rect.width, rect.height);
     }
     default:
-        return imageOf(rectPixels, scanWidth, scanHeight);
+        return imageOf(rectPixels.data(), scanWidth, scanHeight);
     }
 }
 

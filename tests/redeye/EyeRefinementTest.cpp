@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,64 @@ TEST(EyePixelMarks, markThePixelsOfTheEyesColourWithinItsRadius)
     std::vector<uint8_t> looseMask(strictMask.size());
     modifier->markEyePixels(constPlaneOf(*picture), looseMask.data(), 20.0, false, rect, 0);
     EXPECT_EQ(marksOf(looseMask, rect.width, rect.height)[3], "..#.#####.");
+}
+
+struct SEyeBoxCase {
+    const char* name;
+    double centreX;
+    double centreY;
+    double radius;
+    korvo::CRect box;
+};
+
+// The scan keeps its eye mask only in patches round the eyes' boxes: marking
+// into a patch that holds the box must mark what the whole mask gets.
+TEST(EyePixelMarks, markTheSamePixelsInAPatchHoldingTheEyesBox)
+{
+    const korvo::P<korvo::gui::IRGBAImage> picture = pictureOf(14, 11, pupil);
+    const korvo::CRect rect{1, 1, 12, 9};
+    const SEyeBoxCase cases[] = {
+        {"inside the rectangle", 6.0, 5.0, 2.5, {4, 3, 6, 6}},
+        {"a centre between pixels", 6.5, 5.5, 2.0, {5, 4, 5, 5}},
+        {"cut by the rectangle's left and top", 2.0, 1.5, 3.0, {1, 1, 5, 5}},
+        {"cut by the rectangle's right and bottom", 12.0, 9.0, 2.0, {10, 7, 3, 3}},
+        {"beyond the rectangle's right", 20.0, 5.0, 2.0, {12, 3, 1, 5}},
+    };
+    for (const SEyeBoxCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const korvo::P<CImageModifier> modifier = korvo::adopt(new CImageModifier);
+        modifier->addEyeInfo(eyeInfo(c.centreX, c.centreY, c.radius));
+        const korvo::CRect box = modifier->eyeBox(0, rect);
+        EXPECT_EQ(box, c.box);
+        std::vector<uint8_t> whole(size_t(rect.width) * rect.height * 4);
+        modifier->markEyePixels(constPlaneOf(*picture), whole.data(), 20.0, false, rect, 0);
+        const std::vector<std::string> wholeMarks = marksOf(whole, rect.width, rect.height);
+
+        // The box itself, and the box grown by a pixel where the rectangle
+        // has room.
+        const int32_t left = std::max(box.x - 1, rect.x);
+        const int32_t top = std::max(box.y - 1, rect.y);
+        const korvo::CRect grown{left, top, std::min(box.x + box.width + 1, rect.x + rect.width) - left,
+                                 std::min(box.y + box.height + 1, rect.y + rect.height) - top};
+        for (const korvo::CRect& patch : {box, grown}) {
+            EXPECT_EQ(modifier->eyeBox(0, patch), box);
+            std::vector<uint8_t> marks(size_t(patch.width) * patch.height * 4);
+            modifier->markEyePixels(constPlaneOf(*picture), marks.data(), 20.0, false, patch, 0);
+            const std::vector<std::string> patchMarks = marksOf(marks, patch.width, patch.height);
+            for (int32_t y = 0; y < rect.height; ++y) {
+                for (int32_t x = 0; x < rect.width; ++x) {
+                    const int32_t patchX = x + rect.x - patch.x;
+                    const int32_t patchY = y + rect.y - patch.y;
+                    const bool inPatch = patchX >= 0 && patchX < patch.width && patchY >= 0 && patchY < patch.height;
+                    const char expected = wholeMarks[size_t(y)][size_t(x)];
+                    if (inPatch)
+                        EXPECT_EQ(patchMarks[size_t(patchY)][size_t(patchX)], expected) << x << "," << y;
+                    else
+                        EXPECT_EQ(expected, '.') << x << "," << y;
+                }
+            }
+        }
+    }
 }
 
 TEST(EyeAreaAssignment, givesEachEyeTheLargestAreaNearItAndEarlierEyesFirst)

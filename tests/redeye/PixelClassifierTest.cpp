@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace imgu;
@@ -81,6 +82,32 @@ TEST(PixelClassifier, writesTheMasksAndTheClassOfEachPixel)
         EXPECT_EQ(SRectangle::wordAt(rectangle.classImage, i), expected[i].classWord);
         EXPECT_EQ(SRectangle::wordAt(rectangle.whiteMask, i), expected[i].whiteWord);
         EXPECT_EQ(SRectangle::wordAt(rectangle.skinMask, i), expected[i].skinWord);
+    }
+}
+
+// The remover reuses its buffers from one scan to the next without clearing
+// them: what a buffer held before must not show through.
+TEST(PixelClassifier, writesEveryByteOfItsOutputsWhateverTheyHeld)
+{
+    for (const uint8_t held : {uint8_t{0x00}, uint8_t{0xA5}, uint8_t{0xFF}}) {
+        SCOPED_TRACE(int(held));
+        SRectangle rectangle(4, 1, background);
+        rectangle.paint(0, 0, pupil);
+        rectangle.paint(1, 0, sclera);
+        rectangle.paint(2, 0, skin);
+        for (std::vector<uint8_t>* output : {&rectangle.skinMask, &rectangle.whiteMask, &rectangle.classImage})
+            std::fill(output->begin(), output->end(), held);
+        rectangle.classify();
+
+        const uint32_t classWords[] = {0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u, 0xFF000000u};
+        const uint32_t whiteWords[] = {0, 0xFF0000FFu, 0, 0};
+        const uint32_t skinWords[] = {0, 0, 0xFF00FF00u, 0};
+        for (int32_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(SRectangle::wordAt(rectangle.classImage, i), classWords[i]);
+            EXPECT_EQ(SRectangle::wordAt(rectangle.whiteMask, i), whiteWords[i]);
+            EXPECT_EQ(SRectangle::wordAt(rectangle.skinMask, i), skinWords[i]);
+        }
     }
 }
 

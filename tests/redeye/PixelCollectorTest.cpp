@@ -172,4 +172,78 @@ TEST(PixelCollector, stepsAndStopsWhenTheReactorAborts)
     EXPECT_EQ(collector->getAreaCount(), 0);
 }
 
+// A search of the parts of a whole buffer, each copied out of it alone.
+struct SPartsCase {
+    const char* name;
+    std::vector<std::string> rows;
+    std::vector<korvo::CRect> parts;
+    int32_t minPoints;
+};
+
+void PrintTo(const SPartsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const SPartsCase partsCases[] = {
+    {"one part inside the buffer", {"......", ".##...", ".#....", "......"}, {{1, 1, 3, 2}}, 1},
+    {"areas on a part's edges", {"#..#", "#..#", "####"}, {{0, 0, 4, 3}}, 1},
+    {"two parts whose areas take turns by rows",
+     {"#.......", "......##", "#.....##", "........"},
+     {{0, 0, 2, 4}, {5, 1, 3, 2}},
+     1},
+    {"a part listed after one below it",
+     {"...##", "...##", ".....", "##...", "##..."},
+     {{0, 3, 2, 2}, {3, 0, 2, 2}},
+     1},
+    {"areas too small are left out as in the whole", {"#..##", "...##", "#...."}, {{0, 0, 1, 3}, {3, 0, 2, 2}}, 2},
+};
+
+class PixelCollectorInParts : public testing::TestWithParam<SPartsCase> {};
+
+TEST_P(PixelCollectorInParts, findsTheAreasOfTheWholeBuffer)
+{
+    const SPartsCase& c = GetParam();
+    const STextBuffer whole(c.rows);
+    std::vector<std::vector<uint8_t>> copies;
+    std::vector<SBufferPart> parts;
+    for (const korvo::CRect& box : c.parts) {
+        std::vector<uint8_t> copy;
+        for (int32_t y = box.y; y < box.y + box.height; ++y) {
+            const auto row = whole.bytes.begin() + (int64_t{y} * whole.width + box.x) * 4;
+            copy.insert(copy.end(), row, row + int64_t{box.width} * 4);
+        }
+        copies.push_back(std::move(copy));
+        parts.push_back({copies.back().data(), box});
+    }
+    const korvo::P<CBaseRedPixelCollector> inParts = korvo::adopt(new CBaseRedPixelCollector);
+    inParts->findPixelAreasInParts(parts, {whole.width, whole.height}, c.minPoints, 1, 1);
+    const korvo::P<CBaseRedPixelCollector> inWhole = collect(whole, c.minPoints);
+
+    ASSERT_EQ(inParts->getAreaCount(), inWhole->getAreaCount());
+    for (int32_t i = 0; i < inWhole->getAreaCount(); ++i) {
+        SCOPED_TRACE(i);
+        const CPixelArea& found = inParts->getArea(i);
+        const CPixelArea& expected = inWhole->getArea(i);
+        ASSERT_EQ(found.getPointCount(), expected.getPointCount());
+        for (int32_t point = 0; point < expected.getPointCount(); ++point) {
+            EXPECT_EQ(found.getPoints()[size_t(point)].index, expected.getPoints()[size_t(point)].index);
+            EXPECT_EQ(found.getPoints()[size_t(point)].x, expected.getPoints()[size_t(point)].x);
+            EXPECT_EQ(found.getPoints()[size_t(point)].y, expected.getPoints()[size_t(point)].y);
+        }
+        EXPECT_EQ(found.imageWidth, expected.imageWidth);
+        EXPECT_EQ(found.imageHeight, expected.imageHeight);
+        EXPECT_EQ(found.state, expected.state);
+        EXPECT_EQ(found.minX, expected.minX);
+        EXPECT_EQ(found.minY, expected.minY);
+        EXPECT_EQ(found.width, expected.width);
+        EXPECT_EQ(found.height, expected.height);
+        EXPECT_EQ(found.centreX, expected.centreX);
+        EXPECT_EQ(found.centreY, expected.centreY);
+        EXPECT_EQ(found.radius, expected.radius);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PixelCollectorInParts, testing::ValuesIn(partsCases), caseName<SPartsCase>);
+
 }
