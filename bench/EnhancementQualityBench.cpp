@@ -37,9 +37,7 @@
 // more, say), is held against: printed for each set, the good photos and
 // copies each makes worse or better than it by more than 1 dB, with the
 // worst five named, and the means by kind against it.
-#include "lumivex/hdx4/HDX4Interfaces.h"
-
-#include "winapi/kernel32.h"
+#include "lumivex/hdx4client/HDX4Objects.h"
 
 #include "support/CameraShading.h"
 #include "support/ColourBitmap.h"
@@ -187,32 +185,9 @@ class CLibrary {
 public:
     CLibrary() : CLibrary(ourClassObject()) {}
     explicit CLibrary(const std::filesystem::path& file) : CLibrary(classObjectOf(file)) {}
-    explicit CLibrary(hdx4::GetClassObjectFunction getClassObject)
-    {
-        void* factory = nullptr;
-        if (!getClassObject || FAILED(getClassObject(hdx4::clsidProcessor, hdx4::iidClassFactory, &factory)))
-            return;
-        void* processor = nullptr;
-        static_cast<hdx4::IClassFactory*>(factory)->CreateInstance(nullptr, hdx4::iidProcessor, &processor);
-        static_cast<hdx4::IClassFactory*>(factory)->Release();
-        m_processor = static_cast<hdx4::IProcessor*>(processor);
-        if (m_processor) {
-            m_processor->createImage(&m_image);
-            m_processor->createEnhancer(hdx4::iidEnhancer, &m_enhancer);
-        }
-    }
-    ~CLibrary()
-    {
-        for (hdx4::IObject* object : {static_cast<hdx4::IObject*>(m_image), static_cast<hdx4::IObject*>(m_enhancer),
-                                      static_cast<hdx4::IObject*>(m_processor)}) {
-            if (object)
-                object->Release();
-        }
-    }
-    CLibrary(const CLibrary&) = delete;
-    CLibrary& operator=(const CLibrary&) = delete;
+    explicit CLibrary(hdx4::GetClassObjectFunction getClassObject) : m_objects(getClassObject) {}
 
-    bool isLoaded() const { return m_image && m_enhancer; }
+    bool isLoaded() const { return m_objects.isComplete(); }
 
     // The full optimization, as the program's optimize command asks for it;
     // with the CPU time of the library's step where asked.
@@ -220,18 +195,19 @@ public:
     {
         Pixels result(pixels.size());
         const auto rowBytes = static_cast<size_t>(width) * 4;
-        bool done =
-            SUCCEEDED(m_image->setPixelFormat(hdx4::formatBGRA32)) && SUCCEEDED(m_image->setSize(width, height));
+        bool done = SUCCEEDED(m_objects.image()->setPixelFormat(hdx4::formatBGRA32))
+            && SUCCEEDED(m_objects.image()->setSize(width, height));
         for (int32_t row = 0; done && row < height; ++row)
-            done = SUCCEEDED(m_image->writeRow(row, &pixels[static_cast<size_t>(row) * rowBytes]));
-        done = done && SUCCEEDED(m_enhancer->setParameters(0, hdx4::parameterFullOptimization, 0, 0, 0, 0));
+            done = SUCCEEDED(m_objects.image()->writeRow(row, &pixels[static_cast<size_t>(row) * rowBytes]));
+        done =
+            done && SUCCEEDED(m_objects.enhancer()->setParameters(0, hdx4::parameterFullOptimization, 0, 0, 0, 0));
         const double start = threadSeconds();
-        done = done && SUCCEEDED(m_enhancer->process(m_image));
+        done = done && SUCCEEDED(m_objects.enhancer()->process(m_objects.image()));
         if (stepSeconds)
             *stepSeconds = threadSeconds() - start;
         for (int32_t row = 0; done && row < height; ++row)
-            done = SUCCEEDED(
-                m_image->readRow(row, &result[static_cast<size_t>(row) * rowBytes], width * 4, width * 4, 0));
+            done = SUCCEEDED(m_objects.image()->readRow(row, &result[static_cast<size_t>(row) * rowBytes], width * 4,
+                                                        width * 4, 0));
         if (!done)
             std::fprintf(stderr, "the enhancement library refused a picture of %d x %d\n", width, height);
         return result;
@@ -239,9 +215,7 @@ public:
 
     static hdx4::GetClassObjectFunction ourClassObject()
     {
-        const HMODULE module = LoadLibraryA("HDX4ImageProcessor.dll");
-        return module ? reinterpret_cast<hdx4::GetClassObjectFunction>(GetProcAddress(module, "DllGetClassObject"))
-                      : nullptr;
+        return hdx4::loadEntryPoint(hdx4::libraryName).getClassObject;
     }
 
     // Loaded beside ours: each build's own code, under its file's path.
@@ -260,9 +234,7 @@ public:
     }
 
 private:
-    hdx4::IProcessor* m_processor = nullptr;
-    hdx4::IImage* m_image = nullptr;
-    hdx4::IEnhancer* m_enhancer = nullptr;
+    hdx4::CLibraryObjects m_objects;
 };
 
 // The photo in four bytes per pixel, top row first, its longer side at most

@@ -6,8 +6,6 @@
 #include "korvo/gui/image/RGBAImage.h"
 #include "korvo/gui/image/RGBAPixelFormat.h"
 
-#include "winapi/kernel32.h"
-
 namespace lvx {
 
 using korvo::P;
@@ -32,7 +30,7 @@ void check(HRESULT result, const char* step)
 
 P<IImageEnhancer> CHDX4ImageEnhancer::create()
 {
-    return createWith(loadEntryPoint(libraryName));
+    return createWith(loadEntryPoint(hdx4::libraryName));
 }
 
 P<IImageEnhancer> CHDX4ImageEnhancer::createWith(hdx4::GetClassObjectFunction getClassObject)
@@ -44,10 +42,10 @@ P<IImageEnhancer> CHDX4ImageEnhancer::createWith(hdx4::GetClassObjectFunction ge
 
 hdx4::GetClassObjectFunction CHDX4ImageEnhancer::loadEntryPoint(const char* library)
 {
-    const HMODULE module = LoadLibraryA(library);
-    if (!module)
+    const hdx4::SEntryPoint entryPoint = hdx4::loadEntryPoint(library);
+    if (!entryPoint.loaded)
         fail("Error loading image processor dll.");
-    return reinterpret_cast<hdx4::GetClassObjectFunction>(GetProcAddress(module, "DllGetClassObject"));
+    return entryPoint.getClassObject;
 }
 
 CHDX4ImageEnhancer::CHDX4ImageEnhancer() : m_pixelFormat(newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24))
@@ -58,53 +56,26 @@ CHDX4ImageEnhancer::~CHDX4ImageEnhancer()
 {
     if (m_imageBuffer)
         m_imageBuffer->Release();
-    if (m_imageObject)
-        m_imageObject->Release();
-    if (m_enhancerObject)
-        m_enhancerObject->Release();
-    if (m_processor)
-        m_processor->Release();
 }
 
 void CHDX4ImageEnhancer::init(hdx4::GetClassObjectFunction getClassObject)
 {
-    check(createProcessor(getClassObject), "Error creating image processor object.");
-    // What a failed call left in its result is not trusted.
-    hdx4::IEnhancer* enhancerObject = nullptr;
-    if (FAILED(m_processor->createEnhancer(hdx4::iidEnhancer, &enhancerObject)) || !enhancerObject)
+    m_objects = std::make_unique<hdx4::CLibraryObjects>(getClassObject);
+    switch (m_objects->failedStep()) {
+    case hdx4::EObjectStep::processor:
+        fail("Error creating image processor object.");
+    case hdx4::EObjectStep::enhancer:
         fail("Error creating image enhancer object.");
-    m_enhancerObject = enhancerObject;
-    hdx4::IImage* imageObject = nullptr;
-    if (FAILED(m_processor->createImage(&imageObject)) || !imageObject)
+    case hdx4::EObjectStep::image:
         fail("Error creating image object.");
-    m_imageObject = imageObject;
-    check(m_imageObject->setPixelFormat(hdx4::formatBGRA32), "Error setting image pixel format.");
+    case hdx4::EObjectStep::none:
+        break;
+    }
+    check(m_objects->image()->setPixelFormat(hdx4::formatBGRA32), "Error setting image pixel format.");
     // A library without the buffer face works in its own buffer.
     void* imageBuffer = nullptr;
-    if (SUCCEEDED(m_imageObject->QueryInterface(hdx4::iidImageBuffer, &imageBuffer)) && imageBuffer)
+    if (SUCCEEDED(m_objects->image()->QueryInterface(hdx4::iidImageBuffer, &imageBuffer)) && imageBuffer)
         m_imageBuffer = static_cast<hdx4::IImageBuffer*>(imageBuffer);
-}
-
-HRESULT CHDX4ImageEnhancer::createProcessor(hdx4::GetClassObjectFunction getClassObject)
-{
-    if (!getClassObject)
-        return E_FAIL;
-    void* classObject = nullptr;
-    const HRESULT got = getClassObject(hdx4::clsidProcessor, hdx4::iidClassFactory, &classObject);
-    if (FAILED(got))
-        return got;
-    if (!classObject)
-        return E_FAIL;
-    auto* factory = static_cast<hdx4::IClassFactory*>(classObject);
-    void* processor = nullptr;
-    const HRESULT created = factory->CreateInstance(nullptr, hdx4::iidProcessor, &processor);
-    factory->Release();
-    if (FAILED(created))
-        return created;
-    if (!processor)
-        return E_FAIL;
-    m_processor = static_cast<hdx4::IProcessor*>(processor);
-    return S_OK;
 }
 
 P<IImage> CHDX4ImageEnhancer::enhance(IImage& image)
@@ -120,17 +91,17 @@ P<IImage> CHDX4ImageEnhancer::enhance(IImage& image)
         check(m_imageBuffer->borrowPixels(result->getFirstRow(), size.width, size.height),
               "Error changing image size.");
     else
-        check(m_imageObject->setSize(size.width, size.height), "Error changing image size.");
+        check(m_objects->image()->setSize(size.width, size.height), "Error changing image size.");
     const P<IImageScan> scan = image.mustCreateScan(m_pixelFormat.get(), nullptr, nullptr);
     for (int32_t row = 0; row < size.height && scan->nextLine(); ++row)
-        check(m_imageObject->writeRow(row, scan->getLine(0)), "Error writing image data.");
+        check(m_objects->image()->writeRow(row, scan->getLine(0)), "Error writing image data.");
     const int32_t processing = m_modeFlag ? hdx4::parameterFullOptimization : hdx4::parameterToneOnly;
-    check(m_enhancerObject->setParameters(0, processing, 0, 0, 0, 0), "Error setting processing parameters.");
-    check(m_enhancerObject->process(m_imageObject), "Error processing image.");
+    check(m_objects->enhancer()->setParameters(0, processing, 0, 0, 0, 0), "Error setting processing parameters.");
+    check(m_objects->enhancer()->process(m_objects->image()), "Error processing image.");
     const int32_t rowBytes = size.width * 4;
     uint8_t* destination = result->getFirstRow();
     for (int32_t row = 0; row < size.height; ++row, destination += result->getStride())
-        check(m_imageObject->readRow(row, destination, rowBytes, rowBytes, 0), "Error reading image data.");
+        check(m_objects->image()->readRow(row, destination, rowBytes, rowBytes, 0), "Error reading image data.");
     // The library keeps the alpha bytes.
     result->setOpaque(image.isOpaque());
     return result;

@@ -10,18 +10,17 @@
 // text naming the step. Used on the GUI thread only.
 #pragma once
 
-#include "lumivex/hdx4/HDX4Interfaces.h"
+#include "lumivex/hdx4client/HDX4Objects.h"
 #include "lumivex/image/ImageEnhancer.h"
 
 #include "korvo/Object.h"
+
+#include <memory>
 
 namespace lvx {
 
 class CHDX4ImageEnhancer : public korvo::CObject, public IImageEnhancer {
 public:
-    // The library's name, as LoadLibraryA finds it beside the program.
-    static constexpr const char* libraryName = "HDX4ImageProcessor.dll";
-
     // An enhancer over the library; its errors reach the caller.
     static korvo::P<IImageEnhancer> create();
     // An enhancer over a library's entry point (null: the library has none).
@@ -42,12 +41,9 @@ public:
 private:
     CHDX4ImageEnhancer();
     void init(hdx4::GetClassObjectFunction getClassObject);
-    HRESULT createProcessor(hdx4::GetClassObjectFunction getClassObject);
 
     korvo::P<korvo::gui::IRGBAPixelFormat> m_pixelFormat;
-    hdx4::IProcessor* m_processor = nullptr;
-    hdx4::IEnhancer* m_enhancerObject = nullptr;
-    hdx4::IImage* m_imageObject = nullptr;
+    std::unique_ptr<hdx4::CLibraryObjects> m_objects;
     // The image object's buffer face; null when the library has none.
     hdx4::IImageBuffer* m_imageBuffer = nullptr;
     bool m_modeFlag = true;

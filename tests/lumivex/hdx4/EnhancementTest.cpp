@@ -1,5 +1,7 @@
 #include "HDX4Library.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -389,14 +391,14 @@ protected:
     Pixels enhanceSized(const Pixels& pixels, int32_t pictureWidth, int32_t pictureHeight,
                         int32_t processing = hdx4::parameterFullOptimization)
     {
-        hdx4::IImage& image = *objects.image;
+        hdx4::IImage& image = *objects.image();
         const auto rowBytes = static_cast<size_t>(pictureWidth) * 4;
         EXPECT_EQ(image.setPixelFormat(hdx4::formatBGRA32), S_OK);
         EXPECT_EQ(image.setSize(pictureWidth, pictureHeight), S_OK);
         for (int32_t y = 0; y < pictureHeight; ++y)
             EXPECT_EQ(image.writeRow(y, &pixels[static_cast<size_t>(y) * rowBytes]), S_OK);
-        EXPECT_EQ(objects.enhancer->setParameters(0, processing, 0, 0, 0, 0), S_OK);
-        EXPECT_EQ(objects.enhancer->process(&image), S_OK);
+        EXPECT_EQ(objects.enhancer()->setParameters(0, processing, 0, 0, 0, 0), S_OK);
+        EXPECT_EQ(objects.enhancer()->process(&image), S_OK);
         Pixels result(pixels.size());
         for (int32_t y = 0; y < pictureHeight; ++y)
             EXPECT_EQ(

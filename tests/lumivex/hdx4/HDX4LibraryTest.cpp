@@ -1,5 +1,9 @@
 #include "HDX4Library.h"
 
+#include "winapi/kernel32.h"
+
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -67,38 +71,38 @@ TEST(HDX4Library, keepsTheSlotsOfItsObjects)
     HDX4Objects objects;
     ASSERT_TRUE(objects.isComplete());
     hdx4::IImage* made = nullptr;
-    EXPECT_EQ(callSlot(objects.processor, 3, &made), S_OK);
+    EXPECT_EQ(callSlot(objects.processor(), 3, &made), S_OK);
     ASSERT_TRUE(made);
     made->Release();
     hdx4::IEnhancer* enhancer = nullptr;
-    EXPECT_EQ(callSlot(objects.processor, 4, hdx4::iidEnhancer, &enhancer), S_OK);
+    EXPECT_EQ(callSlot(objects.processor(), 4, hdx4::iidEnhancer, &enhancer), S_OK);
     ASSERT_TRUE(enhancer);
     enhancer->Release();
 
-    EXPECT_EQ(callSlot(objects.image, 9, int32_t{2}), S_OK);
-    EXPECT_EQ(callSlot(objects.image, 7, int32_t{4}, int32_t{2}), S_OK);
+    EXPECT_EQ(callSlot(objects.image(), 9, int32_t{2}), S_OK);
+    EXPECT_EQ(callSlot(objects.image(), 7, int32_t{4}, int32_t{2}), S_OK);
     const uint8_t row[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-    EXPECT_EQ(callSlot(objects.image, 12, int32_t{1}, static_cast<const void*>(row)), S_OK);
-    EXPECT_EQ(callSlot(objects.image, 12, int32_t{2}, static_cast<const void*>(row)), E_INVALIDARG);
+    EXPECT_EQ(callSlot(objects.image(), 12, int32_t{1}, static_cast<const void*>(row)), S_OK);
+    EXPECT_EQ(callSlot(objects.image(), 12, int32_t{2}, static_cast<const void*>(row)), E_INVALIDARG);
     uint8_t back[16] = {};
     EXPECT_EQ(
-        callSlot(objects.image, 13, int32_t{1}, static_cast<void*>(back), int32_t{16}, int32_t{16}, int32_t{0}),
+        callSlot(objects.image(), 13, int32_t{1}, static_cast<void*>(back), int32_t{16}, int32_t{16}, int32_t{0}),
         S_OK);
     EXPECT_EQ(std::memcmp(back, row, 16), 0);
     for (const size_t unused : {3u, 4u, 5u, 6u, 8u, 10u, 11u})
-        EXPECT_EQ(callSlot(objects.image, unused), E_NOTIMPL) << unused;
+        EXPECT_EQ(callSlot(objects.image(), unused), E_NOTIMPL) << unused;
 
-    EXPECT_EQ(callSlot(objects.enhancer, 3, 0, hdx4::parameterToneOnly, 0, 0, 0, 0), S_OK);
-    EXPECT_EQ(callSlot(objects.enhancer, 4), E_NOTIMPL);
-    EXPECT_EQ(callSlot(objects.enhancer, 5, static_cast<hdx4::IImage*>(objects.image)), S_OK);
+    EXPECT_EQ(callSlot(objects.enhancer(), 3, 0, hdx4::parameterToneOnly, 0, 0, 0, 0), S_OK);
+    EXPECT_EQ(callSlot(objects.enhancer(), 4), E_NOTIMPL);
+    EXPECT_EQ(callSlot(objects.enhancer(), 5, static_cast<hdx4::IImage*>(objects.image())), S_OK);
 }
 
 TEST(HDX4Library, refusesEveryBadCall)
 {
     HDX4Objects objects;
     ASSERT_TRUE(objects.isComplete());
-    hdx4::IImage& image = *objects.image;
-    hdx4::IEnhancer& enhancer = *objects.enhancer;
+    hdx4::IImage& image = *objects.image();
+    hdx4::IEnhancer& enhancer = *objects.enhancer();
     uint8_t row[4 * 8] = {};
 
     // Nothing can be written, processed or read before a size and the format.
@@ -144,10 +148,10 @@ TEST(HDX4Library, refusesEveryBadCall)
         EXPECT_EQ(c.result, c.expected) << c.call;
 
     hdx4::IEnhancer* other = nullptr;
-    EXPECT_EQ(objects.processor->createEnhancer(hdx4::iidProcessor, &other), E_NOINTERFACE);
+    EXPECT_EQ(objects.processor()->createEnhancer(hdx4::iidProcessor, &other), E_NOINTERFACE);
     EXPECT_EQ(other, nullptr);
-    EXPECT_EQ(objects.processor->createEnhancer(hdx4::iidEnhancer, nullptr), E_POINTER);
-    EXPECT_EQ(objects.processor->createImage(nullptr), E_POINTER);
+    EXPECT_EQ(objects.processor()->createEnhancer(hdx4::iidEnhancer, nullptr), E_POINTER);
+    EXPECT_EQ(objects.processor()->createImage(nullptr), E_POINTER);
 }
 
 // A washed-out ramp, 16 x 4, which the optimization stretches.
@@ -167,12 +171,12 @@ std::vector<uint8_t> optimizedInItsOwnBuffer(HDX4Objects& objects)
 {
     std::vector<uint8_t> pixels = washedOutRamp();
     hdx4::IImage* image = nullptr;
-    EXPECT_EQ(objects.processor->createImage(&image), S_OK);
+    EXPECT_EQ(objects.processor()->createImage(&image), S_OK);
     EXPECT_EQ(image->setPixelFormat(hdx4::formatBGRA32), S_OK);
     EXPECT_EQ(image->setSize(16, 4), S_OK);
     for (int32_t row = 0; row < 4; ++row)
         EXPECT_EQ(image->writeRow(row, pixels.data() + row * 64), S_OK);
-    EXPECT_EQ(objects.enhancer->process(image), S_OK);
+    EXPECT_EQ(objects.enhancer()->process(image), S_OK);
     for (int32_t row = 0; row < 4; ++row)
         EXPECT_EQ(image->readRow(row, pixels.data() + row * 64, 64, 64, 0), S_OK);
     image->Release();
@@ -184,28 +188,28 @@ TEST(HDX4Library, optimizesBorrowedRowsInPlace)
     HDX4Objects objects;
     ASSERT_TRUE(objects.isComplete());
     void* face = nullptr;
-    ASSERT_EQ(objects.image->QueryInterface(hdx4::iidImageBuffer, &face), S_OK);
+    ASSERT_EQ(objects.image()->QueryInterface(hdx4::iidImageBuffer, &face), S_OK);
     auto* buffer = static_cast<hdx4::IImageBuffer*>(face);
     const std::vector<uint8_t> expected = optimizedInItsOwnBuffer(objects);
     ASSERT_NE(expected, washedOutRamp());
 
     std::vector<uint8_t> pixels = washedOutRamp();
-    EXPECT_EQ(objects.image->setPixelFormat(hdx4::formatBGRA32), S_OK);
+    EXPECT_EQ(objects.image()->setPixelFormat(hdx4::formatBGRA32), S_OK);
     EXPECT_EQ(buffer->borrowPixels(pixels.data(), 16, 4), S_OK);
     // Rows handed back as they stand, as a caller that copies row by row does.
     for (int32_t row = 0; row < 4; ++row)
-        EXPECT_EQ(objects.image->writeRow(row, pixels.data() + row * 64), S_OK);
-    EXPECT_EQ(objects.enhancer->process(objects.image), S_OK);
+        EXPECT_EQ(objects.image()->writeRow(row, pixels.data() + row * 64), S_OK);
+    EXPECT_EQ(objects.enhancer()->process(objects.image()), S_OK);
     EXPECT_EQ(pixels, expected);
     for (int32_t row = 0; row < 4; ++row)
-        EXPECT_EQ(objects.image->readRow(row, pixels.data() + row * 64, 64, 64, 0), S_OK);
+        EXPECT_EQ(objects.image()->readRow(row, pixels.data() + row * 64, 64, 64, 0), S_OK);
     EXPECT_EQ(pixels, expected);
 
     // A new size gives the image its own zero pixels again.
-    EXPECT_EQ(objects.image->setSize(16, 4), S_OK);
+    EXPECT_EQ(objects.image()->setSize(16, 4), S_OK);
     uint8_t row[64];
     std::memset(row, 7, sizeof row);
-    EXPECT_EQ(objects.image->readRow(3, row, 64, 64, 0), S_OK);
+    EXPECT_EQ(objects.image()->readRow(3, row, 64, 64, 0), S_OK);
     EXPECT_EQ(std::vector<uint8_t>(row, row + 64), std::vector<uint8_t>(64, 0));
     EXPECT_EQ(pixels, expected);
 
@@ -221,7 +225,7 @@ TEST(HDX4Library, startsEachPictureOfTheSameSizeWithZeroPixels)
 {
     HDX4Objects objects;
     ASSERT_TRUE(objects.isComplete());
-    hdx4::IImage& image = *objects.image;
+    hdx4::IImage& image = *objects.image();
     const std::vector<uint8_t> ones(32, 1);
     std::vector<uint8_t> row(32, 7);
     EXPECT_EQ(image.setPixelFormat(hdx4::formatBGRA32), S_OK);
@@ -238,7 +242,7 @@ TEST(HDX4Library, startsEachPictureOfTheSameSizeWithZeroPixels)
     EXPECT_EQ(row, ones);
     // The row never written reaches the enhancement as zero too: alpha 0,
     // invisible, so the ones alone decide, and it stays black.
-    EXPECT_EQ(objects.enhancer->process(&image), S_OK);
+    EXPECT_EQ(objects.enhancer()->process(&image), S_OK);
     EXPECT_EQ(image.readRow(0, row.data(), 32, 32, 0), S_OK);
     for (size_t i = 3; i < row.size(); i += 4)
         EXPECT_EQ(row[i], 0) << i;
