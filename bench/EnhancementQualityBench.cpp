@@ -4,11 +4,11 @@
 // degradation at 3 strengths drawn for the photo from mild to strong
 // (support/PhotoDegradations.h), and each result is compared with the
 // original (PSNR, SSIM) beside the degraded input, round two's library
-// (support/hdx4-round-two) and four plain references
-// (support/LevelReferences.h): auto-level, normalize, a stretch of each
-// channel and grey world. Each photo is also tinted on purpose by every tint
-// of support/PhotoTints.h, a good photo too: ours should keep it, and keep
-// it alike when it is resized to 90 % or saved again as a JPEG
+// (support/hdx4-round-two: lumivex/hdx4 at commit 591c42bc) and four plain
+// references (support/LevelReferences.h): auto-level, normalize, a stretch
+// of each channel and grey world. Each photo is also tinted on purpose by
+// every tint of support/PhotoTints.h, a good photo too: ours should keep it,
+// and keep it alike when it is resized to 90 % or saved again as a JPEG
 // (support/PhotoResaves.h). Printed for each set: the good photos' changes,
 // the good tinted photos' changes, those that flip between kept and
 // changed on such a copy and those whose copy gets a result more than 1 dB

@@ -1,3 +1,7 @@
+// Round two's enhancement library (namespace hdx4roundtwo): lumivex/hdx4 at
+// commit 591c42bc, only its includes and namespace changed; the reference
+// the optimization's judge holds casts and cost to (bench/README.md).
+
 #include "EnhancementPlan.h"
 
 #include "LightCast.h"

@@ -1,5 +1,6 @@
-// Round two's enhancement library as it was (namespace hdx4roundtwo), kept
-// beside the bench to compare the library's cost and casts with.
+// Round two's enhancement library (namespace hdx4roundtwo): lumivex/hdx4 at
+// commit 591c42bc, only its includes and namespace changed; the reference
+// the optimization's judge holds casts and cost to (bench/README.md).
 //
 // The colour of the light, read from a picture's statistics, and the gains
 // of the channels that make it neutral. A cast is taken as one of the light
