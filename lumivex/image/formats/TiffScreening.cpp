@@ -2,6 +2,8 @@
 
 #include "korvo/gui/image/PictureLimits.h"
 
+#include "lumivex/image/formats/TiffJpegFrames.h"
+
 #include <set>
 #include <vector>
 
@@ -46,7 +48,8 @@ public:
         const std::optional<STiffSampleLayout> layout =
             directory.isRead() ? readTiffSampleLayout(directory) : std::nullopt;
         if (!size || !layout || !hasPictureSides(*size)
-            || !tiffDirectoryHoldsPixels(directory, *layout, *size, m_file.size()))
+            || !tiffDirectoryHoldsPixels(directory, *layout, *size, m_file.size())
+            || !tiffJpegFramesFitBlocks(directory, m_file, *layout, *size))
             return ETiffDecoder::refused;
         const ETiffDecoder decoder = tiffDecoderOf(*layout);
         if (decoder != ETiffDecoder::freeImage)

@@ -3,7 +3,9 @@
 // it (TiffSampleLayout.h), if any.
 //
 // The first directory must have a layout a decoder decodes right, sides
-// of 1 .. 16000 and the pixel data of its picture (TiffPixelData.h).
+// of 1 .. 16000 and the pixel data of its picture (TiffPixelData.h), and
+// when JPEG-compressed a frame in each strip or tile that fits it
+// (TiffJpegFrames.h).
 // libtiff's RGBA reader reads that directory alone. FreeImage decodes the
 // first directory's picture and then, as its thumbnail, the file's second
 // directory when the first has an Exif directory and is not the last one,
