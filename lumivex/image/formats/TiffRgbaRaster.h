@@ -7,11 +7,13 @@
 // rows from the wrong places. Its routines put one row right; this reader
 // hands them the rows of a tile of samples in one plane one at a time,
 // each from its place in the tile. Tiles of samples in separate planes,
-// and strips, the reader steps right.
+// and strips, the reader steps right. Grey of 32-bit samples, which the
+// reader refuses, is read beside it (TiffWideGrey.h).
 #pragma once
 
 #include <cstdint>
 #include <tiffio.h>
+#include <vector>
 
 namespace lvx {
 
@@ -59,8 +61,12 @@ private:
     static void putTileRowByRow(TIFFRGBAImage* image, uint32_t* raster, uint32_t x, uint32_t y, uint32_t width,
                                 uint32_t rows, int32_t, int32_t rasterSkew, unsigned char* samples);
 
+    bool readWideGrey(uint32_t firstRow, uint32_t rows, uint32_t* raster, int orientation);
+
     SRgbaReading m_reading{};
     bool m_ready = false;
+    bool m_wideGrey = false;
+    std::vector<unsigned char> m_scanline;
 };
 
 }

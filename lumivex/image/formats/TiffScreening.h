@@ -26,6 +26,9 @@ struct STiffFileScreen {
     STiffPictureSize size;
     STiffSampleLayout layout;
     ETiffDecoder decoder = ETiffDecoder::refused;
+    // Why the layout is refused, for the log; empty when the decoder is
+    // refused for the file's pixel data, which the screen refuses silently.
+    std::string refusal;
 };
 
 // None when the file cannot be read or is no TIFF, or the first picture's

@@ -6,6 +6,7 @@
 #include "lumivex/image/formats/TiffRgbaRaster.h"
 #include "lumivex/image/formats/TiffRgbaSetUp.h"
 #include "lumivex/image/formats/TiffScreening.h"
+#include "lumivex/image/formats/ToolsLog.h"
 
 #include <algorithm>
 #include <vector>
@@ -60,9 +61,12 @@ uint32_t bandRowsOf(TIFF* tiff)
 std::optional<P<IImage>> makeTiffThumbnail(const std::string& path, const korvo::String& pathText, int32_t size)
 {
     const std::optional<STiffFileScreen> file = screenTiffFile(path);
-    if (!file || !hasThumbnailSides(file->size.width, file->size.height, pathText)
-        || file->decoder == ETiffDecoder::refused)
+    if (!file || !hasThumbnailSides(file->size.width, file->size.height, pathText))
         return P<IImage>();
+    if (file->decoder == ETiffDecoder::refused) {
+        logTiffRefused(pathText, file->refusal.c_str());
+        return P<IImage>();
+    }
     if (!isShrunkToThumbnail(file->size.width, file->size.height, size) || !takesRowRoad(*file))
         return std::nullopt;
     const ETiffFileMapping mapping = mappingToRead(path, pathText, *file);

@@ -229,7 +229,7 @@ TEST_F(FreeImageToolsScreening, loadsPicturesOfOneColourInEveryTiffCompression)
 
 // Regression: FreeImage stopped the program on an assertion for a TIFF of
 // separate planes of samples under a byte; the same picture in one plane
-// loads.
+// loads. The refusal says why in the log.
 TEST_F(FreeImageToolsScreening, refusesSeparatePlanesOfSamplesUnderAByte)
 {
     for (const uint32_t bits : {1u, 4u}) {
@@ -251,9 +251,14 @@ TEST_F(FreeImageToolsScreening, refusesSeparatePlanesOfSamplesUnderAByte)
         };
         testsupport::writeText(path("a.tif"), tiff(1));
         EXPECT_TRUE(tools->loadImage(*uri("a.tif"), nullptr));
+        EXPECT_TRUE(log->entries.empty());
         expectRefused("a.tif", tiff(2));
+        // Why, once for the picture and once for the thumbnail.
+        ASSERT_EQ(log->entries.size(), 2u);
+        for (const std::string& entry : log->entries)
+            EXPECT_NE(entry.find(", in separate planes, in strips"), std::string::npos) << entry;
+        log->entries.clear();
     }
-    EXPECT_TRUE(log->entries.empty());
 }
 
 // A white RGB picture in the compression, written with libtiff in one
