@@ -72,6 +72,37 @@ bool CTiffRgbaBands::readWideGrey(uint32_t firstRow, uint32_t rows, uint32_t* ra
     return true;
 }
 
+bool CTiffRgbaBands::readsScanlines() const
+{
+    if (m_wideGrey)
+        return m_ready;
+    TIFF* tiff = m_reading.image.tif;
+    uint16_t compression = COMPRESSION_NONE;
+    return m_ready && !TIFFIsTiled(tiff) && m_reading.image.isContig && m_reading.image.put.contig
+        && m_reading.image.photometric != PHOTOMETRIC_YCBCR
+        && TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression) == 1 && compression != COMPRESSION_OJPEG;
+}
+
+bool CTiffRgbaBands::readScanlines(uint32_t rows, uint32_t* raster)
+{
+    if (m_wideGrey) {
+        const bool read = readWideGrey(m_nextScanline, rows, raster, ORIENTATION_TOPLEFT);
+        m_nextScanline += rows;
+        return read;
+    }
+    TIFF* tiff = m_reading.image.tif;
+    if (m_scanline.empty())
+        m_scanline.resize(static_cast<size_t>(TIFFScanlineSize64(tiff)));
+    const uint32_t width = m_reading.image.width;
+    for (uint32_t row = 0; row < rows; ++row, ++m_nextScanline) {
+        if (m_scanline.empty() || TIFFReadScanline(tiff, m_scanline.data(), m_nextScanline, 0) != 1)
+            return false;
+        m_reading.image.put.contig(&m_reading.image, raster + static_cast<size_t>(row) * width, 0, m_nextScanline,
+                                   width, 1, 0, 0, m_scanline.data());
+    }
+    return true;
+}
+
 void CTiffRgbaBands::putTileRowByRow(TIFFRGBAImage* image, uint32_t* raster, uint32_t x, uint32_t y, uint32_t width,
                                      uint32_t rows, int32_t, int32_t rasterSkew, unsigned char* samples)
 {

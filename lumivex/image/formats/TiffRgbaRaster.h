@@ -49,6 +49,19 @@ public:
     // names; false when a strip or tile cannot be read.
     bool read(uint32_t firstRow, uint32_t rows, uint32_t* raster, int orientation);
 
+    // Whether the picture's rows can be decoded one at a time through
+    // libtiff's scanline interface and put by the reader's own routines:
+    // strips of samples in one plane, but for subsampled luminance and
+    // chrominance (put rows of blocks at a time) and old-style JPEG (which
+    // keeps its own place in a strip).
+    bool readsScanlines() const;
+
+    // The next `rows` rows of the picture as stored, from the top, decoded
+    // a row at a time, into the raster of the picture's width; false when a
+    // row cannot be read. A strip is decoded once, however tall, and never
+    // held whole.
+    bool readScanlines(uint32_t rows, uint32_t* raster);
+
 private:
     // The reader's state with what the row stepping needs; the reader
     // hands its routines the address of its state, the first member.
@@ -67,6 +80,7 @@ private:
     bool m_ready = false;
     bool m_wideGrey = false;
     std::vector<unsigned char> m_scanline;
+    uint32_t m_nextScanline = 0;
 };
 
 }
