@@ -85,7 +85,8 @@ std::optional<STiffFileScreen> screenedTiffFile(const std::string& path, const S
     if (!file || !hasSaneSize(file->size.width, file->size.height, pathText))
         return std::nullopt;
     if (file->decoder == ETiffDecoder::refused) {
-        logTiffRefused(pathText, file->refusal.c_str());
+        if (!file->refusal.empty())
+            logTiffRefused(pathText, file->refusal.c_str());
         return std::nullopt;
     }
     return file;

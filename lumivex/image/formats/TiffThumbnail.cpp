@@ -66,7 +66,8 @@ std::optional<P<IImage>> makeTiffThumbnail(const std::string& path, const korvo:
     if (!file || !hasThumbnailSides(file->size.width, file->size.height, pathText))
         return P<IImage>();
     if (file->decoder == ETiffDecoder::refused) {
-        logTiffRefused(pathText, file->refusal.c_str());
+        if (!file->refusal.empty())
+            logTiffRefused(pathText, file->refusal.c_str());
         return P<IImage>();
     }
     if (!isShrunkToThumbnail(file->size.width, file->size.height, size) || !takesRowRoad(*file))
