@@ -575,6 +575,33 @@ void printCostsOfFilesDeclaringMore()
         printCostOfFileDeclaringMore("cut-16000.jpg", cut);
 }
 
+// The TIFF files met whose picture or thumbnail cost a gigabyte or more,
+// each held to 400 MiB and 5 s for each.
+void printCostsOfTiffFaultFiles()
+{
+    constexpr double mostMebibytes = 400;
+    constexpr double mostSeconds = 5;
+    std::printf("\nTIFF files met (target <= %.0f MiB and <= %.0f s each, picture and thumbnail):\n", mostMebibytes,
+                mostSeconds);
+    for (const char* name : {"tif-jpeg-strip-frame-taller-than-strip.tif", "tif-zstd-16000-strips-share-bytes.tif",
+                             "tif-12000-one-strip-deflate.tif", "tif-grey-2bit-lzw.tif"}) {
+        const std::string path = std::string(PICTURE_FORMATS_TEST_DATA_FOLDER) + "/" + name;
+        const P<IURI> file = nativePathToURI(testsupport::fromUtf8(path));
+        const SProcessCost load = measureOwnWork(
+            [&] { benchmark::DoNotOptimize(picture().tools->loadImage(*file, nullptr)); }, residentBytes());
+        const SProcessCost thumbnail = measureOwnWork(
+            [&] { benchmark::DoNotOptimize(picture().tools->loadThumbnail(*file, 160)); }, residentBytes());
+        const auto mebibytes = [](const SProcessCost& cost) {
+            return static_cast<double>(cost.peakBytes) / (1 << 20);
+        };
+        const bool met = std::max(mebibytes(load), mebibytes(thumbnail)) <= mostMebibytes
+            && std::max(load.wallSeconds, thumbnail.wallSeconds) <= mostSeconds;
+        std::printf("%s: loadImage %.3f s, peak %.0f MiB; loadThumbnail %.3f s, peak %.0f MiB (%s)\n", name,
+                    load.wallSeconds, mebibytes(load), thumbnail.wallSeconds, mebibytes(thumbnail),
+                    met ? "met" : "missed");
+    }
+}
+
 void printResidentAfterPicturesGivenBack()
 {
     const std::array<korvo::CSize, 2> sizes = {{{3000, 2000}, {1700, 1400}}};
@@ -640,6 +667,7 @@ int main(int argc, char** argv)
     printPeakMemory("loadRleTgaImage", *ownDecoderPictures().tgaRleUri, 1.2);
     printPeakMemoryOfDepths();
     printCostsOfFilesDeclaringMore();
+    printCostsOfTiffFaultFiles();
     FreeImage_Unload(picture().bitmap);
     picture().tools = nullptr;
     benchmark::Shutdown();

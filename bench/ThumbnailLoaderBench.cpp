@@ -249,11 +249,12 @@ BENCHMARK(vipsthumbnail)
     ->Args({1, toolsSize})
     ->Apply(timedThreeTimes);
 
-// The large files, made once: argument 0 to 3.
+// The large files, made once: argument 0 to 4.
 struct SLargeFiles {
-    static constexpr std::array<const char*, 4> titles = {
+    static constexpr std::array<const char*, 5> titles = {
         "a 6000 x 4000 PNG of 8-bit samples", "a 6000 x 4000 TIFF of 8-bit samples",
-        "a 16000 x 16000 PNG of 16-bit samples, one colour", "a 16000 x 16000 TIFF of 16-bit samples, one colour"};
+        "a 16000 x 16000 PNG of 16-bit samples, one colour", "a 16000 x 16000 TIFF of 16-bit samples, one colour",
+        "a 16000 x 16000 TIFF of 8-bit samples in one strip, shaded"};
 
     testsupport::TemporaryFolder folder;
     std::vector<std::string> paths;
@@ -291,6 +292,20 @@ SLargePicture largeOneColour()
     return picture;
 }
 
+// Shading across and down, 8-bit, at 16000 x 16000.
+SLargePicture largeShading()
+{
+    SLargePicture picture{16000, 16000, 8, nullptr};
+    picture.paint = [](uint32_t row, uint8_t* samples) {
+        for (uint32_t column = 0; column < 16000; ++column, samples += 3) {
+            samples[0] = static_cast<uint8_t>(column / 63);
+            samples[1] = static_cast<uint8_t>(row / 63);
+            samples[2] = static_cast<uint8_t>((column + row) / 126);
+        }
+    };
+    return picture;
+}
+
 const SLargeFiles& largeFiles()
 {
     static SLargeFiles files;
@@ -298,9 +313,11 @@ const SLargeFiles& largeFiles()
         const SLargePicture photo = largePhoto();
         const SLargePicture oneColour = largeOneColour();
         files.paths = {files.folder.file("photo.png"), files.folder.file("photo.tif"),
-                       files.folder.file("one-colour.png"), files.folder.file("one-colour.tif")};
+                       files.folder.file("one-colour.png"), files.folder.file("one-colour.tif"),
+                       files.folder.file("one-strip.tif")};
         if (!writeLargePng(files.paths[0], photo) || !writeLargeTiff(files.paths[1], photo)
-            || !writeLargePng(files.paths[2], oneColour) || !writeLargeTiff(files.paths[3], oneColour))
+            || !writeLargePng(files.paths[2], oneColour) || !writeLargeTiff(files.paths[3], oneColour)
+            || !writeLargeTiff(files.paths[4], largeShading(), 16000))
             files.paths.clear();
     }
     return files;

@@ -58,7 +58,7 @@ inline bool writeLargePng(const std::string& path, const SLargePicture& picture)
 }
 
 // Deflate-coded strips of 16 rows.
-inline bool writeLargeTiff(const std::string& path, const SLargePicture& picture)
+inline bool writeLargeTiff(const std::string& path, const SLargePicture& picture, uint32_t rowsPerStrip = 16)
 {
     TIFF* tiff = TIFFOpen(path.c_str(), "w");
     if (!tiff)
@@ -70,7 +70,7 @@ inline bool writeLargeTiff(const std::string& path, const SLargePicture& picture
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
     std::vector<uint8_t> row(picture.rowBytes());
     bool written = true;
     for (uint32_t y = 0; y < picture.height && written; ++y) {

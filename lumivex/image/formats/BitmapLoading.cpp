@@ -82,9 +82,13 @@ UBitmap loadTga(const std::string& path, const String& pathText)
 std::optional<STiffFileScreen> screenedTiffFile(const std::string& path, const String& pathText)
 {
     std::optional<STiffFileScreen> file = screenTiffFile(path);
-    if (!file || !hasSaneSize(file->size.width, file->size.height, pathText)
-        || file->decoder == ETiffDecoder::refused)
+    if (!file || !hasSaneSize(file->size.width, file->size.height, pathText))
         return std::nullopt;
+    if (file->decoder == ETiffDecoder::refused) {
+        if (!file->refusal.empty())
+            logTiffRefused(pathText, file->refusal.c_str());
+        return std::nullopt;
+    }
     return file;
 }
 

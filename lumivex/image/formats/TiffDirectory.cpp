@@ -36,6 +36,14 @@ size_t integerTypeBytes(uint64_t type)
     }
 }
 
+constexpr uint64_t undefinedType = 7;
+
+// Bytes of a value as stored, for finding where the values are.
+size_t storedTypeBytes(uint64_t type)
+{
+    return type == undefinedType ? 1 : integerTypeBytes(type);
+}
+
 }
 
 std::optional<STiffHeader> readTiffHeader(CFileReader& file)
@@ -89,6 +97,13 @@ std::optional<uint64_t> CTiffDirectory::value(uint16_t tag, uint64_t fallback)
     return values(tag, 1, first) ? std::optional(first[0]) : std::nullopt;
 }
 
+bool CTiffDirectory::bytes(uint16_t tag, uint64_t most, FileBytes& bytes)
+{
+    const auto entry = m_entries.find(tag);
+    return entry != m_entries.end() && storedTypeBytes(entry->second.type) == 1 && entry->second.count <= most
+        && m_file.read(entry->second.valuesOffset, entry->second.count, bytes);
+}
+
 uint64_t CTiffDirectory::number(const uint8_t* bytes, size_t count) const
 {
     return tiffNumber(bytes, count, m_header.bigEndian);
@@ -111,7 +126,7 @@ bool CTiffDirectory::readEntries(uint64_t offset)
         SEntry entry;
         entry.type = number(field + 2, 2);
         entry.count = number(field + 4, valueBytes);
-        const size_t bytesEach = integerTypeBytes(entry.type);
+        const size_t bytesEach = storedTypeBytes(entry.type);
         const size_t valueField = 4 + valueBytes;
         entry.valuesOffset = bytesEach != 0 && entry.count <= valueBytes / bytesEach
             ? firstEntry + index * entryBytes + valueField

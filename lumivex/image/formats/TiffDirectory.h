@@ -30,6 +30,7 @@ constexpr uint16_t tileByteCounts = 325;
 constexpr uint16_t subDirectories = 330;
 constexpr uint16_t extraSamples = 338;
 constexpr uint16_t sampleFormat = 339;
+constexpr uint16_t jpegTables = 347;
 constexpr uint16_t exifDirectory = 34665;
 }
 
@@ -61,6 +62,10 @@ public:
     // The entry's first value, or `fallback` when it is missing; none when
     // it cannot be read.
     std::optional<uint64_t> value(uint16_t tag, uint64_t fallback);
+
+    // The bytes of an entry of bytes (BYTE or UNDEFINED); false when it is
+    // missing, of another type, longer than `most`, or cannot be read.
+    bool bytes(uint16_t tag, uint64_t most, FileBytes& bytes);
 
 private:
     struct SEntry {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace lvx {
@@ -84,6 +85,28 @@ ECoding tiffCodingOf(uint64_t compression, const STiffSampleLayout& layout)
     }
 }
 
+// The bytes that lie under one block or more: blocks may share their bytes
+// (a hundred strips pointing at one small frame), and each byte is decoded
+// as often as it is shared, so only the file's own bytes count.
+uint64_t bytesUnderBlocks(const std::vector<uint64_t>& offsets, const std::vector<uint64_t>& byteCounts)
+{
+    std::vector<std::pair<uint64_t, uint64_t>> ranges;
+    ranges.reserve(offsets.size());
+    for (size_t block = 0; block < offsets.size(); ++block)
+        ranges.emplace_back(offsets[block], saturatingSum(offsets[block], byteCounts[block]));
+    std::sort(ranges.begin(), ranges.end());
+    uint64_t bytes = 0;
+    uint64_t coveredTo = 0;
+    for (const auto& [start, end] : ranges) {
+        const uint64_t from = std::max(start, coveredTo);
+        if (end > from) {
+            bytes += end - from;
+            coveredTo = end;
+        }
+    }
+    return bytes;
+}
+
 // The picture's strips or tiles.
 struct STiffBlocks {
     uint64_t count = 0;
@@ -143,12 +166,11 @@ std::optional<STiffPixelData> readTiffPixelData(CTiffDirectory& directory, const
     if (!blocks || !directory.values(tiled ? tifftag::tileOffsets : tifftag::stripOffsets, blocks->count, offsets)
         || !directory.values(tiled ? tifftag::tileByteCounts : tifftag::stripByteCounts, blocks->count, byteCounts))
         return std::nullopt;
-    STiffPixelData data{tiffCodingOf(*compression, layout), 0, 0};
     for (uint64_t block = 0; block < blocks->count; ++block) {
         if (byteCounts[block] == 0 || offsets[block] > fileSize || byteCounts[block] > fileSize - offsets[block])
             return std::nullopt;
-        data.storedBytes = saturatingSum(data.storedBytes, byteCounts[block]);
     }
+    STiffPixelData data{tiffCodingOf(*compression, layout), bytesUnderBlocks(offsets, byteCounts), 0, blocks->count};
     switch (codingRatio(data.coding).unit) {
     case ECodingUnit::rows:
         data.pictureUnits = blocks->pictureBytes / blocks->rowBytes;

@@ -32,6 +32,8 @@ struct STiffPixelData {
     codingratios::ECoding coding = codingratios::ECoding::tiffOther;
     uint64_t storedBytes = 0;
     uint64_t pictureUnits = 0;
+    // How many strips or tiles there are.
+    uint64_t blocks = 0;
 };
 
 // None when an entry it needs is missing or cannot be read, or a strip or

@@ -7,11 +7,13 @@
 // rows from the wrong places. Its routines put one row right; this reader
 // hands them the rows of a tile of samples in one plane one at a time,
 // each from its place in the tile. Tiles of samples in separate planes,
-// and strips, the reader steps right.
+// and strips, the reader steps right. Grey of 32-bit samples, which the
+// reader refuses, is read beside it (TiffWideGrey.h).
 #pragma once
 
 #include <cstdint>
 #include <tiffio.h>
+#include <vector>
 
 namespace lvx {
 
@@ -47,6 +49,19 @@ public:
     // names; false when a strip or tile cannot be read.
     bool read(uint32_t firstRow, uint32_t rows, uint32_t* raster, int orientation);
 
+    // Whether the picture's rows can be decoded one at a time through
+    // libtiff's scanline interface and put by the reader's own routines:
+    // strips of samples in one plane, but for subsampled luminance and
+    // chrominance (put rows of blocks at a time) and old-style JPEG (which
+    // keeps its own place in a strip).
+    bool readsScanlines() const;
+
+    // The next `rows` rows of the picture as stored, from the top, decoded
+    // a row at a time, into the raster of the picture's width; false when a
+    // row cannot be read. A strip is decoded once, however tall, and never
+    // held whole.
+    bool readScanlines(uint32_t rows, uint32_t* raster);
+
 private:
     // The reader's state with what the row stepping needs; the reader
     // hands its routines the address of its state, the first member.
@@ -59,8 +74,13 @@ private:
     static void putTileRowByRow(TIFFRGBAImage* image, uint32_t* raster, uint32_t x, uint32_t y, uint32_t width,
                                 uint32_t rows, int32_t, int32_t rasterSkew, unsigned char* samples);
 
+    bool readWideGrey(uint32_t firstRow, uint32_t rows, uint32_t* raster, int orientation);
+
     SRgbaReading m_reading{};
     bool m_ready = false;
+    bool m_wideGrey = false;
+    std::vector<unsigned char> m_scanline;
+    uint32_t m_nextScanline = 0;
 };
 
 }

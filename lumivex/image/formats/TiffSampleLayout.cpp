@@ -64,18 +64,25 @@ constexpr ETiffDecoder libtiffRgba = ETiffDecoder::libtiffRgba;
 // than an alpha, samples in separate tiled planes, and luminance and
 // chrominance in separate planes, in strips and in tiles, whatever edges
 // they pass (TiffRgbaRaster.h). It does not invert grey whose white is 0 in
-// separate planes, and reads no CIE L*a*b* in separate planes.
+// separate planes, and reads no CIE L*a*b* in separate planes. FreeImage
+// reads no 2-bit grey, and gives 32-bit grey in a form no thumbnail or
+// conversion takes: the reader takes 2-bit grey, and 32-bit grey in strips
+// is read a row at a time beside it (TiffWideGrey.h).
 constexpr SLayoutDecoder layoutDecoders[] = {
     {tiffphotometric::whiteIsZero, 1, 1, 1, anyAlpha, contiguous, freeImage},
+    {tiffphotometric::whiteIsZero, 2, 1, 1, anyAlpha, contiguous, libtiffRgba},
     {tiffphotometric::whiteIsZero, 4, 1, 1, anyAlpha, contiguous, freeImage},
     {tiffphotometric::whiteIsZero, 8, 1, 1, anyAlpha, freeImageStorage, freeImage},
     {tiffphotometric::whiteIsZero, 8, 2, 2, anyAlpha, contiguous, libtiffRgba},
     {tiffphotometric::whiteIsZero, 16, 1, 1, anyAlpha, contiguous | separateStrips, libtiffRgba},
+    {tiffphotometric::whiteIsZero, 32, 1, 1, anyAlpha, contiguousStrips | separateStrips, libtiffRgba},
     {tiffphotometric::blackIsZero, 1, 1, 1, anyAlpha, contiguous, freeImage},
+    {tiffphotometric::blackIsZero, 2, 1, 1, anyAlpha, contiguous, libtiffRgba},
     {tiffphotometric::blackIsZero, 4, 1, 1, anyAlpha, contiguous, freeImage},
     {tiffphotometric::blackIsZero, 8, 1, 1, anyAlpha, freeImageStorage, freeImage},
     {tiffphotometric::blackIsZero, 8, 2, 2, anyAlpha, anyStorage, libtiffRgba},
     {tiffphotometric::blackIsZero, 16, 1, 1, anyAlpha, freeImageStorage, freeImage},
+    {tiffphotometric::blackIsZero, 32, 1, 1, anyAlpha, contiguousStrips | separateStrips, libtiffRgba},
     {tiffphotometric::blackIsZero, 16, 2, 2, anyAlpha, freeImageStorage, freeImage},
     {tiffphotometric::blackIsZero, 16, 2, 2, anyAlpha, separateTiles, libtiffRgba},
     {tiffphotometric::rgb, 8, 3, 3, anyAlpha, freeImageStorage, freeImage},

@@ -2,7 +2,10 @@
 
 #include "korvo/gui/image/PictureLimits.h"
 
+#include "lumivex/image/formats/TiffJpegFrames.h"
+
 #include <set>
+#include <string>
 #include <vector>
 
 namespace lvx {
@@ -24,11 +27,25 @@ bool hasPictureSides(STiffPictureSize size)
     return size.width >= 1 && size.width <= largestSide && size.height >= 1 && size.height <= largestSide;
 }
 
+// The layout as the log names it.
+std::string describedTiffLayout(const STiffSampleLayout& layout)
+{
+    std::string text = "photometric interpretation " + std::to_string(layout.photometric) + ", "
+        + std::to_string(layout.samplesPerPixel) + " samples of " + std::to_string(layout.bitsPerSample)
+        + " bits a pixel, sample format " + std::to_string(layout.sampleFormat);
+    text += layout.planes == ETiffPlanes::separate ? ", in separate planes" : "";
+    text += layout.blocks == ETiffBlocks::tiles ? ", in tiles" : ", in strips";
+    if (layout.alpha != ETiffAlpha::undeclared)
+        text += layout.alpha == ETiffAlpha::associated ? ", an associated alpha" : ", a plain alpha";
+    return text;
+}
+
 class CTiffScreen {
 public:
     CTiffScreen(CFileReader& file, const STiffHeader& header, uint64_t secondDirectory)
         : m_file(file)
         , m_header(header)
+        , m_firstDirectory(header.firstDirectory)
         , m_secondDirectory(secondDirectory)
     {
     }
@@ -46,15 +63,34 @@ public:
         const std::optional<STiffSampleLayout> layout =
             directory.isRead() ? readTiffSampleLayout(directory) : std::nullopt;
         if (!size || !layout || !hasPictureSides(*size)
-            || !tiffDirectoryHoldsPixels(directory, *layout, *size, m_file.size()))
+            || !tiffDirectoryHoldsPixels(directory, *layout, *size, m_file.size())
+            || !tiffJpegFramesFitBlocks(directory, m_file, *layout, *size))
             return ETiffDecoder::refused;
         const ETiffDecoder decoder = tiffDecoderOf(*layout);
+        if (decoder == ETiffDecoder::refused)
+            return refusedLayout(offset,
+                                 ("no decoder here reads its layout: " + describedTiffLayout(*layout)).c_str());
         if (decoder != ETiffDecoder::freeImage)
             return decoder;
-        return freeImageDecodesThumbnails(directory) ? decoder : ETiffDecoder::refused;
+        return freeImageDecodesThumbnails(directory)
+            ? decoder
+            : refusedLayout(offset,
+                            "FreeImage would decode a directory along with it that it does not decode right");
     }
 
+    // Why the layout of the first directory, or of one FreeImage reads
+    // along, was refused; empty when none was.
+    const std::string& refusal() const { return m_refusal; }
+
 private:
+    ETiffDecoder refusedLayout(uint64_t offset, const char* reason)
+    {
+        if (m_refusal.empty())
+            m_refusal =
+                (offset == m_firstDirectory ? std::string() : "a directory FreeImage would read with it: ") + reason;
+        return ETiffDecoder::refused;
+    }
+
     bool freeImageDecodesThumbnails(CTiffDirectory& directory)
     {
         // libtiff finds no second directory at offset 0.
@@ -69,8 +105,10 @@ private:
 
     CFileReader& m_file;
     STiffHeader m_header;
+    uint64_t m_firstDirectory;
     uint64_t m_secondDirectory;
     std::set<uint64_t> m_screened;
+    std::string m_refusal;
 };
 
 }
@@ -87,7 +125,8 @@ std::optional<STiffFileScreen> screenTiffFile(const std::string& utf8Path)
     if (!size || !layout)
         return std::nullopt;
     CTiffScreen screen(file, *header, first.nextOffset());
-    return STiffFileScreen{*size, *layout, screen.decoderOf(header->firstDirectory)};
+    const ETiffDecoder decoder = screen.decoderOf(header->firstDirectory);
+    return STiffFileScreen{*size, *layout, decoder, screen.refusal()};
 }
 
 }

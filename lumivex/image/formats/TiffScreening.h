@@ -3,7 +3,9 @@
 // it (TiffSampleLayout.h), if any.
 //
 // The first directory must have a layout a decoder decodes right, sides
-// of 1 .. 16000 and the pixel data of its picture (TiffPixelData.h).
+// of 1 .. 16000 and the pixel data of its picture (TiffPixelData.h), and
+// when JPEG-compressed a frame in each strip or tile that fits it
+// (TiffJpegFrames.h).
 // libtiff's RGBA reader reads that directory alone. FreeImage decodes the
 // first directory's picture and then, as its thumbnail, the file's second
 // directory when the first has an Exif directory and is not the last one,
@@ -24,6 +26,9 @@ struct STiffFileScreen {
     STiffPictureSize size;
     STiffSampleLayout layout;
     ETiffDecoder decoder = ETiffDecoder::refused;
+    // Why the layout is refused, for the log; empty when the decoder is
+    // refused for the file's pixel data, which the screen refuses silently.
+    std::string refusal;
 };
 
 // None when the file cannot be read or is no TIFF, or the first picture's

@@ -6,6 +6,7 @@
 #include "lumivex/image/formats/TiffRgbaRaster.h"
 #include "lumivex/image/formats/TiffRgbaSetUp.h"
 #include "lumivex/image/formats/TiffScreening.h"
+#include "lumivex/image/formats/ToolsLog.h"
 
 #include <algorithm>
 #include <vector>
@@ -18,7 +19,9 @@ using korvo::gui::IImage;
 namespace {
 
 // The most a band of decoded rows may take: a strip or a row of tiles.
+// A taller strip is decoded a few rows at a time where its coding lets it.
 constexpr uint64_t largestBandBytes = uint64_t{64} << 20;
+constexpr uint64_t scanlineBandBytes = uint64_t{1} << 20;
 
 bool takesRowRoad(const STiffFileScreen& file)
 {
@@ -60,9 +63,13 @@ uint32_t bandRowsOf(TIFF* tiff)
 std::optional<P<IImage>> makeTiffThumbnail(const std::string& path, const korvo::String& pathText, int32_t size)
 {
     const std::optional<STiffFileScreen> file = screenTiffFile(path);
-    if (!file || !hasThumbnailSides(file->size.width, file->size.height, pathText)
-        || file->decoder == ETiffDecoder::refused)
+    if (!file || !hasThumbnailSides(file->size.width, file->size.height, pathText))
         return P<IImage>();
+    if (file->decoder == ETiffDecoder::refused) {
+        if (!file->refusal.empty())
+            logTiffRefused(pathText, file->refusal.c_str());
+        return P<IImage>();
+    }
     if (!isShrunkToThumbnail(file->size.width, file->size.height, size) || !takesRowRoad(*file))
         return std::nullopt;
     const ETiffFileMapping mapping = mappingToRead(path, pathText, *file);
@@ -72,9 +79,10 @@ std::optional<P<IImage>> makeTiffThumbnail(const std::string& path, const korvo:
         return P<IImage>();
     const auto width = static_cast<uint32_t>(file->size.width);
     const auto height = static_cast<uint32_t>(file->size.height);
-    const uint32_t bandRows = std::min(bandRowsOf(tiff), height);
-    if (bandRows == 0 || uint64_t{bandRows} * width * 4 > largestBandBytes)
+    const uint32_t blockRows = std::min(bandRowsOf(tiff), height);
+    if (blockRows == 0)
         return std::nullopt;
+    const bool byScanlines = uint64_t{blockRows} * width * 4 > largestBandBytes;
     {
         const CTiffFileReader firstRowReader(path, pathText, mapping);
         if (!firstRowReader.tiff() || !firstRowDecodes(firstRowReader.tiff(), file->layout)
@@ -87,6 +95,11 @@ std::optional<P<IImage>> makeTiffThumbnail(const std::string& path, const korvo:
     CTiffRgbaBands bands(tiff);
     if (!bands.isReady() || bands.width() != width || bands.height() != height)
         return P<IImage>();
+    if (byScanlines && !bands.readsScanlines())
+        return std::nullopt;
+    const uint32_t bandRows = byScanlines
+        ? static_cast<uint32_t>(std::max<uint64_t>(1, scanlineBandBytes / (uint64_t{width} * 4)))
+        : blockRows;
     if (file->decoder == ETiffDecoder::freeImage)
         bands.cutSixteenBitsToHighByte();
     const korvo::CSize picture{static_cast<int32_t>(width), static_cast<int32_t>(height)};
@@ -95,7 +108,9 @@ std::optional<P<IImage>> makeTiffThumbnail(const std::string& path, const korvo:
     std::vector<uint32_t> band(size_t{bandRows} * width);
     for (uint32_t firstRow = 0; firstRow < height; firstRow += bandRows) {
         const uint32_t rows = std::min(bandRows, height - firstRow);
-        if (!bands.read(firstRow, rows, band.data(), ORIENTATION_TOPLEFT) || reader.lostPixels())
+        const bool read = byScanlines ? bands.readScanlines(rows, band.data())
+                                      : bands.read(firstRow, rows, band.data(), ORIENTATION_TOPLEFT);
+        if (!read || reader.lostPixels())
             return P<IImage>();
         makeFreeImagePixels(band.data(), size_t{rows} * width, *form);
         for (uint32_t row = 0; row < rows; ++row)

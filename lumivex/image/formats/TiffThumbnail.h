@@ -28,7 +28,9 @@ namespace lvx {
 // the thumbnail, of CMYK inks (refused there), of a layout whose whole
 // picture FreeImage gives in a form made right at 16 bits (grey with an
 // alpha, colours multiplied by their alpha), or of strips or tiles too
-// large to decode a band at a time.
+// large to decode a band at a time. A strip too large for a band is
+// decoded a few rows at a time where its coding lets libtiff do so
+// (CTiffRgbaBands::readsScanlines).
 std::optional<korvo::P<korvo::gui::IImage>> makeTiffThumbnail(const std::string& path, const korvo::String& pathText,
                                                               int32_t size);
 

@@ -48,6 +48,11 @@ void logNot32Bits(const String& path)
     logError(quoted("Discarding loaded image '", path, "' because couldnt covert to 32 bits."));
 }
 
+void logTiffRefused(const String& path, const char* reason)
+{
+    logError(concat(quoted("Refusing TIFF '", path, "': "), utf8Text(reason)));
+}
+
 void logTiffReaderError(const String& path, const char* report)
 {
     logError(concat(quoted("TIFF reader error on '", path, "': "), utf8Text(report)));

@@ -12,6 +12,8 @@ namespace lvx {
 void logCmykPicture(const korvo::String& path);
 void logInsaneSize(const korvo::String& path, int64_t width, int64_t height);
 void logNot32Bits(const korvo::String& path);
+// Why the picture tools refuse a TIFF before decoding it, UTF-8.
+void logTiffRefused(const korvo::String& path, const char* reason);
 // What libtiff reports while it reads the file: "<where>: <what>", UTF-8.
 void logTiffReaderError(const korvo::String& path, const char* report);
 void logTiffReaderWarning(const korvo::String& path, const char* report);

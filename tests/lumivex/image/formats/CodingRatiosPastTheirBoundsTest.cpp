@@ -4,6 +4,7 @@
 // it is refused by the screen itself, so that loading it allocates nothing
 // of the picture's size. Prints a line a file (CodingRatioLines.h).
 #include "CodingRatioLines.h"
+#include "JpegFiles.h"
 #include "LargestPictureFiles.h"
 #include "ScreenedCodings.h"
 #include "lumivex/image/PictureToolsFixture.h"
@@ -58,6 +59,29 @@ constexpr uint16_t tiffShortType = 3;
 
 // The fields of a 16000 x 16000 TIFF of 8-bit RGB, YCbCr or bilevel pixels
 // in the compression, in one strip.
+// The head of a baseline JPEG stream, from its start to its first scan's
+// data, its frame made 16000 x 16000: a JPEG strip's frame is weighed
+// (TiffJpegFrames.h), and the zeros after it are its scan data.
+std::string largestJpegStripHead()
+{
+    std::string jpeg = jpegOf(
+        16, 16,
+        [](int32_t, int32_t) {
+            return SPixel{90, 120, 200, 255};
+        },
+        EJpegCoding::baseline);
+    for (size_t at = 2; at + 4 <= jpeg.size();) {
+        const auto marker = static_cast<uint8_t>(jpeg[at + 1]);
+        const size_t length = (static_cast<uint8_t>(jpeg[at + 2]) << 8) | static_cast<uint8_t>(jpeg[at + 3]);
+        if (marker == 0xC0)
+            jpeg.replace(at + 5, 4, std::string("\x3e\x80\x3e\x80", 4));
+        if (marker == 0xDA)
+            return jpeg.substr(0, at + 2 + length);
+        at += length + 2;
+    }
+    return {};
+}
+
 std::vector<STiffField> largestTiffFields(uint32_t compression, uint32_t photometric)
 {
     const bool bilevel = photometric == 0;
@@ -118,7 +142,8 @@ struct SPastCase {
 TEST_F(CodingRatiosPastTheirBounds, theScreensTakeFilesAtTheBoundAndRefuseThoseBelowIt)
 {
     std::vector<SPastCase> cases;
-    // TIFF: one strip of bytes that the screen never reads.
+    // TIFF: one strip of bytes that the screen never reads, but for a JPEG
+    // strip's head.
     const struct {
         ECoding coding;
         const char* name;
@@ -147,7 +172,8 @@ TEST_F(CodingRatiosPastTheirBounds, theScreensTakeFilesAtTheBoundAndRefuseThoseB
         for (const bool atBound : {true, false}) {
             const std::string name = std::string("tiff-") + std::to_string(cases.size()) + ".tif";
             writeTiffOfOneStrip(path(name), largestTiffFields(row.compression, row.photometric),
-                                static_cast<uint32_t>(atBound ? least : least - 1));
+                                static_cast<uint32_t>(atBound ? least : least - 1),
+                                row.coding == ECoding::tiffJpeg ? largestJpegStripHead() : "");
             cases.push_back({row.coding, std::string(row.name) + (atBound ? ", at the bound" : ", a byte below"),
                              name, atBound});
         }

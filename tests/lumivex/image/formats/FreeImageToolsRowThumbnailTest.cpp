@@ -6,6 +6,7 @@
 
 #include "lumivex/image/formats/PngChunks.h"
 #include "lumivex/image/formats/ThumbnailResampling.h"
+#include "lumivex/image/formats/TiffThumbnail.h"
 
 #include <filesystem>
 #include <tiffio.h>
@@ -376,6 +377,57 @@ TEST_F(FreeImageToolsRowThumbnail, makesTiffThumbnailsOfThePicturesPixels)
         std::filesystem::remove(path("a.tif"));
         c.write(path("a.tif"));
         expectResampledPicture("a.tif", thumbnailSide);
+    }
+}
+
+// Regression: the thumbnail of a picture stored in one strip of more than
+// 64 MiB decoded was made from the whole picture (1.5 GB and 16 s for
+// 16000 x 16000): a strip too tall for a band is decoded a few rows at a
+// time through libtiff's scanline interface, in every coding and layout
+// the reader's routines put a row at a time.
+TEST_F(FreeImageToolsRowThumbnail, makesThumbnailsOfTallStripsAFewRowsAtATime)
+{
+    // 4200 x 4000 pixels are 67,200,000 bytes decoded, over a band's 64 MiB.
+    constexpr uint32_t tallWidth = 4200;
+    constexpr uint32_t tallHeight = 4000;
+    const auto oneStrip = [](uint16_t photometric, uint16_t bits, uint16_t samples, uint16_t compression,
+                             uint16_t extraKind = 0) {
+        const STiffLayout layout{photometric,         bits, samples,    extraKind,
+                                 PLANARCONFIG_CONTIG, 0,    tallHeight, compression};
+        return [layout](const std::string& path) { writeRowTiff(path, layout, tallWidth, tallHeight); };
+    };
+    constexpr korvo::CSize tall{static_cast<int32_t>(tallWidth), static_cast<int32_t>(tallHeight)};
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> write;
+        korvo::CSize pictureSize;
+        // The reported file's whole picture is too large to decode here
+        // for a reference: its thumbnail's size is checked.
+        bool againstWholePicture;
+    } cases[] = {
+        {"the reported file: 12000 x 12000 RGB 8, Deflate",
+         [](const std::string& path) {
+             std::filesystem::copy_file(
+                 std::string(PICTURE_FORMATS_TEST_DATA_FOLDER) + "/tif-12000-one-strip-deflate.tif", path);
+         },
+         {12000, 12000},
+         false},
+        {"RGB 8, Deflate", oneStrip(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_ADOBE_DEFLATE), tall, true},
+        {"RGB 16 with a plain alpha, ZSTD",
+         oneStrip(PHOTOMETRIC_RGB, 16, 4, COMPRESSION_ZSTD, EXTRASAMPLE_UNASSALPHA), tall, true},
+        {"white-is-zero grey 16, LZMA", oneStrip(PHOTOMETRIC_MINISWHITE, 16, 1, COMPRESSION_LZMA), tall, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path("a.tif"));
+        c.write(path("a.tif"));
+        const std::optional<P<IImage>> rowThumbnail =
+            lvx::makeTiffThumbnail(path("a.tif"), testsupport::fromUtf8(path("a.tif")), thumbnailSide);
+        ASSERT_TRUE(rowThumbnail.has_value());
+        ASSERT_TRUE(*rowThumbnail) << testing::PrintToString(log->entries);
+        EXPECT_EQ((*rowThumbnail)->getSize(), lvx::thumbnailSizeOf(c.pictureSize, thumbnailSide));
+        if (c.againstWholePicture)
+            expectResampledPicture("a.tif", thumbnailSide);
     }
 }
 

@@ -1,3 +1,5 @@
+#include "JpegFiles.h"
+#include "JpegWarningFiles.h"
 #include "PictureFormFixture.h"
 #include "lumivex/image/PictureToolsFixture.h"
 
@@ -227,7 +229,7 @@ TEST_F(FreeImageToolsScreening, loadsPicturesOfOneColourInEveryTiffCompression)
 
 // Regression: FreeImage stopped the program on an assertion for a TIFF of
 // separate planes of samples under a byte; the same picture in one plane
-// loads.
+// loads. The refusal says why in the log.
 TEST_F(FreeImageToolsScreening, refusesSeparatePlanesOfSamplesUnderAByte)
 {
     for (const uint32_t bits : {1u, 4u}) {
@@ -249,9 +251,14 @@ TEST_F(FreeImageToolsScreening, refusesSeparatePlanesOfSamplesUnderAByte)
         };
         testsupport::writeText(path("a.tif"), tiff(1));
         EXPECT_TRUE(tools->loadImage(*uri("a.tif"), nullptr));
+        EXPECT_TRUE(log->entries.empty());
         expectRefused("a.tif", tiff(2));
+        // Why, once for the picture and once for the thumbnail.
+        ASSERT_EQ(log->entries.size(), 2u);
+        for (const std::string& entry : log->entries)
+            EXPECT_NE(entry.find(", in separate planes, in strips"), std::string::npos) << entry;
+        log->entries.clear();
     }
-    EXPECT_TRUE(log->entries.empty());
 }
 
 // A white RGB picture in the compression, written with libtiff in one
@@ -359,6 +366,170 @@ TEST_F(FreeImageToolsScreening, boundsEveryTiffCompressionByItsBestRatio)
         const std::optional<lvx::STiffFileScreen> screen = lvx::screenTiffFile(path("a.tif"));
         ASSERT_TRUE(screen);
         EXPECT_EQ(screen->decoder != lvx::ETiffDecoder::refused, c.taken);
+    }
+}
+
+// A side x side RGB picture of 8-bit samples in `blocks` strips, or tiles
+// of a side a `blocks` share when tiled, each of `blockBytes` bytes, the
+// first at byte 8 and each next one `step` bytes on: 0 shares the bytes,
+// `blockBytes` gives each its own.
+std::string blocksOfBytes(uint32_t side, uint32_t compression, uint32_t blocks, uint32_t blockBytes, uint32_t step,
+                          bool tiled = false)
+{
+    const uint32_t count = tiled ? blocks * blocks : blocks;
+    std::vector<uint32_t> offsets;
+    for (uint32_t block = 0; block < count; ++block)
+        offsets.push_back(8 + block * step);
+    std::vector<STiffField> fields = rgbFields(side, side, compression);
+    if (!tiled)
+        fields.push_back({273, 4, offsets});
+    fields.push_back({277, tiffShort, {3}});
+    if (!tiled) {
+        fields.push_back({278, 4, {side / blocks}});
+        fields.push_back({279, 4, std::vector<uint32_t>(count, blockBytes)});
+    } else {
+        fields.push_back({322, 4, {side / blocks}});
+        fields.push_back({323, 4, {side / blocks}});
+        fields.push_back({324, 4, offsets});
+        fields.push_back({325, 4, std::vector<uint32_t>(count, blockBytes)});
+    }
+    return tiffFile(fields, stripOf(size_t{count - 1} * step + blockBytes));
+}
+
+// Regression: 100 strips pointing at one ZSTD frame of 254 bytes passed
+// the screen as 25,400 bytes and cost a gigabyte and a minute: a byte
+// shared by several strips or tiles is in the file once, and only the
+// bytes under them count, in every compression.
+TEST_F(FreeImageToolsScreening, countsBytesSharedByStripsOrTilesOnce)
+{
+    // Each row's blocks together reach the compression's bound
+    // (boundsEveryTiffCompressionByItsBestRatio) when each has its own
+    // bytes.
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool taken;
+    } cases[] = {
+        {"the reported file: ZSTD, 100 strips at one frame",
+         testsupport::readText(std::string(PICTURE_FORMATS_TEST_DATA_FOLDER)
+                               + "/tif-zstd-16000-strips-share-bytes.tif"),
+         false},
+        {"ZSTD, strips of their own", blocksOfBytes(16000, 50000, 100, 254, 254), true},
+        {"ZSTD, strips sharing", blocksOfBytes(16000, 50000, 100, 254, 0), false},
+        {"ZSTD, strips overlapping", blocksOfBytes(16000, 50000, 100, 254, 10), false},
+        {"ZSTD, tiles of their own", blocksOfBytes(16000, 50000, 16, 100, 100, true), true},
+        {"ZSTD, tiles sharing", blocksOfBytes(16000, 50000, 16, 100, 0, true), false},
+        {"Deflate, strips of their own", blocksOfBytes(16000, 8, 100, 7500, 7500), true},
+        {"Deflate, strips sharing", blocksOfBytes(16000, 8, 100, 7500, 0), false},
+        {"Adobe Deflate, strips sharing", blocksOfBytes(16000, 32946, 100, 7500, 0), false},
+        {"LZW, strips of their own", blocksOfBytes(16000, 5, 100, 4800, 4800), true},
+        {"LZW, strips sharing", blocksOfBytes(16000, 5, 100, 4800, 0), false},
+        {"LZMA, strips of their own", blocksOfBytes(16000, 34925, 100, 1100, 1100), true},
+        {"LZMA, strips sharing", blocksOfBytes(16000, 34925, 100, 1100, 0), false},
+        {"PackBits, strips of their own", blocksOfBytes(1600, 32773, 100, 1200, 1200), true},
+        {"PackBits, strips sharing", blocksOfBytes(1600, 32773, 100, 1200, 0), false},
+        {"uncompressed, strips of their own", blocksOfBytes(800, 1, 100, 19200, 19200), true},
+        {"uncompressed, strips sharing", blocksOfBytes(800, 1, 100, 19200, 0), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeText(path("a.tif"), c.bytes);
+        const std::optional<lvx::STiffFileScreen> screen = lvx::screenTiffFile(path("a.tif"));
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->decoder != lvx::ETiffDecoder::refused, c.taken);
+    }
+}
+
+// A width x height YCbCr picture, chroma halved both ways, of JPEG strips
+// of `rows` rows, or of tiles of `tileSide` when given, each block holding
+// its stream whole.
+std::string jpegBlocksTiff(uint32_t width, uint32_t height, uint32_t rows, const std::vector<std::string>& streams,
+                           uint32_t tileSide = 0)
+{
+    std::vector<uint32_t> offsets;
+    std::vector<uint32_t> byteCounts;
+    std::string data;
+    for (const std::string& stream : streams) {
+        offsets.push_back(static_cast<uint32_t>(8 + data.size()));
+        byteCounts.push_back(static_cast<uint32_t>(stream.size()));
+        data += stream;
+    }
+    std::vector<STiffField> fields = {{256, 4, {width}},
+                                      {257, 4, {height}},
+                                      {258, tiffShort, {8, 8, 8}},
+                                      {259, tiffShort, {7}},
+                                      {262, tiffShort, {6}}};
+    if (tileSide == 0) {
+        fields.push_back({273, 4, offsets});
+        fields.push_back({277, tiffShort, {3}});
+        fields.push_back({278, 4, {rows}});
+        fields.push_back({279, 4, byteCounts});
+    } else {
+        fields.push_back({277, tiffShort, {3}});
+        fields.push_back({322, 4, {tileSide}});
+        fields.push_back({323, 4, {tileSide}});
+        fields.push_back({324, 4, offsets});
+        fields.push_back({325, 4, byteCounts});
+    }
+    fields.push_back({530, tiffShort, {2, 2}});
+    return tiffFile(fields, data);
+}
+
+// Regression: a strip of 16 rows holding a progressive frame of 65,500
+// rows cost two gigabytes and two minutes, for the picture and for its
+// thumbnail: libtiff takes a taller frame in the last strip, and libjpeg
+// keeps the coefficients of a whole progressive frame, or of a sequential
+// one of a scan a component. Each block's frame is weighed before any is
+// decoded.
+TEST_F(FreeImageToolsScreening, refusesJpegStripsOrTilesWhoseFrameOutgrowsThem)
+{
+    const PixelFunction gradient = [](int32_t x, int32_t y) {
+        return SPixel{static_cast<uint8_t>(x * 3), static_cast<uint8_t>(y * 3), 90, 255};
+    };
+    const auto baseline = [&](int32_t width, int32_t height) {
+        return jpegOf(width, height, gradient, EJpegCoding::baseline);
+    };
+    const auto progressive = [&](int32_t width, int32_t height) {
+        return jpegOf(width, height, gradient, EJpegCoding::progressive);
+    };
+    const auto scanPerComponent = [&](int32_t width, int32_t height) {
+        SLibjpegForm form;
+        form.scanPerComponent = true;
+        return libjpegFileOf(width, height, gradient, form);
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool taken;
+    } cases[] = {
+        {"the reported file: 16 rows, a progressive frame of 65,500",
+         testsupport::readText(std::string(PICTURE_FORMATS_TEST_DATA_FOLDER)
+                               + "/tif-jpeg-strip-frame-taller-than-strip.tif"),
+         false},
+        {"a progressive frame taller than its strip", jpegBlocksTiff(64, 16, 16, {progressive(64, 64)}), false},
+        {"a frame of a scan a component taller than its strip",
+         jpegBlocksTiff(64, 16, 16, {scanPerComponent(64, 64)}), false},
+        {"a baseline frame taller than its strip", jpegBlocksTiff(64, 16, 16, {baseline(64, 64)}), false},
+        {"a frame wider than its strip", jpegBlocksTiff(64, 16, 16, {progressive(128, 16)}), false},
+        {"a first strip's frame taller than the strip",
+         jpegBlocksTiff(64, 32, 16, {progressive(64, 32), progressive(64, 16)}), false},
+        {"a progressive frame taller than its tile", jpegBlocksTiff(16, 16, 0, {progressive(16, 64)}, 16), false},
+        {"a frame of a scan a component wider than its tile",
+         jpegBlocksTiff(16, 16, 0, {scanPerComponent(64, 16)}, 16), false},
+        {"frames of their strips", jpegBlocksTiff(64, 32, 16, {progressive(64, 16), scanPerComponent(64, 16)}),
+         true},
+        {"a last strip's frame as tall as a whole strip",
+         jpegBlocksTiff(64, 24, 16, {baseline(64, 16), baseline(64, 16)}), true},
+        {"a frame of its tile", jpegBlocksTiff(16, 16, 0, {progressive(16, 16)}, 16), true},
+        {"one strip of the picture's rows", jpegBlocksTiff(64, 20, 20, {baseline(64, 20)}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeText(path("a.tif"), c.bytes);
+        const std::optional<lvx::STiffFileScreen> screen = lvx::screenTiffFile(path("a.tif"));
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->decoder != lvx::ETiffDecoder::refused, c.taken);
+        EXPECT_EQ(static_cast<bool>(tools->loadImage(*uri("a.tif"), nullptr)), c.taken);
     }
 }
 

@@ -308,6 +308,13 @@ uint32_t wideSample(int32_t x, int32_t y, uint32_t index)
     return level * 256u + static_cast<uint8_t>(level * 7 + 3);
 }
 
+// A 32-bit sample whose high byte is the level and whose lower bytes
+// differ from it.
+uint32_t widestSample(int32_t x, int32_t y, uint32_t index)
+{
+    return wideSample(x, y, index) << 16 | 0x5A3Cu;
+}
+
 SPixel greyWithAlpha(int32_t x, int32_t y)
 {
     const uint8_t grey = levelOf(x, y, 0);
@@ -775,12 +782,63 @@ TEST_F(FreeImageToolsTiffLayout, refusesTheLayoutsNoDecoderGetsRight)
         {"8-bit CIE L*a*b* in planes", {photometricLab, 8, 3, separatePlanes}, levelSample},
         {"32-bit floating-point RGB", {photometricRgb, 32, 3, 1, false, floatingPoint}, red},
         {"16-bit signed grey", {photometricBlackIsZero, 16, 1, 1, false, signedIntegers}, wideSample},
+        {"32-bit grey in tiles", {photometricBlackIsZero, 32, 1, 1, true}, widestSample},
+        {"2-bit grey, 2 samples", {photometricBlackIsZero, 2, 2}, levelSample},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        log->entries.clear();
         expectRefused("a.tif", layoutTiff(c.form, c.sample));
+        // One for the picture, one for the thumbnail.
+        ASSERT_EQ(log->entries.size(), 2u);
+        for (const std::string& entry : log->entries)
+            EXPECT_NE(entry.find("': no decoder here reads its layout: "), std::string::npos) << entry;
+    }
+}
+
+// Regression: 2-bit grey and grey of 32-bit unsigned samples were refused
+// without a word in the log. libtiff's RGBA reader takes 2-bit grey;
+// 32-bit grey in strips is read a row at a time, each sample shown by its
+// high byte, as 16-bit grey is.
+TEST_F(FreeImageToolsTiffLayout, loadsGreyOfTwoAndOf32Bits)
+{
+    const auto twoBitSample = [](int32_t x, int32_t y, uint32_t index) { return levelOf(x, y, index) >> 6u; };
+    const auto twoBitGrey = [](int32_t x, int32_t y) {
+        const auto grey = static_cast<uint8_t>((levelOf(x, y, 0) >> 6) * 85);
+        return SPixel{grey, grey, grey, 255};
+    };
+    const auto twoBitWhiteIsZero = [&](int32_t x, int32_t y) {
+        const SPixel black = twoBitGrey(x, y);
+        const auto grey = static_cast<uint8_t>(255 - black.red);
+        return SPixel{grey, grey, grey, 255};
+    };
+    const struct {
+        const char* name;
+        STiffLayoutForm form;
+        SampleFunction sample;
+        std::function<SPixel(int32_t, int32_t)> pixel;
+    } cases[] = {
+        {"2-bit grey", {photometricBlackIsZero, 2, 1}, twoBitSample, twoBitGrey},
+        {"2-bit grey, white is zero", {photometricWhiteIsZero, 2, 1}, twoBitSample, twoBitWhiteIsZero},
+        {"2-bit grey in tiles", {photometricBlackIsZero, 2, 1, 1, true}, twoBitSample, twoBitGrey},
+        {"32-bit grey", {photometricBlackIsZero, 32, 1}, widestSample, greyOf},
+        {"32-bit grey, white is zero", {photometricWhiteIsZero, 32, 1}, widestSample, whiteIsZeroGrey},
+        {"32-bit grey in a plane", {photometricBlackIsZero, 32, 1, separatePlanes}, widestSample, greyOf},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [variant, form] : formsWithAndWithoutDefaults(c.form)) {
+            SCOPED_TRACE(std::string(c.name) + ", " + variant);
+            expectLoads("a.tif", layoutTiff(form, c.sample), 0, pixelsFrom(c.pixel, form.width), form.width);
+        }
     }
     EXPECT_TRUE(log->entries.empty());
+    // The reported file: 640 x 400 2-bit grey, LZW, as ImageMagick reads it.
+    const std::string reported = std::string(PICTURE_FORMATS_TEST_DATA_FOLDER) + "/tif-grey-2bit-lzw.tif";
+    const korvo::P<korvo::gui::IImage> image =
+        tools->loadImage(*korvo::nativePathToURI(testsupport::fromUtf8(reported)), nullptr);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->getSize(), (korvo::CSize{640, 400}));
+    EXPECT_TRUE(tools->loadThumbnail(*korvo::nativePathToURI(testsupport::fromUtf8(reported)), thumbnailSize));
 }
 
 // Regression: libtiff's RGBA reader takes the rows of 16-bit grey and of

@@ -30,8 +30,10 @@ inline void writeFileOfSize(const std::string& path, const std::string& start, u
 }
 
 // A classic TIFF of one directory with one strip of `stripBytes` bytes
-// after it: the fields as given, and the strip's offset and byte count.
-inline void writeTiffOfOneStrip(const std::string& path, std::vector<STiffField> fields, uint32_t stripBytes)
+// after it, the first of them `stripHead` and the rest zeros: the fields as
+// given, and the strip's offset and byte count.
+inline void writeTiffOfOneStrip(const std::string& path, std::vector<STiffField> fields, uint32_t stripBytes,
+                                const std::string& stripHead = "")
 {
     fields.push_back({273, 4, {0}});
     fields.push_back({279, 4, {stripBytes}});
@@ -43,7 +45,7 @@ inline void writeTiffOfOneStrip(const std::string& path, std::vector<STiffField>
         if (field.tag == 273)
             field.values = {stripOffset};
     }
-    writeFileOfSize(path, tiffFileOfDirectories({fields}, ""), uint64_t{stripOffset} + stripBytes);
+    writeFileOfSize(path, tiffFileOfDirectories({fields}, "") + stripHead, uint64_t{stripOffset} + stripBytes);
 }
 
 // A PNG of the size, colour type and bit depth whose one IDAT chunk is
