@@ -60,6 +60,12 @@ P<CImageHistory> CImageHistoryManager::getHistory(const IURI& picture, P<korvo::
 {
     return korvo::adopt(new CImageHistory(picture.clone(), m_database, std::move(original)));
 }
+bool CImageHistoryManager::hasUndoRecord(const IURI& picture)
+{
+    return m_database->getBackup(&picture)
+        || korvo::adopt(new CImageHistory(picture.clone(), m_database))->hasEdits();
+}
+
 
 bool CImageHistoryManager::isDefaultFolder()
 {
