@@ -52,13 +52,18 @@ CImageHistoryManager::CImageHistoryManager(P<IImageHistoryDataBase> database) : 
 
 P<IURI> CImageHistoryManager::getDefaultFolder()
 {
-    return korvo::createRelativeURI(*korvo::makeURI(String("lumivexHistoryDataBase/")),
-                                    *korvo::requireSystem()->getLocalAppDataFolder());
+    return defaultHistoryDataBaseFolder();
 }
 
 P<CImageHistory> CImageHistoryManager::getHistory(const IURI& picture, P<korvo::gui::IImage> original)
 {
     return korvo::adopt(new CImageHistory(picture.clone(), m_database, std::move(original)));
+}
+
+bool CImageHistoryManager::hasUndoRecord(const IURI& picture)
+{
+    return m_database->getBackup(&picture)
+        || korvo::adopt(new CImageHistory(picture.clone(), m_database))->hasEdits();
 }
 
 bool CImageHistoryManager::isDefaultFolder()

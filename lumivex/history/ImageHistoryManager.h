@@ -28,6 +28,10 @@ public:
     // picture itself (ImageHistory.h); none is kept.
     korvo::P<CImageHistory> getHistory(const korvo::IURI& picture, korvo::P<korvo::gui::IImage> original);
     const korvo::P<IImageHistoryDataBase>& getDataBase() const { return m_database; }
+    // The database keeps the picture's backup, or a history entry with
+    // edits: something an undo can go back from. A history file that cannot
+    // be read is an error.
+    bool hasUndoRecord(const korvo::IURI& picture);
     // The database lives in the default folder (paths compared exactly).
     bool isDefaultFolder();
     // Moves the database to the default folder, or to one the user chooses

@@ -132,26 +132,31 @@ void CMainWindow::processAllFiles(bool optimize)
             const korvo::P<korvo::IURI>& uri = files[static_cast<size_t>(index)];
             bool cancelled = false;
             try {
-                // A picture that does not load is asked about below, by name.
-                if (const std::exception_ptr loadError = makeFileCurrent(true, uri.get()))
-                    std::rethrow_exception(loadError);
-                m_saveDeclined = false;
-                if (optimize && m_imageProcessor && m_imageProcessor->isDamaged()) {
-                    damagedFiles.push_back(uri);
-                } else {
-                    if (m_imageProcessor) {
-                        if (optimize) {
-                            m_imageProcessor->optimize();
-                        } else if (m_imageProcessor->getHistory()->canUndo()) {
-                            m_imageProcessor->getHistory()->undo();
-                            m_imageProcessor->setResultDirty();
+                // The undo goes back only where the database keeps something
+                // to go back from; the other files, readable or not, are not
+                // its business.
+                if (optimize || CToolManager::getInstance()->historyManager->hasUndoRecord(*uri)) {
+                    // A picture that does not load is asked about below, by name.
+                    if (const std::exception_ptr loadError = makeFileCurrent(true, uri.get()))
+                        std::rethrow_exception(loadError);
+                    m_saveDeclined = false;
+                    if (optimize && m_imageProcessor && m_imageProcessor->isDamaged()) {
+                        damagedFiles.push_back(uri);
+                    } else {
+                        if (m_imageProcessor) {
+                            if (optimize) {
+                                m_imageProcessor->optimize();
+                            } else if (m_imageProcessor->getHistory()->canUndo()) {
+                                m_imageProcessor->getHistory()->undo();
+                                m_imageProcessor->setResultDirty();
+                            }
                         }
+                        updateState();
+                        const bool modified = isModified();
+                        save(&cancelled);
+                        if (modified && !isModified())
+                            ++changedCount;
                     }
-                    updateState();
-                    const bool modified = isModified();
-                    save(&cancelled);
-                    if (modified && !isModified())
-                        ++changedCount;
                 }
             } catch (const korvo::CException& error) {
                 IApp::global->logException(error, concat("enhanceAll - file '", uri->getText(), "'"));

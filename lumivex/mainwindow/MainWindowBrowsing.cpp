@@ -1,6 +1,7 @@
 #include "lumivex/mainwindow/MainWindow.h"
 
 #include "lumivex/mainwindow/MainWindowSupport.h"
+#include "lumivex/mainwindow/foldertree/FolderNotAvailable.h"
 #include "lumivex/shell/NarrowCommandLine.h"
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "lumivex/shell/SingleInstance.h"
@@ -134,17 +135,19 @@ bool CMainWindow::setCurrFolderURI(const korvo::IURI* folder)
     finishTools();
     if (!askSaveChanges())
         return false;
+    // The folder may go while the question waits; then neither the tree nor
+    // the listing can read it.
+    if (folder && isVanishedFolder(*folder)) {
+        showFolderNotAvailable(m_frame.get(), *folder);
+        return false;
+    }
     bool selected = true;
     if (m_folderTree) {
         const korvo::CScopedFlag treeChange(m_treeChange);
         selected = m_folderTree->selectURI(folder);
     }
     if (!selected) {
-        korvo::String text = localized("lvx.folderNotShown.text", "This folder cannot be shown:");
-        text.appendLatin1("\n\n");
-        text.append(folder->hasScheme(latin1("file")) ? korvo::uriToNativePath(folder, false) : folder->getText());
-        korvo::gui::showMessageBox(m_frame.get(), localized("lvx.folderNotShown.title", "Folder not available"),
-                                   text, korvo::gui::messageBoxError, korvo::gui::messageBoxOk);
+        showFolderNotAvailable(m_frame.get(), *folder);
         return false;
     }
     m_currFolder = folder ? folder->clone() : nullptr;
@@ -408,9 +411,9 @@ void CMainWindow::refresh()
 
 bool CMainWindow::leaveVanishedFolder()
 {
-    const korvo::P<korvo::ISystem> system = korvo::requireSystem();
-    if (!m_currFolder || !m_currFolder->hasScheme(latin1("file")) || system->folderExists(m_currFolder.get()))
+    if (!m_currFolder || !isVanishedFolder(*m_currFolder))
         return false;
+    const korvo::P<korvo::ISystem> system = korvo::requireSystem();
     korvo::P<korvo::IURI> nearest = m_currFolder->getFolderURI();
     while (nearest && !system->folderExists(nearest.get())) {
         korvo::P<korvo::IURI> above = nearest->getFolderURI();

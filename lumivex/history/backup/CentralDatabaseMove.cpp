@@ -4,6 +4,7 @@
 #include "lumivex/history/backup/DatabaseLock.h"
 #include "lumivex/history/backup/DatabaseMoveProgress.h"
 #include "lumivex/history/backup/FileSystemAccess.h"
+#include "lumivex/history/backup/HistoryDataBasePath.h"
 #include "lumivex/util/ExceptionLog.h"
 #include "lumivex/util/NativePath.h"
 
@@ -261,9 +262,23 @@ bool CCentralDatabaseMove::run(const IURI& chosenFolder)
         m_store.setFolder(*oldFolder);
         return false;
     }
-    tell(m_owner, EBox::information, "lvx.DatabasePathSuccess",
-         "The database was successfully moved to the selected folder.");
+    tellMoved();
     return true;
+}
+
+void CCentralDatabaseMove::tellMoved()
+{
+    // Restoring the default folder selects none: the box names the folder.
+    const String reachedPath = nativeMoveFolderPath(*m_store.getFolder());
+    if (canonicalFolder(reachedPath) != canonicalFolder(nativeMoveFolderPath(*defaultHistoryDataBaseFolder()))) {
+        tell(m_owner, EBox::information, "lvx.DatabasePathSuccess",
+             "The database was successfully moved to the selected folder.");
+        return;
+    }
+    const String text = korvo::localize(String("lvx.DatabasePathDefaultSuccess"),
+                                        String("The database was moved back to its default folder:\n\n%FOLDER%"));
+    tell(m_owner, EBox::information, "lvx.DatabasePathDefaultSuccess",
+         text.replace(String("%FOLDER%"), reachedPath));
 }
 
 uint64_t CCentralDatabaseMove::collectFiles(const IURI& folder)

@@ -62,6 +62,8 @@ private:
     void deleteOldDatabase(const korvo::IURI& oldFolder);
     void removeMoveMark(const korvo::IURI& folder);
     void removeCopies();
+    // The success box: a move into the default folder names it.
+    void tellMoved();
 
     CCentralBackupStore& m_store;
     korvo::gui::IWindow* m_owner;

@@ -1,5 +1,6 @@
 #include "lumivex/history/backup/HistoryDataBasePath.h"
 
+#include "korvo/System.h"
 #include "korvo/windows/RegistryFunctions.h"
 #include "korvo/windows/WideText.h"
 
@@ -28,6 +29,12 @@ bool writeHistoryDataBasePath(const korvo::String& path)
     const auto size = static_cast<DWORD>((units.size() + 1) * sizeof(char16_t));
     return korvo::win32::writeCurrentUserRegistryValue(settingsKey, pathValue, REG_SZ,
                                                        reinterpret_cast<const BYTE*>(units.c_str()), size);
+}
+
+korvo::P<korvo::IURI> defaultHistoryDataBaseFolder()
+{
+    return korvo::createRelativeURI(*korvo::makeURI(korvo::String("lumivexHistoryDataBase/")),
+                                    *korvo::requireSystem()->getLocalAppDataFolder());
 }
 
 }

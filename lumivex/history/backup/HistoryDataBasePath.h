@@ -4,7 +4,9 @@
 // program's other settings), holding the folder's native path.
 #pragma once
 
+#include "korvo/P.h"
 #include "korvo/String.h"
+#include "korvo/URI.h"
 
 namespace lvx {
 
@@ -14,5 +16,8 @@ korvo::String readHistoryDataBasePath();
 // Stores the path as a REG_SZ value with its terminating zero, creating the
 // key when missing; false when it could not be stored.
 bool writeHistoryDataBasePath(const korvo::String& path);
+// Where the database lives while no path is stored: the folder
+// "lumivexHistoryDataBase" in the local application-data folder.
+korvo::P<korvo::IURI> defaultHistoryDataBaseFolder();
 
 }

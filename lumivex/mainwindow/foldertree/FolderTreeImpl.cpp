@@ -1,5 +1,6 @@
 #include "lumivex/mainwindow/foldertree/FolderTreeImpl.h"
 
+#include "lumivex/mainwindow/foldertree/FolderNotAvailable.h"
 #include "lumivex/mainwindow/foldertree/FolderTreeCtrl.h"
 #include "lumivex/mainwindow/foldertree/FolderTreeItemData.h"
 #include "lumivex/shell/App.h"
@@ -356,7 +357,14 @@ void CFolderTreeController::CImpl::onItemExpanding(wxTreeEvent& event)
 {
     const wxTreeItemId item = event.GetItem();
     const CItemData* data = m_treeControl ? dataOf(item) : nullptr;
-    if (data && !data->loaded && !fillForHandler(item))
+    if (!data || data->loaded)
+        return;
+    if (isVanishedFolder(*data->uri)) {
+        event.Veto();
+        guarded([&] { showFolderNotAvailable(nullptr, *data->uri); });
+        return;
+    }
+    if (!fillForHandler(item))
         event.Veto();
 }
 
@@ -380,8 +388,9 @@ void CFolderTreeController::CImpl::onSelChanged(wxTreeEvent& event)
     bool readable = true;
     if (selected) {
         const CItemData* data = dataOf(item);
+        // A folder that went away is told by whoever shows the selection.
         if (data && !data->loaded)
-            readable = fillForHandler(item);
+            readable = !isVanishedFolder(*data->uri) && fillForHandler(item);
     }
     if (m_controller) {
         IFolderTreeController* controller = m_controller;

@@ -414,6 +414,89 @@ TEST_F(MainWindowEditing, aPictureThatDoesNotLoadInTheBatchIsNamedAndNoStops)
     EXPECT_EQ(currentFileName(), "a.jpg");
 }
 
+// The bytes of the JPEG with the size its frame header claims set to
+// 60000 x 60000 pixels, which its few bytes cannot fill.
+std::string withHugeClaimedSize(std::string jpeg)
+{
+    const size_t frame = jpeg.find("\xFF\xC0");
+    if (frame == std::string::npos || frame + 9 > jpeg.size()) {
+        ADD_FAILURE() << "no frame header";
+        return jpeg;
+    }
+    // Height, then width, big-endian, after the length and the precision.
+    for (const size_t at : {frame + 5, frame + 7}) {
+        jpeg[at] = static_cast<char>(60000 >> 8);
+        jpeg[at + 1] = static_cast<char>(60000 & 0xFF);
+    }
+    return jpeg;
+}
+
+// Guards the fault of "Undo all" asking "Error during batch process" about
+// each file of the folder that does not load, though it had nothing to undo
+// there: only pictures with a backup or a history entry are its business,
+// and a failure of one of those is still asked about.
+TEST_F(MainWindowEditing, undoAllPassesOverUnreadableFilesItHasNothingToUndoFor)
+{
+    writePicture(workFolder.path() / "whole.jpg", 90, 120, 80);
+    const std::string whole = bytesOf(workFolder.path() / "whole.jpg");
+    const std::vector<std::string> asksNothing{"Really undo optimization?", "Finished"};
+    const struct {
+        const char* name;
+        std::string bytes;
+        // Optimized and saved before its bytes are written over.
+        bool edited;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {"an empty file", "", false, asksNothing},
+        {"a text file", "not a picture", false, asksNothing},
+        {"a JPEG claiming a huge size", withHugeClaimedSize(whole), false, asksNothing},
+        {"a picture with a backup that no longer loads",
+         "not a picture",
+         true,
+         {"Really undo optimization?", "Error during batch process", "Finished"}},
+    };
+    int32_t folderNumber = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = nullptr;
+        const fs::path folder = workFolder.path() / ("undo" + std::to_string(++folderNumber));
+        fs::create_directories(folder);
+        writePicture(folder / "a.jpg", 40, 120, 80);
+        const std::string original = bytesOf(folder / "a.jpg");
+        if (c.edited)
+            writePicture(folder / "x.jpg", 160, 120, 80);
+        else
+            testsupport::writeText((folder / "x.jpg").string(), c.bytes);
+        openWindowOn(folder);
+        ASSERT_TRUE(waitForPicture("a.jpg"));
+        window->optimize();
+        window->dispatchCommand(lvx::commandSave);
+        ASSERT_NE(bytesOf(folder / "a.jpg"), original);
+        if (c.edited) {
+            window->openFile(fileURI(folder / "x.jpg").get());
+            ASSERT_TRUE(waitForPicture("x.jpg"));
+            window->optimize();
+            window->dispatchCommand(lvx::commandSave);
+            // The batch ends on the picture shown at its start.
+            window->openFile(fileURI(folder / "a.jpg").get());
+            ASSERT_TRUE(waitForPicture("a.jpg"));
+            testsupport::writeText((folder / "x.jpg").string(), c.bytes);
+        }
+        messageBoxes->shown.clear();
+        messageBoxes->answers = {messageBoxAnswerYes, messageBoxAnswerYes};
+        window->dispatchCommand(lvx::commandUndoOptimizeAll);
+
+        EXPECT_EQ(boxTitles(), c.titles);
+        if (c.edited) {
+            ASSERT_EQ(messageBoxes->shown.size(), 3u);
+            EXPECT_NE(messageBoxes->shown[1].text.find("'x.jpg'"), std::string::npos) << messageBoxes->shown[1].text;
+        }
+        EXPECT_EQ(bytesOf(folder / "a.jpg"), original);
+        EXPECT_EQ(bytesOf(folder / "x.jpg"), c.bytes);
+        EXPECT_TRUE(window->getFrame()->isEnabled());
+    }
+}
+
 // A small file system of its own, made read-only once filled: a read-only
 // medium. Mounting needs the right to (root in the tests' machines); without
 // it the tests that need one skip.

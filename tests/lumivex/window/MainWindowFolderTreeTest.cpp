@@ -393,5 +393,59 @@ INSTANTIATE_TEST_SUITE_P(
         SVanishedFolderCase{"volumeRemoved", true, ERefreshBy::volumeRemoved, "trip", "", "a.jpg"}),
     [](const testing::TestParamInfo<SVanishedFolderCase>& change) { return std::string(change.param.name); });
 
+// A folder removed after the tree listed it, then selected or opened in
+// the tree: one "Folder not available" box names it. Guards the tree that
+// read the folder and passed on the shell's own words ("Error obtaining
+// ITEMIDLIST from path or name.") in an error box, before the main window
+// tried to list it.
+enum class ETreeAction { select, expand };
+
+TEST_F(MainWindowFolderTree, aFolderRemovedAfterItWasListedIsNotAvailable)
+{
+    const fs::path album = home() / "album";
+    fs::create_directories(album);
+    writePicture(album / "a.jpg");
+    const struct {
+        const char* name;
+        ETreeAction action;
+    } actions[] = {{"selected", ETreeAction::select}, {"opened", ETreeAction::expand}};
+    for (const auto& action : actions) {
+        SCOPED_TRACE(action.name);
+        if (window) {
+            window->getFrame()->setVisible(false);
+            window = nullptr;
+            displaytest::pumpPending();
+        }
+        messageBoxes->shown.clear();
+        app->reportedErrors = 0;
+        const fs::path gone = album / "gone";
+        fs::create_directories(gone / "inner");
+        app->userStrings["lastFolder"] = testsupport::utf8(folderURI(album)->getText());
+        openWithTree(nullptr);
+        ASSERT_TRUE(waitForPicture("a.jpg"));
+        ASSERT_TRUE(displaytest::pumpUntil([&] { return showsSelected(album); }));
+        lvx::CFolderTreeController::CMyTreeCtrl* control = treeControl();
+        wxTreeItemIdValue cookie;
+        wxTreeItemId item = control->GetFirstChild(control->GetSelection(), cookie);
+        while (item.IsOk() && control->GetItemText(item).utf8_string() != "gone")
+            item = control->GetNextSibling(item);
+        ASSERT_TRUE(item.IsOk());
+        fs::remove_all(gone);
+
+        if (action.action == ETreeAction::select)
+            control->SelectItem(item);
+        else
+            control->Expand(item);
+        displaytest::pumpPending();
+
+        ASSERT_EQ(messageBoxes->shown.size(), 1u);
+        EXPECT_EQ(messageBoxes->shown[0].title, "Folder not available");
+        EXPECT_NE(messageBoxes->shown[0].text.find(gone.string()), std::string::npos) << messageBoxes->shown[0].text;
+        EXPECT_EQ(app->reportedErrors, 0);
+        EXPECT_EQ(testsupport::utf8(window->getCurrFolderURI()->getText()), uriText(album));
+        EXPECT_EQ(currentFileName(), "a.jpg");
+    }
+}
+
 }
 }

@@ -8,8 +8,10 @@
 // the preview's Escape are used with real input (XTEST).
 #include "MainWindowFixture.h"
 
+#include "korvo/ScopeExit.h"
 #include "korvo/gui/window/FileDropEvent.h"
 #include "lumivex/image/PictureImage.h"
+#include "lumivex/mainwindow/foldertree/FolderTree.h"
 #include "lumivex/mainwindow/printing/PrintController.h"
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "lumivex/shell/SingleInstance.h"
@@ -33,6 +35,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -341,6 +344,107 @@ TEST_F(MainWindowHandOver, eachOfTwoNamesDifferingOnlyInCaseOpensItsOwnPicture)
             EXPECT_EQ(listedNames()[static_cast<size_t>(row)], name);
             EXPECT_TRUE(messageBoxes->shown.empty()) << testing::PrintToString(boxTitles());
         }
+    }
+}
+
+// The message boxes of the test, which run its action when the save
+// question shows, before it is answered: the user's doing while the box
+// waits.
+class CActingWhileAskedBoxes : public korvo::CObject, public korvo::gui::IMessageBoxFactory {
+public:
+    explicit CActingWhileAskedBoxes(korvo::P<korvo::gui::IMessageBoxFactory> boxes) : m_boxes(std::move(boxes)) {}
+
+    korvo::P<korvo::gui::IMessageBox> createMessageBox(const korvo::String& title, const korvo::String& text,
+                                                       int32_t iconKind, int32_t buttonSet) override
+    {
+        return m_boxes->createMessageBox(title, text, iconKind, buttonSet);
+    }
+    int32_t showMessageBox(korvo::gui::IWindow* owner, const korvo::String& title, const korvo::String& text,
+                           int32_t iconKind, int32_t buttonSet) override
+    {
+        if (whileSaveQuestionShows && testsupport::utf8(title) == "Save changes?")
+            std::exchange(whileSaveQuestionShows, nullptr)();
+        return m_boxes->showMessageBox(owner, title, text, iconKind, buttonSet);
+    }
+
+    std::function<void()> whileSaveQuestionShows;
+
+private:
+    korvo::P<korvo::gui::IMessageBoxFactory> m_boxes;
+};
+
+class MainWindowHandOverFolderGone : public MainWindowHandOver {
+protected:
+    // The folder tree shows a control of the general GUI library.
+    static void SetUpTestSuite() { ASSERT_TRUE(lvx::startWxLibrary()); }
+    static void TearDownTestSuite() { lvx::stopWxLibrary(); }
+};
+
+// Guards the fault of a picture's folder removed while "Save changes?" was
+// asked on the way to it: after No, the shell's own words ("Error obtaining
+// ITEMIDLIST from path or name.") came in an error box, where the folder
+// tree and the list of files met the folder that was gone. Each way in
+// that asks first says that the folder is not available, and the edited
+// picture stays.
+TEST_F(MainWindowHandOverFolderGone, aFolderRemovedWhileTheSaveQuestionShowsIsNotAvailable)
+{
+    const korvo::P<CActingWhileAskedBoxes> boxes = korvo::adopt(new CActingWhileAskedBoxes(messageBoxes));
+    const korvo::P<korvo::gui::IMessageBoxFactory> scripted =
+        std::exchange(korvo::gui::messageBoxFactory, korvo::P<korvo::gui::IMessageBoxFactory>(boxes.get()));
+    const korvo::TScopeExit restoreBoxes([&] { korvo::gui::messageBoxFactory = scripted; });
+    writePicture(pictures() / "a.jpg");
+    const struct {
+        const char* name;
+        EOpenedBy way;
+    } ways[] = {
+        {"second start", EOpenedBy::secondStart}, {"Open File", EOpenedBy::openFile}, {"drop", EOpenedBy::drop}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        if (window) {
+            window->getFrame()->setVisible(false);
+            window = nullptr;
+            displaytest::pumpPending();
+        }
+        messageBoxes->shown.clear();
+        app->reportedErrors = 0;
+        fs::create_directories(photos());
+        const fs::path file = photos() / "p.jpg";
+        writePicture(file);
+        app->userStrings["lastFolder"] = testsupport::utf8(folderURI(pictures())->getText());
+        lvx::SMainWindowParts parts;
+        parts.createFolderTree = &lvx::createFolderTree;
+        openWindow(nullptr, parts);
+        ASSERT_TRUE(waitForPicture("a.jpg"));
+        window->rotateRight();
+        boxes->whileSaveQuestionShows = [&] { fs::remove_all(photos()); };
+        messageBoxes->answers = {messageBoxAnswerNo};
+
+        if (way.way == EOpenedBy::secondStart) {
+            ASSERT_TRUE(handOver(file));
+        } else if (way.way == EOpenedBy::openFile) {
+            displaytest::DialogAnswers answers(
+                {displaytest::selectFiles({file.string()}), displaytest::respond(GTK_RESPONSE_ACCEPT)});
+            chooseMenuItem(*window, m_input, "File", "Open File...");
+            EXPECT_TRUE(
+                displaytest::pumpUntil([&] { return answers.finished() && messageBoxes->shown.size() == 2; }));
+        } else {
+            const korvo::P<korvo::gui::CFileDropEvent> event =
+                korvo::adopt(new korvo::gui::CFileDropEvent(window->getFrame().get(), {10, 10}, nullptr));
+            event->addURI(fileURI(file).get());
+            window->filesDropped(event.get());
+        }
+        displaytest::pumpPending();
+
+        EXPECT_FALSE(fs::exists(photos()));
+        EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Save changes?", "Folder not available"}));
+        if (messageBoxes->shown.size() == 2) {
+            EXPECT_NE(messageBoxes->shown[1].text.find(photos().string()), std::string::npos)
+                << messageBoxes->shown[1].text;
+        }
+        EXPECT_EQ(app->reportedErrors, 0);
+        EXPECT_TRUE(showsFolder(pictures()));
+        EXPECT_EQ(currentFileName(), "a.jpg");
+        EXPECT_TRUE(window->getImageProcessor()->getHistory()->isModified());
     }
 }
 

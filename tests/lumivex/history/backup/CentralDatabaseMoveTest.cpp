@@ -502,6 +502,42 @@ TEST_F(CentralDatabaseMoveByTheManager, aFolderThatCannotBeStoredLeavesTheDataba
     EXPECT_EQ(storedFolder(), databaseFolder.string() + "/");
 }
 
+// Guards the box after "Restore Backup Database Folder to Default", which
+// said the database went to "the selected folder" where the user had
+// selected none: a move into the default folder names it, whichever
+// command led there.
+TEST_F(CentralDatabaseMoveByTheManager, theSuccessBoxSaysWhereTheDatabaseWent)
+{
+    environment.set("XDG_DATA_HOME", (root / "data").string());
+    const std::string toTheChosenFolder = "Information: The database was successfully moved to the selected folder.";
+    const std::string toTheDefaultFolder = "Information: The database was moved back to its default folder:\n\n"
+        + (root / "data" / "lumivexHistoryDataBase").string() + "/";
+    const struct {
+        const char* name;
+        bool resetToDefault;
+        fs::path chosen;
+        fs::path reached;
+        std::string box;
+    } moves[] = {
+        {"a chosen folder", false, root / "backups", root / "backups" / "lumivexHistoryDataBase", toTheChosenFolder},
+        {"Restore to Default", true, {}, root / "data" / "lumivexHistoryDataBase", toTheDefaultFolder},
+        {"another chosen folder", false, root / "more", root / "more" / "lumivexHistoryDataBase", toTheChosenFolder},
+        {"the default folder's parent chosen", false, root / "data", root / "data" / "lumivexHistoryDataBase",
+         toTheDefaultFolder},
+    };
+    const auto manager = korvo::adopt(new lvx::CImageHistoryManager(database));
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.name);
+        messageBoxes->boxes.clear();
+        if (!move.resetToDefault)
+            dialogs.factory->dialog->chosen = folderURI(move.chosen);
+        manager->changeDatabaseFolder(move.resetToDefault, nullptr);
+        EXPECT_EQ(folderPathOf(database->getFolder().get()), move.reached);
+        EXPECT_EQ(withoutLockFile(filesBelow(move.reached)), movedFiles);
+        EXPECT_EQ(messageBoxes->boxes, std::vector<std::string>{move.box});
+    }
+}
+
 // The move deleted the lock file of the old folder, so that a process
 // waiting on it and one arriving later each held a lock of their own.
 TEST_F(CentralDatabaseMove, theLockFileOfTheOldFolderStaysTheSameFile)
