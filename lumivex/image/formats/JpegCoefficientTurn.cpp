@@ -2,6 +2,8 @@
 
 #include "byteorder/ByteOrder.h"
 
+#include "lumivex/image/formats/JpegMarkers.h"
+
 #include <array>
 #include <csetjmp>
 #include <cstdio>
@@ -248,7 +250,7 @@ void turnParameters(jpeg_decompress_struct& decompress, jpeg_compress_struct& co
         }
     }
     const jpeg_saved_marker_ptr first = decompress.marker_list;
-    if (first && first->marker == JPEG_APP0 + 1 && markerStartsWith(first, "Exif\0", 6)) {
+    if (first && first->marker == jpegExifApplication && markerStartsWith(first, "Exif\0", 6)) {
         compress.write_JFIF_header = FALSE;
         if (compress.image_width != decompress.image_width || compress.image_height != decompress.image_height)
             setExifPictureSize(first->data + 6, first->data_length - 6, compress.image_width, compress.image_height);
@@ -260,9 +262,11 @@ void turnParameters(jpeg_decompress_struct& decompress, jpeg_compress_struct& co
 void copyMarkers(const jpeg_decompress_struct& decompress, jpeg_compress_struct& compress)
 {
     for (jpeg_saved_marker_ptr marker = decompress.marker_list; marker; marker = marker->next) {
-        if (compress.write_JFIF_header && marker->marker == JPEG_APP0 && markerStartsWith(marker, "JFIF", 5))
+        if (compress.write_JFIF_header && marker->marker == jpegFirstApplication
+            && markerStartsWith(marker, "JFIF", 5))
             continue;
-        if (compress.write_Adobe_marker && marker->marker == JPEG_APP0 + 14 && markerStartsWith(marker, "Adobe", 5))
+        if (compress.write_Adobe_marker && marker->marker == jpegAdobeApplication
+            && markerStartsWith(marker, "Adobe", 5))
             continue;
         jpeg_write_marker(&compress, marker->marker, marker->data, marker->data_length);
     }

@@ -1,5 +1,6 @@
 #include "lumivex/image/formats/JpegDecoder.h"
 
+#include "lumivex/image/formats/JpegMarkers.h"
 #include "lumivex/image/formats/JpegSegments.h"
 #include "lumivex/image/formats/JpegWarnings.h"
 
@@ -26,7 +27,7 @@ constexpr JDIMENSION jpegRowsAtOnce = 16;
 // reads them.
 constexpr size_t jpegBytesAtOnce = 4096;
 // What libjpeg's readers hand over past a file's end.
-constexpr JOCTET fakeEndOfImage[] = {0xFF, JPEG_EOI};
+constexpr JOCTET fakeEndOfImage[] = {jpegMarkerByte, jpegEndOfImage};
 
 }
 
@@ -293,7 +294,7 @@ bool CJpegDecoder::scanRows(
         if (jpeg_read_scanlines(&decompress, &pointer, 1) == 0)
             return false;
         const int marker = decompress.unread_marker;
-        const bool dataEnded = marker != 0 && (marker < JPEG_RST0 || marker > JPEG_RST0 + 7);
+        const bool dataEnded = marker != 0 && !isJpegRestartMarker(marker);
         if (!take(row, state.bytesRead(), dataEnded))
             break;
     }
@@ -351,9 +352,9 @@ void CJpegDecoder::keepMarkers()
         return;
     if (setjmp(state.stop) != 0)
         return;
-    jpeg_save_markers(&state.decompress, JPEG_COM, 0xFFFF);
-    for (int application = 0; application < 16; ++application)
-        jpeg_save_markers(&state.decompress, JPEG_APP0 + application, 0xFFFF);
+    jpeg_save_markers(&state.decompress, jpegComment, 0xFFFF);
+    for (int application = jpegFirstApplication; application <= jpegLastApplication; ++application)
+        jpeg_save_markers(&state.decompress, application, 0xFFFF);
 }
 
 bool CJpegDecoder::readCoefficients()

@@ -18,8 +18,6 @@ namespace lvx {
 namespace {
 
 constexpr uint8_t startOfImage[] = {jpegMarkerByte, jpegStartOfImage};
-constexpr uint8_t quantizationTables = 0xDB;
-constexpr uint8_t huffmanTables = 0xC4;
 
 bool startsWith(std::span<const uint8_t> bytes, std::span<const uint8_t> start)
 {
@@ -40,7 +38,7 @@ std::vector<uint8_t> tablesHead(TIFF* tiff)
     const std::span<const uint8_t> tables(data, size);
     std::vector<uint8_t> head(std::begin(startOfImage), std::end(startOfImage));
     forEachJpegSegment(tables, [&](const SJpegSegment& segment) {
-        if (segment.marker == quantizationTables || segment.marker == huffmanTables) {
+        if (segment.marker == jpegQuantizationTables || segment.marker == jpegHuffmanTables) {
             // The marker, the length and the data.
             const size_t bytes = segment.data.size() + 4;
             const std::span<const uint8_t> whole = tables.subspan(segment.end - bytes, bytes);
