@@ -64,4 +64,12 @@ constexpr bool isSkippedJpegSegment(uint8_t code)
     return (code >= jpegFirstApplication && code <= jpegLastApplication) || code == jpegComment;
 }
 
+// Whether libjpeg's decoder knows the code as a marker when it meets it
+// after a scan's data: every other code stops it ("unsupported marker").
+constexpr bool isJpegMarkerTheDecoderKnows(int code)
+{
+    return code == jpegTemporary || (code >= jpegBaselineFrame && code <= jpegRestartInterval)
+        || (code >= jpegFirstApplication && code <= jpegLastApplication) || code == jpegComment;
+}
+
 }
