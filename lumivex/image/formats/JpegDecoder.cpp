@@ -44,6 +44,10 @@ struct CJpegDecoder::SState {
     std::bitset<JMSG_LASTMSGCODE> heard;
     bool damageHeard = false;
     bool fileEndedEarly = false;
+    // Whether the stray bytes just reported before a restart marker are
+    // damage should the marker be out of turn; the message that follows
+    // tells (JTRC_RST: in turn).
+    std::optional<bool> strayBeforeRestartDamage;
     // The first row of blocks that arithmetic decoding read wholly from the
     // zeros past its data's closing marker, where one was.
     std::optional<JDIMENSION> firstRowFromZeros;
@@ -72,11 +76,18 @@ struct CJpegDecoder::SState {
 
     static void hear(j_common_ptr common, int level)
     {
+        SState& state = of(common);
+        const int code = common->err->msg_code;
+        if (state.strayBeforeRestartDamage) {
+            // Padding a writer leaves before each restart loses nothing
+            // when the decoder finds the restart due after it.
+            if (code != JTRC_RST && *state.strayBeforeRestartDamage)
+                state.damageHeard = true;
+            state.strayBeforeRestartDamage.reset();
+        }
         // Trace messages are of levels 0 and up.
         if (level >= 0)
             return;
-        SState& state = of(common);
-        const int code = common->err->msg_code;
         if (code >= 0 && static_cast<size_t>(code) < state.heard.size())
             state.heard.set(static_cast<size_t>(code));
         switch (jpegWarningMeaningOf(code)) {
@@ -85,12 +96,18 @@ struct CJpegDecoder::SState {
         case EJpegWarningMeaning::damage:
             state.damageHeard = true;
             break;
-        case EJpegWarningMeaning::strayBytes:
-            // The count of bytes skipped comes first.
-            if (state.decompress.input_scan_number > 0 && common->err->msg_parm.i[0] > writersStrayBytes
-                && !state.strayBytesFollowAHeaderSegment(common->err->msg_parm.i[0]))
+        case EJpegWarningMeaning::strayBytes: {
+            // The count of bytes skipped comes first, then the marker after
+            // them.
+            const bool damage = state.decompress.input_scan_number > 0
+                && common->err->msg_parm.i[0] > writersStrayBytes
+                && !state.strayBytesFollowAHeaderSegment(common->err->msg_parm.i[0]);
+            if (isJpegRestartMarker(common->err->msg_parm.i[1]) && state.decompress.restart_interval != 0)
+                state.strayBeforeRestartDamage = damage;
+            else if (damage)
                 state.damageHeard = true;
             break;
+        }
         case EJpegWarningMeaning::fileEnd:
             state.fileEndedEarly = true;
             break;

@@ -96,6 +96,8 @@ TEST_F(JpegWarnings, refuseOnlyWhatDoesNotDecodeAndCallDamagedOnlyWhatLacksData)
     const std::string arithmeticRestarts = libjpegFileOf(64, 48, quarters, {.arithmetic = true, .restartBlocks = 4});
     const std::string arithmeticMeetingANonMarker =
         testsupport::readText(PICTURE_FORMATS_TEST_DATA_FOLDER "/jpg-arithmetic-damaged-mid-scan.jpg");
+    const std::string photoPaddedBeforeRestarts =
+        testsupport::readText(PICTURE_FORMATS_TEST_DATA_FOLDER "/jpg-padding-before-restart-markers.jpg");
     // Its lower half one colour: every decision there the likely one, which
     // the coder writes as nothing, so that the data ends rows before the
     // picture.
@@ -159,6 +161,15 @@ TEST_F(JpegWarnings, refuseOnlyWhatDoesNotDecodeAndCallDamagedOnlyWhatLacksData)
         {"arithmetic coding with restarts", arithmeticRestarts, 0, true, false, &arithmeticRestarts, true},
         {"arithmetic coding ending over one colour", arithmeticOverOneColour, 0, true, false,
          &arithmeticOverOneColour, true},
+        // Padding a writer leaves before each restart, found in turn after
+        // it: nothing is lost. Zeros libjpeg may read with the data and not
+        // report.
+        {"three zero bytes before each restart marker", withBytesBeforeEachRestart(restarts, std::string(3, '\0')),
+         0, true, false, &restarts, true},
+        {"four bytes before each restart marker", withBytesBeforeEachRestart(restarts, "\x12\x34\x56\x78"),
+         JWRN_EXTRANEOUS_DATA, true, false, &restarts, true},
+        {"padding before each restart marker, as met", photoPaddedBeforeRestarts, JWRN_EXTRANEOUS_DATA, true, false,
+         nullptr, true},
         // Damage.
         {"cut in the scan", baseline.substr(0, baseline.size() * 2 / 3), JWRN_HIT_MARKER, true, true, nullptr,
          false},
@@ -218,6 +229,15 @@ TEST_F(JpegWarnings, refuseOnlyWhatDoesNotDecodeAndCallDamagedOnlyWhatLacksData)
          true, true, nullptr, false},
         {"four stray bytes before the end marker", withBytesBefore(narrower, 0xD9, "\x12\x34\x56\x78"),
          JWRN_EXTRANEOUS_DATA, true, true, nullptr, false},
+        // Stray bytes before a restart out of turn count as before any
+        // marker after scan data, also when libjpeg takes the restart for
+        // the one due.
+        {"four stray bytes before a restart numbered three ahead",
+         withBytesBefore(withRestartOutOfTurn(restarts, 0xD3), 0xD3, "\x12\x34\x56\x78"), JWRN_EXTRANEOUS_DATA, true,
+         true, nullptr, false},
+        {"two stray bytes before a restart numbered one behind",
+         withBytesBefore(withRestartOutOfTurn(restarts, 0xD7), 0xD7, "\x12\x34"), JWRN_EXTRANEOUS_DATA, true, true,
+         nullptr, false},
         // As met: two bytes of a photo's data changed, decoded three bytes
         // short.
         {"unhalved colours decoded a few bytes short", photoDecodedThreeBytesShort, JWRN_EXTRANEOUS_DATA, true, true,
