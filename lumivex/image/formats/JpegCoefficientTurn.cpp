@@ -4,6 +4,7 @@
 
 #include "lumivex/image/formats/JpegMarkers.h"
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstdio>
@@ -272,6 +273,28 @@ void copyMarkers(const jpeg_decompress_struct& decompress, jpeg_compress_struct&
     }
 }
 
+// Whether the Huffman codes the turn writes can hold every read block's
+// coefficients: magnitudes of up to 10 bits, DC differences of up to 11
+// (both DC values in -1024 .. 1023). Arithmetic-coded data decodes to up
+// to 15 bits, which libjpeg's Huffman coder writes as codes no decoder
+// reads.
+bool fitsHuffmanCodes(const STurnedComponent& component)
+{
+    constexpr JCOEF largestAc = 1023;
+    constexpr JCOEF smallestDc = -1024;
+    for (const JBLOCKROW row : component.readRows) {
+        for (JDIMENSION column = 0; column < component.readColumns; ++column) {
+            const JCOEF* coefficients = row[column];
+            if (coefficients[0] < smallestDc || coefficients[0] > largestAc)
+                return false;
+            if (std::any_of(coefficients + 1, coefficients + DCTSIZE2,
+                            [](JCOEF each) { return each < -largestAc || each > largestAc; }))
+                return false;
+        }
+    }
+    return true;
+}
+
 // Each turned component's rows of read blocks and room for the turned rows
 // the compressor asks for at once; false when there is no room.
 bool prepareComponents(STurnWriter& writer, jpeg_decompress_struct& decompress, jvirt_barray_control** blocks,
@@ -333,6 +356,10 @@ CJpegBytes writeTurnedCoefficients(jpeg_decompress_struct& decompress, jvirt_bar
     copyMarkers(decompress, compress);
     if (!prepareComponents(*writer, decompress, blocks, turn))
         return {};
+    for (int index = 0; index < compress.num_components; ++index) {
+        if (!compress.arith_code && !fitsHuffmanCodes(writer->components[static_cast<size_t>(index)]))
+            return {};
+    }
     jpeg_finish_compress(&compress);
     return {std::exchange(writer->output, nullptr), writer->outputSize};
 }
