@@ -1,10 +1,13 @@
 // The lossless quarter turn of a JPEG, which reads the file's coefficients
 // itself: the input's first byte picks the turn (clockwise, half, counter-
 // clockwise, as the byte modulo 3), the rest is the file. A turned file must
-// decode whole, with no warning of damage, to the picture's size turned.
+// decode whole to the picture's size turned, libjpeg warning of no damage
+// (whether arithmetic data ended early may be judged otherwise of a
+// picture and its turn: see JpegDecoder.cpp).
 #include "FuzzCheck.h"
 #include "lumivex/image/formats/JpegCodec.h"
 #include "lumivex/image/formats/JpegDecoder.h"
+#include "lumivex/image/formats/JpegWarnings.h"
 
 #include <array>
 #include <span>
@@ -35,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(decoder.readHeader());
     FUZZ_CHECK(decoder.pictureSize() == expected);
     FUZZ_CHECK(decoder.decodeToHearEveryWarning());
-    FUZZ_CHECK(!decoder.isDamaged());
+    for (const int warning : decoder.heardWarnings())
+        FUZZ_CHECK(lvx::jpegWarningMeaningOf(warning) != lvx::EJpegWarningMeaning::damage);
     return 0;
 }
