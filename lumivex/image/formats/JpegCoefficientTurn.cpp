@@ -278,18 +278,23 @@ void copyMarkers(const jpeg_decompress_struct& decompress, jpeg_compress_struct&
 // (both DC values in -1024 .. 1023). Arithmetic-coded data decodes to up
 // to 15 bits, which libjpeg's Huffman coder writes as codes no decoder
 // reads.
-bool fitsHuffmanCodes(const STurnedComponent& component)
+bool blocksFitHuffmanCodes(jpeg_decompress_struct& decompress, jvirt_barray_control** blocks)
 {
     constexpr JCOEF largestAc = 1023;
     constexpr JCOEF smallestDc = -1024;
-    for (const JBLOCKROW row : component.readRows) {
-        for (JDIMENSION column = 0; column < component.readColumns; ++column) {
-            const JCOEF* coefficients = row[column];
-            if (coefficients[0] < smallestDc || coefficients[0] > largestAc)
-                return false;
-            if (std::any_of(coefficients + 1, coefficients + DCTSIZE2,
-                            [](JCOEF each) { return each < -largestAc || each > largestAc; }))
-                return false;
+    for (int index = 0; index < decompress.num_components; ++index) {
+        const jpeg_component_info& component = decompress.comp_info[index];
+        const JDIMENSION columns = roundedUp(component.width_in_blocks, component.h_samp_factor);
+        for (JDIMENSION row = 0; row < roundedUp(component.height_in_blocks, component.v_samp_factor); ++row) {
+            const JBLOCKROW read = (*decompress.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&decompress),
+                                                                         blocks[index], row, 1, FALSE)[0];
+            for (JDIMENSION column = 0; column < columns; ++column) {
+                const JCOEF* coefficients = read[column];
+                if (coefficients[0] < smallestDc || coefficients[0] > largestAc
+                    || std::any_of(coefficients + 1, coefficients + DCTSIZE2,
+                                   [](JCOEF each) { return each < -largestAc || each > largestAc; }))
+                    return false;
+            }
         }
     }
     return true;
@@ -332,7 +337,7 @@ bool prepareComponents(STurnWriter& writer, jpeg_decompress_struct& decompress, 
 CJpegBytes writeTurnedCoefficients(jpeg_decompress_struct& decompress, jvirt_barray_control** blocks,
                                    EQuarterTurn turn)
 {
-    if (!isWholeWhereTurned(decompress, turn))
+    if (!isWholeWhereTurned(decompress, turn) || !blocksFitHuffmanCodes(decompress, blocks))
         return {};
     const auto writer = std::make_unique<STurnWriter>();
     jpeg_compress_struct& compress = writer->compress;
@@ -353,13 +358,12 @@ CJpegBytes writeTurnedCoefficients(jpeg_decompress_struct& decompress, jvirt_bar
     for (size_t index = 0; index < turnedArrays.size(); ++index)
         turnedArrays[index] = reinterpret_cast<jvirt_barray_ptr>(&writer->components[index]);
     jpeg_write_coefficients(&compress, turnedArrays.data());
-    copyMarkers(decompress, compress);
+    // Before the first byte is written: once libjpeg has grown its buffer,
+    // `output` no longer names the buffer to free.
     if (!prepareComponents(*writer, decompress, blocks, turn))
         return {};
-    for (int index = 0; index < compress.num_components; ++index) {
-        if (!compress.arith_code && !fitsHuffmanCodes(writer->components[static_cast<size_t>(index)]))
-            return {};
-    }
+    copyMarkers(decompress, compress);
+
     jpeg_finish_compress(&compress);
     return {std::exchange(writer->output, nullptr), writer->outputSize};
 }
