@@ -33,6 +33,7 @@
 #include "lumivex/image/LargeBuffer.h"
 #include "lumivex/image/formats/FreeImageStartup.h"
 #include "lumivex/image/formats/FreeImageTools.h"
+#include "lumivex/image/formats/JpegMarkers.h"
 #include "lumivex/image/formats/JpegScanData.h"
 
 #include "korvo/StaticSetUp.h"
@@ -396,7 +397,8 @@ void findMarkerBytes(benchmark::State& state)
     for (auto _ : state) {
         size_t found = 0;
         for (const uint8_t *at = bytes.data(), *end = bytes.data() + bytes.size();
-             (at = static_cast<const uint8_t*>(std::memchr(at, 0xFF, static_cast<size_t>(end - at)))) != nullptr;
+             (at = static_cast<const uint8_t*>(std::memchr(at, lvx::jpegMarkerByte, static_cast<size_t>(end - at))))
+             != nullptr;
              ++at)
             ++found;
         benchmark::DoNotOptimize(found);
@@ -538,9 +540,9 @@ std::string jpegCutAndDeclaring16000(std::string jpeg)
     for (size_t at = 2; at + 4 <= jpeg.size();) {
         const auto marker = static_cast<uint8_t>(jpeg[at + 1]);
         const size_t length = (static_cast<uint8_t>(jpeg[at + 2]) << 8) | static_cast<uint8_t>(jpeg[at + 3]);
-        if (marker == 0xC0 || marker == 0xC2)
+        if (marker == lvx::jpegBaselineFrame || marker == lvx::jpegProgressiveFrame)
             jpeg.replace(at + 5, 4, std::string("\x3e\x80\x3e\x80", 4));
-        if (marker == 0xDA)
+        if (marker == lvx::jpegStartOfScan)
             return jpeg.substr(0, std::min(jpeg.size(), at + 2 + length + 20));
         at += length + 2;
     }

@@ -3,6 +3,7 @@
 #include "byteorder/ByteOrder.h"
 
 #include "lumivex/image/formats/JpegMarkers.h"
+#include "lumivex/image/formats/JpegSegments.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +15,6 @@ namespace {
 
 using Bytes = std::span<const uint8_t>;
 
-constexpr uint8_t app1 = 0xE1;
 constexpr std::array<uint8_t, 6> exifSignature = {'E', 'x', 'i', 'f', 0, 0};
 constexpr uint16_t tiffMagic = 42;
 constexpr size_t ifdEntryBytes = 12;
@@ -23,44 +23,24 @@ constexpr uint16_t thumbnailLengthTag = 0x0202;
 constexpr uint16_t shortType = 3;
 constexpr uint16_t longType = 4;
 
-// The markers from which on no Exif block may come: the frames, the scan
-// and the end of the image.
-bool endsHeader(uint8_t marker)
-{
-    return isJpegFrameMarker(marker) || marker == jpegStartOfScan || marker == jpegEndOfImage;
-}
-
-// The TIFF structure of the first Exif block before the first frame.
+// The TIFF structure of the first Exif block before the first frame, its
+// segments walked as the decoder walks them.
 Bytes findExifTiff(Bytes file)
 {
     if (file.size() < 2 || file[0] != jpegMarkerByte || file[1] != jpegStartOfImage)
         return {};
-    size_t position = 2;
-    while (position < file.size()) {
-        if (file[position] != jpegMarkerByte)
-            return {};
-        // Any number of fill bytes may come before a marker.
-        while (position < file.size() && file[position] == jpegMarkerByte)
-            ++position;
-        if (position >= file.size())
-            return {};
-        const uint8_t marker = file[position++];
-        if (endsHeader(marker))
-            return {};
-        if (isStandAloneJpegMarker(marker))
-            continue;
-        if (file.size() - position < 2)
-            return {};
-        const size_t length = byteorder::bigEndian16(&file[position]);
-        if (length < 2 || length > file.size() - position)
-            return {};
-        const Bytes segment = file.subspan(position + 2, length - 2);
-        if (marker == app1 && segment.size() >= exifSignature.size()
-            && std::equal(exifSignature.begin(), exifSignature.end(), segment.begin()))
-            return segment.subspan(exifSignature.size());
-        position += length;
-    }
-    return {};
+    Bytes found;
+    forEachJpegSegment(file, [&](const SJpegSegment& segment) {
+        // No Exif block may come from the frame or the scan on.
+        if (isJpegFrameMarker(segment.marker) || segment.marker == jpegStartOfScan)
+            return false;
+        if (segment.marker != jpegExifApplication || segment.data.size() < exifSignature.size()
+            || !std::equal(exifSignature.begin(), exifSignature.end(), segment.data.begin()))
+            return true;
+        found = segment.data.subspan(exifSignature.size());
+        return false;
+    });
+    return found;
 }
 
 // Numbers of the TIFF structure in its byte order.

@@ -2,6 +2,9 @@
 
 #include "byteorder/ByteOrder.h"
 
+#include "lumivex/image/formats/JpegMarkers.h"
+
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstdio>
@@ -248,7 +251,7 @@ void turnParameters(jpeg_decompress_struct& decompress, jpeg_compress_struct& co
         }
     }
     const jpeg_saved_marker_ptr first = decompress.marker_list;
-    if (first && first->marker == JPEG_APP0 + 1 && markerStartsWith(first, "Exif\0", 6)) {
+    if (first && first->marker == jpegExifApplication && markerStartsWith(first, "Exif\0", 6)) {
         compress.write_JFIF_header = FALSE;
         if (compress.image_width != decompress.image_width || compress.image_height != decompress.image_height)
             setExifPictureSize(first->data + 6, first->data_length - 6, compress.image_width, compress.image_height);
@@ -260,12 +263,41 @@ void turnParameters(jpeg_decompress_struct& decompress, jpeg_compress_struct& co
 void copyMarkers(const jpeg_decompress_struct& decompress, jpeg_compress_struct& compress)
 {
     for (jpeg_saved_marker_ptr marker = decompress.marker_list; marker; marker = marker->next) {
-        if (compress.write_JFIF_header && marker->marker == JPEG_APP0 && markerStartsWith(marker, "JFIF", 5))
+        if (compress.write_JFIF_header && marker->marker == jpegFirstApplication
+            && markerStartsWith(marker, "JFIF", 5))
             continue;
-        if (compress.write_Adobe_marker && marker->marker == JPEG_APP0 + 14 && markerStartsWith(marker, "Adobe", 5))
+        if (compress.write_Adobe_marker && marker->marker == jpegAdobeApplication
+            && markerStartsWith(marker, "Adobe", 5))
             continue;
         jpeg_write_marker(&compress, marker->marker, marker->data, marker->data_length);
     }
+}
+
+// Whether the Huffman codes the turn writes can hold every read block's
+// coefficients: magnitudes of up to 10 bits, DC differences of up to 11
+// (both DC values in -1024 .. 1023). Arithmetic-coded data decodes to up
+// to 15 bits, which libjpeg's Huffman coder writes as codes no decoder
+// reads.
+bool blocksFitHuffmanCodes(jpeg_decompress_struct& decompress, jvirt_barray_control** blocks)
+{
+    constexpr JCOEF largestAc = 1023;
+    constexpr JCOEF smallestDc = -1024;
+    for (int index = 0; index < decompress.num_components; ++index) {
+        const jpeg_component_info& component = decompress.comp_info[index];
+        const JDIMENSION columns = roundedUp(component.width_in_blocks, component.h_samp_factor);
+        for (JDIMENSION row = 0; row < roundedUp(component.height_in_blocks, component.v_samp_factor); ++row) {
+            const JBLOCKROW read = (*decompress.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&decompress),
+                                                                         blocks[index], row, 1, FALSE)[0];
+            for (JDIMENSION column = 0; column < columns; ++column) {
+                const JCOEF* coefficients = read[column];
+                if (coefficients[0] < smallestDc || coefficients[0] > largestAc
+                    || std::any_of(coefficients + 1, coefficients + DCTSIZE2,
+                                   [](JCOEF each) { return each < -largestAc || each > largestAc; }))
+                    return false;
+            }
+        }
+    }
+    return true;
 }
 
 // Each turned component's rows of read blocks and room for the turned rows
@@ -305,7 +337,7 @@ bool prepareComponents(STurnWriter& writer, jpeg_decompress_struct& decompress, 
 CJpegBytes writeTurnedCoefficients(jpeg_decompress_struct& decompress, jvirt_barray_control** blocks,
                                    EQuarterTurn turn)
 {
-    if (!isWholeWhereTurned(decompress, turn))
+    if (!isWholeWhereTurned(decompress, turn) || !blocksFitHuffmanCodes(decompress, blocks))
         return {};
     const auto writer = std::make_unique<STurnWriter>();
     jpeg_compress_struct& compress = writer->compress;
@@ -326,9 +358,12 @@ CJpegBytes writeTurnedCoefficients(jpeg_decompress_struct& decompress, jvirt_bar
     for (size_t index = 0; index < turnedArrays.size(); ++index)
         turnedArrays[index] = reinterpret_cast<jvirt_barray_ptr>(&writer->components[index]);
     jpeg_write_coefficients(&compress, turnedArrays.data());
-    copyMarkers(decompress, compress);
+    // Before the first byte is written: once libjpeg has grown its buffer,
+    // `output` no longer names the buffer to free.
     if (!prepareComponents(*writer, decompress, blocks, turn))
         return {};
+    copyMarkers(decompress, compress);
+
     jpeg_finish_compress(&compress);
     return {std::exchange(writer->output, nullptr), writer->outputSize};
 }

@@ -1,5 +1,6 @@
 #include "lumivex/image/formats/JpegDecoder.h"
 
+#include "lumivex/image/formats/JpegMarkers.h"
 #include "lumivex/image/formats/JpegSegments.h"
 #include "lumivex/image/formats/JpegWarnings.h"
 
@@ -26,7 +27,7 @@ constexpr JDIMENSION jpegRowsAtOnce = 16;
 // reads them.
 constexpr size_t jpegBytesAtOnce = 4096;
 // What libjpeg's readers hand over past a file's end.
-constexpr JOCTET fakeEndOfImage[] = {0xFF, JPEG_EOI};
+constexpr JOCTET fakeEndOfImage[] = {jpegMarkerByte, jpegEndOfImage};
 
 }
 
@@ -43,6 +44,13 @@ struct CJpegDecoder::SState {
     std::bitset<JMSG_LASTMSGCODE> heard;
     bool damageHeard = false;
     bool fileEndedEarly = false;
+    // Whether the stray bytes just reported before a restart marker are
+    // damage should the marker be out of turn; the message that follows
+    // tells (JTRC_RST: in turn).
+    std::optional<bool> strayBeforeRestartDamage;
+    // The first row of blocks that arithmetic decoding read wholly from the
+    // zeros past its data's closing marker, where one was.
+    std::optional<JDIMENSION> firstRowFromZeros;
     // The file, handed to libjpeg a piece at a time as a file read from the
     // disk is: handed whole, the Huffman decoder takes another road over
     // it and leaves unreported the last few bytes of scan data a decoding
@@ -68,11 +76,18 @@ struct CJpegDecoder::SState {
 
     static void hear(j_common_ptr common, int level)
     {
+        SState& state = of(common);
+        const int code = common->err->msg_code;
+        if (state.strayBeforeRestartDamage) {
+            // Padding a writer leaves before each restart loses nothing
+            // when the decoder finds the restart due after it.
+            if (code != JTRC_RST && *state.strayBeforeRestartDamage)
+                state.damageHeard = true;
+            state.strayBeforeRestartDamage.reset();
+        }
         // Trace messages are of levels 0 and up.
         if (level >= 0)
             return;
-        SState& state = of(common);
-        const int code = common->err->msg_code;
         if (code >= 0 && static_cast<size_t>(code) < state.heard.size())
             state.heard.set(static_cast<size_t>(code));
         switch (jpegWarningMeaningOf(code)) {
@@ -81,12 +96,18 @@ struct CJpegDecoder::SState {
         case EJpegWarningMeaning::damage:
             state.damageHeard = true;
             break;
-        case EJpegWarningMeaning::strayBytes:
-            // The count of bytes skipped comes first.
-            if (state.decompress.input_scan_number > 0 && common->err->msg_parm.i[0] > writersStrayBytes
-                && !state.strayBytesFollowAHeaderSegment(common->err->msg_parm.i[0]))
+        case EJpegWarningMeaning::strayBytes: {
+            // The count of bytes skipped comes first, then the marker after
+            // them.
+            const bool damage = state.decompress.input_scan_number > 0
+                && common->err->msg_parm.i[0] > writersStrayBytes
+                && !state.strayBytesFollowAHeaderSegment(common->err->msg_parm.i[0]);
+            if (isJpegRestartMarker(common->err->msg_parm.i[1]) && state.decompress.restart_interval != 0)
+                state.strayBeforeRestartDamage = damage;
+            else if (damage)
                 state.damageHeard = true;
             break;
+        }
         case EJpegWarningMeaning::fileEnd:
             state.fileEndedEarly = true;
             break;
@@ -154,11 +175,80 @@ struct CJpegDecoder::SState {
     // How many of the file's bytes libjpeg has read.
     size_t bytesRead() const { return handedOver - std::min(handedOver, source.bytes_in_buffer); }
 
-    static void limitScans(j_common_ptr common)
+    // Called as each row of blocks is read, and after the last.
+    static void watchInput(j_common_ptr common)
     {
         SState& state = of(common);
         if (state.decompress.input_scan_number > maxJpegScans)
             stopOnError(common);
+        state.watchArithmeticData();
+    }
+
+    // libjpeg's arithmetic decoder reads zeros past a marker its data meets,
+    // with no warning; the marker stays unread until the scan ends. A code
+    // that is no marker is damage wherever it is met; a restart marker is
+    // weighed as the restart is. The scan's closing marker ends whole data
+    // in its last row of blocks, or before a rest the coder wrote as
+    // nothing because its every decision was the likely one: then it is
+    // what the zeros decode to, and its rows are alike (a picture of one
+    // colour, a page's margin). Data cut or damaged decodes from zeros to
+    // rows that differ (weighRowFromZeros, rowsFromZerosAreAlike).
+    void watchArithmeticData()
+    {
+        const int marker = decompress.unread_marker;
+        if (!decompress.arith_code || marker == 0 || isJpegRestartMarker(marker))
+            return;
+        if (!isJpegMarkerTheDecoderKnows(marker))
+            damageHeard = true;
+        else if (decompress.input_iMCU_row < decompress.total_iMCU_rows)
+            firstRowFromZeros =
+                std::min(firstRowFromZeros.value_or(decompress.input_iMCU_row), decompress.input_iMCU_row);
+    }
+
+    // The row of blocks (of each component's own) from which on every row
+    // is compared with the one above: the first decoded wholly from zeros is
+    // skipped, as upsampling and smoothing blend it with the rows above.
+    JDIMENSION firstComparedBlockRow(int rowsOfBlockRow) const
+    {
+        return (*firstRowFromZeros + 1) * static_cast<JDIMENSION>(rowsOfBlockRow);
+    }
+
+    // Weighs the decoded row numbered `y`, `above` holding the row above it
+    // once compared rows begin.
+    void weighRowFromZeros(std::span<const uint8_t> row, JDIMENSION y, std::vector<uint8_t>& above)
+    {
+        if (!firstRowFromZeros)
+            return;
+        const JDIMENSION first =
+            firstComparedBlockRow(decompress.max_v_samp_factor * decompress.min_DCT_scaled_size);
+        if (y < first)
+            return;
+        if (y > first && !std::equal(row.begin(), row.end(), above.begin(), above.end()))
+            damageHeard = true;
+        above.assign(row.begin(), row.end());
+    }
+
+    // Whether every row of blocks read wholly from zeros is the row above
+    // it, in every component.
+    bool rowsFromZerosAreAlike(jvirt_barray_ptr* blocks)
+    {
+        if (!firstRowFromZeros)
+            return true;
+        auto* common = reinterpret_cast<j_common_ptr>(&decompress);
+        for (int index = 0; index < decompress.num_components; ++index) {
+            const jpeg_component_info& component = decompress.comp_info[index];
+            std::vector<JCOEF> above;
+            for (JDIMENSION row = firstComparedBlockRow(component.v_samp_factor); row < component.height_in_blocks;
+                 ++row) {
+                const JBLOCKROW read =
+                    (*decompress.mem->access_virt_barray)(common, blocks[index], row, 1, FALSE)[0];
+                const std::span<const JCOEF> coefficients(&read[0][0], size_t{component.width_in_blocks} * DCTSIZE2);
+                if (!above.empty() && !std::equal(coefficients.begin(), coefficients.end(), above.begin()))
+                    return false;
+                above.assign(coefficients.begin(), coefficients.end());
+            }
+        }
+        return true;
     }
 
     // Whether the scans read hold every block of every component, once the
@@ -200,7 +290,7 @@ CJpegDecoder::CJpegDecoder(std::span<const uint8_t> file) : m_state(std::make_un
     if (setjmp(state.stop) != 0)
         return;
     jpeg_create_decompress(&state.decompress);
-    state.progress.progress_monitor = &SState::limitScans;
+    state.progress.progress_monitor = &SState::watchInput;
     state.decompress.progress = &state.progress;
     state.file = file;
     state.source.init_source = &SState::startReading;
@@ -270,7 +360,14 @@ bool CJpegDecoder::decodeRows(uint8_t* rows, korvo::CSize size, int32_t stride, 
         if (jpeg_read_scanlines(&decompress, pointers.data(), count) == 0)
             return false;
     }
+    if (state.firstRowFromZeros) {
+        std::vector<uint8_t> above;
+        for (JDIMENSION y = 0; y < decompress.output_height; ++y)
+            state.weighRowFromZeros({rows + int64_t{y} * stride, size_t{decompress.output_width} * 4}, y, above);
+    }
     state.scansHoldEveryBlock = state.scansHeldEveryBlock();
+    // A marker met in the last row stops libjpeg only as it finishes.
+    state.watchArithmeticData();
     jpeg_finish_decompress(&decompress);
     return true;
 }
@@ -293,7 +390,7 @@ bool CJpegDecoder::scanRows(
         if (jpeg_read_scanlines(&decompress, &pointer, 1) == 0)
             return false;
         const int marker = decompress.unread_marker;
-        const bool dataEnded = marker != 0 && (marker < JPEG_RST0 || marker > JPEG_RST0 + 7);
+        const bool dataEnded = marker != 0 && !isJpegRestartMarker(marker);
         if (!take(row, state.bytesRead(), dataEnded))
             break;
     }
@@ -317,12 +414,16 @@ bool CJpegDecoder::decodeToHearEveryWarning()
     if (!jpeg_start_decompress(&decompress))
         return false;
     std::vector<uint8_t> row(size_t{decompress.output_width} * static_cast<size_t>(decompress.output_components));
+    std::vector<uint8_t> above;
     JSAMPROW pointer = row.data();
     while (decompress.output_scanline < decompress.output_height) {
         if (jpeg_read_scanlines(&decompress, &pointer, 1) == 0)
             return false;
+        state.weighRowFromZeros(row, decompress.output_scanline - 1, above);
     }
     state.scansHoldEveryBlock = state.scansHeldEveryBlock();
+    // A marker met in the last row stops libjpeg only as it finishes.
+    state.watchArithmeticData();
     jpeg_finish_decompress(&decompress);
     return true;
 }
@@ -351,9 +452,9 @@ void CJpegDecoder::keepMarkers()
         return;
     if (setjmp(state.stop) != 0)
         return;
-    jpeg_save_markers(&state.decompress, JPEG_COM, 0xFFFF);
-    for (int application = 0; application < 16; ++application)
-        jpeg_save_markers(&state.decompress, JPEG_APP0 + application, 0xFFFF);
+    jpeg_save_markers(&state.decompress, jpegComment, 0xFFFF);
+    for (int application = jpegFirstApplication; application <= jpegLastApplication; ++application)
+        jpeg_save_markers(&state.decompress, application, 0xFFFF);
 }
 
 bool CJpegDecoder::readCoefficients()
@@ -373,6 +474,8 @@ bool CJpegDecoder::readCoefficients(
     if (!blocks)
         return false;
     state.scansHoldEveryBlock = state.scansHeldEveryBlock();
+    if (!state.rowsFromZerosAreAlike(blocks))
+        state.damageHeard = true;
     const bool used = use(state.decompress, blocks);
     jpeg_finish_decompress(&state.decompress);
     return used;

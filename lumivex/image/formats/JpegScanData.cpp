@@ -20,13 +20,13 @@ constexpr uint64_t blockSide = 8;
 ECoding jpegCodingOf(uint8_t frameMarker)
 {
     switch (frameMarker) {
-    case 0xC0:
-    case 0xC1:
+    case jpegBaselineFrame:
+    case jpegExtendedFrame:
         return ECoding::jpegHuffmanSequential;
-    case 0xC2:
+    case jpegProgressiveFrame:
         return ECoding::jpegHuffmanProgressive;
-    case 0xC9:
-    case 0xCA:
+    case jpegArithmeticFrame:
+    case jpegArithmeticProgressiveFrame:
         return ECoding::jpegArithmeticRowByRow;
     default:
         return ECoding::jpegOther;
@@ -35,7 +35,7 @@ ECoding jpegCodingOf(uint8_t frameMarker)
 
 bool isProgressiveJpegFrame(uint8_t frameMarker)
 {
-    return frameMarker == 0xC2 || frameMarker == 0xCA;
+    return frameMarker == jpegProgressiveFrame || frameMarker == jpegArithmeticProgressiveFrame;
 }
 
 uint64_t roundedUpJpegQuotient(uint64_t dividend, uint64_t divisor)

@@ -25,7 +25,7 @@ size_t endOfScanData(std::span<const uint8_t> file, size_t at)
 {
     for (at = nextJpegMarkerByte(file, at); at + 1 < file.size(); at = nextJpegMarkerByte(file, at + 1)) {
         const uint8_t next = file[at + 1];
-        if (next != 0 && next != jpegMarkerByte && !(next >= 0xD0 && next <= 0xD7))
+        if (next != 0 && next != jpegMarkerByte && !isJpegRestartMarker(next))
             return at;
     }
     return file.size();

@@ -1,5 +1,7 @@
 #include "lumivex/image/formats/JpegWarnings.h"
 
+#include "lumivex/image/formats/JpegMarkers.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -60,9 +62,9 @@ EJpegWarningMeaning jpegWarningMeaningOf(int code)
 
 bool jpegRestartIsTakenAsDue(int marker, int due)
 {
-    if (marker < JPEG_RST0 || marker > JPEG_RST0 + 7)
+    if (!isJpegRestartMarker(marker))
         return false;
-    const int ahead = (marker - JPEG_RST0 - due + 8) % 8;
+    const int ahead = (marker - jpegFirstRestart - due + 8) % 8;
     return ahead >= 3 && ahead <= 5;
 }
 

@@ -11,8 +11,6 @@ namespace lvx {
 namespace {
 
 constexpr uint8_t tiffJpegStartOfImage[] = {jpegMarkerByte, jpegStartOfImage};
-constexpr uint8_t tiffJpegQuantizationTables = 0xDB;
-constexpr uint8_t tiffJpegHuffmanTables = 0xC4;
 
 bool startsWithStartOfImage(std::span<const uint8_t> bytes)
 {
@@ -28,7 +26,7 @@ std::vector<uint8_t> tiffJpegTablesHead(std::span<const uint8_t> tables)
         return {};
     std::vector<uint8_t> head(std::begin(tiffJpegStartOfImage), std::end(tiffJpegStartOfImage));
     forEachJpegSegment(tables, [&](const SJpegSegment& segment) {
-        if (segment.marker == tiffJpegQuantizationTables || segment.marker == tiffJpegHuffmanTables) {
+        if (segment.marker == jpegQuantizationTables || segment.marker == jpegHuffmanTables) {
             // The marker, the length and the data.
             const size_t bytes = segment.data.size() + 4;
             const std::span<const uint8_t> whole = tables.subspan(segment.end - bytes, bytes);

@@ -1,5 +1,6 @@
 #include "lumivex/image/formats/TiffReports.h"
 
+#include "lumivex/image/formats/JpegMarkers.h"
 #include "lumivex/image/formats/JpegWarnings.h"
 #include "lumivex/image/formats/ToolsLog.h"
 
@@ -113,7 +114,7 @@ bool strayBytesAfterScanData(const std::string& message)
     if (std::sscanf(message.c_str(), "Corrupt JPEG data: %ld extraneous bytes before marker 0x%x", &bytes, &marker)
         != 2)
         return false;
-    const bool endsScanData = marker == 0xd9 || (marker >= 0xd0 && marker <= 0xd7);
+    const bool endsScanData = marker == jpegEndOfImage || isJpegRestartMarker(static_cast<int>(marker));
     return endsScanData && bytes > writersStrayBytes;
 }
 

@@ -36,12 +36,28 @@ std::string fileWith(const std::function<void(CExifWriter&)>& change, bool bigEn
     return "\xFF\xD8" + app0 + testsupport::exifSegment(tiff.bytes()) + frame;
 }
 
-TEST(ExifThumbnail, isFoundInEitherByteOrderAfterOtherSegmentsAndFillBytes)
+// Guards the fault of an Exif block missed behind bytes the decoder skips
+// (stray bytes, an application segment too short for its length): its
+// segments are walked as the decoder walks them.
+TEST(ExifThumbnail, isFoundWhereverTheDecoderReadsTheBlockBeforeTheFrame)
 {
-    EXPECT_EQ(found(fileWith([](CExifWriter&) {})), thumbnail);
-    EXPECT_EQ(found(fileWith([](CExifWriter&) {}, true)), thumbnail);
     const std::string segment = testsupport::exifSegment(testsupport::exifTiff(thumbnail).bytes());
-    EXPECT_EQ(found("\xFF\xD8\xFF\xFF" + segment.substr(1) + frame), thumbnail);
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"little-endian", fileWith([](CExifWriter&) {})},
+        {"big-endian", fileWith([](CExifWriter&) {}, true)},
+        {"after fill bytes", "\xFF\xD8\xFF\xFF" + segment.substr(1) + frame},
+        {"after a stray byte", "\xFF\xD8" + app0 + "x" + segment + frame},
+        {"after stray zero bytes", "\xFF\xD8" + app0 + std::string(4, '\0') + segment + frame},
+        {"after an application segment of length 1", std::string("\xFF\xD8\xFF\xE1\x00\x01", 6) + segment + frame},
+        {"after a restart marker", "\xFF\xD8\xFF\xD0" + segment + frame},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(found(c.file), thumbnail);
+    }
 }
 
 TEST(ExifThumbnail, isNotFoundInBrokenOrMissingBlocks)
@@ -62,8 +78,8 @@ TEST(ExifThumbnail, isNotFoundInBrokenOrMissingBlocks)
         {"no Exif block", "\xFF\xD8" + app0 + frame},
         {"Exif block after the frame", "\xFF\xD8" + frame + segment},
         {"segment longer than the file", "\xFF\xD8" + segment.substr(0, segment.size() - 1)},
-        {"segment length below 2", std::string("\xFF\xD8\xFF\xE1\x00\x01", 6) + segment},
-        {"no marker where one is due", "\xFF\xD8" + app0 + "x" + segment},
+        {"segment length below 2 of a table", std::string("\xFF\xD8\xFF\xDB\x00\x01", 6) + segment},
+        {"Exif block after the scan's header", "\xFF\xD8" + std::string("\xFF\xDA\x00\x02", 4) + segment},
         {"APP1 of XMP", "\xFF\xD8" + segment.substr(0, 4) + "http:/" + segment.substr(10)},
         {"mixed byte order", replaced(0, "IM")},
         {"no TIFF magic", replaced(2, std::string("\x2B\x00", 2))},

@@ -1,4 +1,5 @@
 #include "JpegFiles.h"
+#include "JpegWarningFiles.h"
 
 #include "lumivex/image/formats/JpegCodec.h"
 
@@ -144,6 +145,31 @@ TEST(JpegCoefficientTurn, writesTheFileOfLibjpegTurbosOwnTurn)
             EXPECT_EQ(turned.empty(), !c.taken[t.index]);
             EXPECT_TRUE(turned == expected);
         }
+    }
+}
+
+// Guards the fault of a turn written as codes no decoder reads whole:
+// arithmetic data may decode to coefficients that the Huffman codes the
+// turn writes cannot hold. Such a file is not turned without loss (the
+// caller turns its pixels).
+TEST(JpegCoefficientTurn, turnsOnlyCoefficientsItsHuffmanCodesHold)
+{
+    const struct {
+        const char* name;
+        std::string jpeg;
+        bool turns;
+    } cases[] = {
+        {"arithmetic coding", libjpegFileOf(48, 32, turnTestPixel, {.arithmetic = true}), true},
+        // As fuzzing found it: a changed bit of a 48 x 42 picture's data.
+        {"arithmetic data decoding to coefficients past 10 bits",
+         testsupport::readText(PICTURE_FORMATS_TEST_DATA_FOLDER
+                               "/jpg-arithmetic-coefficients-past-huffman-codes.jpg"),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.jpeg.empty());
+        EXPECT_EQ(turnedByUs(c.jpeg, EQuarterTurn::counterClockwise).empty(), !c.turns);
     }
 }
 

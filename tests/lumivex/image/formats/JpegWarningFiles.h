@@ -10,6 +10,7 @@
 #include "lumivex/image/PictureToolsFixture.h"
 
 #include "lumivex/image/formats/JpegDecoder.h"
+#include "lumivex/image/formats/JpegMarkers.h"
 
 #include <algorithm>
 #include <array>
@@ -114,6 +115,29 @@ inline std::string withBytesBefore(std::string jpeg, uint8_t code, const std::st
 {
     const size_t at = jpegMarkerAt(jpeg, code, count);
     return at == std::string::npos ? std::string() : jpeg.insert(at, bytes);
+}
+
+// `bytes` put before every restart marker.
+inline std::string withBytesBeforeEachRestart(const std::string& jpeg, const std::string& bytes)
+{
+    std::string padded;
+    for (size_t at = 0; at < jpeg.size(); ++at) {
+        const auto next = at + 1 < jpeg.size() ? static_cast<uint8_t>(jpeg[at + 1]) : 0;
+        if (static_cast<uint8_t>(jpeg[at]) == lvx::jpegMarkerByte && lvx::isJpegRestartMarker(next))
+            padded += bytes;
+        padded += jpeg[at];
+    }
+    return padded;
+}
+
+// The file cut `cut` bytes into its first scan's data, an end marker after.
+inline std::string cutInScanData(const std::string& jpeg, size_t cut)
+{
+    const size_t at = jpegMarkerAt(jpeg, lvx::jpegStartOfScan);
+    if (at == std::string::npos)
+        return {};
+    const size_t start = jpegSegmentEnd(jpeg, at);
+    return jpeg.substr(0, start + cut) + "\xFF\xD9";
 }
 
 // The file without its last bytes from the `count`th marker of the code on.

@@ -93,6 +93,26 @@ TEST_F(JpegWarnings, refuseOnlyWhatDoesNotDecodeAndCallDamagedOnlyWhatLacksData)
         testsupport::readText(PICTURE_FORMATS_TEST_DATA_FOLDER "/jpg-rgb-bytes-changed-decodes-short.jpg");
     const std::string photoWithBadCodeInMemory =
         testsupport::readText(PICTURE_FORMATS_TEST_DATA_FOLDER "/jpg-rgb-bad-code-in-memory.jpg");
+    const std::string arithmeticRestarts = libjpegFileOf(64, 48, quarters, {.arithmetic = true, .restartBlocks = 4});
+    const std::string arithmeticMeetingANonMarker =
+        testsupport::readText(PICTURE_FORMATS_TEST_DATA_FOLDER "/jpg-arithmetic-damaged-mid-scan.jpg");
+    const std::string photoPaddedBeforeRestarts =
+        testsupport::readText(PICTURE_FORMATS_TEST_DATA_FOLDER "/jpg-padding-before-restart-markers.jpg");
+    // Its lower half one colour: every decision there the likely one, which
+    // the coder writes as nothing, so that the data ends rows before the
+    // picture.
+    const std::string arithmeticOverOneColour =
+        libjpegFileOf(256, 192,
+                      [](int32_t x, int32_t y) {
+                          return y < 96 ? quarters(x, y) : SPixel{200, 120, 40, 255};
+                      },
+                      {.arithmetic = true});
+    // Of more rows than a few, decoded from zeros past a cut.
+    const std::string largerArithmetic = libjpegFileOf(256, 192, quarters, {.arithmetic = true});
+    const size_t largerArithmeticScan =
+        jpegSegmentEnd(largerArithmetic, jpegMarkerAt(largerArithmetic, lvx::jpegStartOfScan));
+    const size_t arithmeticScan = jpegSegmentEnd(arithmetic, jpegMarkerAt(arithmetic, lvx::jpegStartOfScan));
+    const size_t arithmeticScanBytes = jpegScanDataEnd(arithmetic, arithmeticScan) - arithmeticScan;
     const struct {
         const char* name;
         std::string bytes;
@@ -137,6 +157,19 @@ TEST_F(JpegWarnings, refuseOnlyWhatDoesNotDecodeAndCallDamagedOnlyWhatLacksData)
          &restarts, true},
         {"a progressive file without its end marker", progressive.substr(0, progressive.size() - 2), JWRN_JPEG_EOF,
          true, false, &progressive, true},
+        {"arithmetic coding", arithmetic, 0, true, false, &arithmetic, true},
+        {"arithmetic coding with restarts", arithmeticRestarts, 0, true, false, &arithmeticRestarts, true},
+        {"arithmetic coding ending over one colour", arithmeticOverOneColour, 0, true, false,
+         &arithmeticOverOneColour, true},
+        // Padding a writer leaves before each restart, found in turn after
+        // it: nothing is lost. Zeros libjpeg may read with the data and not
+        // report.
+        {"three zero bytes before each restart marker", withBytesBeforeEachRestart(restarts, std::string(3, '\0')),
+         0, true, false, &restarts, true},
+        {"four bytes before each restart marker", withBytesBeforeEachRestart(restarts, "\x12\x34\x56\x78"),
+         JWRN_EXTRANEOUS_DATA, true, false, &restarts, true},
+        {"padding before each restart marker, as met", photoPaddedBeforeRestarts, JWRN_EXTRANEOUS_DATA, true, false,
+         nullptr, true},
         // Damage.
         {"cut in the scan", baseline.substr(0, baseline.size() * 2 / 3), JWRN_HIT_MARKER, true, true, nullptr,
          false},
@@ -156,6 +189,22 @@ TEST_F(JpegWarnings, refuseOnlyWhatDoesNotDecodeAndCallDamagedOnlyWhatLacksData)
         {"arithmetic coding cut in the scan", arithmetic.substr(0, arithmetic.size() * 2 / 3), JWRN_JPEG_EOF, true,
          true, nullptr, false},
         {"a bad Huffman code", withBadHuffmanCode(baseline), JWRN_HUFF_BAD_CODE, true, true, nullptr, false},
+        // Arithmetic decoding reads zeros past a marker its data meets,
+        // without a warning, and stops on a code that is no marker only
+        // after the last row.
+        {"arithmetic data meeting a code that is no marker, as met", arithmeticMeetingANonMarker, 0, true, true,
+         nullptr, false},
+        {"the same cut in half, an end marker after",
+         arithmeticMeetingANonMarker.substr(0, arithmeticMeetingANonMarker.size() / 2) + "\xFF\xD9", 0, true, true,
+         nullptr, false},
+        {"arithmetic coding cut in the scan, an end marker after",
+         cutInScanData(largerArithmetic,
+                       (jpegScanDataEnd(largerArithmetic, largerArithmeticScan) - largerArithmeticScan) / 3),
+         0, true, true, nullptr, false},
+        {"a code that is no marker in arithmetic data's last row",
+         withScanBytes(arithmetic, arithmeticScanBytes - 3, "\xFF\x2C"), 0, true, true, nullptr, false},
+        {"arithmetic data with restarts meeting a code that is no marker",
+         withScanBytes(arithmeticRestarts, 10, "\xFF\x2C"), 0, true, true, nullptr, false},
         {"a bad arithmetic code", withScanByteCleared(arithmetic, JWRN_ARITH_BAD_CODE, false), JWRN_ARITH_BAD_CODE,
          true, true, nullptr, false},
         // The first restart (0) numbered 1 or 2 ahead, or 1 or 2 behind:
@@ -180,6 +229,15 @@ TEST_F(JpegWarnings, refuseOnlyWhatDoesNotDecodeAndCallDamagedOnlyWhatLacksData)
          true, true, nullptr, false},
         {"four stray bytes before the end marker", withBytesBefore(narrower, 0xD9, "\x12\x34\x56\x78"),
          JWRN_EXTRANEOUS_DATA, true, true, nullptr, false},
+        // Stray bytes before a restart out of turn count as before any
+        // marker after scan data, also when libjpeg takes the restart for
+        // the one due.
+        {"four stray bytes before a restart numbered three ahead",
+         withBytesBefore(withRestartOutOfTurn(restarts, 0xD3), 0xD3, "\x12\x34\x56\x78"), JWRN_EXTRANEOUS_DATA, true,
+         true, nullptr, false},
+        {"two stray bytes before a restart numbered one behind",
+         withBytesBefore(withRestartOutOfTurn(restarts, 0xD7), 0xD7, "\x12\x34"), JWRN_EXTRANEOUS_DATA, true, true,
+         nullptr, false},
         // As met: two bytes of a photo's data changed, decoded three bytes
         // short.
         {"unhalved colours decoded a few bytes short", photoDecodedThreeBytesShort, JWRN_EXTRANEOUS_DATA, true, true,
@@ -216,8 +274,10 @@ TEST_F(JpegWarnings, refuseOnlyWhatDoesNotDecodeAndCallDamagedOnlyWhatLacksData)
         const P<IImage> thumbnail = tools->loadThumbnail(*uri("warned.jpg"), 32);
         EXPECT_EQ(thumbnail != nullptr, c.loads);
         if (thumbnail && image) {
-            EXPECT_EQ(thumbnail->getSize(),
-                      (korvo::CSize{32, image->getSize().height * 32 / image->getSize().width}));
+            const korvo::CSize size = image->getSize();
+            const korvo::CSize fitted = size.width >= size.height ? korvo::CSize{32, size.height * 32 / size.width}
+                                                                  : korvo::CSize{size.width * 32 / size.height, 32};
+            EXPECT_EQ(thumbnail->getSize(), fitted);
         }
         // A damaged picture is not turned without loss: the caller turns it
         // as it was decoded.
