@@ -55,6 +55,7 @@
 #include "redeye/PupilOutline.h"
 
 #include <numbers>
+#include <optional>
 
 namespace imgu {
 
@@ -155,14 +156,38 @@ bool showsARoundOutline(CPixelArea& area, const SConstPixelPlane& pixels);
 // five eighths of those.
 bool showsItsRimAllAround(const SRimAround& rim, bool cutAboveOrBelow);
 
-// Whether the area is small against the picture (the scanned one, of which
-// the buffer is a part), a deep red (minimumPupilDepthOfRed), along its rows
-// and its columns darker at its rim than inside and on neither side lighter
-// (maximumRimSideRatio; a lid's straight edge left out), redder than its
-// rim there by a clear margin (maximumRimShareOfRedExcess), with the eyes'
-// axis along its rows or its columns round in its outline and darker at its
-// rim all around, and glows red against its ring. An area whose ring lies
-// wholly outside the buffer is judged without it.
+// The checks of an area in the order they run; the first it fails refuses
+// it.
+enum class EPupilCheck {
+    // Small against the picture (isEyeSizedIn).
+    eyeSized,
+    // A deep red (minimumPupilDepthOfRed).
+    deepRed,
+    // Its rim at the ends of its rows and of its columns lies in the buffer.
+    rimInTheBuffer,
+    // Along its rows and its columns darker at its rim than inside and on
+    // neither side lighter (maximumRimSideRatio; a lid's straight edge left
+    // out).
+    darkerAtItsRowsEnds,
+    // Redder than its rim there by a clear margin
+    // (maximumRimShareOfRedExcess).
+    glowAboveItsRim,
+    // With the eyes' axis along its rows or its columns (one a frame does
+    // not cut across), round in its outline (showsARoundOutline).
+    roundOutline,
+    // Along an axis where it is round, darker at its rim all around
+    // (showsItsRimAllAround).
+    ringedAllAround,
+    // Glowing red against its ring (minimumPupilGlow); an area whose ring
+    // lies wholly outside the buffer is judged without it.
+    glowAgainstItsRing,
+};
+
+// The check that refuses the area (in the pixels, the buffer it lies in, a
+// part of the scanned picture of the size), none when it looks like a pupil.
+std::optional<EPupilCheck> refusingPupilCheck(CPixelArea& area, const SConstPixelPlane& pixels,
+                                              korvo::CSize picture);
+// Whether no check refuses the area.
 bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSize picture);
 
 }
