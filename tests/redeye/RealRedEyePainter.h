@@ -119,11 +119,17 @@ inline SRealEyeLook drawRealEyeLook(uint64_t seed)
     return look;
 }
 
-// The radius of the painted eye (pupil and iris): nothing farther from the
-// centre changes.
+// The width of the iris's soft outer edge for a pupil of the radius.
+inline double irisEdgeWidth(double pupilRadius)
+{
+    return std::max(1.0, 0.1 * pupilRadius);
+}
+
+// The radius of the painted eye (pupil, iris and its soft edge): nothing
+// farther from the centre changes.
 inline double paintedEyeRadius(double pupilRadius, const SRealEyeLook& look)
 {
-    return look.irisReach * pupilRadius;
+    return look.irisReach * pupilRadius + irisEdgeWidth(pupilRadius) / 2.0;
 }
 
 namespace painting {
@@ -201,13 +207,13 @@ inline void paintRealRedEye(const imgu::SPixelPlane& plane, double x, double y, 
                             const SRealEyeLook& look)
 {
     using painting::SColour;
-    const double irisRadius = paintedEyeRadius(radius, look);
+    const double irisRadius = look.irisReach * radius;
     const double edgeRed = look.peakRed * (1.0 - look.glowFall);
     const double lashWidth = std::max(0.3, 0.12 * radius);
     // A small eye's lashes blur into its lid.
     const double lashDarkness = 0.7 * std::min(1.0, radius / 4.0);
     const SColour skin = painting::lidSkin(plane, x, y, irisRadius, look);
-    const auto reach = static_cast<int32_t>(std::ceil(irisRadius + 1.0));
+    const auto reach = static_cast<int32_t>(std::ceil(paintedEyeRadius(radius, look) + 1.0));
     for (int32_t row = static_cast<int32_t>(y) - reach; row <= static_cast<int32_t>(y) + reach; ++row) {
         for (int32_t column = static_cast<int32_t>(x) - reach; column <= static_cast<int32_t>(x) + reach; ++column) {
             if (column < 0 || row < 0 || column >= plane.width || row >= plane.height)
@@ -215,7 +221,7 @@ inline void paintRealRedEye(const imgu::SPixelPlane& plane, double x, double y, 
             const double dx = column - x;
             const double dy = row - y;
             const double distance = std::hypot(dx, dy);
-            const double eyeCover = painting::diskCover(distance, irisRadius, 0.1 * radius);
+            const double eyeCover = painting::diskCover(distance, irisRadius, irisEdgeWidth(radius));
             if (eyeCover <= 0.0)
                 continue;
             uint8_t* pixel = plane.pixel(column, row);
