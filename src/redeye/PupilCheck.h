@@ -21,8 +21,10 @@
 // and that is at most twice as long as wide. A lid straight across the pupil
 // hides up to half of it: the outline is also taken with its mirror image
 // beyond its first or last row. A rectangle of ribbon, a crescent of lip or a
-// ragged flower lies off its ellipse. The frame may cut a pupil off above and
-// below: then the ends of its rows must lie on one circle.
+// ragged flower lies off its ellipse. Its red fills that outline but for a
+// catch light's hole, where the red blocks of a medal ribbon join round the
+// white and coloured stripes between them. The frame may cut a pupil off
+// above and below: then the ends of its rows must lie on one circle.
 //
 // A pupil is ringed by its iris all around, however a lid covers its rim
 // above or below: in most directions from its centroid the pixel past its
@@ -84,6 +86,10 @@ inline constexpr double maximumRimShareOfRedExcess = 0.5;
 inline constexpr double minimumOutlineRoundness = 0.88;
 inline constexpr double minimumSmallOutlineRoundness = 0.7;
 inline constexpr double minimumSideRoundness = 0.9;
+// The least share of its filled rows and columns that the area's points
+// make up (filledShareOf): a catch light's hole takes a few hundredths of a
+// pupil, the pale and dark stripes between blocks of a medal ribbon a third.
+inline constexpr double minimumFilledShare = 0.8;
 // A frame cuts a pupil off above or below only when drawn tight round it: at
 // most this many of the area's widths high, and with the pupil between its
 // sides, not in a corner.
@@ -172,6 +178,9 @@ enum class EPupilCheck {
     // Redder than its rim there by a clear margin
     // (maximumRimShareOfRedExcess).
     glowAboveItsRim,
+    // Red all over its outline but for a catch light's hole
+    // (minimumFilledShare).
+    filledOutline,
     // With the eyes' axis along its rows or its columns (one a frame does
     // not cut across), round in its outline (showsARoundOutline).
     roundOutline,

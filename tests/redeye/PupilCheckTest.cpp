@@ -49,6 +49,8 @@ std::string nameOf(ORefusal refusal)
         return "refused: not darker at its rows' ends";
     case EPupilCheck::glowAboveItsRim:
         return "refused: glows too little above its rim";
+    case EPupilCheck::filledOutline:
+        return "refused: holes in its outline";
     case EPupilCheck::roundOutline:
         return "refused: not round";
     case EPupilCheck::ringedAllAround:
@@ -389,6 +391,22 @@ const SPupilCase pupilCases[] = {
          scene.paintDisk({20, 20}, 5, {85, 25, 22}, EPaint::area);
      },
      EPupilCheck::glowAboveItsRim},
+    // Round and ringed dark, but its red is two blocks round a pale bar
+    // across it: the sign's, a ribbon's blocks round a white stripe.
+    {"a no-entry sign's red disk round its white bar",
+     [](SScene& scene) {
+         scene.fill(darkCloth);
+         scene.paintDisk({20, 20}, 8, pupil, EPaint::area);
+         scene.area = korvo::adopt(new CPixelArea(SScene::width, SScene::height));
+         scene.paintRect({14, 18, 13, 5}, flagWhite, EPaint::around);
+         for (int32_t y = 12; y <= 28; ++y) {
+             for (int32_t x = 12; x <= 28; ++x) {
+                 if ((x - 20) * (x - 20) + (y - 20) * (y - 20) <= 64 && (y < 18 || y > 22 || x < 14 || x > 26))
+                     scene.area->addPoint(y * SScene::width + x, x, y);
+             }
+         }
+     },
+     EPupilCheck::filledOutline},
     // Round, darker right at its rows' and columns' ends, but a line round
     // it is no iris: a pixel further out the pale paper is as light as the
     // red.

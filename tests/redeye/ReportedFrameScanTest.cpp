@@ -1,10 +1,10 @@
 // Scans of the photos and frames that users reported: red things that are
 // no pupils under the loose frames users draw (a lower lip, a medal ribbon,
 // the red panels of a storey, a shirt's fold), and red pupils painted into a
-// real face under frames drawn tight round them. The fixtures are crops of
-// the photos, cut on whole JPEG blocks so that their pixels are the photos';
-// frames are given in the photos' coordinates (SOURCE.md says where the crops
-// lie).
+// real face under frames drawn tight round them. The fixtures are the
+// photos, whole as the user frames them, or crops of them cut on whole JPEG
+// blocks so that their pixels are the photos'; frames are given in the
+// photos' coordinates (SOURCE.md says where the crops lie).
 #include "redeye/RedEyeRemover.h"
 
 #include "JpegTestPicture.h"
@@ -40,8 +40,8 @@ void PrintTo(const SReportedFrame& frame, std::ostream* os)
 }
 
 // man-portrait.jpg (800 x 532), a crop of 160 x 120 from (328, 264) round the
-// mouth; portrait-officer.jpg (512 x 600), 256 x 184 from (256, 416) round the
-// ribbons; hazy-pagoda.jpg (640 x 427) scaled to 6000 x 4000, 256 x 96 from
+// mouth; portrait-officer.jpg (512 x 600) whole, as the user frames it;
+// hazy-pagoda.jpg (640 x 427) scaled to 6000 x 4000, 256 x 96 from
 // (80, 256) of the photo round the lower storey; night-bridge.jpg (1024 x 750)
 // scaled to 1280 x 938, 96 x 128 from (704, 352) of the photo round the lit
 // girders; mariachi.jpg (1024 x 680) scaled by 1.25, 160 x 112 from
@@ -62,8 +62,9 @@ const SReportedFrame reportedFrames[] = {
     {"the lip, the whole picture", "man-portrait-lip-crop.jpg", {328, 264}, 1.0, {0, 0, 800, 532}},
     {"the lip, the lower face", "man-portrait-lip-crop.jpg", {328, 264}, 1.0, {300, 280, 220, 140}},
     {"the lip, the mouth", "man-portrait-lip-crop.jpg", {328, 264}, 1.0, {360, 310, 100, 70}},
-    {"the ribbon, the whole picture", "portrait-officer-ribbon-crop.jpg", {256, 416}, 1.0, {0, 0, 512, 600}},
-    {"the ribbon, the ribbons", "portrait-officer-ribbon-crop.jpg", {256, 416}, 1.0, {330, 450, 150, 80}},
+    {"the ribbon, the whole picture", "portrait-officer.jpg", {0, 0}, 1.0, {0, 0, 512, 600}},
+    {"the ribbon, the reported frame over the ribbons", "portrait-officer.jpg", {0, 0}, 1.0, {300, 470, 180, 70}},
+    {"the ribbon, the ribbons", "portrait-officer.jpg", {0, 0}, 1.0, {330, 450, 150, 80}},
     {"the panels, the whole picture scaled to 6000 x 4000",
      "hazy-pagoda-storey-crop.jpg",
      {750, 2400},
