@@ -285,7 +285,7 @@ std::optional<EPupilCheck> refusingPupilCheck(CPixelArea& area, const SConstPixe
         (rows.excessBefore + rows.excessAfter + columns.excessBefore + columns.excessAfter) / 4.0;
     if (rimExcess > maximumRimShareOfRedExcess * excess)
         return EPupilCheck::glowAboveItsRim;
-    if (filledShareOf(area) < minimumFilledShare)
+    if (!small && filledShareOf(area) < minimumFilledShare)
         return EPupilCheck::filledOutline;
     // A frame's edge cuts the eyes' axis across: its rows when it cuts the
     // area off above or below.

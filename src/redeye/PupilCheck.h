@@ -87,9 +87,11 @@ inline constexpr double minimumOutlineRoundness = 0.88;
 inline constexpr double minimumSmallOutlineRoundness = 0.7;
 inline constexpr double minimumSideRoundness = 0.9;
 // The least share of its filled rows and columns that the area's points
-// make up (filledShareOf): a catch light's hole takes a few hundredths of a
-// pupil, the pale and dark stripes between blocks of a medal ribbon a third.
-inline constexpr double minimumFilledShare = 0.8;
+// make up (filledShareOf), of an area of smallPupilPoints or more: a catch
+// light's hole and the red a re-saved photo's blocks lose take up to a
+// quarter of a pupil, the pale and dark stripes between blocks of a medal
+// ribbon over a third. A small area's pixel more or less weighs too much.
+inline constexpr double minimumFilledShare = 0.7;
 // A frame cuts a pupil off above or below only when drawn tight round it: at
 // most this many of the area's widths high, and with the pupil between its
 // sides, not in a corner.
@@ -178,7 +180,7 @@ enum class EPupilCheck {
     // Redder than its rim there by a clear margin
     // (maximumRimShareOfRedExcess).
     glowAboveItsRim,
-    // Red all over its outline but for a catch light's hole
+    // Red all over its outline but for a catch light's hole, unless small
     // (minimumFilledShare).
     filledOutline,
     // With the eyes' axis along its rows or its columns (one a frame does
