@@ -214,6 +214,24 @@ const SPupilCase pupilCases[] = {
          }
      },
      aPupil},
+    // A flash close by leaves a catch light a quarter of the pupil: a hole
+    // in its red, but no stripe between blocks.
+    {"a red disk in a brown iris around a large catch light",
+     [](SScene& scene) {
+         scene.fill(paleSkin);
+         scene.paintDisk({20, 20}, 12, brownIris, EPaint::around);
+         scene.paintDisk({20, 20}, 6, pupil, EPaint::around);
+         scene.paintDisk({19, 19}, 3, catchLight, EPaint::around);
+         for (int32_t y = 14; y <= 26; ++y) {
+             for (int32_t x = 14; x <= 26; ++x) {
+                 const bool inPupil = (x - 20) * (x - 20) + (y - 20) * (y - 20) <= 36;
+                 const bool inLight = (x - 19) * (x - 19) + (y - 19) * (y - 19) <= 9;
+                 if (inPupil && !inLight)
+                     scene.area->addPoint(y * SScene::width + x, x, y);
+             }
+         }
+     },
+     aPupil},
     {"a red disk in a brown iris with its upper half under a lid",
      [](SScene& scene) {
          scene.fill(paleSkin);
