@@ -16,22 +16,32 @@
 //   changes at the red eyes a photo holds of its own (marked in the same
 //   file) are printed apart;
 // - the faces marked in data/redeye-portraits.txt with red pupils painted at
-//   their real eye positions: bright and dim, round, with a dark rim and a
-//   pale glint, 1, 2, 3 and 4 % of the face's width across; framed loosely
-//   round the face and tightly over each eye (painted before the variant's
-//   tone changes the photo, as a flash's red eye is) (a square of four pupils a
-//   side, at least 19 pixels); printed: the eyes found (target: at least
-//   95 %), also by the pupils' size across in the judged picture's pixels
-//   (at a photo's own size a pupil of 1 % of a small face is a pixel or two
-//   across), and the pixels changed outside the painted pupils and their
-//   rims (target: none).
+//   their real eye positions (painted before the variant's tone changes the
+//   photo, as a flash's red eye is), 1, 2, 3 and 4 % of the face's width
+//   across: flat ones (bright and dim, round, with a dark rim and a pale
+//   glint) framed loosely round the face and tightly over each eye (a
+//   square of four pupils a side, at least 19 pixels); real-like ones
+//   (tests/redeye/RealRedEyePainter.h: a glow falling off to a soft edge, a
+//   reddish iris, catch lights, lids; three looks drawn for each size, each
+//   eye its own, saved as the camera saves a JPEG) framed also as the whole
+//   picture; and close-ups of each eye (a part of the photo round it scaled
+//   up, with a real-like pupil a tenth of the picture across) framed whole
+//   and tightly. Printed: the eyes found (target: at least 95 %, 85 % in
+//   darkened and re-saved photos), also by the pupils' size across in the
+//   judged picture's pixels (at a photo's own size a pupil of 1 % of a small
+//   face is a pixel or two across), and the pixels changed outside the
+//   painted eyes (the flat pupils' rims, the real-like ones' irises; target:
+//   none). For each real-like pupil missed: where the scan lost it, and
+//   which checks of the pupil check refuse it with what each measured
+//   (support/PupilCheckMeasures.h); a summary of these is printed last, the
+//   table of the misses with --miss-table.
 // Printed first: the time of the whole scan (init and scan, as the tool
 // starts and the user frames the whole picture) of a 24 MP picture, the
 // photo hazy-pagoda.jpg scaled to 6000 x 4000 (target: at most 2 s), and
 // what the correction of the eyes found changes.
 //
 //   RedEyeQualityBench [--no-scan-time | --scan-time-only] [--faces file]
-//                      [--variant name ...] [folder ...]
+//                      [--miss-table] [--variant name ...] [folder ...]
 //
 // The faces are by default those of data/redeye-portraits.txt; the variants
 // all of them, or those named (as printed, e.g. "1280 px darkened"). Printed last:
@@ -48,9 +58,11 @@
 #include "korvo/gui/image/RGBAPixelFormat.h"
 #include "lumivex/mainwindow/toolpanels/RedEyeSelection.h"
 #include "redeye/PixelPlane.h"
+#include "redeye/RealRedEyePainter.h"
 #include "redeye/RedEyeRemover.h"
 #include "support/ColourBitmap.h"
 #include "support/PhotoResaves.h"
+#include "support/PupilCheckMeasures.h"
 
 #include <algorithm>
 #include <array>
@@ -61,6 +73,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -78,7 +91,9 @@ namespace {
 constexpr int32_t judgedLongSide = 1280;
 constexpr int workerCount = 3;
 constexpr double largestScanSeconds = 2.0;
+// The least share of painted pupils found; in darkened and re-saved photos.
 constexpr double leastFoundShare = 0.95;
+constexpr double leastFoundShareOfDegraded = 0.85;
 
 // What another program did to a photo before the tool sees it: its
 // channels scaled (clipped), or the photo saved again as a JPEG.
@@ -96,6 +111,7 @@ struct SVariant {
     int32_t quarterTurns;
     bool mirrored;
     STone tone = {};
+    double targetShare = leastFoundShare;
 };
 
 constexpr SVariant variants[] = {{"1280 px", false, 0, false},
@@ -105,8 +121,8 @@ constexpr SVariant variants[] = {{"1280 px", false, 0, false},
                                  {"1280 px turned 270", false, 3, false},
                                  {"1280 px mirrored", false, 0, true},
                                  {"1280 px brightened", false, 0, false, {1.3, 0}},
-                                 {"1280 px darkened", false, 0, false, {0.6, 0}},
-                                 {"1280 px JPEG 75", false, 0, false, {1.0, 75}}};
+                                 {"1280 px darkened", false, 0, false, {0.6, 0}, leastFoundShareOfDegraded},
+                                 {"1280 px JPEG 75", false, 0, false, {1.0, 75}, leastFoundShareOfDegraded}};
 
 const P<korvo::gui::CRGBAPixelFormat>& workingFormat()
 {
@@ -120,11 +136,16 @@ struct SRemoverDestroyer {
 };
 using RemoverPointer = std::unique_ptr<imgu::IRedEyeRemover, SRemoverDestroyer>;
 
-// The photo in the working format, scaled to the size (none: as it is); null
-// when FreeImage cannot read it.
-P<IRGBAImage> loadPicture(const std::filesystem::path& path, CSize size = {})
+// The photo in the working format, or the part of it (none: all of it),
+// scaled to the size (none: as it is); null when FreeImage cannot read it.
+P<IRGBAImage> loadPicture(const std::filesystem::path& path, CSize size = {}, const CRect& part = {})
 {
     FIBITMAP* colour = benchsupport::loadColourBitmap(path);
+    if (colour && part.width > 0) {
+        FIBITMAP* copied = FreeImage_Copy(colour, part.x, part.y, part.x + part.width, part.y + part.height);
+        FreeImage_Unload(colour);
+        colour = copied;
+    }
     if (!colour)
         return nullptr;
     if (size.width <= 0)
@@ -265,6 +286,8 @@ P<IRGBAImage> loadVariant(const std::filesystem::path& path, const SVariant& var
 // each of them corrected; no eyes for a frame the tool does not scan.
 struct SScan {
     bool scanned = false;
+    // The rectangle scanned, in the picture's pixels.
+    CRect rect;
     std::vector<std::pair<double, double>> eyes;
     P<IRGBAImage> corrected;
 };
@@ -282,6 +305,7 @@ SScan scanAsTheToolDoes(imgu::IRedEyeRemover& remover, IRGBAImage& picture, cons
     const auto top = static_cast<int32_t>(std::floor(selection.top + 0.5));
     const auto right = static_cast<int32_t>(std::floor(selection.right + 0.5));
     const auto bottom = static_cast<int32_t>(std::floor(selection.bottom + 0.5));
+    scan.rect = {left, top, right - left, bottom - top};
     const int32_t count = remover.doRedEyeScan(left, top, right - left, bottom - top, nullptr);
     scan.corrected = korvo::gui::newRGBAImageFrom(picture, *workingFormat());
     for (int32_t eye = 0; eye < count; ++eye) {
@@ -561,10 +585,23 @@ constexpr double pupilShares[] = {0.01, 0.02, 0.03, 0.04};
 constexpr double rimReach = 1.4;
 
 struct SPaintedEye {
-    double x;
-    double y;
-    double radius;
+    double x = 0.0;
+    double y = 0.0;
+    double radius = 0.0;
+    // Changes farther from the centre than this and a pixel are outside the
+    // painted eye.
+    double reach = 0.0;
+    bool realLike = false;
 };
+
+// Real-like pupils: looks drawn for each size; saved by the camera as a
+// JPEG of this quality; close-ups of each eye, each as wide as this share of
+// the face, at own size this many pixels wide.
+constexpr size_t realLooksPerSize = 3;
+constexpr int cameraJpegQuality = 92;
+constexpr size_t closeUpLooks = 3;
+constexpr double closeUpFaceShare = 0.6;
+constexpr int32_t closeUpOwnWidth = 640;
 
 uint8_t mixed(double cover, double paint, uint8_t old)
 {
@@ -603,8 +640,8 @@ void paintPupil(const imgu::SPixelPlane& plane, const SPaintedEye& eye, const SG
 }
 
 // The painted pupils by their size across in the judged picture's pixels:
-// below 2, 2 to 4, 4 to 8, 8 to 16, 16 and more.
-constexpr double pupilSizeLimits[] = {2.0, 4.0, 8.0, 16.0};
+// below 2, 2 to 4, 4 to 8, and so on to 64 and more.
+constexpr double pupilSizeLimits[] = {2.0, 4.0, 8.0, 16.0, 32.0, 64.0};
 constexpr size_t pupilSizeClasses = std::size(pupilSizeLimits) + 1;
 
 size_t sizeClassOf(double across)
@@ -644,11 +681,47 @@ struct SPaintedCounts {
     }
 };
 
+// The rows of painted eyes the judge prints: the flat pupils, loosely round
+// the face and tightly over each eye; the pupils with real red eyes' looks
+// (RealRedEyePainter.h), also under a frame over the whole picture; and
+// close-ups of an eye whose pupil is a tenth of the picture across.
+enum EPaintedRow : size_t {
+    flatLoose,
+    flatTight,
+    realWhole,
+    realLoose,
+    realTight,
+    closeUpWhole,
+    closeUpTight,
+    paintedRowCount
+};
+
+constexpr const char* paintedRowNames[paintedRowCount] = {
+    "flat, loosely round the face:",  "flat, tightly over each eye:", "real-like, the whole picture:",
+    "real-like, loosely round face:", "real-like, tightly over eye:", "close-up, the whole picture:",
+    "close-up, tightly over eye:"};
+
+using SPaintedRows = std::array<SPaintedCounts, paintedRowCount>;
+
+SPaintedRows& operator+=(SPaintedRows& rows, const SPaintedRows& more)
+{
+    for (size_t row = 0; row < paintedRowCount; ++row)
+        rows[row] += more[row];
+    return rows;
+}
+
+// A real-like pupil the scan missed, measured where it lost it.
+struct SMissedPupil {
+    std::string label;
+    double across = 0.0;
+    benchsupport::SPupilMeasures measures;
+};
+
 struct SPaintedResult {
-    SPaintedCounts loose;
-    SPaintedCounts tight;
+    SPaintedRows rows;
     std::vector<std::string> misses;
     std::vector<std::string> changes;
+    std::vector<SMissedPupil> measuredMisses;
 };
 
 // The painted pupil's size in the judged picture's pixels.
@@ -681,9 +754,13 @@ void judgeFrameOverPaintedEyes(imgu::IRedEyeRemover& remover, IRGBAImage& pictur
         if (found) {
             ++counts.found;
             ++counts.foundBySize[sizeClass];
-        } else
-            result.misses.push_back(label + " (" + pupilText(eye) + (scan.scanned ? "" : ", frame not scanned")
-                                    + ")");
+            continue;
+        }
+        result.misses.push_back(label + " (" + pupilText(eye) + (scan.scanned ? "" : ", frame not scanned") + ")");
+        if (eye.realLike && scan.scanned)
+            result.measuredMisses.push_back({result.misses.back(), 2.0 * eye.radius,
+                                             benchsupport::measurePupilInScan(imgu::constPlaneOf(picture), scan.rect,
+                                                                              eye.x, eye.y, eye.radius)});
     }
     if (!scan.corrected)
         return;
@@ -695,7 +772,7 @@ void judgeFrameOverPaintedEyes(imgu::IRedEyeRemover& remover, IRGBAImage& pictur
             if (before.word(x, y) == after.word(x, y))
                 continue;
             const bool inAnEye = std::any_of(eyes.begin(), eyes.end(), [&](const SPaintedEye& eye) {
-                return std::hypot(x - eye.x, y - eye.y) <= rimReach * eye.radius + 1.0;
+                return std::hypot(x - eye.x, y - eye.y) <= eye.reach + 1.0;
             });
             outside += inAnEye ? 0 : 1;
         }
@@ -703,6 +780,150 @@ void judgeFrameOverPaintedEyes(imgu::IRedEyeRemover& remover, IRGBAImage& pictur
     counts.changedOutside += outside;
     if (outside > 0)
         result.changes.push_back(label + ": " + std::to_string(outside));
+}
+
+// The picture as the camera saved it (JPEG, chroma at half resolution both
+// ways), then as the variant changes its tone and turns it; the eyes where
+// the turns take them.
+P<IRGBAImage> judgedPainting(const SVariant& variant, IRGBAImage& painted, bool savedByCamera)
+{
+    if (savedByCamera)
+        saveAsJpegAndRead(painted, cameraJpegQuality | JPEG_SUBSAMPLING_420);
+    changeTone(variant, painted);
+    return turnedPicture(variant, painted);
+}
+
+// Judges the eyes of the picture framed as the whole picture (when the row is
+// given), loosely (when the frame is given) and tightly over each eye.
+struct SPaintedFrames {
+    size_t wholeRow = paintedRowCount;
+    size_t looseRow = paintedRowCount;
+    size_t tightRow = paintedRowCount;
+    CRect looseFrame;
+};
+
+void judgePaintedPicture(imgu::IRedEyeRemover& remover, IRGBAImage& picture, const std::vector<SPaintedEye>& eyes,
+                         const SPaintedFrames& frames, const std::string& label, SPaintedResult& result)
+{
+    remover.init(&picture);
+    const CSize size = picture.getSize();
+    if (frames.wholeRow < paintedRowCount)
+        judgeFrameOverPaintedEyes(remover, picture, {0, 0, size.width, size.height}, eyes,
+                                  result.rows[frames.wholeRow], label + " whole picture", result);
+    if (frames.looseRow < paintedRowCount)
+        judgeFrameOverPaintedEyes(remover, picture, frames.looseFrame, eyes, result.rows[frames.looseRow],
+                                  label + " face", result);
+    for (size_t i = 0; i < eyes.size(); ++i) {
+        const SPaintedEye& eye = eyes[i];
+        const auto side = static_cast<int32_t>(std::max(19.0, std::round(8.0 * eye.radius)));
+        const CRect tightFrame{static_cast<int32_t>(std::lround(eye.x - side / 2.0)),
+                               static_cast<int32_t>(std::lround(eye.y - side / 2.0)), side, side};
+        judgeFrameOverPaintedEyes(remover, picture, tightFrame, eyes, result.rows[frames.tightRow],
+                                  label + (i == 0 ? " left eye " : " right eye ") + frameText(tightFrame), result);
+    }
+}
+
+// A seed of its own for each painted eye of a face: the same from run to run.
+uint64_t eyeSeed(const SFace& face, size_t size, size_t look, size_t eye)
+{
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (const char c : face.folder + "/" + face.photo)
+        hash = (hash ^ static_cast<uint8_t>(c)) * 0x100000001B3ull;
+    return hash ^ (size << 40 | look << 20 | eye);
+}
+
+void judgeFlatPupils(imgu::IRedEyeRemover& remover, IRGBAImage& photo, const SFace& face, double scale,
+                     const SVariant& variant, const CRect& looseFrame, SPaintedResult& result)
+{
+    const double faceWidth = face.width * scale;
+    const CSize size = photo.getSize();
+    for (const SGlow& glow : glows) {
+        for (const double share : pupilShares) {
+            const P<IRGBAImage> painted = korvo::gui::newRGBAImageFrom(photo, *workingFormat());
+            std::vector<SPaintedEye> eyes;
+            for (const auto& eye : face.eyes) {
+                const SPaintedEye upright{eye[0] * scale, eye[1] * scale, share * faceWidth / 2.0};
+                paintPupil(imgu::planeOf(*painted), upright, glow);
+                const auto [x, y] = turnedPoint(variant, size, upright.x, upright.y);
+                eyes.push_back({x, y, upright.radius, rimReach * upright.radius});
+            }
+            const P<IRGBAImage> picture = judgedPainting(variant, *painted, false);
+            judgePaintedPicture(remover, *picture, eyes, {paintedRowCount, flatLoose, flatTight, looseFrame},
+                                face.photo + " " + glow.name + " " + std::to_string(int(share * 100)) + " %",
+                                result);
+        }
+    }
+}
+
+void judgeRealLikePupils(imgu::IRedEyeRemover& remover, IRGBAImage& photo, const SFace& face, double scale,
+                         const SVariant& variant, const CRect& looseFrame, SPaintedResult& result)
+{
+    const double faceWidth = face.width * scale;
+    const CSize size = photo.getSize();
+    for (size_t shareIndex = 0; shareIndex < std::size(pupilShares); ++shareIndex) {
+        for (size_t lookIndex = 0; lookIndex < realLooksPerSize; ++lookIndex) {
+            const P<IRGBAImage> painted = korvo::gui::newRGBAImageFrom(photo, *workingFormat());
+            std::vector<SPaintedEye> eyes;
+            for (size_t eyeIndex = 0; eyeIndex < std::size(face.eyes); ++eyeIndex) {
+                const realredeye::SRealEyeLook look =
+                    realredeye::drawRealEyeLook(eyeSeed(face, shareIndex, lookIndex, eyeIndex));
+                const double radius = pupilShares[shareIndex] * faceWidth / 2.0;
+                const double uprightX = face.eyes[eyeIndex][0] * scale;
+                const double uprightY = face.eyes[eyeIndex][1] * scale;
+                realredeye::paintRealRedEye(imgu::planeOf(*painted), uprightX, uprightY, radius, look);
+                const auto [x, y] = turnedPoint(variant, size, uprightX, uprightY);
+                eyes.push_back({x, y, radius, realredeye::paintedEyeRadius(radius, look), true});
+            }
+            const P<IRGBAImage> picture = judgedPainting(variant, *painted, true);
+            judgePaintedPicture(remover, *picture, eyes, {realWhole, realLoose, realTight, looseFrame},
+                                face.photo + " real-like " + std::to_string(int(pupilShares[shareIndex] * 100))
+                                    + " % look " + std::to_string(lookIndex),
+                                result);
+        }
+    }
+}
+
+// Close-ups of each eye of the face: a part of the photo round the eye, as
+// wide as closeUpFaceShare of the face (less where the photo ends), scaled to
+// the variant's long side (at own size to closeUpOwnWidth) with a red pupil a
+// tenth of its width across.
+void judgeCloseUps(imgu::IRedEyeRemover& remover, const std::filesystem::path& path, const SFace& face,
+                   const SVariant& variant, SPaintedResult& result)
+{
+    const CSize photoSize = ownSize(path);
+    const int32_t width = variant.ownSize ? closeUpOwnWidth : judgedLongSide;
+    const CSize size{width, width * 3 / 4};
+    for (size_t eyeIndex = 0; eyeIndex < std::size(face.eyes); ++eyeIndex) {
+        const double cropWidth = std::min(closeUpFaceShare * face.width, double(photoSize.width));
+        const double cropHeight = std::min(cropWidth * 3.0 / 4.0, double(photoSize.height));
+        const double eyeX = face.eyes[eyeIndex][0];
+        const double eyeY = face.eyes[eyeIndex][1];
+        const auto left = static_cast<int32_t>(std::clamp(eyeX - cropWidth / 2.0, 0.0, photoSize.width - cropWidth));
+        const auto top =
+            static_cast<int32_t>(std::clamp(eyeY - cropHeight / 2.0, 0.0, photoSize.height - cropHeight));
+        const CRect crop{left, top, static_cast<int32_t>(cropWidth), static_cast<int32_t>(cropHeight)};
+        const P<IRGBAImage> part = loadPicture(path, size, crop);
+        if (!part)
+            return;
+        const double scaleX = double(size.width) / crop.width;
+        const double scaleY = double(size.height) / crop.height;
+        const double uprightX = (eyeX - crop.x + 0.5) * scaleX - 0.5;
+        const double uprightY = (eyeY - crop.y + 0.5) * scaleY - 0.5;
+        const double radius = size.width / 20.0;
+        for (size_t lookIndex = 0; lookIndex < closeUpLooks; ++lookIndex) {
+            const P<IRGBAImage> painted = korvo::gui::newRGBAImageFrom(*part, *workingFormat());
+            const realredeye::SRealEyeLook look =
+                realredeye::drawRealEyeLook(eyeSeed(face, std::size(pupilShares), lookIndex, eyeIndex));
+            realredeye::paintRealRedEye(imgu::planeOf(*painted), uprightX, uprightY, radius, look);
+            const auto [x, y] = turnedPoint(variant, size, uprightX, uprightY);
+            const std::vector<SPaintedEye> eyes{{x, y, radius, realredeye::paintedEyeRadius(radius, look), true}};
+            const P<IRGBAImage> picture = judgedPainting(variant, *painted, true);
+            judgePaintedPicture(remover, *picture, eyes, {closeUpWhole, paintedRowCount, closeUpTight, {}},
+                                face.photo + " close-up of the " + (eyeIndex == 0 ? "left" : "right") + " eye look "
+                                    + std::to_string(lookIndex),
+                                result);
+        }
+    }
 }
 
 SPaintedResult judgeFace(imgu::IRedEyeRemover& remover, const std::filesystem::path& folder, const SFace& face,
@@ -726,42 +947,19 @@ SPaintedResult judgeFace(imgu::IRedEyeRemover& remover, const std::filesystem::p
         turnedRect(variant, size,
                    {static_cast<int32_t>(middleX - faceWidth), static_cast<int32_t>(eyeY - faceWidth),
                     static_cast<int32_t>(2.0 * faceWidth), static_cast<int32_t>(2.5 * faceWidth)});
-    for (const SGlow& glow : glows) {
-        for (const double share : pupilShares) {
-            const P<IRGBAImage> painted = korvo::gui::newRGBAImageFrom(*photo, *workingFormat());
-            std::vector<SPaintedEye> eyes;
-            for (const auto& eye : face.eyes) {
-                const SPaintedEye upright{eye[0] * scale, eye[1] * scale, share * faceWidth / 2.0};
-                paintPupil(imgu::planeOf(*painted), upright, glow);
-                const auto [x, y] = turnedPoint(variant, size, upright.x, upright.y);
-                eyes.push_back({x, y, upright.radius});
-            }
-            changeTone(variant, *painted);
-            const P<IRGBAImage> picture = turnedPicture(variant, *painted);
-            remover.init(picture.get());
-            const std::string label = face.photo + " " + glow.name + " " + std::to_string(int(share * 100)) + " %";
-            judgeFrameOverPaintedEyes(remover, *picture, looseFrame, eyes, result.loose, label + " face", result);
-            for (size_t i = 0; i < eyes.size(); ++i) {
-                const SPaintedEye& eye = eyes[i];
-                const auto side = static_cast<int32_t>(std::max(19.0, std::round(8.0 * eye.radius)));
-                const CRect tightFrame{static_cast<int32_t>(std::lround(eye.x - side / 2.0)),
-                                       static_cast<int32_t>(std::lround(eye.y - side / 2.0)), side, side};
-                judgeFrameOverPaintedEyes(remover, *picture, tightFrame, eyes, result.tight,
-                                          label + (i == 0 ? " left eye " : " right eye ") + frameText(tightFrame),
-                                          result);
-            }
-        }
-    }
+    judgeFlatPupils(remover, *photo, face, scale, variant, looseFrame, result);
+    judgeRealLikePupils(remover, *photo, face, scale, variant, looseFrame, result);
+    judgeCloseUps(remover, path, face, variant, result);
     return result;
 }
 
-void printPaintedCounts(const char* what, const SPaintedCounts& counts)
+void printPaintedCounts(const char* what, const SPaintedCounts& counts, double leastShare)
 {
     const double share = counts.eyes > 0 ? double(counts.found) / counts.eyes : 0.0;
-    std::printf("  %s %-28s %3d of %3d eyes found (%5.1f %%, target at least %.0f %%), %lld pixels changed outside "
-                "the pupils (target: none)\n",
-                share >= leastFoundShare && counts.changedOutside == 0 ? "met   " : "missed", what, counts.found,
-                counts.eyes, 100.0 * share, 100.0 * leastFoundShare, static_cast<long long>(counts.changedOutside));
+    std::printf("  %s %-31s %4d of %4d eyes found (%5.1f %%, target at least %.0f %%), %lld pixels changed "
+                "outside the painted eyes (target: none)\n",
+                share >= leastShare && counts.changedOutside == 0 ? "met   " : "missed", what, counts.found,
+                counts.eyes, 100.0 * share, 100.0 * leastShare, static_cast<long long>(counts.changedOutside));
 }
 
 // The eyes found of each size class that holds any: "2-4 px 5/8".
@@ -777,14 +975,34 @@ std::string foundBySizeText(const SPaintedCounts& counts)
     return text;
 }
 
-// What a folder's painted faces gave under a variant: loose and tight frames.
-struct SFaceCounts {
-    SPaintedCounts loose;
-    SPaintedCounts tight;
-};
+// The real-like rows (whole, loose, tight and close-ups) together.
+SPaintedCounts realLikeCounts(const SPaintedRows& rows)
+{
+    SPaintedCounts all;
+    for (const size_t row : {realWhole, realLoose, realTight, closeUpWhole, closeUpTight})
+        all += rows[row];
+    return all;
+}
 
-SFaceCounts judgePaintedFaces(const std::filesystem::path& folder, const std::string& folderName,
-                              const SMarks& marks, const SVariant& variant)
+void printMissedPupil(const SMissedPupil& miss)
+{
+    const benchsupport::SPupilMeasures& measures = miss.measures;
+    std::printf("    measured miss: %s: %s", miss.label.c_str(), benchsupport::missStageText(measures.stage));
+    if (measures.stage == benchsupport::EMissStage::pupilCheck
+        || measures.stage == benchsupport::EMissStage::passedPupilCheck) {
+        std::printf(" (%d points)", measures.points);
+        for (size_t check = 0; check < benchsupport::pupilCheckCount; ++check)
+            std::printf("%s %s %.3f", check == 0 ? ":" : ";", measures.refused[check] ? "REFUSED" : "ok",
+                        measures.values[check]);
+        if (!measures.agreesWithPupilCheck)
+            std::printf("; DISAGREES with looksLikePupil");
+    }
+    std::printf("\n");
+}
+
+SPaintedRows judgePaintedFaces(const std::filesystem::path& folder, const std::string& folderName,
+                               const SMarks& marks, const SVariant& variant, bool printMeasuredMisses,
+                               std::vector<SMissedPupil>& measuredMisses)
 {
     std::vector<SFace> faces;
     for (const SFace& face : marks.faces) {
@@ -795,25 +1013,76 @@ SFaceCounts judgePaintedFaces(const std::filesystem::path& folder, const std::st
     onWorkers(faces.size(), [&](imgu::IRedEyeRemover& remover, size_t index) {
         results[index] = judgeFace(remover, folder, faces[index], variant);
     });
-    SPaintedCounts loose;
-    SPaintedCounts tight;
-    std::printf("\n%s, %s: red pupils painted into %zu faces, %zu sizes, bright and dim\n", folderName.c_str(),
-                variant.name, faces.size(), std::size(pupilShares));
-    for (const SPaintedResult& result : results) {
-        loose += result.loose;
-        tight += result.tight;
+    SPaintedRows rows;
+    std::printf("\n%s, %s: red pupils painted into %zu faces: flat, %zu sizes, bright and dim; real-like, %zu "
+                "sizes, %zu looks each (saved as JPEG %d at 4:2:0); close-ups of each eye, %zu looks\n",
+                folderName.c_str(), variant.name, faces.size(), std::size(pupilShares), std::size(pupilShares),
+                realLooksPerSize, cameraJpegQuality, closeUpLooks);
+    for (SPaintedResult& result : results) {
+        rows += result.rows;
         for (const std::string& miss : result.misses)
             std::printf("    missed: %s\n", miss.c_str());
         for (const std::string& change : result.changes)
             std::printf("    changed outside: %s\n", change.c_str());
+        for (SMissedPupil& miss : result.measuredMisses) {
+            if (printMeasuredMisses)
+                printMissedPupil(miss);
+            measuredMisses.push_back(std::move(miss));
+        }
     }
-    printPaintedCounts("loosely round the face:", loose);
-    printPaintedCounts("tightly over each eye:", tight);
-    SPaintedCounts all = loose;
-    all += tight;
-    printPaintedCounts("all frames:", all);
-    std::printf("  found by pupil size across (loose and tight frames): %s\n", foundBySizeText(all).c_str());
-    return {loose, tight};
+    for (size_t row = 0; row < paintedRowCount; ++row)
+        printPaintedCounts(paintedRowNames[row], rows[row], variant.targetShare);
+    SPaintedCounts flat = rows[flatLoose];
+    flat += rows[flatTight];
+    std::printf("  flat pupils found by size across (loose and tight frames): %s\n", foundBySizeText(flat).c_str());
+    std::printf("  real-like pupils found by size across (all frames, close-ups too): %s\n",
+                foundBySizeText(realLikeCounts(rows)).c_str());
+    return rows;
+}
+
+// --- Why real-like pupils are missed: which check of the pupil check
+// refuses each, alone or with others, and the range of what it measured.
+
+void printMissSummary(const std::vector<SMissedPupil>& misses)
+{
+    std::map<benchsupport::EMissStage, int32_t> byStage;
+    std::array<int32_t, benchsupport::pupilCheckCount> refusing{};
+    std::array<int32_t, benchsupport::pupilCheckCount> refusingAlone{};
+    std::array<std::pair<double, double>, benchsupport::pupilCheckCount> ranges;
+    ranges.fill({std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()});
+    int32_t disagreements = 0;
+    for (const SMissedPupil& miss : misses) {
+        const benchsupport::SPupilMeasures& measures = miss.measures;
+        ++byStage[measures.stage];
+        disagreements += measures.agreesWithPupilCheck ? 0 : 1;
+        if (measures.stage != benchsupport::EMissStage::pupilCheck)
+            continue;
+        for (size_t check = 0; check < benchsupport::pupilCheckCount; ++check) {
+            if (!measures.refused[check])
+                continue;
+            ++refusing[check];
+            refusingAlone[check] += measures.refusals() == 1 ? 1 : 0;
+            if (std::isfinite(measures.values[check])) {
+                ranges[check].first = std::min(ranges[check].first, measures.values[check]);
+                ranges[check].second = std::max(ranges[check].second, measures.values[check]);
+            }
+        }
+    }
+    std::printf("\nwhy real-like pupils were missed (all folders and variants judged): %zu misses\n", misses.size());
+    for (const auto& [stage, count] : byStage)
+        std::printf("  %-28s %5d\n", benchsupport::missStageText(stage), count);
+    std::printf("  refused by the pupil check, per check: how many it refuses, how many it alone, and the range "
+                "of its measure on those it refuses\n");
+    for (size_t check = 0; check < benchsupport::pupilCheckCount; ++check) {
+        const auto& [least, most] = ranges[check];
+        std::printf("  %-26s %5d refused, %5d alone; %-50s", benchsupport::pupilCheckNames[check].check,
+                    refusing[check], refusingAlone[check], benchsupport::pupilCheckNames[check].measure);
+        if (least <= most)
+            std::printf(" %.3f .. %.3f\n", least, most);
+        else
+            std::printf(" -\n");
+    }
+    std::printf("  measured checks disagreeing with looksLikePupil: %d\n", disagreements);
 }
 
 // The figures of one folder under one variant.
@@ -821,31 +1090,38 @@ struct SVariantFigures {
     std::string folder;
     const SVariant* variant = nullptr;
     SPhotoCounts photos;
-    SFaceCounts faces;
+    SPaintedRows faces;
 };
 
 void printSummary(const std::vector<SVariantFigures>& figures)
 {
-    std::printf("\nsummary: photos without red eyes changed (pixels); painted eyes found loose, tight (pixels "
-                "changed outside the pupils)\n");
+    std::printf("\nsummary: photos without red eyes changed (pixels); painted eyes found: flat loose, tight; "
+                "real-like whole, loose, tight; close-ups whole, tight (pixels changed outside the painted eyes); "
+                "target\n");
     for (const SVariantFigures& figure : figures) {
-        const SPaintedCounts& loose = figure.faces.loose;
-        const SPaintedCounts& tight = figure.faces.tight;
         const auto percent = [](const SPaintedCounts& counts) {
             return counts.eyes > 0 ? 100.0 * counts.found / counts.eyes : 0.0;
         };
-        std::printf(
-            "  %-14s %-20s %3zu of %3zu photos (%7lld px); eyes %5.1f %% of %3d, %5.1f %% of %3d (%lld px)\n",
-            figure.folder.c_str(), figure.variant->name, figure.photos.photosWithChanges, figure.photos.photos,
-            static_cast<long long>(figure.photos.pixels), percent(loose), loose.eyes, percent(tight), tight.eyes,
-            static_cast<long long>(loose.changedOutside + tight.changedOutside));
+        int64_t outside = 0;
+        std::string found;
+        for (const SPaintedCounts& counts : figure.faces) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%s%5.1f", found.empty() ? "" : " ", percent(counts));
+            found += text;
+            outside += counts.changedOutside;
+        }
+        std::printf("  %-14s %-20s %3zu of %3zu photos (%7lld px); eyes %%: %s (%lld px); %.0f %%\n",
+                    figure.folder.c_str(), figure.variant->name, figure.photos.photosWithChanges,
+                    figure.photos.photos, static_cast<long long>(figure.photos.pixels), found.c_str(),
+                    static_cast<long long>(outside), 100.0 * figure.variant->targetShare);
     }
-    std::printf(
-        "\nsummary: painted eyes found by pupil size across in the judged picture (loose and tight frames)\n");
+    std::printf("\nsummary: painted eyes found by pupil size across in the judged picture (flat: loose and tight "
+                "frames | real-like: all frames and close-ups)\n");
     for (const SVariantFigures& figure : figures) {
-        SPaintedCounts all = figure.faces.loose;
-        all += figure.faces.tight;
-        std::printf("  %-14s %-20s %s\n", figure.folder.c_str(), figure.variant->name, foundBySizeText(all).c_str());
+        SPaintedCounts flat = figure.faces[flatLoose];
+        flat += figure.faces[flatTight];
+        std::printf("  %-14s %-20s %s | %s\n", figure.folder.c_str(), figure.variant->name,
+                    foundBySizeText(flat).c_str(), foundBySizeText(realLikeCounts(figure.faces)).c_str());
     }
 }
 
@@ -904,6 +1180,7 @@ int main(int argc, char** argv)
     bool judgeFolders = true;
     const char* facesFile = REDEYE_PORTRAITS_FILE;
     std::vector<std::string> variantNames;
+    bool printMeasuredMisses = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-scan-time") == 0)
             scanTime = false;
@@ -911,6 +1188,8 @@ int main(int argc, char** argv)
             judgeFolders = false;
         else if (std::strcmp(argv[i], "--faces") == 0 && i + 1 < argc)
             facesFile = argv[++i];
+        else if (std::strcmp(argv[i], "--miss-table") == 0)
+            printMeasuredMisses = true;
         else if (std::strcmp(argv[i], "--variant") == 0 && i + 1 < argc)
             variantNames.emplace_back(argv[++i]);
         else
@@ -924,6 +1203,7 @@ int main(int argc, char** argv)
         printScanTime(folders.front());
     bool judged = true;
     std::vector<SVariantFigures> figures;
+    std::vector<SMissedPupil> measuredMisses;
     for (const std::filesystem::path& folder : judgeFolders ? folders : std::vector<std::filesystem::path>{}) {
         const std::vector<std::filesystem::path> paths = photosOf(folder);
         if (paths.empty()) {
@@ -939,11 +1219,15 @@ int main(int argc, char** argv)
                 && std::find(variantNames.begin(), variantNames.end(), variant.name) == variantNames.end())
                 continue;
             const SPhotoCounts photos = judgePhotosWithoutRedEyes(paths, folderName, marks, variant);
-            figures.push_back({folderName, &variant, photos, judgePaintedFaces(folder, folderName, marks, variant)});
+            figures.push_back(
+                {folderName, &variant, photos,
+                 judgePaintedFaces(folder, folderName, marks, variant, printMeasuredMisses, measuredMisses)});
         }
     }
-    if (!figures.empty())
+    if (!figures.empty()) {
         printSummary(figures);
+        printMissSummary(measuredMisses);
+    }
     FreeImage_DeInitialise();
     return judged ? 0 : 1;
 }

@@ -31,7 +31,7 @@ bool hasFaceAtItsRowsEnds(CPixelArea& area, const SConstPixelPlane& classes, con
     area.computeGeometry();
     const int32_t width = classes.width;
     const int32_t height = classes.height;
-    const int32_t threshold = roundToInt(area.getPointCount() * 0.1);
+    const int32_t threshold = roundToInt(area.getPointCount() * leastFaceShareOfArea);
     // The skin box from its first skin pixel to its last, both ends alike.
     const auto skinEndX = static_cast<int32_t>(std::min<int64_t>(int64_t{skinBox.x} + skinBox.width + 1, width));
     const int32_t fromY = std::max(area.minY, skinBox.y);

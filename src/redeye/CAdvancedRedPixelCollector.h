@@ -27,6 +27,10 @@ inline constexpr int32_t bandWidths = 4;
 // A frame cuts off a band beside an eye only when drawn tight round it: at
 // most as wide as the area and its two bands and an area's width more.
 inline constexpr int32_t maximumCutBandFrameWidths = 2 * (bandWidths + 1);
+// A band shows the face when more of its pixels than this share of the
+// area's points are white or skin: a few stray pale pixels beside a red
+// thing are no face.
+inline constexpr double leastFaceShareOfArea = 0.1;
 
 class CAdvancedRedPixelCollector : public CBaseRedPixelCollector {
 public:

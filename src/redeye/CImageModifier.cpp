@@ -19,6 +19,16 @@ void clipExtent(double low, double high, int32_t from, int32_t size, int32_t& fi
     last = std::max(roundToInt(std::min(high, double(end))), from);
 }
 
+// A pixel of the eye as the refinement marks it: a red of the eye's kind
+// (its red excess at least this share of the eye's mean excess, so that the
+// softer edge of the glow joins; saturation near the eye's and clearly
+// coloured, so that the iris and the skin stay out) and, in the strict pass,
+// of nearly the eye's red, so that a brighter red beside it stays out.
+constexpr double eyePixelLeastShareOfExcess = 0.4;
+constexpr double eyePixelSaturationWithin = 20.0;
+constexpr double eyePixelSaturationAbove = 40.0;
+constexpr double eyePixelStrictRedWithinParts = 3.0;
+
 void setOpaque(uint8_t* pixel, int32_t channelByte)
 {
     pixel[channelByte] = 255;
@@ -50,7 +60,8 @@ void CImageModifier::markEyePixels(const SConstPixelPlane& picture, uint8_t* eye
     if (rect.width <= 0 || rect.height <= 0)
         return;
     const SRedEyeInfo& info = getEyeInfo(eye);
-    const double threshold = std::trunc((info.meanRed - std::max(info.meanGreen, info.meanBlue)) * 0.4);
+    const double threshold =
+        std::trunc((info.meanRed - std::max(info.meanGreen, info.meanBlue)) * eyePixelLeastShareOfExcess);
     const korvo::CRect box = eyeBox(eye, rect);
     for (int32_t y = box.y; y < box.y + box.height; ++y) {
         for (int32_t x = box.x; x < box.x + box.width; ++x) {
@@ -63,9 +74,10 @@ void CImageModifier::markEyePixels(const SConstPixelPlane& picture, uint8_t* eye
             const double dx = x - info.centreX;
             const double dy = y - info.centreY;
             const bool matches = std::fabs(hue - info.meanHue) <= hueTolerance
-                && std::fabs(saturation - info.meanSaturation) < 20.0
-                && red - std::max(pixel[greenByte], pixel[blueByte]) > threshold && saturation > 40.0
-                && (!strict || std::fabs(red - info.meanRed) < info.meanRed / 3.0)
+                && std::fabs(saturation - info.meanSaturation) < eyePixelSaturationWithin
+                && red - std::max(pixel[greenByte], pixel[blueByte]) > threshold
+                && saturation > eyePixelSaturationAbove
+                && (!strict || std::fabs(red - info.meanRed) < info.meanRed / eyePixelStrictRedWithinParts)
                 && std::sqrt(dx * dx + dy * dy) <= info.radius;
             if (matches)
                 setOpaque(eyeMask + ((int64_t{y} - rect.y) * rect.width + (x - rect.x)) * 4, redByte);

@@ -85,30 +85,76 @@ SPixelMeasures measurePixel(uint8_t red, uint8_t green, uint8_t blue)
     return pixel;
 }
 
+namespace {
+
+// The red pupil class. A pupil's glow is brighter than the shadows of a face
+// (at a red of 70 and less the camera's noise alone shifts its hue) and a
+// saturated red (a pale red of skin or lips holds much green and blue).
+constexpr uint8_t pupilLeastRedAbove = 70;
+constexpr double pupilLeastSaturationAbove = 50.0;
+// The red share's lead over the larger of the green and blue shares,
+// squared and weighed by the red share: the dominance of red. A strong lead
+// is red at any value; a weaker one only where the pixel is bright enough
+// that its lead is no noise of a dark one.
+constexpr double pupilStrongDominance = 15.0;
+constexpr double pupilMediumDominance = 10.0;
+constexpr double pupilMediumDominanceValueAbove = 30.0;
+constexpr double pupilWeakDominance = 5.0;
+constexpr double pupilWeakDominanceValueAbove = 40.0;
+
+// The white of the eye: no channel dark (green weighed up a fifth, as a
+// white in a warm light holds less of it), every share near a third, bright
+// enough and of little saturation.
+constexpr uint8_t whiteLeastChannelAbove = 70;
+constexpr double whiteGreenWeight = 1.2;
+constexpr uint8_t whiteShareAbove = 25;
+constexpr uint8_t whiteShareBelow = 45;
+constexpr double whiteLeastValueAbove = 30.0;
+constexpr double whiteSaturationBelow = 35.0;
+
+// Skin of every tone round an eye: red the largest share but not by far,
+// green a good part, hues around red on both sides (180 is red), neither
+// grey nor deeply coloured, and lit.
+constexpr uint8_t skinLeastRedShare = 38;
+constexpr uint8_t skinMostRedShare = 55;
+constexpr uint8_t skinLeastGreenShare = 25;
+constexpr uint8_t skinMostGreenShare = 38;
+constexpr double skinLeastHue = 155.0;
+constexpr double skinMostHue = 205.0;
+constexpr double skinLeastSaturation = 20.0;
+constexpr double skinMostSaturation = 60.0;
+constexpr double skinLeastValue = 40.0;
+
+}
+
 bool isRedPupilPixel(const SPixelMeasures& pixel)
 {
-    if (pixel.red <= 70 || pixel.saturation <= 50.0)
+    if (pixel.red <= pupilLeastRedAbove || pixel.saturation <= pupilLeastSaturationAbove)
         return false;
-    const int32_t difference = int32_t{pixel.redShare} - std::max(pixel.greenShare, pixel.blueShare);
-    if (difference <= 0)
+    const int32_t lead = int32_t{pixel.redShare} - std::max(pixel.greenShare, pixel.blueShare);
+    if (lead <= 0)
         return false;
-    const double q = double(difference) * difference / pixel.redShare;
-    return q >= 15.0 || (q >= 10.0 && pixel.value > 30.0) || (q >= 5.0 && pixel.value > 40.0);
+    const double dominance = double(lead) * lead / pixel.redShare;
+    return dominance >= pupilStrongDominance
+        || (dominance >= pupilMediumDominance && pixel.value > pupilMediumDominanceValueAbove)
+        || (dominance >= pupilWeakDominance && pixel.value > pupilWeakDominanceValueAbove);
 }
 
 bool isWhitePixel(const SPixelMeasures& pixel)
 {
-    const auto neutralShare = [](uint8_t share) { return share > 25 && share < 45; };
-    return pixel.red > 70 && pixel.blue > 70 && pixel.green * 1.2 > 70.0 && neutralShare(pixel.redShare)
-        && neutralShare(pixel.greenShare) && neutralShare(pixel.blueShare) && pixel.value > 30.0
-        && pixel.saturation < 35.0;
+    const auto neutralShare = [](uint8_t share) { return share > whiteShareAbove && share < whiteShareBelow; };
+    return pixel.red > whiteLeastChannelAbove && pixel.blue > whiteLeastChannelAbove
+        && pixel.green * whiteGreenWeight > whiteLeastChannelAbove && neutralShare(pixel.redShare)
+        && neutralShare(pixel.greenShare) && neutralShare(pixel.blueShare) && pixel.value > whiteLeastValueAbove
+        && pixel.saturation < whiteSaturationBelow;
 }
 
 bool isSkinPixel(const SPixelMeasures& pixel)
 {
-    return pixel.redShare >= 38 && pixel.redShare <= 55 && pixel.greenShare >= 25 && pixel.greenShare <= 38
-        && pixel.hue >= 155.0 && pixel.hue <= 205.0 && pixel.saturation >= 20.0 && pixel.saturation <= 60.0
-        && pixel.value >= 40.0;
+    return pixel.redShare >= skinLeastRedShare && pixel.redShare <= skinMostRedShare
+        && pixel.greenShare >= skinLeastGreenShare && pixel.greenShare <= skinMostGreenShare
+        && pixel.hue >= skinLeastHue && pixel.hue <= skinMostHue && pixel.saturation >= skinLeastSaturation
+        && pixel.saturation <= skinMostSaturation && pixel.value >= skinLeastValue;
 }
 
 }

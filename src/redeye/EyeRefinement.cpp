@@ -11,7 +11,14 @@ struct SPass {
     bool strict;
 };
 
+// A strict first pass keeps to the eye's hue; a looser second pass takes in
+// the softer, yellower edge of a glow that the first left short.
 constexpr SPass passes[] = {{15.0, true}, {20.0, false}};
+// An eye whose area outgrew its detected area by more than this share (and
+// has the points to tell) has found its pupil: a looser pass would spill
+// into the iris.
+constexpr double grownEyeLeastRatio = 1.2;
+constexpr int32_t grownEyeLeastPoints = 20;
 
 }
 
@@ -43,7 +50,8 @@ korvo::P<CImageModifier> refineEyes(const CAdvancedRedPixelCollector& collector,
         for (int32_t eye = 0; eye < eyeCount; ++eye) {
             const int32_t detectedPoints = collector.getRedEyePointCount(eye);
             const int32_t points = modifier->assignEyeArea(eye, rect.x, rect.y);
-            if (points >= detectedPoints && double(points) / detectedPoints > 1.2 && points >= 20)
+            if (points >= detectedPoints && double(points) / detectedPoints > grownEyeLeastRatio
+                && points >= grownEyeLeastPoints)
                 active[static_cast<size_t>(eye)] = false;
         }
     }

@@ -258,24 +258,16 @@ bool isDarkerAtBothEnds(const SRowsEnds& ends, double red, bool small)
     return (ends.redBefore + ends.redAfter) / 2.0 < red && std::max(ends.redBefore, ends.redAfter) < sideRatio * red;
 }
 
-// Whether the area, its rows taken across the face's eyes, is round in its
-// outline and ringed by a darker rim all around; cutAboveOrBelow as
-// isCutAboveOrBelow tells of it.
-bool looksRoundAndRingedAlongRows(CPixelArea& area, const SConstPixelPlane& pixels, double red, bool cutAboveOrBelow)
-{
-    return showsARoundOutline(area, pixels) && showsItsRimAllAround(rimAroundOf(area, pixels, red), cutAboveOrBelow);
 }
 
-}
-
-bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSize picture)
+std::optional<EPupilCheck> refusingPupilCheck(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSize picture)
 {
     if (!isEyeSizedIn(area, picture))
-        return false;
+        return EPupilCheck::eyeSized;
     const double red = meanRedOf(area, pixels);
     const double excess = meanRedExcessOf(area, pixels);
     if (excess < minimumPupilDepthOfRed * red)
-        return false;
+        return EPupilCheck::deepRed;
     // The picture may be turned: its columns are as much the axis of the
     // face's eyes as its rows.
     const korvo::P<CPixelArea> turnedArea = area.transposed();
@@ -284,27 +276,39 @@ bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSi
     SRowsEnds columns;
     if (!rimAtItsRowsEnds(area, pixels, *turnedArea, rows)
         || !rimAtItsRowsEnds(*turnedArea, turnedPixels, area, columns))
-        return false;
+        return EPupilCheck::rimInTheBuffer;
     const bool small = area.getPointCount() < smallPupilPoints;
     if (!isDarkerAtBothEnds(rows, red, small) || !isDarkerAtBothEnds(columns, red, small))
-        return false;
+        return EPupilCheck::darkerAtItsRowsEnds;
     // The glow stands out clearly against the rim, however dim both are.
     const double rimExcess =
         (rows.excessBefore + rows.excessAfter + columns.excessBefore + columns.excessAfter) / 4.0;
     if (rimExcess > maximumRimShareOfRedExcess * excess)
-        return false;
+        return EPupilCheck::glowAboveItsRim;
+    if (!small && filledShareOf(area) < minimumFilledShare)
+        return EPupilCheck::filledOutline;
     // A frame's edge cuts the eyes' axis across: its rows when it cuts the
     // area off above or below.
     const bool cutAcrossRows = isCutAboveOrBelow(area, pixels);
     const bool cutAcrossColumns = isCutAboveOrBelow(*turnedArea, turnedPixels);
-    const bool roundAndRinged = (!cutAcrossColumns && looksRoundAndRingedAlongRows(area, pixels, red, cutAcrossRows))
-        || (!cutAcrossRows && looksRoundAndRingedAlongRows(*turnedArea, turnedPixels, red, cutAcrossColumns));
-    if (!roundAndRinged)
-        return false;
+    const bool roundAlongRows = !cutAcrossColumns && showsARoundOutline(area, pixels);
+    const bool roundAlongColumns = !cutAcrossRows && showsARoundOutline(*turnedArea, turnedPixels);
+    if (!roundAlongRows && !roundAlongColumns)
+        return EPupilCheck::roundOutline;
+    const bool ringed = (roundAlongRows && showsItsRimAllAround(rimAroundOf(area, pixels, red), cutAcrossRows))
+        || (roundAlongColumns
+            && showsItsRimAllAround(rimAroundOf(*turnedArea, turnedPixels, red), cutAcrossColumns));
+    if (!ringed)
+        return EPupilCheck::ringedAllAround;
     double around = 0.0;
-    if (!meanRedAround(area, pixels, around))
-        return true;
-    return excess >= minimumPupilGlow * around;
+    if (meanRedAround(area, pixels, around) && excess < minimumPupilGlow * around)
+        return EPupilCheck::glowAgainstItsRing;
+    return std::nullopt;
+}
+
+bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSize picture)
+{
+    return !refusingPupilCheck(area, pixels, picture).has_value();
 }
 
 }

@@ -21,8 +21,10 @@
 // and that is at most twice as long as wide. A lid straight across the pupil
 // hides up to half of it: the outline is also taken with its mirror image
 // beyond its first or last row. A rectangle of ribbon, a crescent of lip or a
-// ragged flower lies off its ellipse. The frame may cut a pupil off above and
-// below: then the ends of its rows must lie on one circle.
+// ragged flower lies off its ellipse. Its red fills that outline but for a
+// catch light's hole, where the red blocks of a medal ribbon join round the
+// white and coloured stripes between them. The frame may cut a pupil off
+// above and below: then the ends of its rows must lie on one circle.
 //
 // A pupil is ringed by its iris all around, however a lid covers its rim
 // above or below: in most directions from its centroid the pixel past its
@@ -55,6 +57,7 @@
 #include "redeye/PupilOutline.h"
 
 #include <numbers>
+#include <optional>
 
 namespace imgu {
 
@@ -83,6 +86,12 @@ inline constexpr double maximumRimShareOfRedExcess = 0.5;
 inline constexpr double minimumOutlineRoundness = 0.88;
 inline constexpr double minimumSmallOutlineRoundness = 0.7;
 inline constexpr double minimumSideRoundness = 0.9;
+// The least share of its filled rows and columns that the area's points
+// make up (filledShareOf), of an area of smallPupilPoints or more: a catch
+// light's hole and the red a re-saved photo's blocks lose take up to a
+// quarter of a pupil, the pale and dark stripes between blocks of a medal
+// ribbon over a third. A small area's pixel more or less weighs too much.
+inline constexpr double minimumFilledShare = 0.7;
 // A frame cuts a pupil off above or below only when drawn tight round it: at
 // most this many of the area's widths high, and with the pupil between its
 // sides, not in a corner.
@@ -155,14 +164,41 @@ bool showsARoundOutline(CPixelArea& area, const SConstPixelPlane& pixels);
 // five eighths of those.
 bool showsItsRimAllAround(const SRimAround& rim, bool cutAboveOrBelow);
 
-// Whether the area is small against the picture (the scanned one, of which
-// the buffer is a part), a deep red (minimumPupilDepthOfRed), along its rows
-// and its columns darker at its rim than inside and on neither side lighter
-// (maximumRimSideRatio; a lid's straight edge left out), redder than its
-// rim there by a clear margin (maximumRimShareOfRedExcess), with the eyes'
-// axis along its rows or its columns round in its outline and darker at its
-// rim all around, and glows red against its ring. An area whose ring lies
-// wholly outside the buffer is judged without it.
+// The checks of an area in the order they run; the first it fails refuses
+// it.
+enum class EPupilCheck {
+    // Small against the picture (isEyeSizedIn).
+    eyeSized,
+    // A deep red (minimumPupilDepthOfRed).
+    deepRed,
+    // Its rim at the ends of its rows and of its columns lies in the buffer.
+    rimInTheBuffer,
+    // Along its rows and its columns darker at its rim than inside and on
+    // neither side lighter (maximumRimSideRatio; a lid's straight edge left
+    // out).
+    darkerAtItsRowsEnds,
+    // Redder than its rim there by a clear margin
+    // (maximumRimShareOfRedExcess).
+    glowAboveItsRim,
+    // Red all over its outline but for a catch light's hole, unless small
+    // (minimumFilledShare).
+    filledOutline,
+    // With the eyes' axis along its rows or its columns (one a frame does
+    // not cut across), round in its outline (showsARoundOutline).
+    roundOutline,
+    // Along an axis where it is round, darker at its rim all around
+    // (showsItsRimAllAround).
+    ringedAllAround,
+    // Glowing red against its ring (minimumPupilGlow); an area whose ring
+    // lies wholly outside the buffer is judged without it.
+    glowAgainstItsRing,
+};
+
+// The check that refuses the area (in the pixels, the buffer it lies in, a
+// part of the scanned picture of the size), none when it looks like a pupil.
+std::optional<EPupilCheck> refusingPupilCheck(CPixelArea& area, const SConstPixelPlane& pixels,
+                                              korvo::CSize picture);
+// Whether no check refuses the area.
 bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSize picture);
 
 }

@@ -248,4 +248,28 @@ double outlineRoundnessOf(CPixelArea& area)
                      roundnessOfRows(withMirrorBeyond(rows, false))});
 }
 
+double filledShareOf(CPixelArea& area)
+{
+    area.computeGeometry();
+    // The first and last point of each row and of each column, from the
+    // box's corner.
+    std::vector<std::pair<int32_t, int32_t>> rows(static_cast<size_t>(area.height), {area.width, -1});
+    std::vector<std::pair<int32_t, int32_t>> columns(static_cast<size_t>(area.width), {area.height, -1});
+    const auto widen = [](std::pair<int32_t, int32_t>& span, int32_t at) {
+        span = {std::min(span.first, at), std::max(span.second, at)};
+    };
+    for (const SAreaPoint& point : area.getPoints()) {
+        widen(rows[static_cast<size_t>(point.y - area.minY)], point.x - area.minX);
+        widen(columns[static_cast<size_t>(point.x - area.minX)], point.y - area.minY);
+    }
+    const auto filled = [](const std::vector<std::pair<int32_t, int32_t>>& spans) {
+        int64_t sum = 0;
+        for (const auto& span : spans)
+            sum += span.second >= span.first ? span.second - span.first + 1 : 0;
+        return sum;
+    };
+    const int64_t largest = std::max(filled(rows), filled(columns));
+    return largest > 0 ? double(area.getPointCount()) / double(largest) : 0.0;
+}
+
 }

@@ -23,6 +23,13 @@ inline constexpr int32_t smallPupilPoints = 50;
 // ellipse, or a disk cut straight across by a lid; less for a rectangle, a
 // crescent or a ragged outline.
 double outlineRoundnessOf(CPixelArea& area);
+// The share of the area's points among the pixels of its rows, each filled
+// from its first point to its last, and among those of its columns so
+// filled, whichever is less: 1 for a disk, a disk cut by a lid or with a
+// bite out of its rim; a little less for a pupil with a catch light's hole;
+// far less for stripes or blocks of red joined round pale or dark stripes
+// between them. The same whichever way the area is turned or mirrored.
+double filledShareOf(CPixelArea& area);
 // Whether the area's first row (else its last), filled from its first point
 // to its last, spans at least minimumLidEdgeShare of the area's width: a lid
 // cuts it straight across there.

@@ -1,7 +1,8 @@
 // The test that tells red pupils from other red areas of a face and of what
 // lies beside it: the glow against the ring around the area, the roundness,
 // the size against the frame and the rim on both sides, wherever the area
-// lies in the frame.
+// lies in the frame. Each case names the check that must refuse it, in the
+// order the checks run.
 #include "redeye/PupilCheck.h"
 
 #include "PortraitTestSupport.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -27,6 +29,37 @@ constexpr SColour shadedRed{120, 20, 22};
 // than 0.6 of their red: a pink dress, a red lamp seen through haze.
 constexpr SColour pinkCloth{172, 82, 80};
 constexpr SColour hazyLamp{118, 58, 50};
+
+// The check that refuses an area, or none: a pupil.
+using ORefusal = std::optional<EPupilCheck>;
+constexpr ORefusal aPupil = std::nullopt;
+
+std::string nameOf(ORefusal refusal)
+{
+    if (!refusal)
+        return "a pupil, refused by no check";
+    switch (*refusal) {
+    case EPupilCheck::eyeSized:
+        return "refused: not eye-sized";
+    case EPupilCheck::deepRed:
+        return "refused: not a deep red";
+    case EPupilCheck::rimInTheBuffer:
+        return "refused: no rim in the buffer";
+    case EPupilCheck::darkerAtItsRowsEnds:
+        return "refused: not darker at its rows' ends";
+    case EPupilCheck::glowAboveItsRim:
+        return "refused: glows too little above its rim";
+    case EPupilCheck::filledOutline:
+        return "refused: holes in its outline";
+    case EPupilCheck::roundOutline:
+        return "refused: not round";
+    case EPupilCheck::ringedAllAround:
+        return "refused: not ringed all around";
+    case EPupilCheck::glowAgainstItsRing:
+        return "refused: glows too little against its ring";
+    }
+    return "refused by an unknown check";
+}
 
 // Whether painted pixels join the area or only lie around it.
 enum class EPaint { area, around };
@@ -73,7 +106,7 @@ struct SScene {
         }
     }
 
-    bool looksLikePupil() { return imgu::looksLikePupil(*area, constPlane(), {1024, 768}); }
+    std::string refusal() { return nameOf(refusingPupilCheck(*area, constPlane(), {1024, 768})); }
 
     // The scene mirrored left to right when asked, then turned clockwise by
     // quarter turns: its pixels and its area's points.
@@ -109,7 +142,9 @@ struct SScene {
 struct SPupilCase {
     const char* name;
     void (*paint)(SScene& scene);
-    bool isPupil;
+    // The check that must refuse the area: a row fails when another one
+    // refuses it, or none.
+    ORefusal refusedBy;
 };
 
 void PrintTo(const SPupilCase& c, std::ostream* os)
@@ -124,21 +159,21 @@ const SPupilCase pupilCases[] = {
          scene.paintDisk({20, 20}, 12, brownIris, EPaint::around);
          scene.paintDisk({20, 20}, 5, pupil, EPaint::area);
      },
-     true},
+     aPupil},
     // A red disk without an iris ring meets brighter skin at its rim.
     {"a red disk straight on pale skin",
      [](SScene& scene) {
          scene.fill(paleSkin);
          scene.paintDisk({20, 20}, 5, pupil, EPaint::area);
      },
-     false},
+     EPupilCheck::darkerAtItsRowsEnds},
     {"a dim red disk in a brown iris",
      [](SScene& scene) {
          scene.fill(paleSkin);
          scene.paintDisk({20, 20}, 12, brownIris, EPaint::around);
          scene.paintDisk({20, 20}, 5, dimPupil, EPaint::area);
      },
-     true},
+     aPupil},
     // The rim of a small dim pupil catches a pale fleck of the iris on one
     // side: lighter than the glow there, darker on the whole.
     {"a dim red disk in a brown iris with a pale fleck beside it",
@@ -148,7 +183,7 @@ const SPupilCase pupilCases[] = {
          scene.paintRect({23, 17, 2, 7}, {140, 124, 110}, EPaint::around);
          scene.paintDisk({20, 20}, 3, dimPupil, EPaint::area);
      },
-     true},
+     aPupil},
     // A catch light up left in a pupil a few pixels wide, at its rim: lighter
     // than the glow on one side of its rows and of its columns.
     {"a small red area in a dark iris, a catch light at its rim",
@@ -162,7 +197,7 @@ const SPupilCase pupilCases[] = {
          scene.paint(19, 20, {206, 42, 40}, EPaint::area);
          scene.paint(20, 20, {103, 22, 18}, EPaint::area);
      },
-     true},
+     aPupil},
     {"a red disk in a brown iris around a catch light",
      [](SScene& scene) {
          scene.fill(paleSkin);
@@ -178,20 +213,38 @@ const SPupilCase pupilCases[] = {
              }
          }
      },
-     true},
+     aPupil},
+    // A flash close by leaves a catch light a quarter of the pupil: a hole
+    // in its red, but no stripe between blocks.
+    {"a red disk in a brown iris around a large catch light",
+     [](SScene& scene) {
+         scene.fill(paleSkin);
+         scene.paintDisk({20, 20}, 12, brownIris, EPaint::around);
+         scene.paintDisk({20, 20}, 6, pupil, EPaint::around);
+         scene.paintDisk({19, 19}, 3, catchLight, EPaint::around);
+         for (int32_t y = 14; y <= 26; ++y) {
+             for (int32_t x = 14; x <= 26; ++x) {
+                 const bool inPupil = (x - 20) * (x - 20) + (y - 20) * (y - 20) <= 36;
+                 const bool inLight = (x - 19) * (x - 19) + (y - 19) * (y - 19) <= 9;
+                 if (inPupil && !inLight)
+                     scene.area->addPoint(y * SScene::width + x, x, y);
+             }
+         }
+     },
+     aPupil},
     {"a red disk in a brown iris with its upper half under a lid",
      [](SScene& scene) {
          scene.fill(paleSkin);
          scene.paintDisk({20, 20}, 12, brownIris, EPaint::around, 20);
          scene.paintDisk({20, 20}, 6, pupil, EPaint::area, 20);
      },
-     true},
+     aPupil},
     {"a dark red disk among pale skin",
      [](SScene& scene) {
          scene.fill(paleSkin);
          scene.paintDisk({20, 20}, 5, mouthShadow, EPaint::area);
      },
-     false},
+     EPupilCheck::darkerAtItsRowsEnds},
     {"a dark red wedge between lips and teeth",
      [](SScene& scene) {
          scene.fill(paleSkin);
@@ -200,20 +253,20 @@ const SPupilCase pupilCases[] = {
          for (int32_t column = 0; column < 10; ++column)
              scene.paintRect({6 + column, 20 - column / 3, 1, 1 + 2 * (column / 3)}, mouthShadow, EPaint::area);
      },
-     false},
+     EPupilCheck::darkerAtItsRowsEnds},
     {"a bar of red four times as long as high",
      [](SScene& scene) {
          scene.fill(paleSkin);
          scene.paintRect({14, 18, 12, 3}, pupil, EPaint::area);
      },
-     false},
+     EPupilCheck::darkerAtItsRowsEnds},
     {"a red disk in a brown iris, cut off by the frame's top",
      [](SScene& scene) {
          scene.fill(paleSkin);
          scene.paintDisk({20, 3}, 14, brownIris, EPaint::around);
          scene.paintDisk({20, 3}, 7, pupil, EPaint::area);
      },
-     true},
+     aPupil},
     // Regression: a pink dress that a wide frame cut off above passed for a
     // pupil that a frame tight round it cuts off.
     {"a red disk in a brown iris, cut off by the top of a frame six times its width",
@@ -222,7 +275,7 @@ const SPupilCase pupilCases[] = {
          scene.paintDisk({20, 2}, 7, brownIris, EPaint::around);
          scene.paintDisk({20, 2}, 3, pupil, EPaint::area);
      },
-     false},
+     EPupilCheck::roundOutline},
     // Regression: a red area in the corner of a frame drawn tight round a
     // painted pupil passed for a second pupil.
     {"a red disk in a brown iris, cut off in the frame's upper right corner",
@@ -231,7 +284,7 @@ const SPupilCase pupilCases[] = {
          scene.paintDisk({34, 1}, 10, brownIris, EPaint::around);
          scene.paintDisk({34, 1}, 5, pupil, EPaint::area);
      },
-     false},
+     EPupilCheck::roundOutline},
     {"a red stripe of a flag, cut off by the frame's top and bottom",
      [](SScene& scene) {
          scene.fill(flagWhite);
@@ -239,13 +292,13 @@ const SPupilCase pupilCases[] = {
          scene.paintRect({26, 0, 1, SScene::height}, flagSeam, EPaint::around);
          scene.paintRect({10, 0, 16, SScene::height}, flagRed, EPaint::area);
      },
-     false},
+     EPupilCheck::rimInTheBuffer},
     // Nothing around it lies in the buffer: nothing tells it for a pupil.
     {"a dark red square that fills the buffer",
      [](SScene& scene) {
          scene.paintRect({0, 0, SScene::width, SScene::height}, mouthShadow, EPaint::area);
      },
-     false},
+     EPupilCheck::rimInTheBuffer},
     // Red things that the frame closes off inside it.
     {"a red stripe between white stripes, closed off by a dark hat and shoulder",
      [](SScene& scene) {
@@ -256,7 +309,7 @@ const SPupilCase pupilCases[] = {
          scene.paintRect({26, 12, 1, 16}, flagSeam, EPaint::around);
          scene.paintRect({10, 12, 16, 16}, flagRed, EPaint::area);
      },
-     false},
+     EPupilCheck::darkerAtItsRowsEnds},
     {"a slanting red stripe between a white stripe and a dark shoulder",
      [](SScene& scene) {
          scene.fill(flagWhite);
@@ -270,7 +323,7 @@ const SPupilCase pupilCases[] = {
              }
          }
      },
-     false},
+     EPupilCheck::darkerAtItsRowsEnds},
     {"a red shirt between a white collar and a dark jacket",
      [](SScene& scene) {
          scene.fill(paleSkin);
@@ -278,7 +331,7 @@ const SPupilCase pupilCases[] = {
          scene.paintRect({8, 12, 6, 16}, flagWhite, EPaint::around);
          scene.paintRect({14, 12, 14, 16}, {170, 25, 35}, EPaint::area);
      },
-     false},
+     EPupilCheck::darkerAtItsRowsEnds},
     {"a lip among skin",
      [](SScene& scene) {
          scene.fill(paleSkin);
@@ -291,7 +344,7 @@ const SPupilCase pupilCases[] = {
              }
          }
      },
-     false},
+     EPupilCheck::deepRed},
     {"a red letter O on white paper",
      [](SScene& scene) {
          scene.fill(flagWhite);
@@ -303,14 +356,14 @@ const SPupilCase pupilCases[] = {
              }
          }
      },
-     false},
+     EPupilCheck::darkerAtItsRowsEnds},
     {"a shaded red ball before a white shirt",
      [](SScene& scene) {
          scene.fill(flagWhite);
          scene.paintDisk({20, 20}, 8, shadedRed, EPaint::area);
          scene.paintDisk({20, 20}, 6, pupil, EPaint::around);
      },
-     false},
+     EPupilCheck::darkerAtItsRowsEnds},
     // Round, darker at its rim and glowing: nothing in the area itself tells
     // it from a large pupil in a dark iris; the white and skin beside an eye
     // do (EyeSelectionTest.cpp).
@@ -320,7 +373,7 @@ const SPupilCase pupilCases[] = {
          scene.paintDisk({20, 20}, 11, shadedRed, EPaint::area);
          scene.paintDisk({20, 20}, 9, pupil, EPaint::around);
      },
-     true},
+     aPupil},
     // Regression: pale reds, round and ringed dark, passed for pupils in
     // night scenes and crowds: a retina throws back a deep red.
     {"a pink disk in a brown iris",
@@ -329,13 +382,13 @@ const SPupilCase pupilCases[] = {
          scene.paintDisk({20, 20}, 12, brownIris, EPaint::around);
          scene.paintDisk({20, 20}, 5, pinkCloth, EPaint::area);
      },
-     false},
+     EPupilCheck::deepRed},
     {"a hazy red lamp before a dark sky",
      [](SScene& scene) {
          scene.fill(darkCloth);
          scene.paintDisk({20, 20}, 4, hazyLamp, EPaint::area);
      },
-     false},
+     EPupilCheck::deepRed},
     // Regression: a red chair seat seen through the slats of its back, lit
     // on one side, passed for a pupil: a large pupil's rim is darker than its
     // glow on both sides.
@@ -346,7 +399,7 @@ const SPupilCase pupilCases[] = {
          scene.paintDisk({19, 20}, 5, {215, 200, 190}, EPaint::around);
          scene.paintDisk({20, 20}, 5, pupil, EPaint::area);
      },
-     false},
+     EPupilCheck::darkerAtItsRowsEnds},
     // Regression: red seats in the shade of a dim hall passed for pupils: a
     // pupil's glow is clearly redder than its rim.
     {"a dark red disk ringed by a darker red",
@@ -355,7 +408,42 @@ const SPupilCase pupilCases[] = {
          scene.paintDisk({20, 20}, 10, {60, 25, 20}, EPaint::around);
          scene.paintDisk({20, 20}, 5, {85, 25, 22}, EPaint::area);
      },
-     false},
+     EPupilCheck::glowAboveItsRim},
+    // Round and ringed dark, but its red is two blocks round a pale bar
+    // across it: the sign's, a ribbon's blocks round a white stripe.
+    {"a no-entry sign's red disk round its white bar",
+     [](SScene& scene) {
+         scene.fill(darkCloth);
+         scene.paintDisk({20, 20}, 8, pupil, EPaint::area);
+         scene.area = korvo::adopt(new CPixelArea(SScene::width, SScene::height));
+         scene.paintRect({14, 18, 13, 5}, flagWhite, EPaint::around);
+         for (int32_t y = 12; y <= 28; ++y) {
+             for (int32_t x = 12; x <= 28; ++x) {
+                 if ((x - 20) * (x - 20) + (y - 20) * (y - 20) <= 64 && (y < 18 || y > 22 || x < 14 || x > 26))
+                     scene.area->addPoint(y * SScene::width + x, x, y);
+             }
+         }
+     },
+     EPupilCheck::filledOutline},
+    // Round, darker right at its rows' and columns' ends, but a line round
+    // it is no iris: a pixel further out the pale paper is as light as the
+    // red.
+    {"a red dot outlined thinly in black on pale paper",
+     [](SScene& scene) {
+         scene.fill(paleSkin);
+         scene.paintDisk({20, 20}, 7, darkCloth, EPaint::around);
+         scene.paintDisk({20, 20}, 6, pupil, EPaint::area);
+     },
+     EPupilCheck::ringedAllAround},
+    // Deep, round and ringed darker, but dull beside the light around it: a
+    // shaded red thing before a white, not a retina throwing back the flash.
+    {"a dull red disk in a narrow dark ring before bright white",
+     [](SScene& scene) {
+         scene.fill(flagWhite);
+         scene.paintDisk({20, 20}, 8, darkCloth, EPaint::around);
+         scene.paintDisk({20, 20}, 5, {80, 30, 28}, EPaint::area);
+     },
+     EPupilCheck::glowAgainstItsRing},
     // Regression: a frame drawn tight round a pupil, less than twice its
     // width, found nothing.
     {"a red disk in a brown iris that spans more than half the frame",
@@ -364,14 +452,14 @@ const SPupilCase pupilCases[] = {
          scene.paintDisk({20, 20}, 19, brownIris, EPaint::around);
          scene.paintDisk({20, 20}, 11, pupil, EPaint::area);
      },
-     true},
+     aPupil},
     {"a red disk in a brown iris, nearly half as wide as the frame",
      [](SScene& scene) {
          scene.fill(darkCloth);
          scene.paintDisk({20, 20}, 19, brownIris, EPaint::around);
          scene.paintDisk({20, 20}, 9, pupil, EPaint::area);
      },
-     true},
+     aPupil},
 };
 
 class PupilCheck : public testing::TestWithParam<SPupilCase> {};
@@ -380,7 +468,7 @@ TEST_P(PupilCheck, tellsPupilsFromOtherRedAreas)
 {
     SScene scene;
     GetParam().paint(scene);
-    EXPECT_EQ(scene.looksLikePupil(), GetParam().isPupil);
+    EXPECT_EQ(scene.refusal(), nameOf(GetParam().refusedBy));
 }
 
 TEST_P(PupilCheck, answersTheSameInADarkerPicture)
@@ -388,7 +476,7 @@ TEST_P(PupilCheck, answersTheSameInADarkerPicture)
     SScene scene;
     GetParam().paint(scene);
     scene.dim(0.6);
-    EXPECT_EQ(scene.looksLikePupil(), GetParam().isPupil);
+    EXPECT_EQ(scene.refusal(), nameOf(GetParam().refusedBy));
 }
 
 // Regression: a lid or a frame's edge across a pupil was judged only above
@@ -403,7 +491,7 @@ TEST_P(PupilCheck, answersTheSameWhicheverWayThePictureIsTurnedOrMirrored)
         for (int32_t quarterTurns = 0; quarterTurns < 4; ++quarterTurns) {
             SCOPED_TRACE(std::string(mirrored ? "mirrored, " : "") + std::to_string(90 * quarterTurns) + " degrees");
             SScene turned = scene.turned(mirrored, quarterTurns);
-            EXPECT_EQ(turned.looksLikePupil(), GetParam().isPupil);
+            EXPECT_EQ(turned.refusal(), nameOf(GetParam().refusedBy));
         }
     }
 }

@@ -1,10 +1,10 @@
 // Scans of the photos and frames that users reported: red things that are
 // no pupils under the loose frames users draw (a lower lip, a medal ribbon,
 // the red panels of a storey, a shirt's fold), and red pupils painted into a
-// real face under frames drawn tight round them. The fixtures are crops of
-// the photos, cut on whole JPEG blocks so that their pixels are the photos';
-// frames are given in the photos' coordinates (SOURCE.md says where the crops
-// lie).
+// real face under frames drawn tight round them. The fixtures are the
+// photos, whole as the user frames them, or crops of them cut on whole JPEG
+// blocks so that their pixels are the photos'; frames are given in the
+// photos' coordinates (SOURCE.md says where the crops lie).
 #include "redeye/RedEyeRemover.h"
 
 #include "JpegTestPicture.h"
@@ -39,31 +39,26 @@ void PrintTo(const SReportedFrame& frame, std::ostream* os)
     *os << frame.name;
 }
 
-// man-portrait.jpg (800 x 532), a crop of 160 x 120 from (328, 264) round the
-// mouth; portrait-officer.jpg (512 x 600), 256 x 184 from (256, 416) round the
-// ribbons; hazy-pagoda.jpg (640 x 427) scaled to 6000 x 4000, 256 x 96 from
-// (80, 256) of the photo round the lower storey; night-bridge.jpg (1024 x 750)
-// scaled to 1280 x 938, 96 x 128 from (704, 352) of the photo round the lit
-// girders; mariachi.jpg (1024 x 680) scaled by 1.25, 160 x 112 from
-// (704, 528) of the photo round a fold of a red shirt; lamp-concert.jpg
-// (1024 x 613), 448 x 128 from (224, 48) round red seats in the shade behind
-// musicians.
+// The photos whole, as the user frames them: man-portrait.jpg (800 x 532),
+// portrait-officer.jpg (512 x 600), night-bridge.jpg (1024 x 750) scaled to
+// 1280 x 938, mariachi.jpg (1024 x 680) scaled by 1.25, lamp-concert.jpg
+// (1024 x 613) at its own size and scaled by 1.25. hazy-pagoda.jpg
+// (640 x 427) scaled to 6000 x 4000 is a crop of 256 x 96 from (80, 256) of
+// the photo round the lower storey, scaled alike: the whole 24 MP picture
+// would cost the test seconds to scale and scan.
 constexpr double pagodaScale = 6000.0 / 640.0;
 
 const SReportedFrame shadedSeats{
-    "red seats in the shade, the whole picture", "lamp-concert-seats-crop.jpg", {224, 48}, 1.0, {0, 0, 1024, 613}};
+    "red seats in the shade, the whole picture", "lamp-concert.jpg", {0, 0}, 1.0, {0, 0, 1024, 613}};
 
 const SReportedFrame reportedFrames[] = {
-    {"the lip, the reported frame round the face",
-     "man-portrait-lip-crop.jpg",
-     {328, 264},
-     1.0,
-     {230, 100, 330, 320}},
-    {"the lip, the whole picture", "man-portrait-lip-crop.jpg", {328, 264}, 1.0, {0, 0, 800, 532}},
-    {"the lip, the lower face", "man-portrait-lip-crop.jpg", {328, 264}, 1.0, {300, 280, 220, 140}},
-    {"the lip, the mouth", "man-portrait-lip-crop.jpg", {328, 264}, 1.0, {360, 310, 100, 70}},
-    {"the ribbon, the whole picture", "portrait-officer-ribbon-crop.jpg", {256, 416}, 1.0, {0, 0, 512, 600}},
-    {"the ribbon, the ribbons", "portrait-officer-ribbon-crop.jpg", {256, 416}, 1.0, {330, 450, 150, 80}},
+    {"the lip, the reported frame round the face", "man-portrait.jpg", {0, 0}, 1.0, {230, 100, 330, 320}},
+    {"the lip, the whole picture", "man-portrait.jpg", {0, 0}, 1.0, {0, 0, 800, 532}},
+    {"the lip, the lower face", "man-portrait.jpg", {0, 0}, 1.0, {300, 280, 220, 140}},
+    {"the lip, the mouth", "man-portrait.jpg", {0, 0}, 1.0, {360, 310, 100, 70}},
+    {"the ribbon, the whole picture", "portrait-officer.jpg", {0, 0}, 1.0, {0, 0, 512, 600}},
+    {"the ribbon, the reported frame over the ribbons", "portrait-officer.jpg", {0, 0}, 1.0, {300, 470, 180, 70}},
+    {"the ribbon, the ribbons", "portrait-officer.jpg", {0, 0}, 1.0, {330, 450, 150, 80}},
     {"the panels, the whole picture scaled to 6000 x 4000",
      "hazy-pagoda-storey-crop.jpg",
      {750, 2400},
@@ -71,30 +66,18 @@ const SReportedFrame reportedFrames[] = {
      {0, 0, 6000, 4000}},
     // Pale reds, round and ringed darker: lit girders in a photo scaled to
     // 1280 pixels on its long side.
-    {"the girders of a bridge at night, the whole picture",
-     "night-bridge-girders-crop.jpg",
-     {880, 440},
-     1.25,
-     {0, 0, 1280, 938}},
-    {"the girders of a bridge at night, a quarter frame",
-     "night-bridge-girders-crop.jpg",
-     {880, 440},
-     1.25,
-     {320, 469, 640, 469}},
+    {"the girders of a bridge at night, the whole picture", "night-bridge.jpg", {0, 0}, 1.25, {0, 0, 1280, 938}},
+    {"the girders of a bridge at night, a quarter frame", "night-bridge.jpg", {0, 0}, 1.25, {320, 469, 640, 469}},
     // A red thing at a side of a frame much wider than it is, which cuts off
     // the band beside it.
-    {"a fold of a shirt at the right of a third of the picture",
-     "mariachi-shirt-crop.jpg",
-     {880, 660},
-     1.25,
-     {639, 566, 426, 283}},
+    {"a fold of a shirt at the right of a third of the picture", "mariachi.jpg", {0, 0}, 1.25, {639, 566, 426, 283}},
     // Dark reds among dark reds, round and darker at their rims: they glow
     // little more than what rings them. The photo's own size is the one the
     // program shows.
     shadedSeats,
     {"red seats in the shade, the whole picture scaled to 1280 pixels",
-     "lamp-concert-seats-crop.jpg",
-     {280, 60},
+     "lamp-concert.jpg",
+     {0, 0},
      1.25,
      {0, 0, 1280, 766}},
 };
