@@ -802,6 +802,15 @@ struct SPaintedFrames {
     CRect looseFrame;
 };
 
+// The eye of the picture's eyes in a label: " left eye ", " right eye ", or
+// " the eye " of a close-up.
+const char* eyeName(size_t eyes, size_t eye)
+{
+    if (eyes == 1)
+        return " the eye ";
+    return eye == 0 ? " left eye " : " right eye ";
+}
+
 void judgePaintedPicture(imgu::IRedEyeRemover& remover, IRGBAImage& picture, const std::vector<SPaintedEye>& eyes,
                          const SPaintedFrames& frames, const std::string& label, SPaintedResult& result)
 {
@@ -819,7 +828,7 @@ void judgePaintedPicture(imgu::IRedEyeRemover& remover, IRGBAImage& picture, con
         const CRect tightFrame{static_cast<int32_t>(std::lround(eye.x - side / 2.0)),
                                static_cast<int32_t>(std::lround(eye.y - side / 2.0)), side, side};
         judgeFrameOverPaintedEyes(remover, picture, tightFrame, eyes, result.rows[frames.tightRow],
-                                  label + (i == 0 ? " left eye " : " right eye ") + frameText(tightFrame), result);
+                                  label + eyeName(eyes.size(), i) + frameText(tightFrame), result);
     }
 }
 
