@@ -1,8 +1,9 @@
 // Why a scan of the red-eye remover misses a pupil: the scan's first steps
 // are run again on the frame (pixel classes, red areas, the band test beside
 // each), and the red area that covers most of the pupil is measured by each
-// check of the pupil check (redeye/PupilCheck.h) with its own functions, so
-// that a tuner sees which check refuses it and by how much.
+// check of the pupil check (redeye/PupilCheck.h) on its own, so that a tuner
+// sees every check that refuses it and by how much; which one refuses it is
+// the pupil check's own answer (refusingPupilCheck).
 //
 // Only scans of pictures the remover does not scale down are measured.
 #pragma once
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace benchsupport {
@@ -45,18 +47,14 @@ inline const char* missStageText(EMissStage stage)
     return "";
 }
 
-// The pupil check's checks in the order it runs them, and what each
-// measures.
-enum EPupilCheck : size_t {
-    sizeCheck,
-    depthCheck,
-    rimDarkerCheck,
-    rimExcessCheck,
-    outlineCheck,
-    rimAroundCheck,
-    glowCheck,
-    pupilCheckCount
-};
+// The pupil check's checks (imgu::EPupilCheck) in the order it runs them,
+// each measured on its own: what it measures and whether it refuses.
+inline constexpr size_t pupilCheckCount = static_cast<size_t>(imgu::EPupilCheck::glowAgainstItsRing) + 1;
+
+inline constexpr size_t checkIndex(imgu::EPupilCheck check)
+{
+    return static_cast<size_t>(check);
+}
 
 struct SPupilCheckName {
     const char* check;
@@ -66,8 +64,10 @@ struct SPupilCheckName {
 inline constexpr SPupilCheckName pupilCheckNames[pupilCheckCount] = {
     {"isEyeSizedIn", "box side / picture's long side (at most 1/20)"},
     {"depth of red", "red excess / red (at least 0.6)"},
+    {"rim in the buffer", "rim at rows' and columns' ends found (1)"},
     {"rim darker at rows' ends", "rim red / glow red, worst side weighed (below 1)"},
     {"rim's share of red excess", "rim excess / area's excess (at most 0.5)"},
+    {"filled outline", "points / filled rows or columns (0.7; not small)"},
     {"showsARoundOutline", "outline roundness, best axis (0.88; small 0.7)"},
     {"showsItsRimAllAround", "directions darker / inside, best axis (5/8)"},
     {"glow against its ring", "red excess / ring's red (at least 1/3)"}};
@@ -75,9 +75,12 @@ inline constexpr SPupilCheckName pupilCheckNames[pupilCheckCount] = {
 struct SPupilMeasures {
     EMissStage stage = EMissStage::notMeasured;
     int32_t points = 0;
+    // The check that refuses the pupil, as the pupil check says.
+    std::optional<imgu::EPupilCheck> refusedBy;
     std::array<bool, pupilCheckCount> refused{};
     std::array<double, pupilCheckCount> values{};
-    // Whether the checks taken together say what looksLikePupil says.
+    // Whether the first check measured to refuse is the one that refuses
+    // in the pupil check (none when it accepts).
     bool agreesWithPupilCheck = true;
 
     int32_t refusals() const { return static_cast<int32_t>(std::count(refused.begin(), refused.end(), true)); }
@@ -120,18 +123,18 @@ inline double rimRedShare(const SRowsEnds& ends, double red, bool small)
 }
 
 struct SAxis {
-    bool allowed = false;
     bool round = false;
     bool ringed = false;
     double roundness = 0.0;
     double darkerShare = 0.0;
 };
 
+// The outline and the rim all around with the eyes' axis along the area's
+// rows; nothing when a frame cuts that axis across.
 inline SAxis measureAxis(imgu::CPixelArea& area, const imgu::SConstPixelPlane& pixels, double red, bool allowed,
                          bool cutAboveOrBelow)
 {
     SAxis axis;
-    axis.allowed = allowed;
     if (!allowed)
         return axis;
     axis.round = imgu::showsARoundOutline(area, pixels);
@@ -146,48 +149,63 @@ inline SAxis measureAxis(imgu::CPixelArea& area, const imgu::SConstPixelPlane& p
 inline void measureChecks(imgu::CPixelArea& area, const imgu::SConstPixelPlane& pixels, korvo::CSize picture,
                           SPupilMeasures& measures)
 {
+    using imgu::EPupilCheck;
+    constexpr double notMeasured = std::numeric_limits<double>::quiet_NaN();
     area.computeGeometry();
-    auto& values = measures.values;
-    auto& refused = measures.refused;
-    values[sizeCheck] = double(std::max(area.width, area.height)) / std::max(picture.width, picture.height);
-    refused[sizeCheck] = !imgu::isEyeSizedIn(area, picture);
+    auto value = [&](EPupilCheck check) -> double& { return measures.values[checkIndex(check)]; };
+    auto refused = [&](EPupilCheck check) -> bool& { return measures.refused[checkIndex(check)]; };
+    value(EPupilCheck::eyeSized) =
+        double(std::max(area.width, area.height)) / std::max(picture.width, picture.height);
+    refused(EPupilCheck::eyeSized) = !imgu::isEyeSizedIn(area, picture);
     const double red = imgu::meanRedOf(area, pixels);
     const double excess = imgu::meanRedExcessOf(area, pixels);
-    values[depthCheck] = red > 0.0 ? excess / red : 0.0;
-    refused[depthCheck] = excess < imgu::minimumPupilDepthOfRed * red;
+    value(EPupilCheck::deepRed) = red > 0.0 ? excess / red : 0.0;
+    refused(EPupilCheck::deepRed) = excess < imgu::minimumPupilDepthOfRed * red;
     const korvo::P<imgu::CPixelArea> turnedArea = area.transposed();
     const imgu::SConstPixelPlane turnedPixels = imgu::transposed(pixels);
     SRowsEnds rows;
     SRowsEnds columns;
     const bool rimFound =
         rimAtRowsEnds(area, pixels, *turnedArea, rows) && rimAtRowsEnds(*turnedArea, turnedPixels, area, columns);
+    value(EPupilCheck::rimInTheBuffer) = rimFound ? 1.0 : 0.0;
+    refused(EPupilCheck::rimInTheBuffer) = !rimFound;
+    // Without a rim the two checks of it are not measured.
     const bool small = area.getPointCount() < imgu::smallPupilPoints;
-    values[rimDarkerCheck] = rimFound && red > 0.0
+    value(EPupilCheck::darkerAtItsRowsEnds) = rimFound && red > 0.0
         ? std::max(rimRedShare(rows, red, small), rimRedShare(columns, red, small))
-        : std::numeric_limits<double>::quiet_NaN();
-    refused[rimDarkerCheck] = !(values[rimDarkerCheck] < 1.0);
+        : notMeasured;
+    refused(EPupilCheck::darkerAtItsRowsEnds) = rimFound && !(value(EPupilCheck::darkerAtItsRowsEnds) < 1.0);
     const double rimExcess =
         (rows.excessBefore + rows.excessAfter + columns.excessBefore + columns.excessAfter) / 4.0;
-    values[rimExcessCheck] =
-        rimFound && excess > 0.0 ? rimExcess / excess : std::numeric_limits<double>::quiet_NaN();
-    refused[rimExcessCheck] = !rimFound || rimExcess > imgu::maximumRimShareOfRedExcess * excess;
+    value(EPupilCheck::glowAboveItsRim) = rimFound && excess > 0.0 ? rimExcess / excess : notMeasured;
+    refused(EPupilCheck::glowAboveItsRim) = rimFound && rimExcess > imgu::maximumRimShareOfRedExcess * excess;
+    value(EPupilCheck::filledOutline) = imgu::filledShareOf(area);
+    refused(EPupilCheck::filledOutline) = !small && value(EPupilCheck::filledOutline) < imgu::minimumFilledShare;
     const bool cutAcrossRows = imgu::isCutAboveOrBelow(area, pixels);
     const bool cutAcrossColumns = imgu::isCutAboveOrBelow(*turnedArea, turnedPixels);
     const SAxis alongRows = measureAxis(area, pixels, red, !cutAcrossColumns, cutAcrossRows);
     const SAxis alongColumns = measureAxis(*turnedArea, turnedPixels, red, !cutAcrossRows, cutAcrossColumns);
-    values[outlineCheck] = std::max(alongRows.roundness, alongColumns.roundness);
-    refused[outlineCheck] = !alongRows.round && !alongColumns.round;
-    values[rimAroundCheck] = std::max(alongRows.darkerShare, alongColumns.darkerShare);
-    refused[rimAroundCheck] = !alongRows.ringed && !alongColumns.ringed;
-    const bool roundAndRinged = (alongRows.round && alongRows.ringed) || (alongColumns.round && alongColumns.ringed);
+    value(EPupilCheck::roundOutline) = std::max(alongRows.roundness, alongColumns.roundness);
+    refused(EPupilCheck::roundOutline) = !alongRows.round && !alongColumns.round;
+    // The rim all around counts along an axis where the area is round; when
+    // it is round along none, along any the frame leaves.
+    value(EPupilCheck::ringedAllAround) = std::max(alongRows.darkerShare, alongColumns.darkerShare);
+    refused(EPupilCheck::ringedAllAround) = refused(EPupilCheck::roundOutline)
+        ? !alongRows.ringed && !alongColumns.ringed
+        : !(alongRows.round && alongRows.ringed) && !(alongColumns.round && alongColumns.ringed);
     double around = 0.0;
     const bool ringFound = imgu::meanRedAround(area, pixels, around);
-    values[glowCheck] = ringFound && around > 0.0 ? excess / around : std::numeric_limits<double>::infinity();
-    refused[glowCheck] = ringFound && excess < imgu::minimumPupilGlow * around;
-    const bool accepted = !refused[sizeCheck] && !refused[depthCheck] && rimFound && !refused[rimDarkerCheck]
-        && !refused[rimExcessCheck] && roundAndRinged && !refused[glowCheck];
-    measures.agreesWithPupilCheck = accepted == imgu::looksLikePupil(area, pixels, picture);
-    measures.stage = accepted ? EMissStage::passedPupilCheck : EMissStage::pupilCheck;
+    value(EPupilCheck::glowAgainstItsRing) =
+        ringFound && around > 0.0 ? excess / around : std::numeric_limits<double>::infinity();
+    refused(EPupilCheck::glowAgainstItsRing) = ringFound && excess < imgu::minimumPupilGlow * around;
+    // The verdict is the pupil check's own.
+    measures.refusedBy = imgu::refusingPupilCheck(area, pixels, picture);
+    const auto firstRefused = std::find(measures.refused.begin(), measures.refused.end(), true);
+    const std::optional<EPupilCheck> measuredFirst = firstRefused == measures.refused.end()
+        ? std::nullopt
+        : std::optional<EPupilCheck>(static_cast<EPupilCheck>(firstRefused - measures.refused.begin()));
+    measures.agreesWithPupilCheck = measuredFirst == measures.refusedBy;
+    measures.stage = measures.refusedBy ? EMissStage::pupilCheck : EMissStage::passedPupilCheck;
 }
 
 }
