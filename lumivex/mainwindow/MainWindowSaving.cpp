@@ -2,6 +2,7 @@
 
 #include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/mainwindow/MainWindowSupport.h"
+#include "lumivex/mainwindow/foldertree/FolderNotAvailable.h"
 #include "lumivex/tools/ToolManager.h"
 
 #include "korvo/CURI.h"
@@ -200,6 +201,13 @@ bool CMainWindow::askSaveChanges()
                   "You have made changes to the current file. Would you like to save them?"),
         korvo::gui::messageBoxQuestion, korvo::gui::messageBoxYesNoCancel);
     if (answer == korvo::gui::messageBoxAnswerYes) {
+        // The picture's folder may go while the question waits: then it
+        // cannot be saved there, and the picture stays as it is.
+        const korvo::P<korvo::IURI> folder = m_currFile ? m_currFile->getFolderURI() : nullptr;
+        if (folder && isVanishedFolder(*folder)) {
+            showFolderNotAvailable(m_frame.get(), *folder);
+            return false;
+        }
         save();
         m_saveDeclined = true;
         return true;
