@@ -558,6 +558,46 @@ TEST_F(MainWindowEditing, undoAllSaysPlainlyThatAPictureWithoutItsBackupCannotBe
     }
 }
 
+// Guards the fault of Save on a picture whose folder went away showing an
+// English file error naming an internal file of the backup records: the
+// "Folder not available" box says why, and the edited picture stays.
+TEST_F(MainWindowEditing, savingAPictureWhoseFolderWentAwaySaysTheFolderIsNotAvailable)
+{
+    const struct {
+        const char* name;
+        bool folderGone;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {"a picture in its folder", false, {}},
+        {"a picture whose folder went away", true, {"Folder not available"}},
+    };
+    int32_t folderNumber = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = nullptr;
+        const fs::path folder = workFolder.path() / ("saved" + std::to_string(++folderNumber));
+        fs::create_directories(folder);
+        writePicture(folder / "a.jpg", 40, 120, 80);
+        openWindowOn(folder);
+        ASSERT_TRUE(waitForPicture("a.jpg"));
+        window->rotateRight();
+        if (c.folderGone)
+            fs::rename(folder, folder.string() + "_gone");
+        messageBoxes->shown.clear();
+        app->reportedErrors = 0;
+        window->dispatchCommand(lvx::commandSave);
+
+        EXPECT_EQ(boxTitles(), c.titles);
+        if (c.folderGone && messageBoxes->shown.size() == 1) {
+            EXPECT_NE(messageBoxes->shown[0].text.find(folder.string()), std::string::npos)
+                << messageBoxes->shown[0].text;
+        }
+        EXPECT_EQ(app->reportedErrors, 0);
+        EXPECT_EQ(currentFileName(), "a.jpg");
+        EXPECT_EQ(window->getImageProcessor()->getHistory()->isModified(), c.folderGone);
+    }
+}
+
 // A small file system of its own, made read-only once filled: a read-only
 // medium. Mounting needs the right to (root in the tests' machines); without
 // it the tests that need one skip.
