@@ -147,6 +147,16 @@ void CMainWindow::processAllFiles(bool optimize)
                             if (optimize) {
                                 m_imageProcessor->optimize();
                             } else if (m_imageProcessor->getHistory()->canUndo()) {
+                                // Without its backup the untouched file is gone:
+                                // nothing can bring it back, and the history
+                                // stays as the file's record.
+                                if (!m_imageProcessor->getHistory()->getBackup())
+                                    throw korvo::CException(
+                                        localized("lvx.undoOptimizeAll.noBackup.text",
+                                                  "The original of the file '%FILE%' is not in the backup "
+                                                  "database, so it cannot be restored.")
+                                            .replace(latin1("%FILE%"), mainwindow::shownFileName(*uri)),
+                                        korvo::String());
                                 m_imageProcessor->getHistory()->undo();
                                 m_imageProcessor->setResultDirty();
                             }

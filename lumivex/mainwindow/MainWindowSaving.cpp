@@ -2,6 +2,7 @@
 
 #include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/mainwindow/MainWindowSupport.h"
+#include "lumivex/mainwindow/foldertree/FolderNotAvailable.h"
 #include "lumivex/tools/ToolManager.h"
 
 #include "korvo/CURI.h"
@@ -60,6 +61,18 @@ korvo::P<korvo::IURI> withOwnExtension(const korvo::IURI& chosen, const korvo::S
     return korvo::createRelativeURI(*korvo::makeURI(name), *chosen.getFolderURI());
 }
 
+// A picture whose folder went away cannot be saved there: the "Folder not
+// available" box says so, rather than a file error naming the backup
+// records' internal files, and the picture stays as it is.
+bool toldFolderGone(korvo::gui::IWindow* owner, const korvo::IURI* picture)
+{
+    const korvo::P<korvo::IURI> folder = picture ? picture->getFolderURI() : nullptr;
+    if (!folder || !isVanishedFolder(*folder))
+        return false;
+    showFolderNotAvailable(owner, *folder);
+    return true;
+}
+
 }
 
 bool CMainWindow::isModified() const
@@ -101,6 +114,11 @@ void CMainWindow::save(bool* cancelled)
         if (answer == korvo::gui::messageBoxAnswerYes)
             saveAs();
         else if (answer == korvo::gui::messageBoxAnswerCancel && cancelled)
+            *cancelled = true;
+        return;
+    }
+    if (toldFolderGone(m_frame.get(), m_currFile.get())) {
+        if (cancelled)
             *cancelled = true;
         return;
     }
@@ -200,6 +218,9 @@ bool CMainWindow::askSaveChanges()
                   "You have made changes to the current file. Would you like to save them?"),
         korvo::gui::messageBoxQuestion, korvo::gui::messageBoxYesNoCancel);
     if (answer == korvo::gui::messageBoxAnswerYes) {
+        // The picture's folder may go while the question waits.
+        if (toldFolderGone(m_frame.get(), m_currFile.get()))
+            return false;
         save();
         m_saveDeclined = true;
         return true;

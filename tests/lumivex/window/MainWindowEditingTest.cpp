@@ -497,6 +497,107 @@ TEST_F(MainWindowEditing, undoAllPassesOverUnreadableFilesItHasNothingToUndoFor)
     }
 }
 
+// Guards the fault of "Undo all" on a picture whose history entry outlived
+// its backup showing an internal error text: the user is told in the
+// language pack's words that the original is gone, and the file and its
+// history entry stay as they are.
+TEST_F(MainWindowEditing, undoAllSaysPlainlyThatAPictureWithoutItsBackupCannotBeRestored)
+{
+    const struct {
+        const char* name;
+        bool backupLost;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {"a picture with its backup", false, {"Really undo optimization?", "Finished"}},
+        {"a picture whose backup is lost",
+         true,
+         {"Really undo optimization?", "Error during batch process", "Finished"}},
+    };
+    int32_t folderNumber = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = nullptr;
+        const fs::path folder = workFolder.path() / ("lost" + std::to_string(++folderNumber));
+        fs::create_directories(folder);
+        writePicture(folder / "a.jpg", 40, 120, 80);
+        writePicture(folder / "x.jpg", 160, 120, 80);
+        const std::string original = bytesOf(folder / "x.jpg");
+        openWindowOn(folder);
+        ASSERT_TRUE(waitForPicture("a.jpg"));
+        window->openFile(fileURI(folder / "x.jpg").get());
+        ASSERT_TRUE(waitForPicture("x.jpg"));
+        window->optimize();
+        window->dispatchCommand(lvx::commandSave);
+        window->openFile(fileURI(folder / "a.jpg").get());
+        ASSERT_TRUE(waitForPicture("a.jpg"));
+        const korvo::P<korvo::IURI> picture = fileURI(folder / "x.jpg");
+        const korvo::P<korvo::IURI> backup = database()->getBackup(picture.get());
+        ASSERT_NE(backup, nullptr);
+        if (c.backupLost)
+            fs::remove(testsupport::utf8(korvo::uriToNativePath(backup.get(), false)));
+        const std::string optimized = bytesOf(folder / "x.jpg");
+        messageBoxes->shown.clear();
+        messageBoxes->answers = {messageBoxAnswerYes, messageBoxAnswerYes};
+        window->dispatchCommand(lvx::commandUndoOptimizeAll);
+
+        EXPECT_EQ(boxTitles(), c.titles);
+        if (c.backupLost) {
+            ASSERT_EQ(messageBoxes->shown.size(), 3u);
+            EXPECT_NE(messageBoxes->shown[1].text.find("The original of the file 'x.jpg' is not in the backup "
+                                                       "database, so it cannot be restored."),
+                      std::string::npos)
+                << messageBoxes->shown[1].text;
+            EXPECT_EQ(messageBoxes->shown[1].text.find("Internal error"), std::string::npos);
+            EXPECT_EQ(bytesOf(folder / "x.jpg"), optimized);
+            EXPECT_TRUE(tools()->historyManager->hasUndoRecord(*picture));
+        } else {
+            EXPECT_EQ(bytesOf(folder / "x.jpg"), original);
+            EXPECT_FALSE(tools()->historyManager->hasUndoRecord(*picture));
+        }
+        EXPECT_TRUE(window->getFrame()->isEnabled());
+    }
+}
+
+// Guards the fault of Save on a picture whose folder went away showing an
+// English file error naming an internal file of the backup records: the
+// "Folder not available" box says why, and the edited picture stays.
+TEST_F(MainWindowEditing, savingAPictureWhoseFolderWentAwaySaysTheFolderIsNotAvailable)
+{
+    const struct {
+        const char* name;
+        bool folderGone;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {"a picture in its folder", false, {}},
+        {"a picture whose folder went away", true, {"Folder not available"}},
+    };
+    int32_t folderNumber = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = nullptr;
+        const fs::path folder = workFolder.path() / ("saved" + std::to_string(++folderNumber));
+        fs::create_directories(folder);
+        writePicture(folder / "a.jpg", 40, 120, 80);
+        openWindowOn(folder);
+        ASSERT_TRUE(waitForPicture("a.jpg"));
+        window->rotateRight();
+        if (c.folderGone)
+            fs::rename(folder, folder.string() + "_gone");
+        messageBoxes->shown.clear();
+        app->reportedErrors = 0;
+        window->dispatchCommand(lvx::commandSave);
+
+        EXPECT_EQ(boxTitles(), c.titles);
+        if (c.folderGone && messageBoxes->shown.size() == 1) {
+            EXPECT_NE(messageBoxes->shown[0].text.find(folder.string()), std::string::npos)
+                << messageBoxes->shown[0].text;
+        }
+        EXPECT_EQ(app->reportedErrors, 0);
+        EXPECT_EQ(currentFileName(), "a.jpg");
+        EXPECT_EQ(window->getImageProcessor()->getHistory()->isModified(), c.folderGone);
+    }
+}
+
 // A small file system of its own, made read-only once filled: a read-only
 // medium. Mounting needs the right to (root in the tests' machines); without
 // it the tests that need one skip.

@@ -448,6 +448,77 @@ TEST_F(MainWindowHandOverFolderGone, aFolderRemovedWhileTheSaveQuestionShowsIsNo
     }
 }
 
+// Guards the fault of the shown picture's own folder removed while "Save
+// changes?" was asked on the way to another picture: after Yes, an English
+// text naming an internal file of the folder came in an error box. The
+// picture cannot be saved there: the box says the folder is not available,
+// and the edited picture stays.
+TEST_F(MainWindowHandOverFolderGone, aCurrentFolderRemovedWhileTheSaveQuestionShowsIsNotAvailable)
+{
+    const korvo::P<CActingWhileAskedBoxes> boxes = korvo::adopt(new CActingWhileAskedBoxes(messageBoxes));
+    const korvo::P<korvo::gui::IMessageBoxFactory> scripted =
+        std::exchange(korvo::gui::messageBoxFactory, korvo::P<korvo::gui::IMessageBoxFactory>(boxes.get()));
+    const korvo::TScopeExit restoreBoxes([&] { korvo::gui::messageBoxFactory = scripted; });
+    const fs::path file = photos() / "p.jpg";
+    writePicture(file);
+    const struct {
+        const char* name;
+        EOpenedBy way;
+    } ways[] = {
+        {"second start", EOpenedBy::secondStart}, {"Open File", EOpenedBy::openFile}, {"drop", EOpenedBy::drop}};
+    int32_t folderNumber = 0;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        if (window) {
+            window->getFrame()->setVisible(false);
+            window = nullptr;
+            displaytest::pumpPending();
+        }
+        messageBoxes->shown.clear();
+        app->reportedErrors = 0;
+        const fs::path current = workFolder.path() / ("current" + std::to_string(++folderNumber));
+        fs::create_directories(current);
+        writePicture(current / "a.jpg");
+        app->userStrings["lastFolder"] = testsupport::utf8(folderURI(current)->getText());
+        lvx::SMainWindowParts parts;
+        parts.createFolderTree = &lvx::createFolderTree;
+        openWindow(nullptr, parts);
+        ASSERT_TRUE(waitForPicture("a.jpg"));
+        window->rotateRight();
+        const fs::path gone = current.string() + "_gone";
+        boxes->whileSaveQuestionShows = [&] { fs::rename(current, gone); };
+        messageBoxes->answers = {messageBoxAnswerYes};
+
+        if (way.way == EOpenedBy::secondStart) {
+            ASSERT_TRUE(handOver(file));
+        } else if (way.way == EOpenedBy::openFile) {
+            displaytest::DialogAnswers answers(
+                {displaytest::selectFiles({file.string()}), displaytest::respond(GTK_RESPONSE_ACCEPT)});
+            chooseMenuItem(*window, m_input, "File", "Open File...");
+            EXPECT_TRUE(
+                displaytest::pumpUntil([&] { return answers.finished() && messageBoxes->shown.size() == 2; }));
+        } else {
+            const korvo::P<korvo::gui::CFileDropEvent> event =
+                korvo::adopt(new korvo::gui::CFileDropEvent(window->getFrame().get(), {10, 10}, nullptr));
+            event->addURI(fileURI(file).get());
+            window->filesDropped(event.get());
+        }
+        displaytest::pumpPending();
+
+        EXPECT_FALSE(fs::exists(current));
+        EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Save changes?", "Folder not available"}));
+        if (messageBoxes->shown.size() == 2) {
+            EXPECT_NE(messageBoxes->shown[1].text.find(current.string()), std::string::npos)
+                << messageBoxes->shown[1].text;
+            EXPECT_EQ(messageBoxes->shown[1].text.find("_lumivexBackupID"), std::string::npos)
+                << messageBoxes->shown[1].text;
+        }
+        EXPECT_EQ(app->reportedErrors, 0);
+        EXPECT_EQ(currentFileName(), "a.jpg");
+        EXPECT_TRUE(window->getImageProcessor()->getHistory()->isModified());
+    }
+}
+
 // A window of the printing that holds the picture handed to it, opened
 // from the File menu.
 struct SPrintingWindow {
