@@ -138,6 +138,20 @@ JBLOCKARRAY turnedRowsOf(j_common_ptr common, jvirt_barray_ptr array, JDIMENSION
     return component.turnedRows.data();
 }
 
+// Whether every component's sampling divides the largest one: libjpeg
+// cannot show a picture whose colours are sampled in a fractional ratio, so
+// a turn of its coefficients would write a file that no one can read back.
+bool hasWholeSamplingRatios(const jpeg_decompress_struct& decompress)
+{
+    for (int index = 0; index < decompress.num_components; ++index) {
+        const jpeg_component_info& component = decompress.comp_info[index];
+        if (decompress.max_h_samp_factor % component.h_samp_factor != 0
+            || decompress.max_v_samp_factor % component.v_samp_factor != 0)
+            return false;
+    }
+    return true;
+}
+
 // Whether the picture has whole MCUs along the edges that the turn moves to
 // the right and the bottom: blocks of a partial MCU there could not be
 // mirrored.
@@ -337,7 +351,8 @@ bool prepareComponents(STurnWriter& writer, jpeg_decompress_struct& decompress, 
 CJpegBytes writeTurnedCoefficients(jpeg_decompress_struct& decompress, jvirt_barray_control** blocks,
                                    EQuarterTurn turn)
 {
-    if (!isWholeWhereTurned(decompress, turn) || !blocksFitHuffmanCodes(decompress, blocks))
+    if (!hasWholeSamplingRatios(decompress) || !isWholeWhereTurned(decompress, turn)
+        || !blocksFitHuffmanCodes(decompress, blocks))
         return {};
     const auto writer = std::make_unique<STurnWriter>();
     jpeg_compress_struct& compress = writer->compress;

@@ -173,6 +173,29 @@ TEST(JpegCoefficientTurn, turnsOnlyCoefficientsItsHuffmanCodesHold)
     }
 }
 
+// Guards the fault of a turn of a picture libjpeg cannot show: colours
+// sampled in a fractional ratio (3 against 2) decode to coefficients, but
+// neither the file nor its turn decodes to pixels.
+TEST(JpegCoefficientTurn, turnsOnlyPicturesSampledInWholeRatios)
+{
+    const struct {
+        const char* name;
+        std::string jpeg;
+        bool turns;
+    } cases[] = {
+        {"colours sampled by halves", libjpegFileOf(48, 32, turnTestPixel, {.arithmetic = true}), true},
+        // As fuzzing found it: a component sampled 1 x 3 beside one of 2 x 2.
+        {"a component sampled 3 against 2",
+         testsupport::readText(PICTURE_FORMATS_TEST_DATA_FOLDER "/jpg-fractional-sampling.jpg"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.jpeg.empty());
+        for (const EQuarterTurn turn : {EQuarterTurn::clockwise, EQuarterTurn::half, EQuarterTurn::counterClockwise})
+            EXPECT_EQ(turnedByUs(c.jpeg, turn).empty(), !c.turns);
+    }
+}
+
 // Four quarter turns give the file's own coefficients again.
 TEST(JpegCoefficientTurn, givesThePictureBackAfterFourQuarterTurns)
 {
