@@ -52,6 +52,42 @@ protected:
             titles.push_back(shown.title);
         return titles;
     }
+
+    // A new folder of the work folder, the stem and a number counting the
+    // folders made so far, holding "a.jpg".
+    fs::path newFolderWithPicture(const std::string& stem)
+    {
+        const fs::path folder = workFolder.path() / (stem + std::to_string(++m_foldersMade));
+        fs::create_directories(folder);
+        writePicture(folder / "a.jpg", 40, 120, 80);
+        return folder;
+    }
+
+    // A new window on the folder in place of the one open; true once it
+    // shows "a.jpg".
+    bool openAnewOn(const fs::path& folder)
+    {
+        window = nullptr;
+        openWindowOn(folder);
+        return waitForPicture("a.jpg");
+    }
+
+    // Optimizes and saves the picture of the folder shown, then shows
+    // "a.jpg" again (a batch ends on the picture shown at its start); true
+    // once it does.
+    bool optimizeAndSave(const fs::path& picture)
+    {
+        window->openFile(fileURI(picture).get());
+        if (!waitForPicture(picture.filename().string()))
+            return false;
+        window->optimize();
+        window->dispatchCommand(lvx::commandSave);
+        window->openFile(fileURI(picture.parent_path() / "a.jpg").get());
+        return waitForPicture("a.jpg");
+    }
+
+private:
+    int32_t m_foldersMade = 0;
 };
 
 TEST_F(MainWindowEditing, savingAnUnchangedPictureWritesNothingAndAnEditedOneKeepsABackup)
@@ -455,31 +491,20 @@ TEST_F(MainWindowEditing, undoAllPassesOverUnreadableFilesItHasNothingToUndoFor)
          true,
          {"Really undo optimization?", "Error during batch process", "Finished"}},
     };
-    int32_t folderNumber = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        window = nullptr;
-        const fs::path folder = workFolder.path() / ("undo" + std::to_string(++folderNumber));
-        fs::create_directories(folder);
-        writePicture(folder / "a.jpg", 40, 120, 80);
+        const fs::path folder = newFolderWithPicture("undo");
         const std::string original = bytesOf(folder / "a.jpg");
         if (c.edited)
             writePicture(folder / "x.jpg", 160, 120, 80);
         else
             testsupport::writeText((folder / "x.jpg").string(), c.bytes);
-        openWindowOn(folder);
-        ASSERT_TRUE(waitForPicture("a.jpg"));
+        ASSERT_TRUE(openAnewOn(folder));
         window->optimize();
         window->dispatchCommand(lvx::commandSave);
         ASSERT_NE(bytesOf(folder / "a.jpg"), original);
         if (c.edited) {
-            window->openFile(fileURI(folder / "x.jpg").get());
-            ASSERT_TRUE(waitForPicture("x.jpg"));
-            window->optimize();
-            window->dispatchCommand(lvx::commandSave);
-            // The batch ends on the picture shown at its start.
-            window->openFile(fileURI(folder / "a.jpg").get());
-            ASSERT_TRUE(waitForPicture("a.jpg"));
+            ASSERT_TRUE(optimizeAndSave(folder / "x.jpg"));
             testsupport::writeText((folder / "x.jpg").string(), c.bytes);
         }
         messageBoxes->shown.clear();
@@ -513,23 +538,13 @@ TEST_F(MainWindowEditing, undoAllSaysPlainlyThatAPictureWithoutItsBackupCannotBe
          true,
          {"Really undo optimization?", "Error during batch process", "Finished"}},
     };
-    int32_t folderNumber = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        window = nullptr;
-        const fs::path folder = workFolder.path() / ("lost" + std::to_string(++folderNumber));
-        fs::create_directories(folder);
-        writePicture(folder / "a.jpg", 40, 120, 80);
+        const fs::path folder = newFolderWithPicture("lost");
         writePicture(folder / "x.jpg", 160, 120, 80);
         const std::string original = bytesOf(folder / "x.jpg");
-        openWindowOn(folder);
-        ASSERT_TRUE(waitForPicture("a.jpg"));
-        window->openFile(fileURI(folder / "x.jpg").get());
-        ASSERT_TRUE(waitForPicture("x.jpg"));
-        window->optimize();
-        window->dispatchCommand(lvx::commandSave);
-        window->openFile(fileURI(folder / "a.jpg").get());
-        ASSERT_TRUE(waitForPicture("a.jpg"));
+        ASSERT_TRUE(openAnewOn(folder));
+        ASSERT_TRUE(optimizeAndSave(folder / "x.jpg"));
         const korvo::P<korvo::IURI> picture = fileURI(folder / "x.jpg");
         const korvo::P<korvo::IURI> backup = database()->getBackup(picture.get());
         ASSERT_NE(backup, nullptr);
@@ -571,15 +586,10 @@ TEST_F(MainWindowEditing, savingAPictureWhoseFolderWentAwaySaysTheFolderIsNotAva
         {"a picture in its folder", false, {}},
         {"a picture whose folder went away", true, {"Folder not available"}},
     };
-    int32_t folderNumber = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        window = nullptr;
-        const fs::path folder = workFolder.path() / ("saved" + std::to_string(++folderNumber));
-        fs::create_directories(folder);
-        writePicture(folder / "a.jpg", 40, 120, 80);
-        openWindowOn(folder);
-        ASSERT_TRUE(waitForPicture("a.jpg"));
+        const fs::path folder = newFolderWithPicture("saved");
+        ASSERT_TRUE(openAnewOn(folder));
         window->rotateRight();
         if (c.folderGone)
             fs::rename(folder, folder.string() + "_gone");
