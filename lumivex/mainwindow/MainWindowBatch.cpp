@@ -2,6 +2,7 @@
 
 #include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/mainwindow/MainWindowSupport.h"
+#include "lumivex/mainwindow/foldertree/FolderNotAvailable.h"
 #include "lumivex/shell/SingleInstance.h"
 #include "lumivex/shell/dialogs/ProgressWindow.h"
 #include "lumivex/tools/ToolManager.h"
@@ -130,6 +131,12 @@ void CMainWindow::processAllFiles(bool optimize)
                 break;
             }
             const korvo::P<korvo::IURI>& uri = files[static_cast<size_t>(index)];
+            // Its folder went away while the batch ran: none of the files
+            // left can be read or written, which the folder's box says.
+            if (toldFolderOfFileGone(m_frame.get(), uri.get())) {
+                stopped = true;
+                break;
+            }
             bool cancelled = false;
             try {
                 // The undo goes back only where the database keeps something
@@ -208,7 +215,10 @@ void CMainWindow::processAllFiles(bool optimize)
     showPictureArea(true);
     m_frame->setEnabled(true);
     try {
-        setCurrFileURI(false, remembered.get());
+        // A folder that went away while the batch ran is left as a refresh
+        // leaves it, its picture not being there to show again.
+        if (!leaveVanishedFolder())
+            setCurrFileURI(false, remembered.get());
     } catch (const korvo::CException& error) {
         IApp::global->logException(error, latin1("restore current file after enhanceAll (normal case)"));
         checkFileSelection();

@@ -608,6 +608,65 @@ TEST_F(MainWindowEditing, savingAPictureWhoseFolderWentAwaySaysTheFolderIsNotAva
     }
 }
 
+// Guards the fault of a batch whose folder went away while it ran: it went
+// on file by file, each failing in a box of its own (optimize all) or passed
+// over as having nothing to undo (undo all), and ended as if all was done.
+// The "Folder not available" box says why it stops, and the files done
+// before stay done.
+TEST_F(MainWindowEditing, aBatchWhoseFolderGoesAwaySaysTheFolderIsNotAvailableAndStops)
+{
+    const struct {
+        const char* name;
+        int32_t command;
+        std::vector<std::string> titles;
+        std::string stoppedText;
+    } cases[] = {
+        {"optimize all",
+         lvx::commandOptimizeAll,
+         {"Really optimize all?", "Folder not available", "Stopped"},
+         "The optimization was stopped before all pictures were done.\n\nPictures changed and saved: 1 of 3"},
+        {"undo all",
+         lvx::commandUndoOptimizeAll,
+         {"Really undo optimization?", "Folder not available", "Stopped"},
+         "The undo operation was stopped before all pictures were done.\n\nPictures changed and saved: 1 of 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = newFolderWithPicture("batch");
+        writePicture(folder / "b.jpg", 160, 120, 80);
+        writePicture(folder / "c.jpg", 220, 120, 80);
+        ASSERT_TRUE(openAnewOn(folder));
+        if (c.command == lvx::commandUndoOptimizeAll) {
+            messageBoxes->shown.clear();
+            messageBoxes->answers = {messageBoxAnswerYes};
+            window->dispatchCommand(lvx::commandOptimizeAll);
+            ASSERT_EQ(boxTitles(), (std::vector<std::string>{"Really optimize all?", "Finished"}));
+        }
+        std::map<std::string, std::string> before;
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+            before[name] = bytesOf(folder / name);
+        const fs::path gone = folder.string() + "_gone";
+        // Runs in the batch's first pass of the loop, after the first picture.
+        korvo::requireSystem()->postAction(testsupport::action([&] { fs::rename(folder, gone); }));
+        messageBoxes->shown.clear();
+        messageBoxes->answers = {messageBoxAnswerYes, messageBoxAnswerYes, messageBoxAnswerYes};
+        app->reportedErrors = 0;
+        window->dispatchCommand(c.command);
+
+        EXPECT_EQ(boxTitles(), c.titles);
+        if (messageBoxes->shown.size() == 3) {
+            EXPECT_NE(messageBoxes->shown[1].text.find(folder.string()), std::string::npos)
+                << messageBoxes->shown[1].text;
+            EXPECT_EQ(messageBoxes->shown[2].text, c.stoppedText);
+        }
+        EXPECT_EQ(app->reportedErrors, 0);
+        EXPECT_NE(bytesOf(gone / "a.jpg"), before["a.jpg"]);
+        EXPECT_EQ(bytesOf(gone / "b.jpg"), before["b.jpg"]);
+        EXPECT_EQ(bytesOf(gone / "c.jpg"), before["c.jpg"]);
+        EXPECT_TRUE(window->getFrame()->isEnabled());
+    }
+}
+
 // A small file system of its own, made read-only once filled: a read-only
 // medium. Mounting needs the right to (root in the tests' machines); without
 // it the tests that need one skip.

@@ -460,43 +460,57 @@ TEST_F(MainWindowHandOverFolderGone, aFolderRemovedWhileTheSaveQuestionShowsIsNo
 
 // Guards the fault of the shown picture's own folder removed while "Save
 // changes?" was asked on the way to another picture: after Yes, an English
-// text naming an internal file of the folder came in an error box. The
-// picture cannot be saved there: the box says the folder is not available,
-// and the edited picture stays.
+// text naming an internal file of the folder came in an error box; after No
+// on the way to a picture of the same folder, "The file '...' was not
+// found." came. The picture cannot be saved there nor the other one read:
+// the box says the folder is not available, and the edited picture stays.
 TEST_F(MainWindowHandOverFolderGone, aCurrentFolderRemovedWhileTheSaveQuestionShowsIsNotAvailable)
 {
-    const fs::path file = photos() / "p.jpg";
-    writePicture(file);
+    const fs::path other = photos() / "p.jpg";
+    writePicture(other);
     const struct {
         const char* name;
         EOpenedBy way;
     } ways[] = {
         {"second start", EOpenedBy::secondStart}, {"Open File", EOpenedBy::openFile}, {"drop", EOpenedBy::drop}};
+    const struct {
+        const char* name;
+        bool sameFolder;
+        int32_t answer;
+    } targets[] = {
+        {"another folder's picture, Yes", false, messageBoxAnswerYes},
+        {"a picture of the same folder, No", true, messageBoxAnswerNo},
+        {"a picture of the same folder, Yes", true, messageBoxAnswerYes},
+    };
     int32_t folderNumber = 0;
     for (const auto& way : ways) {
-        SCOPED_TRACE(way.name);
-        const fs::path current = workFolder.path() / ("current" + std::to_string(++folderNumber));
-        fs::create_directories(current);
-        writePicture(current / "a.jpg");
-        ASSERT_TRUE(openEditedOn(current));
-        const fs::path gone = current.string() + "_gone";
-        boxes->whileSaveQuestionShows = [&] { fs::rename(current, gone); };
-        messageBoxes->answers = {messageBoxAnswerYes};
+        for (const auto& target : targets) {
+            SCOPED_TRACE(std::string(way.name) + ", " + target.name);
+            const fs::path current = workFolder.path() / ("current" + std::to_string(++folderNumber));
+            fs::create_directories(current);
+            writePicture(current / "a.jpg");
+            writePicture(current / "b.jpg");
+            ASSERT_TRUE(openEditedOn(current));
+            const fs::path gone = current.string() + "_gone";
+            boxes->whileSaveQuestionShows = [&] { fs::rename(current, gone); };
+            messageBoxes->answers = {target.answer};
 
-        ASSERT_TRUE(openBy(way.way, file, [&] { return messageBoxes->shown.size() == 2; }));
-        displaytest::pumpPending();
+            ASSERT_TRUE(openBy(way.way, target.sameFolder ? current / "b.jpg" : other,
+                               [&] { return messageBoxes->shown.size() == 2; }));
+            displaytest::pumpPending();
 
-        EXPECT_FALSE(fs::exists(current));
-        EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Save changes?", "Folder not available"}));
-        if (messageBoxes->shown.size() == 2) {
-            EXPECT_NE(messageBoxes->shown[1].text.find(current.string()), std::string::npos)
-                << messageBoxes->shown[1].text;
-            EXPECT_EQ(messageBoxes->shown[1].text.find("_lumivexBackupID"), std::string::npos)
-                << messageBoxes->shown[1].text;
+            EXPECT_FALSE(fs::exists(current));
+            EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Save changes?", "Folder not available"}));
+            if (messageBoxes->shown.size() == 2) {
+                EXPECT_NE(messageBoxes->shown[1].text.find(current.string()), std::string::npos)
+                    << messageBoxes->shown[1].text;
+                EXPECT_EQ(messageBoxes->shown[1].text.find("_lumivexBackupID"), std::string::npos)
+                    << messageBoxes->shown[1].text;
+            }
+            EXPECT_EQ(app->reportedErrors, 0);
+            EXPECT_EQ(currentFileName(), "a.jpg");
+            EXPECT_TRUE(window->getImageProcessor()->getHistory()->isModified());
         }
-        EXPECT_EQ(app->reportedErrors, 0);
-        EXPECT_EQ(currentFileName(), "a.jpg");
-        EXPECT_TRUE(window->getImageProcessor()->getHistory()->isModified());
     }
 }
 
