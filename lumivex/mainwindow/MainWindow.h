@@ -300,6 +300,10 @@ private:
     korvo::P<korvo::gui::IWindow> getAdvancedToolWindow() override;
     // The read-only medium question about the current file; the answer.
     int32_t askCannotSave();
+    // Shows that the shown picture's original cannot be restored when it
+    // has no edits to save and its backup is gone; false, showing nothing,
+    // otherwise.
+    bool toldOriginalLost();
     // Says that Save As writes the picture's own format only, which the
     // name chosen does not name.
     void tellOwnFormatOnly(const korvo::IURI& chosen, const korvo::String& extension);

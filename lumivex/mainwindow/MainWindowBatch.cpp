@@ -158,12 +158,7 @@ void CMainWindow::processAllFiles(bool optimize)
                                 // nothing can bring it back, and the history
                                 // stays as the file's record.
                                 if (!m_imageProcessor->getHistory()->getBackup())
-                                    throw korvo::CException(
-                                        localized("lvx.undoOptimizeAll.noBackup.text",
-                                                  "The original of the file '%FILE%' is not in the backup "
-                                                  "database, so it cannot be restored.")
-                                            .replace(latin1("%FILE%"), mainwindow::shownFileName(*uri)),
-                                        korvo::String());
+                                    throw korvo::CException(mainwindow::originalLostText(*uri), korvo::String());
                                 m_imageProcessor->getHistory()->undo();
                                 m_imageProcessor->setResultDirty();
                             }

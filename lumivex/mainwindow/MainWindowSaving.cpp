@@ -107,7 +107,7 @@ void CMainWindow::save(bool* cancelled)
     }
     // Nothing can be written where the folder was: the box says so, rather
     // than a file error naming the backup records' internal files.
-    if (toldFolderOfFileGone(m_frame.get(), m_currFile.get())) {
+    if (toldFolderOfFileGone(m_frame.get(), m_currFile.get()) || toldOriginalLost()) {
         if (cancelled)
             *cancelled = true;
         return;
@@ -115,6 +115,19 @@ void CMainWindow::save(bool* cancelled)
     m_imageProcessor->saveChanges();
     m_thumbnailLoader->request(*m_currFile);
     updateState();
+}
+
+bool CMainWindow::toldOriginalLost()
+{
+    const korvo::P<CImageHistory> history = m_imageProcessor->getHistory();
+    // Saving a picture without edits puts its backup back in its place;
+    // without the backup the untouched file is gone for good.
+    if (history->hasEdits() || history->getBackup())
+        return false;
+    korvo::gui::showMessageBox(m_frame.get(), localized("lvx.originalLost.title", "Original not restored"),
+                               mainwindow::originalLostText(*m_currFile), korvo::gui::messageBoxError,
+                               korvo::gui::messageBoxOk);
+    return true;
 }
 
 bool CMainWindow::isOnReadOnlyMedium()

@@ -66,7 +66,9 @@ public:
     // file; it then holds the
     // saved state without reading the file again. A failure after the
     // backup is logged, takes a backup made by this save back, keeps the
-    // history and reaches the caller; the file stays as it was.
+    // history and reaches the caller; the file stays as it was. A failure
+    // of the backup records is told in the language pack's words: the file
+    // was not found, or the picture could not be saved.
     void saveChanges();
     // Writes the result to the target with the metadata of the untouched
     // file, turned as the picture is (TurnedMetaData.h); the processor

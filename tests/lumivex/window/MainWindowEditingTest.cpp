@@ -86,6 +86,12 @@ protected:
         return waitForPicture("a.jpg");
     }
 
+    std::string backupPathOf(const fs::path& picture) const
+    {
+        const korvo::P<korvo::IURI> backup = database()->getBackup(fileURI(picture).get());
+        return backup ? testsupport::utf8(korvo::uriToNativePath(backup.get(), false)) : std::string();
+    }
+
 private:
     int32_t m_foldersMade = 0;
 };
@@ -261,12 +267,19 @@ TEST_F(MainWindowEditing, deletingAllBackupsReloadsThePictureWithoutHistory)
     EXPECT_EQ(window->getImageProcessor()->getHistory()->getBackup(), nullptr);
 }
 
-// The backup database of the fixture, refusing to back up one picture.
+// What the backup database refuses for one picture.
+enum class ERefusal { backup, historyFile };
+
+// The backup database of the fixture, refusing one picture its backup, or
+// a place for its history file that can be written (a folder that is not
+// there), as a full disk or a lost medium would.
 class CRefusingDatabase : public korvo::CObject, public lvx::IImageHistoryDataBase {
 public:
-    CRefusingDatabase(korvo::P<lvx::IImageHistoryDataBase> real, std::string refused)
+    CRefusingDatabase(korvo::P<lvx::IImageHistoryDataBase> real, std::string refused,
+                      ERefusal refusal = ERefusal::backup)
         : m_real(std::move(real))
         , m_refused(std::move(refused))
+        , m_refusal(refusal)
     {
     }
     bool hasCreatedFiles() override { return m_real->hasCreatedFiles(); }
@@ -285,13 +298,17 @@ public:
     }
     korvo::P<korvo::IURI> createBackup(const korvo::IURI* picture, const korvo::IURI* source) override
     {
-        if (testsupport::utf8(picture->getFileName()) == m_refused)
+        if (refuses(*picture, ERefusal::backup))
             throw korvo::CError(korvo::String::fromLatin1("the disk is full"));
         return m_real->createBackup(picture, source);
     }
     korvo::P<korvo::IURI> createHistoryFile(const korvo::IURI* picture) override
     {
-        return m_real->createHistoryFile(picture);
+        const korvo::P<korvo::IURI> real = m_real->createHistoryFile(picture);
+        if (!refuses(*picture, ERefusal::historyFile))
+            return real;
+        return korvo::createRelativeURI(*korvo::makeURI(korvo::String::fromLatin1("missing/history.xml")),
+                                        *real->getFolderURI());
     }
     korvo::P<korvo::IURI> getFolder() override { return m_real->getFolder(); }
     bool changeFolder(const korvo::IURI* folder, korvo::gui::IWindow* owner,
@@ -301,8 +318,14 @@ public:
     }
 
 private:
+    bool refuses(const korvo::IURI& picture, ERefusal refusal) const
+    {
+        return m_refusal == refusal && testsupport::utf8(picture.getFileName()) == m_refused;
+    }
+
     korvo::P<lvx::IImageHistoryDataBase> m_real;
     std::string m_refused;
+    ERefusal m_refusal;
 };
 
 TEST_F(MainWindowEditing, aPictureThatFailsInTheBatchIsNamedAndYesGoesOnWhileNoStops)
@@ -338,12 +361,52 @@ TEST_F(MainWindowEditing, aPictureThatFailsInTheBatchIsNamedAndYesGoesOnWhileNoS
         ASSERT_EQ(messageBoxes->shown.size(), 3u);
         EXPECT_EQ(messageBoxes->shown[2].text.rfind(c.lastText, 0), 0u) << messageBoxes->shown[2].text;
         EXPECT_NE(messageBoxes->shown[1].text.find("'b.jpg'"), std::string::npos) << messageBoxes->shown[1].text;
-        EXPECT_NE(messageBoxes->shown[1].text.find("the disk is full"), std::string::npos);
+        EXPECT_NE(messageBoxes->shown[1].text.find("Error saving the picture."), std::string::npos);
         EXPECT_NE(bytesOf(pictures() / "a.jpg"), original);
         EXPECT_EQ(bytesOf(pictures() / "b.jpg"), original);
         EXPECT_EQ(bytesOf(pictures() / "c.jpg") != original, c.lastChanged);
         EXPECT_TRUE(window->getFrame()->isEnabled());
         EXPECT_EQ(currentFileName(), "a.jpg");
+    }
+}
+
+// Guards the fault of the batch's box showing the backup records' own
+// English texts, which name their internal files ("The history file
+// '.../history.xml' could not be written."): it gives the language pack's
+// text of a picture that could not be saved, and the picture stays as it
+// was.
+TEST_F(MainWindowEditing, aFailureOfTheBackupRecordsIsToldInTheLanguagePacksWords)
+{
+    const struct {
+        const char* name;
+        ERefusal refusal;
+        const char* internalText;
+    } cases[] = {
+        {"no backup made", ERefusal::backup, "the disk is full"},
+        {"no history file written", ERefusal::historyFile, "could not be written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = newFolderWithPicture("refused");
+        writePicture(folder / "b.jpg", 160, 120, 80);
+        const std::string original = bytesOf(folder / "b.jpg");
+        const korvo::P<lvx::CImageHistoryManager> before = tools()->historyManager;
+        tools()->historyManager = korvo::adopt(
+            new lvx::CImageHistoryManager(korvo::adopt(new CRefusingDatabase(database(), "b.jpg", c.refusal))));
+        ASSERT_TRUE(openAnewOn(folder));
+        messageBoxes->shown.clear();
+        messageBoxes->answers = {messageBoxAnswerYes, messageBoxAnswerYes};
+        window->dispatchCommand(lvx::commandOptimizeAll);
+        tools()->historyManager = before;
+
+        ASSERT_EQ(boxTitles(),
+                  (std::vector<std::string>{"Really optimize all?", "Error during batch process", "Finished"}));
+        const std::string& text = messageBoxes->shown[1].text;
+        EXPECT_EQ(text.rfind("There was an error processing the file 'b.jpg':\n\nError saving the picture.", 0), 0u)
+            << text;
+        EXPECT_EQ(text.find(c.internalText), std::string::npos) << text;
+        EXPECT_EQ(text.find(workFolder.path().string()), std::string::npos) << text;
+        EXPECT_EQ(bytesOf(folder / "b.jpg"), original);
     }
 }
 
@@ -605,6 +668,56 @@ TEST_F(MainWindowEditing, savingAPictureWhoseFolderWentAwaySaysTheFolderIsNotAva
         EXPECT_EQ(app->reportedErrors, 0);
         EXPECT_EQ(currentFileName(), "a.jpg");
         EXPECT_EQ(window->getImageProcessor()->getHistory()->isModified(), c.folderGone);
+    }
+}
+
+// Guards the fault of Undo, then Save, of a picture whose backup was
+// deleted by hand showing "Internal error: creating backups from modified
+// images is not allowed!": the box says in the language pack's words that
+// the original is not in the backup database, and the file and its history
+// entry stay as they are.
+TEST_F(MainWindowEditing, savingAnUndoneEditWhoseBackupIsLostSaysTheOriginalIsGone)
+{
+    const struct {
+        const char* name;
+        bool backupLost;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {"a picture with its backup", false, {}},
+        {"a picture whose backup was deleted", true, {"Original not restored"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = newFolderWithPicture("undone");
+        const std::string original = bytesOf(folder / "a.jpg");
+        ASSERT_TRUE(openAnewOn(folder));
+        window->optimize();
+        window->dispatchCommand(lvx::commandSave);
+        const std::string optimized = bytesOf(folder / "a.jpg");
+        ASSERT_NE(optimized, original);
+        if (c.backupLost) {
+            ASSERT_TRUE(fs::remove(backupPathOf(folder / "a.jpg")));
+        }
+        ASSERT_TRUE(openAnewOn(folder));
+        messageBoxes->shown.clear();
+        app->reportedErrors = 0;
+        window->dispatchCommand(lvx::commandUndo);
+        window->dispatchCommand(lvx::commandSave);
+
+        EXPECT_EQ(boxTitles(), c.titles);
+        EXPECT_EQ(app->reportedErrors, 0);
+        const korvo::P<korvo::IURI> picture = fileURI(folder / "a.jpg");
+        if (c.backupLost) {
+            ASSERT_EQ(messageBoxes->shown.size(), 1u);
+            EXPECT_EQ(messageBoxes->shown[0].text,
+                      "The original of the file 'a.jpg' is not in the backup database, so it cannot be restored.");
+            EXPECT_EQ(bytesOf(folder / "a.jpg"), optimized);
+            EXPECT_TRUE(tools()->historyManager->hasUndoRecord(*picture));
+        } else {
+            EXPECT_EQ(bytesOf(folder / "a.jpg"), original);
+            EXPECT_FALSE(tools()->historyManager->hasUndoRecord(*picture));
+        }
+        EXPECT_EQ(currentFileName(), "a.jpg");
     }
 }
 
