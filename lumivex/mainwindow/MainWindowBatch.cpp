@@ -143,13 +143,18 @@ void CMainWindow::processAllFiles(bool optimize)
                 // to go back from; the other files, readable or not, are not
                 // its business.
                 if (optimize || CToolManager::getInstance()->historyManager->hasUndoRecord(*uri)) {
-                    // A picture that does not load is asked about below, by name.
-                    if (const std::exception_ptr loadError = makeFileCurrent(true, uri.get()))
-                        std::rethrow_exception(loadError);
-                    m_saveDeclined = false;
-                    if (optimize && m_imageProcessor && m_imageProcessor->isDamaged()) {
+                    // A picture that does not load is asked about below, by
+                    // name; going back to its untouched file needs no load.
+                    if (const std::exception_ptr loadError = makeFileCurrent(true, uri.get())) {
+                        if (optimize || !CImageProcessor::restoreBackupOf(*uri))
+                            std::rethrow_exception(loadError);
+                        ++changedCount;
+                    } else if (!optimize && restoresUnrecordedBackup()) {
+                        ++changedCount;
+                    } else if (optimize && m_imageProcessor && m_imageProcessor->isDamaged()) {
                         damagedFiles.push_back(uri);
                     } else {
+                        m_saveDeclined = false;
                         if (m_imageProcessor) {
                             if (optimize) {
                                 m_imageProcessor->optimize();
@@ -249,6 +254,20 @@ void CMainWindow::processAllFiles(bool optimize)
         korvo::gui::showMessageBox(m_frame.get(), texts.doneTitle, text, korvo::gui::messageBoxInformation,
                                    korvo::gui::messageBoxOk);
     }
+}
+
+bool CMainWindow::restoresUnrecordedBackup()
+{
+    const korvo::P<CImageHistory> history = m_imageProcessor->getHistory();
+    // A backup whose history records no edits (its file was lost or does
+    // not read) has no step to undo: the backup is the untouched file, so
+    // going back is putting it in place.
+    if (history->hasEdits() || !history->getBackup())
+        return false;
+    const korvo::P<korvo::IURI> file = m_currFile;
+    // The picture shown is the file before the backup replaces it.
+    clearCurrFile();
+    return CImageProcessor::restoreBackupOf(*file);
 }
 
 void CMainWindow::showPictureArea(bool shown)

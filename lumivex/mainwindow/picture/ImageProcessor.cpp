@@ -263,6 +263,16 @@ void CImageProcessor::saveChanges()
     markSaved();
 }
 
+bool CImageProcessor::restoreBackupOf(const korvo::IURI& file)
+{
+    CImageHistoryManager& histories = *toolManager()->historyManager;
+    if (!histories.getDataBase()->getBackup(&file))
+        return false;
+    // No picture is read: the history's original stays empty.
+    recordsStep(file, [&] { histories.getHistory(file, nullptr)->restoreBackup(); });
+    return true;
+}
+
 bool CImageProcessor::canRotateFileLosslessly()
 {
     return m_loadedFileOnlyTurned && !m_history->hasNonRotateOperations() && !hasColorTune();

@@ -549,7 +549,7 @@ TEST_F(MainWindowEditing, undoAllPassesOverUnreadableFilesItHasNothingToUndoFor)
         {"an empty file", "", false, asksNothing},
         {"a text file", "not a picture", false, asksNothing},
         {"a JPEG claiming a huge size", withHugeClaimedSize(whole), false, asksNothing},
-        {"a picture with a backup that no longer loads",
+        {"a picture with a history entry but no backup that no longer loads",
          "not a picture",
          true,
          {"Really undo optimization?", "Error during batch process", "Finished"}},
@@ -568,6 +568,8 @@ TEST_F(MainWindowEditing, undoAllPassesOverUnreadableFilesItHasNothingToUndoFor)
         ASSERT_NE(bytesOf(folder / "a.jpg"), original);
         if (c.edited) {
             ASSERT_TRUE(optimizeAndSave(folder / "x.jpg"));
+            // With its backup, the untouched file would be put back.
+            ASSERT_TRUE(fs::remove(backupPathOf(folder / "x.jpg")));
             testsupport::writeText((folder / "x.jpg").string(), c.bytes);
         }
         messageBoxes->shown.clear();
@@ -776,6 +778,59 @@ TEST_F(MainWindowEditing, aBatchWhoseFolderGoesAwaySaysTheFolderIsNotAvailableAn
         EXPECT_NE(bytesOf(gone / "a.jpg"), before["a.jpg"]);
         EXPECT_EQ(bytesOf(gone / "b.jpg"), before["b.jpg"]);
         EXPECT_EQ(bytesOf(gone / "c.jpg"), before["c.jpg"]);
+        EXPECT_TRUE(window->getFrame()->isEnabled());
+    }
+}
+
+// Guards the fault of "Undo all" on a backed-up picture it could not undo
+// step by step: an emptied file asked "Error loading the image..." and
+// a history file that did not read was passed over without a word, the
+// backup left unused both times. The backup is the untouched file, so
+// undoing all puts it in place, with no need to read the file or the
+// history.
+TEST_F(MainWindowEditing, undoAllPutsBackTheBackupOfAPictureWithoutStepsToUndo)
+{
+    enum class EDamage { emptied, notAPicture, historyCorrupt, historyGone };
+    const struct {
+        const char* name;
+        EDamage damage;
+    } cases[] = {
+        {"a backed-up picture emptied on disk", EDamage::emptied},
+        {"a backed-up picture that no longer loads", EDamage::notAPicture},
+        {"a backed-up picture whose history file is corrupt", EDamage::historyCorrupt},
+        {"a backed-up picture whose history file is gone", EDamage::historyGone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = newFolderWithPicture("restore");
+        writePicture(folder / "x.jpg", 160, 120, 80);
+        const std::string original = bytesOf(folder / "x.jpg");
+        ASSERT_TRUE(openAnewOn(folder));
+        ASSERT_TRUE(optimizeAndSave(folder / "x.jpg"));
+        const korvo::P<korvo::IURI> picture = fileURI(folder / "x.jpg");
+        const korvo::P<korvo::IURI> historyFile = database()->getHistoryFile(picture.get());
+        ASSERT_NE(historyFile, nullptr);
+        const std::string historyPath = testsupport::utf8(korvo::uriToNativePath(historyFile.get(), false));
+        ASSERT_FALSE(backupPathOf(folder / "x.jpg").empty());
+        if (c.damage == EDamage::emptied) {
+            testsupport::writeText((folder / "x.jpg").string(), "");
+        } else if (c.damage == EDamage::notAPicture) {
+            testsupport::writeText((folder / "x.jpg").string(), "not a picture");
+        } else if (c.damage == EDamage::historyCorrupt) {
+            testsupport::writeText(historyPath, "<lvxhistoryfile version=\"1\"><images><image filen");
+        } else {
+            ASSERT_TRUE(fs::remove(historyPath));
+        }
+        messageBoxes->shown.clear();
+        messageBoxes->answers = {messageBoxAnswerYes, messageBoxAnswerYes};
+        app->reportedErrors = 0;
+        window->dispatchCommand(lvx::commandUndoOptimizeAll);
+
+        EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Really undo optimization?", "Finished"}));
+        EXPECT_EQ(app->reportedErrors, 0);
+        EXPECT_EQ(bytesOf(folder / "x.jpg"), original);
+        EXPECT_TRUE(backupPathOf(folder / "x.jpg").empty());
+        EXPECT_FALSE(tools()->historyManager->hasUndoRecord(*picture));
         EXPECT_TRUE(window->getFrame()->isEnabled());
     }
 }
