@@ -216,7 +216,10 @@ void CMainWindow::processAllFiles(bool optimize)
     m_frame->setEnabled(true);
     try {
         // A folder that went away while the batch ran is left as a refresh
-        // leaves it, its picture not being there to show again.
+        // leaves it, its picture not being there to show again; the batch's
+        // edit of the picture it stopped at could not be saved and goes.
+        if (m_currFolder && isVanishedFolder(*m_currFolder))
+            clearCurrFile();
         if (!leaveVanishedFolder())
             setCurrFileURI(false, remembered.get());
     } catch (const korvo::CException& error) {

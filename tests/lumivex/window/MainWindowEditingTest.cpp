@@ -268,11 +268,12 @@ TEST_F(MainWindowEditing, deletingAllBackupsReloadsThePictureWithoutHistory)
 }
 
 // What the backup database refuses for one picture.
-enum class ERefusal { backup, historyFile };
+enum class ERefusal { backup, historyFile, folder };
 
 // The backup database of the fixture, refusing one picture its backup, or
 // a place for its history file that can be written (a folder that is not
-// there), as a full disk or a lost medium would.
+// there), as a full disk or a lost medium would; or its folder, which the
+// user moves away while the picture loads (once its backup is looked up).
 class CRefusingDatabase : public korvo::CObject, public lvx::IImageHistoryDataBase {
 public:
     CRefusingDatabase(korvo::P<lvx::IImageHistoryDataBase> real, std::string refused,
@@ -287,7 +288,17 @@ public:
     void removeAll() override { m_real->removeAll(); }
     void addCreatedFile(const korvo::IURI* file) override { m_real->addCreatedFile(file); }
     void removeBackup(const korvo::IURI* picture) override { m_real->removeBackup(picture); }
-    korvo::P<korvo::IURI> getBackup(const korvo::IURI* picture) override { return m_real->getBackup(picture); }
+    korvo::P<korvo::IURI> getBackup(const korvo::IURI* picture) override
+    {
+        if (refuses(*picture, ERefusal::folder) && !m_folderMoved) {
+            std::string folder = testsupport::utf8(korvo::uriToNativePath(picture->getFolderURI().get(), false));
+            while (folder.size() > 1 && folder.back() == '/')
+                folder.pop_back();
+            fs::rename(folder, folder + "_gone");
+            m_folderMoved = true;
+        }
+        return m_real->getBackup(picture);
+    }
     korvo::P<korvo::IURI> getHistoryFile(const korvo::IURI* picture) override
     {
         return m_real->getHistoryFile(picture);
@@ -326,6 +337,7 @@ private:
     korvo::P<lvx::IImageHistoryDataBase> m_real;
     std::string m_refused;
     ERefusal m_refusal;
+    bool m_folderMoved = false;
 };
 
 TEST_F(MainWindowEditing, aPictureThatFailsInTheBatchIsNamedAndYesGoesOnWhileNoStops)
@@ -730,20 +742,31 @@ TEST_F(MainWindowEditing, savingAnUndoneEditWhoseBackupIsLostSaysTheOriginalIsGo
 // before stay done.
 TEST_F(MainWindowEditing, aBatchWhoseFolderGoesAwaySaysTheFolderIsNotAvailableAndStops)
 {
+    const std::string optimizeStopped =
+        "The optimization was stopped before all pictures were done.\n\nPictures changed and saved: 1 of 3";
     const struct {
         const char* name;
         int32_t command;
+        // Else between the first picture and the second.
+        bool whileTheSecondLoads;
         std::vector<std::string> titles;
         std::string stoppedText;
     } cases[] = {
         {"optimize all",
          lvx::commandOptimizeAll,
+         false,
          {"Really optimize all?", "Folder not available", "Stopped"},
-         "The optimization was stopped before all pictures were done.\n\nPictures changed and saved: 1 of 3"},
+         optimizeStopped},
         {"undo all",
          lvx::commandUndoOptimizeAll,
+         false,
          {"Really undo optimization?", "Folder not available", "Stopped"},
          "The undo operation was stopped before all pictures were done.\n\nPictures changed and saved: 1 of 3"},
+        {"optimize all, the folder going while a picture loads",
+         lvx::commandOptimizeAll,
+         true,
+         {"Really optimize all?", "Folder not available", "Stopped"},
+         optimizeStopped},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -761,12 +784,18 @@ TEST_F(MainWindowEditing, aBatchWhoseFolderGoesAwaySaysTheFolderIsNotAvailableAn
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
             before[name] = bytesOf(folder / name);
         const fs::path gone = folder.string() + "_gone";
-        // Runs in the batch's first pass of the loop, after the first picture.
-        korvo::requireSystem()->postAction(testsupport::action([&] { fs::rename(folder, gone); }));
+        const korvo::P<lvx::CImageHistoryManager> histories = tools()->historyManager;
+        if (c.whileTheSecondLoads)
+            tools()->historyManager = korvo::adopt(new lvx::CImageHistoryManager(
+                korvo::adopt(new CRefusingDatabase(database(), "b.jpg", ERefusal::folder))));
+        else
+            // Runs in the batch's first pass of the loop, after the first picture.
+            korvo::requireSystem()->postAction(testsupport::action([&] { fs::rename(folder, gone); }));
         messageBoxes->shown.clear();
         messageBoxes->answers = {messageBoxAnswerYes, messageBoxAnswerYes, messageBoxAnswerYes};
         app->reportedErrors = 0;
         window->dispatchCommand(c.command);
+        tools()->historyManager = histories;
 
         EXPECT_EQ(boxTitles(), c.titles);
         if (messageBoxes->shown.size() == 3) {
