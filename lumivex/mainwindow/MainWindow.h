@@ -300,6 +300,14 @@ private:
     korvo::P<korvo::gui::IWindow> getAdvancedToolWindow() override;
     // The read-only medium question about the current file; the answer.
     int32_t askCannotSave();
+    // Shows that the shown picture's original cannot be restored when it
+    // has no edits to save and its backup is gone; false, showing nothing,
+    // otherwise.
+    bool toldOriginalLost();
+    // In the batch's undo: puts the shown picture's backup back in place
+    // when its history records no edits to undo, leaving no picture shown;
+    // false, doing nothing, otherwise.
+    bool restoresUnrecordedBackup();
     // Says that Save As writes the picture's own format only, which the
     // name chosen does not name.
     void tellOwnFormatOnly(const korvo::IURI& chosen, const korvo::String& extension);

@@ -2,6 +2,7 @@
 
 #include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/mainwindow/MainWindowSupport.h"
+#include "lumivex/mainwindow/foldertree/FolderNotAvailable.h"
 #include "lumivex/shell/SingleInstance.h"
 #include "lumivex/shell/dialogs/ProgressWindow.h"
 #include "lumivex/tools/ToolManager.h"
@@ -130,19 +131,30 @@ void CMainWindow::processAllFiles(bool optimize)
                 break;
             }
             const korvo::P<korvo::IURI>& uri = files[static_cast<size_t>(index)];
+            // Its folder went away while the batch ran: none of the files
+            // left can be read or written, which the folder's box says.
+            if (toldFolderOfFileGone(m_frame.get(), uri.get())) {
+                stopped = true;
+                break;
+            }
             bool cancelled = false;
             try {
                 // The undo goes back only where the database keeps something
                 // to go back from; the other files, readable or not, are not
                 // its business.
                 if (optimize || CToolManager::getInstance()->historyManager->hasUndoRecord(*uri)) {
-                    // A picture that does not load is asked about below, by name.
-                    if (const std::exception_ptr loadError = makeFileCurrent(true, uri.get()))
-                        std::rethrow_exception(loadError);
-                    m_saveDeclined = false;
-                    if (optimize && m_imageProcessor && m_imageProcessor->isDamaged()) {
+                    // A picture that does not load is asked about below, by
+                    // name; going back to its untouched file needs no load.
+                    if (const std::exception_ptr loadError = makeFileCurrent(true, uri.get())) {
+                        if (optimize || !CImageProcessor::restoreBackupOf(*uri))
+                            std::rethrow_exception(loadError);
+                        ++changedCount;
+                    } else if (!optimize && restoresUnrecordedBackup()) {
+                        ++changedCount;
+                    } else if (optimize && m_imageProcessor && m_imageProcessor->isDamaged()) {
                         damagedFiles.push_back(uri);
                     } else {
+                        m_saveDeclined = false;
                         if (m_imageProcessor) {
                             if (optimize) {
                                 m_imageProcessor->optimize();
@@ -151,12 +163,7 @@ void CMainWindow::processAllFiles(bool optimize)
                                 // nothing can bring it back, and the history
                                 // stays as the file's record.
                                 if (!m_imageProcessor->getHistory()->getBackup())
-                                    throw korvo::CException(
-                                        localized("lvx.undoOptimizeAll.noBackup.text",
-                                                  "The original of the file '%FILE%' is not in the backup "
-                                                  "database, so it cannot be restored.")
-                                            .replace(latin1("%FILE%"), mainwindow::shownFileName(*uri)),
-                                        korvo::String());
+                                    throw korvo::CException(mainwindow::originalLostText(*uri), korvo::String());
                                 m_imageProcessor->getHistory()->undo();
                                 m_imageProcessor->setResultDirty();
                             }
@@ -208,7 +215,13 @@ void CMainWindow::processAllFiles(bool optimize)
     showPictureArea(true);
     m_frame->setEnabled(true);
     try {
-        setCurrFileURI(false, remembered.get());
+        // A folder that went away while the batch ran is left as a refresh
+        // leaves it, its picture not being there to show again; the batch's
+        // edit of the picture it stopped at could not be saved and goes.
+        if (m_currFolder && isVanishedFolder(*m_currFolder))
+            clearCurrFile();
+        if (!leaveVanishedFolder())
+            setCurrFileURI(false, remembered.get());
     } catch (const korvo::CException& error) {
         IApp::global->logException(error, latin1("restore current file after enhanceAll (normal case)"));
         checkFileSelection();
@@ -244,6 +257,20 @@ void CMainWindow::processAllFiles(bool optimize)
         korvo::gui::showMessageBox(m_frame.get(), texts.doneTitle, text, korvo::gui::messageBoxInformation,
                                    korvo::gui::messageBoxOk);
     }
+}
+
+bool CMainWindow::restoresUnrecordedBackup()
+{
+    const korvo::P<CImageHistory> history = m_imageProcessor->getHistory();
+    // A backup whose history records no edits (its file was lost or does
+    // not read) has no step to undo: the backup is the untouched file, so
+    // going back is putting it in place.
+    if (history->hasEdits() || !history->getBackup())
+        return false;
+    const korvo::P<korvo::IURI> file = m_currFile;
+    // The picture shown is the file before the backup replaces it.
+    clearCurrFile();
+    return CImageProcessor::restoreBackupOf(*file);
 }
 
 void CMainWindow::showPictureArea(bool shown)

@@ -198,7 +198,9 @@ void CMainWindow::checkFileSelection()
             selected ? !m_currFile || !m_currFile->getText().equals(selected->getText()) : m_currFile != nullptr;
         if (!differs)
             return;
-        if (askSaveChanges()) {
+        // The folder may go while the question waits: then the picture
+        // cannot be read, which the folder's box says.
+        if (askSaveChanges() && !toldFolderOfFileGone(m_frame.get(), selected.get())) {
             setCurrFileURI(false, selected.get());
             return;
         }

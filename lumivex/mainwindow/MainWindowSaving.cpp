@@ -61,18 +61,6 @@ korvo::P<korvo::IURI> withOwnExtension(const korvo::IURI& chosen, const korvo::S
     return korvo::createRelativeURI(*korvo::makeURI(name), *chosen.getFolderURI());
 }
 
-// A picture whose folder went away cannot be saved there: the "Folder not
-// available" box says so, rather than a file error naming the backup
-// records' internal files, and the picture stays as it is.
-bool toldFolderGone(korvo::gui::IWindow* owner, const korvo::IURI* picture)
-{
-    const korvo::P<korvo::IURI> folder = picture ? picture->getFolderURI() : nullptr;
-    if (!folder || !isVanishedFolder(*folder))
-        return false;
-    showFolderNotAvailable(owner, *folder);
-    return true;
-}
-
 }
 
 bool CMainWindow::isModified() const
@@ -117,7 +105,9 @@ void CMainWindow::save(bool* cancelled)
             *cancelled = true;
         return;
     }
-    if (toldFolderGone(m_frame.get(), m_currFile.get())) {
+    // Nothing can be written where the folder was: the box says so, rather
+    // than a file error naming the backup records' internal files.
+    if (toldFolderOfFileGone(m_frame.get(), m_currFile.get()) || toldOriginalLost()) {
         if (cancelled)
             *cancelled = true;
         return;
@@ -125,6 +115,19 @@ void CMainWindow::save(bool* cancelled)
     m_imageProcessor->saveChanges();
     m_thumbnailLoader->request(*m_currFile);
     updateState();
+}
+
+bool CMainWindow::toldOriginalLost()
+{
+    const korvo::P<CImageHistory> history = m_imageProcessor->getHistory();
+    // Saving a picture without edits puts its backup back in its place;
+    // without the backup the untouched file is gone for good.
+    if (history->hasEdits() || history->getBackup())
+        return false;
+    korvo::gui::showMessageBox(m_frame.get(), localized("lvx.originalLost.title", "Original not restored"),
+                               mainwindow::originalLostText(*m_currFile), korvo::gui::messageBoxError,
+                               korvo::gui::messageBoxOk);
+    return true;
 }
 
 bool CMainWindow::isOnReadOnlyMedium()
@@ -219,7 +222,7 @@ bool CMainWindow::askSaveChanges()
         korvo::gui::messageBoxQuestion, korvo::gui::messageBoxYesNoCancel);
     if (answer == korvo::gui::messageBoxAnswerYes) {
         // The picture's folder may go while the question waits.
-        if (toldFolderGone(m_frame.get(), m_currFile.get()))
+        if (toldFolderOfFileGone(m_frame.get(), m_currFile.get()))
             return false;
         save();
         m_saveDeclined = true;

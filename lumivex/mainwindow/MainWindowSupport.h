@@ -29,6 +29,15 @@ inline korvo::String shownFileName(const korvo::IURI& file)
     return readableFileName(file.getFileName());
 }
 
+// The picture's untouched file is not in the backup database, so going
+// back to it cannot be saved.
+inline korvo::String originalLostText(const korvo::IURI& file)
+{
+    return localized("lvx.undoOptimizeAll.noBackup.text",
+                     "The original of the file '%FILE%' is not in the backup database, so it cannot be restored.")
+        .replace(latin1("%FILE%"), shownFileName(file));
+}
+
 inline bool featureOn(uint32_t feature)
 {
     return IApp::global->isFeatureEnabled(feature);

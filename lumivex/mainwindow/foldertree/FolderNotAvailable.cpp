@@ -22,4 +22,13 @@ void showFolderNotAvailable(korvo::gui::IWindow* owner, const korvo::IURI& folde
         text, korvo::gui::messageBoxError, korvo::gui::messageBoxOk);
 }
 
+bool toldFolderOfFileGone(korvo::gui::IWindow* owner, const korvo::IURI* file)
+{
+    const korvo::P<korvo::IURI> folder = file ? file->getFolderURI() : nullptr;
+    if (!folder || !isVanishedFolder(*folder))
+        return false;
+    showFolderNotAvailable(owner, *folder);
+    return true;
+}
+
 }

@@ -16,5 +16,9 @@ bool isVanishedFolder(const korvo::IURI& folder);
 // The "Folder not available" box naming the folder, over the owner (which
 // may be null).
 void showFolderNotAvailable(korvo::gui::IWindow* owner, const korvo::IURI& folder);
+// The box for the folder of the file (which may be null) when that folder
+// went away: nothing can be read or written there. False, and no box, while
+// the folder is there.
+bool toldFolderOfFileGone(korvo::gui::IWindow* owner, const korvo::IURI* file);
 
 }

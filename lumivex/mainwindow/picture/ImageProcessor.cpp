@@ -4,6 +4,7 @@
 #include "lumivex/history/operations/OperationFactories.h"
 #include "lumivex/image/ColorTune.h"
 #include "lumivex/image/LargeBuffer.h"
+#include "lumivex/image/SaveError.h"
 #include "lumivex/image/WorkingImage.h"
 #include "lumivex/mainwindow/picture/GillportExport.h"
 #include "lumivex/mainwindow/picture/PictureFileWriter.h"
@@ -11,6 +12,7 @@
 #include "lumivex/shell/App.h"
 #include "lumivex/shell/FeatureSwitches.h"
 #include "lumivex/tools/ToolManager.h"
+#include "lumivex/util/FileNameText.h"
 
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"
@@ -50,6 +52,26 @@ const P<CWorkingImage>& workingImage()
     throw korvo::CError(
         korvo::localize(String("lvx.loadImageError"),
                         String("Error loading the image. It may be that the file format is not supported.")));
+}
+
+// A step of the backup records for the picture. Their own errors speak of
+// the records' internal files in English: the user reads the language
+// pack's text for the case instead, and the log keeps the cause.
+template <class TStep>
+void recordsStep(const korvo::IURI& picture, const TStep& step)
+{
+    try {
+        step();
+    } catch (const korvo::CException& error) {
+        if (IApp::global)
+            IApp::global->logException(error, String("the backup records of a picture"));
+        if (!korvo::requireSystem()->fileExists(&picture))
+            throw korvo::CFileError(
+                korvo::localize(String("korvo.CFileNotFoundError.Desc"), String("The file '%FILE%' was not found."))
+                    .replace(String("%FILE%"), readableFileName(picture.getFileName())),
+                &picture);
+        throw korvo::CError(saveErrorText(0, std::string()));
+    }
 }
 
 }
@@ -221,16 +243,16 @@ void CImageProcessor::saveChanges()
     if (!m_history->isModified())
         return;
     bool backupCreated = false;
-    m_history->createBackup(backupCreated);
+    recordsStep(*m_file, [&] { m_history->createBackup(backupCreated); });
     if (isUnchanged()) {
-        m_history->restoreBackup();
+        recordsStep(*m_file, [&] { m_history->restoreBackup(); });
         load();
         return;
     }
     bool pictureWritten = false;
     try {
         pictureWritten = writeChanges();
-        m_history->writeHistoryFile();
+        recordsStep(*m_file, [&] { m_history->writeHistoryFile(); });
     } catch (const korvo::CException& error) {
         if (IApp::global)
             IApp::global->logException(error, String("CImageProcessor::saveChanges"));
@@ -239,6 +261,16 @@ void CImageProcessor::saveChanges()
         throw;
     }
     markSaved();
+}
+
+bool CImageProcessor::restoreBackupOf(const korvo::IURI& file)
+{
+    CImageHistoryManager& histories = *toolManager()->historyManager;
+    if (!histories.getDataBase()->getBackup(&file))
+        return false;
+    // No picture is read: the history's original stays empty.
+    recordsStep(file, [&] { histories.getHistory(file, nullptr)->restoreBackup(); });
+    return true;
 }
 
 bool CImageProcessor::canRotateFileLosslessly()

@@ -66,8 +66,14 @@ public:
     // file; it then holds the
     // saved state without reading the file again. A failure after the
     // backup is logged, takes a backup made by this save back, keeps the
-    // history and reaches the caller; the file stays as it was.
+    // history and reaches the caller; the file stays as it was. A failure
+    // of the backup records is told in the language pack's words: the file
+    // was not found, or the picture could not be saved.
     void saveChanges();
+    // Puts the file's backup back in its place without reading the file,
+    // and removes it from the database; false when the database holds
+    // none. A failure is told as by saveChanges.
+    static bool restoreBackupOf(const korvo::IURI& file);
     // Writes the result to the target with the metadata of the untouched
     // file, turned as the picture is (TurnedMetaData.h); the processor
     // itself stays as it is. A save of the file carries it over alike.

@@ -52,6 +52,48 @@ protected:
             titles.push_back(shown.title);
         return titles;
     }
+
+    // A new folder of the work folder, the stem and a number counting the
+    // folders made so far, holding "a.jpg".
+    fs::path newFolderWithPicture(const std::string& stem)
+    {
+        const fs::path folder = workFolder.path() / (stem + std::to_string(++m_foldersMade));
+        fs::create_directories(folder);
+        writePicture(folder / "a.jpg", 40, 120, 80);
+        return folder;
+    }
+
+    // A new window on the folder in place of the one open; true once it
+    // shows "a.jpg".
+    bool openAnewOn(const fs::path& folder)
+    {
+        window = nullptr;
+        openWindowOn(folder);
+        return waitForPicture("a.jpg");
+    }
+
+    // Optimizes and saves the picture of the folder shown, then shows
+    // "a.jpg" again (a batch ends on the picture shown at its start); true
+    // once it does.
+    bool optimizeAndSave(const fs::path& picture)
+    {
+        window->openFile(fileURI(picture).get());
+        if (!waitForPicture(picture.filename().string()))
+            return false;
+        window->optimize();
+        window->dispatchCommand(lvx::commandSave);
+        window->openFile(fileURI(picture.parent_path() / "a.jpg").get());
+        return waitForPicture("a.jpg");
+    }
+
+    std::string backupPathOf(const fs::path& picture) const
+    {
+        const korvo::P<korvo::IURI> backup = database()->getBackup(fileURI(picture).get());
+        return backup ? testsupport::utf8(korvo::uriToNativePath(backup.get(), false)) : std::string();
+    }
+
+private:
+    int32_t m_foldersMade = 0;
 };
 
 TEST_F(MainWindowEditing, savingAnUnchangedPictureWritesNothingAndAnEditedOneKeepsABackup)
@@ -225,12 +267,20 @@ TEST_F(MainWindowEditing, deletingAllBackupsReloadsThePictureWithoutHistory)
     EXPECT_EQ(window->getImageProcessor()->getHistory()->getBackup(), nullptr);
 }
 
-// The backup database of the fixture, refusing to back up one picture.
+// What the backup database refuses for one picture.
+enum class ERefusal { backup, historyFile, folder };
+
+// The backup database of the fixture, refusing one picture its backup, or
+// a place for its history file that can be written (a folder that is not
+// there), as a full disk or a lost medium would; or its folder, which the
+// user moves away while the picture loads (once its backup is looked up).
 class CRefusingDatabase : public korvo::CObject, public lvx::IImageHistoryDataBase {
 public:
-    CRefusingDatabase(korvo::P<lvx::IImageHistoryDataBase> real, std::string refused)
+    CRefusingDatabase(korvo::P<lvx::IImageHistoryDataBase> real, std::string refused,
+                      ERefusal refusal = ERefusal::backup)
         : m_real(std::move(real))
         , m_refused(std::move(refused))
+        , m_refusal(refusal)
     {
     }
     bool hasCreatedFiles() override { return m_real->hasCreatedFiles(); }
@@ -238,7 +288,17 @@ public:
     void removeAll() override { m_real->removeAll(); }
     void addCreatedFile(const korvo::IURI* file) override { m_real->addCreatedFile(file); }
     void removeBackup(const korvo::IURI* picture) override { m_real->removeBackup(picture); }
-    korvo::P<korvo::IURI> getBackup(const korvo::IURI* picture) override { return m_real->getBackup(picture); }
+    korvo::P<korvo::IURI> getBackup(const korvo::IURI* picture) override
+    {
+        if (refuses(*picture, ERefusal::folder) && !m_folderMoved) {
+            std::string folder = testsupport::utf8(korvo::uriToNativePath(picture->getFolderURI().get(), false));
+            while (folder.size() > 1 && folder.back() == '/')
+                folder.pop_back();
+            fs::rename(folder, folder + "_gone");
+            m_folderMoved = true;
+        }
+        return m_real->getBackup(picture);
+    }
     korvo::P<korvo::IURI> getHistoryFile(const korvo::IURI* picture) override
     {
         return m_real->getHistoryFile(picture);
@@ -249,13 +309,17 @@ public:
     }
     korvo::P<korvo::IURI> createBackup(const korvo::IURI* picture, const korvo::IURI* source) override
     {
-        if (testsupport::utf8(picture->getFileName()) == m_refused)
+        if (refuses(*picture, ERefusal::backup))
             throw korvo::CError(korvo::String::fromLatin1("the disk is full"));
         return m_real->createBackup(picture, source);
     }
     korvo::P<korvo::IURI> createHistoryFile(const korvo::IURI* picture) override
     {
-        return m_real->createHistoryFile(picture);
+        const korvo::P<korvo::IURI> real = m_real->createHistoryFile(picture);
+        if (!refuses(*picture, ERefusal::historyFile))
+            return real;
+        return korvo::createRelativeURI(*korvo::makeURI(korvo::String::fromLatin1("missing/history.xml")),
+                                        *real->getFolderURI());
     }
     korvo::P<korvo::IURI> getFolder() override { return m_real->getFolder(); }
     bool changeFolder(const korvo::IURI* folder, korvo::gui::IWindow* owner,
@@ -265,8 +329,15 @@ public:
     }
 
 private:
+    bool refuses(const korvo::IURI& picture, ERefusal refusal) const
+    {
+        return m_refusal == refusal && testsupport::utf8(picture.getFileName()) == m_refused;
+    }
+
     korvo::P<lvx::IImageHistoryDataBase> m_real;
     std::string m_refused;
+    ERefusal m_refusal;
+    bool m_folderMoved = false;
 };
 
 TEST_F(MainWindowEditing, aPictureThatFailsInTheBatchIsNamedAndYesGoesOnWhileNoStops)
@@ -302,12 +373,52 @@ TEST_F(MainWindowEditing, aPictureThatFailsInTheBatchIsNamedAndYesGoesOnWhileNoS
         ASSERT_EQ(messageBoxes->shown.size(), 3u);
         EXPECT_EQ(messageBoxes->shown[2].text.rfind(c.lastText, 0), 0u) << messageBoxes->shown[2].text;
         EXPECT_NE(messageBoxes->shown[1].text.find("'b.jpg'"), std::string::npos) << messageBoxes->shown[1].text;
-        EXPECT_NE(messageBoxes->shown[1].text.find("the disk is full"), std::string::npos);
+        EXPECT_NE(messageBoxes->shown[1].text.find("Error saving the picture."), std::string::npos);
         EXPECT_NE(bytesOf(pictures() / "a.jpg"), original);
         EXPECT_EQ(bytesOf(pictures() / "b.jpg"), original);
         EXPECT_EQ(bytesOf(pictures() / "c.jpg") != original, c.lastChanged);
         EXPECT_TRUE(window->getFrame()->isEnabled());
         EXPECT_EQ(currentFileName(), "a.jpg");
+    }
+}
+
+// Guards the fault of the batch's box showing the backup records' own
+// English texts, which name their internal files ("The history file
+// '.../history.xml' could not be written."): it gives the language pack's
+// text of a picture that could not be saved, and the picture stays as it
+// was.
+TEST_F(MainWindowEditing, aFailureOfTheBackupRecordsIsToldInTheLanguagePacksWords)
+{
+    const struct {
+        const char* name;
+        ERefusal refusal;
+        const char* internalText;
+    } cases[] = {
+        {"no backup made", ERefusal::backup, "the disk is full"},
+        {"no history file written", ERefusal::historyFile, "could not be written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = newFolderWithPicture("refused");
+        writePicture(folder / "b.jpg", 160, 120, 80);
+        const std::string original = bytesOf(folder / "b.jpg");
+        const korvo::P<lvx::CImageHistoryManager> before = tools()->historyManager;
+        tools()->historyManager = korvo::adopt(
+            new lvx::CImageHistoryManager(korvo::adopt(new CRefusingDatabase(database(), "b.jpg", c.refusal))));
+        ASSERT_TRUE(openAnewOn(folder));
+        messageBoxes->shown.clear();
+        messageBoxes->answers = {messageBoxAnswerYes, messageBoxAnswerYes};
+        window->dispatchCommand(lvx::commandOptimizeAll);
+        tools()->historyManager = before;
+
+        ASSERT_EQ(boxTitles(),
+                  (std::vector<std::string>{"Really optimize all?", "Error during batch process", "Finished"}));
+        const std::string& text = messageBoxes->shown[1].text;
+        EXPECT_EQ(text.rfind("There was an error processing the file 'b.jpg':\n\nError saving the picture.", 0), 0u)
+            << text;
+        EXPECT_EQ(text.find(c.internalText), std::string::npos) << text;
+        EXPECT_EQ(text.find(workFolder.path().string()), std::string::npos) << text;
+        EXPECT_EQ(bytesOf(folder / "b.jpg"), original);
     }
 }
 
@@ -450,36 +561,27 @@ TEST_F(MainWindowEditing, undoAllPassesOverUnreadableFilesItHasNothingToUndoFor)
         {"an empty file", "", false, asksNothing},
         {"a text file", "not a picture", false, asksNothing},
         {"a JPEG claiming a huge size", withHugeClaimedSize(whole), false, asksNothing},
-        {"a picture with a backup that no longer loads",
+        {"a picture with a history entry but no backup that no longer loads",
          "not a picture",
          true,
          {"Really undo optimization?", "Error during batch process", "Finished"}},
     };
-    int32_t folderNumber = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        window = nullptr;
-        const fs::path folder = workFolder.path() / ("undo" + std::to_string(++folderNumber));
-        fs::create_directories(folder);
-        writePicture(folder / "a.jpg", 40, 120, 80);
+        const fs::path folder = newFolderWithPicture("undo");
         const std::string original = bytesOf(folder / "a.jpg");
         if (c.edited)
             writePicture(folder / "x.jpg", 160, 120, 80);
         else
             testsupport::writeText((folder / "x.jpg").string(), c.bytes);
-        openWindowOn(folder);
-        ASSERT_TRUE(waitForPicture("a.jpg"));
+        ASSERT_TRUE(openAnewOn(folder));
         window->optimize();
         window->dispatchCommand(lvx::commandSave);
         ASSERT_NE(bytesOf(folder / "a.jpg"), original);
         if (c.edited) {
-            window->openFile(fileURI(folder / "x.jpg").get());
-            ASSERT_TRUE(waitForPicture("x.jpg"));
-            window->optimize();
-            window->dispatchCommand(lvx::commandSave);
-            // The batch ends on the picture shown at its start.
-            window->openFile(fileURI(folder / "a.jpg").get());
-            ASSERT_TRUE(waitForPicture("a.jpg"));
+            ASSERT_TRUE(optimizeAndSave(folder / "x.jpg"));
+            // With its backup, the untouched file would be put back.
+            ASSERT_TRUE(fs::remove(backupPathOf(folder / "x.jpg")));
             testsupport::writeText((folder / "x.jpg").string(), c.bytes);
         }
         messageBoxes->shown.clear();
@@ -513,23 +615,13 @@ TEST_F(MainWindowEditing, undoAllSaysPlainlyThatAPictureWithoutItsBackupCannotBe
          true,
          {"Really undo optimization?", "Error during batch process", "Finished"}},
     };
-    int32_t folderNumber = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        window = nullptr;
-        const fs::path folder = workFolder.path() / ("lost" + std::to_string(++folderNumber));
-        fs::create_directories(folder);
-        writePicture(folder / "a.jpg", 40, 120, 80);
+        const fs::path folder = newFolderWithPicture("lost");
         writePicture(folder / "x.jpg", 160, 120, 80);
         const std::string original = bytesOf(folder / "x.jpg");
-        openWindowOn(folder);
-        ASSERT_TRUE(waitForPicture("a.jpg"));
-        window->openFile(fileURI(folder / "x.jpg").get());
-        ASSERT_TRUE(waitForPicture("x.jpg"));
-        window->optimize();
-        window->dispatchCommand(lvx::commandSave);
-        window->openFile(fileURI(folder / "a.jpg").get());
-        ASSERT_TRUE(waitForPicture("a.jpg"));
+        ASSERT_TRUE(openAnewOn(folder));
+        ASSERT_TRUE(optimizeAndSave(folder / "x.jpg"));
         const korvo::P<korvo::IURI> picture = fileURI(folder / "x.jpg");
         const korvo::P<korvo::IURI> backup = database()->getBackup(picture.get());
         ASSERT_NE(backup, nullptr);
@@ -571,15 +663,10 @@ TEST_F(MainWindowEditing, savingAPictureWhoseFolderWentAwaySaysTheFolderIsNotAva
         {"a picture in its folder", false, {}},
         {"a picture whose folder went away", true, {"Folder not available"}},
     };
-    int32_t folderNumber = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        window = nullptr;
-        const fs::path folder = workFolder.path() / ("saved" + std::to_string(++folderNumber));
-        fs::create_directories(folder);
-        writePicture(folder / "a.jpg", 40, 120, 80);
-        openWindowOn(folder);
-        ASSERT_TRUE(waitForPicture("a.jpg"));
+        const fs::path folder = newFolderWithPicture("saved");
+        ASSERT_TRUE(openAnewOn(folder));
         window->rotateRight();
         if (c.folderGone)
             fs::rename(folder, folder.string() + "_gone");
@@ -595,6 +682,185 @@ TEST_F(MainWindowEditing, savingAPictureWhoseFolderWentAwaySaysTheFolderIsNotAva
         EXPECT_EQ(app->reportedErrors, 0);
         EXPECT_EQ(currentFileName(), "a.jpg");
         EXPECT_EQ(window->getImageProcessor()->getHistory()->isModified(), c.folderGone);
+    }
+}
+
+// Guards the fault of Undo, then Save, of a picture whose backup was
+// deleted by hand showing "Internal error: creating backups from modified
+// images is not allowed!": the box says in the language pack's words that
+// the original is not in the backup database, and the file and its history
+// entry stay as they are.
+TEST_F(MainWindowEditing, savingAnUndoneEditWhoseBackupIsLostSaysTheOriginalIsGone)
+{
+    const struct {
+        const char* name;
+        bool backupLost;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {"a picture with its backup", false, {}},
+        {"a picture whose backup was deleted", true, {"Original not restored"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = newFolderWithPicture("undone");
+        const std::string original = bytesOf(folder / "a.jpg");
+        ASSERT_TRUE(openAnewOn(folder));
+        window->optimize();
+        window->dispatchCommand(lvx::commandSave);
+        const std::string optimized = bytesOf(folder / "a.jpg");
+        ASSERT_NE(optimized, original);
+        if (c.backupLost) {
+            ASSERT_TRUE(fs::remove(backupPathOf(folder / "a.jpg")));
+        }
+        ASSERT_TRUE(openAnewOn(folder));
+        messageBoxes->shown.clear();
+        app->reportedErrors = 0;
+        window->dispatchCommand(lvx::commandUndo);
+        window->dispatchCommand(lvx::commandSave);
+
+        EXPECT_EQ(boxTitles(), c.titles);
+        EXPECT_EQ(app->reportedErrors, 0);
+        const korvo::P<korvo::IURI> picture = fileURI(folder / "a.jpg");
+        if (c.backupLost) {
+            ASSERT_EQ(messageBoxes->shown.size(), 1u);
+            EXPECT_EQ(messageBoxes->shown[0].text,
+                      "The original of the file 'a.jpg' is not in the backup database, so it cannot be restored.");
+            EXPECT_EQ(bytesOf(folder / "a.jpg"), optimized);
+            EXPECT_TRUE(tools()->historyManager->hasUndoRecord(*picture));
+        } else {
+            EXPECT_EQ(bytesOf(folder / "a.jpg"), original);
+            EXPECT_FALSE(tools()->historyManager->hasUndoRecord(*picture));
+        }
+        EXPECT_EQ(currentFileName(), "a.jpg");
+    }
+}
+
+// Guards the fault of a batch whose folder went away while it ran: it went
+// on file by file, each failing in a box of its own (optimize all) or passed
+// over as having nothing to undo (undo all), and ended as if all was done.
+// The "Folder not available" box says why it stops, and the files done
+// before stay done.
+TEST_F(MainWindowEditing, aBatchWhoseFolderGoesAwaySaysTheFolderIsNotAvailableAndStops)
+{
+    const std::string optimizeStopped =
+        "The optimization was stopped before all pictures were done.\n\nPictures changed and saved: 1 of 3";
+    const struct {
+        const char* name;
+        int32_t command;
+        // Else between the first picture and the second.
+        bool whileTheSecondLoads;
+        std::vector<std::string> titles;
+        std::string stoppedText;
+    } cases[] = {
+        {"optimize all",
+         lvx::commandOptimizeAll,
+         false,
+         {"Really optimize all?", "Folder not available", "Stopped"},
+         optimizeStopped},
+        {"undo all",
+         lvx::commandUndoOptimizeAll,
+         false,
+         {"Really undo optimization?", "Folder not available", "Stopped"},
+         "The undo operation was stopped before all pictures were done.\n\nPictures changed and saved: 1 of 3"},
+        {"optimize all, the folder going while a picture loads",
+         lvx::commandOptimizeAll,
+         true,
+         {"Really optimize all?", "Folder not available", "Stopped"},
+         optimizeStopped},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = newFolderWithPicture("batch");
+        writePicture(folder / "b.jpg", 160, 120, 80);
+        writePicture(folder / "c.jpg", 220, 120, 80);
+        ASSERT_TRUE(openAnewOn(folder));
+        if (c.command == lvx::commandUndoOptimizeAll) {
+            messageBoxes->shown.clear();
+            messageBoxes->answers = {messageBoxAnswerYes};
+            window->dispatchCommand(lvx::commandOptimizeAll);
+            ASSERT_EQ(boxTitles(), (std::vector<std::string>{"Really optimize all?", "Finished"}));
+        }
+        std::map<std::string, std::string> before;
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+            before[name] = bytesOf(folder / name);
+        const fs::path gone = folder.string() + "_gone";
+        const korvo::P<lvx::CImageHistoryManager> histories = tools()->historyManager;
+        if (c.whileTheSecondLoads)
+            tools()->historyManager = korvo::adopt(new lvx::CImageHistoryManager(
+                korvo::adopt(new CRefusingDatabase(database(), "b.jpg", ERefusal::folder))));
+        else
+            // Runs in the batch's first pass of the loop, after the first picture.
+            korvo::requireSystem()->postAction(testsupport::action([&] { fs::rename(folder, gone); }));
+        messageBoxes->shown.clear();
+        messageBoxes->answers = {messageBoxAnswerYes, messageBoxAnswerYes, messageBoxAnswerYes};
+        app->reportedErrors = 0;
+        window->dispatchCommand(c.command);
+        tools()->historyManager = histories;
+
+        EXPECT_EQ(boxTitles(), c.titles);
+        if (messageBoxes->shown.size() == 3) {
+            EXPECT_NE(messageBoxes->shown[1].text.find(folder.string()), std::string::npos)
+                << messageBoxes->shown[1].text;
+            EXPECT_EQ(messageBoxes->shown[2].text, c.stoppedText);
+        }
+        EXPECT_EQ(app->reportedErrors, 0);
+        EXPECT_NE(bytesOf(gone / "a.jpg"), before["a.jpg"]);
+        EXPECT_EQ(bytesOf(gone / "b.jpg"), before["b.jpg"]);
+        EXPECT_EQ(bytesOf(gone / "c.jpg"), before["c.jpg"]);
+        EXPECT_TRUE(window->getFrame()->isEnabled());
+    }
+}
+
+// Guards the fault of "Undo all" on a backed-up picture it could not undo
+// step by step: an emptied file asked "Error loading the image..." and
+// a history file that did not read was passed over without a word, the
+// backup left unused both times. The backup is the untouched file, so
+// undoing all puts it in place, with no need to read the file or the
+// history.
+TEST_F(MainWindowEditing, undoAllPutsBackTheBackupOfAPictureWithoutStepsToUndo)
+{
+    enum class EDamage { emptied, notAPicture, historyCorrupt, historyGone };
+    const struct {
+        const char* name;
+        EDamage damage;
+    } cases[] = {
+        {"a backed-up picture emptied on disk", EDamage::emptied},
+        {"a backed-up picture that no longer loads", EDamage::notAPicture},
+        {"a backed-up picture whose history file is corrupt", EDamage::historyCorrupt},
+        {"a backed-up picture whose history file is gone", EDamage::historyGone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = newFolderWithPicture("restore");
+        writePicture(folder / "x.jpg", 160, 120, 80);
+        const std::string original = bytesOf(folder / "x.jpg");
+        ASSERT_TRUE(openAnewOn(folder));
+        ASSERT_TRUE(optimizeAndSave(folder / "x.jpg"));
+        const korvo::P<korvo::IURI> picture = fileURI(folder / "x.jpg");
+        const korvo::P<korvo::IURI> historyFile = database()->getHistoryFile(picture.get());
+        ASSERT_NE(historyFile, nullptr);
+        const std::string historyPath = testsupport::utf8(korvo::uriToNativePath(historyFile.get(), false));
+        ASSERT_FALSE(backupPathOf(folder / "x.jpg").empty());
+        if (c.damage == EDamage::emptied) {
+            testsupport::writeText((folder / "x.jpg").string(), "");
+        } else if (c.damage == EDamage::notAPicture) {
+            testsupport::writeText((folder / "x.jpg").string(), "not a picture");
+        } else if (c.damage == EDamage::historyCorrupt) {
+            testsupport::writeText(historyPath, "<lvxhistoryfile version=\"1\"><images><image filen");
+        } else {
+            ASSERT_TRUE(fs::remove(historyPath));
+        }
+        messageBoxes->shown.clear();
+        messageBoxes->answers = {messageBoxAnswerYes, messageBoxAnswerYes};
+        app->reportedErrors = 0;
+        window->dispatchCommand(lvx::commandUndoOptimizeAll);
+
+        EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Really undo optimization?", "Finished"}));
+        EXPECT_EQ(app->reportedErrors, 0);
+        EXPECT_EQ(bytesOf(folder / "x.jpg"), original);
+        EXPECT_TRUE(backupPathOf(folder / "x.jpg").empty());
+        EXPECT_FALSE(tools()->historyManager->hasUndoRecord(*picture));
+        EXPECT_TRUE(window->getFrame()->isEnabled());
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include <gdk/gdkx.h>
 
+#include <algorithm>
 #include <string>
 
 namespace mainwindowtest {
@@ -83,9 +84,11 @@ TEST_F(MainWindowFileErrors, aPictureDeletedBehindTheProgramsBackIsReportedMissi
     EXPECT_EQ(app->reportedErrors, 1);
 }
 
-// Guards the fault of a failed save whose box named the backup database's
+// Guards the fault of a failed save whose error named the backup database's
 // folder by its address's text, which escapes the folder name's own "%" once
-// more ("lumivexHistoryDataBase/file%253a%252f%252f...").
+// more ("lumivexHistoryDataBase/file%253a%252f%252f..."). The log keeps that
+// cause; the box gives the language pack's text of a picture that could not
+// be saved, naming none of the database's own folders.
 TEST_F(MainWindowFileErrors, aFailedBackupNamesTheDatabasesFolderAsItIsOnTheDisk)
 {
     writePicture(pictures() / "a.jpg", 40);
@@ -100,7 +103,12 @@ TEST_F(MainWindowFileErrors, aFailedBackupNamesTheDatabasesFolderAsItIsOnTheDisk
     ASSERT_TRUE(displaytest::pumpUntil([&] { return window->getImageProcessor()->getHistory()->isModified(); }));
     clickButton("saveButton");
     EXPECT_EQ(reportedError(),
-              "Error creating the folder '" + base.string() + "/' (The file or folder already exists.).");
+              "Error saving the picture.\n\nPlease ensure that you have enough free disk space and "
+              "that the file is not open in any other application.");
+    const std::string cause =
+        "Error creating the folder '" + base.string() + "/' (The file or folder already exists.).";
+    EXPECT_TRUE(std::any_of(app->loggedExceptions.begin(), app->loggedExceptions.end(),
+                            [&](const auto& logged) { return logged.description == cause; }));
 }
 // Guards the fault of a cut JPEG showing with its missing part grey and no
 // word of it: the caption under a damaged picture says so, and that of a

@@ -8,7 +8,6 @@
 // the preview's Escape are used with real input (XTEST).
 #include "MainWindowFixture.h"
 
-#include "korvo/ScopeExit.h"
 #include "korvo/gui/window/FileDropEvent.h"
 #include "lumivex/image/PictureImage.h"
 #include "lumivex/mainwindow/foldertree/FolderTree.h"
@@ -50,6 +49,9 @@ std::string handOverTestBytes(const fs::path& file)
     return testsupport::readText(file.string());
 }
 
+// The ways a picture is opened by its name.
+enum class EOpenedBy { secondStart, firstStart, openFile, drop };
+
 class MainWindowHandOver : public MainWindowTest {
 protected:
     MainWindowHandOver()
@@ -86,6 +88,36 @@ protected:
         const bool ended = displaytest::pumpUntil([&] { return endedWell(*second); }, 120000);
         EXPECT_TRUE(ended) << second->errorText();
         return ended;
+    }
+
+    // Takes the open window, if any, down for the next case.
+    void closeWindow()
+    {
+        if (!window)
+            return;
+        window->getFrame()->setVisible(false);
+        window = nullptr;
+        displaytest::pumpPending();
+    }
+
+    // Opens the file in the open window by a second start, Open File (then
+    // pumping until the dialog has finished and `shown` holds) or a drop;
+    // false when the way did not end.
+    bool openBy(EOpenedBy way, const fs::path& file, const std::function<bool()>& shown)
+    {
+        if (way == EOpenedBy::secondStart)
+            return handOver(file);
+        if (way == EOpenedBy::openFile) {
+            displaytest::DialogAnswers answers(
+                {displaytest::selectFiles({file.string()}), displaytest::respond(GTK_RESPONSE_ACCEPT)});
+            chooseMenuItem(*window, m_input, "File", "Open File...");
+            return displaytest::pumpUntil([&] { return answers.finished() && shown(); });
+        }
+        const korvo::P<korvo::gui::CFileDropEvent> event =
+            korvo::adopt(new korvo::gui::CFileDropEvent(window->getFrame().get(), {10, 10}, nullptr));
+        event->addURI(fileURI(file).get());
+        window->filesDropped(event.get());
+        return true;
     }
 
     bool showsFolder(const fs::path& folder) const
@@ -288,9 +320,6 @@ TEST_F(MainWindowHandOver, openFileOpensAPictureAddedAfterTheFolderWasListed)
     EXPECT_TRUE(messageBoxes->shown.empty()) << testing::PrintToString(boxTitles());
 }
 
-// The ways a picture is opened by its name.
-enum class EOpenedBy { secondStart, firstStart, openFile, drop };
-
 // Guards the fault of two pictures whose names differ only in case (two
 // files here): every way in opened whichever the list held first.
 TEST_F(MainWindowHandOver, eachOfTwoNamesDifferingOnlyInCaseOpensItsOwnPicture)
@@ -309,30 +338,14 @@ TEST_F(MainWindowHandOver, eachOfTwoNamesDifferingOnlyInCaseOpensItsOwnPicture)
     for (const auto& way : ways) {
         for (const std::string name : {"A.jpg", "a.jpg"}) {
             SCOPED_TRACE(std::string(way.name) + " " + name);
-            if (window) {
-                window->getFrame()->setVisible(false);
-                window = nullptr;
-                displaytest::pumpPending();
-            }
+            closeWindow();
             const fs::path file = pictures() / name;
             if (way.way == EOpenedBy::firstStart) {
                 openWindow(fileURI(file).get());
             } else {
                 openWindowOn(photos());
                 ASSERT_TRUE(waitForPicture("p.jpg"));
-            }
-            if (way.way == EOpenedBy::secondStart) {
-                ASSERT_TRUE(handOver(file));
-            } else if (way.way == EOpenedBy::openFile) {
-                displaytest::DialogAnswers answers(
-                    {displaytest::selectFiles({file.string()}), displaytest::respond(GTK_RESPONSE_ACCEPT)});
-                chooseMenuItem(*window, m_input, "File", "Open File...");
-                EXPECT_TRUE(displaytest::pumpUntil([&] { return answers.finished() && showsFolder(pictures()); }));
-            } else if (way.way == EOpenedBy::drop) {
-                const korvo::P<korvo::gui::CFileDropEvent> event =
-                    korvo::adopt(new korvo::gui::CFileDropEvent(window->getFrame().get(), {10, 10}, nullptr));
-                event->addURI(fileURI(file).get());
-                window->filesDropped(event.get());
+                ASSERT_TRUE(openBy(way.way, file, [&] { return showsFolder(pictures()); }));
             }
             // The folder shows before its picture has opened.
             EXPECT_TRUE(
@@ -375,9 +388,35 @@ private:
 
 class MainWindowHandOverFolderGone : public MainWindowHandOver {
 protected:
+    MainWindowHandOverFolderGone()
+    {
+        korvo::gui::messageBoxFactory = korvo::P<korvo::gui::IMessageBoxFactory>(boxes.get());
+    }
+    ~MainWindowHandOverFolderGone() override { korvo::gui::messageBoxFactory = messageBoxes; }
+
     // The folder tree shows a control of the general GUI library.
     static void SetUpTestSuite() { ASSERT_TRUE(lvx::startWxLibrary()); }
     static void TearDownTestSuite() { lvx::stopWxLibrary(); }
+
+    // A new window with the folder tree on the folder, showing its "a.jpg"
+    // turned: an edit that the save question asks about. False when the
+    // picture did not show.
+    bool openEditedOn(const fs::path& folder)
+    {
+        closeWindow();
+        messageBoxes->shown.clear();
+        app->reportedErrors = 0;
+        app->userStrings["lastFolder"] = testsupport::utf8(folderURI(folder)->getText());
+        lvx::SMainWindowParts parts;
+        parts.createFolderTree = &lvx::createFolderTree;
+        openWindow(nullptr, parts);
+        if (!waitForPicture("a.jpg"))
+            return false;
+        window->rotateRight();
+        return true;
+    }
+
+    const korvo::P<CActingWhileAskedBoxes> boxes = korvo::adopt(new CActingWhileAskedBoxes(messageBoxes));
 };
 
 // Guards the fault of a picture's folder removed while "Save changes?" was
@@ -388,10 +427,6 @@ protected:
 // picture stays.
 TEST_F(MainWindowHandOverFolderGone, aFolderRemovedWhileTheSaveQuestionShowsIsNotAvailable)
 {
-    const korvo::P<CActingWhileAskedBoxes> boxes = korvo::adopt(new CActingWhileAskedBoxes(messageBoxes));
-    const korvo::P<korvo::gui::IMessageBoxFactory> scripted =
-        std::exchange(korvo::gui::messageBoxFactory, korvo::P<korvo::gui::IMessageBoxFactory>(boxes.get()));
-    const korvo::TScopeExit restoreBoxes([&] { korvo::gui::messageBoxFactory = scripted; });
     writePicture(pictures() / "a.jpg");
     const struct {
         const char* name;
@@ -400,39 +435,14 @@ TEST_F(MainWindowHandOverFolderGone, aFolderRemovedWhileTheSaveQuestionShowsIsNo
         {"second start", EOpenedBy::secondStart}, {"Open File", EOpenedBy::openFile}, {"drop", EOpenedBy::drop}};
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
-        if (window) {
-            window->getFrame()->setVisible(false);
-            window = nullptr;
-            displaytest::pumpPending();
-        }
-        messageBoxes->shown.clear();
-        app->reportedErrors = 0;
         fs::create_directories(photos());
         const fs::path file = photos() / "p.jpg";
         writePicture(file);
-        app->userStrings["lastFolder"] = testsupport::utf8(folderURI(pictures())->getText());
-        lvx::SMainWindowParts parts;
-        parts.createFolderTree = &lvx::createFolderTree;
-        openWindow(nullptr, parts);
-        ASSERT_TRUE(waitForPicture("a.jpg"));
-        window->rotateRight();
+        ASSERT_TRUE(openEditedOn(pictures()));
         boxes->whileSaveQuestionShows = [&] { fs::remove_all(photos()); };
         messageBoxes->answers = {messageBoxAnswerNo};
 
-        if (way.way == EOpenedBy::secondStart) {
-            ASSERT_TRUE(handOver(file));
-        } else if (way.way == EOpenedBy::openFile) {
-            displaytest::DialogAnswers answers(
-                {displaytest::selectFiles({file.string()}), displaytest::respond(GTK_RESPONSE_ACCEPT)});
-            chooseMenuItem(*window, m_input, "File", "Open File...");
-            EXPECT_TRUE(
-                displaytest::pumpUntil([&] { return answers.finished() && messageBoxes->shown.size() == 2; }));
-        } else {
-            const korvo::P<korvo::gui::CFileDropEvent> event =
-                korvo::adopt(new korvo::gui::CFileDropEvent(window->getFrame().get(), {10, 10}, nullptr));
-            event->addURI(fileURI(file).get());
-            window->filesDropped(event.get());
-        }
+        ASSERT_TRUE(openBy(way.way, file, [&] { return messageBoxes->shown.size() == 2; }));
         displaytest::pumpPending();
 
         EXPECT_FALSE(fs::exists(photos()));
@@ -450,72 +460,57 @@ TEST_F(MainWindowHandOverFolderGone, aFolderRemovedWhileTheSaveQuestionShowsIsNo
 
 // Guards the fault of the shown picture's own folder removed while "Save
 // changes?" was asked on the way to another picture: after Yes, an English
-// text naming an internal file of the folder came in an error box. The
-// picture cannot be saved there: the box says the folder is not available,
-// and the edited picture stays.
+// text naming an internal file of the folder came in an error box; after No
+// on the way to a picture of the same folder, "The file '...' was not
+// found." came. The picture cannot be saved there nor the other one read:
+// the box says the folder is not available, and the edited picture stays.
 TEST_F(MainWindowHandOverFolderGone, aCurrentFolderRemovedWhileTheSaveQuestionShowsIsNotAvailable)
 {
-    const korvo::P<CActingWhileAskedBoxes> boxes = korvo::adopt(new CActingWhileAskedBoxes(messageBoxes));
-    const korvo::P<korvo::gui::IMessageBoxFactory> scripted =
-        std::exchange(korvo::gui::messageBoxFactory, korvo::P<korvo::gui::IMessageBoxFactory>(boxes.get()));
-    const korvo::TScopeExit restoreBoxes([&] { korvo::gui::messageBoxFactory = scripted; });
-    const fs::path file = photos() / "p.jpg";
-    writePicture(file);
+    const fs::path other = photos() / "p.jpg";
+    writePicture(other);
     const struct {
         const char* name;
         EOpenedBy way;
     } ways[] = {
         {"second start", EOpenedBy::secondStart}, {"Open File", EOpenedBy::openFile}, {"drop", EOpenedBy::drop}};
+    const struct {
+        const char* name;
+        bool sameFolder;
+        int32_t answer;
+    } targets[] = {
+        {"another folder's picture, Yes", false, messageBoxAnswerYes},
+        {"a picture of the same folder, No", true, messageBoxAnswerNo},
+        {"a picture of the same folder, Yes", true, messageBoxAnswerYes},
+    };
     int32_t folderNumber = 0;
     for (const auto& way : ways) {
-        SCOPED_TRACE(way.name);
-        if (window) {
-            window->getFrame()->setVisible(false);
-            window = nullptr;
+        for (const auto& target : targets) {
+            SCOPED_TRACE(std::string(way.name) + ", " + target.name);
+            const fs::path current = workFolder.path() / ("current" + std::to_string(++folderNumber));
+            fs::create_directories(current);
+            writePicture(current / "a.jpg");
+            writePicture(current / "b.jpg");
+            ASSERT_TRUE(openEditedOn(current));
+            const fs::path gone = current.string() + "_gone";
+            boxes->whileSaveQuestionShows = [&] { fs::rename(current, gone); };
+            messageBoxes->answers = {target.answer};
+
+            ASSERT_TRUE(openBy(way.way, target.sameFolder ? current / "b.jpg" : other,
+                               [&] { return messageBoxes->shown.size() == 2; }));
             displaytest::pumpPending();
-        }
-        messageBoxes->shown.clear();
-        app->reportedErrors = 0;
-        const fs::path current = workFolder.path() / ("current" + std::to_string(++folderNumber));
-        fs::create_directories(current);
-        writePicture(current / "a.jpg");
-        app->userStrings["lastFolder"] = testsupport::utf8(folderURI(current)->getText());
-        lvx::SMainWindowParts parts;
-        parts.createFolderTree = &lvx::createFolderTree;
-        openWindow(nullptr, parts);
-        ASSERT_TRUE(waitForPicture("a.jpg"));
-        window->rotateRight();
-        const fs::path gone = current.string() + "_gone";
-        boxes->whileSaveQuestionShows = [&] { fs::rename(current, gone); };
-        messageBoxes->answers = {messageBoxAnswerYes};
 
-        if (way.way == EOpenedBy::secondStart) {
-            ASSERT_TRUE(handOver(file));
-        } else if (way.way == EOpenedBy::openFile) {
-            displaytest::DialogAnswers answers(
-                {displaytest::selectFiles({file.string()}), displaytest::respond(GTK_RESPONSE_ACCEPT)});
-            chooseMenuItem(*window, m_input, "File", "Open File...");
-            EXPECT_TRUE(
-                displaytest::pumpUntil([&] { return answers.finished() && messageBoxes->shown.size() == 2; }));
-        } else {
-            const korvo::P<korvo::gui::CFileDropEvent> event =
-                korvo::adopt(new korvo::gui::CFileDropEvent(window->getFrame().get(), {10, 10}, nullptr));
-            event->addURI(fileURI(file).get());
-            window->filesDropped(event.get());
+            EXPECT_FALSE(fs::exists(current));
+            EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Save changes?", "Folder not available"}));
+            if (messageBoxes->shown.size() == 2) {
+                EXPECT_NE(messageBoxes->shown[1].text.find(current.string()), std::string::npos)
+                    << messageBoxes->shown[1].text;
+                EXPECT_EQ(messageBoxes->shown[1].text.find("_lumivexBackupID"), std::string::npos)
+                    << messageBoxes->shown[1].text;
+            }
+            EXPECT_EQ(app->reportedErrors, 0);
+            EXPECT_EQ(currentFileName(), "a.jpg");
+            EXPECT_TRUE(window->getImageProcessor()->getHistory()->isModified());
         }
-        displaytest::pumpPending();
-
-        EXPECT_FALSE(fs::exists(current));
-        EXPECT_EQ(boxTitles(), (std::vector<std::string>{"Save changes?", "Folder not available"}));
-        if (messageBoxes->shown.size() == 2) {
-            EXPECT_NE(messageBoxes->shown[1].text.find(current.string()), std::string::npos)
-                << messageBoxes->shown[1].text;
-            EXPECT_EQ(messageBoxes->shown[1].text.find("_lumivexBackupID"), std::string::npos)
-                << messageBoxes->shown[1].text;
-        }
-        EXPECT_EQ(app->reportedErrors, 0);
-        EXPECT_EQ(currentFileName(), "a.jpg");
-        EXPECT_TRUE(window->getImageProcessor()->getHistory()->isModified());
     }
 }
 
