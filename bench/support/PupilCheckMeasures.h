@@ -13,6 +13,7 @@
 #include "redeye/CAdvancedRedPixelCollector.h"
 #include "redeye/CPixelClassifier.h"
 #include "redeye/CRedEyeRemover.h"
+#include "redeye/ColourMeasures.h"
 #include "redeye/PixelPlane.h"
 #include "redeye/PupilCheck.h"
 #include "redeye/PupilOutline.h"
@@ -226,8 +227,9 @@ inline SPupilMeasures measurePupilInScan(const imgu::SConstPixelPlane& picture, 
     const auto rowBytes = static_cast<size_t>(rect.width) * 4;
     for (int32_t row = 0; row < rect.height; ++row)
         std::memcpy(&pixels[row * rowBytes], picture.pixel(rect.x, rect.y + row), rowBytes);
-    const korvo::P<imgu::CPixelClassifier> classifier = korvo::adopt(new imgu::CPixelClassifier(
-        pixels.data(), skin.data(), white.data(), classes.data(), rect.width, rect.height));
+    const korvo::P<imgu::CPixelClassifier> classifier =
+        korvo::adopt(new imgu::CPixelClassifier(pixels.data(), skin.data(), white.data(), classes.data(), rect.width,
+                                                rect.height, imgu::exposureOf(picture)));
     const imgu::SSkinBox skinBox = classifier->classify(nullptr);
     const korvo::P<imgu::CAdvancedRedPixelCollector> collector = korvo::adopt(new imgu::CAdvancedRedPixelCollector);
     collector->findAllPixelAreas(classes.data(), rect.width, rect.height, 4, 1, 1, nullptr);

@@ -22,7 +22,8 @@ void setClassifiedOpaque(uint8_t* pixel, int32_t channelByte)
 }
 
 CPixelClassifier::CPixelClassifier(const uint8_t* rectPixels, uint8_t* skinOutput, uint8_t* whiteOutput,
-                                   uint8_t* classOutput, int32_t rectWidth, int32_t rectHeight)
+                                   uint8_t* classOutput, int32_t rectWidth, int32_t rectHeight,
+                                   double pictureExposure)
     : pixels(rectPixels)
     , skinMask(skinOutput)
     , whiteMask(whiteOutput)
@@ -30,6 +31,7 @@ CPixelClassifier::CPixelClassifier(const uint8_t* rectPixels, uint8_t* skinOutpu
     , width(rectWidth)
     , height(rectHeight)
     , pixelCount(int64_t{rectWidth} * rectHeight)
+    , exposure(pictureExposure)
 {
 }
 
@@ -39,9 +41,9 @@ SSkinBox CPixelClassifier::classify(IProgressReactor* reactor)
         const int64_t at = i * 4;
         const SPixelMeasures pixel =
             measurePixel(pixels[at + redByte], pixels[at + greenByte], pixels[at + blueByte]);
-        const bool red = isRedPupilPixel(pixel);
-        const bool white = isWhitePixel(pixel);
-        const bool skin = isSkinPixel(pixel);
+        const bool red = isRedPupilPixel(pixel, exposure);
+        const bool white = isWhitePixel(pixel, exposure);
+        const bool skin = isSkinPixel(pixel, exposure);
         // Every byte of the outputs is written: the caller need not clear them.
         for (uint8_t* output : {whiteMask, skinMask, classImage})
             std::memset(output + at, 0, 4);

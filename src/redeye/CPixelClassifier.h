@@ -1,5 +1,6 @@
 // Sorts every pixel of a scan rectangle into red pupil, white (bright and
-// neutral) or skin, and finds the box that the skin pixels span.
+// neutral) or skin, in the light of the picture's exposure
+// (ColourMeasures.h), and finds the box that the skin pixels span.
 //
 // The caller owns the four buffers (4 bytes per pixel; classify writes
 // every byte of the output ones, so they need not be cleared) and keeps them
@@ -32,7 +33,7 @@ struct SSkinBox {
 class CPixelClassifier : public korvo::CObject {
 public:
     CPixelClassifier(const uint8_t* rectPixels, uint8_t* skinOutput, uint8_t* whiteOutput, uint8_t* classOutput,
-                     int32_t rectWidth, int32_t rectHeight);
+                     int32_t rectWidth, int32_t rectHeight, double pictureExposure);
 
     // Fills the output buffers and answers the skin box. With a reactor:
     // step and isAborted after every 1000th pixel (the first included); an
@@ -52,6 +53,7 @@ private:
     int32_t width;
     int32_t height;
     int64_t pixelCount;
+    double exposure;
 };
 
 }

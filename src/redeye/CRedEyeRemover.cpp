@@ -71,6 +71,7 @@ void CRedEyeRemover::init(korvo::gui::IImage* picture)
     sourceSize = workingSize = {};
     rect = scaledRect = {};
     scale = 1.0;
+    exposure = 1.0;
 
     korvo::P<korvo::gui::IRGBAImage> rgba = korvo::cast<korvo::gui::IRGBAImage>(picture);
     if (!rgba || !pixelFormat.equals(rgba->getPixelFormat().get()))
@@ -89,6 +90,7 @@ void CRedEyeRemover::init(korvo::gui::IImage* picture)
     } else {
         copy = korvo::gui::newRGBAImageFrom(*rgba, pixelFormat);
     }
+    exposure = exposureOf(constPlaneOf(*copy));
     sourceImage = std::move(rgba);
     workingCopy = std::move(copy);
     sourceSize = size;
@@ -136,7 +138,7 @@ int32_t CRedEyeRemover::doRedEyeScan(int32_t x, int32_t y, int32_t width, int32_
 
     korvo::P<CPixelClassifier> classifier =
         korvo::adopt(new CPixelClassifier(rectPixels.data(), skinMask.data(), whiteMask.data(), classImage.data(),
-                                          scaledRect.width, scaledRect.height));
+                                          scaledRect.width, scaledRect.height, exposure));
     const SSkinBox skinBox = classifier->classify(reactor);
     korvo::P<CAdvancedRedPixelCollector> found = korvo::adopt(new CAdvancedRedPixelCollector);
     found->findAllPixelAreas(classImage.data(), scaledRect.width, scaledRect.height, 4, 1, 1, reactor);

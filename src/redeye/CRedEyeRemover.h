@@ -77,6 +77,8 @@ private:
     korvo::CSize sourceSize;
     korvo::CSize workingSize;
     double scale = 1.0;
+    // The working copy's (ColourMeasures.h exposureOf).
+    double exposure = 1.0;
     korvo::gui::CRGBAPixelFormat pixelFormat{32, 8, 16, 8, 8, 8, 0, 8, 24};
     int32_t eyeCount = 0;
     // Set while a scan runs and kept when it does not end.

@@ -1,6 +1,7 @@
 #include "redeye/ColourMeasures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -85,7 +86,32 @@ SPixelMeasures measurePixel(uint8_t red, uint8_t green, uint8_t blue)
     return pixel;
 }
 
+double exposureOf(const SConstPixelPlane& picture)
+{
+    const int64_t pixelCount = int64_t{picture.width} * picture.height;
+    if (pixelCount <= 0)
+        return 1.0;
+    std::array<int64_t, 256> countByValue{};
+    for (int32_t y = 0; y < picture.height; ++y) {
+        for (int32_t x = 0; x < picture.width; ++x) {
+            const uint8_t* pixel = picture.pixel(x, y);
+            ++countByValue[std::max({pixel[redByte], pixel[greenByte], pixel[blueByte]})];
+        }
+    }
+    // The value that the brightest share of the pixels reaches: at least
+    // one pixel counts.
+    const int64_t brightest =
+        std::max<int64_t>(1, static_cast<int64_t>(double(pixelCount) * brightestShareOfPicture));
+    int32_t level = 255;
+    for (int64_t counted = countByValue[255]; counted < brightest; counted += countByValue[level])
+        --level;
+    return std::clamp(double(level) / wellLitBrightestLevel, leastExposure, 1.0);
+}
+
 namespace {
+
+// The levels of brightness below (a least red, value or channel) are a
+// well-lit picture's; the tests scale them by the picture's exposure.
 
 // The red pupil class. A pupil's glow is brighter than the shadows of a face
 // (at a red of 70 and less the camera's noise alone shifts its hue) and a
@@ -127,34 +153,34 @@ constexpr double skinLeastValue = 40.0;
 
 }
 
-bool isRedPupilPixel(const SPixelMeasures& pixel)
+bool isRedPupilPixel(const SPixelMeasures& pixel, double exposure)
 {
-    if (pixel.red <= pupilLeastRedAbove || pixel.saturation <= pupilLeastSaturationAbove)
+    if (pixel.red <= pupilLeastRedAbove * exposure || pixel.saturation <= pupilLeastSaturationAbove)
         return false;
     const int32_t lead = int32_t{pixel.redShare} - std::max(pixel.greenShare, pixel.blueShare);
     if (lead <= 0)
         return false;
     const double dominance = double(lead) * lead / pixel.redShare;
     return dominance >= pupilStrongDominance
-        || (dominance >= pupilMediumDominance && pixel.value > pupilMediumDominanceValueAbove)
-        || (dominance >= pupilWeakDominance && pixel.value > pupilWeakDominanceValueAbove);
+        || (dominance >= pupilMediumDominance && pixel.value > pupilMediumDominanceValueAbove * exposure)
+        || (dominance >= pupilWeakDominance && pixel.value > pupilWeakDominanceValueAbove * exposure);
 }
 
-bool isWhitePixel(const SPixelMeasures& pixel)
+bool isWhitePixel(const SPixelMeasures& pixel, double exposure)
 {
     const auto neutralShare = [](uint8_t share) { return share > whiteShareAbove && share < whiteShareBelow; };
-    return pixel.red > whiteLeastChannelAbove && pixel.blue > whiteLeastChannelAbove
-        && pixel.green * whiteGreenWeight > whiteLeastChannelAbove && neutralShare(pixel.redShare)
-        && neutralShare(pixel.greenShare) && neutralShare(pixel.blueShare) && pixel.value > whiteLeastValueAbove
-        && pixel.saturation < whiteSaturationBelow;
+    const double leastChannel = whiteLeastChannelAbove * exposure;
+    return pixel.red > leastChannel && pixel.blue > leastChannel && pixel.green * whiteGreenWeight > leastChannel
+        && neutralShare(pixel.redShare) && neutralShare(pixel.greenShare) && neutralShare(pixel.blueShare)
+        && pixel.value > whiteLeastValueAbove * exposure && pixel.saturation < whiteSaturationBelow;
 }
 
-bool isSkinPixel(const SPixelMeasures& pixel)
+bool isSkinPixel(const SPixelMeasures& pixel, double exposure)
 {
     return pixel.redShare >= skinLeastRedShare && pixel.redShare <= skinMostRedShare
         && pixel.greenShare >= skinLeastGreenShare && pixel.greenShare <= skinMostGreenShare
         && pixel.hue >= skinLeastHue && pixel.hue <= skinMostHue && pixel.saturation >= skinLeastSaturation
-        && pixel.saturation <= skinMostSaturation && pixel.value >= skinLeastValue;
+        && pixel.saturation <= skinMostSaturation && pixel.value >= skinLeastValue * exposure;
 }
 
 }

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 using namespace imgu;
 using redeyetest::caseName;
@@ -73,9 +75,9 @@ TEST_P(ColourMeasures, measuresAndClassifiesThePixel)
     EXPECT_NEAR(pixel.hue, c.hue, 1e-9);
     EXPECT_NEAR(pixel.saturation, c.saturation, 1e-9);
     EXPECT_NEAR(pixel.value, c.value, 1e-9);
-    EXPECT_EQ(isRedPupilPixel(pixel), c.isRed);
-    EXPECT_EQ(isWhitePixel(pixel), c.isWhite);
-    EXPECT_EQ(isSkinPixel(pixel), c.isSkin);
+    EXPECT_EQ(isRedPupilPixel(pixel, 1.0), c.isRed);
+    EXPECT_EQ(isWhitePixel(pixel, 1.0), c.isWhite);
+    EXPECT_EQ(isSkinPixel(pixel, 1.0), c.isSkin);
 
     double hue = 0.0;
     double saturation = 0.0;
@@ -87,6 +89,89 @@ TEST_P(ColourMeasures, measuresAndClassifiesThePixel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ColourMeasures, testing::ValuesIn(measureCases), caseName<SMeasureCase>);
+
+// A face darkened as a whole (an indoor flash photo, a photo darkened in
+// another program) classifies as the original in the light of the darkened
+// picture's exposure: each pixel below is the original times the factor.
+struct SDarkenedCase {
+    const char* name;
+    uint8_t red;
+    uint8_t green;
+    uint8_t blue;
+    double factor;
+    bool isRed;
+    bool isWhite;
+    bool isSkin;
+};
+
+void PrintTo(const SDarkenedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const SDarkenedCase darkenedCases[] = {
+    // The reported miss: the edge of a dim pupil (135, 32, 32 faded to
+    // three quarters) darkened to 0.6 fell below the least red.
+    {"the edge of a dim pupil darkened to 0.6", 61, 14, 14, 0.6, true, false, false},
+    {"a bright pupil darkened to 0.6", 129, 24, 23, 0.6, true, false, false},
+    {"tanned skin darkened to 0.6", 90, 66, 51, 0.6, false, false, true},
+    {"the white of an eye in shade darkened to 0.6", 60, 58, 56, 0.6, false, true, false},
+    {"the white of an eye in shade darkened to 0.5", 50, 48, 47, 0.5, false, true, false},
+    // A pale red of skin keeps too much green and blue at any exposure.
+    {"lips darkened to 0.6", 111, 57, 57, 0.6, false, false, true},
+    {"a dark background darkened to 0.6", 24, 36, 54, 0.6, false, false, false},
+};
+
+class DarkenedColourMeasures : public testing::TestWithParam<SDarkenedCase> {};
+
+TEST_P(DarkenedColourMeasures, classifiesThePixelAsTheOriginal)
+{
+    const SDarkenedCase& c = GetParam();
+    const auto original = [&](uint8_t channel) { return static_cast<uint8_t>(roundToInt(channel / c.factor)); };
+    const SPixelMeasures before = measurePixel(original(c.red), original(c.green), original(c.blue));
+    EXPECT_EQ(isRedPupilPixel(before, 1.0), c.isRed);
+    EXPECT_EQ(isWhitePixel(before, 1.0), c.isWhite);
+    EXPECT_EQ(isSkinPixel(before, 1.0), c.isSkin);
+    const SPixelMeasures darkened = measurePixel(c.red, c.green, c.blue);
+    EXPECT_EQ(isRedPupilPixel(darkened, c.factor), c.isRed);
+    EXPECT_EQ(isWhitePixel(darkened, c.factor), c.isWhite);
+    EXPECT_EQ(isSkinPixel(darkened, c.factor), c.isSkin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DarkenedColourMeasures, testing::ValuesIn(darkenedCases), caseName<SDarkenedCase>);
+
+struct SExposureCase {
+    const char* name;
+    uint8_t brightest; // the value of the brightest 2 % of the picture
+    uint8_t rest;
+    double exposure;
+};
+
+const SExposureCase exposureCases[] = {
+    {"a well-lit picture", 250, 120, 1.0},
+    {"a picture lit just well", 230, 120, 1.0},
+    {"a well-lit picture darkened to 0.6", 150, 72, 150.0 / 230.0},
+    {"a dark picture", 92, 40, 0.5},
+    {"a black picture", 0, 0, 0.5},
+};
+
+// 100 x 100 pixels: the first 200 pixels of the brightest value (a blue
+// one: the value is the largest channel), one more of a value between, the
+// rest darker.
+TEST(PictureExposure, isTheValueOfTheBrightestPixelsAgainstAWellLitPicture)
+{
+    for (const SExposureCase& c : exposureCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> pixels(100 * 100 * 4, 255);
+        for (size_t i = 0; i < 100 * 100; ++i) {
+            const uint8_t value = i < 200 ? c.brightest : i == 200 ? uint8_t((c.brightest + c.rest) / 2) : c.rest;
+            pixels[i * 4 + blueByte] = value;
+            pixels[i * 4 + greenByte] = value / 2;
+            pixels[i * 4 + redByte] = value / 3;
+        }
+        EXPECT_DOUBLE_EQ(exposureOf(planeOf(std::as_const(pixels).data(), 100, 100)), c.exposure);
+    }
+}
 
 TEST(RoundToInt, roundsHalfUpAndSaturates)
 {

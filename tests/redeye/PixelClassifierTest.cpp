@@ -37,10 +37,10 @@ struct SRectangle {
         planeOf(pixels.data(), width, height).setWord(x, y, wordOf(colour));
     }
 
-    SSkinBox classify(IProgressReactor* reactor = nullptr)
+    SSkinBox classify(IProgressReactor* reactor = nullptr, double exposure = 1.0)
     {
         const korvo::P<CPixelClassifier> classifier = korvo::adopt(new CPixelClassifier(
-            pixels.data(), skinMask.data(), whiteMask.data(), classImage.data(), width, height));
+            pixels.data(), skinMask.data(), whiteMask.data(), classImage.data(), width, height, exposure));
         return classifier->classify(reactor);
     }
 
@@ -82,6 +82,24 @@ TEST(PixelClassifier, writesTheMasksAndTheClassOfEachPixel)
         EXPECT_EQ(SRectangle::wordAt(rectangle.classImage, i), expected[i].classWord);
         EXPECT_EQ(SRectangle::wordAt(rectangle.whiteMask, i), expected[i].whiteWord);
         EXPECT_EQ(SRectangle::wordAt(rectangle.skinMask, i), expected[i].skinWord);
+    }
+}
+
+// A face darkened to 0.6 classifies as the original in the light of its
+// picture's exposure: a dim pupil's edge, the white of an eye in shade and
+// tanned skin, each darkened, and the background.
+TEST(PixelClassifier, classifiesADarkenedFaceAsTheOriginalAtItsExposure)
+{
+    SRectangle rectangle(4, 1, background);
+    rectangle.paint(0, 0, {61, 14, 14});
+    rectangle.paint(1, 0, {60, 58, 56});
+    rectangle.paint(2, 0, {90, 66, 51});
+    rectangle.classify(nullptr, 0.6);
+
+    const uint32_t classWords[] = {0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u, 0xFF000000u};
+    for (int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(SRectangle::wordAt(rectangle.classImage, i), classWords[i]);
     }
 }
 

@@ -231,11 +231,25 @@ void paintPupil(const SPixelPlane& plane, korvo::CPoint centre, double radius, d
     }
 }
 
+// The picture's channels times the factor, as another program darkens a
+// photo after the flash painted its red eyes.
+void darken(const SPixelPlane& plane, double factor)
+{
+    for (int32_t y = 0; y < plane.height; ++y) {
+        for (int32_t x = 0; x < plane.width; ++x) {
+            uint8_t* pixel = plane.pixel(x, y);
+            for (const int32_t channel : {redByte, greenByte, blueByte})
+                pixel[channel] = static_cast<uint8_t>(std::lround(pixel[channel] * factor));
+        }
+    }
+}
+
 struct STightFrame {
     const char* name;
     double pupilRadius;
     double glowRed;
     korvo::CSize frame; // centred on the pupil
+    double darkening = 1.0; // of the photo after the pupil was painted
 };
 
 void PrintTo(const STightFrame& frame, std::ostream* os)
@@ -249,6 +263,11 @@ const STightFrame tightFrames[] = {
     {"a dim pupil 13 pixels wide, a frame of 24 x 24", 6.5, 140.0, {24, 24}},
     {"a bright pupil 8 pixels wide, a frame of 19 x 18", 4.0, 210.0, {19, 18}},
     {"a dim pupil 8 pixels wide, a frame of 19 x 18", 4.0, 140.0, {19, 18}},
+    // Regression: in a darkened photo the dim glow's edge fell below the
+    // least red and the pupil's own edge passed for its rim.
+    {"a dim pupil 13 pixels wide darkened to 0.6, a frame of 24 x 24", 6.5, 140.0, {24, 24}, 0.6},
+    {"a dim pupil 8 pixels wide darkened to 0.6, a frame of 19 x 18", 4.0, 140.0, {19, 18}, 0.6},
+    {"a bright pupil 8 pixels wide darkened to 0.6, a frame of 19 x 18", 4.0, 210.0, {19, 18}, 0.6},
 };
 
 class TightFrameScan : public testing::TestWithParam<STightFrame> {
@@ -264,6 +283,7 @@ TEST_P(TightFrameScan, findsThePupilAndCorrectsNothingAroundIt)
     const P<IRGBAImage> picture = readJpegPicture(REDEYE_TEST_DATA_FOLDER "/portrait-officer-crop.jpg");
     ASSERT_TRUE(picture);
     paintPupil(planeOf(*picture), leftPupil, tight.pupilRadius, tight.glowRed);
+    darken(planeOf(*picture), tight.darkening);
     m_remover->init(picture.get());
     ASSERT_EQ(m_remover->doRedEyeScan(leftPupil.x - tight.frame.width / 2, leftPupil.y - tight.frame.height / 2,
                                       tight.frame.width, tight.frame.height, nullptr),
@@ -294,6 +314,85 @@ TEST_P(TightFrameScan, findsThePupilAndCorrectsNothingAroundIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, TightFrameScan, testing::ValuesIn(tightFrames), caseName<STightFrame>);
+
+// The whole of portrait-officer.jpg with both pupils painted red, then
+// darkened, under the frames users draw over the photo and the face.
+constexpr korvo::CPoint officerPupils[] = {{222, 190}, {306, 186}};
+
+struct SDarkenedPortrait {
+    const char* name;
+    double pupilRadius;
+    double glowRed;
+    double darkening;
+    korvo::CRect frame;
+};
+
+void PrintTo(const SDarkenedPortrait& portrait, std::ostream* os)
+{
+    *os << portrait.name;
+}
+
+const SDarkenedPortrait darkenedPortraits[] = {
+    {"dim pupils 8 pixels wide, as taken, the whole photo", 4.0, 140.0, 1.0, {0, 0, 512, 600}},
+    // Regression: darkened, the skin and the white beside small pupils
+    // fell below the least values and the band test found no face.
+    {"dim pupils 8 pixels wide darkened to 0.6, the whole photo", 4.0, 140.0, 0.6, {0, 0, 512, 600}},
+    {"dim pupils 8 pixels wide darkened to 0.6, the face", 4.0, 140.0, 0.6, {140, 80, 250, 300}},
+    {"bright pupils 6 pixels wide darkened to 0.6, the whole photo", 3.0, 210.0, 0.6, {0, 0, 512, 600}},
+    {"dim pupils 13 pixels wide darkened to 0.6, the face", 6.5, 140.0, 0.6, {140, 80, 250, 300}},
+};
+
+class DarkenedPortraitScan : public testing::TestWithParam<SDarkenedPortrait> {
+protected:
+    ScopedRedEyeServices m_services;
+    RemoverPointer m_remover = newRemover();
+};
+
+TEST_P(DarkenedPortraitScan, findsBothPupilsAndCorrectsNothingAroundThem)
+{
+    const SDarkenedPortrait& portrait = GetParam();
+    const P<IRGBAImage> picture = readJpegPicture(REDEYE_TEST_DATA_FOLDER "/portrait-officer.jpg");
+    ASSERT_TRUE(picture);
+    for (const korvo::CPoint pupil : officerPupils)
+        paintPupil(planeOf(*picture), pupil, portrait.pupilRadius, portrait.glowRed);
+    darken(planeOf(*picture), portrait.darkening);
+    m_remover->init(picture.get());
+    const korvo::CRect& frame = portrait.frame;
+    ASSERT_EQ(m_remover->doRedEyeScan(frame.x, frame.y, frame.width, frame.height, nullptr), 2);
+
+    const P<IRGBAImage> corrected = korvo::gui::newRGBAImageFrom(*picture, *imagetest::workingFormat());
+    for (int32_t eye = 0; eye < 2; ++eye) {
+        double x = 0.0;
+        double y = 0.0;
+        double radius = 0.0;
+        m_remover->getRedEyeInfo(eye, x, y, radius);
+        EXPECT_TRUE(std::any_of(std::begin(officerPupils), std::end(officerPupils),
+                                [&](korvo::CPoint pupil) { return std::hypot(x - pupil.x, y - pupil.y) <= 1.5; }))
+            << eye << " at " << x << ", " << y;
+        m_remover->removeRedEye(corrected.get(), eye);
+    }
+    const SPixelPlane before = planeOf(*picture);
+    const SPixelPlane after = planeOf(*corrected);
+    int32_t changedOutside = 0;
+    for (int32_t row = 0; row < before.height; ++row) {
+        for (int32_t column = 0; column < before.width; ++column) {
+            const bool inAnEye =
+                std::any_of(std::begin(officerPupils), std::end(officerPupils), [&](korvo::CPoint pupil) {
+                    return std::hypot(column - pupil.x, row - pupil.y) <= 1.4 * portrait.pupilRadius + 1.0;
+                });
+            if (before.word(column, row) != after.word(column, row) && !inAnEye)
+                ++changedOutside;
+        }
+    }
+    EXPECT_EQ(changedOutside, 0);
+    for (const korvo::CPoint pupil : officerPupils) {
+        const uint8_t* centre = after.pixel(pupil.x, pupil.y);
+        EXPECT_LE(centre[redByte], centre[greenByte] + 20);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, DarkenedPortraitScan, testing::ValuesIn(darkenedPortraits),
+                         caseName<SDarkenedPortrait>);
 
 // Frames that cut a bright red pupil 13 pixels wide painted into
 // portrait-officer-crop.jpg: above, below or at a side.
