@@ -31,6 +31,9 @@ constexpr uint16_t subDirectories = 330;
 constexpr uint16_t extraSamples = 338;
 constexpr uint16_t sampleFormat = 339;
 constexpr uint16_t jpegTables = 347;
+// Old-style JPEG's stream of tables and frame (and often the picture).
+constexpr uint16_t jpegInterchangeFormat = 513;
+constexpr uint16_t jpegInterchangeFormatLength = 514;
 constexpr uint16_t exifDirectory = 34665;
 }
 

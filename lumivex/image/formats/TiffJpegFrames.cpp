@@ -4,6 +4,7 @@
 #include "lumivex/image/formats/JpegPictureScreen.h"
 #include "lumivex/image/formats/JpegSegments.h"
 #include "lumivex/image/formats/TiffJpegStreams.h"
+#include "lumivex/image/formats/TiffOldJpegFrame.h"
 
 #include <algorithm>
 #include <optional>
@@ -16,6 +17,7 @@ namespace lvx {
 namespace {
 
 constexpr uint64_t jpegInTiffCompression = 7;
+constexpr uint64_t oldJpegInTiffCompression = 6;
 
 // More bytes of JPEG tables than quantization and Huffman tables of four
 // components take.
@@ -81,6 +83,8 @@ bool tiffJpegFramesFitBlocks(CTiffDirectory& directory, CFileReader& file, const
     const std::optional<uint64_t> compression = directory.value(tifftag::compression, 1);
     if (!compression)
         return false;
+    if (*compression == oldJpegInTiffCompression)
+        return tiffOldJpegFrameFits(directory, file, layout, size);
     if (*compression != jpegInTiffCompression)
         return true;
     const std::optional<SFrameSides> largest = largestFrameOf(directory, layout, size);

@@ -8,7 +8,8 @@
 // block and no taller than its strip's rows or its tile (the picture's
 // height, rounded up to the largest rows of blocks, for a picture of one
 // strip), and its scan data must be able to fill it as a JPEG file's must
-// (JpegPictureScreen.h).
+// (JpegPictureScreen.h). An old-style JPEG-compressed TIFF's frame is
+// weighed as TiffOldJpegFrame.h says.
 #pragma once
 
 #include "lumivex/image/FileReader.h"

@@ -20,6 +20,9 @@ constexpr size_t tiffReportBytes = 1024;
 // libtiff passes libjpeg's warnings on as its own, under the module name of
 // its JPEG decoder or of its old-style JPEG decoder.
 constexpr const char* libjpegModules[] = {"JPEGLib", "LibJpeg"};
+// The module of libtiff's JPEG decoder, whose strips are decoded again
+// after a warning of libjpeg's that keeps pixels.
+constexpr const char* jpegDecodedAgainModule = "JPEGLib";
 
 enum class EReporter { libtiff, libjpeg };
 
@@ -107,15 +110,23 @@ constexpr STiffReportMeaning tiffReportMeanings[] = {
 // libjpeg's "N extraneous bytes before marker 0xXX": before the end of a
 // strip's picture or a restart marker the bytes follow scan data, and more
 // than a writer leaves are scan data a decoding gone wrong left unread.
-bool strayBytesAfterScanData(const std::string& message)
+// Before a restart marker they may also be padding a writer leaves before
+// each restart, which loses nothing when libjpeg finds the restart due
+// after it: only libjpeg's trace tells, which libtiff does not pass on.
+// Under libtiff's JPEG decoder the strip's data is then decoded again by a
+// decoder that hears the trace (a warning that keeps pixels makes it so,
+// CTiffLoadReports::mayHideLostPixels); the old-style decoder's is not.
+bool strayBytesAfterScanData(const std::string& module, const std::string& message)
 {
     long bytes = 0;
     unsigned marker = 0;
     if (std::sscanf(message.c_str(), "Corrupt JPEG data: %ld extraneous bytes before marker 0x%x", &bytes, &marker)
-        != 2)
+            != 2
+        || bytes <= writersStrayBytes)
         return false;
-    const bool endsScanData = marker == jpegEndOfImage || isJpegRestartMarker(static_cast<int>(marker));
-    return endsScanData && bytes > writersStrayBytes;
+    if (isJpegRestartMarker(static_cast<int>(marker)))
+        return module != jpegDecodedAgainModule;
+    return marker == jpegEndOfImage;
 }
 
 // libjpeg's "found marker 0xXX instead of RSTn": lost unless libjpeg took
@@ -141,7 +152,7 @@ EReporter reporterOf(const std::string& module)
 ETiffReportMeaning tiffReportMeaning(ETiffReport kind, const std::string& module, const std::string& message)
 {
     const EReporter reporter = reporterOf(module);
-    if (reporter == EReporter::libjpeg && strayBytesAfterScanData(message))
+    if (reporter == EReporter::libjpeg && strayBytesAfterScanData(module, message))
         return ETiffReportMeaning::pixelsLost;
     if (reporter == EReporter::libjpeg) {
         if (const std::optional<bool> lost = restartOutOfTurnLosesPixels(message))

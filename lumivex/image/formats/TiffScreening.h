@@ -4,7 +4,8 @@
 //
 // The first directory must have a layout a decoder decodes right, sides
 // of 1 .. 16000 and the pixel data of its picture (TiffPixelData.h), and
-// when JPEG-compressed a frame in each strip or tile that fits it
+// when JPEG-compressed a frame in each strip or tile that fits it, or when
+// old-style JPEG-compressed a frame that fits the picture
 // (TiffJpegFrames.h).
 // libtiff's RGBA reader reads that directory alone. FreeImage decodes the
 // first directory's picture and then, as its thumbnail, the file's second

@@ -533,6 +533,111 @@ TEST_F(FreeImageToolsScreening, refusesJpegStripsOrTilesWhoseFrameOutgrowsThem)
     }
 }
 
+// The JPEG stream with the sides of its baseline frame set.
+std::string withFrameSides(std::string jpeg, uint16_t width, uint16_t height)
+{
+    const size_t at = jpegMarkerAt(jpeg, 0xC0);
+    if (at == std::string::npos)
+        return {};
+    // The marker, the length and the precision; then the height and the
+    // width, big-endian.
+    jpeg.replace(at + 5, 4, bytesOf({height >> 8, height & 0xFF, width >> 8, width & 0xFF}));
+    return jpeg;
+}
+
+// Where an old-style JPEG-compressed TIFF keeps its JPEG stream's markers.
+enum class EOldJpegForm {
+    // The interchange format entry points at the markers up to the scan,
+    // one strip holds the scan's data.
+    interchangeAndStrip,
+    // One strip holds the whole stream, without an interchange format.
+    wholeStrip,
+    // As interchangeAndStrip, with one tile of the picture's height.
+    interchangeAndTile,
+};
+
+// A YCbCr picture, chroma halved both ways, old-style JPEG-compressed, its
+// JPEG stream at byte 8 kept in the form. libtiff writes no such file.
+std::string oldJpegTiff(uint32_t width, uint32_t height, const std::string& jpeg, EOldJpegForm form)
+{
+    const size_t scan = jpegSegmentEnd(jpeg, jpegMarkerAt(jpeg, 0xDA));
+    const bool wholeStrip = form == EOldJpegForm::wholeStrip;
+    const auto blockOffset = static_cast<uint32_t>(8 + (wholeStrip ? 0 : scan));
+    const auto blockBytes = static_cast<uint32_t>(jpeg.size() - (wholeStrip ? 0 : scan));
+    std::vector<STiffField> fields = {{256, 4, {width}},
+                                      {257, 4, {height}},
+                                      {258, tiffShort, {8, 8, 8}},
+                                      {259, tiffShort, {6}},
+                                      {262, tiffShort, {6}}};
+    if (form == EOldJpegForm::interchangeAndTile) {
+        fields.push_back({277, tiffShort, {3}});
+        fields.push_back({322, 4, {width}});
+        fields.push_back({323, 4, {height}});
+        fields.push_back({324, 4, {blockOffset}});
+        fields.push_back({325, 4, {blockBytes}});
+    } else {
+        fields.push_back({273, 4, {blockOffset}});
+        fields.push_back({277, tiffShort, {3}});
+        fields.push_back({278, 4, {height}});
+        fields.push_back({279, 4, {blockBytes}});
+    }
+    // Baseline coding.
+    fields.push_back({512, tiffShort, {1}});
+    if (!wholeStrip) {
+        fields.push_back({513, 4, {8}});
+        fields.push_back({514, 4, {static_cast<uint32_t>(scan)}});
+    }
+    fields.push_back({530, tiffShort, {2, 2}});
+    return tiffFile(fields, jpeg);
+}
+
+// Regression: an old-style JPEG-compressed TIFF's frame was not weighed.
+// libtiff's old-style decoder hands libjpeg the frame its markers declare,
+// however much taller than the picture, and makes one of its own where
+// they declare none. The frame is weighed before any road decodes it; the
+// pictures whose frame fits load.
+TEST_F(FreeImageToolsScreening, refusesOldStyleJpegWhoseFrameOutgrowsThePicture)
+{
+    const PixelFunction gradient = [](int32_t x, int32_t y) {
+        return SPixel{static_cast<uint8_t>(x * 3), static_cast<uint8_t>(y * 3), 90, 255};
+    };
+    const auto baseline = [&](int32_t width, int32_t height) {
+        return jpegOf(width, height, gradient, EJpegCoding::baseline);
+    };
+    const auto withComment = [](std::string jpeg) { return jpeg.insert(2, bytesOf({0xFF, 0xFE, 0, 4, 'a', 'b'})); };
+    constexpr EOldJpegForm interchange = EOldJpegForm::interchangeAndStrip;
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool taken;
+    } cases[] = {
+        {"a 16000 x 16 picture, a frame of 16000 x 65,500",
+         oldJpegTiff(16000, 16, withFrameSides(baseline(16000, 16), 16000, 65500), interchange), false},
+        {"a frame taller than the picture", oldJpegTiff(64, 16, baseline(64, 64), interchange), false},
+        {"a frame taller than the picture, after a comment",
+         oldJpegTiff(64, 16, withComment(baseline(64, 64)), interchange), false},
+        {"a frame taller than the picture in its strip",
+         oldJpegTiff(64, 16, baseline(64, 64), EOldJpegForm::wholeStrip), false},
+        {"a frame taller than the picture's tile",
+         oldJpegTiff(64, 16, baseline(64, 64), EOldJpegForm::interchangeAndTile), false},
+        {"the picture's frame", oldJpegTiff(64, 16, baseline(64, 16), interchange), true},
+        {"the picture's frame, after a comment", oldJpegTiff(64, 16, withComment(baseline(64, 16)), interchange),
+         true},
+        {"the picture's frame in its strip", oldJpegTiff(64, 16, baseline(64, 16), EOldJpegForm::wholeStrip), true},
+        {"a frame of the picture's rows rounded up to whole blocks",
+         oldJpegTiff(64, 20, baseline(64, 32), interchange), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeText(path("a.tif"), c.bytes);
+        const std::optional<lvx::STiffFileScreen> screen = lvx::screenTiffFile(path("a.tif"));
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->decoder != lvx::ETiffDecoder::refused, c.taken);
+        EXPECT_EQ(static_cast<bool>(tools->loadImage(*uri("a.tif"), nullptr)), c.taken);
+        EXPECT_EQ(static_cast<bool>(tools->loadThumbnail(*uri("a.tif"), thumbnailSize)), c.taken);
+    }
+}
+
 // The bounds hold for pictures of one colour, which each compression packs
 // tightest.
 TEST_F(FreeImageToolsScreening, loadsPicturesOfOneColourInTheCompressionsFreeImageDoesNotWrite)

@@ -1,3 +1,4 @@
+#include "JpegWarningFiles.h"
 #include "PictureFormFixture.h"
 #include "lumivex/image/formats/TiffReports.h"
 
@@ -307,6 +308,23 @@ std::string withStrayBytesThenEndMarker(std::string strip)
     return strip;
 }
 
+// A JPEG strip of tif-jpeg-good.tif's 256 x 192 RGB pixels, with a restart
+// every four blocks and four bytes of padding before each restart marker,
+// as some writers leave. libjpeg reads the padding before the first three
+// with the coded data, and warns first of the bytes before the fourth.
+// With a restart out of turn, the ninth restart's marker is RST1, one
+// ahead: libjpeg fills the blocks up to it.
+std::string paddedRestartsStrip(bool restartOutOfTurn)
+{
+    const PixelFunction gradient = [](int32_t x, int32_t y) {
+        return SPixel{static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(x + y), 255};
+    };
+    std::string restarts = libjpegFileOf(256, 192, gradient, {.restartBlocks = 4, .rgb = true});
+    if (restartOutOfTurn)
+        restarts[jpegMarkerAt(restarts, lvx::jpegFirstRestart, 2) + 1] = '\xD1';
+    return withBytesBeforeEachRestart(restarts, "\x12\x34\x56\x78");
+}
+
 // The bytes with the second quarter of the first strip's data cleared.
 std::string withFirstStripPartCleared(std::string file)
 {
@@ -352,6 +370,12 @@ TEST_F(FreeImageToolsTiffReports, refusesPicturesLibtiffReportsLosingPixelsOnBot
         {"8-bit RGB, JPEG cut after stray bytes",
          withFirstStripEdited(fixtureFile("tif-jpeg-good.tif"), withStrayBytesThenEndMarker), "error",
          "JPEG data of strip 0 is damaged", ""},
+        // Padding before each restart marker, and a restart out of turn
+        // after the padding libjpeg warns of first.
+        {"8-bit RGB, JPEG padded before its restarts, a restart out of turn",
+         withFirstStripEdited(fixtureFile("tif-jpeg-good.tif"),
+                              [](std::string) { return paddedRestartsStrip(true); }),
+         "error", "JPEG data of strip 0 is damaged", ""},
         {"8-bit grey, PackBits run past the strip", packBitsRunPastTheStrip(false), "warning",
          "PackBitsDecode: Discarding 2 bytes to avoid buffer overrun", packBitsTiff(false)},
         {"bilevel, CCITT G3 rows shorter than the picture", withFieldValue(group3, 256, 24), "warning",
@@ -399,6 +423,7 @@ TEST_F(FreeImageToolsTiffReports, loadsJpegStripsWhoseWarningsLoseNothing)
     const std::string rgb = fixtureFile("tif-jpeg-good.tif");
     const std::string strayBytes = "Corrupt JPEG data: 2 extraneous bytes before marker";
     const std::string fileEnd = "Premature end of JPEG file";
+    const std::string padding = "Corrupt JPEG data: 16 extraneous bytes before marker 0xd3";
     const auto withRestartInterval = [](std::string tables) {
         return tables.insert(2, bytesOf({0xFF, 0xDD, 0x00, 0x04, 0x00, 0x01}));
     };
@@ -410,6 +435,10 @@ TEST_F(FreeImageToolsTiffReports, loadsJpegStripsWhoseWarningsLoseNothing)
     } cases[] = {
         {"8-bit RGB, stray bytes", withFirstStripEdited(rgb, withStrayBytes), strayBytes},
         {"8-bit grey with alpha, stray bytes", withFirstStripEdited(jpeg, withStrayBytes), strayBytes},
+        // Padding before each restart marker, each restart found in turn
+        // after it.
+        {"8-bit RGB, padding before each restart",
+         withFirstStripEdited(rgb, [](std::string) { return paddedRestartsStrip(false); }), padding},
         // libtiff reads the tables apart, and a strip's start of image
         // resets a restart interval.
         {"8-bit grey with alpha, stray bytes, a byte after the tables' end",
@@ -503,7 +532,11 @@ TEST(TiffReports, tellsWhatEachReportMeansForThePicture)
         {ETiffReport::warning, "JPEGLib", "Corrupt JPEG data: 1 extraneous bytes before marker 0xd5", kept},
         {ETiffReport::warning, "JPEGLib", "Corrupt JPEG data: 2 extraneous bytes before marker 0xd9", lost},
         {ETiffReport::warning, "JPEGLib", "Corrupt JPEG data: 25 extraneous bytes before marker 0xd9", lost},
-        {ETiffReport::warning, "JPEGLib", "Corrupt JPEG data: 4 extraneous bytes before marker 0xd3", lost},
+        // Before a restart marker, the strip is decoded again after it,
+        // which tells padding before a restart found in turn from damage;
+        // the old-style decoder's is not.
+        {ETiffReport::warning, "JPEGLib", "Corrupt JPEG data: 4 extraneous bytes before marker 0xd3", kept},
+        {ETiffReport::warning, "LibJpeg", "Corrupt JPEG data: 4 extraneous bytes before marker 0xd3", lost},
         {ETiffReport::warning, "LibJpeg", "Corrupt JPEG data: 40 extraneous bytes before marker 0xc4", kept},
         {ETiffReport::warning, "JPEGLib", "Warning: unknown JFIF revision number 2.01", kept},
         {ETiffReport::warning, "JPEGPreDecode", "Improper JPEG strip/tile size, expected 16x16, got 16x8", lost},

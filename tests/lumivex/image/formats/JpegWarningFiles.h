@@ -28,9 +28,13 @@ struct SLibjpegForm {
     unsigned int restartBlocks = 0;
     // Sequential, one scan for each colour component instead of one for all.
     bool scanPerComponent = false;
+    // Coded as red, green and blue at full size, as a JPEG-compressed TIFF
+    // of RGB holds them, instead of as luminance and halved chrominance.
+    bool rgb = false;
 };
 
-// The picture at quality 90, chroma halved both ways, in the form asked.
+// The picture at quality 90, chroma halved both ways unless coded as RGB,
+// in the form asked.
 inline std::string libjpegFileOf(int32_t width, int32_t height, const PixelFunction& pixel, const SLibjpegForm& form)
 {
     jpeg_compress_struct compress{};
@@ -46,6 +50,8 @@ inline std::string libjpegFileOf(int32_t width, int32_t height, const PixelFunct
     compress.in_color_space = JCS_RGB;
     jpeg_set_defaults(&compress);
     jpeg_set_quality(&compress, 90, TRUE);
+    if (form.rgb)
+        jpeg_set_colorspace(&compress, JCS_RGB);
     compress.arith_code = form.arithmetic ? TRUE : FALSE;
     compress.restart_interval = form.restartBlocks;
     std::array<jpeg_scan_info, 3> scans{};
