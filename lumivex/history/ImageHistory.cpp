@@ -109,22 +109,39 @@ void CImageHistory::createBackup(bool& created)
     created = !existed;
 }
 
-bool CImageHistory::releaseOriginalToBackup()
+bool CImageHistory::releaseOriginal()
 {
-    if (!m_database->getBackup(m_imageURI.get()))
+    if (!m_database->getBackup(m_imageURI.get()) && !pictureFileHoldsOriginal())
         return false;
     originalImage = nullptr;
     return true;
 }
 
+bool CImageHistory::pictureFileHoldsOriginal() const
+{
+    return m_originalFileStamp
+        && fileStampOf(utf8PathOf(korvo::uriToNativePath(m_imageURI.get(), false))) == m_originalFileStamp;
+}
+
 P<korvo::gui::IImage> CImageHistory::reloadOriginal()
 {
     P<korvo::IURI> untouched = m_database->getBackup(m_imageURI.get());
-    if (!untouched)
+    const bool fromPictureFile = !untouched;
+    if (fromPictureFile)
         untouched = m_imageURI;
+    const auto changedError = [&] {
+        return korvo::CFileError(
+            String("The untouched picture cannot be read again: '%URI%' changed since it was opened."),
+            untouched.get());
+    };
+    if (fromPictureFile && !pictureFileHoldsOriginal())
+        throw changedError();
     const P<korvo::gui::IImage> picture = operationImageTools().loadImage(*untouched, nullptr);
     if (!picture)
         throw korvo::CFileError(String("The untouched picture '%URI%' could not be read again."), untouched.get());
+    // A write while it was read may have mixed two pictures.
+    if (fromPictureFile && !pictureFileHoldsOriginal())
+        throw changedError();
     return CWorkingImage::getInstance()->convertToWorkingFormat(*picture);
 }
 
@@ -151,6 +168,8 @@ void CImageHistory::restoreBackup()
     }
     logStep(String("Image file restored. Restoring 'created time'."));
     fileObject(*file)->setCreationTime(creationTime);
+    // The file is the untouched picture again.
+    m_originalFileStamp = fileStampOf(utf8PathOf(korvo::uriToNativePath(file.get(), false)));
     logStep(String("Deleting backup from history."));
     m_database->removeBackup(m_imageURI.get());
     brightness = 0.0;

@@ -17,7 +17,9 @@
 
 #include "lumivex/history/ImageModificationInfo.h"
 #include "lumivex/history/backup/ImageHistoryDataBase.h"
+#include "lumivex/image/FileStamp.h"
 
+#include <optional>
 #include <string>
 
 namespace lvx {
@@ -56,11 +58,15 @@ public:
     // cannot be written; the previous file then stays.
     void writeHistoryFile();
     korvo::P<korvo::IURI> getBackup();
-    // Lets the original picture go while the database holds the untouched
-    // file, from which it is read again when next needed (undo, the
-    // untouched view): a save gives its memory to the writing. False, the
-    // picture kept, when there is no backup.
-    bool releaseOriginalToBackup();
+    // The picture file's stamp when the original picture was read from it;
+    // nothing when the file is not known to hold the original picture.
+    void setOriginalFileStamp(const std::optional<SFileStamp>& stamp) { m_originalFileStamp = stamp; }
+    // Lets the original picture go while it can be read again when next
+    // needed (undo, the untouched view): from the backup, or before there
+    // is one from the picture file while its stamp is the one it had when
+    // the original was read from it. Its memory goes to the edit or the
+    // save. False, the picture kept, when neither holds it.
+    bool releaseOriginal();
     // The backup folder of the picture's folder, made when missing.
     korvo::P<korvo::IURI> getBackupFolder();
     const korvo::P<korvo::IURI>& getHistoryFile() const { return m_historyFile; }
@@ -71,11 +77,15 @@ public:
 
 protected:
     // The untouched file read again in the working format: the backup, or
-    // the picture file where a failed save took its backup back (the file
-    // is then untouched again). CFileError when it does not load.
+    // the picture file while its stamp is the one it had when the original
+    // was read from it or when a failed save took its backup back.
+    // CFileError when it does not load or the picture file changed.
     korvo::P<korvo::gui::IImage> reloadOriginal() override;
 
 private:
+    // The picture file's stamp is the one it had when the original picture
+    // was read from it.
+    bool pictureFileHoldsOriginal() const;
     // Takes the picture and the database and reads the history file.
     void open(korvo::P<korvo::IURI> picture, korvo::P<IImageHistoryDataBase> database);
     void readXMLFile(const korvo::IURI& file);
@@ -88,6 +98,7 @@ private:
     korvo::P<IImageHistoryDataBase> m_database;
     korvo::P<korvo::IURI> m_imageURI;
     korvo::P<korvo::IURI> m_historyFile;
+    std::optional<SFileStamp> m_originalFileStamp;
 };
 
 }

@@ -2,6 +2,7 @@
 
 #include "lumivex/image/PictureImage.h"
 
+#include "korvo/Cast.h"
 #include "korvo/Errors.h"
 #include "korvo/gui/image/RGBAImage.h"
 #include "korvo/gui/image/RGBAPixelFormat.h"
@@ -95,9 +96,7 @@ P<IImage> CHDX4ImageEnhancer::enhance(IImage& image)
     const P<IImageScan> scan = image.mustCreateScan(m_pixelFormat.get(), nullptr, nullptr);
     for (int32_t row = 0; row < size.height && scan->nextLine(); ++row)
         check(m_objects->image()->writeRow(row, scan->getLine(0)), "Error writing image data.");
-    const int32_t processing = m_modeFlag ? hdx4::parameterFullOptimization : hdx4::parameterToneOnly;
-    check(m_objects->enhancer()->setParameters(0, processing, 0, 0, 0, 0), "Error setting processing parameters.");
-    check(m_objects->enhancer()->process(m_objects->image()), "Error processing image.");
+    process();
     const int32_t rowBytes = size.width * 4;
     uint8_t* destination = result->getFirstRow();
     for (int32_t row = 0; row < size.height; ++row, destination += result->getStride())
@@ -105,6 +104,28 @@ P<IImage> CHDX4ImageEnhancer::enhance(IImage& image)
     // The library keeps the alpha bytes.
     result->setOpaque(image.isOpaque());
     return result;
+}
+
+bool CHDX4ImageEnhancer::enhanceInPlace(IImage& image)
+{
+    auto* pixels = korvo::cast<IRGBAImage>(&image);
+    const korvo::CSize size = image.getSize();
+    if (!m_imageBuffer || !pixels || size.width < smallestSide || size.height < smallestSide
+        || pixels->getStride() != size.width * 4
+        || !CRGBAPixelFormat(*m_pixelFormat).equals(pixels->getRGBAPixelFormat().get()))
+        return false;
+    // The borrowed rows are the library's picture as they stand, and it
+    // changes them only once its plan is made.
+    check(m_imageBuffer->borrowPixels(pixels->getFirstRow(), size.width, size.height), "Error changing image size.");
+    process();
+    return true;
+}
+
+void CHDX4ImageEnhancer::process()
+{
+    const int32_t processing = m_modeFlag ? hdx4::parameterFullOptimization : hdx4::parameterToneOnly;
+    check(m_objects->enhancer()->setParameters(0, processing, 0, 0, 0, 0), "Error setting processing parameters.");
+    check(m_objects->enhancer()->process(m_objects->image()), "Error processing image.");
 }
 
 }

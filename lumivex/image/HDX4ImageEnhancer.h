@@ -4,7 +4,9 @@
 // picture is copied row by row into the image object, processed and read
 // back into a new image. Where the image object can borrow the new image's
 // rows (IImageBuffer), they are its picture and the reading back copies
-// nothing. Pictures under 4 pixels a side are only converted.
+// nothing; it borrows the rows of a picture optimized in place (packed,
+// running downwards, in the enhancer's pixel format) alike. Pictures under
+// 4 pixels a side are only converted.
 //
 // Failures are korvo::CError with the default title and a fixed English
 // text naming the step. Used on the GUI thread only.
@@ -36,11 +38,14 @@ public:
     void setModeFlag(bool modeFlag) override { m_modeFlag = modeFlag; }
     bool getModeFlag() override { return m_modeFlag; }
     korvo::P<korvo::gui::IImage> enhance(korvo::gui::IImage& image) override;
+    bool enhanceInPlace(korvo::gui::IImage& image) override;
     korvo::P<korvo::gui::IRGBAPixelFormat> getPixelFormat() override { return m_pixelFormat; }
 
 private:
     CHDX4ImageEnhancer();
     void init(hdx4::GetClassObjectFunction getClassObject);
+    // Processes the library's picture, once written.
+    void process();
 
     korvo::P<korvo::gui::IRGBAPixelFormat> m_pixelFormat;
     std::unique_ptr<hdx4::CLibraryObjects> m_objects;

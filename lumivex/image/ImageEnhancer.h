@@ -16,6 +16,11 @@ public:
     // A new optimized image in getPixelFormat(); the image itself is not
     // changed. korvo::CError when the optimization fails.
     virtual korvo::P<korvo::gui::IImage> enhance(korvo::gui::IImage& image) = 0;
+    // Optimizes the image in its own memory, its pixels then as enhance's
+    // result would hold them; false, the image untouched, where the
+    // enhancer cannot (by default). korvo::CError when the optimization
+    // fails, the image then as it was.
+    virtual bool enhanceInPlace(korvo::gui::IImage&) { return false; }
     // The working pixel format, in which every result comes.
     virtual korvo::P<korvo::gui::IRGBAPixelFormat> getPixelFormat() = 0;
 };

@@ -34,6 +34,11 @@ void CWorkingImage::setImage(IImage& image)
     m_image = convertToWorkingFormat(image);
 }
 
+void CWorkingImage::releaseImage()
+{
+    m_image = nullptr;
+}
+
 P<IImage> CWorkingImage::getImage() const
 {
     return m_image;

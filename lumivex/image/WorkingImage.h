@@ -27,7 +27,10 @@ public:
     // The image in the working format becomes the working image; a
     // conversion error leaves the previous one.
     void setImage(korvo::gui::IImage& image);
-    // Null before the first setImage.
+    // Lets the working image go, before the next picture is read: its
+    // memory then serves that picture.
+    void releaseImage();
+    // Null before the first setImage and after releaseImage.
     korvo::P<korvo::gui::IImage> getImage() const;
     // The image itself when it is an RGBA image in the working format, its
     // pixels seen in the working format where a copy would hold the same

@@ -71,10 +71,16 @@ void CMainWindow::stepHistory(bool back)
     m_saveDeclined = false;
     if (m_imageProcessor) {
         CImageHistory& history = *m_imageProcessor->getHistory();
-        if (back && history.canUndo())
-            history.undo();
-        else if (!back && history.canRedo())
-            history.redo();
+        // A step that cannot read the untouched picture again changes
+        // nothing and says why.
+        try {
+            if (back && history.canUndo())
+                history.undo();
+            else if (!back && history.canRedo())
+                history.redo();
+        } catch (const korvo::CException& error) {
+            reportError(error, back ? "undo" : "redo");
+        }
         m_imageProcessor->setResultDirty();
     }
     updateState();
@@ -354,9 +360,18 @@ void CMainWindow::chooseJpegQuality()
 void CMainWindow::showCurrentImage(bool resetZoom)
 {
     korvo::P<korvo::gui::IImage> image;
-    if (m_imageProcessor)
-        image = m_showUntouched ? m_imageProcessor->getOriginalImage()
-                                : korvo::P<korvo::gui::IImage>(m_imageProcessor->getResultImage());
+    if (m_imageProcessor && m_showUntouched) {
+        try {
+            image = m_imageProcessor->getOriginalImage();
+        } catch (const korvo::CException& error) {
+            // Read again from a file that changed: the result stays in view.
+            reportError(error, "showCurrentImage");
+            m_showUntouched = false;
+            updateOriginalResultButtons();
+        }
+    }
+    if (m_imageProcessor && !image)
+        image = m_imageProcessor->getResultImage();
     if (!m_pictureView)
         return;
     m_pictureView->setImage(image.get(), resetZoom);

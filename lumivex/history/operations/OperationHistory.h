@@ -59,6 +59,8 @@ public:
     void discardRedo();
     // The original picture, read again first where the history let it go.
     korvo::P<korvo::gui::IImage> getOriginalImage() { return original(); }
+    // The picture is the original picture that the history holds.
+    bool holdsOriginal(const korvo::gui::IImage& picture) const { return originalImage.get() == &picture; }
     // The sum of the angles of the rotations in force, nested ones
     // included, not reduced modulo 360 (held within 32 bits).
     int32_t getRotationAngle();

@@ -22,6 +22,11 @@ korvo::P<korvo::gui::IImage> COperationOptimize::apply(korvo::gui::IImage& pictu
     return operationImageEnhancer().enhance(picture);
 }
 
+bool COperationOptimize::applyInPlace(korvo::gui::IImage& picture)
+{
+    return operationImageEnhancer().enhanceInPlace(picture);
+}
+
 void COperationOptimize::writeXML(wxXmlNode& parent)
 {
     appendOperationElement(parent, "optimize");

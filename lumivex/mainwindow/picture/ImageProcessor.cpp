@@ -3,6 +3,7 @@
 #include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/history/operations/OperationFactories.h"
 #include "lumivex/image/ColorTune.h"
+#include "lumivex/image/FileStamp.h"
 #include "lumivex/image/LargeBuffer.h"
 #include "lumivex/image/SaveError.h"
 #include "lumivex/image/WorkingImage.h"
@@ -13,6 +14,7 @@
 #include "lumivex/shell/FeatureSwitches.h"
 #include "lumivex/tools/ToolManager.h"
 #include "lumivex/util/FileNameText.h"
+#include "lumivex/util/NativePath.h"
 
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"
@@ -22,6 +24,9 @@
 #include "korvo/gui/image/RGBAImage.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace lvx {
 
@@ -88,6 +93,9 @@ CImageProcessor::CImageProcessor(const korvo::IURI& file, IImagePanel& panel, IR
         m_effectsTool = toolFactories.createEffectsModule(panel, effectsReactor);
     if (isFeatureOn(feature::colorTuneTool) && toolFactories.createColorTuneModule)
         m_colorTuneTool = toolFactories.createColorTuneModule(panel, advancedReactor);
+    // The picture of a processor before this one is done with: its memory
+    // serves this one's picture instead of lying beside it.
+    workingImage()->releaseImage();
     load();
 }
 
@@ -112,12 +120,16 @@ void CImageProcessor::load()
     m_toneBuffer = nullptr;
     m_damaged = false;
     CImageHistoryManager& histories = *toolManager()->historyManager;
+    const std::string path = utf8PathOf(korvo::uriToNativePath(m_file.get(), false));
+    const std::optional<SFileStamp> stamp = fileStampOf(path);
     workingImage()->setImage(*loadPicture(*m_file));
     const P<korvo::IURI> backup = histories.getDataBase()->getBackup(m_file.get());
     if (!backup) {
         // Operations replace the working picture and never change it: the
-        // history's original picture is the working picture itself.
+        // history's original picture is the working picture itself. It can
+        // be read again from the file while the file stays as it was read.
         m_history = histories.getHistory(*m_file, workingImage()->getImage());
+        m_history->setOriginalFileStamp(stamp == fileStampOf(path) ? stamp : std::nullopt);
         m_resultDirty = true;
         m_loadedFileOnlyTurned = true;
     } else {
@@ -150,13 +162,38 @@ void CImageProcessor::addOperation(P<IOperation> operation)
 {
     // Recorded only once it has changed the picture.
     operation->redo();
-    m_history->addOperation(operation);
+    recordOperation(std::move(operation));
+}
+
+void CImageProcessor::recordOperation(P<IOperation> operation)
+{
+    m_history->addOperation(std::move(operation));
     m_resultDirty = true;
+}
+
+bool CImageProcessor::applyInWorkingPicture(IOperation& operation)
+{
+    // With no edit in force the working picture is the untouched one: the
+    // history's own original picture after a load, which it lets go where
+    // it can read it again, or a copy that only the working image needs.
+    if (m_history->canUndo())
+        return false;
+    const P<IImage> working = currentWorkingPicture();
+    if (m_history->holdsOriginal(*working) && !m_history->releaseOriginal())
+        return false;
+    // The untouched view's picture may be the working picture itself.
+    m_untouchedPicture = nullptr;
+    return operation.applyInPlace(*working);
 }
 
 void CImageProcessor::optimize()
 {
-    addOperation(createOptimizeOperation());
+    // Its result takes the memory of the picture it reads where it can:
+    // one picture less at once on the commonest road, open, optimize, save.
+    const P<IOperation> operation = createOptimizeOperation();
+    if (!applyInWorkingPicture(*operation))
+        operation->redo();
+    recordOperation(operation);
 }
 
 void CImageProcessor::sepia()
@@ -288,7 +325,7 @@ bool CImageProcessor::writeChanges()
         // view needs it. Its memory goes back to the system, as the turn's
         // coefficients come from the C library's heap, not from the kept
         // picture buffer.
-        if (turn != 0 && m_history->releaseOriginalToBackup()) {
+        if (turn != 0 && m_history->releaseOriginal()) {
             m_untouchedPicture = nullptr;
             releaseKeptLargeBuffer();
         }

@@ -30,8 +30,9 @@ namespace lvx {
 class CImageProcessor : public korvo::CObject {
 public:
     // Keeps a copy of the URI, makes the tool modules of the enabled
-    // features (red eye 0, effects 3, colour tune 4) and loads the picture;
-    // a picture that does not load ends the construction with its error.
+    // features (red eye 0, effects 3, colour tune 4), lets the working
+    // image's earlier picture go and loads the picture; a picture that does
+    // not load ends the construction with its error.
     CImageProcessor(const korvo::IURI& file, IImagePanel& panel, IRedEyeReactor* redEyeReactor,
                     IEffectsReactor* effectsReactor, IAdvancedReactor* advancedReactor,
                     korvo::gui::IWindow* mainFrame, const SEditToolFactories& toolFactories = {});
@@ -43,7 +44,10 @@ public:
     void load();
 
     // Each records its operation, applies it to the working image and marks
-    // the result for rendering.
+    // the result for rendering. With no edit in force the optimization
+    // works in the working picture's own memory where it can: the history
+    // then lets the untouched picture go and reads it again from the file
+    // (or its backup) when it is needed.
     void optimize();
     void sepia();
     void invert();
@@ -118,6 +122,12 @@ public:
 
 private:
     void addOperation(korvo::P<IOperation> operation);
+    // Records an operation already applied and marks the result.
+    void recordOperation(korvo::P<IOperation> operation);
+    // Applies the operation in the working picture's own memory where no
+    // one else needs its pixels and the operation can; false otherwise,
+    // nothing applied.
+    bool applyInWorkingPicture(IOperation& operation);
     void render();
     // Loads the picture with the tool manager's picture tools into the
     // format member; CFileNotFoundError when the file is gone, CError

@@ -288,14 +288,14 @@ TEST_F(ImageHistory, letsItsOriginalGoOnlyToABackup)
 {
     const P<CImageHistory> history = newHistory();
     const P<korvo::gui::IImage> original = history->getOriginalImage();
-    EXPECT_FALSE(history->releaseOriginalToBackup());
+    EXPECT_FALSE(history->releaseOriginal());
     EXPECT_EQ(history->getOriginalImage().get(), original.get());
 
     history->addOperation(lvx::createSepiaOperation());
     bool created = false;
     history->createBackup(created);
     ASSERT_TRUE(created);
-    EXPECT_TRUE(history->releaseOriginalToBackup());
+    EXPECT_TRUE(history->releaseOriginal());
     // The backup holds the text "untouched picture".
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);

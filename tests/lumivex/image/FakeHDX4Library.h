@@ -142,10 +142,13 @@ private:
         }
         HRESULT readRow(int32_t row, void* destination, int32_t byteCount, int32_t capacity, int32_t last) override
         {
-            // Hands back each byte inverted, so the result shows where it came from.
+            // Hands back each byte inverted, so the result shows where it came
+            // from; a borrowed row read into itself already is.
             const std::vector<uint8_t>& source = library.rows.at(static_cast<size_t>(row));
             auto* bytes = static_cast<uint8_t*>(destination);
-            for (size_t i = 0; i < source.size(); ++i)
+            const bool readIntoItself =
+                library.borrowed && bytes == library.borrowed + int64_t{row} * library.width * 4;
+            for (size_t i = 0; i < source.size() && !readIntoItself; ++i)
                 bytes[i] = static_cast<uint8_t>(~source[i]);
             return library.record("readRow",
                                   std::to_string(row) + " " + std::to_string(byteCount) + " "
@@ -179,6 +182,13 @@ private:
         HRESULT reserved4() override { return E_NOTIMPL; }
         HRESULT process(hdx4::IImage* image) override
         {
+            // Borrowed rows are the picture, processed where they lie: each
+            // byte inverted, as readRow hands back the rows written.
+            if (library.borrowed) {
+                const size_t bytes = library.rows.size() * static_cast<size_t>(library.width) * 4;
+                for (size_t i = 0; i < bytes; ++i)
+                    library.borrowed[i] = static_cast<uint8_t>(~library.borrowed[i]);
+            }
             return library.record("process", image == &library.m_image ? "image" : "other");
         }
     };

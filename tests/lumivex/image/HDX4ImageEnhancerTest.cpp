@@ -103,6 +103,52 @@ TEST_F(HDX4ImageEnhancerWithFake, letsALibraryThatBorrowsWorkInTheResultsOwnRows
     EXPECT_EQ(library.imageBufferReferences, 0);
 }
 
+TEST_F(HDX4ImageEnhancerWithFake, optimizesInThePicturesOwnRowsWhereTheLibraryBorrowsThem)
+{
+    library.offersImageBuffer = true;
+    const P<IImageEnhancer> enhancer = create();
+    library.calls.clear();
+    const P<IImage> image = makeImage(4, 5, 8, quarters);
+    ASSERT_TRUE(enhancer->enhanceInPlace(*image));
+    // The rows are the library's picture as they stand: nothing written or
+    // read back.
+    EXPECT_EQ(library.calls,
+              (std::vector<std::string>{"borrowPixels 4 5", "setParameters 0 0x10000000 0 0 0 0", "process image"}));
+    EXPECT_EQ(library.borrowed, dynamic_cast<korvo::gui::IRGBAImage&>(*image).getFirstRow());
+    for (int32_t y = 0; y < 5; ++y) {
+        for (int32_t x = 0; x < 4; ++x) {
+            const SPixel in = quarters(x, y);
+            EXPECT_EQ(pixelAt(*image, x, y),
+                      (SPixel{static_cast<uint8_t>(~in.blue), static_cast<uint8_t>(~in.green),
+                              static_cast<uint8_t>(~in.red), static_cast<uint8_t>(~in.alpha)}));
+        }
+    }
+}
+
+TEST_F(HDX4ImageEnhancerWithFake, leavesToANewPictureWhatItCannotOptimizeInPlace)
+{
+    const auto rgb = korvo::gui::newRGBAPixelFormat(24, 8, 0, 8, 8, 8, 16, 0, 0);
+    const struct {
+        const char* name;
+        bool borrowing;
+        P<korvo::gui::IRGBAImage> image;
+    } cases[] = {
+        {"a library without the buffer face", false, makeImage(4, 5, 8, quarters)},
+        {"another pixel format", true, korvo::gui::newRGBAImageFrom(*makeImage(4, 5, 8, quarters), *rgb)},
+        {"under four pixels a side", true, makeImage(3, 5, 8, quarters)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        library.offersImageBuffer = c.borrowing;
+        const P<IImageEnhancer> enhancer = create();
+        library.calls.clear();
+        const std::vector<uint8_t> before(c.image->getData(), c.image->getData() + c.image->getDataSize());
+        EXPECT_FALSE(enhancer->enhanceInPlace(*c.image));
+        EXPECT_EQ(library.calls, std::vector<std::string>{});
+        EXPECT_EQ(std::vector<uint8_t>(c.image->getData(), c.image->getData() + c.image->getDataSize()), before);
+    }
+}
+
 TEST_F(HDX4ImageEnhancerWithFake, convertsOtherFormatsOnTheWayIn)
 {
     const P<IImageEnhancer> enhancer = create();
@@ -238,6 +284,25 @@ TEST(HDX4ImageEnhancerLoading, optimizesThroughTheLibraryBesideTheProgram)
     EXPECT_EQ(pixelAt(*result, 0, 0).alpha, 0);
     EXPECT_EQ(pixelAt(*result, 5, 5).alpha, 255);
     EXPECT_EQ(pixelAt(*image, 39, 29).green, 80 + 68 * 96 / 68);
+}
+
+TEST(HDX4ImageEnhancerLoading, optimizesInPlaceToTheBytesOfANewPicture)
+{
+    const P<IImageEnhancer> enhancer = CHDX4ImageEnhancer::create();
+    const auto shaded = [](int32_t x, int32_t y) {
+        return SPixel{static_cast<uint8_t>(90 + x), static_cast<uint8_t>(70 + y + x / 2),
+                      static_cast<uint8_t>(120 + y), 255};
+    };
+    const P<IImage> image = makeImage(40, 30, 8, shaded);
+    const P<IImage> result = enhancer->enhance(*image);
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(enhancer->enhanceInPlace(*image));
+    auto& inPlace = dynamic_cast<korvo::gui::IRGBAImage&>(*image);
+    auto& made = dynamic_cast<korvo::gui::IRGBAImage&>(*result);
+    ASSERT_EQ(inPlace.getDataSize(), made.getDataSize());
+    EXPECT_EQ(std::vector<uint8_t>(inPlace.getData(), inPlace.getData() + inPlace.getDataSize()),
+              std::vector<uint8_t>(made.getData(), made.getData() + made.getDataSize()));
+    EXPECT_NE(pixelAt(*image, 20, 15), shaded(20, 15));
 }
 
 }

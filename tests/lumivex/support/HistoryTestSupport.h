@@ -13,8 +13,10 @@
 #include "lumivex/image/WorkingImage.h"
 #include "lumivex/tools/ToolManager.h"
 
+#include "korvo/Cast.h"
 #include "korvo/Errors.h"
 #include "korvo/FileSystem.h"
+#include "korvo/gui/image/RGBAPixelFormat.h"
 
 #include "support/StringText.h"
 #include "support/TemporaryFolder.h"
@@ -127,7 +129,9 @@ inline korvo::P<CStepOperation> stepOperation(int32_t step, bool undoable = fals
     return korvo::adopt(new CStepOperation(step, undoable));
 }
 
-// Lifts every colour byte by 16 (capped), counts its calls, can throw.
+// Lifts every colour byte by 16 (capped), in place in a picture of its
+// working format as the real one; counts its calls (inPlaceCalls those
+// that worked in place), can throw.
 class CFakeEnhancer : public korvo::CObject, public lvx::IImageEnhancer {
 public:
     void setModeFlag(bool) override {}
@@ -138,17 +142,38 @@ public:
         if (throws)
             throw korvo::CError(korvo::String("enhancer failed"));
         const auto result = korvo::gui::newRGBAImageFrom(image, *picturetest::workingFormat(8));
-        uint8_t* pixels = result->getFirstRow();
-        for (int32_t i = 0; i < result->getDataSize(); ++i) {
-            if (i % 4 != 3)
-                pixels[i] = static_cast<uint8_t>(std::min(255, pixels[i] + 16));
-        }
+        lift(*result);
         return result;
+    }
+    bool enhanceInPlace(korvo::gui::IImage& image) override
+    {
+        auto* pixels = korvo::cast<korvo::gui::IRGBAImage>(&image);
+        if (!pixels || pixels->getStride() != image.getSize().width * 4
+            || !korvo::gui::CRGBAPixelFormat(*picturetest::workingFormat(8))
+                    .equals(pixels->getRGBAPixelFormat().get()))
+            return false;
+        ++calls;
+        ++inPlaceCalls;
+        if (throws)
+            throw korvo::CError(korvo::String("enhancer failed"));
+        lift(*pixels);
+        return true;
     }
     korvo::P<korvo::gui::IRGBAPixelFormat> getPixelFormat() override { return picturetest::workingFormat(8); }
 
     int32_t calls = 0;
+    int32_t inPlaceCalls = 0;
     bool throws = false;
+
+private:
+    static void lift(korvo::gui::IRGBAImage& picture)
+    {
+        uint8_t* pixels = picture.getFirstRow();
+        for (int32_t i = 0; i < picture.getDataSize(); ++i) {
+            if (i % 4 != 3)
+                pixels[i] = static_cast<uint8_t>(std::min(255, pixels[i] + 16));
+        }
+    }
 };
 
 // The tool manager's enhancer replaced by a fake for the object's lifetime.

@@ -151,6 +151,26 @@ TEST_F(MainWindowEditing, undoAndRedoWalkThePicturesHistoryAndTheUndoButtonFollo
     EXPECT_TRUE(history->isModified());
 }
 
+// The untouched picture is read again from the file for undo and for the
+// untouched view; once the file changed behind the program, each says so
+// and the optimized picture stays, where the error ended the program.
+TEST_F(MainWindowEditing, undoAndTheUntouchedViewSayPlainlyThatTheFileChanged)
+{
+    open();
+    window->optimize();
+    const korvo::P<lvx::CImageHistory> history = window->getImageProcessor()->getHistory();
+    const korvo::P<korvo::gui::IImage> optimized = window->getImageProcessor()->getResultImage();
+    writePicture(pictures() / "changed.jpg", 200, 120, 80);
+    fs::rename(pictures() / "changed.jpg", pictures() / "a.jpg");
+    app->reportedErrors = 0;
+    window->undo();
+    EXPECT_EQ(app->reportedErrors, 1);
+    EXPECT_TRUE(history->canUndo());
+    window->showOriginal();
+    EXPECT_EQ(app->reportedErrors, 2);
+    EXPECT_EQ(window->getImageProcessor()->getResultImage().get(), optimized.get());
+}
+
 TEST_F(MainWindowEditing, yesInTheSaveQuestionSavesBeforeThePictureChanges)
 {
     open();

@@ -1,7 +1,8 @@
 // What the image processor's tests share: a temporary folder of picture
 // files on the disk services of the history tests, a history database in
 // the folder's "backup/", the tool manager's picture tools wrapped in a spy
-// that records the lossless turns and saves (and can make saves fail), a
+// that records the lossless turns and saves (and can make saves fail, and
+// hears each load begin), a
 // fake enhancer, a fake application, a fake picture panel and tool module.
 #pragma once
 
@@ -32,6 +33,8 @@ public:
     korvo::P<korvo::gui::IImage> loadImage(const korvo::IURI& file, int32_t* format,
                                            bool* damaged = nullptr) override
     {
+        if (beforeLoad)
+            beforeLoad();
         return m_real->loadImage(file, format, damaged);
     }
     void saveImage(korvo::gui::IImage& image, const korvo::IURI& file, int32_t format,
@@ -77,6 +80,8 @@ public:
     };
     // Called as each lossless turn begins, when set.
     std::function<void()> beforeTurn;
+    // Called as each load begins, when set.
+    std::function<void()> beforeLoad;
     std::vector<STurn> losslessTurns;
     std::vector<int32_t> savedFormats;
     int32_t rotateImageCalls = 0;
