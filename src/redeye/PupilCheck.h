@@ -120,6 +120,24 @@ bool meanRedAtRim(CPixelArea& area, const SConstPixelPlane& pixels, double& left
 // The same of the red excess (red above the larger of green and blue).
 bool meanRedExcessAtRim(CPixelArea& area, const SConstPixelPlane& pixels, double& left, double& right);
 
+// The area's rim at the ends of its rows: the mean red and red excess
+// before the first point and after the last. A side where a lid cuts the
+// area straight across (the first or the last row of the turned area, its
+// columns) takes the other side's when that is darker, unless both are cut
+// so; an area of fewer than smallPupilPoints shows no lid's edge. False when
+// no rim pixel lies in the buffer.
+struct SRowsEnds {
+    double redBefore = 0.0;
+    double redAfter = 0.0;
+    double excessBefore = 0.0;
+    double excessAfter = 0.0;
+};
+bool rimAtItsRowsEnds(CPixelArea& area, const SConstPixelPlane& pixels, CPixelArea& turnedArea, SRowsEnds& ends);
+// The rim's red at the ends of the rows against the area's red: below 1 when
+// the rim is darker on the whole and on neither side lighter (around a small
+// area, not more than maximumRimSideRatio lighter).
+double rimRedShareOf(const SRowsEnds& ends, double red, bool small);
+
 // The rim all around the area: in each of rimDirections directions from its
 // centroid, the pixel rimDistance past the outermost point of the area on
 // that ray, where it lies in the buffer (inside), and whether its red (around
