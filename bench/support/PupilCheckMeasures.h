@@ -62,9 +62,9 @@ struct SPupilCheckName {
 };
 
 inline constexpr SPupilCheckName pupilCheckNames[pupilCheckCount] = {
-    {"isEyeSizedIn", "box side / picture's long side (at most 1/20)"},
     {"depth of red", "red excess / red (at least 0.6)"},
     {"rim in the buffer", "rim at rows' and columns' ends found (1)"},
+    {"isEyeSizedIn", "box side / frame's long side (2/3; cut off: picture's 1/20)"},
     {"rim darker at rows' ends", "rim red / glow red, worst side weighed (below 1)"},
     {"rim's share of red excess", "rim excess / area's excess (at most 0.5)"},
     {"filled outline", "points / filled rows or columns (0.7; not small)"},
@@ -120,9 +120,8 @@ inline void measureChecks(imgu::CPixelArea& area, const imgu::SConstPixelPlane& 
     area.computeGeometry();
     auto value = [&](EPupilCheck check) -> double& { return measures.values[checkIndex(check)]; };
     auto refused = [&](EPupilCheck check) -> bool& { return measures.refused[checkIndex(check)]; };
-    value(EPupilCheck::eyeSized) =
-        double(std::max(area.width, area.height)) / std::max(picture.width, picture.height);
-    refused(EPupilCheck::eyeSized) = !imgu::isEyeSizedIn(area, picture);
+    value(EPupilCheck::eyeSized) = double(std::max(area.width, area.height)) / std::max(pixels.width, pixels.height);
+    refused(EPupilCheck::eyeSized) = !imgu::isEyeSizedIn(area, pixels, picture);
     const double red = imgu::meanRedOf(area, pixels);
     const double excess = imgu::meanRedExcessOf(area, pixels);
     value(EPupilCheck::deepRed) = red > 0.0 ? excess / red : 0.0;

@@ -181,10 +181,15 @@ bool meanRedExcessAtRim(CPixelArea& area, const SConstPixelPlane& pixels, double
     return meanAtRowsEnds(area, pixels, redExcessAt, left, right);
 }
 
-bool isEyeSizedIn(CPixelArea& area, korvo::CSize picture)
+bool isEyeSizedIn(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSize picture)
 {
     area.computeGeometry();
-    return maximumPupilShareOfPicture * std::max(area.width, area.height) <= std::max(picture.width, picture.height);
+    const int32_t side = std::max(area.width, area.height);
+    const bool cut =
+        area.minX == 0 || area.minY == 0 || area.maxX == pixels.width - 1 || area.maxY == pixels.height - 1;
+    if (cut && maximumCutPupilShareOfPicture * side > std::max(picture.width, picture.height))
+        return false;
+    return side <= maximumPupilShareOfFrame * std::max(pixels.width, pixels.height);
 }
 
 bool showsARoundOutline(CPixelArea& area, const SConstPixelPlane& pixels)
@@ -244,8 +249,6 @@ double rimRedShareOf(const SRowsEnds& ends, double red, bool small)
 
 std::optional<EPupilCheck> refusingPupilCheck(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSize picture)
 {
-    if (!isEyeSizedIn(area, picture))
-        return EPupilCheck::eyeSized;
     const double red = meanRedOf(area, pixels);
     const double excess = meanRedExcessOf(area, pixels);
     if (excess < minimumPupilDepthOfRed * red)
@@ -259,6 +262,8 @@ std::optional<EPupilCheck> refusingPupilCheck(CPixelArea& area, const SConstPixe
     if (!rimAtItsRowsEnds(area, pixels, *turnedArea, rows)
         || !rimAtItsRowsEnds(*turnedArea, turnedPixels, area, columns))
         return EPupilCheck::rimInTheBuffer;
+    if (!isEyeSizedIn(area, pixels, picture))
+        return EPupilCheck::eyeSized;
     const bool small = area.getPointCount() < smallPupilPoints;
     if (!(rimRedShareOf(rows, red, small) < 1.0) || !(rimRedShareOf(columns, red, small) < 1.0))
         return EPupilCheck::darkerAtItsRowsEnds;
