@@ -63,9 +63,9 @@ struct SPupilCheckName {
 };
 
 inline constexpr SPupilCheckName pupilCheckNames[pupilCheckCount] = {
-    {"isEyeSizedIn", "box side / picture's long side (at most 1/20)"},
     {"depth of red", "red excess / red (at least 0.6)"},
     {"rim in the buffer", "rim at rows' and columns' ends found (1)"},
+    {"isEyeSizedIn", "box side / frame's long side (2/3; cut off: picture's 1/20)"},
     {"rim darker at rows' ends", "rim red / glow red, worst side weighed (below 1)"},
     {"rim's share of red excess", "rim excess / area's excess (at most 0.5)"},
     {"filled outline", "points / filled rows or columns (0.7; not small)"},
@@ -88,40 +88,6 @@ struct SPupilMeasures {
 };
 
 namespace pupilmeasures {
-
-struct SRowsEnds {
-    double redBefore = 0.0;
-    double redAfter = 0.0;
-    double excessBefore = 0.0;
-    double excessAfter = 0.0;
-};
-
-// The rim at the ends of the area's rows as the pupil check takes it: a side
-// where a lid cuts a larger area straight across takes the darker side's.
-inline bool rimAtRowsEnds(imgu::CPixelArea& area, const imgu::SConstPixelPlane& pixels, imgu::CPixelArea& turnedArea,
-                          SRowsEnds& ends)
-{
-    if (!imgu::meanRedAtRim(area, pixels, ends.redBefore, ends.redAfter)
-        || !imgu::meanRedExcessAtRim(area, pixels, ends.excessBefore, ends.excessAfter))
-        return false;
-    const bool small = area.getPointCount() < imgu::smallPupilPoints;
-    const bool lidBefore = !small && imgu::endsStraightAcross(turnedArea, true);
-    const bool lidAfter = !small && imgu::endsStraightAcross(turnedArea, false);
-    if (lidBefore != lidAfter) {
-        (lidBefore ? ends.redBefore : ends.redAfter) = std::min(ends.redBefore, ends.redAfter);
-        (lidBefore ? ends.excessBefore : ends.excessAfter) = std::min(ends.excessBefore, ends.excessAfter);
-    }
-    return true;
-}
-
-// The rim's red against the glow's: below 1 when darker at both ends on the
-// whole and on neither side lighter than the check allows.
-inline double rimRedShare(const SRowsEnds& ends, double red, bool small)
-{
-    const double sideRatio = small ? imgu::maximumRimSideRatio : 1.0;
-    return std::max((ends.redBefore + ends.redAfter) / 2.0 / red,
-                    std::max(ends.redBefore, ends.redAfter) / (sideRatio * red));
-}
 
 struct SAxis {
     bool round = false;
@@ -155,25 +121,24 @@ inline void measureChecks(imgu::CPixelArea& area, const imgu::SConstPixelPlane& 
     area.computeGeometry();
     auto value = [&](EPupilCheck check) -> double& { return measures.values[checkIndex(check)]; };
     auto refused = [&](EPupilCheck check) -> bool& { return measures.refused[checkIndex(check)]; };
-    value(EPupilCheck::eyeSized) =
-        double(std::max(area.width, area.height)) / std::max(picture.width, picture.height);
-    refused(EPupilCheck::eyeSized) = !imgu::isEyeSizedIn(area, picture);
+    value(EPupilCheck::eyeSized) = double(std::max(area.width, area.height)) / std::max(pixels.width, pixels.height);
+    refused(EPupilCheck::eyeSized) = !imgu::isEyeSizedIn(area, pixels, picture);
     const double red = imgu::meanRedOf(area, pixels);
     const double excess = imgu::meanRedExcessOf(area, pixels);
     value(EPupilCheck::deepRed) = red > 0.0 ? excess / red : 0.0;
     refused(EPupilCheck::deepRed) = excess < imgu::minimumPupilDepthOfRed * red;
     const korvo::P<imgu::CPixelArea> turnedArea = area.transposed();
     const imgu::SConstPixelPlane turnedPixels = imgu::transposed(pixels);
-    SRowsEnds rows;
-    SRowsEnds columns;
-    const bool rimFound =
-        rimAtRowsEnds(area, pixels, *turnedArea, rows) && rimAtRowsEnds(*turnedArea, turnedPixels, area, columns);
+    imgu::SRowsEnds rows;
+    imgu::SRowsEnds columns;
+    const bool rimFound = imgu::rimAtItsRowsEnds(area, pixels, *turnedArea, rows)
+        && imgu::rimAtItsRowsEnds(*turnedArea, turnedPixels, area, columns);
     value(EPupilCheck::rimInTheBuffer) = rimFound ? 1.0 : 0.0;
     refused(EPupilCheck::rimInTheBuffer) = !rimFound;
     // Without a rim the two checks of it are not measured.
     const bool small = area.getPointCount() < imgu::smallPupilPoints;
     value(EPupilCheck::darkerAtItsRowsEnds) = rimFound && red > 0.0
-        ? std::max(rimRedShare(rows, red, small), rimRedShare(columns, red, small))
+        ? std::max(imgu::rimRedShareOf(rows, red, small), imgu::rimRedShareOf(columns, red, small))
         : notMeasured;
     refused(EPupilCheck::darkerAtItsRowsEnds) = rimFound && !(value(EPupilCheck::darkerAtItsRowsEnds) < 1.0);
     const double rimExcess =

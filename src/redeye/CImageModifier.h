@@ -50,8 +50,9 @@ public:
     int32_t findEyeArea(int32_t eye) const;
 
     // Eye i's circle (its area's centroid moved by the frame's corner, and
-    // radius) corrected with the area's points weighted more strongly, and
-    // no pixel outside the frame scanned (inside the picture): in place, or
+    // radius) corrected with the area's points weighted more strongly, no
+    // pixel farther than two pixels from them (CircleCorrection.h) and none
+    // outside the frame scanned (inside the picture): in place, or
     // as streams of the pixels. -1 and nothing done when the eye has no
     // area, else 0.
     int32_t correctEye(int32_t eye, const SPixelPlane& pixels, const korvo::CRect& frame) const;

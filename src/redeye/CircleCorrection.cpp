@@ -14,6 +14,10 @@ int32_t roundInto(double value, int32_t first, int32_t size)
     return std::clamp(roundToInt(value), first, first + size - 1);
 }
 
+// How far, in pixels, the correction reaches past an eye area's points:
+// the soft edge that keeps the darkened pupil from showing a hard outline.
+constexpr int32_t areaSoftEdgeReach = 2;
+
 uint32_t movedTowardsGreen(uint32_t channel, uint32_t green, double weight)
 {
     const double moved = (1.0 - weight) * (double(green) - double(channel)) + double(channel);
@@ -46,6 +50,35 @@ CCircleCorrection::CCircleCorrection(double centreX, double centreY, double radi
     m_box.x1 = roundInto(centreX + radius, bounds.x, bounds.width);
     m_box.y0 = roundInto(centreY - radius, bounds.y, bounds.height);
     m_box.y1 = roundInto(centreY + radius, bounds.y, bounds.height);
+    if (eyeArea)
+        markAreaReach();
+}
+
+void CCircleCorrection::markAreaReach()
+{
+    const int64_t boxWidth = int64_t{m_box.x1} - m_box.x0 + 1;
+    const int64_t boxHeight = int64_t{m_box.y1} - m_box.y0 + 1;
+    m_areaReach.assign(static_cast<size_t>(boxWidth * boxHeight), beyondArea);
+    const auto mark = [&](int64_t x, int64_t y, EAreaReach reach) {
+        const int64_t u = x - m_box.x0;
+        const int64_t v = y - m_box.y0;
+        if (u < 0 || v < 0 || u >= boxWidth || v >= boxHeight)
+            return;
+        EAreaReach& at = m_areaReach[static_cast<size_t>(v * boxWidth + u)];
+        at = std::max(at, reach);
+    };
+    constexpr int32_t reach = areaSoftEdgeReach;
+    for (const SAreaPoint& point : m_eyeArea->getPoints()) {
+        const int64_t x = int64_t{point.x} + m_areaOffsetX;
+        const int64_t y = int64_t{point.y} + m_areaOffsetY;
+        for (int32_t dy = -reach; dy <= reach; ++dy) {
+            for (int32_t dx = -reach; dx <= reach; ++dx) {
+                if (dx * dx + dy * dy <= reach * reach)
+                    mark(x + dx, y + dy, areaSoftEdge);
+            }
+        }
+        mark(x, y, areaPoint);
+    }
 }
 
 SRowSpan CCircleCorrection::getRowSpan(int32_t y) const
@@ -66,8 +99,11 @@ uint32_t CCircleCorrection::correct(uint32_t word, int32_t x, int32_t y) const
     const double distance = std::sqrt(dx * dx + dy * dy);
     if (!(m_radius > 0.0) || !(distance <= m_radius))
         return word;
+    const EAreaReach reach = areaReachOf(x, y);
+    if (m_eyeArea && reach == beyondArea)
+        return word;
     const double t = distance / m_radius;
-    const double weight = isEyeAreaPoint(x, y) ? t * t * t : t * t;
+    const double weight = reach == areaPoint ? t * t * t : t * t;
     const uint32_t red = word >> 16 & 0xFF;
     const uint32_t green = word >> 8 & 0xFF;
     const uint32_t blue = word & 0xFF;
@@ -75,15 +111,12 @@ uint32_t CCircleCorrection::correct(uint32_t word, int32_t x, int32_t y) const
         | movedTowardsGreen(blue, green, weight);
 }
 
-bool CCircleCorrection::isEyeAreaPoint(int32_t x, int32_t y) const
+CCircleCorrection::EAreaReach CCircleCorrection::areaReachOf(int32_t x, int32_t y) const
 {
-    if (!m_eyeArea)
-        return false;
-    const int64_t u = int64_t{x} - m_areaOffsetX;
-    const int64_t v = int64_t{y} - m_areaOffsetY;
-    if (u < 0 || v < 0 || u >= m_eyeArea->imageWidth || v >= m_eyeArea->imageHeight)
-        return false;
-    return m_eyeArea->contains(static_cast<int32_t>(v * m_eyeArea->imageWidth + u));
+    if (m_areaReach.empty() || x < m_box.x0 || x > m_box.x1 || y < m_box.y0 || y > m_box.y1)
+        return beyondArea;
+    const int64_t boxWidth = int64_t{m_box.x1} - m_box.x0 + 1;
+    return m_areaReach[static_cast<size_t>((int64_t{y} - m_box.y0) * boxWidth + (x - m_box.x0))];
 }
 
 }

@@ -8,7 +8,11 @@
 // when r < dy. Inside a row a pixel within the distance r of the centre
 // moves its red and blue towards green by the weight 1 - w, where t = d / r
 // and w = t^3 for a pixel of the eye area, t^2 for any other; at the centre
-// red and blue become green, at the rim nothing changes. A radius of 0 or
+// red and blue become green, at the rim nothing changes. With an eye area,
+// a pixel of neither the area nor its soft edge (within two pixels of one
+// of its points) does not change: the circle, fitted round the area's box,
+// reaches past a large pupil's outline into the iris round it, which the
+// flash may have lit reddish too. A radius of 0 or
 // less, or one that is not a number, corrects nothing. Given bounds (the
 // frame the user drew), rows and columns are clamped to them instead of the
 // picture, so that no pixel outside them changes.
@@ -18,6 +22,7 @@
 #include "redeye/CPixelArea.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace imgu {
 
@@ -53,7 +58,11 @@ public:
     uint32_t correct(uint32_t word, int32_t x, int32_t y) const;
 
 private:
-    bool isEyeAreaPoint(int32_t x, int32_t y) const;
+    // What a pixel of the box is to the eye area.
+    enum EAreaReach : uint8_t { beyondArea, areaSoftEdge, areaPoint };
+
+    void markAreaReach();
+    EAreaReach areaReachOf(int32_t x, int32_t y) const;
 
     double m_centreX;
     double m_centreY;
@@ -63,6 +72,8 @@ private:
     int32_t m_areaOffsetY;
     korvo::CRect m_bounds;
     SCircleBox m_box;
+    // With an eye area: one per pixel of the box, row by row.
+    std::vector<EAreaReach> m_areaReach;
 };
 
 }

@@ -181,10 +181,15 @@ bool meanRedExcessAtRim(CPixelArea& area, const SConstPixelPlane& pixels, double
     return meanAtRowsEnds(area, pixels, redExcessAt, left, right);
 }
 
-bool isEyeSizedIn(CPixelArea& area, korvo::CSize picture)
+bool isEyeSizedIn(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSize picture)
 {
     area.computeGeometry();
-    return maximumPupilShareOfPicture * std::max(area.width, area.height) <= std::max(picture.width, picture.height);
+    const int32_t side = std::max(area.width, area.height);
+    const bool cut =
+        area.minX == 0 || area.minY == 0 || area.maxX == pixels.width - 1 || area.maxY == pixels.height - 1;
+    if (cut && maximumCutPupilShareOfPicture * side > std::max(picture.width, picture.height))
+        return false;
+    return side <= maximumPupilShareOfFrame * std::max(pixels.width, pixels.height);
 }
 
 bool showsARoundOutline(CPixelArea& area, const SConstPixelPlane& pixels)
@@ -218,20 +223,6 @@ bool showsItsRimAllAround(const SRimAround& rim, bool cutAboveOrBelow)
         && (cutAboveOrBelow || (4 * inside >= rimDirections && 8 * darker >= 5 * inside));
 }
 
-namespace {
-
-// The area's rim at the ends of its rows: the mean red and red excess
-// before the first point and after the last. A side where a lid cuts the
-// area straight across (the first or the last row of the turned area, its
-// columns) takes the other side's when that is darker, unless both are cut
-// so; a small area shows no lid's edge.
-struct SRowsEnds {
-    double redBefore = 0.0;
-    double redAfter = 0.0;
-    double excessBefore = 0.0;
-    double excessAfter = 0.0;
-};
-
 bool rimAtItsRowsEnds(CPixelArea& area, const SConstPixelPlane& pixels, CPixelArea& turnedArea, SRowsEnds& ends)
 {
     if (!meanRedAtRim(area, pixels, ends.redBefore, ends.redAfter)
@@ -249,21 +240,15 @@ bool rimAtItsRowsEnds(CPixelArea& area, const SConstPixelPlane& pixels, CPixelAr
     return true;
 }
 
-// Whether the rim at both ends of the rows is darker than the area's red on
-// the whole and on neither side lighter (around a small area, not much
-// lighter).
-bool isDarkerAtBothEnds(const SRowsEnds& ends, double red, bool small)
+double rimRedShareOf(const SRowsEnds& ends, double red, bool small)
 {
     const double sideRatio = small ? maximumRimSideRatio : 1.0;
-    return (ends.redBefore + ends.redAfter) / 2.0 < red && std::max(ends.redBefore, ends.redAfter) < sideRatio * red;
-}
-
+    return std::max((ends.redBefore + ends.redAfter) / 2.0 / red,
+                    std::max(ends.redBefore, ends.redAfter) / (sideRatio * red));
 }
 
 std::optional<EPupilCheck> refusingPupilCheck(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSize picture)
 {
-    if (!isEyeSizedIn(area, picture))
-        return EPupilCheck::eyeSized;
     const double red = meanRedOf(area, pixels);
     const double excess = meanRedExcessOf(area, pixels);
     if (excess < minimumPupilDepthOfRed * red)
@@ -277,8 +262,10 @@ std::optional<EPupilCheck> refusingPupilCheck(CPixelArea& area, const SConstPixe
     if (!rimAtItsRowsEnds(area, pixels, *turnedArea, rows)
         || !rimAtItsRowsEnds(*turnedArea, turnedPixels, area, columns))
         return EPupilCheck::rimInTheBuffer;
+    if (!isEyeSizedIn(area, pixels, picture))
+        return EPupilCheck::eyeSized;
     const bool small = area.getPointCount() < smallPupilPoints;
-    if (!isDarkerAtBothEnds(rows, red, small) || !isDarkerAtBothEnds(columns, red, small))
+    if (!(rimRedShareOf(rows, red, small) < 1.0) || !(rimRedShareOf(columns, red, small) < 1.0))
         return EPupilCheck::darkerAtItsRowsEnds;
     // The glow stands out clearly against the rim, however dim both are.
     const double rimExcess =

@@ -46,9 +46,15 @@
 // axis along the rows, or along the columns; a frame cutting the area off
 // across one axis leaves only the other.
 //
-// A pupil is small against the picture: even a face that fills it has pupils
-// of a twentieth of its side at most. A frame the user draws tight round a
-// pupil, however little wider than it, leaves its sides to judge it by.
+// A pupil lies in its iris: a frame drawn round an eye, however tight, shows
+// the iris beside the pupil along its longer side. The frame, not the
+// picture, is what a pupil is weighed against: a close-up of an eye may show
+// a pupil a tenth of the picture across, where a frame drawn tight over one
+// is little wider than it; a red thing that fills most of the frame is what
+// the user framed inside it, a patch of cloth or a sign. A red thing that
+// the frame cuts off may reach far beyond it, so it is weighed against the
+// picture, as a pupil of a face that fills it. A frame the user draws tight
+// round a pupil leaves its sides to judge it by.
 #pragma once
 
 #include "korvo/Geometry.h"
@@ -96,9 +102,14 @@ inline constexpr double minimumFilledShare = 0.7;
 // most this many of the area's widths high, and with the pupil between its
 // sides, not in a corner.
 inline constexpr int32_t maximumCutFrameWidths = 4;
-// An area's box spans at most 1 / maximumPupilShareOfPicture of the
-// picture's longer side.
-inline constexpr double maximumPupilShareOfPicture = 20.0;
+// An area's box spans at most this share of the frame's longer side: the
+// iris shows beside a pupil on both sides, a sixth of the frame each at
+// least.
+inline constexpr double maximumPupilShareOfFrame = 2.0 / 3.0;
+// A red thing that the frame cuts off may reach far beyond it, so the frame
+// does not tell its size: it is weighed against the picture, where even a
+// face that fills it has pupils of a twentieth of its longer side at most.
+inline constexpr double maximumCutPupilShareOfPicture = 20.0;
 
 // Mean red excess of the area's points in the pixels (the buffer the area
 // lies in, of its size).
@@ -119,6 +130,24 @@ bool meanRedAtRim(CPixelArea& area, const SConstPixelPlane& pixels, double& left
 
 // The same of the red excess (red above the larger of green and blue).
 bool meanRedExcessAtRim(CPixelArea& area, const SConstPixelPlane& pixels, double& left, double& right);
+
+// The area's rim at the ends of its rows: the mean red and red excess
+// before the first point and after the last. A side where a lid cuts the
+// area straight across (the first or the last row of the turned area, its
+// columns) takes the other side's when that is darker, unless both are cut
+// so; an area of fewer than smallPupilPoints shows no lid's edge. False when
+// no rim pixel lies in the buffer.
+struct SRowsEnds {
+    double redBefore = 0.0;
+    double redAfter = 0.0;
+    double excessBefore = 0.0;
+    double excessAfter = 0.0;
+};
+bool rimAtItsRowsEnds(CPixelArea& area, const SConstPixelPlane& pixels, CPixelArea& turnedArea, SRowsEnds& ends);
+// The rim's red at the ends of the rows against the area's red: below 1 when
+// the rim is darker on the whole and on neither side lighter (around a small
+// area, not more than maximumRimSideRatio lighter).
+double rimRedShareOf(const SRowsEnds& ends, double red, bool small);
 
 // The rim all around the area: in each of rimDirections directions from its
 // centroid, the pixel rimDistance past the outermost point of the area on
@@ -142,9 +171,11 @@ struct SRimAround {
 };
 SRimAround rimAroundOf(CPixelArea& area, const SConstPixelPlane& pixels, double red);
 
-// Whether the area's box spans at most 1 / maximumPupilShareOfPicture of the
-// picture's longer side.
-bool isEyeSizedIn(CPixelArea& area, korvo::CSize picture);
+// Whether the area's box spans at most maximumPupilShareOfFrame of the
+// longer side of the buffer (the frame scanned); an area the frame cuts off
+// (isCutAboveOrBelow, along its rows or its columns), at most
+// 1 / maximumCutPupilShareOfPicture of the picture's longer side.
+bool isEyeSizedIn(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSize picture);
 // Whether the area reaches the buffer's first or last row: the frame cuts
 // it off above or below.
 bool isCutAboveOrBelow(CPixelArea& area, const SConstPixelPlane& pixels);
@@ -167,12 +198,13 @@ bool showsItsRimAllAround(const SRimAround& rim, bool cutAboveOrBelow);
 // The checks of an area in the order they run; the first it fails refuses
 // it.
 enum class EPupilCheck {
-    // Small against the picture (isEyeSizedIn).
-    eyeSized,
     // A deep red (minimumPupilDepthOfRed).
     deepRed,
     // Its rim at the ends of its rows and of its columns lies in the buffer.
     rimInTheBuffer,
+    // Small against the frame; cut off by it, against the picture
+    // (isEyeSizedIn).
+    eyeSized,
     // Along its rows and its columns darker at its rim than inside and on
     // neither side lighter (maximumRimSideRatio; a lid's straight edge left
     // out).
@@ -194,8 +226,9 @@ enum class EPupilCheck {
     glowAgainstItsRing,
 };
 
-// The check that refuses the area (in the pixels, the buffer it lies in, a
-// part of the scanned picture of the size), none when it looks like a pupil.
+// The check that refuses the area (in the pixels, the buffer it lies in: the
+// frame scanned, a part of the scanned picture of the size), none when it
+// looks like a pupil.
 std::optional<EPupilCheck> refusingPupilCheck(CPixelArea& area, const SConstPixelPlane& pixels,
                                               korvo::CSize picture);
 // Whether no check refuses the area.

@@ -36,10 +36,11 @@ TEST(CircleCorrectionWeights, movesRedAndBlueTowardsGreenByTheSquareOfTheDistanc
 TEST(CircleCorrectionWeights, weightsThePointsOfTheEyeAreaByTheCube)
 {
     // The eye's area lies in a scan rectangle at (200, 150) of 20 x 20 and
-    // has the point (10, 10), the picture pixel (210, 160).
+    // has the points (10, 10) to (12, 10), the picture pixels (210, 160) to
+    // (212, 160).
     const korvo::P<CPixelArea> area = korvo::adopt(new CPixelArea(20, 20));
-    area->addPoint(10 * 20 + 10, 10, 10);
-    area->addPoint(10 * 20 + 11, 11, 10);
+    for (int32_t x = 10; x <= 12; ++x)
+        area->addPoint(10 * 20 + x, x, 10);
     area->computeGeometry();
     const CCircleCorrection correction(212.0, 160.0, 4.0, area.get(), 200, 150, 400, 300);
     const uint32_t word = wordOfChannels(255, 200, 100, 0);
@@ -47,9 +48,17 @@ TEST(CircleCorrectionWeights, weightsThePointsOfTheEyeAreaByTheCube)
     // B' = floor(87.5 + 0.5) = 88; t^2 gives 125 and 75.
     EXPECT_EQ(correction.correct(word, 210, 160), wordOfChannels(255, 113, 100, 88));
     EXPECT_EQ(correction.correct(word, 212, 158), wordOfChannels(255, 125, 100, 75));
+    // Inside the circle but farther than two pixels from every point of the
+    // area: the iris round a pupil stays.
+    EXPECT_EQ(correction.correct(word, 213, 163), word);
+    EXPECT_EQ(correction.correct(word, 215, 161), word);
 
-    // Pixels of the circle outside the scan rectangle get the square.
-    const CCircleCorrection atCorner(200.0, 151.0, 4.0, area.get(), 200, 150, 400, 300);
+    // Pixels of the area's soft edge outside the scan rectangle get the
+    // square.
+    const korvo::P<CPixelArea> cornerArea = korvo::adopt(new CPixelArea(20, 20));
+    cornerArea->addPoint(1 * 20 + 0, 0, 1);
+    cornerArea->computeGeometry();
+    const CCircleCorrection atCorner(200.0, 151.0, 4.0, cornerArea.get(), 200, 150, 400, 300);
     EXPECT_EQ(atCorner.correct(word, 198, 151), wordOfChannels(255, 125, 100, 75));
 }
 

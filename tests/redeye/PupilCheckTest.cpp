@@ -453,6 +453,15 @@ const SPupilCase pupilCases[] = {
          scene.paintDisk({20, 20}, 11, pupil, EPaint::area);
      },
      aPupil},
+    // A red thing that fills most of the frame is what the user framed
+    // inside it: a patch of cloth, a sign.
+    {"a red disk in a brown iris that spans three quarters of the frame",
+     [](SScene& scene) {
+         scene.fill(paleSkin);
+         scene.paintDisk({20, 20}, 19, brownIris, EPaint::around);
+         scene.paintDisk({20, 20}, 15, pupil, EPaint::area);
+     },
+     EPupilCheck::eyeSized},
     {"a red disk in a brown iris, nearly half as wide as the frame",
      [](SScene& scene) {
          scene.fill(darkCloth);
@@ -515,26 +524,28 @@ TEST(PupilMeasures, measureTheAreaItsRingAndItsShape)
     EXPECT_NEAR(elongationOf(*row.area), 4.0, 1e-9);
 }
 
-// Eye-sized: the area's box spans at most a twentieth of the picture's
-// longer side, whichever way it lies; the frame, however tight, does not
-// count.
-TEST(PupilMeasures, tellWhetherTheAreaIsEyeSizedInThePicture)
+// Eye-sized: the area's box spans at most two thirds of the frame's (the
+// buffer's, 40 pixels a side) longer side, whichever way it lies, however
+// small against the picture; an area the frame cuts off at most a twentieth
+// of the picture's longer side.
+TEST(PupilMeasures, tellWhetherTheAreaIsEyeSizedInTheFrame)
 {
     const struct {
         korvo::CRect box;
         korvo::CSize picture;
         bool sized;
     } cases[] = {
-        {{5, 5, 20, 20}, {400, 300}, true}, {{5, 5, 21, 3}, {400, 300}, false}, {{5, 5, 3, 21}, {300, 400}, false},
-        {{0, 0, 40, 40}, {800, 40}, true},  {{0, 0, 40, 40}, {40, 40}, false},  {{0, 10, 3, 3}, {60, 40}, true},
-        {{0, 10, 3, 3}, {59, 59}, false},
+        {{5, 5, 26, 26}, {1024, 768}, true},   {{5, 5, 27, 3}, {1024, 768}, false},
+        {{5, 5, 3, 27}, {768, 1024}, false},   {{10, 10, 20, 20}, {200, 150}, true},
+        {{0, 10, 10, 10}, {200, 150}, true},   {{0, 10, 11, 11}, {150, 200}, false},
+        {{10, 29, 11, 11}, {200, 150}, false}, {{0, 0, 40, 40}, {1024, 768}, false},
     };
     for (const auto& each : cases) {
         SScene scene;
         scene.paintRect(each.box, pupil, EPaint::area);
-        EXPECT_EQ(isEyeSizedIn(*scene.area, each.picture), each.sized)
-            << each.box.width << " x " << each.box.height << " in " << each.picture.width << " x "
-            << each.picture.height;
+        EXPECT_EQ(isEyeSizedIn(*scene.area, scene.constPlane(), each.picture), each.sized)
+            << each.box.width << " x " << each.box.height << " at (" << each.box.x << ", " << each.box.y << ") in "
+            << each.picture.width << " x " << each.picture.height;
     }
 }
 
