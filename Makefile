@@ -9,10 +9,14 @@ JOBS := $(shell nproc)
 
 BENCH_DIR := build-bench
 
-.PHONY: test run deps configure build tsan clang-syntax bench fuzz
+.PHONY: test run deps configure build tsan clang-syntax tsan-then-clang-syntax bench fuzz
 
-# The window tests need a display: ctest runs under a private Xvfb.
-test: build tsan clang-syntax
+# The main build runs beside the other two (the threaded tests' build, then
+# the clang check), each with JOBS jobs: while one build configures, links a
+# large program or finishes its last batch, the other keeps the processors
+# busy. The window tests need a display: ctest runs under a private Xvfb.
+test:
+	$(MAKE) --no-print-directory -j 2 build tsan-then-clang-syntax
 	scripts/with-xvfb ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS)
 
@@ -36,8 +40,13 @@ tsan: deps
 # a unity build, so that a source clang cannot compile fails CI.
 CLANG_DIR := build-clang-syntax
 
+CLANG_SYNTAX_CHECK = scripts/check-clang-syntax $(CLANG_DIR) $(JOBS)
+
 clang-syntax: deps
-	scripts/check-clang-syntax $(CLANG_DIR) $(JOBS)
+	$(CLANG_SYNTAX_CHECK)
+
+tsan-then-clang-syntax: tsan
+	$(CLANG_SYNTAX_CHECK)
 
 # `make run`: the program in an optimized build of its own, started on the
 # user's display (it needs an X server, or XWayland, through DISPLAY).
