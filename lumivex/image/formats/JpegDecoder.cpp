@@ -192,7 +192,10 @@ struct CJpegDecoder::SState {
     // nothing because its every decision was the likely one: then it is
     // what the zeros decode to, and its rows are alike (a picture of one
     // colour, a page's margin). Data cut or damaged decodes from zeros to
-    // rows that differ (weighRowFromZeros, rowsFromZerosAreAlike).
+    // rows that differ (weighRowFromZeros, rowsFromZerosAreAlike). A
+    // progressive scan only refines what earlier scans drew, so its rows
+    // differ however whole its data: there an early closing marker tells
+    // nothing.
     void watchArithmeticData()
     {
         const int marker = decompress.unread_marker;
@@ -200,7 +203,7 @@ struct CJpegDecoder::SState {
             return;
         if (!isJpegMarkerTheDecoderKnows(marker))
             damageHeard = true;
-        else if (decompress.input_iMCU_row < decompress.total_iMCU_rows)
+        else if (!decompress.progressive_mode && decompress.input_iMCU_row < decompress.total_iMCU_rows)
             firstRowFromZeros =
                 std::min(firstRowFromZeros.value_or(decompress.input_iMCU_row), decompress.input_iMCU_row);
     }

@@ -109,6 +109,11 @@ TEST_F(JpegWarnings, refuseOnlyWhatDoesNotDecodeAndCallDamagedOnlyWhatLacksData)
                       {.arithmetic = true});
     // Of more rows than a few, decoded from zeros past a cut.
     const std::string largerArithmetic = libjpegFileOf(256, 192, quarters, {.arithmetic = true});
+    // Its later scans end before their last rows of blocks, the rest being
+    // decisions the coder wrote as nothing, while the rows the earlier scans
+    // drew differ.
+    const std::string progressiveArithmetic =
+        testsupport::readText(PICTURE_FORMATS_TEST_DATA_FOLDER "/jpg-arithmetic-progressive-whole.jpg");
     const size_t largerArithmeticScan =
         jpegSegmentEnd(largerArithmetic, jpegMarkerAt(largerArithmetic, lvx::jpegStartOfScan));
     const size_t arithmeticScan = jpegSegmentEnd(arithmetic, jpegMarkerAt(arithmetic, lvx::jpegStartOfScan));
@@ -161,6 +166,7 @@ TEST_F(JpegWarnings, refuseOnlyWhatDoesNotDecodeAndCallDamagedOnlyWhatLacksData)
         {"arithmetic coding with restarts", arithmeticRestarts, 0, true, false, &arithmeticRestarts, true},
         {"arithmetic coding ending over one colour", arithmeticOverOneColour, 0, true, false,
          &arithmeticOverOneColour, true},
+        {"progressive arithmetic coding", progressiveArithmetic, 0, true, false, &progressiveArithmetic, true},
         // Padding a writer leaves before each restart, found in turn after
         // it: nothing is lost. Zeros libjpeg may read with the data and not
         // report.
