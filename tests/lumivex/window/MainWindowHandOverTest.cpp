@@ -100,13 +100,15 @@ protected:
         displaytest::pumpPending();
     }
 
-    // Opens the file in the open window by a second start, Open File (then
-    // pumping until the dialog has finished and `shown` holds) or a drop;
-    // false when the way did not end.
+    // Opens the file in the open window by a second start or Open File
+    // (then pumping until `shown` holds, and the dialog has finished) or a
+    // drop; false when the way did not end.
     bool openBy(EOpenedBy way, const fs::path& file, const std::function<bool()>& shown)
     {
+        // The second program ends once it has handed the file over; the open
+        // window takes it in afterwards.
         if (way == EOpenedBy::secondStart)
-            return handOver(file);
+            return handOver(file) && displaytest::pumpUntil(shown);
         if (way == EOpenedBy::openFile) {
             displaytest::DialogAnswers answers(
                 {displaytest::selectFiles({file.string()}), displaytest::respond(GTK_RESPONSE_ACCEPT)});
