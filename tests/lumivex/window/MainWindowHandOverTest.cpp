@@ -100,9 +100,9 @@ protected:
         displaytest::pumpPending();
     }
 
-    // Opens the file in the open window by a second start or Open File
-    // (then pumping until `shown` holds, and the dialog has finished) or a
-    // drop; false when the way did not end.
+    // Opens the file in the open window by a second start, Open File or a
+    // drop, then pumps until `shown` holds (and the dialog has finished);
+    // false when the way did not end.
     bool openBy(EOpenedBy way, const fs::path& file, const std::function<bool()>& shown)
     {
         // The second program ends once it has handed the file over; the open
@@ -119,7 +119,7 @@ protected:
             korvo::adopt(new korvo::gui::CFileDropEvent(window->getFrame().get(), {10, 10}, nullptr));
         event->addURI(fileURI(file).get());
         window->filesDropped(event.get());
-        return true;
+        return displaytest::pumpUntil(shown);
     }
 
     bool showsFolder(const fs::path& folder) const
