@@ -11,9 +11,11 @@
 #include <cstdio>
 #include <jpeglib.h>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <jerror.h>
+#include <jpegint.h>
 
 namespace lvx {
 
@@ -48,6 +50,11 @@ struct CJpegDecoder::SState {
     // damage should the marker be out of turn; the message that follows
     // tells (JTRC_RST: in turn).
     std::optional<bool> strayBeforeRestartDamage;
+    // Whole bytes libjpeg's Huffman decoder read ahead of a restart it then
+    // found in turn and did not use (padding a writer leaves there): they
+    // are not reported at the restart but join the count of the stray bytes
+    // reported next, before whatever marker that is.
+    long strayBytesOfRestartsInTurn = 0;
     // The first row of blocks that arithmetic decoding read wholly from the
     // zeros past its data's closing marker, where one was.
     std::optional<JDIMENSION> firstRowFromZeros;
@@ -85,6 +92,8 @@ struct CJpegDecoder::SState {
                 state.damageHeard = true;
             state.strayBeforeRestartDamage.reset();
         }
+        if (code == JTRC_RST)
+            state.strayBytesOfRestartsInTurn = static_cast<long>(state.decompress.marker->discarded_bytes);
         // Trace messages are of levels 0 and up.
         if (level >= 0)
             return;
@@ -99,9 +108,12 @@ struct CJpegDecoder::SState {
         case EJpegWarningMeaning::strayBytes: {
             // The count of bytes skipped comes first, then the marker after
             // them.
-            const bool damage = state.decompress.input_scan_number > 0
-                && common->err->msg_parm.i[0] > writersStrayBytes
-                && !state.strayBytesFollowAHeaderSegment(common->err->msg_parm.i[0]);
+            const long count = common->err->msg_parm.i[0];
+            // Those before this marker; the rest were judged with their
+            // restarts.
+            const long skipped = count - std::min(count, std::exchange(state.strayBytesOfRestartsInTurn, 0L));
+            const bool damage = state.decompress.input_scan_number > 0 && skipped > writersStrayBytes
+                && !state.strayBytesFollowAHeaderSegment(skipped);
             if (isJpegRestartMarker(common->err->msg_parm.i[1]) && state.decompress.restart_interval != 0)
                 state.strayBeforeRestartDamage = damage;
             else if (damage)

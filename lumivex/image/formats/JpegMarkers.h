@@ -29,6 +29,7 @@ constexpr uint8_t jpegStartOfImage = 0xD8;
 constexpr uint8_t jpegEndOfImage = 0xD9;
 constexpr uint8_t jpegStartOfScan = 0xDA;
 constexpr uint8_t jpegQuantizationTables = 0xDB;
+constexpr uint8_t jpegNumberOfLines = 0xDC;
 constexpr uint8_t jpegRestartInterval = 0xDD;
 constexpr uint8_t jpegFirstApplication = 0xE0;
 constexpr uint8_t jpegExifApplication = 0xE1;
@@ -64,12 +65,28 @@ constexpr bool isSkippedJpegSegment(uint8_t code)
     return (code >= jpegFirstApplication && code <= jpegLastApplication) || code == jpegComment;
 }
 
+// APPn, COM and DNL: segments libjpeg's decoder passes over by their
+// length, taking one whose length is too short to count itself as empty
+// (it reads nothing of it and goes on after the length).
+constexpr bool isJpegSegmentPassedByLength(uint8_t code)
+{
+    return isSkippedJpegSegment(code) || code == jpegNumberOfLines;
+}
+
 // Whether libjpeg's decoder knows the code as a marker when it meets it
 // after a scan's data: every other code stops it ("unsupported marker").
 constexpr bool isJpegMarkerTheDecoderKnows(int code)
 {
     return code == jpegTemporary || (code >= jpegBaselineFrame && code <= jpegRestartInterval)
         || (code >= jpegFirstApplication && code <= jpegLastApplication) || code == jpegComment;
+}
+
+// Whether libjpeg's decoder reads on past the code when it meets it among
+// the markers of a file it has started: an unknown code, JPG or a second
+// start of image stops it for good.
+constexpr bool isJpegMarkerTheDecoderReadsOn(int code)
+{
+    return isJpegMarkerTheDecoderKnows(code) && code != jpegExtensions && code != jpegStartOfImage;
 }
 
 }

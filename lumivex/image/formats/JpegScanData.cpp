@@ -85,6 +85,15 @@ std::optional<SJpegFrame> jpegFrameOf(std::span<const uint8_t> frame)
     return result;
 }
 
+// A scan header of 1 to 4 components, each of two bytes, then three bytes
+// of its coefficients and their bits.
+bool isScanHeaderTheDecoderTakes(std::span<const uint8_t> header)
+{
+    constexpr size_t mostScanComponents = 4;
+    return !header.empty() && header[0] >= 1 && header[0] <= mostScanComponents
+        && header.size() == 1 + size_t{header[0]} * 2 + 3;
+}
+
 }
 
 std::optional<SJpegScanDemand> jpegScanDemandOf(std::span<const uint8_t> file, EJpegReading reading)
@@ -119,9 +128,9 @@ std::optional<SJpegScanDemand> jpegScanDemandOf(std::span<const uint8_t> file, E
         if (segment.marker != jpegStartOfScan)
             return true;
         // The decoder stops at a scan before the frame, or a scan header
-        // without its component count: after a scan of a progressive file,
-        // only once it has decoded it.
-        if (!demand || segment.data.empty())
+        // whose length is not that of its components: after a scan of a
+        // progressive file, only once it has decoded it.
+        if (!demand || !isScanHeaderTheDecoderTakes(segment.data))
             return false;
         demand->scanBytes += segment.scanDataEnd - segment.end;
         if (scanned)

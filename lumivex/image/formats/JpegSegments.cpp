@@ -46,10 +46,10 @@ void forEachJpegSegment(std::span<const uint8_t> file, const std::function<bool(
         segment.marker = file[at++];
         if (segment.marker == 0 || isStandAloneJpegMarker(segment.marker))
             continue;
-        if (segment.marker == jpegEndOfImage)
+        if (segment.marker == jpegEndOfImage || !isJpegMarkerTheDecoderReadsOn(segment.marker))
             return;
         const uint32_t length = byteorder::bigEndian16(file.data() + at);
-        if (length < 2 && isSkippedJpegSegment(segment.marker)) {
+        if (length < 2 && isJpegSegmentPassedByLength(segment.marker)) {
             segment.end = at + 2;
         } else {
             if (length < 2 || length > file.size() - at)

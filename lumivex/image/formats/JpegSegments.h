@@ -1,8 +1,9 @@
 // The segments of a JPEG stream, walked as libjpeg's decoder reads them:
 // whatever lies before a marker and its fill bytes skipped, markers that
-// stand alone passed over, an application segment or comment too short to
-// hold its length taken as empty (the decoder reads nothing of it and goes
-// on), a scan's data skipped after its header.
+// stand alone passed over (restarts outside a scan too), an application
+// segment, comment or line count too short to hold its length taken as
+// empty (the decoder reads nothing of it and goes on), a scan's data
+// skipped after its header.
 #pragma once
 
 #include <cstddef>
@@ -24,8 +25,9 @@ struct SJpegSegment {
 };
 
 // Hands each segment after the start of image to `visit` in turn, up to the
-// end of image, a segment that runs past the file's end, or `visit`
-// answering false.
+// end of image, a marker the decoder stops at (an unknown code, JPG, a
+// second start of image), a segment that runs past the file's end or is too
+// short to hold its length, or `visit` answering false.
 void forEachJpegSegment(std::span<const uint8_t> file, const std::function<bool(const SJpegSegment&)>& visit);
 
 // Where each segment that is no scan's header ends (tables, the frame,

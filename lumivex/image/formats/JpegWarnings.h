@@ -20,7 +20,9 @@ enum class EJpegWarningMeaning {
     // first scan they are no picture data: harmless. After a scan's data,
     // libjpeg reports alike a writer's stray bytes and the scan's own data
     // that a decoding gone wrong ended short of: more bytes than a writer
-    // leaves (writersStrayBytes) are damage.
+    // leaves (writersStrayBytes) are damage. Bytes it read ahead of a
+    // restart it found in turn and did not use join the count it reports
+    // next, before whatever marker: they are weighed with that restart.
     strayBytes,
     // The file ends before its end marker: damage unless the scans read by
     // then hold every block of the picture.

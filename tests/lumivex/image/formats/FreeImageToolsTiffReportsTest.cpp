@@ -376,6 +376,17 @@ TEST_F(FreeImageToolsTiffReports, refusesPicturesLibtiffReportsLosingPixelsOnBot
          withFirstStripEdited(fixtureFile("tif-jpeg-good.tif"),
                               [](std::string) { return paddedRestartsStrip(true); }),
          "error", "JPEG data of strip 0 is damaged", ""},
+        // Zeros before each restart of a progressive strip, and data lost
+        // in the last restart interval of its first scan, or a restart out
+        // of turn.
+        {"8-bit grey, progressive JPEG with zeros before each restart, a scan byte lost",
+         withFirstStripEdited(fixtureFile("tif-jpeg-progressive-zeros-before-restarts.tif"),
+                              [](const std::string& strip) { return withScanByteLost(strip, 130); }),
+         "warning", "JPEGLib: Corrupt JPEG data: premature end of data segment", ""},
+        {"8-bit grey, progressive JPEG with zeros before each restart, a restart one ahead",
+         withFirstStripEdited(fixtureFile("tif-jpeg-progressive-zeros-before-restarts.tif"),
+                              [](const std::string& strip) { return withRestartOutOfTurn(strip, 0xD1); }),
+         "warning", "JPEGLib: Corrupt JPEG data: found marker 0xd1 instead of RST0", ""},
         {"8-bit grey, PackBits run past the strip", packBitsRunPastTheStrip(false), "warning",
          "PackBitsDecode: Discarding 2 bytes to avoid buffer overrun", packBitsTiff(false)},
         {"bilevel, CCITT G3 rows shorter than the picture", withFieldValue(group3, 256, 24), "warning",
@@ -424,6 +435,9 @@ TEST_F(FreeImageToolsTiffReports, loadsJpegStripsWhoseWarningsLoseNothing)
     const std::string strayBytes = "Corrupt JPEG data: 2 extraneous bytes before marker";
     const std::string fileEnd = "Premature end of JPEG file";
     const std::string padding = "Corrupt JPEG data: 16 extraneous bytes before marker 0xd3";
+    // Zeros read ahead of a restart found in turn, reported before the next
+    // scan.
+    const std::string lateZeros = "Corrupt JPEG data: 2 extraneous bytes before marker 0xda";
     const auto withRestartInterval = [](std::string tables) {
         return tables.insert(2, bytesOf({0xFF, 0xDD, 0x00, 0x04, 0x00, 0x01}));
     };
@@ -439,6 +453,8 @@ TEST_F(FreeImageToolsTiffReports, loadsJpegStripsWhoseWarningsLoseNothing)
         // after it.
         {"8-bit RGB, padding before each restart",
          withFirstStripEdited(rgb, [](std::string) { return paddedRestartsStrip(false); }), padding},
+        {"8-bit grey, progressive, zeros before each restart, as met",
+         fixtureFile("tif-jpeg-progressive-zeros-before-restarts.tif"), lateZeros},
         // libtiff reads the tables apart, and a strip's start of image
         // resets a restart interval.
         {"8-bit grey with alpha, stray bytes, a byte after the tables' end",
@@ -459,7 +475,16 @@ TEST_F(FreeImageToolsTiffReports, loadsJpegStripsWhoseWarningsLoseNothing)
         testing::internal::CaptureStderr();
         const SDecodedPicture picture = libtiffDecoded(path("reference.tif"));
         testing::internal::GetCapturedStderr();
-        expectLoads("a.tif", c.file, picture.alphaBits, picture.pixels, picture.width);
+        if (picture.width <= thumbnailSize) {
+            expectLoads("a.tif", c.file, picture.alphaBits, picture.pixels, picture.width);
+        } else {
+            // Its thumbnail is smaller than the picture.
+            const auto height = static_cast<int32_t>(picture.pixels.size()) / picture.width;
+            expectLoadsLarge(
+                "a.tif", c.file, picture.alphaBits,
+                [&](int32_t x, int32_t y) { return picture.pixels[static_cast<size_t>(y * picture.width + x)]; },
+                {picture.width, height});
+        }
         const std::string warning = "TIFF reader warning on '" + path("a.tif") + "': JPEGLib: " + c.warning;
         EXPECT_TRUE(std::any_of(log->entries.begin(), log->entries.end(), [&](const std::string& entry) {
             return entry.find(warning) != std::string::npos;

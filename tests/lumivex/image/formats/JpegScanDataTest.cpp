@@ -132,6 +132,28 @@ std::string withEmptyScans(const std::string& jpeg, size_t count)
     return file + bytesOf({0xFF, 0xD9});
 }
 
+// The bytes put before the file's second scan.
+std::string withBeforeSecondScan(const std::string& jpeg, const std::string& bytes)
+{
+    const size_t first = firstMarkerOf(jpeg, {0xDA});
+    if (first == std::string::npos)
+        return {};
+    const size_t second = jpeg.find(bytesOf({0xFF, 0xDA}), first + 2);
+    return second == std::string::npos ? std::string() : std::string(jpeg).insert(second, bytes);
+}
+
+// The file's second scan header a byte longer than its components take,
+// the byte taken from its data.
+std::string withSecondScanHeaderLonger(std::string jpeg)
+{
+    const size_t first = firstMarkerOf(jpeg, {0xDA});
+    const size_t second = first == std::string::npos ? first : jpeg.find(bytesOf({0xFF, 0xDA}), first + 2);
+    if (second == std::string::npos)
+        return {};
+    ++jpeg[second + 3];
+    return jpeg;
+}
+
 std::string fileOf(const uint8_t* bytes, size_t size)
 {
     return {reinterpret_cast<const char*>(bytes), size};
@@ -162,6 +184,9 @@ TEST(JpegScanData, asksEachCodingForTheBlocksItMustHold)
     const std::string wideProgressive = declaring(progressive, 16000, 64);
     const std::string hugeArithmetic = declaring(baseline, 16000, 16000, 0xC9);
     const std::string hugeArithmeticProgressive = declaring(progressive, 16000, 16000, 0xCA);
+    // A stray byte, a restart marker, a line count of length 0.
+    const std::string strayMarkers = bytesOf({0x00, 0xFF, 0xD0, 0xFF, 0xDC, 0x00, 0x00});
+    const std::string everyBlockInTwoScans = withScans(wideProgressive, {1000, leastScanBytesOf16000By64 - 1000});
     const struct {
         const char* name;
         std::string bytes;
@@ -179,8 +204,7 @@ TEST(JpegScanData, asksEachCodingForTheBlocksItMustHold)
          withScans(wideBaseline, {leastScanBytesOfASixteenthOf16000By64 - 1}), false},
         {"progressive 16000 wide, the bytes of a sixteenth",
          withScans(wideProgressive, {leastScanBytesOfASixteenthOf16000By64}), false},
-        {"progressive 16000 wide, the bytes of every block in two scans",
-         withScans(wideProgressive, {1000, leastScanBytesOf16000By64 - 1000}), true},
+        {"progressive 16000 wide, the bytes of every block in two scans", everyBlockInTwoScans, true},
         {"progressive 16000 wide, a byte less", withScans(wideProgressive, {1000, leastScanBytesOf16000By64 - 1001}),
          false},
         {"progressive 16000 x 16000, 300 scans without data",
@@ -209,6 +233,39 @@ TEST(JpegScanData, asksEachCodingForTheBlocksItMustHold)
          cutInTheFirstScan(declaring(progressive, 16000, 16000), 20) + bytesOf({0xFF, 0xDA, 0x00, 0x02}), false},
         {"baseline, whole, after a comment of length 1",
          withSegmentFirst(baseline, bytesOf({0xFF, 0xFE, 0x00, 0x01})), true},
+        // The decoder also reads on past a stray byte, a restart marker and
+        // a line count too short to hold its length before the frame (a
+        // fuzzed file of 606 bytes cost 500 MB).
+        {"progressive 16000 x 16000 after a stray byte, a restart and a line count of length 0, as met in use",
+         testsupport::readText(PICTURE_FORMATS_TEST_DATA_FOLDER "/jpg-progressive-16000-after-empty-line-count.jpg"),
+         false},
+        {"the same, longer, as met in use",
+         testsupport::readText(PICTURE_FORMATS_TEST_DATA_FOLDER
+                               "/jpg-progressive-16000-after-empty-line-count-longer.jpg"),
+         false},
+        {"progressive 16000 x 16000 after the same markers",
+         withSegmentFirst(cutInTheFirstScan(declaring(progressive, 16000, 16000), 20), strayMarkers), false},
+        {"baseline 16000 x 16000 after the same markers",
+         withSegmentFirst(cutInTheFirstScan(declaring(baseline, 16000, 16000), 20), strayMarkers), false},
+        {"arithmetic 16000 x 16000 after the same markers",
+         withSegmentFirst(withScans(hugeArithmetic, {leastArithmeticScanBytesOf16000 - 1}), strayMarkers), false},
+        {"progressive 16000 x 16000 after a line count of length 1",
+         withSegmentFirst(cutInTheFirstScan(declaring(progressive, 16000, 16000), 20),
+                          bytesOf({0xFF, 0xDC, 0x00, 0x01})),
+         false},
+        {"baseline, whole, after the same markers", withSegmentFirst(baseline, strayMarkers), true},
+        {"progressive, whole, after the same markers", withSegmentFirst(progressive, strayMarkers), true},
+        // The decoder stops for good at a code it does not know, a second
+        // start of image or a scan header whose length is not that of its
+        // components: later scans hold nothing it decodes.
+        {"progressive 16000 wide, the second scan after a code the decoder does not know",
+         withBeforeSecondScan(everyBlockInTwoScans, bytesOf({0xFF, 0x02, 0x00, 0x02})), false},
+        {"progressive 16000 wide, the second scan after a second start of image",
+         withBeforeSecondScan(everyBlockInTwoScans, bytesOf({0xFF, 0xD8, 0x00, 0x04, 0x00, 0x00})), false},
+        {"progressive 16000 wide, a byte to spare, the second scan's header a byte longer",
+         withSecondScanHeaderLonger(withScans(wideProgressive, {1000, leastScanBytesOf16000By64 - 999})), false},
+        {"progressive 16000 wide, the second scan after a comment",
+         withBeforeSecondScan(everyBlockInTwoScans, bytesOf({0xFF, 0xFE, 0x00, 0x02})), true},
         {"lossless", declaring(baseline, 64, 64, 0xC3), false},
         {"no JPEG", std::string(400, 'x'), true},
         {"no scan", baseline.substr(0, firstMarkerOf(baseline, {0xDA})), true},
@@ -272,9 +329,9 @@ class JpegScanDataLoad : public PictureToolsTest {};
 // Regression: a file of a few hundred bytes cut in its first scan that
 // declares 16000 x 16000 pixels loaded, in seconds and a gigabyte, as a
 // picture grey all over, and so did its thumbnail; so did progressive and
-// arithmetic files whose scans cannot hold every block. Picture and
-// thumbnail agree: neither loads. A file cut after its first rows still
-// loads.
+// arithmetic files whose scans cannot hold every block, also after markers
+// the decoder reads on past. Picture and thumbnail agree: neither loads. A
+// file cut after its first rows still loads.
 TEST_F(JpegScanDataLoad, refusesPictureAndThumbnailOfAFileThatCannotFillIt)
 {
     const std::string baseline = jpegOf(64, 64, quarters, EJpegCoding::baseline);
@@ -287,6 +344,10 @@ TEST_F(JpegScanDataLoad, refusesPictureAndThumbnailOfAFileThatCannotFillIt)
     } cases[] = {
         {"baseline 16000 x 16000", cutInTheFirstScan(declaring(baseline, 16000, 16000), 20), {}},
         {"progressive 16000 x 16000", cutInTheFirstScan(declaring(progressive, 16000, 16000), 20), {}},
+        {"progressive 16000 x 16000 after a stray byte, a restart and a line count of length 0",
+         withSegmentFirst(cutInTheFirstScan(declaring(progressive, 16000, 16000), 20),
+                          bytesOf({0x00, 0xFF, 0xD0, 0xFF, 0xDC, 0x00, 0x00})),
+         {}},
         {"arithmetic progressive 16000 x 16000, as met in use",
          jpegFaultFile(arithmeticProgressive16000With10Bytes),
          {}},

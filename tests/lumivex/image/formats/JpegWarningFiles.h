@@ -31,6 +31,8 @@ struct SLibjpegForm {
     // Coded as red, green and blue at full size, as a JPEG-compressed TIFF
     // of RGB holds them, instead of as luminance and halved chrominance.
     bool rgb = false;
+    // In libjpeg's progression of scans.
+    bool progressive = false;
 };
 
 // The picture at quality 90, chroma halved both ways unless coded as RGB,
@@ -64,6 +66,8 @@ inline std::string libjpegFileOf(int32_t width, int32_t height, const PixelFunct
         compress.scan_info = scans.data();
         compress.num_scans = 3;
     }
+    if (form.progressive)
+        jpeg_simple_progression(&compress);
     jpeg_start_compress(&compress, TRUE);
     std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
     while (compress.next_scanline < compress.image_height) {
@@ -134,6 +138,33 @@ inline std::string withBytesBeforeEachRestart(const std::string& jpeg, const std
         padded += jpeg[at];
     }
     return padded;
+}
+
+// The file without the `bytes` before each restart marker that has them.
+inline std::string withoutBytesBeforeEachRestart(const std::string& jpeg, const std::string& bytes)
+{
+    std::string unpadded;
+    for (size_t at = 0; at < jpeg.size(); ++at) {
+        const auto next = at + 1 < jpeg.size() ? static_cast<uint8_t>(jpeg[at + 1]) : 0;
+        if (static_cast<uint8_t>(jpeg[at]) == lvx::jpegMarkerByte && lvx::isJpegRestartMarker(next)
+            && unpadded.ends_with(bytes))
+            unpadded.resize(unpadded.size() - bytes.size());
+        unpadded += jpeg[at];
+    }
+    return unpadded;
+}
+
+// The file without the byte of its first scan's data `offset` past the
+// scan's header.
+inline std::string withScanByteLost(std::string jpeg, size_t offset)
+{
+    const size_t at = jpegMarkerAt(jpeg, 0xDA);
+    if (at == std::string::npos)
+        return {};
+    const size_t start = jpegSegmentEnd(jpeg, at);
+    if (start + offset >= jpegScanDataEnd(jpeg, start))
+        return {};
+    return jpeg.erase(start + offset, 1);
 }
 
 // The file cut `cut` bytes into its first scan's data, an end marker after.

@@ -98,6 +98,15 @@ TEST_F(JpegWarnings, refuseOnlyWhatDoesNotDecodeAndCallDamagedOnlyWhatLacksData)
         testsupport::readText(PICTURE_FORMATS_TEST_DATA_FOLDER "/jpg-arithmetic-damaged-mid-scan.jpg");
     const std::string photoPaddedBeforeRestarts =
         testsupport::readText(PICTURE_FORMATS_TEST_DATA_FOLDER "/jpg-padding-before-restart-markers.jpg");
+    // libjpeg reports the zeros it read ahead of a restart found in turn
+    // late, before the next scan.
+    const std::string progressiveZerosBeforeRestarts =
+        testsupport::readText(PICTURE_FORMATS_TEST_DATA_FOLDER "/jpg-progressive-zeros-before-restarts.jpg");
+    const std::string progressiveRestarts = withoutBytesBeforeEachRestart(progressiveZerosBeforeRestarts, zeros);
+    const std::string builtProgressiveRestarts =
+        libjpegFileOf(64, 48, quarters, {.restartBlocks = 4, .progressive = true});
+    // A stray byte, a restart marker, a line count of length 0.
+    const std::string strayMarkers("\0\xFF\xD0\xFF\xDC\0\0", 7);
     // Its lower half one colour: every decision there the likely one, which
     // the coder writes as nothing, so that the data ends rows before the
     // picture.
@@ -176,6 +185,16 @@ TEST_F(JpegWarnings, refuseOnlyWhatDoesNotDecodeAndCallDamagedOnlyWhatLacksData)
          JWRN_EXTRANEOUS_DATA, true, false, &restarts, true},
         {"padding before each restart marker, as met", photoPaddedBeforeRestarts, JWRN_EXTRANEOUS_DATA, true, false,
          nullptr, true},
+        {"zeros before each restart of a progressive file, as met", progressiveZerosBeforeRestarts,
+         JWRN_EXTRANEOUS_DATA, true, false, &progressiveRestarts, true},
+        {"zeros before each restart of a progressive file",
+         withBytesBeforeEachRestart(builtProgressiveRestarts, zeros), 0, true, false, &builtProgressiveRestarts,
+         true},
+        // The decoder reads on past them before its frame.
+        {"a stray byte, a restart and an empty line count before the tables",
+         withBytesBefore(baseline, 0xDB, strayMarkers), JWRN_EXTRANEOUS_DATA, true, false, &baseline, true},
+        {"a stray byte, a restart and an empty line count before a progressive file's frame",
+         withBytesBefore(progressive, 0xC2, strayMarkers), JWRN_EXTRANEOUS_DATA, true, false, &progressive, true},
         // Damage.
         {"cut in the scan", baseline.substr(0, baseline.size() * 2 / 3), JWRN_HIT_MARKER, true, true, nullptr,
          false},
@@ -244,6 +263,12 @@ TEST_F(JpegWarnings, refuseOnlyWhatDoesNotDecodeAndCallDamagedOnlyWhatLacksData)
         {"two stray bytes before a restart numbered one behind",
          withBytesBefore(withRestartOutOfTurn(restarts, 0xD7), 0xD7, "\x12\x34"), JWRN_EXTRANEOUS_DATA, true, true,
          nullptr, false},
+        // Zeros before each restart, and data lost in the last restart
+        // interval of the first scan, or a restart out of turn.
+        {"zeros before each restart of a progressive file, a scan byte lost",
+         withScanByteLost(progressiveZerosBeforeRestarts, 130), JWRN_HIT_MARKER, true, true, nullptr, false},
+        {"zeros before each restart of a progressive file, a restart one ahead",
+         withRestartOutOfTurn(progressiveZerosBeforeRestarts, 0xD1), JWRN_MUST_RESYNC, true, true, nullptr, false},
         // As met: two bytes of a photo's data changed, decoded three bytes
         // short.
         {"unhalved colours decoded a few bytes short", photoDecodedThreeBytesShort, JWRN_EXTRANEOUS_DATA, true, true,
@@ -281,8 +306,10 @@ TEST_F(JpegWarnings, refuseOnlyWhatDoesNotDecodeAndCallDamagedOnlyWhatLacksData)
         EXPECT_EQ(thumbnail != nullptr, c.loads);
         if (thumbnail && image) {
             const korvo::CSize size = image->getSize();
-            const korvo::CSize fitted = size.width >= size.height ? korvo::CSize{32, size.height * 32 / size.width}
-                                                                  : korvo::CSize{size.width * 32 / size.height, 32};
+            // A side of a pixel at least.
+            const korvo::CSize fitted = size.width >= size.height
+                ? korvo::CSize{32, std::max(1, size.height * 32 / size.width)}
+                : korvo::CSize{std::max(1, size.width * 32 / size.height), 32};
             EXPECT_EQ(thumbnail->getSize(), fitted);
         }
         // A damaged picture is not turned without loss: the caller turns it
