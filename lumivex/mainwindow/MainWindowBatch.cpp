@@ -3,6 +3,7 @@
 #include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/mainwindow/MainWindowSupport.h"
 #include "lumivex/mainwindow/foldertree/FolderNotAvailable.h"
+#include "lumivex/mainwindow/picture/CommandErrors.h"
 #include "lumivex/shell/SingleInstance.h"
 #include "lumivex/shell/dialogs/ProgressWindow.h"
 #include "lumivex/tools/ToolManager.h"
@@ -12,6 +13,7 @@
 #include "korvo/gui/window/MessageBox.h"
 
 #include <exception>
+#include <new>
 #include <vector>
 
 namespace lvx {
@@ -176,17 +178,13 @@ void CMainWindow::processAllFiles(bool optimize)
                     }
                 }
             } catch (const korvo::CException& error) {
-                IApp::global->logException(error, concat("enhanceAll - file '", uri->getText(), "'"));
-                const korvo::String question =
-                    localized("lvx.batchProcess.error.text",
-                              "There was an error processing the file '%FILE%':\n\n%ERROR%\n\nWould you like to "
-                              "continue with the remaining files?")
-                        .replace(latin1("%FILE%"), mainwindow::shownFileName(*uri))
-                        .replace(latin1("%ERROR%"), error.getDescription());
-                if (korvo::gui::showMessageBox(
-                        m_frame.get(), localized("lvx.batchProcess.error.title", "Error during batch process"),
-                        question, korvo::gui::messageBoxError, korvo::gui::messageBoxYesNo)
-                    != korvo::gui::messageBoxAnswerYes) {
+                if (!asksToGoOnAfter(error, *uri)) {
+                    stopped = true;
+                    break;
+                }
+                continue;
+            } catch (const std::bad_alloc&) {
+                if (!asksToGoOnAfter(noMemoryError(), *uri)) {
                     stopped = true;
                     break;
                 }
@@ -257,6 +255,21 @@ void CMainWindow::processAllFiles(bool optimize)
         korvo::gui::showMessageBox(m_frame.get(), texts.doneTitle, text, korvo::gui::messageBoxInformation,
                                    korvo::gui::messageBoxOk);
     }
+}
+
+bool CMainWindow::asksToGoOnAfter(const korvo::CException& error, const korvo::IURI& file)
+{
+    IApp::global->logException(error, concat("enhanceAll - file '", file.getText(), "'"));
+    const korvo::String question =
+        localized("lvx.batchProcess.error.text",
+                  "There was an error processing the file '%FILE%':\n\n%ERROR%\n\nWould you like to continue "
+                  "with the remaining files?")
+            .replace(latin1("%FILE%"), mainwindow::shownFileName(file))
+            .replace(latin1("%ERROR%"), error.getDescription());
+    return korvo::gui::showMessageBox(m_frame.get(),
+                                      localized("lvx.batchProcess.error.title", "Error during batch process"),
+                                      question, korvo::gui::messageBoxError, korvo::gui::messageBoxYesNo)
+        == korvo::gui::messageBoxAnswerYes;
 }
 
 bool CMainWindow::restoresUnrecordedBackup()

@@ -7,6 +7,7 @@
 #include "lumivex/image/LargeBuffer.h"
 #include "lumivex/image/SaveError.h"
 #include "lumivex/image/WorkingImage.h"
+#include "lumivex/mainwindow/picture/CommandErrors.h"
 #include "lumivex/mainwindow/picture/GillportExport.h"
 #include "lumivex/mainwindow/picture/PictureFileWriter.h"
 #include "lumivex/mainwindow/picture/ToneTable.h"
@@ -158,10 +159,10 @@ void CImageProcessor::markSaved()
     m_loadedFileOnlyTurned = !m_history->hasNonRotateOperations() && !hasColorTune();
 }
 
-void CImageProcessor::addOperation(P<IOperation> operation)
+void CImageProcessor::addOperation(const char* edit, P<IOperation> operation)
 {
     // Recorded only once it has changed the picture.
-    operation->redo();
+    runPictureEdit(edit, [&] { operation->redo(); });
     recordOperation(std::move(operation));
 }
 
@@ -191,29 +192,31 @@ void CImageProcessor::optimize()
     // Its result takes the memory of the picture it reads where it can:
     // one picture less at once on the commonest road, open, optimize, save.
     const P<IOperation> operation = createOptimizeOperation();
-    if (!applyInWorkingPicture(*operation))
-        operation->redo();
+    runPictureEdit("optimize", [&] {
+        if (!applyInWorkingPicture(*operation))
+            operation->redo();
+    });
     recordOperation(operation);
 }
 
 void CImageProcessor::sepia()
 {
-    addOperation(createSepiaOperation());
+    addOperation("sepia", createSepiaOperation());
 }
 
 void CImageProcessor::invert()
 {
-    addOperation(createInverseOperation());
+    addOperation("invert", createInverseOperation());
 }
 
 void CImageProcessor::greyScale()
 {
-    addOperation(createGreyScaleOperation());
+    addOperation("greyScale", createGreyScaleOperation());
 }
 
 void CImageProcessor::rotate(int32_t angle)
 {
-    addOperation(createRotateOperation(angle));
+    addOperation("rotate", createRotateOperation(angle));
 }
 
 bool CImageProcessor::hasColorTune() const
