@@ -14,7 +14,6 @@
 #include "lumivex/shell/App.h"
 #include "lumivex/shell/FeatureSwitches.h"
 #include "lumivex/tools/ToolManager.h"
-#include "lumivex/util/FileNameText.h"
 #include "lumivex/util/NativePath.h"
 
 #include "korvo/Cast.h"
@@ -62,7 +61,8 @@ const P<CWorkingImage>& workingImage()
 
 // A step of the backup records for the picture. Their own errors speak of
 // the records' internal files in English: the user reads the language
-// pack's text for the case instead, and the log keeps the cause.
+// pack's text for the case instead (a picture gone is named by its path,
+// as when it is opened), and the log keeps the cause.
 template <class TStep>
 void recordsStep(const korvo::IURI& picture, const TStep& step)
 {
@@ -72,10 +72,7 @@ void recordsStep(const korvo::IURI& picture, const TStep& step)
         if (IApp::global)
             IApp::global->logException(error, String("the backup records of a picture"));
         if (!korvo::requireSystem()->fileExists(&picture))
-            throw korvo::CFileError(
-                korvo::localize(String("korvo.CFileNotFoundError.Desc"), String("The file '%FILE%' was not found."))
-                    .replace(String("%FILE%"), readableFileName(picture.getFileName())),
-                &picture);
+            throw korvo::CFileNotFoundError(picture);
         throw korvo::CError(saveErrorText(0, std::string()));
     }
 }
