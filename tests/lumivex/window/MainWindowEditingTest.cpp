@@ -4,6 +4,8 @@
 #include "MainWindowFixture.h"
 #include "ShownTopLevels.h"
 
+#include "korvo/CStringLocalizer.h"
+#include "korvo/StringLocalizer.h"
 #include "lumivex/mainwindow/MainWindowCommands.h"
 #include "lumivex/shell/SingleInstance.h"
 #include "support/FileText.h"
@@ -27,6 +29,25 @@ std::string bytesOf(const fs::path& file)
 {
     return testsupport::readText(file.string());
 }
+
+// The language pack's texts of the keys in force while it lives.
+class ScopedTexts {
+public:
+    explicit ScopedTexts(std::initializer_list<std::pair<const char*, const char*>> texts)
+        : m_previous(korvo::IStringLocalizer::global)
+    {
+        const korvo::P<korvo::CStringLocalizer> localizer = korvo::adopt(new korvo::CStringLocalizer);
+        for (const auto& [key, text] : texts)
+            localizer->setText(korvo::String(key), testsupport::fromUtf8(text));
+        korvo::IStringLocalizer::global = localizer;
+    }
+    ~ScopedTexts() { korvo::IStringLocalizer::global = m_previous; }
+    ScopedTexts(const ScopedTexts&) = delete;
+    ScopedTexts& operator=(const ScopedTexts&) = delete;
+
+private:
+    korvo::P<korvo::IStringLocalizer> m_previous;
+};
 
 class MainWindowEditing : public MainWindowTest {
 protected:
@@ -153,9 +174,16 @@ TEST_F(MainWindowEditing, undoAndRedoWalkThePicturesHistoryAndTheUndoButtonFollo
 
 // The untouched picture is read again from the file for undo and for the
 // untouched view; once the file changed behind the program, each says so
+// in the language pack's words (here German, where it said so in English)
 // and the optimized picture stays, where the error ended the program.
 TEST_F(MainWindowEditing, undoAndTheUntouchedViewSayPlainlyThatTheFileChanged)
 {
+    const ScopedTexts german(
+        {{"lvx.untouchedPicture.changed",
+          "Das unveränderte Bild kann nicht erneut gelesen werden: '%URI%' wurde geändert, seit "
+          "es geöffnet wurde."}});
+    const std::string told = "Das unveränderte Bild kann nicht erneut gelesen werden: '"
+        + (pictures() / "a.jpg").string() + "' wurde geändert, seit es geöffnet wurde.";
     open();
     window->optimize();
     const korvo::P<lvx::CImageHistory> history = window->getImageProcessor()->getHistory();
@@ -165,10 +193,39 @@ TEST_F(MainWindowEditing, undoAndTheUntouchedViewSayPlainlyThatTheFileChanged)
     app->reportedErrors = 0;
     window->undo();
     EXPECT_EQ(app->reportedErrors, 1);
+    EXPECT_EQ(app->loggedExceptions.back().description, told);
     EXPECT_TRUE(history->canUndo());
     window->showOriginal();
     EXPECT_EQ(app->reportedErrors, 2);
+    EXPECT_EQ(app->loggedExceptions.back().description, told);
     EXPECT_EQ(window->getImageProcessor()->getResultImage().get(), optimized.get());
+}
+
+// Guards the fault of Undo all on the picture shown, optimized and saved,
+// whose backup no longer reads as a picture: its box named the backup's
+// internal file in English ("The untouched picture '.../database/...'
+// could not be read again."). It gives the language pack's text of a
+// picture that does not load, and the file stays as it was saved.
+TEST_F(MainWindowEditing, undoAllOfTheShownPictureWhoseBackupDoesNotReadSaysSoInThePacksWords)
+{
+    open();
+    window->optimize();
+    window->dispatchCommand(lvx::commandSave);
+    const std::string backup = backupPathOf(pictures() / "a.jpg");
+    ASSERT_FALSE(backup.empty());
+    testsupport::writeText(backup, "not a picture");
+    const std::string saved = bytesOf(pictures() / "a.jpg");
+    messageBoxes->shown.clear();
+    messageBoxes->answers = {messageBoxAnswerYes, messageBoxAnswerYes};
+    window->dispatchCommand(lvx::commandUndoOptimizeAll);
+
+    ASSERT_EQ(boxTitles(),
+              (std::vector<std::string>{"Really undo optimization?", "Error during batch process", "Finished"}));
+    EXPECT_EQ(messageBoxes->shown[1].text,
+              "There was an error processing the file 'a.jpg':\n\nError loading the image. It may be that the "
+              "file format is not supported.\n\nWould you like to continue with the remaining files?");
+    EXPECT_EQ(bytesOf(pictures() / "a.jpg"), saved);
+    EXPECT_TRUE(window->getFrame()->isEnabled());
 }
 
 TEST_F(MainWindowEditing, yesInTheSaveQuestionSavesBeforeThePictureChanges)
