@@ -293,8 +293,10 @@ void CImageProcessor::saveChanges()
     } catch (const korvo::CException& error) {
         if (IApp::global)
             IApp::global->logException(error, String("CImageProcessor::saveChanges"));
+        // Putting the backup back is a step of the records too: its own
+        // failure is logged and told as the save's.
         if (backupCreated)
-            takeBackBackup(pictureWritten);
+            recordsStep(*m_file, [&] { takeBackBackup(pictureWritten); });
         throw;
     }
     markSaved();

@@ -345,11 +345,13 @@ TEST_F(MainWindowEditing, deletingAllBackupsReloadsThePictureWithoutHistory)
 }
 
 // What the backup database refuses for one picture.
-enum class ERefusal { backup, historyFile, folder };
+enum class ERefusal { backup, historyFile, folder, laterHistoryFileAndTakeBack };
 
 // The backup database of the fixture, refusing one picture its backup, or
 // a place for its history file that can be written (a folder that is not
-// there), as a full disk or a lost medium would; or its folder, which the
+// there), as a full disk or a lost medium would: the first place, written
+// with the backup, or those after it, written once the picture is, and
+// then the removal of its backup from the records; or its folder, which the
 // user moves away while the picture loads (once its backup is looked up).
 class CRefusingDatabase : public korvo::CObject, public lvx::IImageHistoryDataBase {
 public:
@@ -364,7 +366,12 @@ public:
     void rollback() override { m_real->rollback(); }
     void removeAll() override { m_real->removeAll(); }
     void addCreatedFile(const korvo::IURI* file) override { m_real->addCreatedFile(file); }
-    void removeBackup(const korvo::IURI* picture) override { m_real->removeBackup(picture); }
+    void removeBackup(const korvo::IURI* picture) override
+    {
+        if (refuses(*picture, ERefusal::laterHistoryFileAndTakeBack))
+            throw korvo::CError(korvo::String::fromLatin1("the records of the backups cannot be rewritten"));
+        m_real->removeBackup(picture);
+    }
     korvo::P<korvo::IURI> getBackup(const korvo::IURI* picture) override
     {
         if (refuses(*picture, ERefusal::folder) && !m_folderMoved) {
@@ -393,7 +400,9 @@ public:
     korvo::P<korvo::IURI> createHistoryFile(const korvo::IURI* picture) override
     {
         const korvo::P<korvo::IURI> real = m_real->createHistoryFile(picture);
-        if (!refuses(*picture, ERefusal::historyFile))
+        const bool refused = refuses(*picture, ERefusal::historyFile)
+            || (refuses(*picture, ERefusal::laterHistoryFileAndTakeBack) && m_placesGiven++ > 0);
+        if (!refused)
             return real;
         return korvo::createRelativeURI(*korvo::makeURI(korvo::String::fromLatin1("missing/history.xml")),
                                         *real->getFolderURI());
@@ -415,6 +424,8 @@ private:
     std::string m_refused;
     ERefusal m_refusal;
     bool m_folderMoved = false;
+    // Places of the refused picture's history file given so far.
+    int32_t m_placesGiven = 0;
 };
 
 TEST_F(MainWindowEditing, aPictureThatFailsInTheBatchIsNamedAndYesGoesOnWhileNoStops)
@@ -461,9 +472,9 @@ TEST_F(MainWindowEditing, aPictureThatFailsInTheBatchIsNamedAndYesGoesOnWhileNoS
 
 // Guards the fault of the batch's box showing the backup records' own
 // English texts, which name their internal files ("The history file
-// '.../history.xml' could not be written."): it gives the language pack's
-// text of a picture that could not be saved, and the picture stays as it
-// was.
+// '.../history.xml' could not be written."), also when putting the backup
+// back after the failure failed: it gives the language pack's text of a
+// picture that could not be saved, and the picture stays as it was.
 TEST_F(MainWindowEditing, aFailureOfTheBackupRecordsIsToldInTheLanguagePacksWords)
 {
     const struct {
@@ -473,6 +484,8 @@ TEST_F(MainWindowEditing, aFailureOfTheBackupRecordsIsToldInTheLanguagePacksWord
     } cases[] = {
         {"no backup made", ERefusal::backup, "the disk is full"},
         {"no history file written", ERefusal::historyFile, "could not be written"},
+        {"no history file written after the picture, and the backup not taken back",
+         ERefusal::laterHistoryFileAndTakeBack, "cannot be rewritten"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
