@@ -316,7 +316,15 @@ void CMainWindow::deleteAllBackups()
             korvo::gui::messageBoxQuestion, korvo::gui::messageBoxYesNo | korvo::gui::messageBoxSecondButtonDefault)
         != korvo::gui::messageBoxAnswerYes)
         return;
-    CToolManager::getInstance()->historyManager->getDataBase()->removeAll();
+    try {
+        CToolManager::getInstance()->historyManager->getDataBase()->removeAll();
+    } catch (const korvo::CException& cause) {
+        // The database's own error names its internal files in English.
+        IApp::global->logException(cause, latin1("deleteAllBackups"));
+        throw korvo::CError(localized("lvx.deleteAllBackups.error",
+                                      "Not all backup files could be deleted.\n\nPlease make sure that the folder "
+                                      "of the backup database can be written to, then try again."));
+    }
     korvo::gui::showMessageBox(m_frame.get(), localized("lvx.backupsDeleted.title", "Backups deleted"),
                                localized("lvx.backupsDeleted.text", "The backup files were successfully deleted."),
                                korvo::gui::messageBoxInformation, korvo::gui::messageBoxOk);

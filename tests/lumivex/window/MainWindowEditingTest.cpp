@@ -344,6 +344,35 @@ TEST_F(MainWindowEditing, deletingAllBackupsReloadsThePictureWithoutHistory)
     EXPECT_EQ(window->getImageProcessor()->getHistory()->getBackup(), nullptr);
 }
 
+// Guards the fault of Delete all backups on a database folder that cannot
+// be locked showing the database's English error: the box gives the
+// language pack's words, the log the cause, and the backup stays.
+TEST_F(MainWindowEditing, deletingAllBackupsInADatabaseThatCannotBeLockedSaysSoInThePacksWords)
+{
+    open();
+    window->optimize();
+    window->dispatchCommand(lvx::commandSave);
+    const std::string backup = backupPathOf(pictures() / "a.jpg");
+    ASSERT_FALSE(backup.empty());
+    // A folder where the lock file belongs: the lock cannot be taken.
+    const fs::path lock = workFolder.path() / "database" / "_lock";
+    ASSERT_TRUE(fs::is_regular_file(lock));
+    fs::remove(lock);
+    fs::create_directory(lock);
+    app->reportedErrors = 0;
+    messageBoxes->shown.clear();
+    messageBoxes->answers = {messageBoxAnswerYes};
+    window->dispatchCommand(lvx::commandDeleteAllBackups);
+
+    EXPECT_EQ(boxTitles(), std::vector<std::string>{"Really delete backups?"});
+    EXPECT_EQ(app->reportedErrors, 1);
+    EXPECT_EQ(app->loggedExceptions.back().description,
+              "Not all backup files could be deleted.\n\nPlease make sure that the folder of the backup database "
+              "can be written to, then try again.");
+    EXPECT_TRUE(fs::is_regular_file(backup));
+    EXPECT_TRUE(window->getImageProcessor()->getHistory()->canUndo());
+}
+
 // What the backup database refuses for one picture.
 enum class ERefusal { backup, historyFile, folder, laterHistoryFileAndTakeBack };
 
