@@ -11,6 +11,7 @@
 #include "korvo/Errors.h"
 #include "korvo/FileSystem.h"
 #include "korvo/Log.h"
+#include "korvo/StringLocalizer.h"
 #include "korvo/System.h"
 
 #include <utility>
@@ -129,16 +130,27 @@ P<korvo::gui::IImage> CImageHistory::reloadOriginal()
     const bool fromPictureFile = !untouched;
     if (fromPictureFile)
         untouched = m_imageURI;
+    // The user's own picture file is named; a backup, an internal file of
+    // the records, only in the log.
     const auto changedError = [&] {
         return korvo::CFileError(
-            String("The untouched picture cannot be read again: '%URI%' changed since it was opened."),
+            korvo::localize(
+                String("lvx.untouchedPicture.changed"),
+                String("The untouched picture cannot be read again: '%URI%' changed since it was opened.")),
             untouched.get());
     };
     if (fromPictureFile && !pictureFileHoldsOriginal())
         throw changedError();
     const P<korvo::gui::IImage> picture = operationImageTools().loadImage(*untouched, nullptr);
-    if (!picture)
-        throw korvo::CFileError(String("The untouched picture '%URI%' could not be read again."), untouched.get());
+    if (!picture) {
+        logException(
+            korvo::CFileError(String("The untouched picture '%URI%' could not be read again."), untouched.get()),
+            String("CImageHistory::reloadOriginal"));
+        throw korvo::CFileError(
+            korvo::localize(String("lvx.loadImageError"),
+                            String("Error loading the image. It may be that the file format is not supported.")),
+            untouched.get());
+    }
     // A write while it was read may have mixed two pictures.
     if (fromPictureFile && !pictureFileHoldsOriginal())
         throw changedError();

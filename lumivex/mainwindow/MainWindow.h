@@ -284,6 +284,10 @@ private:
     static const SKeyShortcut keyShortcuts[];
 
     // Key and button callbacks.
+    // A button's command: an error it meets is told in a box, as the
+    // menu's and the keys' are, and the main loop goes on.
+    template <void (CMainWindow::*command)(korvo::IBase*)>
+    void onButton(korvo::IBase* sender);
     void onHelpKey(korvo::IBase*) { dispatchCommand(commandHelpContents); }
     void onSaveKey(korvo::IBase*) { dispatchCommand(commandSave); }
     void onRefreshKey(korvo::IBase*) { dispatchCommand(commandRefresh); }
@@ -308,6 +312,9 @@ private:
     // when its history records no edits to undo, leaving no picture shown;
     // false, doing nothing, otherwise.
     bool restoresUnrecordedBackup();
+    // Logs why the batch failed on the file and asks whether it goes on
+    // with the files left; true for yes.
+    bool asksToGoOnAfter(const korvo::CException& error, const korvo::IURI& file);
     // Says that Save As writes the picture's own format only, which the
     // name chosen does not name.
     void tellOwnFormatOnly(const korvo::IURI& chosen, const korvo::String& extension);

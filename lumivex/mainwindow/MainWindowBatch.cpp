@@ -3,6 +3,7 @@
 #include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/mainwindow/MainWindowSupport.h"
 #include "lumivex/mainwindow/foldertree/FolderNotAvailable.h"
+#include "lumivex/mainwindow/picture/CommandErrors.h"
 #include "lumivex/shell/SingleInstance.h"
 #include "lumivex/shell/dialogs/ProgressWindow.h"
 #include "lumivex/tools/ToolManager.h"
@@ -12,6 +13,7 @@
 #include "korvo/gui/window/MessageBox.h"
 
 #include <exception>
+#include <new>
 #include <vector>
 
 namespace lvx {
@@ -176,17 +178,13 @@ void CMainWindow::processAllFiles(bool optimize)
                     }
                 }
             } catch (const korvo::CException& error) {
-                IApp::global->logException(error, concat("enhanceAll - file '", uri->getText(), "'"));
-                const korvo::String question =
-                    localized("lvx.batchProcess.error.text",
-                              "There was an error processing the file '%FILE%':\n\n%ERROR%\n\nWould you like to "
-                              "continue with the remaining files?")
-                        .replace(latin1("%FILE%"), mainwindow::shownFileName(*uri))
-                        .replace(latin1("%ERROR%"), error.getDescription());
-                if (korvo::gui::showMessageBox(
-                        m_frame.get(), localized("lvx.batchProcess.error.title", "Error during batch process"),
-                        question, korvo::gui::messageBoxError, korvo::gui::messageBoxYesNo)
-                    != korvo::gui::messageBoxAnswerYes) {
+                if (!asksToGoOnAfter(error, *uri)) {
+                    stopped = true;
+                    break;
+                }
+                continue;
+            } catch (const std::bad_alloc&) {
+                if (!asksToGoOnAfter(noMemoryError(), *uri)) {
                     stopped = true;
                     break;
                 }
@@ -259,6 +257,21 @@ void CMainWindow::processAllFiles(bool optimize)
     }
 }
 
+bool CMainWindow::asksToGoOnAfter(const korvo::CException& error, const korvo::IURI& file)
+{
+    IApp::global->logException(error, concat("enhanceAll - file '", file.getText(), "'"));
+    const korvo::String question =
+        localized("lvx.batchProcess.error.text",
+                  "There was an error processing the file '%FILE%':\n\n%ERROR%\n\nWould you like to continue "
+                  "with the remaining files?")
+            .replace(latin1("%FILE%"), mainwindow::shownFileName(file))
+            .replace(latin1("%ERROR%"), error.getDescription());
+    return korvo::gui::showMessageBox(m_frame.get(),
+                                      localized("lvx.batchProcess.error.title", "Error during batch process"),
+                                      question, korvo::gui::messageBoxError, korvo::gui::messageBoxYesNo)
+        == korvo::gui::messageBoxAnswerYes;
+}
+
 bool CMainWindow::restoresUnrecordedBackup()
 {
     const korvo::P<CImageHistory> history = m_imageProcessor->getHistory();
@@ -303,7 +316,15 @@ void CMainWindow::deleteAllBackups()
             korvo::gui::messageBoxQuestion, korvo::gui::messageBoxYesNo | korvo::gui::messageBoxSecondButtonDefault)
         != korvo::gui::messageBoxAnswerYes)
         return;
-    CToolManager::getInstance()->historyManager->getDataBase()->removeAll();
+    try {
+        CToolManager::getInstance()->historyManager->getDataBase()->removeAll();
+    } catch (const korvo::CException& cause) {
+        // The database's own error names its internal files in English.
+        IApp::global->logException(cause, latin1("deleteAllBackups"));
+        throw korvo::CError(localized("lvx.deleteAllBackups.error",
+                                      "Not all backup files could be deleted.\n\nPlease make sure that the folder "
+                                      "of the backup database can be written to, then try again."));
+    }
     korvo::gui::showMessageBox(m_frame.get(), localized("lvx.backupsDeleted.title", "Backups deleted"),
                                localized("lvx.backupsDeleted.text", "The backup files were successfully deleted."),
                                korvo::gui::messageBoxInformation, korvo::gui::messageBoxOk);

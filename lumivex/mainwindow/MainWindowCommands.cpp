@@ -3,6 +3,7 @@
 #include "lumivex/mainwindow/MainWindowCommands.h"
 #include "lumivex/mainwindow/MainWindowMenu.h"
 #include "lumivex/mainwindow/MainWindowSupport.h"
+#include "lumivex/mainwindow/picture/CommandErrors.h"
 #include "lumivex/shell/language/LanguageManager.h"
 #include "lumivex/shell/services/FileTypeRegistration.h"
 
@@ -148,6 +149,12 @@ void CMainWindow::addKeyTriggers()
                                    .get());
 }
 
+template <void (CMainWindow::*command)(korvo::IBase*)>
+void CMainWindow::onButton(korvo::IBase* sender)
+{
+    runReportingErrors(korvo::String(), [&] { (this->*command)(sender); });
+}
+
 void CMainWindow::connectButtons()
 {
     struct SButton {
@@ -155,30 +162,30 @@ void CMainWindow::connectButtons()
         void (CMainWindow::*handler)(korvo::IBase*);
     };
     static constexpr SButton buttons[] = {
-        {"prevButton", &CMainWindow::selectPreviousFile},
-        {"nextButton", &CMainWindow::selectNextFile},
-        {"saveButton", &CMainWindow::onSaveButton},
+        {"prevButton", &CMainWindow::onButton<&CMainWindow::selectPreviousFile>},
+        {"nextButton", &CMainWindow::onButton<&CMainWindow::selectNextFile>},
+        {"saveButton", &CMainWindow::onButton<&CMainWindow::onSaveButton>},
         // Without its switch the portal button is no longer in the tree.
-        {"saveGillportButton", &CMainWindow::saveForPortal},
-        {"imageRotateRightButton", &CMainWindow::rotateRight},
-        {"barRotateRightButton", &CMainWindow::rotateRight},
-        {"imageRotateLeftButton", &CMainWindow::rotateLeft},
-        {"barRotateLeftButton", &CMainWindow::rotateLeft},
-        {"enhanceButton", &CMainWindow::optimize},
-        {"enhanceAllButton", &CMainWindow::enhanceAll},
-        {"undoEnhanceAllButton", &CMainWindow::undoEnhanceAll},
-        {"undoEnhanceButton", &CMainWindow::undo},
-        {"maximizeImageButton", &CMainWindow::maximizeImage},
-        {"unMaximizeImageButton", &CMainWindow::onUnMaximizeButton},
-        {"showOriginalButton", &CMainWindow::showOriginal},
-        {"showResultButton", &CMainWindow::showResult},
-        {"removeRedEyesButton", &CMainWindow::startRedEyeTool},
-        {"effectsButton", &CMainWindow::startEffectsTool},
-        {"advancedButton", &CMainWindow::startColorTuneTool},
-        {"zoomPlusImageButton", &CMainWindow::zoomIn},
-        {"zoomMinusImageButton", &CMainWindow::zoomOut},
-        {"zoomAllImageButton", &CMainWindow::onZoomAllButton},
-        {"printButton", &CMainWindow::onPrintButton},
+        {"saveGillportButton", &CMainWindow::onButton<&CMainWindow::saveForPortal>},
+        {"imageRotateRightButton", &CMainWindow::onButton<&CMainWindow::rotateRight>},
+        {"barRotateRightButton", &CMainWindow::onButton<&CMainWindow::rotateRight>},
+        {"imageRotateLeftButton", &CMainWindow::onButton<&CMainWindow::rotateLeft>},
+        {"barRotateLeftButton", &CMainWindow::onButton<&CMainWindow::rotateLeft>},
+        {"enhanceButton", &CMainWindow::onButton<&CMainWindow::optimize>},
+        {"enhanceAllButton", &CMainWindow::onButton<&CMainWindow::enhanceAll>},
+        {"undoEnhanceAllButton", &CMainWindow::onButton<&CMainWindow::undoEnhanceAll>},
+        {"undoEnhanceButton", &CMainWindow::onButton<&CMainWindow::undo>},
+        {"maximizeImageButton", &CMainWindow::onButton<&CMainWindow::maximizeImage>},
+        {"unMaximizeImageButton", &CMainWindow::onButton<&CMainWindow::onUnMaximizeButton>},
+        {"showOriginalButton", &CMainWindow::onButton<&CMainWindow::showOriginal>},
+        {"showResultButton", &CMainWindow::onButton<&CMainWindow::showResult>},
+        {"removeRedEyesButton", &CMainWindow::onButton<&CMainWindow::startRedEyeTool>},
+        {"effectsButton", &CMainWindow::onButton<&CMainWindow::startEffectsTool>},
+        {"advancedButton", &CMainWindow::onButton<&CMainWindow::startColorTuneTool>},
+        {"zoomPlusImageButton", &CMainWindow::onButton<&CMainWindow::zoomIn>},
+        {"zoomMinusImageButton", &CMainWindow::onButton<&CMainWindow::zoomOut>},
+        {"zoomAllImageButton", &CMainWindow::onButton<&CMainWindow::onZoomAllButton>},
+        {"printButton", &CMainWindow::onButton<&CMainWindow::onPrintButton>},
     };
     for (const SButton& button : buttons)
         korvo::gui::connectButtonByID(m_frame.get(), latin1(button.id),
@@ -187,12 +194,7 @@ void CMainWindow::connectButtons()
 
 void CMainWindow::dispatchCommand(int32_t id)
 {
-    const korvo::P<IApp> app = IApp::global;
-    try {
-        runCommandAction(id);
-    } catch (const korvo::CException& error) {
-        app->reportError(error, korvo::String(), nullptr);
-    }
+    runReportingErrors(korvo::String(), [&] { runCommandAction(id); });
     showCurrentImage(false);
 }
 

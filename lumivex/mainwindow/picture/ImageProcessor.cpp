@@ -7,13 +7,13 @@
 #include "lumivex/image/LargeBuffer.h"
 #include "lumivex/image/SaveError.h"
 #include "lumivex/image/WorkingImage.h"
+#include "lumivex/mainwindow/picture/CommandErrors.h"
 #include "lumivex/mainwindow/picture/GillportExport.h"
 #include "lumivex/mainwindow/picture/PictureFileWriter.h"
 #include "lumivex/mainwindow/picture/ToneTable.h"
 #include "lumivex/shell/App.h"
 #include "lumivex/shell/FeatureSwitches.h"
 #include "lumivex/tools/ToolManager.h"
-#include "lumivex/util/FileNameText.h"
 #include "lumivex/util/NativePath.h"
 
 #include "korvo/Cast.h"
@@ -61,7 +61,8 @@ const P<CWorkingImage>& workingImage()
 
 // A step of the backup records for the picture. Their own errors speak of
 // the records' internal files in English: the user reads the language
-// pack's text for the case instead, and the log keeps the cause.
+// pack's text for the case instead (a picture gone is named by its path,
+// as when it is opened), and the log keeps the cause.
 template <class TStep>
 void recordsStep(const korvo::IURI& picture, const TStep& step)
 {
@@ -71,10 +72,7 @@ void recordsStep(const korvo::IURI& picture, const TStep& step)
         if (IApp::global)
             IApp::global->logException(error, String("the backup records of a picture"));
         if (!korvo::requireSystem()->fileExists(&picture))
-            throw korvo::CFileError(
-                korvo::localize(String("korvo.CFileNotFoundError.Desc"), String("The file '%FILE%' was not found."))
-                    .replace(String("%FILE%"), readableFileName(picture.getFileName())),
-                &picture);
+            throw korvo::CFileNotFoundError(picture);
         throw korvo::CError(saveErrorText(0, std::string()));
     }
 }
@@ -158,10 +156,10 @@ void CImageProcessor::markSaved()
     m_loadedFileOnlyTurned = !m_history->hasNonRotateOperations() && !hasColorTune();
 }
 
-void CImageProcessor::addOperation(P<IOperation> operation)
+void CImageProcessor::addOperation(const char* edit, P<IOperation> operation)
 {
     // Recorded only once it has changed the picture.
-    operation->redo();
+    runPictureEdit(edit, [&] { operation->redo(); });
     recordOperation(std::move(operation));
 }
 
@@ -191,29 +189,31 @@ void CImageProcessor::optimize()
     // Its result takes the memory of the picture it reads where it can:
     // one picture less at once on the commonest road, open, optimize, save.
     const P<IOperation> operation = createOptimizeOperation();
-    if (!applyInWorkingPicture(*operation))
-        operation->redo();
+    runPictureEdit("optimize", [&] {
+        if (!applyInWorkingPicture(*operation))
+            operation->redo();
+    });
     recordOperation(operation);
 }
 
 void CImageProcessor::sepia()
 {
-    addOperation(createSepiaOperation());
+    addOperation("sepia", createSepiaOperation());
 }
 
 void CImageProcessor::invert()
 {
-    addOperation(createInverseOperation());
+    addOperation("invert", createInverseOperation());
 }
 
 void CImageProcessor::greyScale()
 {
-    addOperation(createGreyScaleOperation());
+    addOperation("greyScale", createGreyScaleOperation());
 }
 
 void CImageProcessor::rotate(int32_t angle)
 {
-    addOperation(createRotateOperation(angle));
+    addOperation("rotate", createRotateOperation(angle));
 }
 
 bool CImageProcessor::hasColorTune() const
@@ -293,8 +293,10 @@ void CImageProcessor::saveChanges()
     } catch (const korvo::CException& error) {
         if (IApp::global)
             IApp::global->logException(error, String("CImageProcessor::saveChanges"));
+        // Putting the backup back is a step of the records too: its own
+        // failure is logged and told as the save's.
         if (backupCreated)
-            takeBackBackup(pictureWritten);
+            recordsStep(*m_file, [&] { takeBackBackup(pictureWritten); });
         throw;
     }
     markSaved();

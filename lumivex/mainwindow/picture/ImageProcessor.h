@@ -47,7 +47,10 @@ public:
     // the result for rendering. With no edit in force the optimization
     // works in the working picture's own memory where it can: the history
     // then lets the untouched picture go and reads it again from the file
-    // (or its backup) when it is needed.
+    // (or its backup) when it is needed. A failed edit (the enhancement
+    // library refusing, say) leaves the picture and its history as they
+    // were and throws CError "lvx.editPictureError", its cause logged;
+    // memory refused stays std::bad_alloc.
     void optimize();
     void sepia();
     void invert();
@@ -121,7 +124,8 @@ public:
     static int32_t normalizedAngle(int32_t angle);
 
 private:
-    void addOperation(korvo::P<IOperation> operation);
+    // Applies the operation, then records it; `edit` names it in the log.
+    void addOperation(const char* edit, korvo::P<IOperation> operation);
     // Records an operation already applied and marks the result.
     void recordOperation(korvo::P<IOperation> operation);
     // Applies the operation in the working picture's own memory where no

@@ -1,6 +1,6 @@
 // What the tests of operations and histories share: the process-wide working
-// image set to a picture for the test's time, operation and enhancer
-// doubles, a history database in memory over a temporary folder, and a
+// image set to a picture for the test's time, operation doubles (and the
+// enhancer's, FakeEnhancer.h), a history database in memory over a temporary folder, and a
 // system service and file-system manager over the real disk.
 #pragma once
 
@@ -11,6 +11,7 @@
 // it for <windows.h>.
 #undef _WINDOWS_
 #include "lumivex/image/WorkingImage.h"
+#include "lumivex/support/FakeEnhancer.h"
 #include "lumivex/tools/ToolManager.h"
 
 #include "korvo/Cast.h"
@@ -128,70 +129,6 @@ inline korvo::P<CStepOperation> stepOperation(int32_t step, bool undoable = fals
 {
     return korvo::adopt(new CStepOperation(step, undoable));
 }
-
-// Lifts every colour byte by 16 (capped), in place in a picture of its
-// working format as the real one; counts its calls (inPlaceCalls those
-// that worked in place), can throw.
-class CFakeEnhancer : public korvo::CObject, public lvx::IImageEnhancer {
-public:
-    void setModeFlag(bool) override {}
-    bool getModeFlag() override { return true; }
-    korvo::P<korvo::gui::IImage> enhance(korvo::gui::IImage& image) override
-    {
-        ++calls;
-        if (throws)
-            throw korvo::CError(korvo::String("enhancer failed"));
-        const auto result = korvo::gui::newRGBAImageFrom(image, *picturetest::workingFormat(8));
-        lift(*result);
-        return result;
-    }
-    bool enhanceInPlace(korvo::gui::IImage& image) override
-    {
-        auto* pixels = korvo::cast<korvo::gui::IRGBAImage>(&image);
-        if (!pixels || pixels->getStride() != image.getSize().width * 4
-            || !korvo::gui::CRGBAPixelFormat(*picturetest::workingFormat(8))
-                    .equals(pixels->getRGBAPixelFormat().get()))
-            return false;
-        ++calls;
-        ++inPlaceCalls;
-        if (throws)
-            throw korvo::CError(korvo::String("enhancer failed"));
-        lift(*pixels);
-        return true;
-    }
-    korvo::P<korvo::gui::IRGBAPixelFormat> getPixelFormat() override { return picturetest::workingFormat(8); }
-
-    int32_t calls = 0;
-    int32_t inPlaceCalls = 0;
-    bool throws = false;
-
-private:
-    static void lift(korvo::gui::IRGBAImage& picture)
-    {
-        uint8_t* pixels = picture.getFirstRow();
-        for (int32_t i = 0; i < picture.getDataSize(); ++i) {
-            if (i % 4 != 3)
-                pixels[i] = static_cast<uint8_t>(std::min(255, pixels[i] + 16));
-        }
-    }
-};
-
-// The tool manager's enhancer replaced by a fake for the object's lifetime.
-class ScopedFakeEnhancer {
-public:
-    ScopedFakeEnhancer() : m_previous(lvx::CToolManager::getInstance()->imageEnhancer)
-    {
-        lvx::CToolManager::getInstance()->imageEnhancer = enhancer;
-    }
-    ~ScopedFakeEnhancer() { lvx::CToolManager::getInstance()->imageEnhancer = m_previous; }
-    ScopedFakeEnhancer(const ScopedFakeEnhancer&) = delete;
-    ScopedFakeEnhancer& operator=(const ScopedFakeEnhancer&) = delete;
-
-    korvo::P<CFakeEnhancer> enhancer = korvo::adopt(new CFakeEnhancer);
-
-private:
-    korvo::P<lvx::IImageEnhancer> m_previous;
-};
 
 inline std::string pathOf(const korvo::IURI* uri)
 {

@@ -4,6 +4,8 @@
 #include "MainWindowFixture.h"
 #include "ShownTopLevels.h"
 
+#include "korvo/CStringLocalizer.h"
+#include "korvo/StringLocalizer.h"
 #include "lumivex/mainwindow/MainWindowCommands.h"
 #include "lumivex/shell/SingleInstance.h"
 #include "support/FileText.h"
@@ -27,6 +29,25 @@ std::string bytesOf(const fs::path& file)
 {
     return testsupport::readText(file.string());
 }
+
+// The language pack's texts of the keys in force while it lives.
+class ScopedTexts {
+public:
+    explicit ScopedTexts(std::initializer_list<std::pair<const char*, const char*>> texts)
+        : m_previous(korvo::IStringLocalizer::global)
+    {
+        const korvo::P<korvo::CStringLocalizer> localizer = korvo::adopt(new korvo::CStringLocalizer);
+        for (const auto& [key, text] : texts)
+            localizer->setText(korvo::String(key), testsupport::fromUtf8(text));
+        korvo::IStringLocalizer::global = localizer;
+    }
+    ~ScopedTexts() { korvo::IStringLocalizer::global = m_previous; }
+    ScopedTexts(const ScopedTexts&) = delete;
+    ScopedTexts& operator=(const ScopedTexts&) = delete;
+
+private:
+    korvo::P<korvo::IStringLocalizer> m_previous;
+};
 
 class MainWindowEditing : public MainWindowTest {
 protected:
@@ -153,9 +174,16 @@ TEST_F(MainWindowEditing, undoAndRedoWalkThePicturesHistoryAndTheUndoButtonFollo
 
 // The untouched picture is read again from the file for undo and for the
 // untouched view; once the file changed behind the program, each says so
+// in the language pack's words (here German, where it said so in English)
 // and the optimized picture stays, where the error ended the program.
 TEST_F(MainWindowEditing, undoAndTheUntouchedViewSayPlainlyThatTheFileChanged)
 {
+    const ScopedTexts german(
+        {{"lvx.untouchedPicture.changed",
+          "Das unveränderte Bild kann nicht erneut gelesen werden: '%URI%' wurde geändert, seit "
+          "es geöffnet wurde."}});
+    const std::string told = "Das unveränderte Bild kann nicht erneut gelesen werden: '"
+        + (pictures() / "a.jpg").string() + "' wurde geändert, seit es geöffnet wurde.";
     open();
     window->optimize();
     const korvo::P<lvx::CImageHistory> history = window->getImageProcessor()->getHistory();
@@ -165,10 +193,39 @@ TEST_F(MainWindowEditing, undoAndTheUntouchedViewSayPlainlyThatTheFileChanged)
     app->reportedErrors = 0;
     window->undo();
     EXPECT_EQ(app->reportedErrors, 1);
+    EXPECT_EQ(app->loggedExceptions.back().description, told);
     EXPECT_TRUE(history->canUndo());
     window->showOriginal();
     EXPECT_EQ(app->reportedErrors, 2);
+    EXPECT_EQ(app->loggedExceptions.back().description, told);
     EXPECT_EQ(window->getImageProcessor()->getResultImage().get(), optimized.get());
+}
+
+// Guards the fault of Undo all on the picture shown, optimized and saved,
+// whose backup no longer reads as a picture: its box named the backup's
+// internal file in English ("The untouched picture '.../database/...'
+// could not be read again."). It gives the language pack's text of a
+// picture that does not load, and the file stays as it was saved.
+TEST_F(MainWindowEditing, undoAllOfTheShownPictureWhoseBackupDoesNotReadSaysSoInThePacksWords)
+{
+    open();
+    window->optimize();
+    window->dispatchCommand(lvx::commandSave);
+    const std::string backup = backupPathOf(pictures() / "a.jpg");
+    ASSERT_FALSE(backup.empty());
+    testsupport::writeText(backup, "not a picture");
+    const std::string saved = bytesOf(pictures() / "a.jpg");
+    messageBoxes->shown.clear();
+    messageBoxes->answers = {messageBoxAnswerYes, messageBoxAnswerYes};
+    window->dispatchCommand(lvx::commandUndoOptimizeAll);
+
+    ASSERT_EQ(boxTitles(),
+              (std::vector<std::string>{"Really undo optimization?", "Error during batch process", "Finished"}));
+    EXPECT_EQ(messageBoxes->shown[1].text,
+              "There was an error processing the file 'a.jpg':\n\nError loading the image. It may be that the "
+              "file format is not supported.\n\nWould you like to continue with the remaining files?");
+    EXPECT_EQ(bytesOf(pictures() / "a.jpg"), saved);
+    EXPECT_TRUE(window->getFrame()->isEnabled());
 }
 
 TEST_F(MainWindowEditing, yesInTheSaveQuestionSavesBeforeThePictureChanges)
@@ -287,12 +344,43 @@ TEST_F(MainWindowEditing, deletingAllBackupsReloadsThePictureWithoutHistory)
     EXPECT_EQ(window->getImageProcessor()->getHistory()->getBackup(), nullptr);
 }
 
+// Guards the fault of Delete all backups on a database folder that cannot
+// be locked showing the database's English error: the box gives the
+// language pack's words, the log the cause, and the backup stays.
+TEST_F(MainWindowEditing, deletingAllBackupsInADatabaseThatCannotBeLockedSaysSoInThePacksWords)
+{
+    open();
+    window->optimize();
+    window->dispatchCommand(lvx::commandSave);
+    const std::string backup = backupPathOf(pictures() / "a.jpg");
+    ASSERT_FALSE(backup.empty());
+    // A folder where the lock file belongs: the lock cannot be taken.
+    const fs::path lock = workFolder.path() / "database" / "_lock";
+    ASSERT_TRUE(fs::is_regular_file(lock));
+    fs::remove(lock);
+    fs::create_directory(lock);
+    app->reportedErrors = 0;
+    messageBoxes->shown.clear();
+    messageBoxes->answers = {messageBoxAnswerYes};
+    window->dispatchCommand(lvx::commandDeleteAllBackups);
+
+    EXPECT_EQ(boxTitles(), std::vector<std::string>{"Really delete backups?"});
+    EXPECT_EQ(app->reportedErrors, 1);
+    EXPECT_EQ(app->loggedExceptions.back().description,
+              "Not all backup files could be deleted.\n\nPlease make sure that the folder of the backup database "
+              "can be written to, then try again.");
+    EXPECT_TRUE(fs::is_regular_file(backup));
+    EXPECT_TRUE(window->getImageProcessor()->getHistory()->canUndo());
+}
+
 // What the backup database refuses for one picture.
-enum class ERefusal { backup, historyFile, folder };
+enum class ERefusal { backup, historyFile, folder, laterHistoryFileAndTakeBack };
 
 // The backup database of the fixture, refusing one picture its backup, or
 // a place for its history file that can be written (a folder that is not
-// there), as a full disk or a lost medium would; or its folder, which the
+// there), as a full disk or a lost medium would: the first place, written
+// with the backup, or those after it, written once the picture is, and
+// then the removal of its backup from the records; or its folder, which the
 // user moves away while the picture loads (once its backup is looked up).
 class CRefusingDatabase : public korvo::CObject, public lvx::IImageHistoryDataBase {
 public:
@@ -307,7 +395,12 @@ public:
     void rollback() override { m_real->rollback(); }
     void removeAll() override { m_real->removeAll(); }
     void addCreatedFile(const korvo::IURI* file) override { m_real->addCreatedFile(file); }
-    void removeBackup(const korvo::IURI* picture) override { m_real->removeBackup(picture); }
+    void removeBackup(const korvo::IURI* picture) override
+    {
+        if (refuses(*picture, ERefusal::laterHistoryFileAndTakeBack))
+            throw korvo::CError(korvo::String::fromLatin1("the records of the backups cannot be rewritten"));
+        m_real->removeBackup(picture);
+    }
     korvo::P<korvo::IURI> getBackup(const korvo::IURI* picture) override
     {
         if (refuses(*picture, ERefusal::folder) && !m_folderMoved) {
@@ -336,7 +429,9 @@ public:
     korvo::P<korvo::IURI> createHistoryFile(const korvo::IURI* picture) override
     {
         const korvo::P<korvo::IURI> real = m_real->createHistoryFile(picture);
-        if (!refuses(*picture, ERefusal::historyFile))
+        const bool refused = refuses(*picture, ERefusal::historyFile)
+            || (refuses(*picture, ERefusal::laterHistoryFileAndTakeBack) && m_placesGiven++ > 0);
+        if (!refused)
             return real;
         return korvo::createRelativeURI(*korvo::makeURI(korvo::String::fromLatin1("missing/history.xml")),
                                         *real->getFolderURI());
@@ -358,6 +453,8 @@ private:
     std::string m_refused;
     ERefusal m_refusal;
     bool m_folderMoved = false;
+    // Places of the refused picture's history file given so far.
+    int32_t m_placesGiven = 0;
 };
 
 TEST_F(MainWindowEditing, aPictureThatFailsInTheBatchIsNamedAndYesGoesOnWhileNoStops)
@@ -404,9 +501,9 @@ TEST_F(MainWindowEditing, aPictureThatFailsInTheBatchIsNamedAndYesGoesOnWhileNoS
 
 // Guards the fault of the batch's box showing the backup records' own
 // English texts, which name their internal files ("The history file
-// '.../history.xml' could not be written."): it gives the language pack's
-// text of a picture that could not be saved, and the picture stays as it
-// was.
+// '.../history.xml' could not be written."), also when putting the backup
+// back after the failure failed: it gives the language pack's text of a
+// picture that could not be saved, and the picture stays as it was.
 TEST_F(MainWindowEditing, aFailureOfTheBackupRecordsIsToldInTheLanguagePacksWords)
 {
     const struct {
@@ -416,6 +513,8 @@ TEST_F(MainWindowEditing, aFailureOfTheBackupRecordsIsToldInTheLanguagePacksWord
     } cases[] = {
         {"no backup made", ERefusal::backup, "the disk is full"},
         {"no history file written", ERefusal::historyFile, "could not be written"},
+        {"no history file written after the picture, and the backup not taken back",
+         ERefusal::laterHistoryFileAndTakeBack, "cannot be rewritten"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

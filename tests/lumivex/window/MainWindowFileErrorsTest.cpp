@@ -16,6 +16,7 @@
 #include <gdk/gdkx.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace mainwindowtest {
@@ -72,16 +73,40 @@ protected:
 };
 
 // Guards the fault of a picture deleted after its folder was listed: a
-// click on its thumbnail said that its format may not be supported.
+// click on its thumbnail said that its format may not be supported, and its
+// save named it by its name alone, as no other box does.
 TEST_F(MainWindowFileErrors, aPictureDeletedBehindTheProgramsBackIsReportedMissing)
 {
-    writePicture(pictures() / "a.jpg", 40);
-    writePicture(pictures() / "b c.jpg", 200);
-    open();
-    fs::remove(pictures() / "b c.jpg");
-    clickThumbnail(1);
-    EXPECT_EQ(reportedError(), "The file '" + (pictures() / "b c.jpg").string() + "' was not found.");
-    EXPECT_EQ(app->reportedErrors, 1);
+    const struct {
+        const char* road;
+        const char* deleted;
+        std::function<void()> act;
+    } cases[] = {
+        {"open", "b c.jpg",
+         [&] {
+             fs::remove(pictures() / "b c.jpg");
+             clickThumbnail(1);
+         }},
+        {"save", "a.jpg",
+         [&] {
+             clickButton("enhanceButton");
+             ASSERT_TRUE(
+                 displaytest::pumpUntil([&] { return window->getImageProcessor()->getHistory()->isModified(); }));
+             fs::remove(pictures() / "a.jpg");
+             clickButton("saveButton");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        window = nullptr;
+        writePicture(pictures() / "a.jpg", 40);
+        writePicture(pictures() / "b c.jpg", 200);
+        open();
+        app->reportedErrors = 0;
+        c.act();
+        EXPECT_EQ(reportedError(), "The file '" + (pictures() / c.deleted).string() + "' was not found.");
+        EXPECT_EQ(app->reportedErrors, 1);
+    }
 }
 
 // Guards the fault of a failed save whose error named the backup database's
