@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,10 @@ constexpr uint64_t compressionNone = 1;
 constexpr uint64_t mostBlocks = uint64_t{1} << 24;
 
 constexpr uint64_t tiffLargest = std::numeric_limits<uint64_t>::max();
+
+// The most pixels a picture whose blocks share their bytes may have
+// (tiffDirectoryHoldsPixels).
+constexpr uint64_t largestPictureOfSharedBlocks = uint64_t{16} * 1000 * 1000;
 
 uint64_t saturatingProduct(uint64_t left, uint64_t right)
 {
@@ -85,28 +90,6 @@ ECoding tiffCodingOf(uint64_t compression, const STiffSampleLayout& layout)
     }
 }
 
-// The bytes that lie under one block or more: blocks may share their bytes
-// (a hundred strips pointing at one small frame), and each byte is decoded
-// as often as it is shared, so only the file's own bytes count.
-uint64_t bytesUnderBlocks(const std::vector<uint64_t>& offsets, const std::vector<uint64_t>& byteCounts)
-{
-    std::vector<std::pair<uint64_t, uint64_t>> ranges;
-    ranges.reserve(offsets.size());
-    for (size_t block = 0; block < offsets.size(); ++block)
-        ranges.emplace_back(offsets[block], saturatingSum(offsets[block], byteCounts[block]));
-    std::sort(ranges.begin(), ranges.end());
-    uint64_t bytes = 0;
-    uint64_t coveredTo = 0;
-    for (const auto& [start, end] : ranges) {
-        const uint64_t from = std::max(start, coveredTo);
-        if (end > from) {
-            bytes += end - from;
-            coveredTo = end;
-        }
-    }
-    return bytes;
-}
-
 // The picture's strips or tiles.
 struct STiffBlocks {
     uint64_t count = 0;
@@ -115,6 +98,32 @@ struct STiffBlocks {
     uint64_t rowBytes = 0;
     // The picture's bytes uncompressed, tiles with their margins.
     uint64_t pictureBytes = 0;
+    // Rows of a whole strip or tile, and the strips or tiles of a plane.
+    uint64_t blockRows = 0;
+    uint64_t blocksPerPlane = 0;
+    // Rows the strips of a plane hold together; tiles are all whole.
+    uint64_t stripRows = tiffLargest;
+
+    // The bytes the block decodes to: the last strip of a plane holds the
+    // picture's last rows only.
+    uint64_t bytesOf(uint64_t block) const
+    {
+        const uint64_t firstRow = saturatingProduct(block % blocksPerPlane, blockRows);
+        return saturatingProduct(rowBytes, std::min(blockRows, stripRows - std::min(firstRow, stripRows)));
+    }
+
+    // The bytes as units of the coding (CodingRatios.h).
+    uint64_t unitsOf(ECoding coding, uint64_t bytes) const
+    {
+        switch (codingRatio(coding).unit) {
+        case ECodingUnit::rows:
+            return bytes / rowBytes;
+        case ECodingUnit::pixels:
+            return roundedUpQuotient(saturatingProduct(bytes, 8), pixelBits);
+        default:
+            return bytes;
+        }
+    }
 };
 
 std::optional<STiffBlocks> blocksOf(CTiffDirectory& directory, const STiffSampleLayout& layout,
@@ -137,6 +146,7 @@ std::optional<STiffBlocks> blocksOf(CTiffDirectory& directory, const STiffSample
                                          planes);
         blocks.rowBytes = roundedUpQuotient(saturatingProduct(*tileWidth, blocks.pixelBits), 8);
         blocks.pictureBytes = saturatingProduct(blocks.count, saturatingProduct(blocks.rowBytes, *tileLength));
+        blocks.blockRows = *tileLength;
     } else {
         const std::optional<uint64_t> rowsPerStrip = directory.value(tifftag::rowsPerStrip, size.height);
         if (!rowsPerStrip || *rowsPerStrip == 0)
@@ -145,10 +155,76 @@ std::optional<STiffBlocks> blocksOf(CTiffDirectory& directory, const STiffSample
             saturatingProduct(roundedUpQuotient(size.height, std::min(*rowsPerStrip, size.height)), planes);
         blocks.rowBytes = roundedUpQuotient(saturatingProduct(size.width, blocks.pixelBits), 8);
         blocks.pictureBytes = saturatingProduct(planes, saturatingProduct(size.height, blocks.rowBytes));
+        blocks.blockRows = std::min(*rowsPerStrip, size.height);
+        blocks.stripRows = size.height;
     }
     if (blocks.count > mostBlocks)
         return std::nullopt;
+    blocks.blocksPerPlane = blocks.count / planes;
     return blocks;
+}
+
+// A block's range of bytes in the file, from `start` to `end`, and the
+// bytes it decodes to.
+struct SBlockRange {
+    uint64_t start = 0;
+    uint64_t end = 0;
+    uint64_t decodedBytes = 0;
+
+    bool operator<(const SBlockRange& other) const
+    {
+        return std::tie(start, end, decodedBytes) < std::tie(other.start, other.end, other.decodedBytes);
+    }
+};
+
+std::vector<SBlockRange> sortedRangesOf(const std::vector<uint64_t>& offsets,
+                                        const std::vector<uint64_t>& byteCounts, const STiffBlocks& blocks)
+{
+    std::vector<SBlockRange> ranges;
+    ranges.reserve(offsets.size());
+    for (size_t block = 0; block < offsets.size(); ++block)
+        ranges.push_back({offsets[block], saturatingSum(offsets[block], byteCounts[block]), blocks.bytesOf(block)});
+    std::sort(ranges.begin(), ranges.end());
+    return ranges;
+}
+
+// The bytes that lie under one block or more: blocks may share their bytes
+// (a hundred strips pointing at one small frame), and each byte is decoded
+// as often as it is shared, so only the file's own bytes count.
+uint64_t bytesUnderBlocks(const std::vector<SBlockRange>& ranges)
+{
+    uint64_t bytes = 0;
+    uint64_t coveredTo = 0;
+    for (const SBlockRange& range : ranges) {
+        const uint64_t from = std::max(range.start, coveredTo);
+        if (range.end > from) {
+            bytes += range.end - from;
+            coveredTo = range.end;
+        }
+    }
+    return bytes;
+}
+
+// Whether blocks share their bytes, each one's whole: a shared range of
+// bytes is decoded once for each block on it, and must hold the rows of
+// each of them alone. Ranges that overlap without being the same are not
+// whole blocks, as no writer lays them so.
+bool sharedBlocksAreWhole(const std::vector<SBlockRange>& ranges, const STiffBlocks& blocks, ECoding coding)
+{
+    bool shared = false;
+    for (size_t index = 0; index < ranges.size(); ++index) {
+        const SBlockRange& range = ranges[index];
+        const bool sameAsNext = index + 1 < ranges.size() && ranges[index + 1].start == range.start
+            && ranges[index + 1].end == range.end;
+        shared = shared || sameAsNext;
+        // The last of a range's blocks decodes to the most bytes.
+        if (sameAsNext)
+            continue;
+        if ((index + 1 < ranges.size() && ranges[index + 1].start < range.end)
+            || !codingCanHold(coding, range.end - range.start, blocks.unitsOf(coding, range.decodedBytes)))
+            return false;
+    }
+    return shared;
 }
 
 }
@@ -170,26 +246,27 @@ std::optional<STiffPixelData> readTiffPixelData(CTiffDirectory& directory, const
         if (byteCounts[block] == 0 || offsets[block] > fileSize || byteCounts[block] > fileSize - offsets[block])
             return std::nullopt;
     }
-    STiffPixelData data{tiffCodingOf(*compression, layout), bytesUnderBlocks(offsets, byteCounts), 0, blocks->count};
-    switch (codingRatio(data.coding).unit) {
-    case ECodingUnit::rows:
-        data.pictureUnits = blocks->pictureBytes / blocks->rowBytes;
-        break;
-    case ECodingUnit::pixels:
-        data.pictureUnits = roundedUpQuotient(saturatingProduct(blocks->pictureBytes, 8), blocks->pixelBits);
-        break;
-    default:
-        data.pictureUnits = blocks->pictureBytes;
-        break;
-    }
-    return data;
+    const ECoding coding = tiffCodingOf(*compression, layout);
+    const std::vector<SBlockRange> ranges = sortedRangesOf(offsets, byteCounts, *blocks);
+    return STiffPixelData{coding, bytesUnderBlocks(ranges), blocks->unitsOf(coding, blocks->pictureBytes),
+                          blocks->count, sharedBlocksAreWhole(ranges, *blocks, coding)};
 }
 
 bool tiffDirectoryHoldsPixels(CTiffDirectory& directory, const STiffSampleLayout& layout, STiffPictureSize size,
                               uint64_t fileSize)
 {
     const std::optional<STiffPixelData> data = readTiffPixelData(directory, layout, size, fileSize);
-    return data && codingCanHold(data->coding, data->storedBytes, data->pictureUnits);
+    if (!data)
+        return false;
+    // Blocks that share their bytes stand for more picture than the bytes
+    // could hold once: a 1 KB file of strips on one small frame declares a
+    // picture of a gigabyte. Its bytes bound such a picture no more, so a
+    // picture of whole shared blocks is taken only up to 16 million pixels
+    // (a page scanned at 400 dpi), whose picture, thumbnail and browsing
+    // stay within a few hundred megabytes and seconds.
+    return codingCanHold(data->coding, data->storedBytes, data->pictureUnits)
+        || (data->sharedBlocksAreWhole
+            && saturatingProduct(size.width, size.height) <= largestPictureOfSharedBlocks);
 }
 
 }

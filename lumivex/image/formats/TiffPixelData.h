@@ -7,7 +7,10 @@
 // Every strip or tile must be in the file, and together they must be able
 // to hold the picture at the best ratio of its compression (CodingRatios.h):
 // uncompressed, all its bytes. CCITT codings take bilevel pictures only, and
-// a compression without a bound (WebP, LERC, any other) is refused.
+// a compression without a bound (WebP, LERC, any other) is refused. Strips
+// or tiles that share their bytes (a blank strip written once for many)
+// may instead each hold their own rows, in a picture of at most 16 million
+// pixels.
 #pragma once
 
 #include "codingratios/CodingRatios.h"
@@ -34,6 +37,9 @@ struct STiffPixelData {
     uint64_t pictureUnits = 0;
     // How many strips or tiles there are.
     uint64_t blocks = 0;
+    // Whether some blocks share their bytes, and each range of bytes can
+    // hold, at the coding's ratio, the rows of any block on it.
+    bool sharedBlocksAreWhole = false;
 };
 
 // None when an entry it needs is missing or cannot be read, or a strip or

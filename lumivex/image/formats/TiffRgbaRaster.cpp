@@ -11,7 +11,7 @@ CTiffRgbaBands::CTiffRgbaBands(TIFF* tiff)
 {
     static_assert(std::is_standard_layout_v<SRgbaReading>);
     if (isWideTiffGrey(tiff)) {
-        m_wideGrey = true;
+        m_wideGrey.emplace(tiff);
         m_reading.image.tif = tiff;
         m_ready = TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &m_reading.image.width) == 1
             && TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &m_reading.image.height) == 1;
@@ -65,8 +65,7 @@ bool CTiffRgbaBands::readWideGrey(uint32_t firstRow, uint32_t rows, uint32_t* ra
     const uint32_t width = m_reading.image.width;
     for (uint32_t row = 0; row < rows; ++row) {
         const uint32_t rasterRow = orientation == ORIENTATION_TOPLEFT ? row : rows - 1 - row;
-        if (!readWideTiffGreyRow(m_reading.image.tif, firstRow + row, m_scanline,
-                                 raster + static_cast<size_t>(rasterRow) * width))
+        if (!m_wideGrey->read(firstRow + row, raster + static_cast<size_t>(rasterRow) * width))
             return false;
     }
     return true;
@@ -74,9 +73,9 @@ bool CTiffRgbaBands::readWideGrey(uint32_t firstRow, uint32_t rows, uint32_t* ra
 
 bool CTiffRgbaBands::readsScanlines() const
 {
-    if (m_wideGrey)
-        return m_ready;
     TIFF* tiff = m_reading.image.tif;
+    if (m_wideGrey)
+        return m_ready && !TIFFIsTiled(tiff);
     uint16_t compression = COMPRESSION_NONE;
     return m_ready && !TIFFIsTiled(tiff) && m_reading.image.isContig && m_reading.image.put.contig
         && m_reading.image.photometric != PHOTOMETRIC_YCBCR

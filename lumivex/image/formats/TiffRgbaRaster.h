@@ -11,7 +11,10 @@
 // reader refuses, is read beside it (TiffWideGrey.h).
 #pragma once
 
+#include "lumivex/image/formats/TiffWideGrey.h"
+
 #include <cstdint>
+#include <optional>
 #include <tiffio.h>
 #include <vector>
 
@@ -78,7 +81,7 @@ private:
 
     SRgbaReading m_reading{};
     bool m_ready = false;
-    bool m_wideGrey = false;
+    std::optional<CTiffWideGreyRows> m_wideGrey;
     std::vector<unsigned char> m_scanline;
     uint32_t m_nextScanline = 0;
 };

@@ -10,6 +10,7 @@ namespace {
 constexpr uint64_t planarContiguous = 1;
 constexpr uint64_t planarSeparate = 2;
 constexpr uint64_t unsignedIntegers = 1;
+constexpr uint64_t floatingPoint = 3;
 
 // Extra sample kinds; one writer marks a plain alpha as 999, which libtiff
 // reads as a plain alpha too.
@@ -46,6 +47,9 @@ struct SLayoutDecoder {
     unsigned alphas;
     unsigned storage;
     ETiffDecoder decoder;
+    // The samples' format; every row but floating-point grey's takes
+    // unsigned integers.
+    uint64_t sampleFormat = unsignedIntegers;
 };
 
 constexpr ETiffDecoder freeImage = ETiffDecoder::freeImage;
@@ -66,8 +70,10 @@ constexpr ETiffDecoder libtiffRgba = ETiffDecoder::libtiffRgba;
 // they pass (TiffRgbaRaster.h). It does not invert grey whose white is 0 in
 // separate planes, and reads no CIE L*a*b* in separate planes. FreeImage
 // reads no 2-bit grey, and gives 32-bit grey in a form no thumbnail or
-// conversion takes: the reader takes 2-bit grey, and 32-bit grey in strips
-// is read a row at a time beside it (TiffWideGrey.h).
+// conversion takes: the reader takes 2-bit grey, and 32-bit grey, unsigned
+// and floating point, is read a row at a time beside it (TiffWideGrey.h).
+// Floating-point grey is read only where black is 0: the reference
+// decoders show grey declared white at 0 uninverted.
 constexpr SLayoutDecoder layoutDecoders[] = {
     {tiffphotometric::whiteIsZero, 1, 1, 1, anyAlpha, contiguous, freeImage},
     {tiffphotometric::whiteIsZero, 2, 1, 1, anyAlpha, contiguous, libtiffRgba},
@@ -75,14 +81,15 @@ constexpr SLayoutDecoder layoutDecoders[] = {
     {tiffphotometric::whiteIsZero, 8, 1, 1, anyAlpha, freeImageStorage, freeImage},
     {tiffphotometric::whiteIsZero, 8, 2, 2, anyAlpha, contiguous, libtiffRgba},
     {tiffphotometric::whiteIsZero, 16, 1, 1, anyAlpha, contiguous | separateStrips, libtiffRgba},
-    {tiffphotometric::whiteIsZero, 32, 1, 1, anyAlpha, contiguousStrips | separateStrips, libtiffRgba},
+    {tiffphotometric::whiteIsZero, 32, 1, 1, anyAlpha, anyStorage, libtiffRgba},
     {tiffphotometric::blackIsZero, 1, 1, 1, anyAlpha, contiguous, freeImage},
     {tiffphotometric::blackIsZero, 2, 1, 1, anyAlpha, contiguous, libtiffRgba},
     {tiffphotometric::blackIsZero, 4, 1, 1, anyAlpha, contiguous, freeImage},
     {tiffphotometric::blackIsZero, 8, 1, 1, anyAlpha, freeImageStorage, freeImage},
     {tiffphotometric::blackIsZero, 8, 2, 2, anyAlpha, anyStorage, libtiffRgba},
     {tiffphotometric::blackIsZero, 16, 1, 1, anyAlpha, freeImageStorage, freeImage},
-    {tiffphotometric::blackIsZero, 32, 1, 1, anyAlpha, contiguousStrips | separateStrips, libtiffRgba},
+    {tiffphotometric::blackIsZero, 32, 1, 1, anyAlpha, anyStorage, libtiffRgba},
+    {tiffphotometric::blackIsZero, 32, 1, 1, anyAlpha, anyStorage, libtiffRgba, floatingPoint},
     {tiffphotometric::blackIsZero, 16, 2, 2, anyAlpha, freeImageStorage, freeImage},
     {tiffphotometric::blackIsZero, 16, 2, 2, anyAlpha, separateTiles, libtiffRgba},
     {tiffphotometric::rgb, 8, 3, 3, anyAlpha, freeImageStorage, freeImage},
@@ -166,13 +173,12 @@ std::optional<STiffSampleLayout> readTiffSampleLayout(CTiffDirectory& directory)
 
 ETiffDecoder tiffDecoderOf(const STiffSampleLayout& layout)
 {
-    if (layout.sampleFormat != unsignedIntegers)
-        return ETiffDecoder::refused;
     const auto* row =
         std::find_if(std::begin(layoutDecoders), std::end(layoutDecoders), [&](const SLayoutDecoder& each) {
             return each.photometric == layout.photometric && each.bitsPerSample == layout.bitsPerSample
-                && each.fewestSamples <= layout.samplesPerPixel && layout.samplesPerPixel <= each.mostSamples
-                && (each.alphas & alphaBitOf(layout.alpha)) != 0 && (each.storage & storageOf(layout)) != 0;
+                && each.sampleFormat == layout.sampleFormat && each.fewestSamples <= layout.samplesPerPixel
+                && layout.samplesPerPixel <= each.mostSamples && (each.alphas & alphaBitOf(layout.alpha)) != 0
+                && (each.storage & storageOf(layout)) != 0;
         });
     return row != std::end(layoutDecoders) ? row->decoder : ETiffDecoder::refused;
 }

@@ -399,12 +399,16 @@ std::string blocksOfBytes(uint32_t side, uint32_t compression, uint32_t blocks, 
 // Regression: 100 strips pointing at one ZSTD frame of 254 bytes passed
 // the screen as 25,400 bytes and cost a gigabyte and a minute: a byte
 // shared by several strips or tiles is in the file once, and only the
-// bytes under them count, in every compression.
+// bytes under them count, in every compression. Regression: strips
+// pointing at one whole blank strip, as honest small files do, were
+// refused: blocks that share their bytes are taken when each range of
+// bytes holds a block's rows, in a picture of at most 16 million pixels.
 TEST_F(FreeImageToolsScreening, countsBytesSharedByStripsOrTilesOnce)
 {
     // Each row's blocks together reach the compression's bound
     // (boundsEveryTiffCompressionByItsBestRatio) when each has its own
-    // bytes.
+    // bytes; shared, those of 16000 x 16000 pixels are past the 16 million
+    // pixels a picture of shared blocks may have.
     const struct {
         const char* name;
         std::string bytes;
@@ -427,9 +431,21 @@ TEST_F(FreeImageToolsScreening, countsBytesSharedByStripsOrTilesOnce)
         {"LZMA, strips of their own", blocksOfBytes(16000, 34925, 100, 1100, 1100), true},
         {"LZMA, strips sharing", blocksOfBytes(16000, 34925, 100, 1100, 0), false},
         {"PackBits, strips of their own", blocksOfBytes(1600, 32773, 100, 1200, 1200), true},
-        {"PackBits, strips sharing", blocksOfBytes(1600, 32773, 100, 1200, 0), false},
+        {"PackBits, strips sharing", blocksOfBytes(1600, 32773, 100, 1200, 0), true},
+        {"PackBits, strips sharing a byte short of a strip", blocksOfBytes(1600, 32773, 100, 1199, 0), false},
+        {"PackBits, strips overlapping", blocksOfBytes(1600, 32773, 100, 1200, 10), false},
         {"uncompressed, strips of their own", blocksOfBytes(800, 1, 100, 19200, 19200), true},
-        {"uncompressed, strips sharing", blocksOfBytes(800, 1, 100, 19200, 0), false},
+        {"uncompressed, strips sharing", blocksOfBytes(800, 1, 100, 19200, 0), true},
+        {"uncompressed, strips sharing a byte short of a strip", blocksOfBytes(800, 1, 100, 19199, 0), false},
+        // 4000 x 4000 pixels, 16,000,000, in strips of 40 rows.
+        {"Deflate, 16 million pixels, strips sharing", blocksOfBytes(4000, 8, 100, 466, 0), true},
+        {"Deflate, 16 million pixels, strips sharing a byte short", blocksOfBytes(4000, 8, 100, 465, 0), false},
+        // 4100 x 4100 pixels, 16,810,000, in strips of 41 rows.
+        {"Deflate, 16.8 million pixels, strips of their own", blocksOfBytes(4100, 8, 100, 489, 489), true},
+        {"Deflate, 16.8 million pixels, strips sharing", blocksOfBytes(4100, 8, 100, 489, 0), false},
+        // 3840 x 3840 pixels in tiles of 256.
+        {"Deflate, tiles sharing", blocksOfBytes(3840, 8, 15, 191, 0, true), true},
+        {"Deflate, tiles sharing a byte short of a tile", blocksOfBytes(3840, 8, 15, 190, 0, true), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -437,6 +453,30 @@ TEST_F(FreeImageToolsScreening, countsBytesSharedByStripsOrTilesOnce)
         const std::optional<lvx::STiffFileScreen> screen = lvx::screenTiffFile(path("a.tif"));
         ASSERT_TRUE(screen);
         EXPECT_EQ(screen->decoder != lvx::ETiffDecoder::refused, c.taken);
+    }
+}
+
+// Small files of strips that all point at one blank strip, which tiffcp
+// and vips read, load black, and so do their thumbnails.
+TEST_F(FreeImageToolsScreening, loadsPicturesWhoseStripsShareOneWholeStrip)
+{
+    const struct {
+        const char* file;
+        korvo::CSize size;
+    } cases[] = {
+        {"tif-hs-share-deflate-1000.tif", {1000, 1000}},
+        {"tif-hs-share-none-1000.tif", {1000, 1000}},
+        {"tif-hs-share-deflate-rgb-1000.tif", {1000, 1000}},
+        {"tif-hs-share-deflate-rgb-4000x3000.tif", {4000, 3000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        expectLoadsLarge(
+            "a.tif", testsupport::readText(std::string(PICTURE_FORMATS_TEST_DATA_FOLDER) + "/" + c.file), 0,
+            [](int32_t, int32_t) {
+                return SPixel{0, 0, 0, 255};
+            },
+            c.size);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <zlib.h>
 
 namespace {
@@ -313,6 +314,27 @@ uint32_t wideSample(int32_t x, int32_t y, uint32_t index)
 uint32_t widestSample(int32_t x, int32_t y, uint32_t index)
 {
     return wideSample(x, y, index) << 16 | 0x5A3Cu;
+}
+
+// 32-bit floating-point samples, 0 to 1 from black to white, and past
+// both ends, not a number among them, repeating every 8 pixels.
+constexpr float floatLevels[] = {0.0f,  0.5f,  1.0f, 2.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(),
+                                 0.25f, 0.999f};
+
+uint32_t floatSample(int32_t x, int32_t y, uint32_t)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &floatLevels[(x + y * 3) % 8], sizeof bits);
+    return bits;
+}
+
+// The levels vips gives the samples times 255: cut to a whole level,
+// clamped, and black for not a number.
+SPixel floatGrey(int32_t x, int32_t y)
+{
+    constexpr uint8_t levels[] = {0, 127, 255, 255, 0, 0, 63, 254};
+    const uint8_t grey = levels[(x + y * 3) % 8];
+    return {grey, grey, grey, 255};
 }
 
 SPixel greyWithAlpha(int32_t x, int32_t y)
@@ -782,7 +804,6 @@ TEST_F(FreeImageToolsTiffLayout, refusesTheLayoutsNoDecoderGetsRight)
         {"8-bit CIE L*a*b* in planes", {photometricLab, 8, 3, separatePlanes}, levelSample},
         {"32-bit floating-point RGB", {photometricRgb, 32, 3, 1, false, floatingPoint}, red},
         {"16-bit signed grey", {photometricBlackIsZero, 16, 1, 1, false, signedIntegers}, wideSample},
-        {"32-bit grey in tiles", {photometricBlackIsZero, 32, 1, 1, true}, widestSample},
         {"2-bit grey, 2 samples", {photometricBlackIsZero, 2, 2}, levelSample},
     };
     for (const auto& c : cases) {
@@ -798,8 +819,10 @@ TEST_F(FreeImageToolsTiffLayout, refusesTheLayoutsNoDecoderGetsRight)
 
 // Regression: 2-bit grey and grey of 32-bit unsigned samples were refused
 // without a word in the log. libtiff's RGBA reader takes 2-bit grey;
-// 32-bit grey in strips is read a row at a time, each sample shown by its
-// high byte, as 16-bit grey is.
+// 32-bit grey is read a row at a time, each sample shown by its high byte,
+// as 16-bit grey is. Grey of 32-bit unsigned samples in tiles and of 32-bit
+// floating-point samples was refused too: each is read in strips and tiles,
+// uncompressed and LZW, as vips shows it.
 TEST_F(FreeImageToolsTiffLayout, loadsGreyOfTwoAndOf32Bits)
 {
     const auto twoBitSample = [](int32_t x, int32_t y, uint32_t index) { return levelOf(x, y, index) >> 6u; };
@@ -817,6 +840,7 @@ TEST_F(FreeImageToolsTiffLayout, loadsGreyOfTwoAndOf32Bits)
         STiffLayoutForm form;
         SampleFunction sample;
         std::function<SPixel(int32_t, int32_t)> pixel;
+        uint32_t compression = noCompression;
     } cases[] = {
         {"2-bit grey", {photometricBlackIsZero, 2, 1}, twoBitSample, twoBitGrey},
         {"2-bit grey, white is zero", {photometricWhiteIsZero, 2, 1}, twoBitSample, twoBitWhiteIsZero},
@@ -824,11 +848,40 @@ TEST_F(FreeImageToolsTiffLayout, loadsGreyOfTwoAndOf32Bits)
         {"32-bit grey", {photometricBlackIsZero, 32, 1}, widestSample, greyOf},
         {"32-bit grey, white is zero", {photometricWhiteIsZero, 32, 1}, widestSample, whiteIsZeroGrey},
         {"32-bit grey in a plane", {photometricBlackIsZero, 32, 1, separatePlanes}, widestSample, greyOf},
+        {"32-bit grey in tiles", {photometricBlackIsZero, 32, 1, 1, true}, widestSample, greyOf},
+        {"32-bit grey in tiles, LZW", {photometricBlackIsZero, 32, 1, 1, true}, widestSample, greyOf, lzw},
+        {"32-bit grey in tiles, white is zero",
+         {photometricWhiteIsZero, 32, 1, 1, true},
+         widestSample,
+         whiteIsZeroGrey},
+        {"32-bit grey in a tiled plane",
+         {photometricBlackIsZero, 32, 1, separatePlanes, true},
+         widestSample,
+         greyOf},
+        {"32-bit floating-point grey",
+         {photometricBlackIsZero, 32, 1, 1, false, floatingPoint},
+         floatSample,
+         floatGrey},
+        {"32-bit floating-point grey, LZW",
+         {photometricBlackIsZero, 32, 1, 1, false, floatingPoint},
+         floatSample,
+         floatGrey,
+         lzw},
+        {"32-bit floating-point grey in tiles",
+         {photometricBlackIsZero, 32, 1, 1, true, floatingPoint},
+         floatSample,
+         floatGrey},
+        {"32-bit floating-point grey in tiles, LZW",
+         {photometricBlackIsZero, 32, 1, 1, true, floatingPoint},
+         floatSample,
+         floatGrey,
+         lzw},
     };
     for (const auto& c : cases) {
         for (const auto& [variant, form] : formsWithAndWithoutDefaults(c.form)) {
             SCOPED_TRACE(std::string(c.name) + ", " + variant);
-            expectLoads("a.tif", layoutTiff(form, c.sample), 0, pixelsFrom(c.pixel, form.width), form.width);
+            expectLoads("a.tif", layoutTiff(form, c.sample, c.compression), 0, pixelsFrom(c.pixel, form.width),
+                        form.width);
         }
     }
     EXPECT_TRUE(log->entries.empty());
@@ -839,6 +892,34 @@ TEST_F(FreeImageToolsTiffLayout, loadsGreyOfTwoAndOf32Bits)
     ASSERT_TRUE(image);
     EXPECT_EQ(image->getSize(), (korvo::CSize{640, 400}));
     EXPECT_TRUE(tools->loadThumbnail(*korvo::nativePathToURI(testsupport::fromUtf8(reported)), thumbnailSize));
+    // The reported 64 x 64 files of 32-bit grey, as vips shows them.
+    const auto unsignedGrey = [](int32_t x, int32_t y) {
+        const auto grey = static_cast<uint8_t>((static_cast<uint32_t>(x) * 0x01010101u * 3 + y * 77777u) >> 24);
+        return SPixel{grey, grey, grey, 255};
+    };
+    const auto floatingPointGrey = [](int32_t x, int32_t y) {
+        const auto grey = static_cast<uint8_t>(static_cast<float>(x + y) / 128.0f * 255.0f);
+        return SPixel{grey, grey, grey, 255};
+    };
+    const struct {
+        const char* file;
+        std::function<SPixel(int32_t, int32_t)> pixel;
+    } files[] = {
+        {"grey32u-tiles.tif", unsignedGrey},
+        {"grey32u-tiles-lzw.tif", unsignedGrey},
+        {"grey32f-strips.tif", floatingPointGrey},
+    };
+    constexpr int32_t side = 64;
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        const std::string bytes =
+            testsupport::readText(std::string(PICTURE_FORMATS_TEST_DATA_FOLDER) + "/" + f.file);
+        expectLoads("a.tif", bytes, 0, pixelsFrom(f.pixel, side, side), side);
+        // A thumbnail smaller than the picture is made a row at a time.
+        const korvo::P<korvo::gui::IImage> thumbnail = tools->loadThumbnail(*uri("a.tif"), side / 4);
+        ASSERT_TRUE(thumbnail);
+        EXPECT_EQ(thumbnail->getSize(), (korvo::CSize{side / 4, side / 4}));
+    }
 }
 
 // Regression: libtiff's RGBA reader takes the rows of 16-bit grey and of
@@ -945,6 +1026,14 @@ TEST_F(FreeImageToolsTiffLayout, loadsEveryTiledLayoutWhoseTilesPassTheEdges)
         {"8-bit RGB with alpha in planes", {photometricRgb, 8, 4, separatePlanes}, levelSample, colourWithAlpha, 8},
         {"16-bit RGB in planes", {photometricRgb, 16, 3, separatePlanes}, wideSample, colourOf, 0},
         {"16-bit RGB with alpha in planes", {photometricRgb, 16, 4, separatePlanes}, wideSample, colourWithAlpha, 8},
+        // Read beside libtiff's RGBA reader.
+        {"32-bit grey", {photometricBlackIsZero, 32, 1}, widestSample, greyOf, 0},
+        {"32-bit floating-point grey",
+         {photometricBlackIsZero, 32, 1, 1, false, floatingPoint},
+         floatSample,
+         floatGrey,
+         0,
+         lzw},
         {"8-bit luminance and chrominance in planes",
          {.photometric = photometricYCbCr,
           .samplesPerPixel = 3,
