@@ -4,8 +4,10 @@
 #include "redeye/ColourMeasures.h"
 #include "redeye/PixelPlane.h"
 #include "redeye/PupilCheck.h"
+#include "redeye/RedSmear.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace imgu {
 
@@ -96,7 +98,14 @@ void CAdvancedRedPixelCollector::rejectNonPupils(const uint8_t* pixels, korvo::C
 {
     std::erase_if(eyeAreaIndexes, [&](int32_t index) {
         CPixelArea& area = getArea(index);
-        if (looksLikePupil(area, planeOf(pixels, area.imageWidth, area.imageHeight), picture))
+        const SConstPixelPlane plane = planeOf(pixels, area.imageWidth, area.imageHeight);
+        // An area refused only for a rim too red against its glow may have
+        // the pupil's red smeared into that rim: it is weighed again with the
+        // smear joined. Every other refusal stands.
+        const std::optional<EPupilCheck> refusal = refusingPupilCheck(area, plane, picture);
+        if (!refusal
+            || (*refusal == EPupilCheck::glowAboveItsRim
+                && looksLikePupil(*withRedSmear(area, plane), plane, picture)))
             return false;
         area.state = CPixelArea::stateListed;
         return true;

@@ -40,8 +40,10 @@ public:
     // classifier's class image, width x height pixels.
     void selectEyes(const uint8_t* classImage, int32_t width, int32_t height, const SSkinBox& skinBox);
     // Returns the eyes whose areas are no pupils in the scanned pixels (the
-    // buffer the areas lie in, a part of a picture of the size) to state 1;
-    // the others keep their order.
+    // buffer the areas lie in, a part of a picture of the size) to state 1:
+    // an area the pupil check refuses for a rim too red against its glow
+    // only, also with the red a re-saved JPEG smeared into that rim joined
+    // (RedSmear.h). The others keep their order and their areas.
     void rejectNonPupils(const uint8_t* pixels, korvo::CSize picture);
     // The colour statistics of every eye area from the scanned pixels.
     void computeEyeStatistics(const uint8_t* pixels);

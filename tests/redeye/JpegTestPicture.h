@@ -1,11 +1,12 @@
 // The pictures of the red-eye tests' JPEG fixtures in the working format,
-// decoded with libturbojpeg.
+// decoded with libturbojpeg, and pictures saved again as JPEGs.
 #pragma once
 
 #include "RedEyeTestSupport.h"
 
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -18,12 +19,10 @@ struct STurboJpegCloser {
     void operator()(void* handle) const { tjDestroy(handle); }
 };
 
-// The JPEG file's picture in the working format; null when it cannot be
-// read.
-inline korvo::P<korvo::gui::IRGBAImage> readJpegPicture(const std::string& path)
+// The picture coded in the JPEG bytes, in the working format; null when they
+// cannot be decoded.
+inline korvo::P<korvo::gui::IRGBAImage> decodeJpeg(const std::vector<unsigned char>& bytes)
 {
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     const std::unique_ptr<void, STurboJpegCloser> decoder(tjInitDecompress());
     int width = 0;
     int height = 0;
@@ -48,6 +47,39 @@ inline korvo::P<korvo::gui::IRGBAImage> readJpegPicture(const std::string& path)
         }
     }
     return picture;
+}
+
+// The JPEG file's picture in the working format; null when it cannot be
+// read.
+inline korvo::P<korvo::gui::IRGBAImage> readJpegPicture(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return decodeJpeg({std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()});
+}
+
+// The picture saved again as a JPEG of the quality with its chroma at half
+// resolution both ways (4:2:0, as most programs save one) and decoded; null
+// when it cannot be coded.
+inline korvo::P<korvo::gui::IRGBAImage> resavedAsJpeg(korvo::gui::IRGBAImage& picture, int quality)
+{
+    const std::unique_ptr<void, STurboJpegCloser> encoder(tjInitCompress());
+    const korvo::CSize size = picture.getSize();
+    std::vector<unsigned char> pixels(static_cast<size_t>(size.width) * size.height * 4);
+    const imgu::SConstPixelPlane plane = imgu::constPlaneOf(picture);
+    for (int32_t y = 0; y < size.height; ++y)
+        std::copy_n(plane.pixel(0, y), size.width * 4, pixels.data() + static_cast<size_t>(y) * size.width * 4);
+    unsigned char* coded = nullptr;
+    unsigned long codedSize = 0;
+    if (!encoder
+        || tjCompress2(encoder.get(), pixels.data(), size.width, size.width * 4, size.height, TJPF_BGRA, &coded,
+                       &codedSize, TJSAMP_420, quality, 0)
+            != 0) {
+        tjFree(coded);
+        return nullptr;
+    }
+    const std::vector<unsigned char> bytes(coded, coded + codedSize);
+    tjFree(coded);
+    return decodeJpeg(bytes);
 }
 
 }

@@ -1,0 +1,60 @@
+#include "redeye/RedSmear.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace imgu {
+
+namespace {
+
+double lumaOf(const uint8_t* pixel)
+{
+    return 0.299 * pixel[redByte] + 0.587 * pixel[greenByte] + 0.114 * pixel[blueByte];
+}
+
+int32_t redAboveGreenAndBlue(const uint8_t* pixel)
+{
+    return int32_t{pixel[redByte]} - std::max(pixel[greenByte], pixel[blueByte]);
+}
+
+bool isSmear(const uint8_t* point, const uint8_t* pixel, const uint8_t* beyond)
+{
+    const double core = lumaOf(point);
+    const double rim = lumaOf(beyond);
+    const int32_t excess = redAboveGreenAndBlue(pixel);
+    return rim < core && lumaOf(pixel) - rim <= smearLumaShare * (core - rim) && excess > 0
+        && excess > redAboveGreenAndBlue(beyond);
+}
+
+}
+
+korvo::P<CPixelArea> withRedSmear(CPixelArea& area, const SConstPixelPlane& pixels)
+{
+    area.computeGeometry();
+    korvo::P<CPixelArea> joined = korvo::adopt(new CPixelArea(pixels.width, pixels.height));
+    for (const SAreaPoint& point : area.getPoints())
+        joined->addPoint(point.index, point.x, point.y);
+    std::vector<int32_t> smear;
+    for (const SAreaPoint& point : area.getPoints()) {
+        for (const auto& [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
+            const int32_t x = point.x + dx;
+            const int32_t y = point.y + dy;
+            const int32_t beyondX = x + dx;
+            const int32_t beyondY = y + dy;
+            if (beyondX < 0 || beyondY < 0 || beyondX >= pixels.width || beyondY >= pixels.height)
+                continue;
+            const int32_t index = y * pixels.width + x;
+            if (area.contains(index) || std::find(smear.begin(), smear.end(), index) != smear.end()
+                || !isSmear(pixels.pixel(point.x, point.y), pixels.pixel(x, y), pixels.pixel(beyondX, beyondY)))
+                continue;
+            smear.push_back(index);
+            joined->addPoint(index, x, y);
+        }
+    }
+    joined->computeGeometry();
+    return joined;
+}
+
+}
