@@ -95,7 +95,7 @@ TEST_F(PlatformPackage, requireGlobalPublishesThePlatformObjects)
 TEST_F(PlatformPackage, publishedMutexFactoryMakesWorkingMutexes)
 {
     ASSERT_TRUE(package->requireGlobal(mutexFactoryName));
-    const P<IMutex> mutex = createMutex();
+    const P<IMutex> mutex = korvo::createMutex();
     ASSERT_TRUE(mutex);
     mutex->lock();
     mutex->lock();

@@ -13,7 +13,7 @@ namespace korvo::gui::skin {
 
 namespace {
 
-bool named(const TiXmlElement& element, const char* name)
+bool isElementNamed(const TiXmlElement& element, const char* name)
 {
     return std::strcmp(element.Value(), name) == 0;
 }
@@ -111,20 +111,20 @@ void CSkinPackageReader::readLayerTransitionList(const TiXmlElement& layer, cons
 
 P<ILayer> CSkinPackageReader::readLayer(const TiXmlElement& element, int32_t order)
 {
-    if (named(element, "animlayer"))
+    if (isElementNamed(element, "animlayer"))
         return readAnimationLayer(element, order);
-    if (named(element, "textlayer"))
+    if (isElementNamed(element, "textlayer"))
         return readTextLayer(element, order);
     return {};
 }
 
 bool CSkinPackageReader::readCommonLayerChild(const TiXmlElement& child, CLayer& layer) const
 {
-    if (named(child, "opacity")) {
+    if (isElementNamed(child, "opacity")) {
         layer.opacity = m_description.readDouble(child, "value");
-    } else if (named(child, "contentmargins")) {
+    } else if (isElementNamed(child, "contentmargins")) {
         layer.contentMargins = m_description.readFactorMargins(child);
-    } else if (named(child, "contentalign")) {
+    } else if (isElementNamed(child, "contentalign")) {
         if (child.Attribute("halign"))
             layer.horizontalAlignment = m_description.readDouble(child, "halign");
         if (child.Attribute("valign"))
@@ -142,16 +142,16 @@ P<ILayer> CSkinPackageReader::readAnimationLayer(const TiXmlElement& element, in
     for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
         if (readCommonLayerChild(*child, *layer))
             continue;
-        if (named(*child, "scalemargins")) {
+        if (isElementNamed(*child, "scalemargins")) {
             layer->scaleMargins = m_description.readMargins(*child);
-        } else if (named(*child, "noscale")) {
+        } else if (isElementNamed(*child, "noscale")) {
             layer->scaled = false;
-        } else if (named(*child, "minsize")) {
+        } else if (isElementNamed(*child, "minsize")) {
             layer->minimumWidth =
                 child->Attribute("width") ? m_description.readInt(*child, "width") : CAnimationLayer::sizeNotSet;
             layer->minimumHeight =
                 child->Attribute("height") ? m_description.readInt(*child, "height") : CAnimationLayer::sizeNotSet;
-        } else if (named(*child, "file")) {
+        } else if (isElementNamed(*child, "file")) {
             hasFile = true;
             const char* uriText = child->Attribute("uri");
             const char* propertyName = child->Attribute("uriprop");
@@ -195,20 +195,20 @@ P<ILayer> CSkinPackageReader::readTextLayer(const TiXmlElement& element, int32_t
         if (readCommonLayerChild(*child, *layer))
             continue;
         const bool hasColor = child->Attribute("color") != nullptr;
-        if (named(*child, "font")) {
+        if (isElementNamed(*child, "font")) {
             layer->font = readFont(*child);
             if (hasColor)
                 layer->textColor = m_description.readColor(*child);
-        } else if (named(*child, "halo")) {
+        } else if (isElementNamed(*child, "halo")) {
             layer->halo = true;
             if (hasColor)
                 layer->haloColor = m_description.readColor(*child);
-        } else if (named(*child, "shadow")) {
+        } else if (isElementNamed(*child, "shadow")) {
             layer->shadowXOffset = child->Attribute("xoffset") ? m_description.readInt(*child, "xoffset") : 1;
             layer->shadowYOffset = child->Attribute("yoffset") ? m_description.readInt(*child, "yoffset") : 1;
             if (hasColor)
                 layer->shadowColor = m_description.readColor(*child);
-        } else if (named(*child, "multiline")) {
+        } else if (isElementNamed(*child, "multiline")) {
             layer->multiLine = true;
             if (child->Attribute("linespacing"))
                 layer->lineSpacing = m_description.readDouble(*child, "linespacing");

@@ -8,7 +8,7 @@ namespace korvo::gui::skin {
 
 namespace {
 
-bool named(const TiXmlElement& element, const char* name)
+bool isSkinElementNamed(const TiXmlElement& element, const char* name)
 {
     return std::strcmp(element.Value(), name) == 0;
 }
@@ -36,19 +36,19 @@ void CSkinPackageReader::readSkinSet(const TiXmlElement& element)
         m_description.throwObjectDefinedTwice(element, id);
     const P<CSkinSet> set = adopt(new CSkinSet(id));
     for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
-        if (named(*child, "buttonskin"))
+        if (isSkinElementNamed(*child, "buttonskin"))
             readButtonSkin(*child, set.get(), CStateNames::button);
-        else if (named(*child, "fieldskin"))
+        else if (isSkinElementNamed(*child, "fieldskin"))
             readFieldSkin(*child, *set);
-        else if (named(*child, "sliderbarskin"))
+        else if (isSkinElementNamed(*child, "sliderbarskin"))
             readSliderBarSkin(*child, *set);
-        else if (named(*child, "tabviewskin"))
+        else if (isSkinElementNamed(*child, "tabviewskin"))
             readTabViewSkin(*child, *set);
-        else if (named(*child, "checkboxskin"))
+        else if (isSkinElementNamed(*child, "checkboxskin"))
             readCheckBoxSkin(*child, *set);
-        else if (named(*child, "selectfieldskin"))
+        else if (isSkinElementNamed(*child, "selectfieldskin"))
             readSelectFieldSkin(*child, *set);
-        else if (named(*child, "objectpos"))
+        else if (isSkinElementNamed(*child, "objectpos"))
             readObjectPos(*child, *set);
     }
     m_package.m_skinSets.put(id, PC<ISkinSet>(set.get()));

@@ -4,7 +4,7 @@ namespace korvo::gui {
 
 namespace {
 
-int32_t roundHalfUp(double value)
+int32_t roundedLength(double value)
 {
     return static_cast<int32_t>(value + 0.5);
 }
@@ -26,8 +26,8 @@ CSize shownImageSize(CSize picture, CSize area, bool scaleToFit)
         return {};
     const double aspect = static_cast<double>(picture.width) / picture.height;
     if (static_cast<double>(area.width) / area.height > aspect)
-        return {roundHalfUp(aspect * area.height), area.height};
-    return {area.width, roundHalfUp(area.width / aspect)};
+        return {roundedLength(aspect * area.height), area.height};
+    return {area.width, roundedLength(area.width / aspect)};
 }
 
 CPoint centredImageOrigin(CSize client, CSize shown)

@@ -12,7 +12,7 @@ namespace korvo::gui {
 namespace {
 
 // Sizes far past the integer range, from extreme ratios, stop at its end.
-int32_t roundHalfUp(double value)
+int32_t roundHalfUpSaturated(double value)
 {
     return truncateToInt32(value + 0.5);
 }
@@ -227,14 +227,14 @@ void CFrameWindow::fitAspectRatio(int32_t sizeType, double ratio)
         }
         const double middle = (current + ratio) * 0.5;
         if (current < middle) {
-            const int32_t width = roundHalfUp(size.height * middle);
-            size.height = roundHalfUp(size.height * middle / ratio);
+            const int32_t width = roundHalfUpSaturated(size.height * middle);
+            size.height = roundHalfUpSaturated(size.height * middle / ratio);
             size.width = width;
             minWidth = width;
             minHeight = 0;
         } else {
-            const int32_t height = roundHalfUp(size.width / middle);
-            size.width = roundHalfUp(ratio * size.width / middle);
+            const int32_t height = roundHalfUpSaturated(size.width / middle);
+            size.width = roundHalfUpSaturated(ratio * size.width / middle);
             size.height = height;
             minHeight = height;
             minWidth = 0;
