@@ -5,10 +5,12 @@
 #include "korvo/Cast.h"
 #include "korvo/gui/image/ImageConversionError.h"
 
+#include <atomic>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <optional>
 
 namespace lvx {
@@ -25,11 +27,19 @@ namespace {
 // Smaller buffers come from the image itself.
 constexpr int64_t smallestLargeBuffer = int64_t{8} << 20;
 
+std::atomic<int64_t>& pictureBytesLimit()
+{
+    static std::atomic<int64_t> limit{std::numeric_limits<int64_t>::max()};
+    return limit;
+}
+
 // Null when the image should make its own buffer (small, or a size it
 // refuses anyway).
 ULargeBuffer allocatePixels(korvo::CSize size, const IRGBAPixelFormat& format)
 {
     const int64_t bytes = int64_t{size.width} * size.height * (format.getBitsPerPixel() / 8);
+    if (bytes > pictureBytesLimit().load())
+        throw std::bad_alloc();
     if (size.width <= 0 || size.height <= 0 || format.getBitsPerPixel() % 8 != 0 || bytes < smallestLargeBuffer
         || bytes > std::numeric_limits<int32_t>::max())
         return nullptr;
@@ -162,6 +172,11 @@ bool holdsAlphaBitsOrPromises(const IRGBAImage& image, const SOpaqueAlphaCopy& c
     return holdsAlphaBits(image, copy.alphaBits);
 }
 
+}
+
+void limitPictureBytes(int64_t bytes)
+{
+    pictureBytesLimit().store(bytes);
 }
 
 P<IRGBAImage> newPictureImage(korvo::CSize size, const IRGBAPixelFormat& format)

@@ -5,7 +5,15 @@
 #include "korvo/P.h"
 #include "korvo/gui/image/RGBAImage.h"
 
+#include <cstdint>
+
 namespace lvx {
+
+// The most bytes of pixels that a new picture of this file may have; a
+// larger one is refused as memory the system refuses (std::bad_alloc).
+// Unlimited unless set: a test makes memory run out with it, as a system
+// short of memory does. Any thread.
+void limitPictureBytes(int64_t bytes);
 
 // Uninitialised pixels, as korvo::gui::newRGBAImage.
 korvo::P<korvo::gui::IRGBAImage> newPictureImage(korvo::CSize size, const korvo::gui::IRGBAPixelFormat& format);

@@ -3,6 +3,7 @@
 #include "lumivex/image/WorkingImage.h"
 #include "lumivex/mainwindow/MainWindowSupport.h"
 #include "lumivex/mainwindow/WindowPlacement.h"
+#include "lumivex/mainwindow/picture/CommandErrors.h"
 #include "lumivex/shell/CenteringGrowLayout.h"
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "lumivex/shell/dialogs/DialogFrame.h"
@@ -19,6 +20,7 @@
 #include "korvo/gui/layout/LayoutSize.h"
 #include "korvo/gui/window/WindowSystemTable.h"
 
+#include <new>
 #include <wx/app.h>
 
 namespace lvx {
@@ -355,13 +357,8 @@ void CMainWindow::fitLayoutToWindow()
 
 bool CMainWindow::setCurrFileURI(bool quiet, const korvo::IURI* uri)
 {
-    if (const std::exception_ptr loadError = makeFileCurrent(quiet, uri)) {
-        try {
-            std::rethrow_exception(loadError);
-        } catch (const korvo::CException& error) {
-            reportError(error, "setCurrFileURI");
-        }
-    }
+    if (const std::exception_ptr loadError = makeFileCurrent(quiet, uri))
+        runReportingErrors(latin1("setCurrFileURI"), [&] { std::rethrow_exception(loadError); });
     return true;
 }
 
@@ -378,6 +375,9 @@ std::exception_ptr CMainWindow::makeFileCurrent(bool quiet, const korvo::IURI* u
                                                                 m_effectsRelay.get(), m_advancedRelay.get(),
                                                                 m_frame.get(), m_parts.editTools));
         } catch (const korvo::CException&) {
+            loadError = std::current_exception();
+            m_currFile = nullptr;
+        } catch (const std::bad_alloc&) {
             loadError = std::current_exception();
             m_currFile = nullptr;
         }

@@ -84,20 +84,12 @@ korvo::String concat(const char* a, const korvo::String& b, const char* c)
 
 void CMainWindow::enhanceAll(korvo::IBase*)
 {
-    try {
-        processAllFiles(true);
-    } catch (const korvo::CException& error) {
-        reportError(error, "enhanceAll");
-    }
+    runReportingErrors(latin1("enhanceAll"), [&] { processAllFiles(true); });
 }
 
 void CMainWindow::undoEnhanceAll(korvo::IBase*)
 {
-    try {
-        processAllFiles(false);
-    } catch (const korvo::CException& error) {
-        reportError(error, "undoEnhanceAll");
-    }
+    runReportingErrors(latin1("undoEnhanceAll"), [&] { processAllFiles(false); });
 }
 
 void CMainWindow::processAllFiles(bool optimize)
@@ -197,7 +189,9 @@ void CMainWindow::processAllFiles(bool optimize)
             progress->setProgress(static_cast<double>(index + 1) / total);
             korvo::requireSystem()->work();
         }
-    } catch (const korvo::CException&) {
+    } catch (...) {
+        // Whatever ends the batch here, memory refused included, the window
+        // is given back before the error goes on to be told.
         showPictureArea(true);
         m_frame->setEnabled(true);
         try {
@@ -222,6 +216,11 @@ void CMainWindow::processAllFiles(bool optimize)
             setCurrFileURI(false, remembered.get());
     } catch (const korvo::CException& error) {
         IApp::global->logException(error, latin1("restore current file after enhanceAll (normal case)"));
+        checkFileSelection();
+        updateState();
+        closeProgress();
+        throw;
+    } catch (const std::bad_alloc&) {
         checkFileSelection();
         updateState();
         closeProgress();

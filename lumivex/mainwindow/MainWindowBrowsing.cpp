@@ -2,6 +2,7 @@
 
 #include "lumivex/mainwindow/MainWindowSupport.h"
 #include "lumivex/mainwindow/foldertree/FolderNotAvailable.h"
+#include "lumivex/mainwindow/picture/CommandErrors.h"
 #include "lumivex/shell/NarrowCommandLine.h"
 #include "lumivex/shell/NativeWindowHandle.h"
 #include "lumivex/shell/SingleInstance.h"
@@ -114,7 +115,7 @@ private:
 
 void CMainWindow::browseFolder()
 {
-    try {
+    runReportingErrors(latin1("setCurrFolderURI"), [&] {
         const korvo::P<korvo::gui::IFolderDialog> dialog = createFolderDialog(
             localized("lvx.browseActiveFolder.text",
                       "Please select the folder containing the pictures that you would like to optimize"));
@@ -123,9 +124,7 @@ void CMainWindow::browseFolder()
             dialog->setFolder(m_currFolder.get());
         if (dialog->show())
             setCurrFolderURI(dialog->getFolder().get());
-    } catch (const korvo::CException& error) {
-        reportError(error, "setCurrFolderURI");
-    }
+    });
 }
 
 bool CMainWindow::setCurrFolderURI(const korvo::IURI* folder)
@@ -172,13 +171,13 @@ void CMainWindow::onFolderTreeSelection(korvo::IBase*)
 {
     if (m_treeChange || !m_folderTree)
         return;
-    const korvo::P<korvo::IURI> folder = m_folderTree->getSelectedURI(true);
-    setCurrFolderURI(folder.get());
+    runReportingErrors(latin1("setCurrFolderURI"),
+                       [&] { setCurrFolderURI(m_folderTree->getSelectedURI(true).get()); });
 }
 
 void CMainWindow::onPlaceSelected(korvo::IBase* folder)
 {
-    setCurrFolderURI(korvo::cast<korvo::IURI>(folder));
+    runReportingErrors(latin1("setCurrFolderURI"), [&] { setCurrFolderURI(korvo::cast<korvo::IURI>(folder)); });
 }
 
 void CMainWindow::onFileListSelection(korvo::IBase*)
@@ -191,7 +190,7 @@ void CMainWindow::checkFileSelection()
     if (m_checkingSelection)
         return;
     const korvo::CScopedFlag checking(m_checkingSelection);
-    try {
+    runReportingErrors(latin1("checkFileSelection"), [&] {
         const int32_t row = m_fileList->getSelectedIndex();
         const korvo::P<korvo::IURI> selected = row < 0 ? nullptr : uriOfRow(*m_fileList, row);
         const bool differs =
@@ -208,27 +207,17 @@ void CMainWindow::checkFileSelection()
         if (currentRow >= 0)
             selectRow(currentRow, true);
         m_fileList->redraw(nullptr, true);
-    } catch (const korvo::CException& error) {
-        reportError(error, "checkFileSelection");
-    }
+    });
 }
 
 void CMainWindow::selectPreviousFile(korvo::IBase*)
 {
-    try {
-        moveFileSelection(-1);
-    } catch (const korvo::CException& error) {
-        reportError(error, "moveFileSelection");
-    }
+    runReportingErrors(latin1("moveFileSelection"), [&] { moveFileSelection(-1); });
 }
 
 void CMainWindow::selectNextFile(korvo::IBase*)
 {
-    try {
-        moveFileSelection(1);
-    } catch (const korvo::CException& error) {
-        reportError(error, "moveFileSelection");
-    }
+    runReportingErrors(latin1("moveFileSelection"), [&] { moveFileSelection(1); });
 }
 
 void CMainWindow::moveFileSelection(int32_t step)
@@ -259,7 +248,7 @@ korvo::P<korvo::IURI> CMainWindow::fileDialogFolder() const
 
 void CMainWindow::browseFile()
 {
-    try {
+    runReportingErrors(latin1("openFile"), [&] {
         const korvo::P<korvo::gui::IFileDialog> dialog = korvo::gui::fileDialogFactory->createFileDialog(
             0, 0, nullptr, korvo::String(), fileDialogFolder().get());
         const korvo::P<korvo::gui::CFileDialogFilter> filter = korvo::adopt(new korvo::gui::CFileDialogFilter(
@@ -274,9 +263,7 @@ void CMainWindow::browseFile()
         dialog->setOwnerFrail(m_frame.get());
         if (dialog->show())
             openFile(dialog->getFile().get());
-    } catch (const korvo::CException& error) {
-        reportError(error, "openFile");
-    }
+    });
 }
 
 void CMainWindow::openFile(const korvo::IURI* uri)
@@ -304,7 +291,7 @@ void CMainWindow::openFile(const korvo::IURI* uri)
 
 void CMainWindow::onFilesDropped(korvo::gui::IFileDropEvent* event)
 {
-    try {
+    runReportingErrors(latin1("openFile"), [&] {
         const korvo::P<korvo::IEnum> uris = event->enumURIs();
         korvo::P<korvo::IURI> chosen;
         while (uris->hasMoreElements()) {
@@ -315,9 +302,7 @@ void CMainWindow::onFilesDropped(korvo::gui::IFileDropEvent* event)
         }
         if (chosen)
             openFile(chosen.get());
-    } catch (const korvo::CException& error) {
-        reportError(error, "openFile");
-    }
+    });
 }
 
 void CMainWindow::onGlobalMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -348,11 +333,7 @@ void CMainWindow::carryOutHandOver()
     if (!argument.isEmpty()) {
         const korvo::P<korvo::IURI> uri = korvo::nativePathToURI(argument);
         if (uri && korvo::requireSystem()->fileExists(uri.get())) {
-            try {
-                openFile(uri.get());
-            } catch (const korvo::CException& error) {
-                reportError(error, "openFile");
-            }
+            runReportingErrors(latin1("openFile"), [&] { openFile(uri.get()); });
         }
     }
     m_frame->raise();
@@ -445,11 +426,7 @@ void CMainWindow::relistCurrFolder()
 
 void CMainWindow::onVolumesChanged()
 {
-    try {
-        refresh();
-    } catch (const korvo::CException& error) {
-        reportError(error, "refresh");
-    }
+    runReportingErrors(latin1("refresh"), [&] { refresh(); });
 }
 
 void CMainWindow::collectThumbnails(korvo::IBase*)

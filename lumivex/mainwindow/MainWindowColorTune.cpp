@@ -1,6 +1,8 @@
 #include "lumivex/mainwindow/MainWindow.h"
 
 #include "lumivex/mainwindow/MainWindowSupport.h"
+#include "lumivex/mainwindow/picture/CommandErrors.h"
+#include "lumivex/mainwindow/toolpanels/ColorTuneChange.h"
 #include "lumivex/mainwindow/toolpanels/ColorTuneSliderMapping.h"
 
 #include "korvo/gui/builder/GUIBuilder.h"
@@ -60,28 +62,30 @@ void CMainWindow::syncColorTuneSliders()
 
 void CMainWindow::onColorTuneSlider(korvo::IBase*)
 {
-    if (m_imageProcessor && m_brightnessSlider && m_contrastSlider && m_gammaSlider) {
+    runReportingErrors(korvo::String(), [&] {
+        if (!m_imageProcessor || !m_brightnessSlider || !m_contrastSlider || !m_gammaSlider) {
+            onImageChanged();
+            return;
+        }
         const SColorTuneValues values =
             colorTuneOfSliderPositions({m_brightnessSlider->getSliderPosition(),
                                         m_contrastSlider->getSliderPosition(), m_gammaSlider->getSliderPosition()});
-        CImageHistory& history = *m_imageProcessor->getHistory();
-        history.setBrightness(values.brightness);
-        history.setContrast(values.contrast);
-        history.setGamma(values.gamma);
-    }
-    onImageChanged();
+        changeColorTune(
+            *m_imageProcessor->getHistory(), values, [&] { onImageChanged(); }, [&] { syncColorTuneSliders(); });
+    });
 }
 
 void CMainWindow::resetColorTune(korvo::IBase*)
 {
-    if (!m_imageProcessor)
-        return;
-    CImageHistory& history = *m_imageProcessor->getHistory();
-    history.setBrightness(0.0);
-    history.setContrast(0.0);
-    history.setGamma(1.0);
-    syncColorTuneSliders();
-    onImageChanged();
+    runReportingErrors(korvo::String(), [&] {
+        if (!m_imageProcessor)
+            return;
+        const auto show = [&] {
+            syncColorTuneSliders();
+            onImageChanged();
+        };
+        changeColorTune(*m_imageProcessor->getHistory(), SColorTuneValues{}, show, [&] { syncColorTuneSliders(); });
+    });
 }
 
 void CMainWindow::onColorTuneCheckBox(korvo::gui::ICheckBox* checkBox)

@@ -16,6 +16,7 @@ namespace lvx {
 // The language pack's text of a picture that an edit could not change; the
 // cause, in the developer's words, goes to the log under the edit's name.
 korvo::CError pictureEditError(const korvo::CException& cause, const char* edit);
+korvo::CError pictureEditError(const korvo::CException& cause, const korvo::String& edit);
 
 // The language pack's text of memory the system refused.
 korvo::CError noMemoryError();
@@ -24,8 +25,8 @@ korvo::CError noMemoryError();
 // correction). An edit changes the working picture and the history only
 // once it has its result, so a failed one leaves both as they were; its
 // error is told in the pack's words. Memory refused stays std::bad_alloc.
-template <class TEdit>
-void runPictureEdit(const char* edit, const TEdit& step)
+template <class TLabel, class TEdit>
+void runPictureEdit(const TLabel& edit, const TEdit& step)
 {
     try {
         step();
@@ -35,17 +36,20 @@ void runPictureEdit(const char* edit, const TEdit& step)
 }
 
 // Runs a command: an error it meets, or memory refused, is logged under the
-// label and told in the usual box, and the main loop goes on.
+// label and told in the usual box, and the main loop goes on. False when
+// the command failed so.
 template <class TCommand>
-void runReportingErrors(const korvo::String& label, const TCommand& command)
+bool runReportingErrors(const korvo::String& label, const TCommand& command)
 {
     try {
         command();
+        return true;
     } catch (const korvo::CException& error) {
         IApp::global->reportError(error, label, nullptr);
     } catch (const std::bad_alloc&) {
         IApp::global->reportError(noMemoryError(), label, nullptr);
     }
+    return false;
 }
 
 }

@@ -5,6 +5,7 @@
 #include "lumivex/image/ColorTune.h"
 #include "lumivex/image/FileStamp.h"
 #include "lumivex/image/LargeBuffer.h"
+#include "lumivex/image/PictureImage.h"
 #include "lumivex/image/SaveError.h"
 #include "lumivex/image/WorkingImage.h"
 #include "lumivex/mainwindow/picture/CommandErrors.h"
@@ -246,7 +247,7 @@ void CImageProcessor::render()
         const SContrastFactors factors = computeContrastFactors(m_history->brightness, m_history->contrast);
         const ToneTable table = buildToneTable(factors, m_history->gamma);
         if (!m_toneBuffer || m_toneBuffer->getSize() != source->getSize())
-            m_toneBuffer = korvo::gui::newRGBAImage(source->getSize(), *source->getRGBAPixelFormat());
+            m_toneBuffer = newPictureImage(source->getSize(), *source->getRGBAPixelFormat());
         applyToneTable(table, *source, *m_toneBuffer);
         m_toneBuffer->setOpaque(source->isOpaque());
         m_resultPicture = m_toneBuffer;

@@ -1,5 +1,7 @@
 #include "lumivex/mainwindow/toolpanels/ImageEditAdvancedModule.h"
 
+#include "lumivex/mainwindow/picture/CommandErrors.h"
+#include "lumivex/mainwindow/toolpanels/ColorTuneChange.h"
 #include "lumivex/mainwindow/toolpanels/ToolControls.h"
 
 namespace lvx {
@@ -65,30 +67,33 @@ SColorTuneSliderPositions CImageEditAdvancedModule::sliderPositions() const
 
 void CImageEditAdvancedModule::onSliderChanged(korvo::IBase*)
 {
-    if (m_modificationInfo) {
-        const SColorTuneValues values = colorTuneOfSliderPositions(sliderPositions());
-        m_modificationInfo->setBrightness(values.brightness);
-        m_modificationInfo->setContrast(values.contrast);
-        m_modificationInfo->setGamma(values.gamma);
-    }
-    m_reactor->onImageChanged();
+    runReportingErrors(korvo::String(), [&] {
+        if (!m_modificationInfo) {
+            m_reactor->onImageChanged();
+            return;
+        }
+        changeColorTune(
+            *m_modificationInfo, colorTuneOfSliderPositions(sliderPositions()), [&] { m_reactor->onImageChanged(); },
+            [&] { syncSliders(); });
+    });
 }
 
 void CImageEditAdvancedModule::reset(korvo::IBase*)
 {
-    if (!m_modificationInfo)
-        return;
-    const SColorTuneValues neutral;
-    m_modificationInfo->setBrightness(neutral.brightness);
-    m_modificationInfo->setContrast(neutral.contrast);
-    m_modificationInfo->setGamma(neutral.gamma);
-    syncSliders();
-    m_reactor->onImageChanged();
+    runReportingErrors(korvo::String(), [&] {
+        if (!m_modificationInfo)
+            return;
+        const auto show = [&] {
+            syncSliders();
+            m_reactor->onImageChanged();
+        };
+        changeColorTune(*m_modificationInfo, SColorTuneValues{}, show, [&] { syncSliders(); });
+    });
 }
 
 void CImageEditAdvancedModule::finish(korvo::IBase*)
 {
-    m_reactor->onToolFinished(1);
+    runReportingErrors(korvo::String(), [&] { m_reactor->onToolFinished(1); });
 }
 
 }

@@ -42,6 +42,8 @@ public:
     void reset(korvo::IBase* sender);
     // Ends the tool; the values stay.
     void finish(korvo::IBase* sender);
+    // Each handler tells a failure in the usual box; values that the
+    // picture cannot be shown with go back to the ones before.
 
     // The picture's history holds the values; the run holds no operation.
     void beginEdit(korvo::P<COperationHistory> run, korvo::P<CImageHistory> pictureHistory) override;

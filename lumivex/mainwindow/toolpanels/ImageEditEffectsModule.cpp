@@ -2,6 +2,7 @@
 
 #include "lumivex/history/operations/OperationFactories.h"
 #include "lumivex/image/WorkingImage.h"
+#include "lumivex/mainwindow/picture/CommandErrors.h"
 #include "lumivex/mainwindow/toolpanels/ToolControls.h"
 
 namespace lvx {
@@ -57,57 +58,70 @@ void CImageEditEffectsModule::enableUndo()
     m_undoButton->setEnabled(m_operationHistory && m_operationHistory->canUndo());
 }
 
-void CImageEditEffectsModule::applyEffect(P<IOperation> effect)
+void CImageEditEffectsModule::applyEffect(const char* name, P<IOperation> (*createEffect)())
 {
-    if (!m_operationHistory)
-        return;
-    // The entry copies the picture before the effect, and is recorded only
-    // once the effect has changed the picture.
-    const P<COperationHistory> entry = createOperationHistory();
-    effect->redo();
-    entry->addOperation(std::move(effect));
-    m_operationHistory->addOperation(entry);
-    m_reactor->onImageChanged();
-    enableUndo();
+    runReportingErrors(korvo::String(), [&] {
+        if (!m_operationHistory)
+            return;
+        // The entry copies the picture before the effect, and is recorded
+        // only once the effect has changed the picture.
+        runPictureEdit(name, [&] {
+            const P<COperationHistory> entry = createOperationHistory();
+            P<IOperation> effect = createEffect();
+            effect->redo();
+            entry->addOperation(std::move(effect));
+            m_operationHistory->addOperation(entry);
+        });
+        m_reactor->onImageChanged();
+        enableUndo();
+    });
 }
 
 void CImageEditEffectsModule::applySepia(korvo::IBase*)
 {
-    applyEffect(createSepiaOperation());
+    applyEffect("sepia", createSepiaOperation);
 }
 
 void CImageEditEffectsModule::applyInverse(korvo::IBase*)
 {
-    applyEffect(createInverseOperation());
+    applyEffect("invert", createInverseOperation);
 }
 
 void CImageEditEffectsModule::applyGreyScale(korvo::IBase*)
 {
-    applyEffect(createGreyScaleOperation());
+    applyEffect("greyScale", createGreyScaleOperation);
 }
 
 void CImageEditEffectsModule::undo(korvo::IBase*)
 {
-    if (!m_operationHistory)
-        return;
-    m_operationHistory->undo();
-    m_reactor->onImageChanged();
-    enableUndo();
+    runReportingErrors(korvo::String(), [&] {
+        if (!m_operationHistory)
+            return;
+        runPictureEdit("effects undo", [&] { m_operationHistory->undo(); });
+        m_reactor->onImageChanged();
+        enableUndo();
+    });
 }
 
 void CImageEditEffectsModule::finish(korvo::IBase*)
 {
-    m_reactor->onToolFinished(1);
+    runReportingErrors(korvo::String(), [&] { m_reactor->onToolFinished(1); });
 }
 
 void CImageEditEffectsModule::cancel(korvo::IBase*)
 {
-    if (m_operationHistory) {
-        const P<korvo::gui::IImage> before = m_operationHistory->revert(*currentWorkingPicture());
-        CWorkingImage::getInstance()->setImage(*before);
-        m_reactor->onImageChanged();
-    }
-    m_reactor->onToolFinished(0);
+    runReportingErrors(korvo::String(), [&] {
+        // The run's picture comes back before anything changes: when it
+        // cannot, the tool stays open with its effects.
+        if (m_operationHistory) {
+            runPictureEdit("effects cancel", [&] {
+                const P<korvo::gui::IImage> before = m_operationHistory->revert(*currentWorkingPicture());
+                CWorkingImage::getInstance()->setImage(*before);
+            });
+            m_reactor->onImageChanged();
+        }
+        m_reactor->onToolFinished(0);
+    });
 }
 
 }

@@ -32,7 +32,9 @@ public:
     void setOperationHistory(korvo::P<COperationHistory> operationHistory, korvo::P<CImageHistory> imageHistory);
 
     // Each applies its effect to the working picture as a new entry of the
-    // run (dropping any undone ones); nothing outside a run.
+    // run (dropping any undone ones); nothing outside a run. These and the
+    // other buttons' handlers tell a failure in the usual box, the picture
+    // and the run staying as they were.
     void applySepia(korvo::IBase* sender);
     void applyInverse(korvo::IBase* sender);
     void applyGreyScale(korvo::IBase* sender);
@@ -49,7 +51,7 @@ public:
     const korvo::P<COperationHistory>& getOperationHistory() const { return m_operationHistory; }
 
 private:
-    void applyEffect(korvo::P<IOperation> effect);
+    void applyEffect(const char* name, korvo::P<IOperation> (*createEffect)());
     void enableUndo();
 
     IEffectsReactor* const m_reactor;

@@ -4,6 +4,7 @@
 #include "lumivex/history/operations/OperationFactories.h"
 #include "lumivex/history/operations/OperationRedEye.h"
 #include "lumivex/image/WorkingImage.h"
+#include "lumivex/mainwindow/picture/CommandErrors.h"
 #include "lumivex/mainwindow/toolpanels/RedEyeDataFiles.h"
 #include "lumivex/mainwindow/toolpanels/RedEyePainting.h"
 #include "lumivex/shell/App.h"
@@ -190,11 +191,9 @@ void CImageEditRedEyeModule::Init(P<COperationHistory> operations, P<CImageHisto
     m_foundCount = 0;
     m_correctedEyes.clear();
     m_runOpen = true;
-    try {
-        remover().init(workingPicture().get());
-    } catch (const korvo::CException& error) {
-        logError(error, String("CImageEditRedEyeModule::Init"));
-    }
+    runReportingErrors(String(), [&] {
+        runPictureEdit("CImageEditRedEyeModule::Init", [&] { remover().init(workingPicture().get()); });
+    });
     setState(stateRectangle);
 }
 
@@ -210,10 +209,12 @@ void CImageEditRedEyeModule::mouseButton(korvo::gui::IMouseButtonEvent* event)
     m_panel->captureMouse(event);
     if (event->getButton() != korvo::gui::mouseButtonLeft)
         return;
-    if (event->getAction() == korvo::gui::mouseButtonDown)
-        beginDrag(event->getPosition());
-    else if (event->getAction() == korvo::gui::mouseButtonUp)
-        endDrag();
+    runReportingErrors(String(), [&] {
+        if (event->getAction() == korvo::gui::mouseButtonDown)
+            beginDrag(event->getPosition());
+        else if (event->getAction() == korvo::gui::mouseButtonUp)
+            endDrag();
+    });
     m_panel->repaint();
 }
 
@@ -320,20 +321,28 @@ void CImageEditRedEyeModule::findRedEyesInRectangle(double left, double top, dou
             m_parentWindow, progressTitle(),
             korvo::localize(String("lvx.RedEyeRemove.RedEyeProgressText"), String("Detecting red eyes...")), false);
     }
-    {
-        const CShownProgress shown(m_progressWindow.get(), m_parentWindow);
-        try {
-            m_foundCount = remover().doRedEyeScan(std::min(sx, ex), std::min(sy, ey), std::abs(ex - sx),
-                                                  std::abs(ey - sy), large ? this : nullptr);
-            createAutoDetectRedEyeHistory();
-        } catch (const korvo::CException& error) {
-            m_foundCount = 0;
-            logError(
-                error,
-                joined({String("CImageEditRedEyeModule::findRedEyesInRectangle - sx:"), decimal(sx), String(" ex:"),
-                        decimal(ex), String(" sy:"), decimal(sy), String(" ey:"), decimal(ey)}));
-        }
-    }
+    const String label =
+        joined({String("CImageEditRedEyeModule::findRedEyesInRectangle - sx:"), decimal(sx), String(" ex:"),
+                decimal(ex), String(" sy:"), decimal(sy), String(" ey:"), decimal(ey)});
+    // The box comes once the progress window has gone; a scan the user
+    // cancelled is only logged.
+    const bool scanned = runReportingErrors(String(), [&] {
+        runPictureEdit(label, [&] {
+            const CShownProgress shown(m_progressWindow.get(), m_parentWindow);
+            try {
+                m_foundCount = remover().doRedEyeScan(std::min(sx, ex), std::min(sy, ey), std::abs(ex - sx),
+                                                      std::abs(ey - sy), large ? this : nullptr);
+                createAutoDetectRedEyeHistory();
+            } catch (const korvo::CException& error) {
+                if (!isAborted())
+                    throw;
+                m_foundCount = 0;
+                logError(error, label);
+            }
+        });
+    });
+    if (!scanned)
+        m_foundCount = 0;
     m_progressWindow = nullptr;
 }
 
@@ -351,8 +360,9 @@ void CImageEditRedEyeModule::createAutoDetectRedEyeHistory()
                 continue;
             }
             const P<IOperation> correction = korvo::adopt(new COperationRedEye(files.redo, files.undo));
-            found->addOperation(correction);
+            // Recorded only once it has changed the picture.
             correction->redo();
+            found->addOperation(correction);
             m_correctedEyes.push_back(eye);
         } catch (const korvo::CException& error) {
             logError(
@@ -364,20 +374,21 @@ void CImageEditRedEyeModule::createAutoDetectRedEyeHistory()
 
 void CImageEditRedEyeModule::removeRedEyesInCircle(double x, double y, double radius)
 {
-    try {
-        // The streams are taken from the picture as it stands, earlier
-        // corrections included, so that undoing this one keeps them.
-        remover().init(workingPicture().get());
-        const SRedEyeDataFiles files = createRedEyeDataFiles(*m_imageHistory, database());
-        remover().writeCircleUndoRedo(x, y, radius, files.redo.get(), files.undo.get());
-        const P<IOperation> correction = korvo::adopt(new COperationRedEye(files.redo, files.undo));
-        m_operations->addOperation(correction);
-        correction->redo();
-    } catch (const korvo::CException& error) {
-        logError(error,
-                 joined({String("CImageEditRedEyeModule::removeRedEyesInCircle - x:"), decimal(x), String(" y:"),
-                         decimal(y), String(" radius:"), decimal(radius)}));
-    }
+    const String label = joined({String("CImageEditRedEyeModule::removeRedEyesInCircle - x:"), decimal(x),
+                                 String(" y:"), decimal(y), String(" radius:"), decimal(radius)});
+    runReportingErrors(String(), [&] {
+        runPictureEdit(label, [&] {
+            // The streams are taken from the picture as it stands, earlier
+            // corrections included, so that undoing this one keeps them.
+            remover().init(workingPicture().get());
+            const SRedEyeDataFiles files = createRedEyeDataFiles(*m_imageHistory, database());
+            remover().writeCircleUndoRedo(x, y, radius, files.redo.get(), files.undo.get());
+            const P<IOperation> correction = korvo::adopt(new COperationRedEye(files.redo, files.undo));
+            // Recorded only once it has changed the picture.
+            correction->redo();
+            m_operations->addOperation(correction);
+        });
+    });
 }
 
 void CImageEditRedEyeModule::setRange(int32_t stepCount)
@@ -405,23 +416,23 @@ bool CImageEditRedEyeModule::isAborted()
 
 void CImageEditRedEyeModule::onUndo(korvo::IBase*)
 {
-    try {
-        if (m_operations)
-            m_operations->undo();
-    } catch (const korvo::CException& error) {
-        logError(error, String("CImageEditRedEyeModule::onUndo"));
-    }
-    setState(stateCircle);
+    runReportingErrors(String(), [&] {
+        runPictureEdit("CImageEditRedEyeModule::onUndo", [&] {
+            if (m_operations)
+                m_operations->undo();
+        });
+        setState(stateCircle);
+    });
 }
 
 void CImageEditRedEyeModule::onFinish(korvo::IBase*)
 {
-    setState(stateFinished);
+    runReportingErrors(String(), [&] { setState(stateFinished); });
 }
 
 void CImageEditRedEyeModule::onCancel(korvo::IBase*)
 {
-    setState(stateCancelled);
+    runReportingErrors(String(), [&] { setState(stateCancelled); });
 }
 
 void CImageEditRedEyeModule::setState(int32_t state)

@@ -83,10 +83,12 @@ public:
     bool isAborted() override;
 
     // Scans the rectangle (picture coordinates) and records a correction
-    // per eye found; a failed or cancelled scan is logged and finds none.
+    // per eye found; a failed scan is told in the usual box, a cancelled
+    // one logged, and either finds none.
     // Eyes are found for the user only when one of them is corrected.
     void findRedEyesInRectangle(double left, double top, double right, double bottom, bool large);
-    // Corrects the circle around (x, y) as one operation of the run.
+    // Corrects the circle around (x, y) as one operation of the run; a
+    // failure is told in the usual box, the picture and run as they were.
     void removeRedEyesInCircle(double x, double y, double radius);
     void setState(int32_t state);
 

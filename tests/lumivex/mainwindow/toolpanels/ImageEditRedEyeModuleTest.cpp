@@ -8,11 +8,17 @@
 #include "support/gui/RecordingDraw.h"
 
 #include <cctype>
+#include <new>
+#include <string>
 #include <utility>
 
 namespace {
 
 using namespace redeyemoduletest;
+
+const char* const editErrorText = "The picture could not be changed. It stays as it was.";
+const char* const noMemoryText =
+    "There is not enough free memory for this.\n\nPlease close other programs and try again.";
 using korvo::CPoint;
 using lvx::CImageEditRedEyeModule;
 using Calls = std::vector<std::string>;
@@ -363,11 +369,13 @@ public:
     {
         if (failInit)
             throw korvo::CError(String("out of memory"));
+        refuseMemoryIfSet();
         m_real->init(picture);
     }
     int32_t doRedEyeScan(int32_t x, int32_t y, int32_t width, int32_t height,
                          imgu::IProgressReactor* reactor) override
     {
+        refuseMemoryIfSet();
         return m_real->doRedEyeScan(x, y, width, height, reactor);
     }
     int32_t getRedEyeCount() override { return m_real->getRedEyeCount(); }
@@ -398,23 +406,90 @@ public:
     P<korvo::gui::IRGBAImage> getDebugImage(int32_t kind) override { return m_real->getDebugImage(kind); }
 
     bool failInit = false;
+    // Finds no memory for its work, as the real one does when the system
+    // refuses it.
+    bool refusesMemory = false;
     bool firstEyeWithoutStreams = false;
     bool noEyeWithStreams = false;
 
 private:
+    void refuseMemoryIfSet() const
+    {
+        if (refusesMemory)
+            throw std::bad_alloc();
+    }
+
     imgu::IRedEyeRemover* m_real;
 };
 
-TEST_F(ImageEditRedEyeModule, aRemoverThatCannotStartIsLoggedAndTheToolGoesOn)
+// Guards the fault of a remover that could not start, or found no memory,
+// being logged alone or leaving the handler: it is told in a box.
+TEST_F(ImageEditRedEyeModule, aRemoverThatCannotStartIsToldAndTheToolGoesOn)
 {
-    {
-        CRemoverDouble remover;
-        remover.failInit = true;
-        startOnFace();
+    const struct {
+        const char* failure;
+        bool memory;
+        std::vector<std::string> labels;
+        const char* text;
+    } cases[] = {
+        {"its error", false, {"CImageEditRedEyeModule::Init", "<null>"}, editErrorText},
+        {"no memory", true, {"<null>"}, noMemoryText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failure);
+        redEyeApp->loggedExceptions.clear();
+        redEyeApp->reportedErrors = 0;
+        {
+            CRemoverDouble remover;
+            remover.failInit = !c.memory;
+            remover.refusesMemory = c.memory;
+            startOnFace();
+        }
+        EXPECT_EQ(loggedLabels(), c.labels);
+        EXPECT_EQ(redEyeApp->reportedErrors, 1);
+        EXPECT_EQ(redEyeApp->loggedExceptions.back().description, c.text);
+        EXPECT_EQ(module->getState(), CImageEditRedEyeModule::stateRectangle);
+        EXPECT_EQ(stateText(), rectangleText);
     }
-    EXPECT_EQ(loggedLabels(), std::vector<std::string>{"CImageEditRedEyeModule::Init"});
-    EXPECT_EQ(module->getState(), CImageEditRedEyeModule::stateRectangle);
-    EXPECT_EQ(stateText(), rectangleText);
+}
+
+// Guards the fault of memory refused in a scan or a circle, which left the
+// mouse's handler and the main loop.
+TEST_F(ImageEditRedEyeModule, aScanOrACircleWithoutMemoryIsToldAndThePictureStays)
+{
+    const struct {
+        const char* step;
+        int32_t state;
+    } cases[] = {
+        {"scan", CImageEditRedEyeModule::stateNoEyesFound},
+        {"circle", CImageEditRedEyeModule::stateCircle},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        startOnFace();
+        const bool circle = std::string(c.step) == "circle";
+        if (circle)
+            scanNothing();
+        const std::vector<historytest::SPixel> before = currentPixels();
+        const int32_t operations = run->getOperationCount();
+        redEyeApp->loggedExceptions.clear();
+        redEyeApp->reportedErrors = 0;
+        {
+            CRemoverDouble remover;
+            remover.refusesMemory = true;
+            if (circle)
+                drag(face.leftEye, {face.leftEye.x + 9, face.leftEye.y});
+            else
+                drag({30, 30}, {250, 230});
+        }
+        EXPECT_EQ(redEyeApp->reportedErrors, 1);
+        ASSERT_FALSE(redEyeApp->loggedExceptions.empty());
+        EXPECT_EQ(redEyeApp->loggedExceptions.back().description, noMemoryText);
+        EXPECT_EQ(module->getState(), c.state);
+        EXPECT_EQ(module->getFoundCount(), 0);
+        EXPECT_EQ(run->getOperationCount(), operations);
+        EXPECT_EQ(currentPixels(), before);
+    }
 }
 
 // An eye without streams became an operation over two empty files, which
@@ -535,7 +610,7 @@ TEST_F(ImageEditRedEyeModule, undoingACircleKeepsTheCorrectionsBeforeIt)
     EXPECT_EQ(currentPixels(), afterSecond);
 }
 
-TEST_F(ImageEditRedEyeModule, aCircleWhoseFilesCannotBeMadeIsLoggedAndTheToolGoesOn)
+TEST_F(ImageEditRedEyeModule, aCircleWhoseFilesCannotBeMadeIsToldAndTheToolGoesOn)
 {
     startOnFace();
     scanNothing();
@@ -543,8 +618,11 @@ TEST_F(ImageEditRedEyeModule, aCircleWhoseFilesCannotBeMadeIsLoggedAndTheToolGoe
     system->failUniqueFiles = true;
     drag({60, 50}, {63, 54});
     EXPECT_EQ(module->getState(), CImageEditRedEyeModule::stateCircle);
-    EXPECT_EQ(loggedLabels(),
-              std::vector<std::string>{"CImageEditRedEyeModule::removeRedEyesInCircle - x:60 y:50 radius:5"});
+    EXPECT_EQ(
+        loggedLabels(),
+        (std::vector<std::string>{"CImageEditRedEyeModule::removeRedEyesInCircle - x:60 y:50 radius:5", "<null>"}));
+    EXPECT_EQ(redEyeApp->reportedErrors, 1);
+    EXPECT_EQ(redEyeApp->loggedExceptions.back().description, editErrorText);
     EXPECT_EQ(run->getOperationCount(), 0);
     EXPECT_EQ(currentPixels(), before);
 
