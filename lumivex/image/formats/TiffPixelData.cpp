@@ -26,6 +26,10 @@ constexpr uint64_t mostBlocks = uint64_t{1} << 24;
 
 constexpr uint64_t tiffLargest = std::numeric_limits<uint64_t>::max();
 
+// The longest tile side honest writers use for a small picture: most write
+// tiles of 128 to 512, some of 1024.
+constexpr uint64_t longestSmallPictureTileSide = 1024;
+
 // The most pixels a picture whose blocks share their bytes may have
 // (tiffDirectoryHoldsPixels).
 constexpr uint64_t largestPictureOfSharedBlocks = uint64_t{16} * 1000 * 1000;
@@ -45,6 +49,17 @@ uint64_t saturatingSum(uint64_t left, uint64_t right)
 uint64_t roundedUpQuotient(uint64_t dividend, uint64_t divisor)
 {
     return dividend / divisor + (dividend % divisor != 0 ? 1 : 0);
+}
+
+// Whether a tile side fits the picture's side: each tile is decoded whole,
+// margins and all, so a 16 x 16 picture in one 16384 x 16384 tile of
+// compressed zeros costs a gigabyte from a file of 25 KB, its compression
+// well able to hold the tile. A tile's side may be at most max(the
+// picture's side rounded up to a whole 16, 1024), so the margins of a small
+// picture cost at most a row or column of 1024-pixel tiles.
+bool tileSideFits(uint64_t tileSide, uint64_t pictureSide)
+{
+    return tileSide <= std::max(roundedUpQuotient(pictureSide, 16) * 16, longestSmallPictureTileSide);
 }
 
 // The CCITT codings code bilevel pictures only.
@@ -139,7 +154,8 @@ std::optional<STiffBlocks> blocksOf(CTiffDirectory& directory, const STiffSample
     if (layout.blocks == ETiffBlocks::tiles) {
         const std::optional<uint64_t> tileWidth = directory.value(tifftag::tileWidth, 0);
         const std::optional<uint64_t> tileLength = directory.value(tifftag::tileLength, 0);
-        if (!tileWidth || !tileLength || *tileWidth == 0 || *tileLength == 0)
+        if (!tileWidth || !tileLength || *tileWidth == 0 || *tileLength == 0 || !tileSideFits(*tileWidth, size.width)
+            || !tileSideFits(*tileLength, size.height))
             return std::nullopt;
         blocks.count = saturatingProduct(saturatingProduct(roundedUpQuotient(size.width, *tileWidth),
                                                            roundedUpQuotient(size.height, *tileLength)),

@@ -42,8 +42,9 @@ struct STiffPixelData {
     bool sharedBlocksAreWhole = false;
 };
 
-// None when an entry it needs is missing or cannot be read, or a strip or
-// tile is empty or lies past the file's end.
+// None when an entry it needs is missing or cannot be read, a tile reaches
+// far past the picture's edge, or a strip or tile is empty or lies past the
+// file's end.
 std::optional<STiffPixelData> readTiffPixelData(CTiffDirectory& directory, const STiffSampleLayout& layout,
                                                 STiffPictureSize size, uint64_t fileSize);
 

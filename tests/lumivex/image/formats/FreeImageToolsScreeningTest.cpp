@@ -456,6 +456,80 @@ TEST_F(FreeImageToolsScreening, countsBytesSharedByStripsOrTilesOnce)
     }
 }
 
+// A width x height RGB picture of 8-bit samples in tiles of tileWidth x
+// tileLength, each of its own `tileBytes` bytes, the first at byte 8.
+std::string tilesOfBytes(uint32_t width, uint32_t height, uint32_t tileWidth, uint32_t tileLength,
+                         uint32_t compression, uint32_t tileBytes)
+{
+    const uint32_t count = (width + tileWidth - 1) / tileWidth * ((height + tileLength - 1) / tileLength);
+    std::vector<uint32_t> offsets;
+    for (uint32_t tile = 0; tile < count; ++tile)
+        offsets.push_back(8 + tile * tileBytes);
+    std::vector<STiffField> fields = rgbFields(width, height, compression);
+    fields.push_back({277, tiffShort, {3}});
+    fields.push_back({322, 4, {tileWidth}});
+    fields.push_back({323, 4, {tileLength}});
+    fields.push_back({324, 4, offsets});
+    fields.push_back({325, 4, std::vector<uint32_t>(count, tileBytes)});
+    return tiffFile(fields, stripOf(size_t{count} * tileBytes));
+}
+
+// ZSTD tiles each of enough bytes to hold their decoded bytes, margins and
+// all (boundsEveryTiffCompressionByItsBestRatio).
+std::string zstdTiles(uint32_t width, uint32_t height, uint32_t tileWidth, uint32_t tileLength)
+{
+    return tilesOfBytes(width, height, tileWidth, tileLength, 50000, tileWidth * tileLength * 3 / 16384 + 1);
+}
+
+// Regression: a 16 x 16 picture in one 16384 x 16384 ZSTD tile of zeros,
+// a file of 25 KB, cost a gigabyte and 20 seconds for its picture and as
+// much for its thumbnail: the tile's bytes could hold the tile, and
+// nothing weighed the tile against the picture. A tile may reach past the
+// picture's edge by at most its side rounded up to 16, or 1024.
+TEST_F(FreeImageToolsScreening, refusesTilesReachingFarPastThePicture)
+{
+    const auto reported = [](const char* file) {
+        return testsupport::readText(std::string(PICTURE_FORMATS_TEST_DATA_FOLDER) + "/" + file);
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool taken;
+    } cases[] = {
+        {"the reported file: 16 x 16 RGB in a ZSTD tile of 16384", reported("tif-zstd-rgb-16-in-tile-16384.tif"),
+         false},
+        {"the reported file: 16 x 16 32-bit grey in a ZSTD tile of 16384",
+         reported("tif-zstd-grey32u-16-in-tile-16384.tif"), false},
+        {"the reported file: 16 x 16 floating-point grey in a ZSTD tile of 16384",
+         reported("tif-zstd-grey32f-16-in-tile-16384.tif"), false},
+        {"the reported file: 16000 x 16 grey in a ZSTD tile of 16384",
+         reported("tif-zstd-grey-16000x16-in-tile-16384.tif"), false},
+        {"16000 x 16 RGB in a Deflate tile of 16384, as reported",
+         tilesOfBytes(16000, 16, 16384, 16384, 8, 16384 * 16384 * 3 / 1000 + 1), false},
+        {"16 x 16 in a tile of 16384 x 16", zstdTiles(16, 16, 16384, 16), false},
+        {"16 x 16 in a tile of 16 x 16384", zstdTiles(16, 16, 16, 16384), false},
+        {"16 x 16 in a tile of 1040", zstdTiles(16, 16, 1040, 1040), false},
+        {"1100 x 1100 in a tile of 1120", zstdTiles(1100, 1100, 1120, 1120), false},
+        {"16 x 16 in a tile of 256", zstdTiles(16, 16, 256, 256), true},
+        {"16 x 16 in a tile of 512", zstdTiles(16, 16, 512, 512), true},
+        {"16 x 16 in a tile of 1024", zstdTiles(16, 16, 1024, 1024), true},
+        {"1100 x 1100 in a tile of 1104", zstdTiles(1100, 1100, 1104, 1104), true},
+        {"16000 x 16 in tiles of 1024", zstdTiles(16000, 16, 1024, 1024), true},
+        {"16000 x 16 in a tile of 16000 x 16", zstdTiles(16000, 16, 16000, 16), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeText(path("a.tif"), c.bytes);
+        const std::optional<lvx::STiffFileScreen> screen = lvx::screenTiffFile(path("a.tif"));
+        ASSERT_TRUE(screen);
+        // Stops at the first row wrongly taken: loading it would cost the
+        // gigabyte.
+        ASSERT_EQ(screen->decoder != lvx::ETiffDecoder::refused, c.taken);
+        if (!c.taken)
+            expectRefused("a.tif", c.bytes);
+    }
+}
+
 // Small files of strips that all point at one blank strip, which tiffcp
 // and vips read, load black, and so do their thumbnails.
 TEST_F(FreeImageToolsScreening, loadsPicturesWhoseStripsShareOneWholeStrip)

@@ -49,6 +49,8 @@ struct STiffLayoutForm {
     int32_t height = layoutHeight;
     // Whether the planar configuration has an entry; without one it is 1.
     bool planarEntry = true;
+    // The side of the tiles when tiled.
+    int32_t sideOfTiles = tileSide;
 };
 
 // Sample `index` of the pixel at (x, y) from the top left.
@@ -183,9 +185,9 @@ std::vector<SPictureBlock> blocksOf(const STiffLayoutForm& form)
     if (!form.tiled)
         return {{0, 0, form.width, form.height}};
     std::vector<SPictureBlock> blocks;
-    for (int32_t top = 0; top < form.height; top += tileSide)
-        for (int32_t left = 0; left < form.width; left += tileSide)
-            blocks.push_back({left, top, tileSide, tileSide});
+    for (int32_t top = 0; top < form.height; top += form.sideOfTiles)
+        for (int32_t left = 0; left < form.width; left += form.sideOfTiles)
+            blocks.push_back({left, top, form.sideOfTiles, form.sideOfTiles});
     return blocks;
 }
 
@@ -235,8 +237,8 @@ std::vector<STiffField> layoutFields(const STiffLayoutForm& form, const SampleFu
         fields.push_back({320, shortType, map});
     }
     if (form.tiled) {
-        fields.push_back({322, shortType, {tileSide}});
-        fields.push_back({323, shortType, {tileSide}});
+        fields.push_back({322, shortType, {static_cast<uint32_t>(form.sideOfTiles)}});
+        fields.push_back({323, shortType, {static_cast<uint32_t>(form.sideOfTiles)}});
         fields.push_back({324, 4, offsets});
         fields.push_back({325, 4, byteCounts});
     }
@@ -1060,6 +1062,25 @@ TEST_F(FreeImageToolsTiffLayout, loadsEveryTiledLayoutWhoseTilesPassTheEdges)
     };
     expectLoads("vips.tif", testsupport::readText(PICTURE_FORMATS_TEST_DATA_FOLDER "/vips-tiled-grey-alpha.tif"), 8,
                 pixelsFrom(vipsGreyWithAlpha, 150, 140), 150);
+    // Tiles of the sides writers use for small pictures, far past the
+    // picture's edges, in FreeImage's reader and in the 32-bit grey one.
+    for (const int32_t side : {256, 512, 1024}) {
+        SCOPED_TRACE(side);
+        expectLoads("rgb.tif",
+                    layoutTiff({.photometric = photometricRgb,
+                                .samplesPerPixel = 3,
+                                .tiled = true,
+                                .width = width,
+                                .height = height,
+                                .sideOfTiles = side},
+                               levelSample, deflate),
+                    0, pixelsFrom(colourOf, width, height), width);
+        expectLoads(
+            "grey32.tif",
+            layoutTiff({.bitsPerSample = 32, .tiled = true, .width = width, .height = height, .sideOfTiles = side},
+                       widestSample, deflate),
+            0, pixelsFrom(greyOf, width, height), width);
+    }
     EXPECT_TRUE(log->entries.empty());
 }
 
