@@ -128,7 +128,10 @@ inline constexpr std::array codingRatios = {
         "few bytes at any size, and is refused past this ratio (about 100 megapixels, chroma halved, "
         "from the 9 bytes cjpeg writes). So may a sliver of another picture: a file packed tighter than "
         "the row of the whole picture is decoded a sixteenth of its rows first, and taken when each row "
-        "decoded from zeros is of one colour and no data is lost there (JpegPictureScreen.h)"},
+        "decoded from zeros is of one colour and no data is lost there (JpegPictureScreen.h). Such a "
+        "file is taken only up to the picture of those 9 bytes, whatever bytes it holds: more bytes "
+        "that cannot fill the picture at the row of the whole picture are no more of one colour, and "
+        "would let a few hundred bytes stand for billions of pixels decoded from zeros"},
     SCodingRatio{ECoding::jpegArithmeticWholePicture, ECodingUnit::blocks, 8, 1,
         "progressive, or sequential with a first scan that leaves out a component, or read as "
         "coefficients: the decoder keeps 128 bytes of coefficients for every block of the picture. "
@@ -164,6 +167,11 @@ inline constexpr std::array codingRatios = {
         "arithmetic-coded data, which may cost less, is held to the same"},
 };
 // clang-format on
+
+// The scan bytes cjpeg writes for a picture of one colour, arithmetic-coded
+// sequential: the most a jpegArithmeticRowByRow file packed tighter than
+// the row of the whole picture is weighed at (see that row).
+inline constexpr uint64_t jpegArithmeticOneColourScanBytes = 9;
 
 constexpr bool codingRatiosInOrder()
 {

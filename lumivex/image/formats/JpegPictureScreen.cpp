@@ -87,7 +87,11 @@ bool jpegFileCanFillPicture(std::span<const uint8_t> file, EJpegReading reading)
     if (demand->coding != ECoding::jpegArithmeticRowByRow
         || codingCanHold(ECoding::jpegArithmeticWholePicture, demand->scanBytes, demand->pictureBlocks))
         return true;
-    return arithmeticDataFillsPicture(file);
+    // Weighed at no more bytes than a picture of one colour takes: bytes
+    // that cannot fill the picture do not make the allowance grow.
+    const uint64_t weighedBytes = std::min(demand->scanBytes, codingratios::jpegArithmeticOneColourScanBytes);
+    return codingCanHold(ECoding::jpegArithmeticRowByRow, weighedBytes, demand->pictureBlocks)
+        && arithmeticDataFillsPicture(file);
 }
 
 }

@@ -13,6 +13,8 @@
 // its rows into a row's room first: taken when each row decoded from zeros
 // is of one colour, and refused when data is lost in them (a cut file must
 // show a sixteenth of its picture, as a cut Huffman file must hold it).
+// Such a file is taken only up to the picture the few bytes of one colour
+// stand for (CodingRatios.h): bytes past those are no more of one colour.
 #pragma once
 
 #include "lumivex/image/formats/JpegScanData.h"

@@ -727,6 +727,34 @@ TEST_F(JpegCodingRatiosProof, takesRowsDecodedPastArithmeticDataOnlyOfOneColour)
     EXPECT_TRUE(log->entries.empty());
 }
 
+// Regression: sequential arithmetic files of 16000 x 16000 grey pixels and a
+// few hundred bytes each, as fuzzing met them, loaded as 256 megapixels
+// decoded from zeros, at 1.26 GB: bytes past those of a picture of one
+// colour let the row-by-row bound grow with them. Refused on every road,
+// and the file is not turned.
+TEST_F(JpegCodingRatiosProof, refusesTightArithmeticFilesPastTheOneColourPicture)
+{
+    const char* const files[] = {
+        // Met: djpeg warns "Invalid SOS parameters for sequential JPEG".
+        "jpg-arithmetic-16000-grey-bad-scan-header.jpg",
+        // Met: djpeg decodes the first frame, then stops at a second one.
+        "jpg-arithmetic-16000-grey-two-frames.jpg",
+        // cjpeg -arithmetic of one grey: 3 bytes of scan data.
+        "jpg-arithmetic-16000-grey-one-colour.jpg",
+        // The same with 400 pixels of noise atop: 966 bytes of scan data.
+        "jpg-arithmetic-16000-grey-noise-atop.jpg",
+    };
+    printProofHeading();
+    for (const char* name : files) {
+        const std::string jpeg = testsupport::readText(std::string(PICTURE_FORMATS_TEST_DATA_FOLDER "/") + name);
+        ASSERT_FALSE(jpeg.empty()) << name;
+        expectRefusedByTheScreen(name, jpeg);
+        testsupport::writeText(path("turned.jpg"), jpeg);
+        EXPECT_FALSE(tools->rotateJpegLossless(*uri("turned.jpg"), 90)) << name;
+        EXPECT_EQ(testsupport::readText(path("turned.jpg")), jpeg) << name;
+    }
+}
+
 // The lossless turn reads every block of the picture whatever the coding:
 // a cut file whose first scan can fill a sixteenth of its picture, which
 // loads, is not turned unless its scans can fill every block, and the file
