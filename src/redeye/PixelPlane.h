@@ -9,6 +9,7 @@
 #include "byteorder/ByteOrder.h"
 #include "korvo/gui/image/Image.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -18,6 +19,12 @@ inline constexpr int32_t blueByte = 0;
 inline constexpr int32_t greenByte = 1;
 inline constexpr int32_t redByte = 2;
 inline constexpr int32_t alphaByte = 3;
+
+// How far a pixel's red stands above the stronger of its green and blue.
+inline int32_t redExcessAt(const uint8_t* pixel)
+{
+    return int32_t{pixel[redByte]} - std::max(pixel[greenByte], pixel[blueByte]);
+}
 
 template <class Byte>
 struct TPixelPlane {

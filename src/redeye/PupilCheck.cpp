@@ -7,15 +7,6 @@
 
 namespace imgu {
 
-namespace {
-
-int32_t redExcessAt(const uint8_t* pixel)
-{
-    return int32_t{pixel[redByte]} - std::max(pixel[greenByte], pixel[blueByte]);
-}
-
-}
-
 double meanRedExcessOf(const CPixelArea& area, const SConstPixelPlane& pixels)
 {
     double sum = 0.0;

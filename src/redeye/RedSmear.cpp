@@ -14,18 +14,13 @@ double lumaOf(const uint8_t* pixel)
     return 0.299 * pixel[redByte] + 0.587 * pixel[greenByte] + 0.114 * pixel[blueByte];
 }
 
-int32_t redAboveGreenAndBlue(const uint8_t* pixel)
-{
-    return int32_t{pixel[redByte]} - std::max(pixel[greenByte], pixel[blueByte]);
-}
-
 bool isSmear(const uint8_t* point, const uint8_t* pixel, const uint8_t* beyond)
 {
     const double core = lumaOf(point);
     const double rim = lumaOf(beyond);
-    const int32_t excess = redAboveGreenAndBlue(pixel);
+    const int32_t excess = redExcessAt(pixel);
     return rim < core && lumaOf(pixel) - rim <= smearLumaShare * (core - rim) && excess > 0
-        && excess > redAboveGreenAndBlue(beyond);
+        && excess > redExcessAt(beyond);
 }
 
 }
