@@ -278,7 +278,7 @@ protected:
         // coefficients then, which one of one colour passes (and is saved
         // turned another way).
         if (!cut && demand->coding != ECoding::jpegArithmeticRowByRow) {
-            EXPECT_TRUE(lvx::jpegScanDataCanFillPicture(file, EJpegReading::coefficients));
+            EXPECT_TRUE(lvx::jpegFileCanFillPicture(file, EJpegReading::coefficients));
         }
         bool damaged = !cut;
         const P<IImage> picture = tools->loadImage(*uri(name), nullptr, &damaged);
@@ -497,9 +497,13 @@ TEST_F(JpegCodingRatiosProof, refusesFilesJustPastEachRow)
         ASSERT_TRUE(demand);
         EXPECT_EQ(demand->coding, row.coding);
         EXPECT_EQ(demand->demandedBlocks, row.demandedBlocks);
-        // Not loaded: it would cost a gigabyte.
-        EXPECT_TRUE(lvx::jpegScanDataCanFillPicture(
-            std::span(reinterpret_cast<const uint8_t*>(atTheRow.data()), atTheRow.size())));
+        // Not loaded: it would cost a gigabyte. The screen's ratio lets it
+        // through (an arithmetic one is held to more then).
+        const std::optional<SJpegScanDemand> atTheRowDemand = lvx::jpegScanDemandOf(
+            std::span(reinterpret_cast<const uint8_t*>(atTheRow.data()), atTheRow.size()), EJpegReading::pixels);
+        ASSERT_TRUE(atTheRowDemand);
+        EXPECT_TRUE(codingratios::codingCanHold(atTheRowDemand->coding, atTheRowDemand->scanBytes,
+                                                atTheRowDemand->demandedBlocks));
         expectRefusedByTheScreen(std::string("crafted past: ") + row.name, pastTheRow);
     }
     const std::string baseline = written("cjpeg", {}, path("picture.ppm"), "small.jpg");
@@ -715,9 +719,9 @@ TEST_F(JpegCodingRatiosProof, turnsOnlyFilesWhoseScansCanFillEveryBlock)
     const auto spanOf = [](const std::string& bytes) {
         return std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     };
-    EXPECT_TRUE(lvx::jpegScanDataCanFillPicture(spanOf(pastTheRow), EJpegReading::pixels));
-    EXPECT_TRUE(lvx::jpegScanDataCanFillPicture(spanOf(atTheRow), EJpegReading::coefficients));
-    ASSERT_FALSE(lvx::jpegScanDataCanFillPicture(spanOf(pastTheRow), EJpegReading::coefficients));
+    EXPECT_TRUE(lvx::jpegFileCanFillPicture(spanOf(pastTheRow), EJpegReading::pixels));
+    EXPECT_TRUE(lvx::jpegFileCanFillPicture(spanOf(atTheRow), EJpegReading::coefficients));
+    ASSERT_FALSE(lvx::jpegFileCanFillPicture(spanOf(pastTheRow), EJpegReading::coefficients));
     testsupport::writeText(path("past.jpg"), pastTheRow);
     EXPECT_FALSE(tools->rotateJpegLossless(*uri("past.jpg"), 90));
     EXPECT_EQ(testsupport::readText(path("past.jpg")), pastTheRow);
