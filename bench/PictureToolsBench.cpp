@@ -16,7 +16,7 @@
 //   enhance                                  against one histogram pass plus one
 //                                            lookup-table pass over the pixels
 //   the JPEG screen of the file's bytes      against a memchr walk to each FF
-//   (JpegScanData.h)                         byte of them
+//   (JpegPictureScreen.h)                    byte of them
 // Each comparison is printed at the end as the ratio of the two medians
 // measured in this run, with the most memory that one loadImage holds
 // resident at once against the picture's working size, for the JPEG, the
@@ -34,7 +34,7 @@
 #include "lumivex/image/formats/FreeImageStartup.h"
 #include "lumivex/image/formats/FreeImageTools.h"
 #include "lumivex/image/formats/JpegMarkers.h"
-#include "lumivex/image/formats/JpegScanData.h"
+#include "lumivex/image/formats/JpegPictureScreen.h"
 
 #include "korvo/StaticSetUp.h"
 #include "korvo/gui/image/ImageScanConverterManager.h"
@@ -386,7 +386,7 @@ void screenJpeg(benchmark::State& state)
 {
     const std::span<const uint8_t> bytes(jpegFileBytes());
     for (auto _ : state)
-        benchmark::DoNotOptimize(lvx::jpegScanDataCanFillPicture(bytes));
+        benchmark::DoNotOptimize(lvx::jpegFileCanFillPicture(bytes));
 }
 BENCHMARK(screenJpeg)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
 

@@ -198,8 +198,11 @@ struct CJpegDecoder::SState {
 
     // libjpeg's arithmetic decoder reads zeros past a marker its data meets,
     // with no warning; the marker stays unread until the scan ends. A code
-    // that is no marker is damage wherever it is met; a restart marker is
-    // weighed as the restart is. The scan's closing marker ends whole data
+    // libjpeg does not know is damage where more scan data follows it (a
+    // changed byte amid the data, a marker put into it); where none does,
+    // it closes the data as a known marker does, and libjpeg stops on it
+    // only after the scan. A restart marker is weighed as the restart is.
+    // The scan's closing marker ends whole data
     // in its last row of blocks, or before a rest the coder wrote as
     // nothing because its every decision was the likely one: then it is
     // what the zeros decode to, and its rows are alike (a picture of one
@@ -213,7 +216,7 @@ struct CJpegDecoder::SState {
         const int marker = decompress.unread_marker;
         if (!decompress.arith_code || marker == 0 || isJpegRestartMarker(marker))
             return;
-        if (!isJpegMarkerTheDecoderKnows(marker))
+        if (!isJpegMarkerTheDecoderKnows(marker) && !noJpegScanDataFollows(file, bytesRead()))
             damageHeard = true;
         else if (!decompress.progressive_mode && decompress.input_iMCU_row < decompress.total_iMCU_rows)
             firstRowFromZeros =

@@ -10,7 +10,6 @@
 
 namespace lvx {
 
-using codingratios::codingCanHold;
 using codingratios::ECoding;
 
 namespace {
@@ -153,12 +152,6 @@ std::optional<SJpegScanDemand> jpegScanDemandOf(std::span<const uint8_t> file, E
     if (!scanned)
         return std::nullopt;
     return demand;
-}
-
-bool jpegScanDataCanFillPicture(std::span<const uint8_t> file, EJpegReading reading)
-{
-    const std::optional<SJpegScanDemand> demand = jpegScanDemandOf(file, reading);
-    return !demand || codingCanHold(demand->coding, demand->scanBytes, demand->demandedBlocks);
 }
 
 }

@@ -1,6 +1,7 @@
-// Whether a JPEG file's scan data can fill the picture its frame declares,
-// at the best ratio of its coding (CodingRatios.h: the most 8 x 8 blocks of
-// one component a byte can stand for). A file of a few hundred bytes that
+// What a JPEG file's scan data must hold to fill the picture its frame
+// declares, weighed at the best ratio of its coding (CodingRatios.h: the
+// most 8 x 8 blocks of one component a byte can stand for), for the screen
+// every load runs (JpegPictureScreen.h). A file of a few hundred bytes that
 // declares 16000 x 16000 pixels would otherwise cost seconds and gigabytes
 // for a picture that is not in it.
 //
@@ -56,8 +57,5 @@ struct SJpegScanDemand {
 // it stops at after a scan end the count: a progressive file's scan is
 // decoded before the decoder reads on.
 std::optional<SJpegScanDemand> jpegScanDemandOf(std::span<const uint8_t> file, EJpegReading reading);
-
-// True also where jpegScanDemandOf has no answer.
-bool jpegScanDataCanFillPicture(std::span<const uint8_t> file, EJpegReading reading = EJpegReading::pixels);
 
 }

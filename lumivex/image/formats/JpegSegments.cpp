@@ -64,6 +64,23 @@ void forEachJpegSegment(std::span<const uint8_t> file, const std::function<bool(
     }
 }
 
+bool noJpegScanDataFollows(std::span<const uint8_t> file, size_t at)
+{
+    const auto startsAMarker = [file](size_t offset) {
+        return offset == file.size()
+            || (offset + 1 < file.size() && file[offset] == jpegMarkerByte && file[offset + 1] != 0
+                && !isJpegRestartMarker(file[offset + 1]));
+    };
+    if (at > file.size())
+        return false;
+    if (startsAMarker(at))
+        return true;
+    if (file.size() - at < 2)
+        return false;
+    const uint32_t length = byteorder::bigEndian16(file.data() + at);
+    return length >= 2 && length <= file.size() - at && startsAMarker(at + length);
+}
+
 std::vector<size_t> jpegHeaderSegmentEnds(std::span<const uint8_t> file)
 {
     std::vector<size_t> ends;

@@ -30,6 +30,11 @@ struct SJpegSegment {
 // short to hold its length, or `visit` answering false.
 void forEachJpegSegment(std::span<const uint8_t> file, const std::function<bool(const SJpegSegment&)>& visit);
 
+// Whether no entropy-coded bytes follow a marker whose code ends at `at`:
+// the file ends there, or a marker other than a restart follows at once, or
+// after the segment whose length the next two bytes give.
+bool noJpegScanDataFollows(std::span<const uint8_t> file, size_t at);
+
 // Where each segment that is no scan's header ends (tables, the frame,
 // comments: no scan data follows them), in the file's order.
 std::vector<size_t> jpegHeaderSegmentEnds(std::span<const uint8_t> file);

@@ -7,6 +7,7 @@
 // itself (its own function answers no) before any picture-sized
 // allocation. Each test prints its table; the writers must be installed
 // (scripts/install-deps), or the tests fail.
+#include "DjpegPictures.h"
 #include "JpegFaultFiles.h"
 #include "JpegWarningFiles.h"
 #include "PictureFileBytes.h"
@@ -21,12 +22,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <span>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -44,13 +42,6 @@ struct SProofRaster {
     int32_t height = 0;
     std::string samples;
 };
-
-// Whether a shell command ran and ended with one of the statuses.
-bool ranJpegTool(const std::string& command, std::initializer_list<int> statuses = {0})
-{
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) && std::find(statuses.begin(), statuses.end(), WEXITSTATUS(status)) != statuses.end();
-}
 
 std::string ppmOf(const SProofRaster& raster)
 {
@@ -163,53 +154,6 @@ korvo::CSize declaredSizeOf(const std::string& jpeg)
         }
     }
     return {};
-}
-
-// How far the decoded picture is from djpeg's: the pixels that differ and
-// the largest difference of a sample.
-struct SPixelDistance {
-    int64_t pixels = 0;
-    int largest = 0;
-};
-
-// Against a binary PPM (P6) or PGM (P5) of 8-bit samples, as djpeg writes
-// them, read a row at a time; none when the file is not one of the image's
-// size.
-std::optional<SPixelDistance> distanceFromPnm(IImage& image, const std::string& pnmPath)
-{
-    std::ifstream in(pnmPath, std::ios::binary);
-    std::string kind;
-    int32_t width = 0;
-    int32_t height = 0;
-    int maximum = 0;
-    in >> kind >> width >> height >> maximum;
-    in.get();
-    if (!in || (kind != "P5" && kind != "P6") || maximum != 255 || image.getSize() != korvo::CSize{width, height})
-        return std::nullopt;
-    const int32_t channels = kind == "P6" ? 3 : 1;
-    auto& decoded = dynamic_cast<korvo::gui::IRGBAImage&>(image);
-    std::string row(static_cast<size_t>(width) * channels, '\0');
-    SPixelDistance distance;
-    for (int32_t y = 0; y < height; ++y) {
-        if (!in.read(row.data(), static_cast<std::streamsize>(row.size())))
-            return std::nullopt;
-        // Blue, green, red, then the X byte.
-        const uint8_t* pixel = decoded.getFirstRow() + int64_t{y} * decoded.getStride();
-        const auto* samples = reinterpret_cast<const uint8_t*>(row.data());
-        for (int32_t x = 0; x < width; ++x, pixel += 4, samples += channels) {
-            const uint8_t red = samples[0];
-            const uint8_t green = channels == 3 ? samples[1] : red;
-            const uint8_t blue = channels == 3 ? samples[2] : red;
-            if (pixel[2] == red && pixel[1] == green && pixel[0] == blue)
-                continue;
-            ++distance.pixels;
-            distance.largest = std::max(
-                {distance.largest, std::abs(pixel[2] - red), std::abs(pixel[1] - green), std::abs(pixel[0] - blue)});
-        }
-    }
-    if (in.peek() != std::char_traits<char>::eof())
-        return std::nullopt;
-    return distance;
 }
 
 // The file's frame made to declare the size, and its scans' entropy-coded
@@ -334,7 +278,7 @@ protected:
         // coefficients then, which one of one colour passes (and is saved
         // turned another way).
         if (!cut && demand->coding != ECoding::jpegArithmeticRowByRow) {
-            EXPECT_TRUE(lvx::jpegScanDataCanFillPicture(file, EJpegReading::coefficients));
+            EXPECT_TRUE(lvx::jpegFileCanFillPicture(file, EJpegReading::coefficients));
         }
         bool damaged = !cut;
         const P<IImage> picture = tools->loadImage(*uri(name), nullptr, &damaged);
@@ -553,9 +497,13 @@ TEST_F(JpegCodingRatiosProof, refusesFilesJustPastEachRow)
         ASSERT_TRUE(demand);
         EXPECT_EQ(demand->coding, row.coding);
         EXPECT_EQ(demand->demandedBlocks, row.demandedBlocks);
-        // Not loaded: it would cost a gigabyte.
-        EXPECT_TRUE(lvx::jpegScanDataCanFillPicture(
-            std::span(reinterpret_cast<const uint8_t*>(atTheRow.data()), atTheRow.size())));
+        // Not loaded: it would cost a gigabyte. The screen's ratio lets it
+        // through (an arithmetic one is held to more then).
+        const std::optional<SJpegScanDemand> atTheRowDemand = lvx::jpegScanDemandOf(
+            std::span(reinterpret_cast<const uint8_t*>(atTheRow.data()), atTheRow.size()), EJpegReading::pixels);
+        ASSERT_TRUE(atTheRowDemand);
+        EXPECT_TRUE(codingratios::codingCanHold(atTheRowDemand->coding, atTheRowDemand->scanBytes,
+                                                atTheRowDemand->demandedBlocks));
         expectRefusedByTheScreen(std::string("crafted past: ") + row.name, pastTheRow);
     }
     const std::string baseline = written("cjpeg", {}, path("picture.ppm"), "small.jpg");
@@ -771,9 +719,9 @@ TEST_F(JpegCodingRatiosProof, turnsOnlyFilesWhoseScansCanFillEveryBlock)
     const auto spanOf = [](const std::string& bytes) {
         return std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     };
-    EXPECT_TRUE(lvx::jpegScanDataCanFillPicture(spanOf(pastTheRow), EJpegReading::pixels));
-    EXPECT_TRUE(lvx::jpegScanDataCanFillPicture(spanOf(atTheRow), EJpegReading::coefficients));
-    ASSERT_FALSE(lvx::jpegScanDataCanFillPicture(spanOf(pastTheRow), EJpegReading::coefficients));
+    EXPECT_TRUE(lvx::jpegFileCanFillPicture(spanOf(pastTheRow), EJpegReading::pixels));
+    EXPECT_TRUE(lvx::jpegFileCanFillPicture(spanOf(atTheRow), EJpegReading::coefficients));
+    ASSERT_FALSE(lvx::jpegFileCanFillPicture(spanOf(pastTheRow), EJpegReading::coefficients));
     testsupport::writeText(path("past.jpg"), pastTheRow);
     EXPECT_FALSE(tools->rotateJpegLossless(*uri("past.jpg"), 90));
     EXPECT_EQ(testsupport::readText(path("past.jpg")), pastTheRow);

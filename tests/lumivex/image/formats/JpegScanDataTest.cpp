@@ -2,10 +2,13 @@
 #include "JpegFiles.h"
 #include "PictureFileBytes.h"
 
+#include "codingratios/CodingRatios.h"
+#include "lumivex/image/formats/JpegPictureScreen.h"
 #include "lumivex/image/formats/JpegScanData.h"
 
 #include "support/FileText.h"
 
+#include <optional>
 #include <span>
 
 namespace {
@@ -100,7 +103,7 @@ std::string withSegmentFirst(const std::string& jpeg, const std::string& segment
 
 bool canFill(const std::string& jpeg)
 {
-    return lvx::jpegScanDataCanFillPicture(std::span(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size()));
+    return lvx::jpegFileCanFillPicture(std::span(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size()));
 }
 
 // The file's segments before its first scan, then for each count a copy of
@@ -209,8 +212,10 @@ TEST(JpegScanData, asksEachCodingForTheBlocksItMustHold)
          false},
         {"progressive 16000 x 16000, 300 scans without data",
          withEmptyScans(declaring(progressive, 16000, 16000), 300), false},
+        // Its bytes reach the coding's bound (below), but rows decoded from
+        // them are not of one colour.
         {"arithmetic 16000 x 16000, the bytes of every block",
-         withScans(hugeArithmetic, {leastArithmeticScanBytesOf16000}), true},
+         withScans(hugeArithmetic, {leastArithmeticScanBytesOf16000}), false},
         {"arithmetic 16000 x 16000, a byte less", withScans(hugeArithmetic, {leastArithmeticScanBytesOf16000 - 1}),
          false},
         {"arithmetic progressive 16000 x 16000, a byte less than every block",
@@ -274,6 +279,17 @@ TEST(JpegScanData, asksEachCodingForTheBlocksItMustHold)
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.bytes.empty());
         EXPECT_EQ(canFill(c.bytes), c.canFill);
+    }
+    // The arithmetic bound itself: the bytes of every block reach it, a byte
+    // less does not.
+    for (const size_t scanBytes : {leastArithmeticScanBytesOf16000, leastArithmeticScanBytesOf16000 - 1}) {
+        SCOPED_TRACE(scanBytes);
+        const std::string jpeg = withScans(hugeArithmetic, {scanBytes});
+        const std::optional<lvx::SJpegScanDemand> demand = lvx::jpegScanDemandOf(
+            std::span(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size()), lvx::EJpegReading::pixels);
+        ASSERT_TRUE(demand);
+        EXPECT_EQ(codingratios::codingCanHold(demand->coding, demand->scanBytes, demand->demandedBlocks),
+                  scanBytes == leastArithmeticScanBytesOf16000);
     }
 }
 

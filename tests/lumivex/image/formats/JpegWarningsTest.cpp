@@ -1,3 +1,4 @@
+#include "DjpegPictures.h"
 #include "JpegFiles.h"
 #include "JpegWarningFiles.h"
 #include "lumivex/image/PictureToolsFixture.h"
@@ -5,6 +6,8 @@
 #include "lumivex/image/formats/JpegWarnings.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -322,6 +325,101 @@ TEST_F(JpegWarnings, refuseOnlyWhatDoesNotDecodeAndCallDamagedOnlyWhatLacksData)
             const P<IImage> wholeTurned = turnedFile("whole.jpg", *c.sameAs);
             ASSERT_TRUE(wholeTurned);
             EXPECT_EQ(pixelsOfWarnedJpeg(*turned), pixelsOfWarnedJpeg(*wholeTurned));
+        }
+    }
+    EXPECT_TRUE(log->entries.empty());
+}
+
+// The offset a third into the first scan's data, not between an FF and the
+// 00 stuffed after it.
+size_t aThirdIntoTheFirstScan(const std::string& jpeg)
+{
+    const size_t start = jpegSegmentEnd(jpeg, jpegMarkerAt(jpeg, lvx::jpegStartOfScan));
+    const size_t at = start + (jpegScanDataEnd(jpeg, start) - start) / 3;
+    return static_cast<uint8_t>(jpeg[at - 1]) == lvx::jpegMarkerByte ? at + 1 : at;
+}
+
+// Guards the fault of an arithmetic-coded file called damaged, where the
+// same picture Huffman-coded was not, for a marker libjpeg does not know
+// after its last scan's data: both codings decode every pixel of it.
+// Markers amid the data and cut data stay damage in both.
+TEST_F(JpegWarnings, judgeWhatFollowsTheScanDataAlikeInBothCodings)
+{
+    // A marker libjpeg does not know (DHP), with a segment, and alone.
+    const std::string unknownSegment("\xFF\xDE\x00\x04\x12\x34", 6);
+    const std::string unknownCode("\xFF\xDE", 2);
+    const struct {
+        const char* name;
+        SLibjpegForm form;
+    } forms[] = {
+        {"Huffman sequential", {}},
+        {"arithmetic sequential", {.arithmetic = true}},
+        {"Huffman progressive", {.progressive = true}},
+        {"arithmetic progressive", {.arithmetic = true, .progressive = true}},
+    };
+    const struct {
+        const char* name;
+        std::function<std::string(std::string)> edit;
+        // libjpeg decodes every row of a sequential file, and stops on an
+        // unknown marker before a progressive file's first row: djpeg
+        // writes no picture of it.
+        bool progressiveLoads;
+        bool damaged;
+        // Whether the damage can be told of a progressive arithmetic file:
+        // its first scan cut before an end marker decodes as a whole scan
+        // whose rest the coder wrote as nothing, with no later scans due.
+        bool toldOfProgressiveArithmetic = true;
+    } edits[] = {
+        {"an unknown marker's segment before the end marker",
+         [&](const std::string& jpeg) { return withBytesBefore(jpeg, lvx::jpegEndOfImage, unknownSegment); }, false,
+         false},
+        {"an unknown marker before the end marker",
+         [&](const std::string& jpeg) { return withBytesBefore(jpeg, lvx::jpegEndOfImage, unknownCode); }, false,
+         false},
+        {"an unknown marker's segment amid the first scan's data",
+         [&](std::string jpeg) { return jpeg.insert(aThirdIntoTheFirstScan(jpeg), unknownSegment); }, false, true},
+        {"an unknown marker amid the first scan's data",
+         [&](std::string jpeg) { return jpeg.insert(aThirdIntoTheFirstScan(jpeg), unknownCode); }, false, true},
+        {"cut a third into the first scan's data, an unknown marker and the end marker after",
+         [&](const std::string& jpeg) {
+             return jpeg.substr(0, aThirdIntoTheFirstScan(jpeg)) + unknownCode + "\xFF\xD9";
+         },
+         false, true},
+        {"cut a third into the first scan's data, an end marker after",
+         [](const std::string& jpeg) { return jpeg.substr(0, aThirdIntoTheFirstScan(jpeg)) + "\xFF\xD9"; }, true,
+         true, false},
+        {"cut a third into the first scan's data",
+         [](const std::string& jpeg) { return jpeg.substr(0, aThirdIntoTheFirstScan(jpeg)); }, true, true},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        const std::string whole = libjpegFileOf(256, 192, quarters, form.form);
+        for (const auto& edit : edits) {
+            SCOPED_TRACE(edit.name);
+            const std::string bytes = edit.edit(whole);
+            ASSERT_NE(bytes, whole);
+            testsupport::writeText(path("edited.jpg"), bytes);
+            testsupport::writeText(path("reference.pnm"), "");
+            // djpeg says 1 of a file it stopped on, 2 of one it warned of.
+            ASSERT_TRUE(ranJpegTool("djpeg -pnm -outfile '" + path("reference.pnm") + "' '" + path("edited.jpg")
+                                        + "' 2>/dev/null",
+                                    {0, 1, 2}))
+                << "djpeg is missing";
+            const bool loads = !form.form.progressive || edit.progressiveLoads;
+            bool damaged = !edit.damaged;
+            const P<IImage> picture = tools->loadImage(*uri("edited.jpg"), nullptr, &damaged);
+            ASSERT_EQ(picture != nullptr, loads);
+            EXPECT_EQ(tools->loadThumbnail(*uri("edited.jpg"), 32) != nullptr, loads);
+            if (!picture) {
+                EXPECT_EQ(testsupport::readText(path("reference.pnm")), "");
+                continue;
+            }
+            if (edit.toldOfProgressiveArithmetic || !form.form.progressive || !form.form.arithmetic) {
+                EXPECT_EQ(damaged, edit.damaged);
+            }
+            const std::optional<SPixelDistance> distance = distanceFromPnm(*picture, path("reference.pnm"));
+            ASSERT_TRUE(distance) << "djpeg wrote no picture of its size";
+            EXPECT_EQ(distance->pixels, 0) << "largest difference " << distance->largest;
         }
     }
     EXPECT_TRUE(log->entries.empty());
