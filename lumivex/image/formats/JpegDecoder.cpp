@@ -202,11 +202,10 @@ struct CJpegDecoder::SState {
     // changed byte amid the data, a marker put into it); where none does,
     // it closes the data as a known marker does, and libjpeg stops on it
     // only after the scan. A restart marker is weighed as the restart is.
-    // The scan's closing marker ends whole data
-    // in its last row of blocks, or before a rest the coder wrote as
-    // nothing because its every decision was the likely one: then it is
-    // what the zeros decode to, and its rows are alike (a picture of one
-    // colour, a page's margin). Data cut or damaged decodes from zeros to
+    // The scan's closing marker ends whole data in its last row of blocks,
+    // or before a rest the coder wrote as nothing because its every
+    // decision was the likely one: then it is what the zeros decode to, and
+    // its rows are alike (a picture of one colour, a page's margin). Data cut or damaged decodes from zeros to
     // rows that differ (weighRowFromZeros, rowsFromZerosAreAlike). A
     // progressive scan only refines what earlier scans drew, so its rows
     // differ however whole its data: there an early closing marker tells
