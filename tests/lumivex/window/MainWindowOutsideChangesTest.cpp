@@ -1,6 +1,6 @@
-// The main window's save when the picture's file changed behind the
-// program's back: Save (and the save of the save question) refuses to write
-// over the outside version.
+// The main window's save and undo when the picture's file changed behind
+// the program's back: Save (and the save of the save question) refuses to
+// write over the outside version, and undo names what is missing.
 #include "MainWindowFixture.h"
 
 #include "lumivex/mainwindow/MainWindowCommands.h"
@@ -160,6 +160,52 @@ TEST_F(MainWindowOutsideChanges, saveRefusesToWriteOverAFileChangedOutsideAndKee
         window->getImageProcessor()->saveAs(*fileURI(kept));
         EXPECT_TRUE(fs::is_regular_file(kept));
         EXPECT_FALSE(bytesOrNothingOf(kept) == outside);
+    }
+}
+
+// Undo reads the untouched picture again; when it cannot, its box says
+// what is missing: the backup of a saved picture, or the picture file.
+TEST_F(MainWindowOutsideChanges, undoNamesTheMissingBackupOrTheMissingFile)
+{
+    struct SCase {
+        const char* name;
+        bool saved;
+        std::string text;
+    };
+    const SCase cases[] = {
+        {"optimize, save, backup deleted from the database folder, undo", true,
+         "The untouched picture cannot be read again: the backup of '" + picture().string()
+             + "' is missing from the backup database."},
+        {"optimize, file deleted, undo", false,
+         "The untouched picture cannot be read again: '" + picture().string()
+             + "' was deleted or moved since it was opened."},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = nullptr;
+        tools()->historyManager->getDataBase()->removeAll();
+        writePicture(picture(), 40, 120, 80);
+        open();
+        window->optimize();
+        if (c.saved) {
+            window->dispatchCommand(lvx::commandSave);
+            const korvo::P<korvo::IURI> backup =
+                tools()->historyManager->getDataBase()->getBackup(fileURI(picture()).get());
+            ASSERT_NE(backup, nullptr);
+            fs::remove(testsupport::utf8(korvo::uriToNativePath(backup.get(), false)));
+        } else {
+            fs::remove(picture());
+        }
+        const std::string before = bytesOrNothingOf(picture());
+        app->loggedExceptions.clear();
+        app->reportedErrors = 0;
+        window->undo();
+
+        EXPECT_EQ(app->reportedErrors, 1);
+        EXPECT_EQ(lastErrorText(), c.text);
+        EXPECT_TRUE(window->getImageProcessor()->getHistory()->canUndo());
+        EXPECT_TRUE(bytesOrNothingOf(picture()) == before);
+        EXPECT_EQ(fs::exists(picture()), c.saved);
     }
 }
 
