@@ -124,6 +124,11 @@ bool CImageHistory::pictureFileHoldsOriginal() const
         && fileStampOf(utf8PathOf(korvo::uriToNativePath(m_imageURI.get(), false))) == m_originalFileStamp;
 }
 
+bool CImageHistory::pictureFileHoldsSavedEdits() const
+{
+    return savedOperationId != 0 || savedBrightness != 0.0 || savedContrast != 0.0 || savedGamma != 1.0;
+}
+
 P<korvo::gui::IImage> CImageHistory::reloadOriginal()
 {
     P<korvo::IURI> untouched = m_database->getBackup(m_imageURI.get());
@@ -133,6 +138,18 @@ P<korvo::gui::IImage> CImageHistory::reloadOriginal()
     // The user's own picture file is named; a backup, an internal file of
     // the records, only in the log.
     const auto changedError = [&] {
+        if (pictureFileHoldsSavedEdits())
+            return korvo::CFileError(
+                korvo::localize(String("lvx.untouchedPicture.backupMissing"),
+                                String("The untouched picture cannot be read again: the backup of '%URI%' is "
+                                       "missing from the backup database.")),
+                untouched.get());
+        if (!fileStampOf(utf8PathOf(korvo::uriToNativePath(untouched.get(), false))))
+            return korvo::CFileError(
+                korvo::localize(String("lvx.untouchedPicture.fileMissing"),
+                                String("The untouched picture cannot be read again: '%URI%' was deleted or moved "
+                                       "since it was opened.")),
+                untouched.get());
         return korvo::CFileError(
             korvo::localize(
                 String("lvx.untouchedPicture.changed"),

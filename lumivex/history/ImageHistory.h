@@ -79,13 +79,18 @@ protected:
     // The untouched file read again in the working format: the backup, or
     // the picture file while its stamp is the one it had when the original
     // was read from it or when a failed save took its backup back.
-    // CFileError when it does not load or the picture file changed.
+    // CFileError when it does not load, or in the language pack's words for
+    // its cause: the backup of a picture saved with edits is missing, the
+    // picture file is gone, or it changed.
     korvo::P<korvo::gui::IImage> reloadOriginal() override;
 
 private:
     // The picture file's stamp is the one it had when the original picture
     // was read from it.
     bool pictureFileHoldsOriginal() const;
+    // The last save left edits in the picture file: its untouched picture
+    // is in the backup alone.
+    bool pictureFileHoldsSavedEdits() const;
     // Takes the picture and the database and reads the history file.
     void open(korvo::P<korvo::IURI> picture, korvo::P<IImageHistoryDataBase> database);
     void readXMLFile(const korvo::IURI& file);

@@ -53,6 +53,11 @@ const P<CWorkingImage>& workingImage()
     return CWorkingImage::getInstance();
 }
 
+std::optional<SFileStamp> stampOfFile(const korvo::IURI& file)
+{
+    return fileStampOf(utf8PathOf(korvo::uriToNativePath(&file, false)));
+}
+
 [[noreturn]] void throwLoadError()
 {
     throw korvo::CError(
@@ -119,16 +124,17 @@ void CImageProcessor::load()
     m_toneBuffer = nullptr;
     m_damaged = false;
     CImageHistoryManager& histories = *toolManager()->historyManager;
-    const std::string path = utf8PathOf(korvo::uriToNativePath(m_file.get(), false));
-    const std::optional<SFileStamp> stamp = fileStampOf(path);
+    const std::optional<SFileStamp> stamp = stampOfFile(*m_file);
     workingImage()->setImage(*loadPicture(*m_file));
+    // A write while it was read may have mixed two pictures.
+    m_fileStamp = stamp == stampOfFile(*m_file) ? stamp : std::nullopt;
     const P<korvo::IURI> backup = histories.getDataBase()->getBackup(m_file.get());
     if (!backup) {
         // Operations replace the working picture and never change it: the
         // history's original picture is the working picture itself. It can
         // be read again from the file while the file stays as it was read.
         m_history = histories.getHistory(*m_file, workingImage()->getImage());
-        m_history->setOriginalFileStamp(stamp == fileStampOf(path) ? stamp : std::nullopt);
+        m_history->setOriginalFileStamp(m_fileStamp);
         m_resultDirty = true;
         m_loadedFileOnlyTurned = true;
     } else {
@@ -276,10 +282,29 @@ P<IImage> CImageProcessor::getOriginalImage()
     return m_untouchedPicture;
 }
 
+void CImageProcessor::refuseFileChangedOutside() const
+{
+    const std::optional<SFileStamp> stamp = stampOfFile(*m_file);
+    if (stamp && stamp == m_fileStamp)
+        return;
+    // A file gone is not written again: the user may have moved it
+    // elsewhere, and no untouched picture is left to back up. It is told
+    // as missing, as when a picture is opened.
+    if (!stamp)
+        throw korvo::CFileNotFoundError(*m_file);
+    throw korvo::CFileError(
+        korvo::localize(String("lvx.saveFile.changed"),
+                        String("The picture cannot be saved: the file '%URI%' was changed outside the program "
+                               "since it was opened, and saving would replace that change.\n\nNothing was written "
+                               "and your changes are kept. Use Save File As to save them to another file.")),
+        m_file.get());
+}
+
 void CImageProcessor::saveChanges()
 {
     if (!m_history->isModified())
         return;
+    refuseFileChangedOutside();
     bool backupCreated = false;
     recordsStep(*m_file, [&] { m_history->createBackup(backupCreated); });
     if (isUnchanged()) {
@@ -290,14 +315,17 @@ void CImageProcessor::saveChanges()
     bool pictureWritten = false;
     try {
         pictureWritten = writeChanges();
+        m_fileStamp = stampOfFile(*m_file);
         recordsStep(*m_file, [&] { m_history->writeHistoryFile(); });
     } catch (const korvo::CException& error) {
         if (IApp::global)
             IApp::global->logException(error, String("CImageProcessor::saveChanges"));
         // Putting the backup back is a step of the records too: its own
         // failure is logged and told as the save's.
-        if (backupCreated)
+        if (backupCreated) {
             recordsStep(*m_file, [&] { takeBackBackup(pictureWritten); });
+            m_fileStamp = stampOfFile(*m_file);
+        }
         throw;
     }
     markSaved();

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "lumivex/history/ImageHistory.h"
+#include "lumivex/image/FileStamp.h"
 #include "lumivex/mainwindow/picture/EditToolModule.h"
 #include "lumivex/mainwindow/picture/ImagePanel.h"
 
@@ -20,6 +21,7 @@
 #include "korvo/gui/image/Image.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace korvo::gui {
 class IWindow;
@@ -75,7 +77,11 @@ public:
     // backup is logged, takes a backup made by this save back, keeps the
     // history and reaches the caller; the file stays as it was. A failure
     // of the backup records is told in the language pack's words: the file
-    // was not found, or the picture could not be saved.
+    // was not found, or the picture could not be saved. A file that changed
+    // or was removed since the program last read or wrote it is not saved:
+    // CFileError in the language pack's words (CFileNotFoundError for one
+    // removed), with nothing written, no backup made or removed and the
+    // edits kept.
     void saveChanges();
     // Puts the file's backup back in its place without reading the file,
     // and removes it from the database; false when the database holds
@@ -140,6 +146,9 @@ private:
     // After a save: the history, the pictures and the loaded angle as a new
     // load of the saved file would give them.
     void markSaved();
+    // CFileError when the picture file is not the one the program last read
+    // or wrote: another file in its place, other contents, or none.
+    void refuseFileChangedOutside() const;
     // Turns the file or writes the result into it; false when the file was
     // left untouched.
     bool writeChanges();
@@ -154,6 +163,9 @@ private:
     void endEdit(IEditToolModule* module);
 
     korvo::P<korvo::IURI> m_file;
+    // The picture file's stamp when the program last read or wrote it;
+    // nothing when a write changed it while it was read.
+    std::optional<SFileStamp> m_fileStamp;
     korvo::P<CImageHistory> m_history;
     int32_t m_fileFormat = -1;
     bool m_damaged = false;

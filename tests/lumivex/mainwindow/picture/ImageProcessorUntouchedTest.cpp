@@ -102,8 +102,11 @@ TEST_F(ImageProcessorUntouched, undoGivesTheUntouchedPixelsBackOrRefusesClearly)
             history->undo();
             ADD_FAILURE() << "undone";
         } catch (const korvo::CFileError& error) {
-            EXPECT_NE(testsupport::utf8(error.getDescription()).find("changed since it was opened"),
-                      std::string::npos);
+            // A file removed is told as missing, not as changed.
+            const char* told = c.change == EChange::removed ? "was deleted or moved since it was opened"
+                                                            : "changed since it was opened";
+            EXPECT_NE(testsupport::utf8(error.getDescription()).find(told), std::string::npos)
+                << testsupport::utf8(error.getDescription());
         }
         // Nothing lost: the optimized picture and its step stay.
         EXPECT_EQ(pixelsOf(*ScopedWorkingPicture::current()), optimized);

@@ -1,0 +1,213 @@
+// The main window's save and undo when the picture's file changed behind
+// the program's back: Save (and the save of the save question) refuses to
+// write over the outside version, and undo names what is missing.
+#include "MainWindowFixture.h"
+
+#include "lumivex/mainwindow/MainWindowCommands.h"
+#include "support/FileText.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace mainwindowtest {
+namespace {
+
+using korvo::gui::messageBoxAnswerYes;
+
+std::string bytesOrNothingOf(const fs::path& file)
+{
+    return fs::exists(file) ? testsupport::readText(file.string()) : std::string();
+}
+
+class MainWindowOutsideChanges : public MainWindowTest {
+protected:
+    MainWindowOutsideChanges()
+    {
+        writePicture(pictures() / "a.jpg", 40, 120, 80);
+        writePicture(pictures() / "b.jpg", 160, 120, 80);
+        // Another picture, as wide and high as "a.jpg".
+        writePicture(workFolder.path() / "other.jpg", 200, 120, 80);
+    }
+
+    void open()
+    {
+        openWindowOn(pictures());
+        ASSERT_TRUE(waitForPicture("a.jpg"));
+    }
+
+    fs::path picture() const { return pictures() / "a.jpg"; }
+    fs::path other() const { return workFolder.path() / "other.jpg"; }
+
+    std::string backupBytes() const
+    {
+        const korvo::P<korvo::IURI> backup =
+            tools()->historyManager->getDataBase()->getBackup(fileURI(picture()).get());
+        return backup ? bytesOrNothingOf(testsupport::utf8(korvo::uriToNativePath(backup.get(), false)))
+                      : std::string();
+    }
+
+    // What the last error told.
+    std::string lastErrorText() const
+    {
+        return app->loggedExceptions.empty() ? std::string() : app->loggedExceptions.back().description;
+    }
+};
+
+// The outside changes of the picture file.
+void copyOver(const fs::path& from, const fs::path& to)
+{
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
+
+void replaceByRename(const fs::path& from, const fs::path& to)
+{
+    const fs::path copy = to.string() + ".new";
+    fs::copy_file(from, copy);
+    fs::rename(copy, to);
+}
+
+// Same bytes, same size: only its time of writing differs.
+void touch(const fs::path& file)
+{
+    fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(1));
+}
+
+enum class ESave { command, question };
+
+TEST_F(MainWindowOutsideChanges, saveRefusesToWriteOverAFileChangedOutsideAndKeepsTheEdits)
+{
+    const std::string changedText = "The picture cannot be saved: the file '" + picture().string()
+        + "' was changed outside the program since it was opened, and saving would replace that change.\n\n"
+          "Nothing was written and your changes are kept. Use Save File As to save them to another file.";
+    // As the open road names a picture gone.
+    const std::string goneText = "The file '" + picture().string() + "' was not found.";
+    // What the picture file holds after the outside change.
+    enum class EFile { other, asBefore, gone };
+    struct SCase {
+        const char* name;
+        // Saves before the outside change, then undoes.
+        bool savedAndUndone;
+        std::function<void(const fs::path& picture, const fs::path& other)> change;
+        ESave save;
+        EFile fileAfter;
+    };
+    const auto remove = [](const fs::path& file, const fs::path&) { fs::remove(file); };
+    const auto copied = [](const fs::path& file, const fs::path& from) { copyOver(from, file); };
+    const auto replaced = [](const fs::path& file, const fs::path& from) { replaceByRename(from, file); };
+    const auto touched = [](const fs::path& file, const fs::path&) { touch(file); };
+    const SCase cases[] = {
+        {"optimize, another file copied over, save", false, copied, ESave::command, EFile::other},
+        {"optimize, save, undo, another file copied over, save", true, copied, ESave::command, EFile::other},
+        {"optimize, another file renamed over, save", false, replaced, ESave::command, EFile::other},
+        {"optimize, save, undo, another file renamed over, save", true, replaced, ESave::command, EFile::other},
+        {"optimize, touched, save", false, touched, ESave::command, EFile::asBefore},
+        {"optimize, save, undo, touched, save", true, touched, ESave::command, EFile::asBefore},
+        {"optimize, deleted, save", false, remove, ESave::command, EFile::gone},
+        {"optimize, save, undo, deleted, save", true, remove, ESave::command, EFile::gone},
+        {"optimize, another file copied over, yes to the save question", false, copied, ESave::question,
+         EFile::other},
+        {"optimize, save, undo, deleted, yes to the save question", true, remove, ESave::question, EFile::gone},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = nullptr;
+        tools()->historyManager->getDataBase()->removeAll();
+        writePicture(picture(), 40, 120, 80);
+        const std::string untouched = bytesOrNothingOf(picture());
+        open();
+        window->optimize();
+        if (c.savedAndUndone) {
+            window->dispatchCommand(lvx::commandSave);
+            ASSERT_EQ(backupBytes(), untouched);
+            window->undo();
+            ASSERT_TRUE(window->getImageProcessor()->getHistory()->isModified());
+        }
+        const std::string before = bytesOrNothingOf(picture());
+        c.change(picture(), other());
+        const std::string outside = bytesOrNothingOf(picture());
+        app->loggedExceptions.clear();
+        app->reportedErrors = 0;
+        messageBoxes->shown.clear();
+        if (c.save == ESave::command) {
+            window->dispatchCommand(lvx::commandSave);
+        } else {
+            messageBoxes->answers = {messageBoxAnswerYes};
+            window->selectNextFile();
+            displaytest::pumpPending();
+        }
+
+        EXPECT_EQ(app->reportedErrors, 1);
+        EXPECT_EQ(lastErrorText(), c.fileAfter == EFile::gone ? goneText : changedText);
+        EXPECT_EQ(fs::exists(picture()), c.fileAfter != EFile::gone);
+        EXPECT_TRUE(bytesOrNothingOf(picture()) == outside) << "the outside version was written over";
+        if (c.fileAfter == EFile::other) {
+            EXPECT_TRUE(outside == bytesOrNothingOf(other()));
+        } else if (c.fileAfter == EFile::asBefore) {
+            EXPECT_TRUE(outside == before);
+        }
+        // The backup records are as they were before the save.
+        EXPECT_TRUE(backupBytes() == (c.savedAndUndone ? untouched : std::string()));
+        if (!c.savedAndUndone) {
+            EXPECT_FALSE(tools()->historyManager->getDataBase()->hasCreatedFiles());
+        }
+        EXPECT_EQ(currentFileName(), "a.jpg");
+        EXPECT_TRUE(window->getImageProcessor()->getHistory()->isModified());
+
+        // The edits can still go to another file.
+        const fs::path kept = workFolder.path() / "kept.jpg";
+        fs::remove(kept);
+        window->getImageProcessor()->saveAs(*fileURI(kept));
+        EXPECT_TRUE(fs::is_regular_file(kept));
+        EXPECT_FALSE(bytesOrNothingOf(kept) == outside);
+    }
+}
+
+// Undo reads the untouched picture again; when it cannot, its box says
+// what is missing: the backup of a saved picture, or the picture file.
+TEST_F(MainWindowOutsideChanges, undoNamesTheMissingBackupOrTheMissingFile)
+{
+    struct SCase {
+        const char* name;
+        bool saved;
+        std::string text;
+    };
+    const SCase cases[] = {
+        {"optimize, save, backup deleted from the database folder, undo", true,
+         "The untouched picture cannot be read again: the backup of '" + picture().string()
+             + "' is missing from the backup database."},
+        {"optimize, file deleted, undo", false,
+         "The untouched picture cannot be read again: '" + picture().string()
+             + "' was deleted or moved since it was opened."},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = nullptr;
+        tools()->historyManager->getDataBase()->removeAll();
+        writePicture(picture(), 40, 120, 80);
+        open();
+        window->optimize();
+        if (c.saved) {
+            window->dispatchCommand(lvx::commandSave);
+            const korvo::P<korvo::IURI> backup =
+                tools()->historyManager->getDataBase()->getBackup(fileURI(picture()).get());
+            ASSERT_NE(backup, nullptr);
+            fs::remove(testsupport::utf8(korvo::uriToNativePath(backup.get(), false)));
+        } else {
+            fs::remove(picture());
+        }
+        const std::string before = bytesOrNothingOf(picture());
+        app->loggedExceptions.clear();
+        app->reportedErrors = 0;
+        window->undo();
+
+        EXPECT_EQ(app->reportedErrors, 1);
+        EXPECT_EQ(lastErrorText(), c.text);
+        EXPECT_TRUE(window->getImageProcessor()->getHistory()->canUndo());
+        EXPECT_TRUE(bytesOrNothingOf(picture()) == before);
+        EXPECT_EQ(fs::exists(picture()), c.saved);
+    }
+}
+
+}
+}
