@@ -41,7 +41,12 @@
 // what the correction of the eyes found changes.
 //
 //   RedEyeQualityBench [--no-scan-time | --scan-time-only] [--faces file]
-//                      [--miss-table] [--variant name ...] [folder ...]
+//                      [--miss-table] [--evidence-dump file] [--variant name ...]
+//                      [folder ...]
+//
+// With --evidence-dump, every red area that meets the pupil check in a scan
+// is written to the file with every measure the check takes of it, as
+// numbers (support/PupilEvidenceDump.h).
 //
 // The faces are by default those of data/redeye-portraits.txt; the variants
 // all of them, or those named (as printed, e.g. "1280 px darkened"). Printed last:
@@ -63,6 +68,7 @@
 #include "support/ColourBitmap.h"
 #include "support/PhotoResaves.h"
 #include "support/PupilCheckMeasures.h"
+#include "support/PupilEvidenceDump.h"
 
 #include <algorithm>
 #include <array>
@@ -89,6 +95,8 @@ using korvo::gui::IRGBAImage;
 namespace {
 
 constexpr int32_t judgedLongSide = 1280;
+// With --evidence-dump: every area that meets the pupil check in the scans.
+benchsupport::CPupilEvidenceDump evidenceDump;
 constexpr int workerCount = 3;
 constexpr double largestScanSeconds = 2.0;
 // The least share of painted pupils found; in darkened and re-saved photos.
@@ -501,6 +509,9 @@ SPhotoResult judgePhoto(imgu::IRedEyeRemover& remover, const std::filesystem::pa
     remover.init(picture.get());
     for (const CRect& frame : userFrames(picture->getSize())) {
         const SScan scan = scanAsTheToolDoes(remover, *picture, frame);
+        if (scan.scanned && evidenceDump.isOpen())
+            evidenceDump.dumpScan(result.name + (eyes.empty() ? "" : " (marked)") + " " + frameText(frame),
+                                  imgu::constPlaneOf(*picture), scan.rect, {});
         if (!scan.scanned || scan.eyes.empty())
             continue;
         const auto [atItsEyes, changed] = changedPixelsAtAndAwayFrom(*picture, *scan.corrected, eyes);
@@ -742,6 +753,12 @@ void judgeFrameOverPaintedEyes(imgu::IRedEyeRemover& remover, IRGBAImage& pictur
                                const std::string& label, SPaintedResult& result)
 {
     const SScan scan = scanAsTheToolDoes(remover, picture, frame);
+    if (scan.scanned && evidenceDump.isOpen()) {
+        std::vector<benchsupport::SDumpedPupil> pupils;
+        for (const SPaintedEye& eye : eyes)
+            pupils.push_back({eye.x, eye.y, eye.radius, eye.realLike});
+        evidenceDump.dumpScan(label, imgu::constPlaneOf(picture), scan.rect, pupils);
+    }
     for (const SPaintedEye& eye : eyes) {
         if (!isInside(frame, eye.x, eye.y))
             continue;
@@ -1197,7 +1214,12 @@ int main(int argc, char** argv)
             judgeFolders = false;
         else if (std::strcmp(argv[i], "--faces") == 0 && i + 1 < argc)
             facesFile = argv[++i];
-        else if (std::strcmp(argv[i], "--miss-table") == 0)
+        else if (std::strcmp(argv[i], "--evidence-dump") == 0 && i + 1 < argc) {
+            if (!evidenceDump.open(argv[++i])) {
+                std::fprintf(stderr, "%s cannot be written\n", argv[i]);
+                return 1;
+            }
+        } else if (std::strcmp(argv[i], "--miss-table") == 0)
             printMeasuredMisses = true;
         else if (std::strcmp(argv[i], "--variant") == 0 && i + 1 < argc)
             variantNames.emplace_back(argv[++i]);

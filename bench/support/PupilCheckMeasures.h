@@ -176,35 +176,60 @@ inline void measureChecks(imgu::CPixelArea& area, const imgu::SConstPixelPlane& 
 
 }
 
+// The red areas of the scan of the rectangle of the picture (its pixels),
+// as the remover's first steps find them: those the band test takes for eyes
+// are in stateEye, before the pupil check. Only a scan the remover does not
+// scale down is run (scanned).
+struct SScanAreas {
+    bool scanned = false;
+    std::vector<uint8_t> pixels;
+    korvo::P<imgu::CAdvancedRedPixelCollector> collector;
+
+    imgu::SConstPixelPlane plane(const korvo::CRect& rect) const
+    {
+        return imgu::planeOf(pixels.data(), rect.width, rect.height);
+    }
+};
+
+inline SScanAreas scanAreasOf(const imgu::SConstPixelPlane& picture, const korvo::CRect& rect)
+{
+    SScanAreas scan;
+    if (std::max(picture.width, picture.height) > imgu::largestScannedSide || rect.width <= 0 || rect.height <= 0)
+        return scan;
+    const size_t pixelCount = static_cast<size_t>(rect.width) * static_cast<size_t>(rect.height);
+    scan.pixels.resize(pixelCount * 4);
+    std::vector<uint8_t> skin(pixelCount * 4, 0);
+    std::vector<uint8_t> white(pixelCount * 4, 0);
+    std::vector<uint8_t> classes(pixelCount * 4, 0);
+    const auto rowBytes = static_cast<size_t>(rect.width) * 4;
+    for (int32_t row = 0; row < rect.height; ++row)
+        std::memcpy(&scan.pixels[row * rowBytes], picture.pixel(rect.x, rect.y + row), rowBytes);
+    const korvo::P<imgu::CPixelClassifier> classifier =
+        korvo::adopt(new imgu::CPixelClassifier(scan.pixels.data(), skin.data(), white.data(), classes.data(),
+                                                rect.width, rect.height, imgu::exposureOf(picture)));
+    const imgu::SSkinBox skinBox = classifier->classify(nullptr);
+    scan.collector = korvo::adopt(new imgu::CAdvancedRedPixelCollector);
+    scan.collector->findAllPixelAreas(classes.data(), rect.width, rect.height, 4, 1, 1, nullptr);
+    scan.collector->selectEyes(classes.data(), rect.width, rect.height, skinBox);
+    scan.scanned = true;
+    return scan;
+}
+
 // Measures the pupil of the radius at (x, y) of the picture (its pixels, of
 // the size) in the scan of the rectangle, as the remover scans it.
 inline SPupilMeasures measurePupilInScan(const imgu::SConstPixelPlane& picture, const korvo::CRect& rect, double x,
                                          double y, double radius)
 {
     SPupilMeasures measures;
-    if (std::max(picture.width, picture.height) > imgu::largestScannedSide || rect.width <= 0 || rect.height <= 0)
+    const SScanAreas scan = scanAreasOf(picture, rect);
+    if (!scan.scanned)
         return measures;
-    const size_t pixelCount = static_cast<size_t>(rect.width) * static_cast<size_t>(rect.height);
-    std::vector<uint8_t> pixels(pixelCount * 4);
-    std::vector<uint8_t> skin(pixelCount * 4, 0);
-    std::vector<uint8_t> white(pixelCount * 4, 0);
-    std::vector<uint8_t> classes(pixelCount * 4, 0);
-    const auto rowBytes = static_cast<size_t>(rect.width) * 4;
-    for (int32_t row = 0; row < rect.height; ++row)
-        std::memcpy(&pixels[row * rowBytes], picture.pixel(rect.x, rect.y + row), rowBytes);
-    const korvo::P<imgu::CPixelClassifier> classifier =
-        korvo::adopt(new imgu::CPixelClassifier(pixels.data(), skin.data(), white.data(), classes.data(), rect.width,
-                                                rect.height, imgu::exposureOf(picture)));
-    const imgu::SSkinBox skinBox = classifier->classify(nullptr);
-    const korvo::P<imgu::CAdvancedRedPixelCollector> collector = korvo::adopt(new imgu::CAdvancedRedPixelCollector);
-    collector->findAllPixelAreas(classes.data(), rect.width, rect.height, 4, 1, 1, nullptr);
-    collector->selectEyes(classes.data(), rect.width, rect.height, skinBox);
     // The area that covers most of the pupil.
     imgu::CPixelArea* pupil = nullptr;
     int32_t most = 0;
     const double reach = std::max(radius, 1.0) + 0.5;
-    for (int32_t i = 0; i < collector->getAreaCount(); ++i) {
-        imgu::CPixelArea& area = collector->getArea(i);
+    for (int32_t i = 0; i < scan.collector->getAreaCount(); ++i) {
+        imgu::CPixelArea& area = scan.collector->getArea(i);
         const auto inPupil = std::count_if(area.getPoints().begin(), area.getPoints().end(), [&](const auto& point) {
             return std::hypot(point.x + rect.x - x, point.y + rect.y - y) <= reach;
         });
@@ -222,9 +247,7 @@ inline SPupilMeasures measurePupilInScan(const imgu::SConstPixelPlane& picture, 
         measures.stage = EMissStage::bandTest;
         return measures;
     }
-    const uint8_t* scanned = pixels.data();
-    pupilmeasures::measureChecks(*pupil, imgu::planeOf(scanned, rect.width, rect.height),
-                                 {picture.width, picture.height}, measures);
+    pupilmeasures::measureChecks(*pupil, scan.plane(rect), {picture.width, picture.height}, measures);
     return measures;
 }
 
