@@ -10,6 +10,7 @@
 #include "lumivex/shell/SingleInstance.h"
 #include "support/FileText.h"
 #include "support/FunctionAction.h"
+#include "support/ScopedEnvironment.h"
 #include "winapi/support/NamedObjects.h"
 
 #include <signal.h>
@@ -1087,6 +1088,10 @@ private:
 
 TEST_F(MainWindowEditing, anotherRunningInstanceBlocksTheDatabaseCommandsButTheOwnDoesNot)
 {
+    // The instances of a runtime folder of its own: a program the user runs
+    // on this machine is none of them.
+    const testsupport::TemporaryFolder runtimeFolder;
+    const testsupport::ScopedEnvironment runtime{"XDG_RUNTIME_DIR", runtimeFolder.path().string()};
     open();
     const korvo::P<korvo::IURI> folder = database()->getFolder();
     {
