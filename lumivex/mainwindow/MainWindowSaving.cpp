@@ -13,7 +13,9 @@
 #include "korvo/windows/WideText.h"
 #include "winapi/kernel32.h"
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace lvx {
 
@@ -144,10 +146,13 @@ bool CMainWindow::isOnReadOnlyMedium()
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY))
         return false;
-    SetFileAttributesW(path.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
-    const DWORD cleared = GetFileAttributesW(path.c_str());
-    SetFileAttributesW(path.c_str(), attributes);
-    return cleared != INVALID_FILE_ATTRIBUTES && (cleared & FILE_ATTRIBUTE_READONLY);
+    // A read-only mark the save can lift is no read-only medium: its owner
+    // (or the superuser) may lift it. It is not lifted to find out, as that
+    // would change the file's stamp and make it look changed outside.
+    struct stat file {};
+    if (::stat(korvo::win32::utf8Of(nativePath).c_str(), &file) != 0)
+        return false;
+    return ::geteuid() != 0 && ::geteuid() != file.st_uid;
 }
 
 // The picture is written in its own format, so the name must say so: the

@@ -387,6 +387,15 @@ void CImageProcessor::takeBackBackup(bool pictureWritten)
 
 void CImageProcessor::saveAs(const korvo::IURI& target)
 {
+    // The picture's own file chosen again (by its name or another link to
+    // it) is a save: its untouched picture goes to the backup first.
+    const std::optional<SFileStamp> targetStamp = stampOfFile(target);
+    const std::optional<SFileStamp> ownStamp = stampOfFile(*m_file);
+    if (targetStamp && ownStamp && targetStamp->device == ownStamp->device
+        && targetStamp->inode == ownStamp->inode) {
+        saveChanges();
+        return;
+    }
     P<korvo::IURI> source = m_history->getBackup();
     if (!source)
         source = m_file;

@@ -89,7 +89,9 @@ public:
     static bool restoreBackupOf(const korvo::IURI& file);
     // Writes the result to the target with the metadata of the untouched
     // file, turned as the picture is (TurnedMetaData.h); the processor
-    // itself stays as it is. A save of the file carries it over alike.
+    // itself stays as it is. A save of the file carries it over alike. The
+    // picture's own file as the target is saved as saveChanges saves it,
+    // its untouched picture backed up first.
     void saveAs(const korvo::IURI& target);
     // Writes the result as the portal's profile picture (GillportExport.h).
     // A failure is reported by the application under "Could not save

@@ -163,6 +163,53 @@ TEST_F(MainWindowOutsideChanges, saveRefusesToWriteOverAFileChangedOutsideAndKee
     }
 }
 
+// What the program itself does to the picture file is no outside change:
+// each road saves, with the untouched picture in the backup first.
+TEST_F(MainWindowOutsideChanges, theProgramsOwnRoadsSaveWithTheBackupFirst)
+{
+    struct SCase {
+        const char* name;
+        // The file's mode allows no write from the start.
+        bool readOnly;
+        std::function<void(lvx::CMainWindow& shown, const fs::path& file)> save;
+    };
+    const auto saveCommand = [](lvx::CMainWindow& shown, const fs::path&) {
+        shown.dispatchCommand(lvx::commandSave);
+    };
+    const SCase cases[] = {
+        {"optimize, save", false, saveCommand},
+        {"a read-only file: optimize, save", true, saveCommand},
+        {"optimize, save, optimize, save", false,
+         [](lvx::CMainWindow& shown, const fs::path&) {
+             shown.dispatchCommand(lvx::commandSave);
+             shown.optimize();
+             shown.dispatchCommand(lvx::commandSave);
+         }},
+        {"optimize, save as onto the picture's own file", false,
+         [](lvx::CMainWindow& shown, const fs::path& file) { shown.getImageProcessor()->saveAs(*fileURI(file)); }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = nullptr;
+        tools()->historyManager->getDataBase()->removeAll();
+        fs::remove(picture());
+        writePicture(picture(), 40, 120, 80);
+        if (c.readOnly)
+            fs::permissions(picture(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const std::string untouched = bytesOrNothingOf(picture());
+        open();
+        window->optimize();
+        app->loggedExceptions.clear();
+        app->reportedErrors = 0;
+        c.save(*window, picture());
+
+        EXPECT_EQ(app->reportedErrors, 0) << lastErrorText();
+        EXPECT_FALSE(bytesOrNothingOf(picture()) == untouched) << "the edits were not written";
+        EXPECT_TRUE(backupBytes() == untouched) << "the untouched picture is not in the backup";
+        EXPECT_FALSE(window->getImageProcessor()->getHistory()->isModified());
+    }
+}
+
 // Undo reads the untouched picture again; when it cannot, its box says
 // what is missing: the backup of a saved picture, or the picture file.
 TEST_F(MainWindowOutsideChanges, undoNamesTheMissingBackupOrTheMissingFile)
