@@ -160,7 +160,7 @@ TEST_F(UriCoding, roundTrips)
 
 namespace {
 
-std::u16string unitsOf(const String& text)
+std::u16string utf16UnitsOf(const String& text)
 {
     const String wide = text.toUTF16();
     return {reinterpret_cast<const char16_t*>(wide->getData()), static_cast<size_t>(wide->byteLength()) / 2};
@@ -190,9 +190,9 @@ TEST_F(UriCoding, loneLowSurrogatesOfAPathSurviveTheText)
         SCOPED_TRACE(c.what);
         const String path = String::fromWideCount(c.path.data(), static_cast<int32_t>(c.path.size()));
         const CURI composed(String("file"), path, String(""), String(), String(), String(), String());
-        EXPECT_EQ(unitsOf(composed.getPath()), c.path);
+        EXPECT_EQ(utf16UnitsOf(composed.getPath()), c.path);
         EXPECT_EQ(utf8Of(composed.getText()), c.text);
-        EXPECT_EQ(unitsOf(createURI(composed.getText())->getPath()), c.path);
-        EXPECT_EQ(unitsOf(CURI::decode(CURI::encode(path))), c.path);
+        EXPECT_EQ(utf16UnitsOf(createURI(composed.getText())->getPath()), c.path);
+        EXPECT_EQ(utf16UnitsOf(CURI::decode(CURI::encode(path))), c.path);
     }
 }

@@ -22,9 +22,11 @@ struct SHeard {
     LPARAM lParam;
 };
 
-class CRecordingListener : public CObject, public CMessageWindow::IMessageListener {
+class CRecordingMessageListener : public CObject, public CMessageWindow::IMessageListener {
 public:
-    CRecordingListener(std::string name, std::vector<SHeard>& heard) : m_name(std::move(name)), m_heard(heard) {}
+    CRecordingMessageListener(std::string name, std::vector<SHeard>& heard) : m_name(std::move(name)), m_heard(heard)
+    {
+    }
 
     void onMessage(UINT message, WPARAM wParam, LPARAM lParam) override
     {
@@ -63,8 +65,8 @@ TEST(MessageWindow, postedMessagesReachTheListenersNewestFirstWithFullParameters
     onFreshThread([] {
         std::vector<SHeard> heard;
         const P<CMessageWindow> window = adopt(new CMessageWindow);
-        const P<CRecordingListener> first = adopt(new CRecordingListener("first", heard));
-        const P<CRecordingListener> second = adopt(new CRecordingListener("second", heard));
+        const P<CRecordingMessageListener> first = adopt(new CRecordingMessageListener("first", heard));
+        const P<CRecordingMessageListener> second = adopt(new CRecordingMessageListener("second", heard));
         window->listeners.add(first.get());
         window->listeners.addKept(second.get());
 
@@ -89,7 +91,7 @@ TEST(MessageWindow, answersTheDefaultResultWhateverTheListenersDo)
     onFreshThread([] {
         std::vector<SHeard> heard;
         const P<CMessageWindow> window = adopt(new CMessageWindow);
-        const P<CRecordingListener> listener = adopt(new CRecordingListener("listener", heard));
+        const P<CRecordingMessageListener> listener = adopt(new CRecordingMessageListener("listener", heard));
         window->listeners.addKept(listener.get());
 
         // DefWindowProcW answers TRUE for WM_NCCREATE and 0 for others.
@@ -126,9 +128,9 @@ TEST_P(MessageWindowRemoval, listenersRemovedDuringNotification)
     onFreshThread([&testCase] {
         std::vector<SHeard> heard;
         const P<CMessageWindow> window = adopt(new CMessageWindow);
-        std::vector<P<CRecordingListener>> listeners;
+        std::vector<P<CRecordingMessageListener>> listeners;
         for (const char* name : {"a", "b", "c"}) {
-            listeners.push_back(adopt(new CRecordingListener(name, heard)));
+            listeners.push_back(adopt(new CRecordingMessageListener(name, heard)));
             window->listeners.add(listeners.back().get());
         }
         CMessageWindow* target = window.get();
@@ -147,7 +149,7 @@ TEST_P(MessageWindowRemoval, listenersRemovedDuringNotification)
         dispatchAll(window->hwnd);
         EXPECT_EQ(namesOf(heard), testCase.toldSecondMessage);
 
-        for (const P<CRecordingListener>& listener : listeners)
+        for (const P<CRecordingMessageListener>& listener : listeners)
             while (window->listeners.remove(listener.get())) {
             }
     });

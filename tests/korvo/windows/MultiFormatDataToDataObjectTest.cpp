@@ -30,7 +30,7 @@ protected:
     testsupport::ScopedGlobalSystem m_system{adopt<ISystem>(new CPidTestSystem)};
 };
 
-UINT urlFormat()
+UINT urlClipboardFormat()
 {
     return RegisterClipboardFormatW(u"UniformResourceLocatorW");
 }
@@ -117,7 +117,7 @@ std::vector<BYTE> dataOf(IDataObject* dataObject, UINT format)
     return bytes;
 }
 
-std::vector<BYTE> wideBytes(const std::u16string& text)
+std::vector<BYTE> terminatedWideBytes(const std::u16string& text)
 {
     std::vector<BYTE> bytes((text.size() + 1) * 2);
     std::memcpy(bytes.data(), text.data(), text.size() * 2);
@@ -130,7 +130,7 @@ std::vector<BYTE> dropFiles(const std::vector<std::u16string>& paths)
     const DWORD header[5] = {20, 0, 0, 0, 1};
     std::memcpy(bytes.data(), header, sizeof header);
     for (const std::u16string& path : paths) {
-        const std::vector<BYTE> text = wideBytes(path);
+        const std::vector<BYTE> text = terminatedWideBytes(path);
         bytes.insert(bytes.end(), text.begin(), text.end());
     }
     bytes.push_back(0);
@@ -171,7 +171,7 @@ private:
 
 TEST_F(MultiFormatDataToDataObject, offersFormatsByContentTypeInOrder)
 {
-    const UINT url = urlFormat();
+    const UINT url = urlClipboardFormat();
     const UINT uriString = objectPointerFormat("uri", "string");
     const UINT multiple = objectPointerFormat("multipleURIs", "stringEnum");
     const UINT picture = objectPointerFormat("picture", "rgba");
@@ -207,8 +207,8 @@ TEST_F(MultiFormatDataToDataObject, formatOfferedTwiceIsListedOnce)
         adopt<IMultiFormatData>(new CListedData(values, textArray({"string", "string"})));
     const P<CMultiFormatDataToDataObject> dataObject = dataObjectOf(data);
     EXPECT_EQ(offeredFormats(dataObject.get()),
-              (std::vector<UINT>{CF_HDROP, urlFormat(), objectPointerFormat("uri", "string")}));
-    EXPECT_EQ(dataOf(dataObject.get(), urlFormat()), wideBytes(u"file:///a.jpg"));
+              (std::vector<UINT>{CF_HDROP, urlClipboardFormat(), objectPointerFormat("uri", "string")}));
+    EXPECT_EQ(dataOf(dataObject.get(), urlClipboardFormat()), terminatedWideBytes(u"file:///a.jpg"));
 }
 
 TEST_F(MultiFormatDataToDataObject, formatNameThatIsNoStringIsACastError)
@@ -224,7 +224,7 @@ TEST_F(MultiFormatDataToDataObject, uriGivesItsTextAndItsPath)
 {
     const P<CMultiFormatDataToDataObject> dataObject =
         dataObjectOf(createURIData(String(u"file:///home/me/caf\u00e9.jpg")));
-    EXPECT_EQ(dataOf(dataObject.get(), urlFormat()), wideBytes(u"file:///home/me/caf\u00e9.jpg"));
+    EXPECT_EQ(dataOf(dataObject.get(), urlClipboardFormat()), terminatedWideBytes(u"file:///home/me/caf\u00e9.jpg"));
     EXPECT_EQ(dataOf(dataObject.get(), CF_HDROP), dropFiles({u"/home/me/caf\u00e9.jpg"}));
 }
 
@@ -241,10 +241,10 @@ TEST_F(MultiFormatDataToDataObject, singleURIOfAListGivesItsText)
 {
     const P<CConstArray> uris = textArray({"file:///a.jpg"});
     const P<CMultiFormatDataToDataObject> dataObject = dataObjectOf(multipleURIs(uris));
-    EXPECT_EQ(dataOf(dataObject.get(), urlFormat()), wideBytes(u"file:///a.jpg"));
+    EXPECT_EQ(dataOf(dataObject.get(), urlClipboardFormat()), terminatedWideBytes(u"file:///a.jpg"));
     // A second URI arriving later takes the text away.
     uris->add(PC<IBase>(String("file:///b.jpg").get()));
-    FORMATETC wanted = request(urlFormat());
+    FORMATETC wanted = request(urlClipboardFormat());
     STGMEDIUM medium{};
     EXPECT_EQ(dataObject->GetData(&wanted, &medium), DV_E_FORMATETC);
 }
@@ -283,9 +283,9 @@ TEST_F(MultiFormatDataToDataObject, requestsMustMatchExactly)
 TEST_F(MultiFormatDataToDataObject, getDataHereFillsTheCallersBlock)
 {
     const P<CMultiFormatDataToDataObject> dataObject = dataObjectOf(createURIData(String("file:///a.jpg")));
-    const std::vector<BYTE> text = wideBytes(u"file:///a.jpg");
+    const std::vector<BYTE> text = terminatedWideBytes(u"file:///a.jpg");
 
-    FORMATETC wanted = request(urlFormat());
+    FORMATETC wanted = request(urlClipboardFormat());
     STGMEDIUM medium{};
     medium.tymed = TYMED_HGLOBAL;
     medium.hGlobal = GlobalAlloc(GMEM_MOVEABLE, 100);
@@ -392,7 +392,7 @@ TEST_F(MultiFormatDataToDataObject, enumeratorWalksSkipsAndClones)
     EXPECT_EQ(formats->Next(2, got, &fetched), S_OK);
     EXPECT_EQ(fetched, 2u);
     EXPECT_EQ(got[0].cfFormat, CF_HDROP);
-    EXPECT_EQ(got[1].cfFormat, urlFormat());
+    EXPECT_EQ(got[1].cfFormat, urlClipboardFormat());
 
     IEnumFORMATETC* clone = nullptr;
     ASSERT_EQ(formats->Clone(&clone), S_OK);
@@ -448,7 +448,7 @@ TEST_F(MultiFormatDataToDataObject, dataChangedToTheWrongKindFailsTheRequest)
     P<CMultiFormatData> data = createURIData(String("file:///a.jpg"));
     const P<CMultiFormatDataToDataObject> dataObject = dataObjectOf(data);
     data->setData(String("string"), plainObject());
-    for (const UINT format : {UINT{CF_HDROP}, urlFormat()}) {
+    for (const UINT format : {UINT{CF_HDROP}, urlClipboardFormat()}) {
         FORMATETC wanted = request(format);
         STGMEDIUM medium{};
         EXPECT_EQ(dataObject->GetData(&wanted, &medium), DV_E_FORMATETC);
@@ -458,7 +458,7 @@ TEST_F(MultiFormatDataToDataObject, dataChangedToTheWrongKindFailsTheRequest)
 TEST_F(MultiFormatDataToDataObject, memoryFailuresAnswerOutOfMemory)
 {
     const P<CMultiFormatDataToDataObject> dataObject = dataObjectOf(createURIData(String("file:///a.jpg")));
-    FORMATETC wanted = request(urlFormat());
+    FORMATETC wanted = request(urlClipboardFormat());
     STGMEDIUM medium{};
     winapi::failNextGlobalAllocs(1);
     EXPECT_EQ(dataObject->GetData(&wanted, &medium), E_OUTOFMEMORY);
@@ -473,7 +473,7 @@ TEST_F(MultiFormatDataToDataObject, memoryFailuresAnswerOutOfMemory)
     ReleaseStgMedium(&medium);
 
     // Afterwards the data comes again.
-    EXPECT_EQ(dataOf(dataObject.get(), urlFormat()), wideBytes(u"file:///a.jpg"));
+    EXPECT_EQ(dataOf(dataObject.get(), urlClipboardFormat()), terminatedWideBytes(u"file:///a.jpg"));
 }
 
 TEST_F(MultiFormatDataToDataObject, objectPointerCarriesProcessIdAndTokenNotAddress)

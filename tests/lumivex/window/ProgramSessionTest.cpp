@@ -35,7 +35,7 @@ using programtest::CProgramRun;
 using programtest::SUserFolders;
 using Clock = std::chrono::steady_clock;
 
-constexpr char mainWindowTitle[] = "Quillomar Lumivex 3";
+constexpr char programWindowTitle[] = "Quillomar Lumivex 3";
 
 std::string bytesOf(const fs::path& file)
 {
@@ -271,7 +271,7 @@ TEST_F(ProgramSession, fromTheThumbnailsToTheBatchAndASecondStart)
     const SBoxButton ok = learnBoxButton(MB_OK, IDOK);
 
     const std::unique_ptr<CProgramRun> program = startProgram();
-    const Window main = m_windows.waitForWindow(program->pid(), mainWindowTitle);
+    const Window main = m_windows.waitForWindow(program->pid(), programWindowTitle);
     ASSERT_NE(main, 0u) << program->errorText();
     const std::vector<uint32_t> first = m_windows.settledPicture(main).pixels;
 
@@ -342,7 +342,7 @@ TEST_F(ProgramSession, fromTheThumbnailsToTheBatchAndASecondStart)
     // orange half of a.jpg (no other photo has orange) fills far more than
     // its thumbnail.
     const std::unique_ptr<CProgramRun> again = startProgram();
-    const Window second = m_windows.waitForWindow(again->pid(), mainWindowTitle);
+    const Window second = m_windows.waitForWindow(again->pid(), programWindowTitle);
     ASSERT_NE(second, 0u) << again->errorText();
     const auto orangePixels = [&] {
         size_t count = 0;
@@ -406,7 +406,7 @@ TEST_F(ProgramSession, aSecondStartWhileTheClosingQuestionsShowOpensInTheNextRun
             setUserString(u"lastFolder", testsupport::utf16(testsupport::utf8(folderURI(runPhotos)->getText())));
         }
         const std::unique_ptr<CProgramRun> program = startProgram();
-        const Window main = m_windows.waitForWindow(program->pid(), mainWindowTitle);
+        const Window main = m_windows.waitForWindow(program->pid(), programWindowTitle);
         ASSERT_NE(main, 0u) << program->errorText();
         const std::vector<uint32_t> before = m_windows.settledPicture(main).pixels;
         clickAt(at.at("imageRotateRightButton"));
@@ -447,7 +447,7 @@ TEST_F(ProgramSession, aSecondStartWhileTheClosingQuestionsShowOpensInTheNextRun
             [&](pid_t pid) {
                 return pid != program->pid() && programtest::runsWith(pid, "XDG_RUNTIME_DIR", user.runtime.string());
             },
-            mainWindowTitle);
+            programWindowTitle);
         ASSERT_NE(next, 0u) << program->errorText();
         programtest::CStartedRun nextRun(m_windows.processOf(next));
         const auto end = Clock::now() + std::chrono::seconds(60);

@@ -21,7 +21,7 @@ P<CRGBAPixelFormat> formatOf(const SFormatValues& v)
 }
 
 // A pixel format that is not RGBA.
-class COtherFormat : public CObject, public IPixelFormat {};
+class CNonRGBAFormat : public CObject, public IPixelFormat {};
 
 }
 
@@ -82,7 +82,7 @@ TEST(RGBAPixelFormat, isNeverEqualToNullOrAFormatThatIsNotRGBA)
 {
     const P<CRGBAPixelFormat> format = adopt(new CRGBAPixelFormat);
     EXPECT_FALSE(format->equals(nullptr));
-    const P<COtherFormat> other = adopt(new COtherFormat);
+    const P<CNonRGBAFormat> other = adopt(new CNonRGBAFormat);
     EXPECT_FALSE(format->equals(other.get()));
 }
 

@@ -29,7 +29,7 @@ protected:
     }
 };
 
-class CCountingRectListener : public CObject, public IWindowRectListener {
+class CRectChangeCounter : public CObject, public IWindowRectListener {
 public:
     int calls = 0;
     void rectChanged(IWindow*) override { ++calls; }
@@ -67,7 +67,7 @@ TEST_F(WindowGeometry, rectangleSettersToldTheListenersAlwaysAndLayoutPlacementO
     const P<CTestWindow> window = addTo(frame.get(), "w");
     window->setRect({10, 20, 30, 40});
     window->setLayoutSize({30, 40, true, true});
-    const P<CCountingRectListener> listener = adopt(new CCountingRectListener);
+    const P<CRectChangeCounter> listener = adopt(new CRectChangeCounter);
     window->addRectListener(listener.get());
     struct SCase {
         const char* call;

@@ -22,7 +22,7 @@ using namespace nativetest;
 namespace {
 
 constexpr uint32_t grey = 0xC0C0C0u;
-constexpr uint32_t untouched = 0x123456u;
+constexpr uint32_t untouchedPixel = 0x123456u;
 
 // A picture with transparency whose pixels cannot be read.
 class CUnreadableImage : public korvo::CObject, public virtual IImage {
@@ -84,7 +84,7 @@ TEST_F(ImageDisplayCore, placesThePictureCentredWithBordersAround)
         SCOPED_TRACE(c.name);
         const P<korvo::gui::IRGBAImage> picture = drawtest::imageOf(c.picture, 0xFFFF0000u);
         const P<CImageDisplay> display = addDisplay(picture.get(), c.display, c.scaleToFit);
-        CPaintSurface surface(c.display.width, c.display.height, untouched);
+        CPaintSurface surface(c.display.width, c.display.height, untouchedPixel);
         surface.paint(windowOf(display.get()), RECT{0, 0, c.display.width, c.display.height});
         const auto expectedAt = [&](int x, int y) {
             const bool inside =
@@ -113,14 +113,14 @@ TEST_F(ImageDisplayCore, fillsWithTheOwnColourAndWithoutAPicture)
     const P<korvo::gui::IRGBAImage> picture = drawtest::imageOf({10, 10}, 0xFF00FF00u);
     const P<CImageDisplay> display = addDisplay(picture.get(), {30, 10}, false);
     display->setBackColor(CColor::fromRGB(0, 0, 0xFF));
-    CPaintSurface framed(30, 10, untouched);
+    CPaintSurface framed(30, 10, untouchedPixel);
     framed.paint(windowOf(display.get()), RECT{0, 0, 30, 10});
     EXPECT_EQ(framed.at(0, 5), 0x0000FFu);
     EXPECT_EQ(framed.at(15, 5), 0x00FF00u);
     EXPECT_EQ(framed.at(29, 5), 0x0000FFu);
 
     display->setImage(nullptr);
-    CPaintSurface empty(30, 10, untouched);
+    CPaintSurface empty(30, 10, untouchedPixel);
     empty.paint(windowOf(display.get()), RECT{0, 0, 30, 10});
     EXPECT_EQ(empty.at(15, 5), 0x0000FFu);
 }
@@ -132,7 +132,7 @@ TEST_F(ImageDisplayCore, composesTransparencyOverTheBackgroundInABuffer)
     drawtest::setImagePixel(*picture, 0, 0, 0x00000000u);
     picture->updateOpaque();
     const P<CImageDisplay> display = addDisplay(picture.get(), {10, 10}, false);
-    CPaintSurface surface(10, 10, untouched);
+    CPaintSurface surface(10, 10, untouchedPixel);
     surface.paint(windowOf(display.get()), RECT{0, 0, 10, 10});
     EXPECT_TRUE(drawtest::near(surface.at(5, 5), 0xDF6060u, 2)) << std::hex << surface.at(5, 5);
     EXPECT_EQ(surface.at(0, 0), grey);
@@ -144,7 +144,7 @@ TEST_F(ImageDisplayCore, aDrawingErrorPassesOutAfterTheCleanUp)
 {
     const P<CUnreadableImage> picture = adopt(new CUnreadableImage);
     const P<CImageDisplay> display = addDisplay(picture.get(), {20, 20}, false);
-    CPaintSurface surface(20, 20, untouched);
+    CPaintSurface surface(20, 20, untouchedPixel);
     EXPECT_THROW(surface.paint(windowOf(display.get()), RECT{0, 0, 10, 10}), korvo::gui::CImageConversionError);
     double left = 0;
     double top = 0;

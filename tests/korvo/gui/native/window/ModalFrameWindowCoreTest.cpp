@@ -58,9 +58,11 @@ private:
 };
 
 // Runs a function for one message of the core it is added to.
-class CMessageHook : public korvo::CObject, public virtual korvo::gui::win32::IWin32MessageHandler {
+class CModalMessageHook : public korvo::CObject, public virtual korvo::gui::win32::IWin32MessageHandler {
 public:
-    CMessageHook(UINT message, std::function<void()> handle) : m_message(message), m_handle(std::move(handle)) {}
+    CModalMessageHook(UINT message, std::function<void()> handle) : m_message(message), m_handle(std::move(handle))
+    {
+    }
     bool handleMessage(korvo::gui::ICoreWindow*, LRESULT& result, UINT message, WPARAM, LPARAM) override
     {
         if (message != m_message)
@@ -80,7 +82,7 @@ protected:
     // Runs `handle` when the modal frame's window gets `message`.
     void onMessage(UINT message, std::function<void()> handle)
     {
-        const P<CMessageHook> hook = adopt(new CMessageHook(message, std::move(handle)));
+        const P<CModalMessageHook> hook = adopt(new CModalMessageHook(message, std::move(handle)));
         coreOf(modal.get())->addMessageHandler(hook.get());
     }
 
@@ -175,7 +177,7 @@ TEST_F(ModalFrameWindowCore, theOuterRunDisablesTheOwnerAndRestoresItOnlyWhenItW
         const HWND ownerWindow = windowOf(owner.get());
         EXPECT_EQ(GetWindow(windowOf(dialog.get()), GW_OWNER), owning.owned ? ownerWindow : nullptr);
         bool enabledInLoop = true;
-        const P<CMessageHook> hook = adopt(new CMessageHook(handlerMessage, [&] {
+        const P<CModalMessageHook> hook = adopt(new CModalMessageHook(handlerMessage, [&] {
             enabledInLoop = IsWindowEnabled(ownerWindow) != FALSE;
             dialog->endModal(1);
         }));
