@@ -120,8 +120,7 @@ bool CImageHistory::releaseOriginal()
 
 bool CImageHistory::pictureFileHoldsOriginal() const
 {
-    return m_originalFileStamp
-        && fileStampOf(utf8PathOf(korvo::uriToNativePath(m_imageURI.get(), false))) == m_originalFileStamp;
+    return m_originalFileStamp && fileStampOf(*m_imageURI) == m_originalFileStamp;
 }
 
 bool CImageHistory::pictureFileHoldsSavedEdits() const
@@ -144,7 +143,7 @@ P<korvo::gui::IImage> CImageHistory::reloadOriginal()
                                 String("The untouched picture cannot be read again: the backup of '%URI%' is "
                                        "missing from the backup database.")),
                 untouched.get());
-        if (!fileStampOf(utf8PathOf(korvo::uriToNativePath(untouched.get(), false))))
+        if (!fileStampOf(*untouched))
             return korvo::CFileError(
                 korvo::localize(String("lvx.untouchedPicture.fileMissing"),
                                 String("The untouched picture cannot be read again: '%URI%' was deleted or moved "
@@ -198,7 +197,7 @@ void CImageHistory::restoreBackup()
     logStep(String("Image file restored. Restoring 'created time'."));
     fileObject(*file)->setCreationTime(creationTime);
     // The file is the untouched picture again.
-    m_originalFileStamp = fileStampOf(utf8PathOf(korvo::uriToNativePath(file.get(), false)));
+    m_originalFileStamp = fileStampOf(*file);
     logStep(String("Deleting backup from history."));
     m_database->removeBackup(m_imageURI.get());
     brightness = 0.0;

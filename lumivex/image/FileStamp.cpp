@@ -1,5 +1,9 @@
 #include "lumivex/image/FileStamp.h"
 
+#include "lumivex/util/NativePath.h"
+
+#include "korvo/System.h"
+
 #include <sys/stat.h>
 
 namespace lvx {
@@ -20,6 +24,11 @@ std::optional<SFileStamp> fileStampOf(const std::string& utf8Path)
         return std::nullopt;
     return SFileStamp{status.st_dev, status.st_ino, status.st_size, nanoseconds(status.st_mtim),
                       nanoseconds(status.st_ctim)};
+}
+
+std::optional<SFileStamp> fileStampOf(const korvo::IURI& file)
+{
+    return fileStampOf(utf8PathOf(korvo::uriToNativePath(&file, false)));
 }
 
 }

@@ -10,6 +10,10 @@
 #include <optional>
 #include <string>
 
+namespace korvo {
+class IURI;
+}
+
 namespace lvx {
 
 struct SFileStamp {
@@ -25,5 +29,7 @@ struct SFileStamp {
 // The stamp of the file at the end of the path's links; nothing when there
 // is none or it cannot be read.
 std::optional<SFileStamp> fileStampOf(const std::string& utf8Path);
+// The same for the file a URI names.
+std::optional<SFileStamp> fileStampOf(const korvo::IURI& file);
 
 }

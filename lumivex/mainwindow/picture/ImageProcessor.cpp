@@ -15,7 +15,6 @@
 #include "lumivex/shell/App.h"
 #include "lumivex/shell/FeatureSwitches.h"
 #include "lumivex/tools/ToolManager.h"
-#include "lumivex/util/NativePath.h"
 
 #include "korvo/Cast.h"
 #include "korvo/Errors.h"
@@ -51,11 +50,6 @@ const P<CToolManager>& toolManager()
 const P<CWorkingImage>& workingImage()
 {
     return CWorkingImage::getInstance();
-}
-
-std::optional<SFileStamp> stampOfFile(const korvo::IURI& file)
-{
-    return fileStampOf(utf8PathOf(korvo::uriToNativePath(&file, false)));
 }
 
 [[noreturn]] void throwLoadError()
@@ -124,10 +118,10 @@ void CImageProcessor::load()
     m_toneBuffer = nullptr;
     m_damaged = false;
     CImageHistoryManager& histories = *toolManager()->historyManager;
-    const std::optional<SFileStamp> stamp = stampOfFile(*m_file);
+    const std::optional<SFileStamp> stamp = fileStampOf(*m_file);
     workingImage()->setImage(*loadPicture(*m_file));
     // A write while it was read may have mixed two pictures.
-    m_fileStamp = stamp == stampOfFile(*m_file) ? stamp : std::nullopt;
+    m_fileStamp = stamp == fileStampOf(*m_file) ? stamp : std::nullopt;
     const P<korvo::IURI> backup = histories.getDataBase()->getBackup(m_file.get());
     if (!backup) {
         // Operations replace the working picture and never change it: the
@@ -284,7 +278,7 @@ P<IImage> CImageProcessor::getOriginalImage()
 
 void CImageProcessor::refuseFileChangedOutside() const
 {
-    const std::optional<SFileStamp> stamp = stampOfFile(*m_file);
+    const std::optional<SFileStamp> stamp = fileStampOf(*m_file);
     if (stamp && stamp == m_fileStamp)
         return;
     // A file gone is not written again: the user may have moved it
@@ -315,7 +309,7 @@ void CImageProcessor::saveChanges()
     bool pictureWritten = false;
     try {
         pictureWritten = writeChanges();
-        m_fileStamp = stampOfFile(*m_file);
+        m_fileStamp = fileStampOf(*m_file);
         recordsStep(*m_file, [&] { m_history->writeHistoryFile(); });
     } catch (const korvo::CException& error) {
         if (IApp::global)
@@ -324,7 +318,7 @@ void CImageProcessor::saveChanges()
         // failure is logged and told as the save's.
         if (backupCreated) {
             recordsStep(*m_file, [&] { takeBackBackup(pictureWritten); });
-            m_fileStamp = stampOfFile(*m_file);
+            m_fileStamp = fileStampOf(*m_file);
         }
         throw;
     }
@@ -389,8 +383,8 @@ void CImageProcessor::saveAs(const korvo::IURI& target)
 {
     // The picture's own file chosen again (by its name or another link to
     // it) is a save: its untouched picture goes to the backup first.
-    const std::optional<SFileStamp> targetStamp = stampOfFile(target);
-    const std::optional<SFileStamp> ownStamp = stampOfFile(*m_file);
+    const std::optional<SFileStamp> targetStamp = fileStampOf(target);
+    const std::optional<SFileStamp> ownStamp = fileStampOf(*m_file);
     if (targetStamp && ownStamp && targetStamp->device == ownStamp->device
         && targetStamp->inode == ownStamp->inode) {
         saveChanges();
