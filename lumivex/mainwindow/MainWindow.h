@@ -204,7 +204,8 @@ public:
     void paintImageCanvas(korvo::gui::ICanvasWindow* window, korvo::gui::IDraw* draw);
 
     // --- saving
-    void save(bool* cancelled = nullptr);
+    // A refused save is told in the words given (ImageProcessor.h).
+    void save(bool* cancelled = nullptr, ESaveRefusalWords words = ESaveRefusalWords::editsKept);
     bool isOnReadOnlyMedium();
     korvo::P<korvo::IURI> saveAs();
     bool askSaveChanges();

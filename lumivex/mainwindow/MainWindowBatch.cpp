@@ -164,7 +164,7 @@ void CMainWindow::processAllFiles(bool optimize)
                         }
                         updateState();
                         const bool modified = isModified();
-                        save(&cancelled);
+                        save(&cancelled, ESaveRefusalWords::fileSkipped);
                         if (modified && !isModified())
                             ++changedCount;
                     }

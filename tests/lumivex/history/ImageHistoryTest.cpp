@@ -288,7 +288,8 @@ TEST_F(ImageHistory, backsUpOnlyPicturesWithEdits)
 }
 
 // A history file keeps the fingerprint of the picture file its save wrote:
-// a file that no longer holds it (while its backup is kept) was replaced,
+// a file that no longer holds it (while its backup is kept) was changed by
+// another program (replaced, or its details rewritten),
 // and its history reads as empty and refuses to put the backup back. A file
 // of an older version, or one whose fingerprint does not read, has none.
 TEST_F(ImageHistory, aPictureFileThatNoLongerHoldsItsSavedFingerprintReadsAsReplaced)
