@@ -281,7 +281,8 @@ TEST_F(MainWindowOutsideChanges, undoNamesTheMissingBackupOrTheMissingFile)
 // longer holds what its last save wrote (another picture, or the same one
 // with its details rewritten) keeps what the other program made of it,
 // and the backup and the history stay as they were; one that holds it
-// again (or whose history records nothing of it) is undone as always.
+// again (or whose history records nothing of it) is undone as always. The
+// batch's last box counts what it changed when a file was refused.
 TEST_F(MainWindowOutsideChanges, aFileReplacedWhileNotShownKeepsItsPictureAndItsOldBackup)
 {
     const std::string changedByAnother = "' was changed by another program since it was last saved, perhaps "
@@ -298,6 +299,11 @@ TEST_F(MainWindowOutsideChanges, aFileReplacedWhileNotShownKeepsItsPictureAndIts
         replacedSaveStart + " and your changes are kept. Use Save File As to save them as a new picture.";
     // The batch goes on to the next file: nothing is kept to save elsewhere.
     const std::string replacedBatchSaveText = replacedSaveStart + ": the file was left as it is and skipped.";
+    const std::string undoAllDone = "The undo operation has finished and the changes have been saved.";
+    const std::string undoAllNoneChanged =
+        "The undo operation has finished.\n\nPictures changed: 0 of 2. The others were left as they are.";
+    const std::string optimizeAllOneChanged =
+        "The optimization has finished.\n\nPictures changed and saved: 1 of 2. The others were left as they are.";
     const std::string backupMissingText = "The untouched picture cannot be read again: the backup of '"
         + picture().string() + "' is missing from the backup database.";
     // undoAllWhileOtherShown: the replaced file is not shown again first.
@@ -310,6 +316,8 @@ TEST_F(MainWindowOutsideChanges, aFileReplacedWhileNotShownKeepsItsPictureAndIts
         std::string told;
         // The backup was deleted: nothing of it to keep.
         bool backupGone = false;
+        // The batch's last box.
+        std::string finished = {};
     };
     const auto copyOtherOver = [&] { copyOver(other(), picture()); };
     // Another picture of the saved file's size: its horizontal density
@@ -369,22 +377,27 @@ TEST_F(MainWindowOutsideChanges, aFileReplacedWhileNotShownKeepsItsPictureAndIts
     };
     const SCase cases[] = {
         {"another photo copied over, undo, save", copyOtherOver, EAction::undoThenSave, replacedText},
-        {"another photo copied over, undo all", copyOtherOver, EAction::undoAll, replacedText},
+        {"another photo copied over, undo all", copyOtherOver, EAction::undoAll, replacedText, false,
+         undoAllNoneChanged},
         {"another photo copied over, optimize, save", copyOtherOver, EAction::optimizeThenSave, replacedSaveText},
-        {"another photo copied over, optimize all", copyOtherOver, EAction::optimizeAll, replacedBatchSaveText},
+        {"another photo copied over, optimize all", copyOtherOver, EAction::optimizeAll, replacedBatchSaveText,
+         false, optimizeAllOneChanged},
         {"its details rewritten by another program, undo, save", detailsRewritten, EAction::undoThenSave,
          replacedText},
         {"its details rewritten by another program, optimize, save", detailsRewritten, EAction::optimizeThenSave,
          replacedSaveText},
-        {"its details rewritten by another program, undo all", detailsRewritten, EAction::undoAll, replacedText},
+        {"its details rewritten by another program, undo all", detailsRewritten, EAction::undoAll, replacedText,
+         false, undoAllNoneChanged},
         {"its details rewritten by another program, optimize all", detailsRewritten, EAction::optimizeAll,
-         replacedBatchSaveText},
+         replacedBatchSaveText, false, optimizeAllOneChanged},
         {"a photo of the same size renamed over, undo, save", sameSizeOver, EAction::undoThenSave, replacedText},
-        {"a photo of the same size renamed over, undo all", sameSizeOver, EAction::undoAll, replacedText},
+        {"a photo of the same size renamed over, undo all", sameSizeOver, EAction::undoAll, replacedText, false,
+         undoAllNoneChanged},
         {"a photo cut short copied over, undo all while another is shown", cutShortOver,
-         EAction::undoAllWhileOtherShown, ""},
+         EAction::undoAllWhileOtherShown, "", false, undoAllDone},
         {"replaced, then the saved bytes put back, undo, save", replacedAndPutBack, EAction::undoThenSave, ""},
-        {"replaced, then the saved bytes put back, undo all", replacedAndPutBack, EAction::undoAll, ""},
+        {"replaced, then the saved bytes put back, undo all", replacedAndPutBack, EAction::undoAll, "", false,
+         undoAllDone},
         {"backup deleted while the program was closed, undo, save", backupDeletedWhileClosed, EAction::undoThenSave,
          backupMissingText, true},
         {"a history file without the saved file's fingerprint, undo, save", olderHistoryFile, EAction::undoThenSave,
@@ -454,6 +467,9 @@ TEST_F(MainWindowOutsideChanges, aFileReplacedWhileNotShownKeepsItsPictureAndIts
             EXPECT_TRUE(backupBytes() == (c.backupGone ? std::string() : untouched))
                 << "the backup of the earlier picture is not kept";
             EXPECT_TRUE(historyBytes() == history) << "the history file changed";
+        }
+        if (batch) {
+            EXPECT_EQ(boxTexts().empty() ? std::string() : boxTexts().back(), c.finished);
         }
         if (c.action != EAction::undoAllWhileOtherShown) {
             EXPECT_EQ(currentFileName(), "a.jpg");
