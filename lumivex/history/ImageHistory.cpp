@@ -175,6 +175,13 @@ void CImageHistory::undo()
     CImageModificationInfo::undo();
 }
 
+P<korvo::gui::IImage> CImageHistory::getUntouchedPicture()
+{
+    if (m_untouchedLost)
+        throw backupMissingError(*m_imageURI);
+    return getOriginalImage();
+}
+
 P<korvo::gui::IImage> CImageHistory::reloadOriginal()
 {
     P<korvo::IURI> untouched = m_database->getBackup(m_imageURI.get());

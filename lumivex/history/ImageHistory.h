@@ -79,9 +79,15 @@ public:
     // language pack's words, nothing changed, when the untouched picture
     // cannot be the one the edits started from: the picture file was
     // changed by another program since its last save (also when nothing is
-    // left to undo), or the history file records saved edits and the backup
-    // was missing when the history was made.
+    // left to undo), or the untouched picture is lost (see
+    // getUntouchedPicture).
     void undo() override;
+    // The original picture, read again where the history let it go. A
+    // CFileError in the language pack's words when the history file records
+    // saved edits and the backup was missing when the history was made: the
+    // picture read from the file then stands in for the untouched one, and
+    // showing it as the untouched picture would be false.
+    korvo::P<korvo::gui::IImage> getUntouchedPicture();
     // Writes the history file where the database says, replacing the old
     // one only when complete, then removes the picture's older ini history
     // file of the same name. CError when there is no place or the file

@@ -274,7 +274,7 @@ P<IImage> CImageProcessor::getOriginalImage()
     if (angle == m_untouchedAngle && m_untouchedPicture)
         return m_untouchedPicture;
     m_untouchedAngle = angle;
-    const P<IImage> original = m_history->getOriginalImage();
+    const P<IImage> original = m_history->getUntouchedPicture();
     m_untouchedPicture = angle == 0 ? original : toolManager()->imageTools->rotateImage(*original, angle);
     return m_untouchedPicture;
 }

@@ -69,7 +69,8 @@ public:
     // is neutral.
     korvo::P<korvo::gui::IRGBAImage> getResultImage();
     // The untouched picture turned by the history's total angle; made once
-    // per angle.
+    // per angle. CFileError in the language pack's words when it cannot be
+    // had (ImageHistory.h: getUntouchedPicture).
     korvo::P<korvo::gui::IImage> getOriginalImage();
 
     // Does nothing unless the history is modified. Backs the untouched file

@@ -346,6 +346,40 @@ TEST_F(ImageHistory, aPictureFileThatNoLongerHoldsItsSavedFingerprintReadsAsRepl
     }
 }
 
+// Guards the fault of the untouched view showing a picture saved with edits
+// as its original when its backup was deleted while the program was closed:
+// the picture read from the file only stands in for the untouched one,
+// which is refused in the words undo uses.
+TEST_F(ImageHistory, theUntouchedPictureOfAPictureSavedWithEditsNeedsItsBackup)
+{
+    for (const bool backupDeleted : {false, true}) {
+        SCOPED_TRACE(backupDeleted ? "backup deleted" : "backup kept");
+        testsupport::writeText(picturePath, "untouched picture");
+        database->removeBackup(pictureURI.get());
+        {
+            const P<CImageHistory> saved = newHistory();
+            saved->addOperation(lvx::createInverseOperation());
+            bool created = false;
+            saved->createBackup(created);
+            testsupport::writeText(picturePath, "saved picture");
+            saved->writeHistoryFile();
+        }
+        if (backupDeleted)
+            std::filesystem::remove(database->backupPath(pictureURI.get()));
+
+        const P<CImageHistory> read = newHistory();
+        if (backupDeleted) {
+            EXPECT_EQ(testsupport::errorText<korvo::CFileError>([&] { read->getUntouchedPicture(); }),
+                      "The untouched picture cannot be read again: the backup of '" + picturePath
+                          + "' is missing from the backup database.");
+            EXPECT_THROW(read->undo(), korvo::CFileError);
+        } else {
+            EXPECT_EQ(read->getUntouchedPicture().get(), read->getOriginalImage().get());
+        }
+        EXPECT_EQ(read->getOperationCount(), 1);
+    }
+}
+
 // The original picture goes only where it can be read again from; a backup
 // that no longer reads as a picture is a clear error, the history unharmed.
 TEST_F(ImageHistory, letsItsOriginalGoOnlyToABackup)

@@ -277,7 +277,7 @@ TEST_F(MainWindowOutsideChanges, undoNamesTheMissingBackupOrTheMissingFile)
 // The road of a file changed by another program while another picture is
 // shown: the picture is optimized and saved, "b.jpg" is shown, the file
 // changes, "a.jpg" is shown again, and then undo and save, the batch's undo
-// or optimization, or an edit and save. A file that no
+// or optimization, an edit and save, or the untouched view. A file that no
 // longer holds what its last save wrote (another picture, or the same one
 // with its details rewritten) keeps what the other program made of it,
 // and the backup and the history stay as they were; one that holds it
@@ -307,7 +307,14 @@ TEST_F(MainWindowOutsideChanges, aFileReplacedWhileNotShownKeepsItsPictureAndIts
     const std::string backupMissingText = "The untouched picture cannot be read again: the backup of '"
         + picture().string() + "' is missing from the backup database.";
     // undoAllWhileOtherShown: the replaced file is not shown again first.
-    enum class EAction { undoThenSave, undoAll, undoAllWhileOtherShown, optimizeThenSave, optimizeAll };
+    enum class EAction {
+        undoThenSave,
+        undoAll,
+        undoAllWhileOtherShown,
+        optimizeThenSave,
+        optimizeAll,
+        showOriginal
+    };
     struct SCase {
         const char* name;
         std::function<void()> change;
@@ -400,6 +407,9 @@ TEST_F(MainWindowOutsideChanges, aFileReplacedWhileNotShownKeepsItsPictureAndIts
          undoAllDone},
         {"backup deleted while the program was closed, undo, save", backupDeletedWhileClosed, EAction::undoThenSave,
          backupMissingText, true},
+        // Showed the saved picture as the untouched one.
+        {"backup deleted while the program was closed, show original", backupDeletedWhileClosed,
+         EAction::showOriginal, backupMissingText, true},
         {"a history file without the saved file's fingerprint, undo, save", olderHistoryFile, EAction::undoThenSave,
          ""},
     };
@@ -434,6 +444,8 @@ TEST_F(MainWindowOutsideChanges, aFileReplacedWhileNotShownKeepsItsPictureAndIts
         if (batch) {
             messageBoxes->answers = {messageBoxAnswerYes, messageBoxAnswerYes};
             window->dispatchCommand(undoAll ? lvx::commandUndoOptimizeAll : lvx::commandOptimizeAll);
+        } else if (c.action == EAction::showOriginal) {
+            window->showOriginal();
         } else {
             if (c.action == EAction::undoThenSave)
                 window->undo();
@@ -467,6 +479,11 @@ TEST_F(MainWindowOutsideChanges, aFileReplacedWhileNotShownKeepsItsPictureAndIts
             EXPECT_TRUE(backupBytes() == (c.backupGone ? std::string() : untouched))
                 << "the backup of the earlier picture is not kept";
             EXPECT_TRUE(historyBytes() == history) << "the history file changed";
+            if (c.action == EAction::showOriginal) {
+                EXPECT_EQ(window->getPictureView()->getImage().get(),
+                          static_cast<korvo::gui::IImage*>(window->getImageProcessor()->getResultImage().get()))
+                    << "the view does not show the saved picture";
+            }
         }
         if (batch) {
             EXPECT_EQ(boxTexts().empty() ? std::string() : boxTexts().back(), c.finished);
