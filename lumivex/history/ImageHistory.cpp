@@ -155,9 +155,10 @@ void CImageHistory::refuseReplacedFile() const
         return;
     throw korvo::CFileError(
         korvo::localize(String("lvx.untouchedPicture.replaced"),
-                        String("The untouched picture cannot be put back: '%URI%' was replaced by another picture "
-                               "since it was last saved. The backup of the earlier picture stays in the backup "
-                               "database, and the picture now in the file is left as it is.")),
+                        String("The untouched picture cannot be put back: '%URI%' was changed by another program "
+                               "since it was last saved, perhaps replaced by another picture or its details "
+                               "rewritten. Putting the backup back would throw that change away, so the backup "
+                               "stays in the backup database and the file is left as it is.")),
         m_imageURI.get());
 }
 
@@ -172,6 +173,13 @@ void CImageHistory::undo()
     if (m_untouchedLost)
         throw backupMissingError(*m_imageURI);
     CImageModificationInfo::undo();
+}
+
+P<korvo::gui::IImage> CImageHistory::getUntouchedPicture()
+{
+    if (m_untouchedLost)
+        throw backupMissingError(*m_imageURI);
+    return getOriginalImage();
 }
 
 P<korvo::gui::IImage> CImageHistory::reloadOriginal()

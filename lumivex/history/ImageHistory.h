@@ -18,10 +18,12 @@
 // of the picture file as it then stands, the saved result, as attributes
 // "savedsize" and "savedhash" of the "image" element; files written before
 // have none. A picture file that no longer holds that fingerprint while
-// its backup is kept was replaced while the program did not show it: the
-// recorded edits and the backup belong to the picture that was there
-// before. Its history then reads as empty, and nothing puts the backup
-// back over the new picture; the backup and the history file stay.
+// its backup is kept was changed by another program while this one did not
+// show it: replaced by another picture, or the same picture with its
+// details (metadata) rewritten. The recorded edits and the backup belong
+// to the file as it was before. Its history then reads as empty, and
+// nothing puts the backup back over it, which would throw the other
+// program's change away; the backup and the history file stay.
 #pragma once
 
 #include "lumivex/history/ImageModificationInfo.h"
@@ -65,19 +67,27 @@ public:
     // callers ask refuseReplacedFile first where the file may hold another
     // picture.
     void restoreBackup();
-    // The picture file was replaced since the history file was last written
-    // (as read when the history was made): see above.
+    // The picture file was changed by another program (replaced, or its
+    // details rewritten) since the history file was last written (as read
+    // when the history was made): see above.
     bool isFileReplacedSinceSave() const { return m_fileReplaced; }
     // CFileError in the language pack's words when the picture file was
-    // replaced since its last save: its backup is not to be put back.
+    // changed by another program since its last save: its backup is not to
+    // be put back.
     void refuseReplacedFile() const;
     // Takes the last operation back. Refused with a CFileError in the
     // language pack's words, nothing changed, when the untouched picture
     // cannot be the one the edits started from: the picture file was
-    // replaced since its last save (also when nothing is left to undo), or
-    // the history file records saved edits and the backup was missing when
-    // the history was made.
+    // changed by another program since its last save (also when nothing is
+    // left to undo), or the untouched picture is lost (see
+    // getUntouchedPicture).
     void undo() override;
+    // The original picture, read again where the history let it go. A
+    // CFileError in the language pack's words when the history file records
+    // saved edits and the backup was missing when the history was made: the
+    // picture read from the file then stands in for the untouched one, and
+    // showing it as the untouched picture would be false.
+    korvo::P<korvo::gui::IImage> getUntouchedPicture();
     // Writes the history file where the database says, replacing the old
     // one only when complete, then removes the picture's older ini history
     // file of the same name. CError when there is no place or the file
@@ -85,8 +95,8 @@ public:
     void writeHistoryFile();
     korvo::P<korvo::IURI> getBackup();
     // The backup when it holds the untouched picture of the file as it now
-    // stands: nothing for a file replaced since its last save, whose backup
-    // is the earlier picture's.
+    // stands: nothing for a file changed by another program since its last
+    // save, whose backup is of the file as it was before.
     korvo::P<korvo::IURI> getBackupOfThisPicture() { return m_fileReplaced ? nullptr : getBackup(); }
     // The original picture becomes the untouched one read from the backup,
     // before any operation is applied.

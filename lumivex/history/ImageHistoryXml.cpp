@@ -72,8 +72,8 @@ void CImageHistory::readXMLFile(const korvo::IURI& file)
     for (wxXmlNode* image = images->GetChildren(); image; image = image->GetNext()) {
         if (image->GetType() == wxXML_ELEMENT_NODE && image->GetAttribute("filename", "") == fileName) {
             m_savedFileFingerprint = savedFingerprintOf(*image);
-            // The edits of the picture that was there before are not to be
-            // replayed onto the one there now.
+            // The edits of the file as it was before are not to be replayed
+            // onto what another program made of it.
             m_fileReplaced = pictureFileDiffersFromSaved();
             if (m_fileReplaced)
                 return;

@@ -370,6 +370,7 @@ std::exception_ptr CMainWindow::makeFileCurrent(bool quiet, const korvo::IURI* u
     m_currFile = uri ? uri->clone() : nullptr;
     std::exception_ptr loadError;
     if (m_currFile) {
+        renewStaleThumbnail(*m_currFile);
         try {
             m_imageProcessor = korvo::adopt(new CImageProcessor(*m_currFile, *m_pictureView, m_redEyeRelay.get(),
                                                                 m_effectsRelay.get(), m_advancedRelay.get(),
@@ -445,6 +446,7 @@ void CMainWindow::changeCurrFolder()
         m_fileList->getItems()->clear();
         m_fileList->getInnerWindow()->forgetSelection();
         m_rowIndex.clear();
+        m_thumbnailStamps.clear();
         m_thumbnailLoader->cancelAll();
         if (!m_currFolder) {
             korvo::logInfo(channel, latin1("Cleared file list (no folder selected)."));

@@ -12,6 +12,7 @@
 // thread only.
 #pragma once
 
+#include "lumivex/image/FileStamp.h"
 #include "lumivex/image/LargeBufferRelease.h"
 #include "lumivex/mainwindow/MainWindowCommands.h"
 #include "lumivex/mainwindow/MainWindowRelays.h"
@@ -201,10 +202,15 @@ public:
     void collectThumbnails(korvo::IBase* sender = nullptr);
     void prioritizeVisibleThumbnails(korvo::IBase* sender = nullptr);
     int32_t findFileRow(const korvo::IURI* uri) const;
+    // Asks for the file's thumbnail again when the file changed since the
+    // one shown was read (another picture put in its place while the
+    // folder is shown); nothing while none was read.
+    void renewStaleThumbnail(const korvo::IURI& file);
     void paintImageCanvas(korvo::gui::ICanvasWindow* window, korvo::gui::IDraw* draw);
 
     // --- saving
-    void save(bool* cancelled = nullptr);
+    // A refused save is told in the words given (ImageProcessor.h).
+    void save(bool* cancelled = nullptr, ESaveRefusalWords words = ESaveRefusalWords::editsKept);
     bool isOnReadOnlyMedium();
     korvo::P<korvo::IURI> saveAs();
     bool askSaveChanges();
@@ -369,6 +375,9 @@ private:
     CScaledBorder m_scaledBorder;
     korvo::P<CImageListView> m_fileList;
     korvo::TSimpleHashTable<korvo::String, int32_t> m_rowIndex;
+    // By the listed file's URI text: the stamp its file had when the
+    // thumbnail shown was read (nothing when it had none).
+    korvo::TSimpleHashTable<korvo::String, std::optional<SFileStamp>> m_thumbnailStamps;
     bool m_maximized = false;
     double m_savedSplitUpDown = -1.0;
     double m_savedSplitLeftRight = -1.0;

@@ -24,9 +24,11 @@ using mainwindow::localized;
 
 namespace {
 
+// doneText when every file went through and at least one was changed,
+// else doneCountText, which counts the files changed.
 struct SBatchTexts {
-    korvo::String confirmTitle, confirmText, progressTitle, progressText, doneTitle, doneText, stoppedTitle,
-        stoppedText;
+    korvo::String confirmTitle, confirmText, progressTitle, progressText, doneTitle, doneText, doneCountText,
+        stoppedTitle, stoppedText;
 };
 
 SBatchTexts batchTexts(bool optimize)
@@ -44,6 +46,9 @@ SBatchTexts batchTexts(bool optimize)
                       "The optimization has finished and the changes have been saved.\n\nIt is recommended that "
                       "you review these changes. If you see something that you do not like simply click on "
                       "\"Undo\" to restore the file to its unoptimized state."),
+            localized("lvx.optimizeAll.doneCount.text",
+                      "The optimization has finished.\n\nPictures changed and saved: %COUNT% of %TOTAL%. The "
+                      "others were left as they are."),
             localized("lvx.optimizeAll.stopped.title", "Stopped"),
             localized("lvx.optimizeAll.stopped.text",
                       "The optimization was stopped before all pictures were done.\n\nPictures changed and "
@@ -56,6 +61,9 @@ SBatchTexts batchTexts(bool optimize)
             localized("lvx.undoOptimizeAll.done.title", "Finished"),
             localized("lvx.undoOptimizeAll.done.text",
                       "The undo operation has finished and the changes have been saved."),
+            localized("lvx.undoOptimizeAll.doneCount.text",
+                      "The undo operation has finished.\n\nPictures changed: %COUNT% of %TOTAL%. The others were "
+                      "left as they are."),
             localized("lvx.undoOptimizeAll.stopped.title", "Stopped"),
             localized("lvx.undoOptimizeAll.stopped.text",
                       "The undo operation was stopped before all pictures were done.\n\nPictures changed and saved: "
@@ -113,6 +121,8 @@ void CMainWindow::processAllFiles(bool optimize)
     // Saved, their missing parts would stay grey in the files for good.
     std::vector<korvo::P<korvo::IURI>> damagedFiles;
     int32_t changedCount = 0;
+    // Asked about after an error, and gone on from.
+    int32_t failedCount = 0;
     int32_t total = 0;
     try {
         // The batch keeps to the files listed when it started, whatever the
@@ -164,7 +174,7 @@ void CMainWindow::processAllFiles(bool optimize)
                         }
                         updateState();
                         const bool modified = isModified();
-                        save(&cancelled);
+                        save(&cancelled, ESaveRefusalWords::fileSkipped);
                         if (modified && !isModified())
                             ++changedCount;
                     }
@@ -174,12 +184,14 @@ void CMainWindow::processAllFiles(bool optimize)
                     stopped = true;
                     break;
                 }
+                ++failedCount;
                 continue;
             } catch (const std::bad_alloc&) {
                 if (!asksToGoOnAfter(noMemoryError(), *uri)) {
                     stopped = true;
                     break;
                 }
+                ++failedCount;
                 continue;
             }
             if (cancelled) {
@@ -249,7 +261,12 @@ void CMainWindow::processAllFiles(bool optimize)
         korvo::gui::showMessageBox(m_frame.get(), texts.stoppedTitle, text, korvo::gui::messageBoxInformation,
                                    korvo::gui::messageBoxOk);
     } else {
-        korvo::String text = texts.doneText;
+        // The plain words claim saved changes: only when there are some and
+        // no file was refused.
+        korvo::String text = failedCount == 0 && changedCount > 0
+            ? texts.doneText
+            : texts.doneCountText.replace(latin1("%COUNT%"), korvo::String::fromInt(changedCount))
+                  .replace(latin1("%TOTAL%"), korvo::String::fromInt(total));
         text.append(damagedNote);
         korvo::gui::showMessageBox(m_frame.get(), texts.doneTitle, text, korvo::gui::messageBoxInformation,
                                    korvo::gui::messageBoxOk);

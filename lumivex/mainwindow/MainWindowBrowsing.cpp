@@ -441,6 +441,7 @@ void CMainWindow::collectThumbnails(korvo::IBase*)
             const int32_t row = findFileRow(thumbnail->getURI().get());
             if (row >= 0) {
                 m_fileList->setItemImage(row, thumbnail->getImage().get());
+                m_thumbnailStamps.put(thumbnail->getURI()->getText(), thumbnail->getFileStamp());
                 const korvo::CRect rect =
                     korvo::mustCast<CImageListItem>(m_fileList->getItems()->getAt(row))->rectangle;
                 m_fileList->getInnerWindow()->invalidate(&rect, false);
@@ -466,6 +467,13 @@ void CMainWindow::prioritizeVisibleThumbnails(korvo::IBase*)
                 uris->add(uri);
     if (uris->getCount() > 0)
         m_thumbnailLoader->setPriorityItems(uris->getConstEnum().get());
+}
+
+void CMainWindow::renewStaleThumbnail(const korvo::IURI& file)
+{
+    std::optional<SFileStamp> read;
+    if (m_thumbnailStamps.get(file.getText(), read) && read != fileStampOf(file))
+        m_thumbnailLoader->request(file);
 }
 
 int32_t CMainWindow::findFileRow(const korvo::IURI* uri) const

@@ -72,8 +72,8 @@ void CMainWindow::stepHistory(bool back)
     if (m_imageProcessor) {
         CImageHistory& history = *m_imageProcessor->getHistory();
         // A step that cannot read the untouched picture again changes
-        // nothing and says why; so does undo of a file replaced since its
-        // last save, with nothing of its own to undo.
+        // nothing and says why; so does undo of a file changed by another
+        // program since its last save, with nothing of its own to undo.
         try {
             if (back && (history.canUndo() || history.isFileReplacedSinceSave()))
                 history.undo();
@@ -395,8 +395,8 @@ void CMainWindow::updateState()
     if (m_imageProcessor && !m_saveDeclined) {
         const korvo::P<CImageHistory>& history = m_imageProcessor->getHistory();
         state.modified = history->isModified();
-        // Undo of a file replaced since its last save says why its backup
-        // is not put back.
+        // Undo of a file changed by another program since its last save
+        // says why its backup is not put back.
         state.canUndo = history->canUndo() || history->isFileReplacedSinceSave();
         state.tuned = m_imageProcessor->hasColorTune();
         state.nonRotate = history->hasNonRotateOperations();

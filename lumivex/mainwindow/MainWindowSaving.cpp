@@ -93,7 +93,7 @@ void CMainWindow::onSaveButton(korvo::IBase*)
     showCurrentImage(false);
 }
 
-void CMainWindow::save(bool* cancelled)
+void CMainWindow::save(bool* cancelled, ESaveRefusalWords words)
 {
     if (cancelled)
         *cancelled = false;
@@ -114,7 +114,7 @@ void CMainWindow::save(bool* cancelled)
             *cancelled = true;
         return;
     }
-    m_imageProcessor->saveChanges();
+    m_imageProcessor->saveChanges(words);
     m_thumbnailLoader->request(*m_currFile);
     updateState();
 }

@@ -128,8 +128,9 @@ void CImageProcessor::load()
     // the file stays as it was read.
     const P<IImage> asFileStands = workingImage()->getImage();
     m_history = histories.getHistory(*m_file, asFileStands);
-    // A file replaced since its last save is a picture of its own: its
-    // history reads as empty and the backup is not its untouched picture.
+    // A file changed by another program since its last save is a picture
+    // of its own: its history reads as empty and the backup is not its
+    // untouched picture.
     const P<korvo::IURI> backup = m_history->getBackupOfThisPicture();
     if (!backup) {
         m_history->setOriginalFileStamp(m_fileStamp);
@@ -273,12 +274,12 @@ P<IImage> CImageProcessor::getOriginalImage()
     if (angle == m_untouchedAngle && m_untouchedPicture)
         return m_untouchedPicture;
     m_untouchedAngle = angle;
-    const P<IImage> original = m_history->getOriginalImage();
+    const P<IImage> original = m_history->getUntouchedPicture();
     m_untouchedPicture = angle == 0 ? original : toolManager()->imageTools->rotateImage(*original, angle);
     return m_untouchedPicture;
 }
 
-void CImageProcessor::refuseFileChangedOutside() const
+void CImageProcessor::refuseFileChangedOutside(ESaveRefusalWords words) const
 {
     const std::optional<SFileStamp> stamp = fileStampOf(*m_file);
     if (stamp && stamp == m_fileStamp)
@@ -289,33 +290,46 @@ void CImageProcessor::refuseFileChangedOutside() const
     if (!stamp)
         throw korvo::CFileNotFoundError(*m_file);
     throw korvo::CFileError(
-        korvo::localize(String("lvx.saveFile.changed"),
-                        String("The picture cannot be saved: the file '%URI%' was changed outside the program "
-                               "since it was opened, and saving would replace that change.\n\nNothing was written "
-                               "and your changes are kept. Use Save File As to save them to another file.")),
+        words == ESaveRefusalWords::editsKept
+            ? korvo::localize(String("lvx.saveFile.changed"),
+                              String("The picture cannot be saved: the file '%URI%' was changed outside the program "
+                                     "since it was opened, and saving would replace that change.\n\nNothing was "
+                                     "written and your changes are kept. Use Save File As to save them to another "
+                                     "file."))
+            : korvo::localize(String("lvx.batchProcess.saveFile.changed"),
+                              String("The picture cannot be saved: the file '%URI%' was changed outside the program "
+                                     "since it was opened, and saving would replace that change.\n\nNothing was "
+                                     "written: the file was left as it is and skipped.")),
         m_file.get());
 }
 
-void CImageProcessor::refuseReplacedFile() const
+void CImageProcessor::refuseReplacedFile(ESaveRefusalWords words) const
 {
     if (!m_history->isFileReplacedSinceSave())
         return;
     throw korvo::CFileError(
-        korvo::localize(
-            String("lvx.saveFile.replaced"),
-            String("The picture cannot be saved: the file '%URI%' was replaced by another picture since it was "
-                   "last saved, and the backup database keeps the untouched copy of the earlier picture under its "
-                   "name.\n\nNothing was written and your changes are kept. Use Save File As to save them as a "
-                   "new picture.")),
+        words == ESaveRefusalWords::editsKept
+            ? korvo::localize(String("lvx.saveFile.replaced"),
+                              String("The picture cannot be saved: the file '%URI%' was changed by another program "
+                                     "since it was last saved, perhaps replaced by another picture or its details "
+                                     "rewritten. Saving would throw that change away, and the backup database keeps "
+                                     "the untouched copy of the file as it was before.\n\nNothing was written and "
+                                     "your changes are kept. Use Save File As to save them as a new picture."))
+            : korvo::localize(String("lvx.batchProcess.saveFile.replaced"),
+                              String("The picture cannot be saved: the file '%URI%' was changed by another program "
+                                     "since it was last saved, perhaps replaced by another picture or its details "
+                                     "rewritten. Saving would throw that change away, and the backup database keeps "
+                                     "the untouched copy of the file as it was before.\n\nNothing was written: the "
+                                     "file was left as it is and skipped.")),
         m_file.get());
 }
 
-void CImageProcessor::saveChanges()
+void CImageProcessor::saveChanges(ESaveRefusalWords words)
 {
     if (!m_history->isModified())
         return;
-    refuseFileChangedOutside();
-    refuseReplacedFile();
+    refuseFileChangedOutside(words);
+    refuseReplacedFile(words);
     bool backupCreated = false;
     recordsStep(*m_file, [&] { m_history->createBackup(backupCreated); });
     if (isUnchanged()) {
@@ -412,8 +426,8 @@ void CImageProcessor::saveAs(const korvo::IURI& target)
         saveChanges();
         return;
     }
-    // The backup of a file replaced since its last save holds the earlier
-    // picture's metadata, not this one's.
+    // The backup of a file changed by another program since its last save
+    // holds the earlier file's metadata, not this one's.
     P<korvo::IURI> source = m_history->getBackupOfThisPicture();
     if (!source)
         source = m_file;

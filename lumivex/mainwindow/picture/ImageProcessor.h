@@ -29,6 +29,11 @@ class IWindow;
 
 namespace lvx {
 
+// What the words of a refused save tell the user comes next: the edits are
+// kept, to be saved to another file, or the file is skipped (a batch leaves
+// it as it is and goes on to the next).
+enum class ESaveRefusalWords { editsKept, fileSkipped };
+
 class CImageProcessor : public korvo::CObject {
 public:
     // Keeps a copy of the URI, makes the tool modules of the enabled
@@ -64,7 +69,8 @@ public:
     // is neutral.
     korvo::P<korvo::gui::IRGBAImage> getResultImage();
     // The untouched picture turned by the history's total angle; made once
-    // per angle.
+    // per angle. CFileError in the language pack's words when it cannot be
+    // had (ImageHistory.h: getUntouchedPicture).
     korvo::P<korvo::gui::IImage> getOriginalImage();
 
     // Does nothing unless the history is modified. Backs the untouched file
@@ -81,13 +87,15 @@ public:
     // or was removed since the program last read or wrote it is not saved:
     // CFileError in the language pack's words (CFileNotFoundError for one
     // removed), with nothing written, no backup made or removed and the
-    // edits kept; so is a file replaced since its last save
-    // (ImageHistory.h), whose edits can go to another file by saveAs.
-    void saveChanges();
+    // edits kept; so is a file changed by another program since its last
+    // save (ImageHistory.h), whose edits can go to another file by saveAs.
+    // The words say what comes next as the caller tells.
+    void saveChanges(ESaveRefusalWords words = ESaveRefusalWords::editsKept);
     // Puts the file's backup back in its place without reading the file,
     // and removes it from the database; false when the database holds
     // none. A failure is told as by saveChanges. A file that loads as a
-    // picture and was replaced since its last save (ImageHistory.h) is
+    // picture and was changed by another program since its last save
+    // (ImageHistory.h) is
     // refused in the language pack's words, nothing changed; one that does
     // not load holds no picture to lose.
     static bool restoreBackupOf(const korvo::IURI& file, bool fileLoads);
@@ -154,11 +162,12 @@ private:
     void markSaved();
     // CFileError when the picture file is not the one the program last read
     // or wrote: another file in its place, other contents, or none.
-    void refuseFileChangedOutside() const;
-    // CFileError when the picture file was replaced since its last save
-    // (ImageHistory.h): a save would need a backup of the picture there now
-    // while the database keeps the earlier picture's under the same name.
-    void refuseReplacedFile() const;
+    void refuseFileChangedOutside(ESaveRefusalWords words) const;
+    // CFileError when the picture file was changed by another program since
+    // its last save (ImageHistory.h): a save would throw that change away,
+    // and would need a backup of the file as it now stands while the
+    // database keeps the earlier file's under the same name.
+    void refuseReplacedFile(ESaveRefusalWords words) const;
     // Turns the file or writes the result into it; false when the file was
     // left untouched.
     bool writeChanges();

@@ -130,9 +130,17 @@ P<CThumbnailLoader::CThumbnail> CThumbnailLoader::makeThumbnail(IImageTools* too
 {
     P<korvo::IURI> uri;
     P<korvo::gui::IImage> image;
+    std::optional<SFileStamp> stamp;
     // One broken picture must not end the worker, or the program with it.
     try {
         uri = korvo::createURI(text);
+        // Taken before the read: a write while it reads makes it stale.
+        // A file whose stamp cannot be told is read all the same.
+        try {
+            stamp = fileStampOf(*uri);
+        } catch (const std::exception& error) {
+            logWarning("No stamp of ", text, error.what());
+        }
         if (tools)
             image = tools->loadThumbnail(*uri, thumbnailSize);
     } catch (const std::exception& error) {
@@ -140,7 +148,7 @@ P<CThumbnailLoader::CThumbnail> CThumbnailLoader::makeThumbnail(IImageTools* too
     } catch (...) {
         logWarning("No thumbnail of ", text, "unknown error");
     }
-    return korvo::adopt(new CThumbnail(image, uri));
+    return korvo::adopt(new CThumbnail(image, uri, stamp));
 }
 
 P<IImageTools> CThumbnailLoader::makePrivateTools() const

@@ -10,12 +10,15 @@
 //
 // A picture that cannot be read, for whatever reason (a broken file, a
 // stream or memory error thrown while reading), gives a thumbnail with a
-// null image; the worker goes on with the next one.
+// null image; the worker goes on with the next one. Each thumbnail carries
+// the stamp its file had before it was read, so that the owner can tell
+// one made of a file that has changed since.
 //
 // Everything but the worker runs on the GUI thread; destruction waits until
 // the worker has finished the picture it reads and has ended.
 #pragma once
 
+#include "lumivex/image/FileStamp.h"
 #include "lumivex/image/ImageTools.h"
 #include "lumivex/mainwindow/thumbnails/ThumbnailQueue.h"
 
@@ -30,6 +33,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace lvx {
@@ -41,19 +45,24 @@ public:
     // A finished thumbnail; only read after it was handed out.
     class CThumbnail : public korvo::CObject {
     public:
-        CThumbnail(korvo::P<korvo::gui::IImage> image, korvo::P<korvo::IURI> uri)
+        CThumbnail(korvo::P<korvo::gui::IImage> image, korvo::P<korvo::IURI> uri,
+                   const std::optional<SFileStamp>& fileStamp)
             : m_image(std::move(image))
             , m_uri(std::move(uri))
+            , m_fileStamp(fileStamp)
         {
         }
 
         // Null when the picture could not be read.
         const korvo::P<korvo::gui::IImage>& getImage() const { return m_image; }
         const korvo::P<korvo::IURI>& getURI() const { return m_uri; }
+        // The file's stamp before it was read; nothing when it had none.
+        const std::optional<SFileStamp>& getFileStamp() const { return m_fileStamp; }
 
     private:
         korvo::P<korvo::gui::IImage> m_image;
         korvo::P<korvo::IURI> m_uri;
+        std::optional<SFileStamp> m_fileStamp;
     };
 
     // Makes the worker's private picture tools, on the worker thread.

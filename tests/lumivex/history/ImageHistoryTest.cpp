@@ -288,7 +288,8 @@ TEST_F(ImageHistory, backsUpOnlyPicturesWithEdits)
 }
 
 // A history file keeps the fingerprint of the picture file its save wrote:
-// a file that no longer holds it (while its backup is kept) was replaced,
+// a file that no longer holds it (while its backup is kept) was changed by
+// another program (replaced, or its details rewritten),
 // and its history reads as empty and refuses to put the backup back. A file
 // of an older version, or one whose fingerprint does not read, has none.
 TEST_F(ImageHistory, aPictureFileThatNoLongerHoldsItsSavedFingerprintReadsAsReplaced)
@@ -342,6 +343,40 @@ TEST_F(ImageHistory, aPictureFileThatNoLongerHoldsItsSavedFingerprintReadsAsRepl
             read->restoreBackup();
             EXPECT_EQ(testsupport::readText(picturePath), "untouched picture");
         }
+    }
+}
+
+// Guards the fault of the untouched view showing a picture saved with edits
+// as its original when its backup was deleted while the program was closed:
+// the picture read from the file only stands in for the untouched one,
+// which is refused in the words undo uses.
+TEST_F(ImageHistory, theUntouchedPictureOfAPictureSavedWithEditsNeedsItsBackup)
+{
+    for (const bool backupDeleted : {false, true}) {
+        SCOPED_TRACE(backupDeleted ? "backup deleted" : "backup kept");
+        testsupport::writeText(picturePath, "untouched picture");
+        database->removeBackup(pictureURI.get());
+        {
+            const P<CImageHistory> saved = newHistory();
+            saved->addOperation(lvx::createInverseOperation());
+            bool created = false;
+            saved->createBackup(created);
+            testsupport::writeText(picturePath, "saved picture");
+            saved->writeHistoryFile();
+        }
+        if (backupDeleted)
+            std::filesystem::remove(database->backupPath(pictureURI.get()));
+
+        const P<CImageHistory> read = newHistory();
+        if (backupDeleted) {
+            EXPECT_EQ(testsupport::errorText<korvo::CFileError>([&] { read->getUntouchedPicture(); }),
+                      "The untouched picture cannot be read again: the backup of '" + picturePath
+                          + "' is missing from the backup database.");
+            EXPECT_THROW(read->undo(), korvo::CFileError);
+        } else {
+            EXPECT_EQ(read->getUntouchedPicture().get(), read->getOriginalImage().get());
+        }
+        EXPECT_EQ(read->getOperationCount(), 1);
     }
 }
 

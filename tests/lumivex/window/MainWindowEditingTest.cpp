@@ -467,7 +467,8 @@ TEST_F(MainWindowEditing, aPictureThatFailsInTheBatchIsNamedAndYesGoesOnWhileNoS
         std::string lastTitle;
         std::string lastText;
     };
-    const std::string finished = "The optimization has finished and the changes have been saved.";
+    const std::string finished =
+        "The optimization has finished.\n\nPictures changed and saved: 2 of 3. The others were left as they are.";
     const std::string stopped =
         "The optimization was stopped before all pictures were done.\n\nPictures changed and saved: 1 of 3";
     for (const SCase& c : {SCase{messageBoxAnswerYes, true, "Finished", finished},
@@ -499,6 +500,63 @@ TEST_F(MainWindowEditing, aPictureThatFailsInTheBatchIsNamedAndYesGoesOnWhileNoS
         EXPECT_EQ(bytesOf(pictures() / "c.jpg") != original, c.lastChanged);
         EXPECT_TRUE(window->getFrame()->isEnabled());
         EXPECT_EQ(currentFileName(), "a.jpg");
+    }
+}
+
+// Guards the fault of the batch's last box saying "the changes have been
+// saved" when a file was refused or nothing was changed: it then counts the
+// pictures changed, and keeps its words when every file went through.
+TEST_F(MainWindowEditing, theBatchsLastBoxCountsThePicturesChangedUnlessEveryFileWentThrough)
+{
+    const std::string optimized = "The optimization has finished and the changes have been saved.\n\nIt is "
+                                  "recommended that you review these changes. If you see something that you do "
+                                  "not like simply click on \"Undo\" to restore the file to its unoptimized state.";
+    const std::string undone = "The undo operation has finished and the changes have been saved.";
+    enum class EBefore { nothing, optimizedAndSaved, optimizedAndSavedBackupUnreadable };
+    const struct {
+        const char* name;
+        EBefore before;
+        // The backup database refuses the picture's backup.
+        bool saveRefused;
+        int32_t command;
+        std::string lastText;
+    } cases[] = {
+        {"optimize all", EBefore::nothing, false, lvx::commandOptimizeAll, optimized},
+        {"optimize all, every save refused", EBefore::nothing, true, lvx::commandOptimizeAll,
+         "The optimization has finished.\n\nPictures changed and saved: 0 of 1. The others were left as they are."},
+        {"undo all", EBefore::optimizedAndSaved, false, lvx::commandUndoOptimizeAll, undone},
+        {"undo all, nothing to undo", EBefore::nothing, false, lvx::commandUndoOptimizeAll,
+         "The undo operation has finished.\n\nPictures changed: 0 of 1. The others were left as they are."},
+        {"undo all, every undo refused", EBefore::optimizedAndSavedBackupUnreadable, false,
+         lvx::commandUndoOptimizeAll,
+         "The undo operation has finished.\n\nPictures changed: 0 of 1. The others were left as they are."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = newFolderWithPicture("counted");
+        const korvo::P<lvx::CImageHistoryManager> real = tools()->historyManager;
+        if (c.saveRefused)
+            tools()->historyManager = korvo::adopt(
+                new lvx::CImageHistoryManager(korvo::adopt(new CRefusingDatabase(database(), "a.jpg"))));
+        ASSERT_TRUE(openAnewOn(folder));
+        if (c.before != EBefore::nothing) {
+            window->optimize();
+            window->dispatchCommand(lvx::commandSave);
+            ASSERT_FALSE(backupPathOf(folder / "a.jpg").empty());
+            if (c.before == EBefore::optimizedAndSavedBackupUnreadable)
+                testsupport::writeText(backupPathOf(folder / "a.jpg"), "not a picture");
+        }
+        const std::string before = bytesOf(folder / "a.jpg");
+        messageBoxes->shown.clear();
+        messageBoxes->answers = {messageBoxAnswerYes, messageBoxAnswerYes};
+        window->dispatchCommand(c.command);
+        tools()->historyManager = real;
+
+        ASSERT_FALSE(messageBoxes->shown.empty());
+        EXPECT_EQ(messageBoxes->shown.back().title, "Finished");
+        EXPECT_EQ(messageBoxes->shown.back().text, c.lastText);
+        const bool changed = c.lastText == optimized || c.lastText == undone;
+        EXPECT_EQ(bytesOf(folder / "a.jpg") != before, changed);
     }
 }
 

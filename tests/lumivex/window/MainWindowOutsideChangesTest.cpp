@@ -274,26 +274,47 @@ TEST_F(MainWindowOutsideChanges, undoNamesTheMissingBackupOrTheMissingFile)
     }
 }
 
-// The road of a file replaced while another picture is shown: the picture
-// is optimized and saved, "b.jpg" is shown, the file changes, "a.jpg" is
-// shown again, and then undo and save, the batch's undo, or an edit and
-// save. A file that no longer holds what its last save wrote keeps the
-// outside picture, and the backup and the history stay as they were; one
-// that holds it again (or whose history records nothing of it) is undone
-// as always.
+// The road of a file changed by another program while another picture is
+// shown: the picture is optimized and saved, "b.jpg" is shown, the file
+// changes, "a.jpg" is shown again, and then undo and save, the batch's undo
+// or optimization, an edit and save, or the untouched view. A file that no
+// longer holds what its last save wrote (another picture, or the same one
+// with its details rewritten) keeps what the other program made of it,
+// and the backup and the history stay as they were; one that holds it
+// again (or whose history records nothing of it) is undone as always. The
+// batch's last box counts what it changed when a file was refused.
 TEST_F(MainWindowOutsideChanges, aFileReplacedWhileNotShownKeepsItsPictureAndItsOldBackup)
 {
+    const std::string changedByAnother = "' was changed by another program since it was last saved, perhaps "
+                                         "replaced by another picture or its details rewritten.";
     const std::string replacedText = "The untouched picture cannot be put back: '" + picture().string()
-        + "' was replaced by another picture since it was last saved. The backup of the earlier picture stays in "
-          "the backup database, and the picture now in the file is left as it is.";
-    const std::string replacedSaveText = "The picture cannot be saved: the file '" + picture().string()
-        + "' was replaced by another picture since it was last saved, and the backup database keeps the untouched "
-          "copy of the earlier picture under its name.\n\nNothing was written and your changes are kept. Use Save "
-          "File As to save them as a new picture.";
+        + changedByAnother
+        + " Putting the backup back would throw that change away, so the backup stays in the backup database and "
+          "the file is left as it is.";
+    const std::string replacedSaveStart = "The picture cannot be saved: the file '" + picture().string()
+        + changedByAnother
+        + " Saving would throw that change away, and the backup database keeps the untouched copy of the file as "
+          "it was before.\n\nNothing was written";
+    const std::string replacedSaveText =
+        replacedSaveStart + " and your changes are kept. Use Save File As to save them as a new picture.";
+    // The batch goes on to the next file: nothing is kept to save elsewhere.
+    const std::string replacedBatchSaveText = replacedSaveStart + ": the file was left as it is and skipped.";
+    const std::string undoAllDone = "The undo operation has finished and the changes have been saved.";
+    const std::string undoAllNoneChanged =
+        "The undo operation has finished.\n\nPictures changed: 0 of 2. The others were left as they are.";
+    const std::string optimizeAllOneChanged =
+        "The optimization has finished.\n\nPictures changed and saved: 1 of 2. The others were left as they are.";
     const std::string backupMissingText = "The untouched picture cannot be read again: the backup of '"
         + picture().string() + "' is missing from the backup database.";
     // undoAllWhileOtherShown: the replaced file is not shown again first.
-    enum class EAction { undoThenSave, undoAll, undoAllWhileOtherShown, optimizeThenSave };
+    enum class EAction {
+        undoThenSave,
+        undoAll,
+        undoAllWhileOtherShown,
+        optimizeThenSave,
+        optimizeAll,
+        showOriginal
+    };
     struct SCase {
         const char* name;
         std::function<void()> change;
@@ -302,6 +323,8 @@ TEST_F(MainWindowOutsideChanges, aFileReplacedWhileNotShownKeepsItsPictureAndIts
         std::string told;
         // The backup was deleted: nothing of it to keep.
         bool backupGone = false;
+        // The batch's last box.
+        std::string finished = {};
     };
     const auto copyOtherOver = [&] { copyOver(other(), picture()); };
     // Another picture of the saved file's size: its horizontal density
@@ -313,6 +336,19 @@ TEST_F(MainWindowOutsideChanges, aFileReplacedWhileNotShownKeepsItsPictureAndIts
         bytes.at(jfif + 9) = static_cast<char>(bytes.at(jfif + 9) ^ 0x01);
         testsupport::writeText(picture().string() + ".new", bytes);
         fs::rename(picture().string() + ".new", picture());
+    };
+    // What a photo manager does when a rating or caption is added: the
+    // same picture, its details rewritten (here a comment segment after
+    // the start of image).
+    const auto detailsRewritten = [&] {
+        std::string bytes = bytesOrNothingOf(picture());
+        ASSERT_EQ(bytes.compare(0, 2, "\xFF\xD8"), 0);
+        const std::string comment = "rated 5 stars";
+        const size_t length = comment.size() + 2;
+        bytes.insert(2,
+                     std::string{'\xFF', '\xFE', static_cast<char>(length >> 8), static_cast<char>(length & 0xFF)}
+                         + comment);
+        testsupport::writeText(picture().string(), bytes);
     };
     // What a copy broken off early leaves: no picture loads from it, and
     // undoing all puts the backup in place of such a file as of one emptied.
@@ -348,16 +384,32 @@ TEST_F(MainWindowOutsideChanges, aFileReplacedWhileNotShownKeepsItsPictureAndIts
     };
     const SCase cases[] = {
         {"another photo copied over, undo, save", copyOtherOver, EAction::undoThenSave, replacedText},
-        {"another photo copied over, undo all", copyOtherOver, EAction::undoAll, replacedText},
+        {"another photo copied over, undo all", copyOtherOver, EAction::undoAll, replacedText, false,
+         undoAllNoneChanged},
         {"another photo copied over, optimize, save", copyOtherOver, EAction::optimizeThenSave, replacedSaveText},
+        {"another photo copied over, optimize all", copyOtherOver, EAction::optimizeAll, replacedBatchSaveText,
+         false, optimizeAllOneChanged},
+        {"its details rewritten by another program, undo, save", detailsRewritten, EAction::undoThenSave,
+         replacedText},
+        {"its details rewritten by another program, optimize, save", detailsRewritten, EAction::optimizeThenSave,
+         replacedSaveText},
+        {"its details rewritten by another program, undo all", detailsRewritten, EAction::undoAll, replacedText,
+         false, undoAllNoneChanged},
+        {"its details rewritten by another program, optimize all", detailsRewritten, EAction::optimizeAll,
+         replacedBatchSaveText, false, optimizeAllOneChanged},
         {"a photo of the same size renamed over, undo, save", sameSizeOver, EAction::undoThenSave, replacedText},
-        {"a photo of the same size renamed over, undo all", sameSizeOver, EAction::undoAll, replacedText},
+        {"a photo of the same size renamed over, undo all", sameSizeOver, EAction::undoAll, replacedText, false,
+         undoAllNoneChanged},
         {"a photo cut short copied over, undo all while another is shown", cutShortOver,
-         EAction::undoAllWhileOtherShown, ""},
+         EAction::undoAllWhileOtherShown, "", false, undoAllDone},
         {"replaced, then the saved bytes put back, undo, save", replacedAndPutBack, EAction::undoThenSave, ""},
-        {"replaced, then the saved bytes put back, undo all", replacedAndPutBack, EAction::undoAll, ""},
+        {"replaced, then the saved bytes put back, undo all", replacedAndPutBack, EAction::undoAll, "", false,
+         undoAllDone},
         {"backup deleted while the program was closed, undo, save", backupDeletedWhileClosed, EAction::undoThenSave,
          backupMissingText, true},
+        // Showed the saved picture as the untouched one.
+        {"backup deleted while the program was closed, show original", backupDeletedWhileClosed,
+         EAction::showOriginal, backupMissingText, true},
         {"a history file without the saved file's fingerprint, undo, save", olderHistoryFile, EAction::undoThenSave,
          ""},
     };
@@ -381,6 +433,7 @@ TEST_F(MainWindowOutsideChanges, aFileReplacedWhileNotShownKeepsItsPictureAndIts
         const std::string history = historyBytes();
         ASSERT_FALSE(history.empty());
         const bool undoAll = c.action == EAction::undoAll || c.action == EAction::undoAllWhileOtherShown;
+        const bool batch = undoAll || c.action == EAction::optimizeAll;
         if (c.action != EAction::undoAllWhileOtherShown) {
             window->selectPreviousFile();
             ASSERT_TRUE(waitForPicture("a.jpg"));
@@ -388,9 +441,11 @@ TEST_F(MainWindowOutsideChanges, aFileReplacedWhileNotShownKeepsItsPictureAndIts
         app->loggedExceptions.clear();
         app->reportedErrors = 0;
         messageBoxes->shown.clear();
-        if (undoAll) {
+        if (batch) {
             messageBoxes->answers = {messageBoxAnswerYes, messageBoxAnswerYes};
-            window->dispatchCommand(lvx::commandUndoOptimizeAll);
+            window->dispatchCommand(undoAll ? lvx::commandUndoOptimizeAll : lvx::commandOptimizeAll);
+        } else if (c.action == EAction::showOriginal) {
+            window->showOriginal();
         } else {
             if (c.action == EAction::undoThenSave)
                 window->undo();
@@ -402,14 +457,14 @@ TEST_F(MainWindowOutsideChanges, aFileReplacedWhileNotShownKeepsItsPictureAndIts
         if (c.told.empty()) {
             EXPECT_EQ(app->reportedErrors, 0) << lastErrorText();
             // Asked and finished, with no word about the file after it.
-            if (undoAll) {
+            if (batch) {
                 EXPECT_EQ(boxTexts().size(), 2u) << testing::PrintToString(boxTexts());
             }
             EXPECT_TRUE(bytesOrNothingOf(picture()) == untouched) << "the backup was not put back";
             EXPECT_TRUE(backupBytes().empty());
             EXPECT_TRUE(historyBytes().empty());
         } else {
-            if (undoAll) {
+            if (batch) {
                 EXPECT_EQ(boxTexts().size(), 3u) << testing::PrintToString(boxTexts());
                 EXPECT_TRUE(boxTexts().size() > 1
                             && boxTexts()[1]
@@ -424,6 +479,14 @@ TEST_F(MainWindowOutsideChanges, aFileReplacedWhileNotShownKeepsItsPictureAndIts
             EXPECT_TRUE(backupBytes() == (c.backupGone ? std::string() : untouched))
                 << "the backup of the earlier picture is not kept";
             EXPECT_TRUE(historyBytes() == history) << "the history file changed";
+            if (c.action == EAction::showOriginal) {
+                EXPECT_EQ(window->getPictureView()->getImage().get(),
+                          static_cast<korvo::gui::IImage*>(window->getImageProcessor()->getResultImage().get()))
+                    << "the view does not show the saved picture";
+            }
+        }
+        if (batch) {
+            EXPECT_EQ(boxTexts().empty() ? std::string() : boxTexts().back(), c.finished);
         }
         if (c.action != EAction::undoAllWhileOtherShown) {
             EXPECT_EQ(currentFileName(), "a.jpg");

@@ -93,6 +93,53 @@ TEST_F(MainWindowBrowsing, listsThePicturesOfTheStoredFolderSortedAndMakesTheFir
     }));
 }
 
+// Guards the fault of a thumbnail that kept showing the old picture after
+// another program put a new one in its file while the folder was shown:
+// the file made current is read for its thumbnail again once its stamp is
+// not the one it had when its thumbnail was read.
+TEST_F(MainWindowBrowsing, aPictureWhoseFileChangedSinceItsThumbnailGetsANewOneWhenShown)
+{
+    const auto allThumbnails = [&] {
+        for (int32_t row = 0; row < 3; ++row)
+            if (!window->getFileList()->getItemImage(row))
+                return false;
+        return true;
+    };
+    // Upright, where the old picture lies: so is its thumbnail.
+    const fs::path upright = workFolder.path() / "upright.jpg";
+    writePicture(upright, 160, 48, 64);
+    const struct {
+        const char* name;
+        bool renamed;
+    } cases[] = {
+        {"another picture copied over", false},
+        {"another picture renamed over", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = nullptr;
+        writePicture(pictures() / "b.jpg", 40);
+        openOnPictures();
+        ASSERT_TRUE(waitForPicture("A.jpg"));
+        ASSERT_TRUE(displaytest::pumpUntil(allThumbnails));
+        const korvo::P<korvo::gui::IImage> old = window->getFileList()->getItemImage(1);
+        ASSERT_GT(old->getSize().width, old->getSize().height);
+        if (c.renamed) {
+            fs::copy_file(upright, pictures() / "b.new");
+            fs::rename(pictures() / "b.new", pictures() / "b.jpg");
+        } else {
+            fs::copy_file(upright, pictures() / "b.jpg", fs::copy_options::overwrite_existing);
+        }
+        window->selectNextFile();
+        ASSERT_TRUE(waitForPicture("b.jpg"));
+
+        EXPECT_TRUE(displaytest::pumpUntil([&] {
+            const korvo::P<korvo::gui::IImage> shown = window->getFileList()->getItemImage(1);
+            return shown && shown->getSize().height > shown->getSize().width;
+        })) << "the old picture's thumbnail stays";
+    }
+}
+
 TEST_F(MainWindowBrowsing, nextAndPreviousWrapAroundTheList)
 {
     openOnPictures();
