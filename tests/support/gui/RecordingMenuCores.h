@@ -31,11 +31,6 @@ public:
     ~TRecordingMenuCore() override { record("release"); }
 
     void setEnabled(bool enabled) override { record(std::string("setEnabled ") + (enabled ? "1" : "0")); }
-    void setText(const korvo::String& text) { record("setText " + utf8(text)); }
-    void setShortcutText(const korvo::String& text) { record("setShortcutText " + utf8(text)); }
-    void addMenuItemListener(korvo::gui::IMenuItemListener*) { record("addMenuItemListener"); }
-    void addKeptMenuItemListener(korvo::gui::IMenuItemListener*) { record("addKeptMenuItemListener"); }
-    void removeMenuItemListener(korvo::gui::IMenuItemListener*) { record("removeMenuItemListener"); }
 
 protected:
     void record(const std::string& line) { m_log->add(m_name + " " + line); }
@@ -45,35 +40,29 @@ private:
     korvo::P<CCallLog> m_log;
 };
 
+// The separator's core is a TRecordingMenuCore itself; the others add the
+// calls of their kinds (the template declares none of them, so that none
+// overrides a virtual of some kinds only).
 class CRecordingWindowMenuCore : public TRecordingMenuCore<korvo::gui::ICoreWindowMenu> {
 public:
     using TRecordingMenuCore::TRecordingMenuCore;
-    void setText(const korvo::String& text) override { TRecordingMenuCore::setText(text); }
+    void setText(const korvo::String& text) override { record("setText " + utf8(text)); }
 };
 
 class CRecordingSubMenuCore : public TRecordingMenuCore<korvo::gui::ICoreSubMenu> {
 public:
     using TRecordingMenuCore::TRecordingMenuCore;
-    void setText(const korvo::String& text) override { TRecordingMenuCore::setText(text); }
+    void setText(const korvo::String& text) override { record("setText " + utf8(text)); }
 };
 
 class CRecordingMenuItemCore : public TRecordingMenuCore<korvo::gui::ICoreMenuItem> {
 public:
     using TRecordingMenuCore::TRecordingMenuCore;
-    void setText(const korvo::String& text) override { TRecordingMenuCore::setText(text); }
-    void setShortcutText(const korvo::String& text) override { TRecordingMenuCore::setShortcutText(text); }
-    void addMenuItemListener(korvo::gui::IMenuItemListener* listener) override
-    {
-        TRecordingMenuCore::addMenuItemListener(listener);
-    }
-    void addKeptMenuItemListener(korvo::gui::IMenuItemListener* listener) override
-    {
-        TRecordingMenuCore::addKeptMenuItemListener(listener);
-    }
-    void removeMenuItemListener(korvo::gui::IMenuItemListener* listener) override
-    {
-        TRecordingMenuCore::removeMenuItemListener(listener);
-    }
+    void setText(const korvo::String& text) override { record("setText " + utf8(text)); }
+    void setShortcutText(const korvo::String& text) override { record("setShortcutText " + utf8(text)); }
+    void addMenuItemListener(korvo::gui::IMenuItemListener*) override { record("addMenuItemListener"); }
+    void addKeptMenuItemListener(korvo::gui::IMenuItemListener*) override { record("addKeptMenuItemListener"); }
+    void removeMenuItemListener(korvo::gui::IMenuItemListener*) override { record("removeMenuItemListener"); }
 };
 
 // The four menu core factories in one object.

@@ -84,6 +84,10 @@ TEST_F(SkinManager, settingTheCurrentPackageAgainKeepsIt)
 
     EXPECT_FALSE(destroyed);
     EXPECT_EQ(manager->getSkinPackage().get(), current);
+
+    // The package sets the flag when it goes: let it go while the flag lives.
+    manager = nullptr;
+    EXPECT_TRUE(destroyed);
 }
 
 TEST_F(SkinManager, keepsTheObjectsOfItsListUntilRemoved)
