@@ -2,6 +2,7 @@
 
 #include "korvo/Errors.h"
 #include "redeye/ColourMeasures.h"
+#include "redeye/EyeRescue.h"
 #include "redeye/PixelPlane.h"
 #include "redeye/PupilCheck.h"
 #include "redeye/RedSmear.h"
@@ -94,18 +95,23 @@ bool CAdvancedRedPixelCollector::isEye(CPixelArea& area, const uint8_t* classIma
         || hasFaceAtItsRowsEnds(*area.transposed(), transposed(classes), transposedBox(skinBox));
 }
 
-void CAdvancedRedPixelCollector::rejectNonPupils(const uint8_t* pixels, korvo::CSize picture)
+void CAdvancedRedPixelCollector::rejectNonPupils(const uint8_t* pixels, korvo::CSize picture,
+                                                 const SConstPixelPlane* scannedPicture, korvo::CPoint frameOrigin)
 {
     std::erase_if(eyeAreaIndexes, [&](int32_t index) {
         CPixelArea& area = getArea(index);
         const SConstPixelPlane plane = planeOf(pixels, area.imageWidth, area.imageHeight);
+        const SEyeSearchPicture searched =
+            scannedPicture ? SEyeSearchPicture{*scannedPicture, frameOrigin} : SEyeSearchPicture{plane, {}};
         // An area refused only for a rim too red against its glow may have
         // the pupil's red smeared into that rim: it is weighed again with the
-        // smear joined. Every other refusal stands.
+        // smear joined. An area refused otherwise is a pupil only inside an
+        // eye that the eye finder finds round it.
         const std::optional<EPupilCheck> refusal = refusingPupilCheck(area, plane, picture);
         if (!refusal
             || (*refusal == EPupilCheck::glowAboveItsRim
-                && looksLikePupil(*withRedSmear(area, plane), plane, picture)))
+                && looksLikePupil(*withRedSmear(area, plane), plane, picture))
+            || isPupilInAFoundEye(eyeCascade(), area, plane, picture, searched))
             return false;
         area.state = CPixelArea::stateListed;
         return true;

@@ -14,6 +14,7 @@
 #include "korvo/P.h"
 #include "redeye/CBaseRedPixelCollector.h"
 #include "redeye/CPixelClassifier.h"
+#include "redeye/PixelPlane.h"
 #include "redeye/SRedEyeInfo.h"
 
 #include <vector>
@@ -43,8 +44,13 @@ public:
     // buffer the areas lie in, a part of a picture of the size) to state 1:
     // an area the pupil check refuses for a rim too red against its glow
     // only, also with the red a re-saved JPEG smeared into that rim joined
-    // (RedSmear.h). The others keep their order and their areas.
-    void rejectNonPupils(const uint8_t* pixels, korvo::CSize picture);
+    // (RedSmear.h); an area the looser checks let pass inside an eye that
+    // the eye finder finds round it in the whole scanned picture (the
+    // buffer's pixels are its part at the frame's origin; none: the buffer
+    // alone) stays an eye (EyeRescue.h). The others keep their order and
+    // their areas.
+    void rejectNonPupils(const uint8_t* pixels, korvo::CSize picture,
+                         const SConstPixelPlane* scannedPicture = nullptr, korvo::CPoint frameOrigin = {});
     // The colour statistics of every eye area from the scanned pixels.
     void computeEyeStatistics(const uint8_t* pixels);
 

@@ -1,0 +1,67 @@
+#include "redeye/EyeRescue.h"
+
+#include "korvo/Errors.h"
+#include "korvo/Log.h"
+#include "redeye/CascadeSearch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace imgu {
+
+namespace {
+
+std::optional<SHaarCascade> readEyeCascade()
+{
+    try {
+        return readHaarCascade(eyeCascadePath);
+    } catch (const korvo::CError& error) {
+        if (const korvo::P<korvo::ILogManager> log = korvo::ILogManager::global)
+            log->warning(korvo::String("redEye"),
+                         korvo::String((std::string(error.what()) + " Red pupils are found without it.").c_str()));
+        return std::nullopt;
+    }
+}
+
+bool holdsInItsMiddle(const korvo::CRect& box, double x, double y)
+{
+    const double marginX = leastEdgeShareOfEye * box.width;
+    const double marginY = leastEdgeShareOfEye * box.height;
+    return x >= box.x + marginX && x <= box.x + box.width - marginX && y >= box.y + marginY
+        && y <= box.y + box.height - marginY;
+}
+
+}
+
+const SHaarCascade* eyeCascade()
+{
+    static const std::optional<SHaarCascade> cascade = readEyeCascade();
+    return cascade ? &*cascade : nullptr;
+}
+
+bool isPupilInAFoundEye(const SHaarCascade* cascade, CPixelArea& area, const SConstPixelPlane& pixels,
+                        korvo::CSize picture, const SEyeSearchPicture& searched)
+{
+    if (!cascade || refusingPupilCheck(area, pixels, picture, pupilInAnEyeLimits))
+        return false;
+    area.computeGeometry();
+    const double side = std::max(area.width, area.height);
+    double centreX = 0.0;
+    double centreY = 0.0;
+    area.getCentroid(centreX, centreY);
+    centreX += searched.frameOrigin.x;
+    centreY += searched.frameOrigin.y;
+    // An eye that holds the centre in its middle lies within its own width
+    // of it.
+    const auto reach = static_cast<int32_t>(std::ceil(largestEyeWidths * side));
+    const korvo::CRect region{static_cast<int32_t>(std::floor(centreX)) - reach,
+                              static_cast<int32_t>(std::floor(centreY)) - reach, 2 * reach + 1, 2 * reach + 1};
+    const SCascadeSearch search{smallestEyeWidths * side, largestEyeWidths * side};
+    const std::vector<SCascadeObject> eyes = findWithCascade(*cascade, searched.pixels, region, search);
+    return std::any_of(eyes.begin(), eyes.end(),
+                       [&](const SCascadeObject& eye) { return holdsInItsMiddle(eye.box, centreX, centreY); });
+}
+
+}
