@@ -68,8 +68,13 @@ public:
 private:
     bool isEye(CPixelArea& area, const uint8_t* classImage, int32_t width, int32_t height,
                const SSkinBox& skinBox) const;
+    // Returns to state 1 each rescued area whose found eye (one per rescued
+    // area, in their order) holds the centre of a larger eye area.
+    void rejectRescuedBesideALargerPupil(const std::vector<korvo::CRect>& rescuedEyes);
 
     std::vector<int32_t> eyeAreaIndexes;
+    // The eyes' areas that only the rescue inside a found eye kept.
+    std::vector<int32_t> rescuedAreaIndexes;
 };
 
 }

@@ -41,11 +41,12 @@ const SHaarCascade* eyeCascade()
     return cascade ? &*cascade : nullptr;
 }
 
-bool isPupilInAFoundEye(const SHaarCascade* cascade, CPixelArea& area, const SConstPixelPlane& pixels,
-                        korvo::CSize picture, const SEyeSearchPicture& searched)
+std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelArea& area,
+                                          const SConstPixelPlane& pixels, korvo::CSize picture,
+                                          const SEyeSearchPicture& searched)
 {
     if (!cascade || refusingPupilCheck(area, pixels, picture, pupilInAnEyeLimits))
-        return false;
+        return std::nullopt;
     area.computeGeometry();
     const double side = std::max(area.width, area.height);
     double centreX = 0.0;
@@ -60,8 +61,13 @@ bool isPupilInAFoundEye(const SHaarCascade* cascade, CPixelArea& area, const SCo
                               static_cast<int32_t>(std::floor(centreY)) - reach, 2 * reach + 1, 2 * reach + 1};
     const SCascadeSearch search{smallestEyeWidths * side, largestEyeWidths * side};
     const std::vector<SCascadeObject> eyes = findWithCascade(*cascade, searched.pixels, region, search);
-    return std::any_of(eyes.begin(), eyes.end(),
-                       [&](const SCascadeObject& eye) { return holdsInItsMiddle(eye.box, centreX, centreY); });
+    const auto eye = std::find_if(eyes.begin(), eyes.end(), [&](const SCascadeObject& found) {
+        return holdsInItsMiddle(found.box, centreX, centreY);
+    });
+    if (eye == eyes.end())
+        return std::nullopt;
+    return korvo::CRect{eye->box.x - searched.frameOrigin.x, eye->box.y - searched.frameOrigin.y, eye->box.width,
+                        eye->box.height};
 }
 
 }

@@ -20,6 +20,8 @@
 #include "redeye/PixelPlane.h"
 #include "redeye/PupilCheck.h"
 
+#include <optional>
+
 namespace imgu {
 
 // The limits an area inside an eye is held to: the ranges measured on real
@@ -50,11 +52,12 @@ struct SEyeSearchPicture {
     korvo::CPoint frameOrigin;
 };
 
-// Whether the area (of the pixels, the frame, a part of a picture of the
-// size) passes the checks with pupilInAnEyeLimits and the cascade (none:
-// nothing is rescued) finds an eye in the picture searched that holds the
-// area's centre in its middle.
-bool isPupilInAFoundEye(const SHaarCascade* cascade, CPixelArea& area, const SConstPixelPlane& pixels,
-                        korvo::CSize picture, const SEyeSearchPicture& searched);
+// When the area (of the pixels, the frame, a part of a picture of the size)
+// passes the checks with pupilInAnEyeLimits, an eye the cascade (none:
+// nothing is rescued) finds in the picture searched that holds the area's
+// centre in its middle, in the frame's coordinates; none otherwise.
+std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelArea& area,
+                                          const SConstPixelPlane& pixels, korvo::CSize picture,
+                                          const SEyeSearchPicture& searched);
 
 }
