@@ -36,6 +36,9 @@ struct SRescueCase {
     const char* name;
     const char* fixture;
     double scale; // of the photo as it is scanned, whole
+    // The quality the photo is saved again as a JPEG at (4:2:0) once the
+    // pupil is painted; 0: not saved again.
+    int resavedQuality;
     // The pupil painted, which the scan must find; none: the scan finds no
     // eye.
     std::optional<SPaintedPupil> pupil;
@@ -50,12 +53,16 @@ void PrintTo(const SRescueCase& rescue, std::ostream* os)
 // pupils of 3 % of it, in looks whose shallow red and reddish iris the
 // strict check refuses.
 const SRescueCase rescueCases[] = {
-    {"a real-like pupil in the man's left eye", "man-portrait.jpg", 1.0, SPaintedPupil{328, 209, 3.75, 5}},
-    {"a real-like pupil in the man's right eye", "man-portrait.jpg", 1.0, SPaintedPupil{442, 211, 3.75, 5}},
-    {"a larger real-like pupil in the man's right eye", "man-portrait.jpg", 1.0, SPaintedPupil{442, 211, 5.0, 5}},
+    {"a real-like pupil in the man's left eye", "man-portrait.jpg", 1.0, 0, SPaintedPupil{328, 209, 3.75, 5}},
+    {"a real-like pupil in the man's right eye", "man-portrait.jpg", 1.0, 0, SPaintedPupil{442, 211, 3.75, 5}},
+    {"a larger real-like pupil in the man's right eye", "man-portrait.jpg", 1.0, 0, SPaintedPupil{442, 211, 5.0, 5}},
+    // The JPEG smears the pupil's red into the iris round it, which the
+    // rescued area must not carry into its correction.
+    {"a larger real-like pupil in the man's left eye saved again at quality 75", "man-portrait.jpg", 1.0, 75,
+     SPaintedPupil{328, 209, 6.5, 11}},
     // Pale reds, round and ringed darker, that pass the looser checks.
-    {"the girders of a bridge at night at its own size", "night-bridge.jpg", 1.0, std::nullopt},
-    {"the girders of a bridge at night scaled to 1280 pixels", "night-bridge.jpg", 1.25, std::nullopt},
+    {"the girders of a bridge at night at its own size", "night-bridge.jpg", 1.0, 0, std::nullopt},
+    {"the girders of a bridge at night scaled to 1280 pixels", "night-bridge.jpg", 1.25, 0, std::nullopt},
 };
 
 P<IRGBAImage> scaledPhoto(const char* fixture, double scale)
@@ -81,11 +88,14 @@ protected:
 TEST_P(EyeRescueScan, findsThePupilInsideAnEyeAndNothingElse)
 {
     const SRescueCase& rescue = GetParam();
-    const P<IRGBAImage> picture = scaledPhoto(rescue.fixture, rescue.scale);
+    P<IRGBAImage> picture = scaledPhoto(rescue.fixture, rescue.scale);
     ASSERT_TRUE(picture);
     const realredeye::SRealEyeLook look = realredeye::drawRealEyeLook(rescue.pupil ? rescue.pupil->look : 0);
     if (rescue.pupil)
         realredeye::paintRealRedEye(planeOf(*picture), rescue.pupil->x, rescue.pupil->y, rescue.pupil->radius, look);
+    if (rescue.resavedQuality > 0)
+        picture = resavedAsJpeg(*picture, rescue.resavedQuality);
+    ASSERT_TRUE(picture);
     const korvo::CSize size = picture->getSize();
     m_remover->init(picture.get());
     const int32_t count = m_remover->doRedEyeScan(0, 0, size.width, size.height, nullptr);
@@ -103,8 +113,9 @@ TEST_P(EyeRescueScan, findsThePupilInsideAnEyeAndNothingElse)
     double radius = 0.0;
     m_remover->getRedEyeInfo(0, x, y, radius);
     EXPECT_LE(std::hypot(x - rescue.pupil->x, y - rescue.pupil->y), 2.0);
-    // The glow's soft edge, the correction's own two pixels past the
-    // pupil's area, and a pixel of rounding.
+    // The glow's soft edge, two pixels more (where the glow's red runs on
+    // in a strict pupil's correction or in a re-saved JPEG's chroma, coded
+    // at half resolution), and a pixel of rounding.
     const double reach = rescue.pupil->radius * (1.0 + look.edgeWidth / 2.0) + 3.0;
     const SPixelPlane before = planeOf(*picture);
     const SPixelPlane after = planeOf(*corrected);
