@@ -13,18 +13,6 @@ namespace imgu {
 
 namespace {
 
-std::optional<SHaarCascade> readEyeCascade()
-{
-    try {
-        return readHaarCascade(eyeCascadePath);
-    } catch (const korvo::CError& error) {
-        if (const korvo::P<korvo::ILogManager> log = korvo::ILogManager::global)
-            log->warning(korvo::String("redEye"),
-                         korvo::String((std::string(error.what()) + " Red pupils are found without it.").c_str()));
-        return std::nullopt;
-    }
-}
-
 bool holdsInItsMiddle(const korvo::CRect& box, double x, double y)
 {
     const double marginX = leastEdgeShareOfEye * box.width;
@@ -35,9 +23,21 @@ bool holdsInItsMiddle(const korvo::CRect& box, double x, double y)
 
 }
 
+std::optional<SHaarCascade> readEyeCascade(const char* path)
+{
+    try {
+        return readHaarCascade(path);
+    } catch (const korvo::CError& error) {
+        if (const korvo::P<korvo::ILogManager> log = korvo::ILogManager::global)
+            log->warning(korvo::String("redEye"),
+                         korvo::String((std::string(error.what()) + " Red pupils are found without it.").c_str()));
+        return std::nullopt;
+    }
+}
+
 const SHaarCascade* eyeCascade()
 {
-    static const std::optional<SHaarCascade> cascade = readEyeCascade();
+    static const std::optional<SHaarCascade> cascade = readEyeCascade(eyeCascadePath);
     return cascade ? &*cascade : nullptr;
 }
 

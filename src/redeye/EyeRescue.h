@@ -41,7 +41,11 @@ inline constexpr double largestEyeWidths = 16.0;
 // share of the box's side from each of its edges.
 inline constexpr double leastEdgeShareOfEye = 0.2;
 
-// The eye cascade, read at the first call; null when it cannot be read.
+// The cascade of the file at the path; none, and a warning in the log that
+// red pupils are found without it, when it cannot be read.
+std::optional<SHaarCascade> readEyeCascade(const char* path);
+// The eye cascade, read from eyeCascadePath at the first call; null when it
+// cannot be read.
 const SHaarCascade* eyeCascade();
 
 // Where an area's eye is searched for: the whole scanned picture, of which

@@ -4,12 +4,14 @@
 // finds round it, and its correction stays in the pupil; lit girders of a
 // bridge at night, which pass the looser checks of a pupil inside an eye,
 // lie in no eye and stay as they are.
+#include "redeye/EyeRescue.h"
 #include "redeye/RedEyeRemover.h"
 
 #include "JpegTestPicture.h"
 #include "RealRedEyePainter.h"
 #include "RedEyeTestSupport.h"
 #include "korvo/gui/image/ScalingImageScan.h"
+#include "support/RecordingLogManager.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 using namespace imgu;
 using namespace redeyetest;
@@ -134,5 +137,19 @@ TEST_P(EyeRescueScan, findsThePupilInsideAnEyeAndNothingElse)
 }
 
 INSTANTIATE_TEST_SUITE_P(Photos, EyeRescueScan, testing::ValuesIn(rescueCases), caseName<SRescueCase>);
+
+// Without its cascade the eye finder rescues nothing (eyeCascade() is null),
+// and reading it says so in one line of the log.
+TEST(EyeRescue, saysOnceThatItsCascadeIsMissing)
+{
+    const P<testsupport::CRecordingLogManager> log = korvo::adopt(new testsupport::CRecordingLogManager);
+    const P<korvo::ILogManager> previous = std::exchange(korvo::ILogManager::global, log);
+    const std::optional<SHaarCascade> missing = readEyeCascade("/nonexistent/haarcascade_eye.xml");
+    korvo::ILogManager::global = previous;
+    EXPECT_FALSE(missing);
+    ASSERT_EQ(log->entries.size(), 1u);
+    EXPECT_EQ(log->entries.front().rfind("redEye: ", 0), 0u);
+    EXPECT_NE(log->entries.front().find("Red pupils are found without it."), std::string::npos);
+}
 
 }
