@@ -2,6 +2,7 @@
 
 #include "korvo/Errors.h"
 #include "redeye/ColourMeasures.h"
+#include "redeye/EyeRescue.h"
 #include "redeye/PixelPlane.h"
 #include "redeye/PupilCheck.h"
 #include "redeye/RedSmear.h"
@@ -73,6 +74,7 @@ void CAdvancedRedPixelCollector::selectEyes(const uint8_t* classImage, int32_t w
                                             const SSkinBox& skinBox)
 {
     eyeAreaIndexes.clear();
+    rescuedAreaIndexes.clear();
     for (int32_t i = getAreaCount() - 1; i >= 0; --i) {
         CPixelArea& area = getArea(i);
         if (area.state != CPixelArea::stateListed)
@@ -94,22 +96,58 @@ bool CAdvancedRedPixelCollector::isEye(CPixelArea& area, const uint8_t* classIma
         || hasFaceAtItsRowsEnds(*area.transposed(), transposed(classes), transposedBox(skinBox));
 }
 
-void CAdvancedRedPixelCollector::rejectNonPupils(const uint8_t* pixels, korvo::CSize picture)
+void CAdvancedRedPixelCollector::rejectNonPupils(const uint8_t* pixels, korvo::CSize picture,
+                                                 const SConstPixelPlane* scannedPicture, korvo::CPoint frameOrigin)
 {
+    std::vector<korvo::CRect> rescuedEyes;
     std::erase_if(eyeAreaIndexes, [&](int32_t index) {
         CPixelArea& area = getArea(index);
         const SConstPixelPlane plane = planeOf(pixels, area.imageWidth, area.imageHeight);
+        const SEyeSearchPicture searched =
+            scannedPicture ? SEyeSearchPicture{*scannedPicture, frameOrigin} : SEyeSearchPicture{plane, {}};
         // An area refused only for a rim too red against its glow may have
         // the pupil's red smeared into that rim: it is weighed again with the
-        // smear joined. Every other refusal stands.
+        // smear joined. An area refused otherwise is a pupil only inside an
+        // eye that the eye finder finds round it.
         const std::optional<EPupilCheck> refusal = refusingPupilCheck(area, plane, picture);
         if (!refusal
             || (*refusal == EPupilCheck::glowAboveItsRim
                 && looksLikePupil(*withRedSmear(area, plane), plane, picture)))
             return false;
+        if (const std::optional<korvo::CRect> eye = foundEyeRound(eyeCascade(), area, plane, picture, searched)) {
+            rescuedAreaIndexes.push_back(index);
+            rescuedEyes.push_back(*eye);
+            return false;
+        }
         area.state = CPixelArea::stateListed;
         return true;
     });
+    rejectRescuedBesideALargerPupil(rescuedEyes);
+}
+
+void CAdvancedRedPixelCollector::rejectRescuedBesideALargerPupil(const std::vector<korvo::CRect>& rescuedEyes)
+{
+    // An eye holds one pupil: a rescued area whose eye also holds a larger
+    // eye area is a red thing beside that pupil (a lid, the red a JPEG
+    // smeared round it).
+    std::vector<int32_t> besides;
+    for (size_t rescued = 0; rescued < rescuedAreaIndexes.size(); ++rescued) {
+        const CPixelArea& area = getArea(rescuedAreaIndexes[rescued]);
+        const korvo::CRect& eye = rescuedEyes[rescued];
+        const bool besideALarger = std::ranges::any_of(eyeAreaIndexes, [&](int32_t other) {
+            CPixelArea& pupil = getArea(other);
+            pupil.computeGeometry();
+            return pupil.getPointCount() > area.getPointCount() && pupil.centreX >= eye.x
+                && pupil.centreX < eye.x + eye.width && pupil.centreY >= eye.y && pupil.centreY < eye.y + eye.height;
+        });
+        if (besideALarger)
+            besides.push_back(rescuedAreaIndexes[rescued]);
+    }
+    for (const int32_t index : besides) {
+        getArea(index).state = CPixelArea::stateListed;
+        std::erase(eyeAreaIndexes, index);
+        std::erase(rescuedAreaIndexes, index);
+    }
 }
 
 void CAdvancedRedPixelCollector::computeEyeStatistics(const uint8_t* pixels)
@@ -139,12 +177,15 @@ korvo::P<SRedEyeInfo> CAdvancedRedPixelCollector::getRedEyeInfo(int32_t eye, int
     info->centreX = (area.centreX + scaledOriginX) / scale;
     info->centreY = (area.centreY + scaledOriginY) / scale;
     info->radius = area.radius / scale;
+    info->outlineRadius = std::max(area.width, area.height) / 2.0 / scale;
     info->meanRed = area.meanRed;
     info->meanGreen = area.meanGreen;
     info->meanBlue = area.meanBlue;
     info->meanHue = area.meanHue;
     info->meanSaturation = area.meanSaturation;
     info->meanValue = area.meanValue;
+    const int32_t index = eyeAreaIndexes[static_cast<size_t>(eye)];
+    info->rescuedInAnEye = std::ranges::find(rescuedAreaIndexes, index) != rescuedAreaIndexes.end();
     return info;
 }
 

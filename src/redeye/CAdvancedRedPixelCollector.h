@@ -14,6 +14,7 @@
 #include "korvo/P.h"
 #include "redeye/CBaseRedPixelCollector.h"
 #include "redeye/CPixelClassifier.h"
+#include "redeye/PixelPlane.h"
 #include "redeye/SRedEyeInfo.h"
 
 #include <vector>
@@ -43,8 +44,13 @@ public:
     // buffer the areas lie in, a part of a picture of the size) to state 1:
     // an area the pupil check refuses for a rim too red against its glow
     // only, also with the red a re-saved JPEG smeared into that rim joined
-    // (RedSmear.h). The others keep their order and their areas.
-    void rejectNonPupils(const uint8_t* pixels, korvo::CSize picture);
+    // (RedSmear.h); an area the looser checks let pass inside an eye that
+    // the eye finder finds round it in the whole scanned picture (the
+    // buffer's pixels are its part at the frame's origin; none: the buffer
+    // alone) stays an eye (EyeRescue.h). The others keep their order and
+    // their areas.
+    void rejectNonPupils(const uint8_t* pixels, korvo::CSize picture,
+                         const SConstPixelPlane* scannedPicture = nullptr, korvo::CPoint frameOrigin = {});
     // The colour statistics of every eye area from the scanned pixels.
     void computeEyeStatistics(const uint8_t* pixels);
 
@@ -62,8 +68,13 @@ public:
 private:
     bool isEye(CPixelArea& area, const uint8_t* classImage, int32_t width, int32_t height,
                const SSkinBox& skinBox) const;
+    // Returns to state 1 each rescued area whose found eye (one per rescued
+    // area, in their order) holds the centre of a larger eye area.
+    void rejectRescuedBesideALargerPupil(const std::vector<korvo::CRect>& rescuedEyes);
 
     std::vector<int32_t> eyeAreaIndexes;
+    // The eyes' areas that only the rescue inside a found eye kept.
+    std::vector<int32_t> rescuedAreaIndexes;
 };
 
 }

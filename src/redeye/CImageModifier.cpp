@@ -62,6 +62,8 @@ void CImageModifier::markEyePixels(const SConstPixelPlane& picture, uint8_t* eye
     const SRedEyeInfo& info = getEyeInfo(eye);
     const double threshold =
         std::trunc((info.meanRed - std::max(info.meanGreen, info.meanBlue)) * eyePixelLeastShareOfExcess);
+    // A rescued eye's rim may carry the pupil's red (SRedEyeInfo.h).
+    const double reach = info.rescuedInAnEye ? info.outlineRadius : info.radius;
     const korvo::CRect box = eyeBox(eye, rect);
     for (int32_t y = box.y; y < box.y + box.height; ++y) {
         for (int32_t x = box.x; x < box.x + box.width; ++x) {
@@ -78,7 +80,7 @@ void CImageModifier::markEyePixels(const SConstPixelPlane& picture, uint8_t* eye
                 && red - std::max(pixel[greenByte], pixel[blueByte]) > threshold
                 && saturation > eyePixelSaturationAbove
                 && (!strict || std::fabs(red - info.meanRed) < info.meanRed / eyePixelStrictRedWithinParts)
-                && std::sqrt(dx * dx + dy * dy) <= info.radius;
+                && std::sqrt(dx * dx + dy * dy) <= reach;
             if (matches)
                 setOpaque(eyeMask + ((int64_t{y} - rect.y) * rect.width + (x - rect.x)) * 4, redByte);
         }

@@ -14,6 +14,7 @@
 #include "korvo/P.h"
 #include "korvo/URI.h"
 #include "redeye/CBaseRedPixelCollector.h"
+#include "redeye/CircleCorrection.h"
 #include "redeye/PixelPlane.h"
 #include "redeye/SRedEyeInfo.h"
 
@@ -34,7 +35,8 @@ public:
     // within the tolerance, saturation within 20 and above 40 percent, red
     // above the larger of green and blue by 0.4 of the eye's difference,
     // with the strict flag red within a third of the eye's red, and no
-    // farther from the centre than the radius.
+    // farther from the centre than the radius (a rescued eye's: than its
+    // outline's radius).
     void markEyePixels(const SConstPixelPlane& picture, uint8_t* eyeMask, double hueTolerance, bool strict,
                        const korvo::CRect& rect, int32_t eye) const;
     // The pixels of the rectangle that markEyePixels weighs for eye i: the
@@ -51,7 +53,8 @@ public:
 
     // Eye i's circle (its area's centroid moved by the frame's corner, and
     // radius) corrected with the area's points weighted more strongly, no
-    // pixel farther than two pixels from them (CircleCorrection.h) and none
+    // pixel farther than two pixels from them, none but them for an eye
+    // rescued inside a found eye (CircleCorrection.h), and none
     // outside the frame scanned (inside the picture): in place, or
     // as streams of the pixels. -1 and nothing done when the eye has no
     // area, else 0.
@@ -60,16 +63,18 @@ public:
                              korvo::IURI* undoTarget, const korvo::CRect& frame) const;
 
     // A circle corrected in place, within the bounds (inside the picture);
-    // the eye area (may be null) lies at the offset in the picture.
+    // the eye area (may be null) lies at the offset in the picture, the
+    // correction's soft edge reaches that many pixels past its points.
     static void correctCircle(const SPixelPlane& pixels, const korvo::CRect& bounds, const CPixelArea* eyeArea,
                               int32_t areaOffsetX, int32_t areaOffsetY, double centreX, double centreY,
-                              double radius);
+                              double radius, int32_t softEdgeReach = areaSoftEdgeReach);
     // The redo and undo streams of correcting a circle of the pixels within
     // the bounds; the pixels stay as they are; written to streams opened on
     // the targets.
     static void correctRedEye(const SConstPixelPlane& pixels, const korvo::CRect& bounds, const CPixelArea* eyeArea,
                               int32_t areaOffsetX, int32_t areaOffsetY, korvo::IURI* redoTarget,
-                              korvo::IURI* undoTarget, double centreX, double centreY, double radius);
+                              korvo::IURI* undoTarget, double centreX, double centreY, double radius,
+                              int32_t softEdgeReach = areaSoftEdgeReach);
     // Applies a redo or undo stream to the pixels (see applyRedEyeStream):
     // a damaged stream is an error and changes no pixel, a stream of another
     // kind is ignored. No stream: CError "CImageModifier::handleUndoRedo -
@@ -86,6 +91,8 @@ public:
     void drawEyeCircles(uint8_t* buffer, int32_t width, int32_t height, int32_t offsetX, int32_t offsetY) const;
 
 private:
+    // How far eye i's correction reaches past its area's points.
+    int32_t softEdgeReachOf(int32_t eye) const;
     // The circle of an eye's area; false when the eye has none.
     bool getEyeCircle(int32_t eye, int32_t offsetX, int32_t offsetY, const CPixelArea*& area, double& centreX,
                       double& centreY, double& radius) const;

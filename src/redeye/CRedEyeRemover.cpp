@@ -143,7 +143,8 @@ int32_t CRedEyeRemover::doRedEyeScan(int32_t x, int32_t y, int32_t width, int32_
     korvo::P<CAdvancedRedPixelCollector> found = korvo::adopt(new CAdvancedRedPixelCollector);
     found->findAllPixelAreas(classImage.data(), scaledRect.width, scaledRect.height, 4, 1, 1, reactor);
     found->selectEyes(classImage.data(), scaledRect.width, scaledRect.height, skinBox);
-    found->rejectNonPupils(rectPixels.data(), workingSize);
+    const SConstPixelPlane scannedPicture = constPlaneOf(*workingCopy);
+    found->rejectNonPupils(rectPixels.data(), workingSize, &scannedPicture, {scaledRect.x, scaledRect.y});
     found->computeEyeStatistics(rectPixels.data());
     modifier = refineEyes(*found, constPlaneOf(*sourceImage), eyeMask, rect, {scaledRect.x, scaledRect.y}, scale);
     collector = std::move(found);

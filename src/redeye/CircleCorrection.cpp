@@ -14,10 +14,6 @@ int32_t roundInto(double value, int32_t first, int32_t size)
     return std::clamp(roundToInt(value), first, first + size - 1);
 }
 
-// How far, in pixels, the correction reaches past an eye area's points:
-// the soft edge that keeps the darkened pupil from showing a hard outline.
-constexpr int32_t areaSoftEdgeReach = 2;
-
 uint32_t movedTowardsGreen(uint32_t channel, uint32_t green, double weight)
 {
     const double moved = (1.0 - weight) * (double(green) - double(channel)) + double(channel);
@@ -35,7 +31,8 @@ CCircleCorrection::CCircleCorrection(double centreX, double centreY, double radi
 }
 
 CCircleCorrection::CCircleCorrection(double centreX, double centreY, double radius, const CPixelArea* eyeArea,
-                                     int32_t areaOffsetX, int32_t areaOffsetY, const korvo::CRect& bounds)
+                                     int32_t areaOffsetX, int32_t areaOffsetY, const korvo::CRect& bounds,
+                                     int32_t softEdgeReach)
     : m_centreX(centreX)
     , m_centreY(centreY)
     , m_radius(radius)
@@ -51,10 +48,10 @@ CCircleCorrection::CCircleCorrection(double centreX, double centreY, double radi
     m_box.y0 = roundInto(centreY - radius, bounds.y, bounds.height);
     m_box.y1 = roundInto(centreY + radius, bounds.y, bounds.height);
     if (eyeArea)
-        markAreaReach();
+        markAreaReach(softEdgeReach);
 }
 
-void CCircleCorrection::markAreaReach()
+void CCircleCorrection::markAreaReach(int32_t softEdgeReach)
 {
     const int64_t boxWidth = int64_t{m_box.x1} - m_box.x0 + 1;
     const int64_t boxHeight = int64_t{m_box.y1} - m_box.y0 + 1;
@@ -67,13 +64,12 @@ void CCircleCorrection::markAreaReach()
         EAreaReach& at = m_areaReach[static_cast<size_t>(v * boxWidth + u)];
         at = std::max(at, reach);
     };
-    constexpr int32_t reach = areaSoftEdgeReach;
     for (const SAreaPoint& point : m_eyeArea->getPoints()) {
         const int64_t x = int64_t{point.x} + m_areaOffsetX;
         const int64_t y = int64_t{point.y} + m_areaOffsetY;
-        for (int32_t dy = -reach; dy <= reach; ++dy) {
-            for (int32_t dx = -reach; dx <= reach; ++dx) {
-                if (dx * dx + dy * dy <= reach * reach)
+        for (int32_t dy = -softEdgeReach; dy <= softEdgeReach; ++dy) {
+            for (int32_t dx = -softEdgeReach; dx <= softEdgeReach; ++dx) {
+                if (dx * dx + dy * dy <= softEdgeReach * softEdgeReach)
                     mark(x + dx, y + dy, areaSoftEdge);
             }
         }

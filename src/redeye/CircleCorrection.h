@@ -10,9 +10,10 @@
 // and w = t^3 for a pixel of the eye area, t^2 for any other; at the centre
 // red and blue become green, at the rim nothing changes. With an eye area,
 // a pixel of neither the area nor its soft edge (within two pixels of one
-// of its points) does not change: the circle, fitted round the area's box,
-// reaches past a large pupil's outline into the iris round it, which the
-// flash may have lit reddish too. A radius of 0 or
+// of its points; an eye rescued inside a found eye: its points alone) does
+// not change: the circle, fitted round the area's box, reaches past a large
+// pupil's outline into the iris round it, which the flash may have lit
+// reddish too. A radius of 0 or
 // less, or one that is not a number, corrects nothing. Given bounds (the
 // frame the user drew), rows and columns are clamped to them instead of the
 // picture, so that no pixel outside them changes.
@@ -25,6 +26,10 @@
 #include <vector>
 
 namespace imgu {
+
+// How far, in pixels, the correction reaches past an eye area's points:
+// the soft edge that keeps the darkened pupil from showing a hard outline.
+inline constexpr int32_t areaSoftEdgeReach = 2;
 
 // The rows and columns the circle reaches, each clamped to the picture.
 struct SCircleBox {
@@ -47,9 +52,10 @@ public:
     // object.
     CCircleCorrection(double centreX, double centreY, double radius, const CPixelArea* eyeArea, int32_t areaOffsetX,
                       int32_t areaOffsetY, int32_t pictureWidth, int32_t pictureHeight);
-    // The bounds must lie inside the picture.
+    // The bounds must lie inside the picture; the soft edge reaches that
+    // many pixels past the eye area's points.
     CCircleCorrection(double centreX, double centreY, double radius, const CPixelArea* eyeArea, int32_t areaOffsetX,
-                      int32_t areaOffsetY, const korvo::CRect& bounds);
+                      int32_t areaOffsetY, const korvo::CRect& bounds, int32_t softEdgeReach = areaSoftEdgeReach);
 
     // No rows (y1 < y0) for bounds without pixels.
     const SCircleBox& getBox() const { return m_box; }
@@ -61,7 +67,7 @@ private:
     // What a pixel of the box is to the eye area.
     enum EAreaReach : uint8_t { beyondArea, areaSoftEdge, areaPoint };
 
-    void markAreaReach();
+    void markAreaReach(int32_t softEdgeReach);
     EAreaReach areaReachOf(int32_t x, int32_t y) const;
 
     double m_centreX;

@@ -25,6 +25,11 @@ bool CImageModifier::getEyeCircle(int32_t eye, int32_t offsetX, int32_t offsetY,
     return true;
 }
 
+int32_t CImageModifier::softEdgeReachOf(int32_t eye) const
+{
+    return getEyeInfo(eye).rescuedInAnEye ? 0 : areaSoftEdgeReach;
+}
+
 int32_t CImageModifier::correctEye(int32_t eye, const SPixelPlane& pixels, const korvo::CRect& frame) const
 {
     const CPixelArea* area = nullptr;
@@ -33,7 +38,7 @@ int32_t CImageModifier::correctEye(int32_t eye, const SPixelPlane& pixels, const
     double radius = 0.0;
     if (!getEyeCircle(eye, frame.x, frame.y, area, centreX, centreY, radius))
         return -1;
-    correctCircle(pixels, frame, area, frame.x, frame.y, centreX, centreY, radius);
+    correctCircle(pixels, frame, area, frame.x, frame.y, centreX, centreY, radius, softEdgeReachOf(eye));
     return 0;
 }
 
@@ -46,15 +51,17 @@ int32_t CImageModifier::writeEyeUndoRedo(int32_t eye, const SConstPixelPlane& pi
     double radius = 0.0;
     if (!getEyeCircle(eye, frame.x, frame.y, area, centreX, centreY, radius))
         return -1;
-    correctRedEye(pixels, frame, area, frame.x, frame.y, redoTarget, undoTarget, centreX, centreY, radius);
+    correctRedEye(pixels, frame, area, frame.x, frame.y, redoTarget, undoTarget, centreX, centreY, radius,
+                  softEdgeReachOf(eye));
     return 0;
 }
 
 void CImageModifier::correctCircle(const SPixelPlane& pixels, const korvo::CRect& bounds, const CPixelArea* eyeArea,
                                    int32_t areaOffsetX, int32_t areaOffsetY, double centreX, double centreY,
-                                   double radius)
+                                   double radius, int32_t softEdgeReach)
 {
-    const CCircleCorrection correction(centreX, centreY, radius, eyeArea, areaOffsetX, areaOffsetY, bounds);
+    const CCircleCorrection correction(centreX, centreY, radius, eyeArea, areaOffsetX, areaOffsetY, bounds,
+                                       softEdgeReach);
     const SCircleBox& box = correction.getBox();
     for (int32_t y = box.y0; y <= box.y1; ++y) {
         const SRowSpan span = correction.getRowSpan(y);
@@ -66,9 +73,10 @@ void CImageModifier::correctCircle(const SPixelPlane& pixels, const korvo::CRect
 void CImageModifier::correctRedEye(const SConstPixelPlane& pixels, const korvo::CRect& bounds,
                                    const CPixelArea* eyeArea, int32_t areaOffsetX, int32_t areaOffsetY,
                                    korvo::IURI* redoTarget, korvo::IURI* undoTarget, double centreX, double centreY,
-                                   double radius)
+                                   double radius, int32_t softEdgeReach)
 {
-    const CCircleCorrection correction(centreX, centreY, radius, eyeArea, areaOffsetX, areaOffsetY, bounds);
+    const CCircleCorrection correction(centreX, centreY, radius, eyeArea, areaOffsetX, areaOffsetY, bounds,
+                                       softEdgeReach);
     const SRedEyeStreams streams = buildRedEyeStreams(pixels, correction, centreX, centreY, radius);
     const korvo::P<korvo::IOutStream> redo = korvo::openOutStream(redoTarget, korvo::shareNone);
     const korvo::P<korvo::IOutStream> undo = korvo::openOutStream(undoTarget, korvo::shareNone);

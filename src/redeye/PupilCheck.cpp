@@ -183,14 +183,14 @@ bool isEyeSizedIn(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSize
     return side <= maximumPupilShareOfFrame * std::max(pixels.width, pixels.height);
 }
 
-bool showsARoundOutline(CPixelArea& area, const SConstPixelPlane& pixels)
+bool showsARoundOutline(CPixelArea& area, const SConstPixelPlane& pixels, const SPupilLimits& limits)
 {
     area.computeGeometry();
     const bool small = area.getPointCount() < smallPupilPoints;
     if (isCutAboveOrBelow(area, pixels))
         return isFramedTightly(area, pixels) && elongationOf(area) <= maximumCutPupilElongation
             && (small || sideRoundnessOf(area) >= minimumSideRoundness);
-    const double roundness = small ? minimumSmallOutlineRoundness : minimumOutlineRoundness;
+    const double roundness = small ? limits.smallOutlineRoundness : limits.outlineRoundness;
     return elongationOf(area) <= maximumPupilElongation && outlineRoundnessOf(area) >= roundness;
 }
 
@@ -206,12 +206,13 @@ bool isFramedTightly(CPixelArea& area, const SConstPixelPlane& pixels)
     return pixels.height <= maximumCutFrameWidths * area.width && area.minX > 0 && area.maxX < pixels.width - 1;
 }
 
-bool showsItsRimAllAround(const SRimAround& rim, bool cutAboveOrBelow)
+bool showsItsRimAllAround(const SRimAround& rim, bool cutAboveOrBelow, const SPupilLimits& limits)
 {
     const int32_t inside = rim.sides.inside + rim.lids.inside;
     const int32_t darker = rim.sides.darker + rim.lids.darker;
-    return 2 * rim.sides.inside >= rim.sides.directions && 4 * rim.sides.darker >= 3 * rim.sides.inside
-        && (cutAboveOrBelow || (4 * inside >= rimDirections && 8 * darker >= 5 * inside));
+    return 2 * rim.sides.inside >= rim.sides.directions
+        && rim.sides.darker >= limits.sidesDarkerShare * rim.sides.inside
+        && (cutAboveOrBelow || (4 * inside >= rimDirections && darker >= limits.allDarkerShare * inside));
 }
 
 bool rimAtItsRowsEnds(CPixelArea& area, const SConstPixelPlane& pixels, CPixelArea& turnedArea, SRowsEnds& ends)
@@ -238,11 +239,12 @@ double rimRedShareOf(const SRowsEnds& ends, double red, bool small)
                     std::max(ends.redBefore, ends.redAfter) / (sideRatio * red));
 }
 
-std::optional<EPupilCheck> refusingPupilCheck(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSize picture)
+std::optional<EPupilCheck> refusingPupilCheck(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSize picture,
+                                              const SPupilLimits& limits)
 {
     const double red = meanRedOf(area, pixels);
     const double excess = meanRedExcessOf(area, pixels);
-    if (excess < minimumPupilDepthOfRed * red)
+    if (excess < limits.depthOfRed * red)
         return EPupilCheck::deepRed;
     // The picture may be turned: its columns are as much the axis of the
     // face's eyes as its rows.
@@ -261,7 +263,7 @@ std::optional<EPupilCheck> refusingPupilCheck(CPixelArea& area, const SConstPixe
     // The glow stands out clearly against the rim, however dim both are.
     const double rimExcess =
         (rows.excessBefore + rows.excessAfter + columns.excessBefore + columns.excessAfter) / 4.0;
-    if (rimExcess > maximumRimShareOfRedExcess * excess)
+    if (rimExcess > limits.rimShareOfRedExcess * excess)
         return EPupilCheck::glowAboveItsRim;
     if (!small && filledShareOf(area) < minimumFilledShare)
         return EPupilCheck::filledOutline;
@@ -269,13 +271,14 @@ std::optional<EPupilCheck> refusingPupilCheck(CPixelArea& area, const SConstPixe
     // area off above or below.
     const bool cutAcrossRows = isCutAboveOrBelow(area, pixels);
     const bool cutAcrossColumns = isCutAboveOrBelow(*turnedArea, turnedPixels);
-    const bool roundAlongRows = !cutAcrossColumns && showsARoundOutline(area, pixels);
-    const bool roundAlongColumns = !cutAcrossRows && showsARoundOutline(*turnedArea, turnedPixels);
+    const bool roundAlongRows = !cutAcrossColumns && showsARoundOutline(area, pixels, limits);
+    const bool roundAlongColumns = !cutAcrossRows && showsARoundOutline(*turnedArea, turnedPixels, limits);
     if (!roundAlongRows && !roundAlongColumns)
         return EPupilCheck::roundOutline;
-    const bool ringed = (roundAlongRows && showsItsRimAllAround(rimAroundOf(area, pixels, red), cutAcrossRows))
+    const bool ringed =
+        (roundAlongRows && showsItsRimAllAround(rimAroundOf(area, pixels, red), cutAcrossRows, limits))
         || (roundAlongColumns
-            && showsItsRimAllAround(rimAroundOf(*turnedArea, turnedPixels, red), cutAcrossColumns));
+            && showsItsRimAllAround(rimAroundOf(*turnedArea, turnedPixels, red), cutAcrossColumns, limits));
     if (!ringed)
         return EPupilCheck::ringedAllAround;
     double around = 0.0;

@@ -111,6 +111,24 @@ inline constexpr double maximumPupilShareOfFrame = 2.0 / 3.0;
 // face that fills it has pupils of a twentieth of its longer side at most.
 inline constexpr double maximumCutPupilShareOfPicture = 20.0;
 
+// The limits the checks hold an area to: the strict ones above, which alone
+// tell a pupil from the other red things of a photo; looser ones, which
+// real flash pupils meet (a shallower red, a rim lit by the glow or hidden by
+// lids, an outline broken by catch lights), and which lamps, lanterns and
+// red cloth meet as well: an area only these let pass is a pupil only inside
+// an eye (EyeRescue.h).
+struct SPupilLimits {
+    double depthOfRed = minimumPupilDepthOfRed;
+    double rimShareOfRedExcess = maximumRimShareOfRedExcess;
+    double outlineRoundness = minimumOutlineRoundness;
+    double smallOutlineRoundness = minimumSmallOutlineRoundness;
+    // The least share of the directions at the sides where the rim lies
+    // inside the buffer that show it darker; of all directions.
+    double sidesDarkerShare = 0.75;
+    double allDarkerShare = 0.625;
+};
+inline constexpr SPupilLimits strictPupilLimits{};
+
 // Mean red excess of the area's points in the pixels (the buffer the area
 // lies in, of its size).
 double meanRedExcessOf(const CPixelArea& area, const SConstPixelPlane& pixels);
@@ -188,12 +206,14 @@ bool isFramedTightly(CPixelArea& area, const SConstPixelPlane& pixels);
 // maximumPupilElongation; cut off above or below by a frame tight round it,
 // the ends of its rows on one circle (minimumSideRoundness) and at most
 // maximumCutPupilElongation; cut off by a wider frame, never.
-bool showsARoundOutline(CPixelArea& area, const SConstPixelPlane& pixels);
+bool showsARoundOutline(CPixelArea& area, const SConstPixelPlane& pixels,
+                        const SPupilLimits& limits = strictPupilLimits);
 // Whether the rim shows in at least half of the directions at the sides and
-// is darker in three quarters of them, and, unless the frame cuts the area
-// off above or below, shows in a quarter of all directions and is darker in
-// five eighths of those.
-bool showsItsRimAllAround(const SRimAround& rim, bool cutAboveOrBelow);
+// is darker in three quarters of them (sidesDarkerShare), and, unless the
+// frame cuts the area off above or below, shows in a quarter of all
+// directions and is darker in five eighths of those (allDarkerShare).
+bool showsItsRimAllAround(const SRimAround& rim, bool cutAboveOrBelow,
+                          const SPupilLimits& limits = strictPupilLimits);
 
 // The checks of an area in the order they run; the first it fails refuses
 // it.
@@ -228,9 +248,9 @@ enum class EPupilCheck {
 
 // The check that refuses the area (in the pixels, the buffer it lies in: the
 // frame scanned, a part of the scanned picture of the size), none when it
-// looks like a pupil.
-std::optional<EPupilCheck> refusingPupilCheck(CPixelArea& area, const SConstPixelPlane& pixels,
-                                              korvo::CSize picture);
+// looks like a pupil; held to the limits.
+std::optional<EPupilCheck> refusingPupilCheck(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSize picture,
+                                              const SPupilLimits& limits = strictPupilLimits);
 // Whether no check refuses the area.
 bool looksLikePupil(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSize picture);
 

@@ -15,7 +15,7 @@ using namespace redeyetest;
 
 namespace {
 
-constexpr SColour glow{170, 40, 40};
+constexpr SColour smearedPupilGlow{170, 40, 40};
 constexpr SColour darkIris{40, 30, 25};
 
 struct SSmearCase {
@@ -50,7 +50,7 @@ TEST_P(RedSmear, joinsTheSmearBesideTheArea)
         plane.setWord(x, 0, wordOf(c.edge));
     korvo::P<CPixelArea> area = korvo::adopt(new CPixelArea(7, 1));
     for (const int32_t x : {2, 3, 4}) {
-        plane.setWord(x, 0, wordOf(glow));
+        plane.setWord(x, 0, wordOf(smearedPupilGlow));
         area->addPoint(x, x, 0);
     }
 

@@ -1,0 +1,52 @@
+// Finds the objects of a Haar cascade (HaarCascade.h) in a region of a
+// picture: the region's grey values are resampled once for each scale so
+// that the cascade's window covers windows of the picture from the smallest
+// size asked to the largest, each a scaleStep larger than the one before;
+// at each scale the window slides over the resampled region (by a pixel
+// where a resampled pixel stands for more than two of the picture's, else by
+// two), and each window is weighed by the cascade's stages, its feature
+// values taken against its standard deviation (of the window less a pixel
+// all round), so that the light and the contrast of the picture do not
+// matter. Sums over rectangles come from the integral images of the grey
+// values and of their squares.
+//
+// The windows every stage lets pass lie in clusters round each object:
+// windows that match each other's edges within a fifth of their size join
+// a cluster, and a cluster of more than leastNeighbours windows is one
+// object, the mean of its windows; one that lies inside another of at least
+// as many windows is taken as a part of it.
+#pragma once
+
+#include "korvo/Geometry.h"
+#include "redeye/HaarCascade.h"
+#include "redeye/PixelPlane.h"
+
+#include <vector>
+
+namespace imgu {
+
+struct SCascadeSearch {
+    // The sides of the smallest and the largest windows, in the picture's
+    // pixels; the smallest may be below the cascade's own window (the
+    // region is then enlarged).
+    double smallestWindow = 20.0;
+    double largestWindow = 1.0e9;
+    double scaleStep = 1.1;
+    int32_t leastNeighbours = 3;
+};
+
+struct SCascadeObject {
+    korvo::CRect box;
+    // The windows of its cluster.
+    int32_t windows = 0;
+};
+
+// The grey value of a pixel (luma of the sRGB values, 0 to 255).
+double greyOf(const uint8_t* pixel);
+
+// The objects the cascade finds in the region of the pixels (clipped to
+// them), in the pixels' coordinates.
+std::vector<SCascadeObject> findWithCascade(const SHaarCascade& cascade, const SConstPixelPlane& pixels,
+                                            korvo::CRect region, const SCascadeSearch& search);
+
+}

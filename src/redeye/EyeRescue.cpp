@@ -1,0 +1,73 @@
+#include "redeye/EyeRescue.h"
+
+#include "korvo/Errors.h"
+#include "korvo/Log.h"
+#include "redeye/CascadeSearch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace imgu {
+
+namespace {
+
+bool holdsInItsMiddle(const korvo::CRect& box, double x, double y)
+{
+    const double marginX = leastEdgeShareOfEye * box.width;
+    const double marginY = leastEdgeShareOfEye * box.height;
+    return x >= box.x + marginX && x <= box.x + box.width - marginX && y >= box.y + marginY
+        && y <= box.y + box.height - marginY;
+}
+
+}
+
+std::optional<SHaarCascade> readEyeCascade(const char* path)
+{
+    try {
+        return readHaarCascade(path);
+    } catch (const korvo::CError& error) {
+        if (const korvo::P<korvo::ILogManager> log = korvo::ILogManager::global)
+            log->warning(korvo::String("redEye"),
+                         korvo::String((std::string(error.what()) + " Red pupils are found without it.").c_str()));
+        return std::nullopt;
+    }
+}
+
+const SHaarCascade* eyeCascade()
+{
+    static const std::optional<SHaarCascade> cascade = readEyeCascade(eyeCascadePath);
+    return cascade ? &*cascade : nullptr;
+}
+
+std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelArea& area,
+                                          const SConstPixelPlane& pixels, korvo::CSize picture,
+                                          const SEyeSearchPicture& searched)
+{
+    if (!cascade || refusingPupilCheck(area, pixels, picture, pupilInAnEyeLimits))
+        return std::nullopt;
+    area.computeGeometry();
+    const double side = std::max(area.width, area.height);
+    double centreX = 0.0;
+    double centreY = 0.0;
+    area.getCentroid(centreX, centreY);
+    centreX += searched.frameOrigin.x;
+    centreY += searched.frameOrigin.y;
+    // An eye that holds the centre in its middle lies within its own width
+    // of it.
+    const auto reach = static_cast<int32_t>(std::ceil(largestEyeWidths * side));
+    const korvo::CRect region{static_cast<int32_t>(std::floor(centreX)) - reach,
+                              static_cast<int32_t>(std::floor(centreY)) - reach, 2 * reach + 1, 2 * reach + 1};
+    const SCascadeSearch search{smallestEyeWidths * side, largestEyeWidths * side};
+    const std::vector<SCascadeObject> eyes = findWithCascade(*cascade, searched.pixels, region, search);
+    const auto eye = std::find_if(eyes.begin(), eyes.end(), [&](const SCascadeObject& found) {
+        return holdsInItsMiddle(found.box, centreX, centreY);
+    });
+    if (eye == eyes.end())
+        return std::nullopt;
+    return korvo::CRect{eye->box.x - searched.frameOrigin.x, eye->box.y - searched.frameOrigin.y, eye->box.width,
+                        eye->box.height};
+}
+
+}

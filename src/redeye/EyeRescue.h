@@ -1,0 +1,67 @@
+// The rescue of red pupils that the strict pupil check (PupilCheck.h) turns
+// down: real flash pupils often fail it (a shallower red, a rim that the
+// glow lights or lids hide, an outline that catch lights break) while lamps,
+// lanterns, seats and ribbons would pass any looser limits as well. An area
+// refused by the strict limits is still a pupil when looser ones let it pass
+// and an eye finder (a trained cascade, CascadeSearch.h) finds an eye round
+// it: searched only in a region round the area, at window sizes where an
+// eye is a few of the area's widths across, so that the search stays small.
+// The rescue only ever accepts: an area the strict check accepts is not
+// searched for.
+//
+// The eye cascade is read once for the process from eyeCascadePath; when it
+// cannot be read the log says so once and nothing is rescued. Any thread may
+// call.
+#pragma once
+
+#include "korvo/Geometry.h"
+#include "redeye/CPixelArea.h"
+#include "redeye/HaarCascade.h"
+#include "redeye/PixelPlane.h"
+#include "redeye/PupilCheck.h"
+
+#include <optional>
+
+namespace imgu {
+
+// The limits an area inside an eye is held to: the ranges measured on real
+// flash pupils (a red excess of 0.38 of the red, a small outline of 0.65
+// roundness, a rim darker in one of eight directions). A rim's red excess
+// up to 0.6 of the glow's, not the 0.9 some pupils show, and a larger
+// area's outline as round as the strict check asks: beyond them areas pass
+// that reach into a reddish iris or take in the red a re-saved JPEG smeared
+// round a pupil, whose correction would darken the iris.
+inline constexpr SPupilLimits pupilInAnEyeLimits{0.38, 0.6, minimumOutlineRoundness, 0.65, 0.125, 0.125};
+// The sizes of the eye searched for round an area, in the area's larger
+// side: a pupil spans a sixth to a sixteenth of the eye finder's box; an
+// area wider than a sixth of the eye round it holds more than its pupil.
+inline constexpr double smallestEyeWidths = 6.0;
+inline constexpr double largestEyeWidths = 16.0;
+// The area's centre lies in the middle of the eye found: at least this
+// share of the box's side from each of its edges.
+inline constexpr double leastEdgeShareOfEye = 0.2;
+
+// The cascade of the file at the path; none, and a warning in the log that
+// red pupils are found without it, when it cannot be read.
+std::optional<SHaarCascade> readEyeCascade(const char* path);
+// The eye cascade, read from eyeCascadePath at the first call; null when it
+// cannot be read.
+const SHaarCascade* eyeCascade();
+
+// Where an area's eye is searched for: the whole scanned picture, of which
+// the frame's pixels are the part at the origin; a frame drawn tight round an
+// eye shows too little of it for the eye finder.
+struct SEyeSearchPicture {
+    SConstPixelPlane pixels;
+    korvo::CPoint frameOrigin;
+};
+
+// When the area (of the pixels, the frame, a part of a picture of the size)
+// passes the checks with pupilInAnEyeLimits, an eye the cascade (none:
+// nothing is rescued) finds in the picture searched that holds the area's
+// centre in its middle, in the frame's coordinates; none otherwise.
+std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelArea& area,
+                                          const SConstPixelPlane& pixels, korvo::CSize picture,
+                                          const SEyeSearchPicture& searched);
+
+}

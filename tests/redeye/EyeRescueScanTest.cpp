@@ -1,0 +1,155 @@
+// Scans of real photos for the rescue of pupils inside eyes: a real-like red
+// pupil painted into an eye of a real face (man-portrait.jpg), which the
+// strict pupil check refuses, is found inside the eye that the eye finder
+// finds round it, and its correction stays in the pupil; lit girders of a
+// bridge at night, which pass the looser checks of a pupil inside an eye,
+// lie in no eye and stay as they are.
+#include "redeye/EyeRescue.h"
+#include "redeye/RedEyeRemover.h"
+
+#include "JpegTestPicture.h"
+#include "RealRedEyePainter.h"
+#include "RedEyeTestSupport.h"
+#include "korvo/gui/image/ScalingImageScan.h"
+#include "support/RecordingLogManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+
+using namespace imgu;
+using namespace redeyetest;
+using korvo::P;
+using korvo::gui::IRGBAImage;
+
+namespace {
+
+struct SPaintedPupil {
+    double x;
+    double y;
+    double radius;
+    uint64_t look;
+};
+
+struct SRescueCase {
+    const char* name;
+    const char* fixture;
+    double scale; // of the photo as it is scanned, whole
+    // The quality the photo is saved again as a JPEG at (4:2:0) once the
+    // pupil is painted; 0: not saved again.
+    int resavedQuality;
+    // The pupil painted, which the scan must find; none: the scan finds no
+    // eye.
+    std::optional<SPaintedPupil> pupil;
+};
+
+void PrintTo(const SRescueCase& rescue, std::ostream* os)
+{
+    *os << rescue.name;
+}
+
+// The man's eyes lie at (328, 209) and (442, 211), his face 250 pixels wide:
+// pupils of 3 % of it, in looks whose shallow red and reddish iris the
+// strict check refuses.
+const SRescueCase rescueCases[] = {
+    {"a real-like pupil in the man's left eye", "man-portrait.jpg", 1.0, 0, SPaintedPupil{328, 209, 3.75, 5}},
+    {"a real-like pupil in the man's right eye", "man-portrait.jpg", 1.0, 0, SPaintedPupil{442, 211, 3.75, 5}},
+    {"a larger real-like pupil in the man's right eye", "man-portrait.jpg", 1.0, 0, SPaintedPupil{442, 211, 5.0, 5}},
+    // The JPEG smears the pupil's red into the iris round it, which the
+    // rescued area must not carry into its correction.
+    {"a larger real-like pupil in the man's left eye saved again at quality 75", "man-portrait.jpg", 1.0, 75,
+     SPaintedPupil{328, 209, 6.5, 11}},
+    // Pale reds, round and ringed darker, that pass the looser checks.
+    {"the girders of a bridge at night at its own size", "night-bridge.jpg", 1.0, 0, std::nullopt},
+    {"the girders of a bridge at night scaled to 1280 pixels", "night-bridge.jpg", 1.25, 0, std::nullopt},
+};
+
+P<IRGBAImage> scaledPhoto(const char* fixture, double scale)
+{
+    const P<IRGBAImage> photo = readJpegPicture(std::string(REDEYE_TEST_DATA_FOLDER "/") + fixture);
+    if (!photo || scale == 1.0)
+        return photo;
+    const korvo::CSize size = photo->getSize();
+    const korvo::CSize scaled{static_cast<int32_t>(std::lround(size.width * scale)),
+                              static_cast<int32_t>(std::lround(size.height * scale))};
+    return korvo::gui::createRGBAImageFromScan(
+        korvo::gui::createScalingScan(photo->mustCreateScan(imagetest::workingFormat().get(), nullptr, nullptr),
+                                      scaled),
+        *imagetest::workingFormat());
+}
+
+class EyeRescueScan : public testing::TestWithParam<SRescueCase> {
+protected:
+    ScopedRedEyeServices m_services;
+    RemoverPointer m_remover = newRemover();
+};
+
+TEST_P(EyeRescueScan, findsThePupilInsideAnEyeAndNothingElse)
+{
+    const SRescueCase& rescue = GetParam();
+    P<IRGBAImage> picture = scaledPhoto(rescue.fixture, rescue.scale);
+    ASSERT_TRUE(picture);
+    const realredeye::SRealEyeLook look = realredeye::drawRealEyeLook(rescue.pupil ? rescue.pupil->look : 0);
+    if (rescue.pupil)
+        realredeye::paintRealRedEye(planeOf(*picture), rescue.pupil->x, rescue.pupil->y, rescue.pupil->radius, look);
+    if (rescue.resavedQuality > 0)
+        picture = resavedAsJpeg(*picture, rescue.resavedQuality);
+    ASSERT_TRUE(picture);
+    const korvo::CSize size = picture->getSize();
+    m_remover->init(picture.get());
+    const int32_t count = m_remover->doRedEyeScan(0, 0, size.width, size.height, nullptr);
+    ASSERT_EQ(count, rescue.pupil ? 1 : 0);
+
+    const P<IRGBAImage> corrected = korvo::gui::newRGBAImageFrom(*picture, *imagetest::workingFormat());
+    for (int32_t eye = 0; eye < count; ++eye)
+        m_remover->removeRedEye(corrected.get(), eye);
+    if (!rescue.pupil) {
+        EXPECT_TRUE(bytesOf(*corrected) == bytesOf(*picture));
+        return;
+    }
+    double x = 0.0;
+    double y = 0.0;
+    double radius = 0.0;
+    m_remover->getRedEyeInfo(0, x, y, radius);
+    EXPECT_LE(std::hypot(x - rescue.pupil->x, y - rescue.pupil->y), 2.0);
+    // The glow's soft edge, two pixels more (where the glow's red runs on
+    // in a strict pupil's correction or in a re-saved JPEG's chroma, coded
+    // at half resolution), and a pixel of rounding.
+    const double reach = rescue.pupil->radius * (1.0 + look.edgeWidth / 2.0) + 3.0;
+    const SPixelPlane before = planeOf(*picture);
+    const SPixelPlane after = planeOf(*corrected);
+    int32_t changedOutside = 0;
+    int32_t changedInside = 0;
+    for (int32_t row = 0; row < before.height; ++row) {
+        for (int32_t column = 0; column < before.width; ++column) {
+            const bool changed = before.word(column, row) != after.word(column, row);
+            const bool outside = std::hypot(column - rescue.pupil->x, row - rescue.pupil->y) > reach;
+            changedOutside += changed && outside ? 1 : 0;
+            changedInside += changed && !outside ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(changedOutside, 0);
+    EXPECT_GT(changedInside, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Photos, EyeRescueScan, testing::ValuesIn(rescueCases), caseName<SRescueCase>);
+
+// Without its cascade the eye finder rescues nothing (eyeCascade() is null),
+// and reading it says so in one line of the log.
+TEST(EyeRescue, saysOnceThatItsCascadeIsMissing)
+{
+    const P<testsupport::CRecordingLogManager> log = korvo::adopt(new testsupport::CRecordingLogManager);
+    const P<korvo::ILogManager> previous = std::exchange(korvo::ILogManager::global, log);
+    const std::optional<SHaarCascade> missing = readEyeCascade("/nonexistent/haarcascade_eye.xml");
+    korvo::ILogManager::global = previous;
+    EXPECT_FALSE(missing);
+    ASSERT_EQ(log->entries.size(), 1u);
+    EXPECT_EQ(log->entries.front().rfind("redEye: ", 0), 0u);
+    EXPECT_NE(log->entries.front().find("Red pupils are found without it."), std::string::npos);
+}
+
+}
