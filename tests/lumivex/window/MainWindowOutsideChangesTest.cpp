@@ -293,8 +293,8 @@ TEST_F(MainWindowOutsideChanges, aFileReplacedWhileNotShownKeepsItsPictureAndIts
           "the file is left as it is.";
     const std::string replacedSaveStart = "The picture cannot be saved: the file '" + picture().string()
         + changedByAnother
-        + " Saving would throw that change away, and the backup database keeps the untouched copy of the file as "
-          "it was before.\n\nNothing was written";
+        + " Saving would throw that change away, and the backup database keeps only the picture as it was before "
+          "this program first changed it.\n\nNothing was written";
     const std::string replacedSaveText =
         replacedSaveStart + " and your changes are kept. Use Save File As to save them as a new picture.";
     // The batch goes on to the next file: nothing is kept to save elsewhere.
