@@ -496,3 +496,48 @@ TEST_F(MainWindowOutsideChanges, aFileReplacedWhileNotShownKeepsItsPictureAndIts
 
 }
 }
+
+namespace mainwindowtest {
+namespace {
+
+// Guards the fault of the window left with its commands disabled after the
+// untouched view was refused: the result stays in view and the commands
+// the untouched view held back come back.
+TEST_F(MainWindowOutsideChanges, aRefusedUntouchedViewGivesTheCommandsBack)
+{
+    const struct {
+        const char* name;
+        bool saved;
+    } cases[] = {
+        {"optimize, save, backup deleted from the database folder, show original", true},
+        {"optimize, file deleted, show original", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = nullptr;
+        tools()->historyManager->getDataBase()->removeAll();
+        writePicture(picture(), 40, 120, 80);
+        open();
+        window->optimize();
+        if (c.saved) {
+            window->dispatchCommand(lvx::commandSave);
+            const korvo::P<korvo::IURI> backup =
+                tools()->historyManager->getDataBase()->getBackup(fileURI(picture()).get());
+            ASSERT_NE(backup, nullptr);
+            fs::remove(testsupport::utf8(korvo::uriToNativePath(backup.get(), false)));
+        } else {
+            fs::remove(picture());
+        }
+        app->reportedErrors = 0;
+        window->showOriginal();
+        displaytest::pumpPending();
+
+        EXPECT_EQ(app->reportedErrors, 1);
+        for (const char* id : {"enhanceButton", "undoEnhanceButton", "imageRotateRightButton", "effectsButton"}) {
+            EXPECT_TRUE(window->getFrame()->findChildByID(korvo::String::fromLatin1(id), true)->isEnabled()) << id;
+        }
+    }
+}
+
+}
+}
