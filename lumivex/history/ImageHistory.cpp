@@ -122,7 +122,7 @@ void CImageHistory::createBackup(bool& created)
 
 bool CImageHistory::releaseOriginal()
 {
-    if (!m_database->getBackup(m_imageURI.get()) && !pictureFileHoldsOriginal())
+    if (!getBackupOfThisPicture() && !pictureFileHoldsOriginal())
         return false;
     originalImage = nullptr;
     return true;
@@ -184,7 +184,9 @@ P<korvo::gui::IImage> CImageHistory::getUntouchedPicture()
 
 P<korvo::gui::IImage> CImageHistory::reloadOriginal()
 {
-    P<korvo::IURI> untouched = m_database->getBackup(m_imageURI.get());
+    // The backup of a file changed by another program since its last save
+    // is the earlier picture's: this one is read from the file itself.
+    P<korvo::IURI> untouched = getBackupOfThisPicture();
     const bool fromPictureFile = !untouched;
     if (fromPictureFile)
         untouched = m_imageURI;

@@ -23,7 +23,8 @@
 // details (metadata) rewritten. The recorded edits and the backup belong
 // to the file as it was before. Its history then reads as empty, and
 // nothing puts the backup back over it, which would throw the other
-// program's change away; the backup and the history file stay.
+// program's change away; the backup and the history file stay. The
+// untouched picture of such a file is read from the file itself.
 #pragma once
 
 #include "lumivex/history/ImageModificationInfo.h"
@@ -105,10 +106,12 @@ public:
     // nothing when the file is not known to hold the original picture.
     void setOriginalFileStamp(const std::optional<SFileStamp>& stamp) { m_originalFileStamp = stamp; }
     // Lets the original picture go while it can be read again when next
-    // needed (undo, the untouched view): from the backup, or before there
-    // is one from the picture file while its stamp is the one it had when
-    // the original was read from it. Its memory goes to the edit or the
-    // save. False, the picture kept, when neither holds it.
+    // needed (undo, the untouched view): from the backup of this picture,
+    // or where there is none (before the first save, or for a file changed
+    // by another program since its last save) from the picture file while
+    // its stamp is the one it had when the original was read from it. Its
+    // memory goes to the edit or the save. False, the picture kept, when
+    // neither holds it.
     bool releaseOriginal();
     // The backup folder of the picture's folder, made when missing.
     korvo::P<korvo::IURI> getBackupFolder();
@@ -119,9 +122,10 @@ public:
     void readXML(const korvo::IURI* folder, wxXmlNode& imageElement) override;
 
 protected:
-    // The untouched file read again in the working format: the backup, or
-    // the picture file while its stamp is the one it had when the original
-    // was read from it or when a failed save took its backup back.
+    // The untouched file read again in the working format: the backup of
+    // this picture (getBackupOfThisPicture), or the picture file while its
+    // stamp is the one it had when the original was read from it or when a
+    // failed save took its backup back.
     // CFileError when it does not load, or in the language pack's words for
     // its cause: the backup of a picture saved with edits is missing, the
     // picture file is gone, or it changed.

@@ -365,9 +365,11 @@ void CMainWindow::showCurrentImage(bool resetZoom)
         try {
             image = m_imageProcessor->getOriginalImage();
         } catch (const korvo::CException& error) {
-            // Read again from a file that changed: the result stays in view.
+            // Read again from a file that changed: the result stays in view,
+            // and the commands the untouched view held back come back.
             reportError(error, "showCurrentImage");
             m_showUntouched = false;
+            updateState();
             updateOriginalResultButtons();
         }
     }

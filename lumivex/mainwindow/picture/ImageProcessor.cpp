@@ -309,18 +309,21 @@ void CImageProcessor::refuseReplacedFile(ESaveRefusalWords words) const
         return;
     throw korvo::CFileError(
         words == ESaveRefusalWords::editsKept
-            ? korvo::localize(String("lvx.saveFile.replaced"),
-                              String("The picture cannot be saved: the file '%URI%' was changed by another program "
-                                     "since it was last saved, perhaps replaced by another picture or its details "
-                                     "rewritten. Saving would throw that change away, and the backup database keeps "
-                                     "the untouched copy of the file as it was before.\n\nNothing was written and "
-                                     "your changes are kept. Use Save File As to save them as a new picture."))
-            : korvo::localize(String("lvx.batchProcess.saveFile.replaced"),
-                              String("The picture cannot be saved: the file '%URI%' was changed by another program "
-                                     "since it was last saved, perhaps replaced by another picture or its details "
-                                     "rewritten. Saving would throw that change away, and the backup database keeps "
-                                     "the untouched copy of the file as it was before.\n\nNothing was written: the "
-                                     "file was left as it is and skipped.")),
+            ? korvo::localize(
+                String("lvx.saveFile.replaced"),
+                String("The picture cannot be saved: the file '%URI%' was changed by another program "
+                       "since it was last saved, perhaps replaced by another picture or its details "
+                       "rewritten. Saving would throw that change away, and the backup database keeps "
+                       "only the picture as it was before this program first changed it.\n\nNothing was written and "
+                       "your changes are kept. Use Save File As to save them as a new picture."))
+            : korvo::localize(
+                String("lvx.batchProcess.saveFile.replaced"),
+                String(
+                    "The picture cannot be saved: the file '%URI%' was changed by another program "
+                    "since it was last saved, perhaps replaced by another picture or its details "
+                    "rewritten. Saving would throw that change away, and the backup database keeps "
+                    "only the picture as it was before this program first changed it.\n\nNothing was written: the "
+                    "file was left as it is and skipped.")),
         m_file.get());
 }
 

@@ -336,6 +336,8 @@ TEST_F(ImageHistory, aPictureFileThatNoLongerHoldsItsSavedFingerprintReadsAsRepl
         if (c.replaced) {
             EXPECT_THROW(read->refuseReplacedFile(), korvo::CFileError);
             EXPECT_THROW(read->undo(), korvo::CFileError);
+            // Its untouched picture is the file's, not the earlier backup.
+            EXPECT_FALSE(read->releaseOriginal());
             EXPECT_EQ(testsupport::readText(picturePath), c.pictureAfter);
             EXPECT_EQ(testsupport::readText(database->backupPath(pictureURI.get()).string()), "untouched picture");
             EXPECT_EQ(historyText(), history);

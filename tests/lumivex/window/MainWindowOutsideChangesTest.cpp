@@ -5,6 +5,7 @@
 // puts back over it.
 #include "MainWindowFixture.h"
 
+#include "lumivex/image/PictureImage.h"
 #include "lumivex/mainwindow/MainWindowCommands.h"
 #include "support/FileText.h"
 
@@ -20,6 +21,25 @@ using korvo::gui::messageBoxAnswerYes;
 std::string bytesOrNothingOf(const fs::path& file)
 {
     return fs::exists(file) ? testsupport::readText(file.string()) : std::string();
+}
+
+// The colour (0x00RRGGBB) at the middle of a picture.
+uint32_t middleColourOf(korvo::gui::IImage& picture)
+{
+    const korvo::P<korvo::gui::CRGBAPixelFormat> rgba = korvo::gui::newRGBAPixelFormat(32, 8, 16, 8, 8, 8, 0, 8, 24);
+    const korvo::P<korvo::gui::IRGBAImage> image = lvx::newPictureImageFrom(picture, *rgba);
+    const korvo::CSize size = image->getSize();
+    const uint8_t* row = image->getFirstRow() + size.height / 2 * image->getStride();
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, row + size.width / 2 * 4, 4);
+    return pixel & 0xFFFFFFu;
+}
+
+uint32_t middleColourOf(const fs::path& file)
+{
+    const korvo::P<korvo::gui::IImage> picture = lvx::CToolManager::getInstance()->imageTools->loadImage(
+        *korvo::nativePathToURI(testsupport::fromUtf8(file.string())), nullptr);
+    return picture ? middleColourOf(*picture) : 0xFF000000u;
 }
 
 class MainWindowOutsideChanges : public MainWindowTest {
@@ -293,8 +313,8 @@ TEST_F(MainWindowOutsideChanges, aFileReplacedWhileNotShownKeepsItsPictureAndIts
           "the file is left as it is.";
     const std::string replacedSaveStart = "The picture cannot be saved: the file '" + picture().string()
         + changedByAnother
-        + " Saving would throw that change away, and the backup database keeps the untouched copy of the file as "
-          "it was before.\n\nNothing was written";
+        + " Saving would throw that change away, and the backup database keeps only the picture as it was before "
+          "this program first changed it.\n\nNothing was written";
     const std::string replacedSaveText =
         replacedSaveStart + " and your changes are kept. Use Save File As to save them as a new picture.";
     // The batch goes on to the next file: nothing is kept to save elsewhere.
@@ -490,6 +510,123 @@ TEST_F(MainWindowOutsideChanges, aFileReplacedWhileNotShownKeepsItsPictureAndIts
         }
         if (c.action != EAction::undoAllWhileOtherShown) {
             EXPECT_EQ(currentFileName(), "a.jpg");
+        }
+    }
+}
+
+}
+}
+
+namespace mainwindowtest {
+namespace {
+
+// Guards the fault of the earlier picture's backup shown and written as
+// the picture of a file another program changed while another picture was
+// shown: optimized, undone, or shown untouched, that file's untouched
+// picture is the one it held when it was shown again. Read back from the
+// file, which the other program may have replaced or only given new
+// details (the saved pixels, not the backup's).
+TEST_F(MainWindowOutsideChanges, theUntouchedPictureOfAFileChangedByAnotherProgramIsTheOneItHolds)
+{
+    enum class EAction { optimizeUndo, optimizeShowOriginal, optimizeUndoRedoSaveAs };
+    const auto detailsRewritten = [&] {
+        std::string bytes = bytesOrNothingOf(picture());
+        bytes.insert(2, std::string{'\xFF', '\xFE', '\x00', '\x07'} + "rated");
+        testsupport::writeText(picture().string(), bytes);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        EAction action;
+    } cases[] = {
+        {"another photo copied over, optimize, undo", [&] { copyOver(other(), picture()); }, EAction::optimizeUndo},
+        {"another photo copied over, optimize, show original", [&] { copyOver(other(), picture()); },
+         EAction::optimizeShowOriginal},
+        {"another photo copied over, optimize, undo, redo, save as", [&] { copyOver(other(), picture()); },
+         EAction::optimizeUndoRedoSaveAs},
+        {"its details rewritten, optimize, undo", detailsRewritten, EAction::optimizeUndo},
+        {"its details rewritten, optimize, show original", detailsRewritten, EAction::optimizeShowOriginal},
+    };
+    const fs::path savedAs = workFolder.path() / "saved-as.jpg";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = nullptr;
+        tools()->historyManager->getDataBase()->removeAll();
+        fs::remove(savedAs);
+        // A gradient, which optimizing changes.
+        writePicture(picture(), 120, 80, [](int32_t x, int32_t) { return uint32_t(40 + x) << 16 | 0x7050u; });
+        open();
+        window->optimize();
+        window->dispatchCommand(lvx::commandSave);
+        window->selectNextFile();
+        ASSERT_TRUE(waitForPicture("b.jpg"));
+        c.change();
+        const std::string outside = bytesOrNothingOf(picture());
+        window->selectPreviousFile();
+        ASSERT_TRUE(waitForPicture("a.jpg"));
+        const uint32_t shown = middleColourOf(*window->getImageProcessor()->getResultImage());
+        ASSERT_EQ(shown, middleColourOf(picture()));
+        app->reportedErrors = 0;
+
+        window->optimize();
+        const uint32_t optimized = middleColourOf(*window->getImageProcessor()->getResultImage());
+        switch (c.action) {
+        case EAction::optimizeUndo:
+            window->undo();
+            EXPECT_EQ(middleColourOf(*window->getImageProcessor()->getResultImage()), shown);
+            break;
+        case EAction::optimizeShowOriginal:
+            window->showOriginal();
+            EXPECT_EQ(middleColourOf(*window->getPictureView()->getImage()), shown);
+            break;
+        case EAction::optimizeUndoRedoSaveAs:
+            window->undo();
+            window->redo();
+            EXPECT_EQ(middleColourOf(*window->getImageProcessor()->getResultImage()), optimized);
+            window->getImageProcessor()->saveAs(*fileURI(savedAs));
+            EXPECT_NEAR(static_cast<int>(middleColourOf(savedAs) >> 16), static_cast<int>(optimized >> 16), 6);
+            break;
+        }
+        EXPECT_EQ(app->reportedErrors, 0) << lastErrorText();
+        EXPECT_TRUE(bytesOrNothingOf(picture()) == outside);
+    }
+}
+
+// Guards the fault of the window left with its commands disabled after the
+// untouched view was refused: the result stays in view and the commands
+// the untouched view held back come back.
+TEST_F(MainWindowOutsideChanges, aRefusedUntouchedViewGivesTheCommandsBack)
+{
+    const struct {
+        const char* name;
+        bool saved;
+    } cases[] = {
+        {"optimize, save, backup deleted from the database folder, show original", true},
+        {"optimize, file deleted, show original", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = nullptr;
+        tools()->historyManager->getDataBase()->removeAll();
+        writePicture(picture(), 40, 120, 80);
+        open();
+        window->optimize();
+        if (c.saved) {
+            window->dispatchCommand(lvx::commandSave);
+            const korvo::P<korvo::IURI> backup =
+                tools()->historyManager->getDataBase()->getBackup(fileURI(picture()).get());
+            ASSERT_NE(backup, nullptr);
+            fs::remove(testsupport::utf8(korvo::uriToNativePath(backup.get(), false)));
+        } else {
+            fs::remove(picture());
+        }
+        app->reportedErrors = 0;
+        window->showOriginal();
+        displaytest::pumpPending();
+
+        EXPECT_EQ(app->reportedErrors, 1);
+        for (const char* id : {"enhanceButton", "undoEnhanceButton", "imageRotateRightButton", "effectsButton"}) {
+            EXPECT_TRUE(window->getFrame()->findChildByID(korvo::String::fromLatin1(id), true)->isEnabled()) << id;
         }
     }
 }
