@@ -1,5 +1,6 @@
 #include "lumivex/history/ImageHistory.h"
 
+#include "lumivex/history/BackupErrors.h"
 #include "lumivex/history/operations/OperationTools.h"
 #include "lumivex/image/LinkedFile.h"
 #include "lumivex/image/WorkingImage.h"
@@ -38,15 +39,6 @@ P<korvo::IFileObject> fileObject(const korvo::IURI& file)
     if (!object)
         throw korvo::CFileError(String("The file '%URI%' is not available."), &file);
     return object;
-}
-
-korvo::CFileError backupMissingError(const korvo::IURI& picture)
-{
-    return korvo::CFileError(
-        korvo::localize(String("lvx.untouchedPicture.backupMissing"),
-                        String("The untouched picture cannot be read again: the backup of '%URI%' is missing "
-                               "from the backup database.")),
-        &picture);
 }
 
 // Where the picture's file lies: a picture opened through a symbolic link
@@ -250,6 +242,8 @@ P<korvo::gui::IImage> CImageHistory::reloadOriginal()
         logException(
             korvo::CFileError(String("The untouched picture '%URI%' could not be read again."), untouched.get()),
             String("CImageHistory::reloadOriginal"));
+        if (!fromPictureFile)
+            throw backupUnreadableError(*m_imageURI);
         throw korvo::CFileError(
             korvo::localize(String("lvx.loadImageError"),
                             String("Error loading the image. It may be that the file format is not supported.")),

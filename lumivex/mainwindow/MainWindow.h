@@ -318,6 +318,9 @@ private:
     // when its history records no edits to undo, leaving no picture shown;
     // false, doing nothing, otherwise.
     bool restoresUnrecordedBackup();
+    // Makes the file current read anew from disk and shows it, even where
+    // it is current already.
+    void showAfresh(const korvo::IURI* file);
     // Logs why the batch failed on the file and asks whether it goes on
     // with the files left; true for yes.
     bool asksToGoOnAfter(const korvo::CException& error, const korvo::IURI& file);

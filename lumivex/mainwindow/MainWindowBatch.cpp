@@ -218,7 +218,7 @@ void CMainWindow::processAllFiles(bool optimize)
         showPictureArea(true);
         m_frame->setEnabled(true);
         try {
-            setCurrFileURI(false, remembered.get());
+            showAfresh(remembered.get());
         } catch (const korvo::CException& restoreError) {
             IApp::global->logException(restoreError, latin1("restore current file after enhanceAll (error case)"));
         }
@@ -236,7 +236,7 @@ void CMainWindow::processAllFiles(bool optimize)
         if (m_currFolder && isVanishedFolder(*m_currFolder))
             clearCurrFile();
         if (!leaveVanishedFolder())
-            setCurrFileURI(false, remembered.get());
+            showAfresh(remembered.get());
     } catch (const korvo::CException& error) {
         IApp::global->logException(error, latin1("restore current file after enhanceAll (normal case)"));
         checkFileSelection();
@@ -297,6 +297,14 @@ bool CMainWindow::asksToGoOnAfter(const korvo::CException& error, const korvo::I
                                       localized("lvx.batchProcess.error.title", "Error during batch process"),
                                       question, korvo::gui::messageBoxError, korvo::gui::messageBoxYesNo)
         == korvo::gui::messageBoxAnswerYes;
+}
+
+void CMainWindow::showAfresh(const korvo::IURI* file)
+{
+    // The batch may have ended on this very file: read as the batch left
+    // it, not kept as the window showed it before the batch began.
+    clearCurrFile();
+    setCurrFileURI(false, file);
 }
 
 bool CMainWindow::restoresUnrecordedBackup()

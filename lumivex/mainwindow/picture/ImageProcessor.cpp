@@ -1,5 +1,6 @@
 #include "lumivex/mainwindow/picture/ImageProcessor.h"
 
+#include "lumivex/history/BackupErrors.h"
 #include "lumivex/history/ImageHistoryManager.h"
 #include "lumivex/history/operations/OperationFactories.h"
 #include "lumivex/image/ColorTune.h"
@@ -111,6 +112,24 @@ P<IImage> CImageProcessor::loadPicture(const korvo::IURI& file)
     throwLoadError();
 }
 
+P<IImage> CImageProcessor::loadBackup(const korvo::IURI& backup)
+{
+    // The file itself read: the user's picture is named, and the log keeps
+    // which internal file of the records did not.
+    const auto logged = [&backup](const char* what) {
+        IApp::global->logException(korvo::CFileError(String(what), &backup), String("CImageProcessor::loadBackup"));
+    };
+    try {
+        return loadPicture(backup);
+    } catch (const korvo::CFileNotFoundError&) {
+        logged("The backup '%URI%' is gone.");
+        throw backupMissingError(*m_file);
+    } catch (const korvo::CException&) {
+        logged("The backup '%URI%' does not load.");
+        throw backupUnreadableError(*m_file);
+    }
+}
+
 void CImageProcessor::load()
 {
     m_untouchedAngle = 0;
@@ -144,7 +163,7 @@ void CImageProcessor::load()
         // The file already shows every saved edit: it is shown as it stands,
         // while the working image is the backup with the edits replayed.
         // Held by the history alone: its original picture without a copy.
-        m_history->takeUntouchedPicture(workingImage()->convertToWorkingFormat(*loadPicture(*backup)));
+        m_history->takeUntouchedPicture(workingImage()->convertToWorkingFormat(*loadBackup(*backup)));
         workingImage()->setImage(*m_history->applyToOriginal());
         m_resultPicture = korvo::cast<IRGBAImage>(asFileStands.get());
         m_resultDirty = !m_resultPicture;

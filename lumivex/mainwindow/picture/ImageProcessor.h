@@ -157,6 +157,9 @@ private:
     // format member; CFileNotFoundError when the file is gone, CError
     // "lvx.loadImageError" when it does not load.
     korvo::P<korvo::gui::IImage> loadPicture(const korvo::IURI& file);
+    // The picture's backup as loadPicture loads it; when it does not load,
+    // the words of a backup gone or unreadable, naming the picture.
+    korvo::P<korvo::gui::IImage> loadBackup(const korvo::IURI& backup);
     // After a save: the history, the pictures and the loaded angle as a new
     // load of the saved file would give them.
     void markSaved();

@@ -6,7 +6,9 @@
 #include "MainWindowFixture.h"
 #include "ShownTopLevels.h"
 
+#include "lumivex/mainwindow/MainWindowCommands.h"
 #include "lumivex/shell/NativeWindowHandle.h"
+#include "support/FunctionAction.h"
 
 // Xlib's macros last, after the layer's headers.
 #include "support/display/ScreenPixels.h"
@@ -75,6 +77,13 @@ protected:
             self->duringBatch[file] = self->shownArea(self->canvasArea);
     }
 
+    // As a click on the button does.
+    void press(const char* id)
+    {
+        korvo::gui::IButton& button = *korvo::mustCast<korvo::gui::IButton>(&element(id));
+        korvo::callCallbacks(button.getCallbacks(), &button);
+    }
+
     static inline MainWindowBatchView* running = nullptr;
     displaytest::XTestInput m_input;
     RECT canvasArea{};
@@ -111,6 +120,83 @@ TEST_P(MainWindowBatchView, thePictureAreaShowsNoPictureAndNoCaptionWhileTheBatc
         EXPECT_TRUE(shown.pixels == first.pixels) << name << " looks unlike " << duringBatch.begin()->first;
     }
     EXPECT_TRUE(shownArea(canvasArea).pixels != first.pixels) << "the picture is back after the batch";
+}
+
+// Regression: a batch started by its button that ended on the picture shown
+// at its start kept painting that picture as the window had it before the
+// batch, with the edit the user had declined to save (No to the save
+// question), though the file and the picture's record went through the
+// batch without it. After the batch the area shows what opening the file
+// afresh shows.
+TEST_P(MainWindowBatchView, afterTheBatchThePictureShownAtItsStartIsPaintedAsItsFileNowHoldsIt)
+{
+    const struct {
+        const char* name;
+        bool optimizedBefore;
+        const char* button;
+        // The batch ends on the last file, or where it is stopped.
+        bool stoppedAfterTheFirst;
+        const char* lastBox;
+    } cases[] = {
+        {"turned, optimize all, no to the save question (as reported)", false, "enhanceAllButton", false,
+         "Finished"},
+        {"optimized all and saved; turned, undo all, no to the save question", true, "undoEnhanceAllButton", false,
+         "Finished"},
+        {"the first picture turned, optimize all stopped after it", false, "enhanceAllButton", true, "Stopped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = nullptr;
+        tools()->historyManager->getDataBase()->removeAll();
+        // Square, so the turn keeps its size, and halved, so it shows.
+        for (const char* name : {"a.jpg", "c.jpg"})
+            writePicture(pictures() / name, 600, 600,
+                         [](int32_t x, int32_t) { return x < 300 ? 0xC03030u : 0x3060C0u; });
+        openWindowOn(pictures());
+        ASSERT_TRUE(waitForPicture("a.jpg"));
+        canvasArea = onScreen(element("imageCanvas"));
+        for (const char* id : {"prevButton", "imageRotateLeftButton", "zoomAllImageButton", "nextButton"})
+            canvasArea.bottom = std::min(canvasArea.bottom, onScreen(element(id)).top);
+        if (c.optimizedBefore) {
+            messageBoxes->answers = {korvo::gui::messageBoxAnswerYes};
+            window->dispatchCommand(lvx::commandOptimizeAll);
+        }
+        const std::string shown = c.stoppedAfterTheFirst ? "a.jpg" : "c.jpg";
+        if (!c.stoppedAfterTheFirst) {
+            for (const char* next : {"b.jpg", "c.jpg"}) {
+                window->selectNextFile();
+                ASSERT_TRUE(waitForPicture(next));
+            }
+        }
+        window->rotateRight();
+        const displaytest::ScreenArea declined = shownArea(canvasArea);
+        messageBoxes->shown.clear();
+        messageBoxes->answers = {korvo::gui::messageBoxAnswerYes, korvo::gui::messageBoxAnswerNo};
+        if (c.stoppedAfterTheFirst) {
+            // Runs in the batch's first pass of the loop, after the first picture.
+            korvo::requireSystem()->postAction(testsupport::action([] {
+                if (const HWND progress = shownTopLevelTitled(u"Optimizing..."))
+                    SendMessageW(progress, WM_CLOSE, 0, 0);
+            }));
+        }
+        press(c.button);
+        ASSERT_EQ(messageBoxes->shown.back().title, c.lastBox);
+        ASSERT_EQ(currentFileName(), shown);
+        // Painted whole, where the progress window lay too.
+        gdk_display_sync(gdk_display_get_default());
+        RedrawWindow(lvx::nativeWindowOf(window->getFrame().get()), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        const displaytest::ScreenArea afterBatch = shownArea(canvasArea);
+
+        // Away to the middle file and back.
+        c.stoppedAfterTheFirst ? window->selectNextFile() : window->selectPreviousFile();
+        ASSERT_TRUE(waitForPicture("b.jpg"));
+        c.stoppedAfterTheFirst ? window->selectPreviousFile() : window->selectNextFile();
+        ASSERT_TRUE(waitForPicture(shown));
+        const displaytest::ScreenArea openedAfresh = shownArea(canvasArea);
+        EXPECT_TRUE(openedAfresh.pixels != declined.pixels) << "the declined turn is in the file";
+        EXPECT_TRUE(afterBatch.pixels == openedAfresh.pixels) << "the area shows the picture as before the batch";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedSkins, MainWindowBatchView, testing::Values("Daylight", "Nightfall"));

@@ -205,8 +205,9 @@ TEST_F(MainWindowEditing, undoAndTheUntouchedViewSayPlainlyThatTheFileChanged)
 // Guards the fault of Undo all on the picture shown, optimized and saved,
 // whose backup no longer reads as a picture: its box named the backup's
 // internal file in English ("The untouched picture '.../database/...'
-// could not be read again."). It gives the language pack's text of a
-// picture that does not load, and the file stays as it was saved.
+// could not be read again."), and then spoke of a picture that does not
+// load, though the picture file reads. It says in the pack's words that
+// the picture's backup does not read, and the file stays as it was saved.
 TEST_F(MainWindowEditing, undoAllOfTheShownPictureWhoseBackupDoesNotReadSaysSoInThePacksWords)
 {
     open();
@@ -223,8 +224,11 @@ TEST_F(MainWindowEditing, undoAllOfTheShownPictureWhoseBackupDoesNotReadSaysSoIn
     ASSERT_EQ(boxTitles(),
               (std::vector<std::string>{"Really undo optimization?", "Error during batch process", "Finished"}));
     EXPECT_EQ(messageBoxes->shown[1].text,
-              "There was an error processing the file 'a.jpg':\n\nError loading the image. It may be that the "
-              "file format is not supported.\n\nWould you like to continue with the remaining files?");
+              "There was an error processing the file 'a.jpg':\n\nThe untouched picture cannot be read again: the "
+              "backup of '"
+                  + (pictures() / "a.jpg").string()
+                  + "' in the backup database does not read as a picture.\n\nWould you like to continue with the "
+                    "remaining files?");
     EXPECT_EQ(bytesOf(pictures() / "a.jpg"), saved);
     EXPECT_TRUE(window->getFrame()->isEnabled());
 }

@@ -115,4 +115,43 @@ TEST_F(ImageProcessorUntouched, undoGivesTheUntouchedPixelsBackOrRefusesClearly)
     }
 }
 
+// Regression: a backup that does not read as a picture was told as "Error
+// loading the image. It may be that the file format is not supported." of
+// the user's picture, which reads well, or of the backup's internal file.
+// Both roads now say that the backup does not read, by the picture's name,
+// and leave the file as it is.
+TEST_F(ImageProcessorUntouched, aBackupThatDoesNotReadIsToldByThePicturesName)
+{
+    const struct {
+        const char* name;
+        bool reopen;
+    } cases[] = {
+        {"optimized and saved, the backup written over, opened again", true},
+        {"optimized and saved, the backup written over, undo", false},
+    };
+    int32_t number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "junk" + std::to_string(++number) + ".jpg";
+        writePicture(name, 48, 32, FIF_JPEG);
+        P<CImageProcessor> processor = open(name);
+        processor->optimize();
+        processor->saveChanges();
+        testsupport::writeText(backupPath(name), "not a picture");
+        const std::string saved = testsupport::readText(path(name));
+        try {
+            if (c.reopen)
+                processor = open(name);
+            else
+                processor->getHistory()->undo();
+            ADD_FAILURE() << "no error";
+        } catch (const korvo::CFileError& error) {
+            EXPECT_EQ(testsupport::utf8(error.getDescription()),
+                      "The untouched picture cannot be read again: the backup of '" + path(name)
+                          + "' in the backup database does not read as a picture.");
+        }
+        EXPECT_EQ(testsupport::readText(path(name)), saved);
+    }
+}
+
 }
