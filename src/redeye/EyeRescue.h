@@ -5,7 +5,8 @@
 // refused by the strict limits is still a pupil when looser ones let it pass
 // and an eye finder (a trained cascade, CascadeSearch.h) finds an eye round
 // it: searched only in a region round the area, at window sizes where an
-// eye is a few of the area's widths across, so that the search stays small.
+// eye is a few of the area's widths across, so that the search stays small,
+// upright and turned by a quarter either way (a face lying on its side).
 // The rescue only ever accepts: an area the strict check accepts, lit like
 // an eye (LightBeside.h), is not searched for.
 //
