@@ -1,7 +1,8 @@
 // Scans of real photos for the rescue of pupils inside eyes: a real-like red
 // pupil painted into an eye of a real face (man-portrait.jpg,
-// face-closeup.jpg), which the strict pupil check refuses or finds only a
-// piece of, is found inside the eye that the eye finder finds round it, and
+// face-closeup.jpg), upright or lying on its side, which the strict pupil
+// check refuses or finds only a piece of, is found inside the eye that the
+// eye finder finds round it, and
 // its correction stays in the pupil; lit girders of a bridge at night, red
 // seats and red shirts, which pass the looser checks of a pupil inside an
 // eye, lie in no eye and stay as they are.
@@ -86,6 +87,12 @@ const SRescueCase rescueCases[] = {
     {"the red seats behind a concert stage scaled to 1280 pixels", "lamp-concert.jpg", 1280.0 / 1024.0, 0,
      std::nullopt, std::nullopt},
     {"musicians in red shirts scaled to 1280 pixels", "mariachi.jpg", 1.25, 0, std::nullopt, std::nullopt},
+    // Pupils of 7 % of the man's face, which fill a larger share of their
+    // eye than the pupils above: the eye found is four of their widths.
+    {"a pupil of 7 % of the face in the man's left eye", "man-portrait.jpg", 1.0, 0, SPaintedPupil{328, 209, 9.0, 1},
+     std::nullopt},
+    {"a pupil of 7 % of the face in the man's left eye in another look", "man-portrait.jpg", 1.0, 0,
+     SPaintedPupil{328, 209, 9.0, 4}, std::nullopt},
     // The man's face lying on its side, as a camera held on its side shows
     // it: the eye is found with the search turned back.
     {"a real-like pupil in the man's left eye, the photo turned clockwise", "man-portrait.jpg", 1.0, 0,
