@@ -4,7 +4,9 @@
 // own size and scaled to 1280 pixels on its long side, as the red-eye judge
 // shows it. Printed for each photo and in total: the marked eyes that a found
 // eye holds (found of marked) and the eyes found that hold no marked eye
-// (false hits).
+// (false hits); in total also those of the searches turned by a quarter
+// either way, as the red-eye rescue searches too, whose eyes found in these
+// upright faces tell how often a turned search sees an eye where none lies.
 //
 //   EyeFinderJudge [--faces file] [folder ...]
 //
@@ -58,7 +60,7 @@ bool holds(const korvo::CRect& box, double x, double y)
 // The search over the whole bitmap, scaled by the factor, tallied against
 // the marked eyes.
 STally judged(const imgu::SHaarCascade& cascade, FIBITMAP* colour, double factor,
-              const std::vector<SMarkedEye>& eyes)
+              const std::vector<SMarkedEye>& eyes, imgu::ESearchTurn turn)
 {
     const auto width = static_cast<int32_t>(std::lround(FreeImage_GetWidth(colour) * factor));
     const auto height = static_cast<int32_t>(std::lround(FreeImage_GetHeight(colour) * factor));
@@ -70,8 +72,10 @@ STally judged(const imgu::SHaarCascade& cascade, FIBITMAP* colour, double factor
     // alpha bytes: the working format's.
     const auto pitch = static_cast<ptrdiff_t>(FreeImage_GetPitch(scaled));
     const imgu::SConstPixelPlane pixels{FreeImage_GetScanLine(scaled, height - 1), -pitch, width, height};
+    imgu::SCascadeSearch search;
+    search.turn = turn;
     const std::vector<imgu::SCascadeObject> found =
-        imgu::findWithCascade(cascade, pixels, {0, 0, width, height}, {});
+        imgu::findWithCascade(cascade, pixels, {0, 0, width, height}, search);
     FreeImage_Unload(scaled);
     tally.marked = static_cast<int32_t>(eyes.size());
     for (const SMarkedEye& eye : eyes) {
@@ -109,6 +113,8 @@ int main(int argc, char** argv)
         return 1;
     }
     STally totals[2];
+    // The searches turned clockwise and anticlockwise, at both sizes.
+    STally turnedTotals[2][2];
     for (const auto& [photo, eyes] : readMarkedEyes(facesFile)) {
         const auto folder = std::find_if(folders.begin(), folders.end(), [&](const std::string& path) {
             return std::filesystem::path(path).filename() == photo.first;
@@ -122,7 +128,17 @@ int main(int argc, char** argv)
         }
         const double toJudged =
             double(judgedLongSide) / std::max(FreeImage_GetWidth(colour), FreeImage_GetHeight(colour));
-        const STally tallies[2] = {judged(cascade, colour, 1.0, eyes), judged(cascade, colour, toJudged, eyes)};
+        const STally tallies[2] = {judged(cascade, colour, 1.0, eyes, imgu::ESearchTurn::upright),
+                                   judged(cascade, colour, toJudged, eyes, imgu::ESearchTurn::upright)};
+        const imgu::ESearchTurn turns[2] = {imgu::ESearchTurn::clockwise, imgu::ESearchTurn::anticlockwise};
+        for (int turn = 0; turn < 2; ++turn) {
+            for (int size = 0; size < 2; ++size) {
+                const STally tally = judged(cascade, colour, size == 0 ? 1.0 : toJudged, eyes, turns[turn]);
+                turnedTotals[turn][size].found += tally.found;
+                turnedTotals[turn][size].marked += tally.marked;
+                turnedTotals[turn][size].falseHits += tally.falseHits;
+            }
+        }
         FreeImage_Unload(colour);
         std::printf("%s/%s: own size %d of %d eyes, %d false; 1280 px %d of %d eyes, %d false\n",
                     photo.first.c_str(), photo.second.c_str(), tallies[0].found, tallies[0].marked,
@@ -136,5 +152,14 @@ int main(int argc, char** argv)
     std::printf("all: own size %d of %d eyes, %d false hits; 1280 px %d of %d eyes, %d false hits\n",
                 totals[0].found, totals[0].marked, totals[0].falseHits, totals[1].found, totals[1].marked,
                 totals[1].falseHits);
+    const char* turnNames[2] = {"clockwise", "anticlockwise"};
+    for (int turn = 0; turn < 2; ++turn) {
+        const STally(&tally)[2] = turnedTotals[turn];
+        std::printf(
+            "all, searched turned %s: own size %d of %d eyes, %d false hits; 1280 px %d of %d eyes, %d false "
+            "hits\n",
+            turnNames[turn], tally[0].found, tally[0].marked, tally[0].falseHits, tally[1].found, tally[1].marked,
+            tally[1].falseHits);
+    }
     return 0;
 }

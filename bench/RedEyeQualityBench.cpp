@@ -386,6 +386,7 @@ struct SMissedPupil {
     std::string label;
     double across = 0.0;
     benchsupport::SPupilMeasures measures;
+    std::string variant;
 };
 
 void printMissedPupil(const SMissedPupil& miss)
@@ -502,10 +503,12 @@ void judgeMarkedEyes(IRGBAImage& picture, const SScan& scan, const std::vector<S
         char label[160];
         std::snprintf(label, sizeof label, "%s red eye at (%.0f,%.0f) (%.1f pixels across)%s", result.name.c_str(),
                       eye.x, eye.y, 2.0 * eye.radius, scan.scanned ? "" : ", picture not scanned");
-        result.markedEyesMissed.push_back({label, 2.0 * eye.radius,
+        result.markedEyesMissed.push_back({label,
+                                           2.0 * eye.radius,
                                            scan.scanned ? benchsupport::measurePupilInScan(
                                                imgu::constPlaneOf(picture), scan.rect, eye.x, eye.y, eye.radius)
-                                                        : benchsupport::SPupilMeasures{}});
+                                                        : benchsupport::SPupilMeasures{},
+                                           {}});
     }
 }
 
@@ -815,9 +818,11 @@ void judgeFrameOverPaintedEyes(imgu::IRedEyeRemover& remover, IRGBAImage& pictur
         }
         result.misses.push_back(label + " (" + pupilText(eye) + (scan.scanned ? "" : ", frame not scanned") + ")");
         if (eye.realLike && scan.scanned)
-            result.measuredMisses.push_back({result.misses.back(), 2.0 * eye.radius,
-                                             benchsupport::measurePupilInScan(imgu::constPlaneOf(picture), scan.rect,
-                                                                              eye.x, eye.y, eye.radius)});
+            result.measuredMisses.push_back(
+                {result.misses.back(),
+                 2.0 * eye.radius,
+                 benchsupport::measurePupilInScan(imgu::constPlaneOf(picture), scan.rect, eye.x, eye.y, eye.radius),
+                 {}});
     }
     if (!scan.corrected)
         return;
@@ -1075,6 +1080,7 @@ SPaintedRows judgePaintedFaces(const std::filesystem::path& folder, const std::s
         for (const std::string& change : result.changes)
             std::printf("    changed outside: %s\n", change.c_str());
         for (SMissedPupil& miss : result.measuredMisses) {
+            miss.variant = variant.name;
             if (printMeasuredMisses)
                 printMissedPupil(miss);
             measuredMisses.push_back(std::move(miss));
@@ -1088,6 +1094,46 @@ SPaintedRows judgePaintedFaces(const std::filesystem::path& folder, const std::s
     std::printf("  real-like pupils found by size across (all frames, close-ups too): %s\n",
                 foundBySizeText(realLikeCounts(rows)).c_str());
     return rows;
+}
+
+// Of the misses the looser limits let pass but round which the rescue finds
+// no eye, by variant: the nearest eye found holding each in its middle,
+// upright or with the search turned, by its width in the area's widths.
+void printEyeSizesOfLooserPasses(const std::vector<SMissedPupil>& misses)
+{
+    constexpr double bounds[] = {4.0, imgu::smallestEyeWidths, imgu::largestEyeWidths, 24.0};
+    constexpr const char* bucketNames[] = {"<4", "4-6", "6-16", "16-24", ">=24", "none"};
+    const auto bucketOf = [&](const std::optional<double>& widths) {
+        if (!widths)
+            return std::size(bucketNames) - 1;
+        return static_cast<size_t>(std::upper_bound(std::begin(bounds), std::end(bounds), *widths)
+                                   - std::begin(bounds));
+    };
+    using SBuckets = std::array<int32_t, std::size(bucketNames)>;
+    std::map<std::string, std::pair<SBuckets, SBuckets>> byVariant;
+    for (const SMissedPupil& miss : misses) {
+        const benchsupport::SPupilMeasures& measures = miss.measures;
+        if (measures.stage != benchsupport::EMissStage::pupilCheck || measures.refusedInAnEyeBy
+            || measures.rescueFindsAnEye)
+            continue;
+        auto& [upright, turned] = byVariant[miss.variant];
+        ++upright[bucketOf(measures.uprightEyeWidths)];
+        ++turned[bucketOf(measures.turnedEyeWidths)];
+    }
+    std::printf("  looser pass, no eye found: the nearest eye holding it in its middle, its width in the area's "
+                "widths (upright | turned a quarter):");
+    for (const char* name : bucketNames)
+        std::printf(" %s", name);
+    std::printf("\n");
+    for (const auto& [variant, buckets] : byVariant) {
+        std::printf("    %-24s", variant.c_str());
+        for (const int32_t count : buckets.first)
+            std::printf(" %4d", count);
+        std::printf(" |");
+        for (const int32_t count : buckets.second)
+            std::printf(" %4d", count);
+        std::printf("\n");
+    }
 }
 
 // --- Why real-like pupils are missed: which check of the pupil check
@@ -1147,6 +1193,7 @@ void printMissSummary(const std::vector<SMissedPupil>& misses)
                 benchsupport::anyEyeLeastWidths, benchsupport::anyEyeMostWidths);
     for (const auto& [key, count] : inAnEye)
         std::printf("    %-80s %5d\n", key.c_str(), count);
+    printEyeSizesOfLooserPasses(misses);
 }
 
 // The figures of one folder under one variant.

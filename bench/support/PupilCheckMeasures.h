@@ -104,6 +104,12 @@ struct SPupilMeasures {
     std::optional<imgu::EPupilCheck> refusedInAnEyeBy;
     bool rescueFindsAnEye = false;
     bool anyEyeRound = false;
+    // Of the eyes the cascade finds at those sizes that hold the area's
+    // centre in their middle (as the rescue asks), upright and with the
+    // search turned by a quarter either way: the width of the one nearest
+    // to the rescue's sizes, in the area's widths; none when none does.
+    std::optional<double> uprightEyeWidths;
+    std::optional<double> turnedEyeWidths;
 
     int32_t refusals() const { return static_cast<int32_t>(std::count(refused.begin(), refused.end(), true)); }
 };
@@ -288,11 +294,33 @@ inline SPupilMeasures measurePupilInScan(const imgu::SConstPixelPlane& picture, 
         const korvo::CRect region{static_cast<int32_t>(centreX) - searchReach,
                                   static_cast<int32_t>(centreY) - searchReach, 2 * searchReach + 1,
                                   2 * searchReach + 1};
-        for (const imgu::SCascadeObject& eye :
-             imgu::findWithCascade(*cascade, picture, region, {anyEyeLeastWidths * side, anyEyeMostWidths * side}))
-            measures.anyEyeRound = measures.anyEyeRound
-                || (centreX >= eye.box.x && centreY >= eye.box.y && centreX < eye.box.x + eye.box.width
-                    && centreY < eye.box.y + eye.box.height);
+        // How far a width lies outside the rescue's sizes, as a factor.
+        const auto outsideRescue = [](double widths) {
+            return std::max({imgu::smallestEyeWidths / widths, widths / imgu::largestEyeWidths, 1.0});
+        };
+        const auto keepNearest = [&](std::optional<double>& nearest, const imgu::SCascadeObject& eye) {
+            const double margin = imgu::leastEdgeShareOfEye;
+            const bool inMiddle = centreX >= eye.box.x + margin * eye.box.width
+                && centreX <= eye.box.x + (1.0 - margin) * eye.box.width
+                && centreY >= eye.box.y + margin * eye.box.height
+                && centreY <= eye.box.y + (1.0 - margin) * eye.box.height;
+            const double widths = std::max(eye.box.width, eye.box.height) / side;
+            if (inMiddle && (!nearest || outsideRescue(widths) < outsideRescue(*nearest)))
+                nearest = widths;
+        };
+        for (const imgu::ESearchTurn turn :
+             {imgu::ESearchTurn::upright, imgu::ESearchTurn::clockwise, imgu::ESearchTurn::anticlockwise}) {
+            imgu::SCascadeSearch search{anyEyeLeastWidths * side, anyEyeMostWidths * side};
+            search.turn = turn;
+            for (const imgu::SCascadeObject& eye : imgu::findWithCascade(*cascade, picture, region, search)) {
+                if (turn == imgu::ESearchTurn::upright)
+                    measures.anyEyeRound = measures.anyEyeRound
+                        || (centreX >= eye.box.x && centreY >= eye.box.y && centreX < eye.box.x + eye.box.width
+                            && centreY < eye.box.y + eye.box.height);
+                keepNearest(
+                    turn == imgu::ESearchTurn::upright ? measures.uprightEyeWidths : measures.turnedEyeWidths, eye);
+            }
+        }
     }
     return measures;
 }

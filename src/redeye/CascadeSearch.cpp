@@ -191,6 +191,39 @@ std::vector<SCascadeObject> groupedWindows(const std::vector<korvo::CRect>& wind
     return objects;
 }
 
+// The grey values of a region of the width and height turned by a quarter,
+// clockwise or anticlockwise.
+std::vector<double> turned(const std::vector<double>& grey, int32_t width, int32_t height, ESearchTurn turn)
+{
+    std::vector<double> result(grey.size());
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            // A clockwise turn takes (x, y) to (height - 1 - y, x), an
+            // anticlockwise one to (y, width - 1 - x); the turned rows are
+            // height long.
+            const int32_t turnedX = turn == ESearchTurn::clockwise ? height - 1 - y : y;
+            const int32_t turnedY = turn == ESearchTurn::clockwise ? x : width - 1 - x;
+            result[static_cast<size_t>(turnedY) * height + turnedX] = grey[static_cast<size_t>(y) * width + x];
+        }
+    }
+    return result;
+}
+
+// A box of the turned region in the coordinates of the region before the
+// turn (of the width and height).
+korvo::CRect unturned(const korvo::CRect& box, int32_t width, int32_t height, ESearchTurn turn)
+{
+    switch (turn) {
+    case ESearchTurn::upright:
+        break;
+    case ESearchTurn::clockwise:
+        return {box.y, height - box.x - box.width, box.height, box.width};
+    case ESearchTurn::anticlockwise:
+        return {width - box.y - box.height, box.x, box.height, box.width};
+    }
+    return box;
+}
+
 }
 
 std::vector<SCascadeObject> findWithCascade(const SHaarCascade& cascade, const SConstPixelPlane& pixels,
@@ -205,28 +238,40 @@ std::vector<SCascadeObject> findWithCascade(const SHaarCascade& cascade, const S
         for (int32_t x = 0; x < clipped.width; ++x)
             grey[static_cast<size_t>(y) * clipped.width + x] = lumaAt(pixels.pixel(clipped.x + x, clipped.y + y));
     }
+    const bool sideways = search.turn != ESearchTurn::upright;
+    const int32_t searchedWidth = sideways ? clipped.height : clipped.width;
+    const int32_t searchedHeight = sideways ? clipped.width : clipped.height;
+    if (sideways)
+        grey = turned(grey, clipped.width, clipped.height, search.turn);
+    // The windows that pass, in the searched (turned) region's coordinates.
     std::vector<korvo::CRect> windows;
     const int32_t windowSide = std::max(cascade.windowWidth, cascade.windowHeight);
     for (double factor = search.smallestWindow / windowSide; windowSide * factor <= search.largestWindow;
          factor *= search.scaleStep) {
-        const auto width = static_cast<int32_t>(clipped.width / factor);
-        const auto height = static_cast<int32_t>(clipped.height / factor);
+        const auto width = static_cast<int32_t>(searchedWidth / factor);
+        const auto height = static_cast<int32_t>(searchedHeight / factor);
         if (width < cascade.windowWidth || height < cascade.windowHeight)
             break;
-        const CIntegralImages integrals(resampled(grey, clipped.width, clipped.height, factor, width, height), width,
+        const CIntegralImages integrals(resampled(grey, searchedWidth, searchedHeight, factor, width, height), width,
                                         height);
         const int32_t step = factor > 2.0 ? 1 : 2;
         for (int32_t y = 0; y + cascade.windowHeight <= height; y += step) {
             for (int32_t x = 0; x + cascade.windowWidth <= width; x += step) {
                 if (passesCascade(cascade, integrals, x, y))
-                    windows.push_back({clipped.x + static_cast<int32_t>(std::lround(x * factor)),
-                                       clipped.y + static_cast<int32_t>(std::lround(y * factor)),
+                    windows.push_back({static_cast<int32_t>(std::lround(x * factor)),
+                                       static_cast<int32_t>(std::lround(y * factor)),
                                        static_cast<int32_t>(std::lround(cascade.windowWidth * factor)),
                                        static_cast<int32_t>(std::lround(cascade.windowHeight * factor))});
             }
         }
     }
-    return groupedWindows(windows, search.leastNeighbours);
+    std::vector<SCascadeObject> objects = groupedWindows(windows, search.leastNeighbours);
+    for (SCascadeObject& object : objects) {
+        object.box = unturned(object.box, clipped.width, clipped.height, search.turn);
+        object.box.x += clipped.x;
+        object.box.y += clipped.y;
+    }
+    return objects;
 }
 
 }

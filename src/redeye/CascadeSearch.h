@@ -15,6 +15,10 @@
 // a cluster, and a cluster of more than leastNeighbours windows is one
 // object, the mean of its windows; one that lies inside another of at least
 // as many windows is taken as a part of it.
+//
+// The cascade is trained on upright objects; the region may be searched
+// turned by a quarter either way instead, so that the eyes of a face lying
+// on its side are found too, still given in the picture's coordinates.
 #pragma once
 
 #include "korvo/Geometry.h"
@@ -25,6 +29,9 @@
 
 namespace imgu {
 
+// How the region is turned before it is searched.
+enum class ESearchTurn { upright, clockwise, anticlockwise };
+
 struct SCascadeSearch {
     // The sides of the smallest and the largest windows, in the picture's
     // pixels; the smallest may be below the cascade's own window (the
@@ -33,6 +40,7 @@ struct SCascadeSearch {
     double largestWindow = 1.0e9;
     double scaleStep = 1.1;
     int32_t leastNeighbours = 3;
+    ESearchTurn turn = ESearchTurn::upright;
 };
 
 struct SCascadeObject {

@@ -59,15 +59,18 @@ std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelAre
     const auto reach = static_cast<int32_t>(std::ceil(largestEyeWidths * side));
     const korvo::CRect region{static_cast<int32_t>(std::floor(centreX)) - reach,
                               static_cast<int32_t>(std::floor(centreY)) - reach, 2 * reach + 1, 2 * reach + 1};
-    const SCascadeSearch search{smallestEyeWidths * side, largestEyeWidths * side};
-    const std::vector<SCascadeObject> eyes = findWithCascade(*cascade, searched.pixels, region, search);
-    const auto eye = std::find_if(eyes.begin(), eyes.end(), [&](const SCascadeObject& found) {
-        return holdsInItsMiddle(found.box, centreX, centreY);
-    });
-    if (eye == eyes.end())
-        return std::nullopt;
-    return korvo::CRect{eye->box.x - searched.frameOrigin.x, eye->box.y - searched.frameOrigin.y, eye->box.width,
-                        eye->box.height};
+    // A face lying on its side shows its eyes turned by a quarter, which the
+    // cascade, trained on upright eyes, finds in the region turned back.
+    for (const ESearchTurn turn : {ESearchTurn::upright, ESearchTurn::clockwise, ESearchTurn::anticlockwise}) {
+        SCascadeSearch search{smallestEyeWidths * side, largestEyeWidths * side};
+        search.turn = turn;
+        for (const SCascadeObject& eye : findWithCascade(*cascade, searched.pixels, region, search)) {
+            if (holdsInItsMiddle(eye.box, centreX, centreY))
+                return korvo::CRect{eye.box.x - searched.frameOrigin.x, eye.box.y - searched.frameOrigin.y,
+                                    eye.box.width, eye.box.height};
+        }
+    }
+    return std::nullopt;
 }
 
 }

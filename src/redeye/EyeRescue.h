@@ -5,7 +5,8 @@
 // refused by the strict limits is still a pupil when looser ones let it pass
 // and an eye finder (a trained cascade, CascadeSearch.h) finds an eye round
 // it: searched only in a region round the area, at window sizes where an
-// eye is a few of the area's widths across, so that the search stays small.
+// eye is a few of the area's widths across, so that the search stays small,
+// upright and turned by a quarter either way (a face lying on its side).
 // The rescue only ever accepts: an area the strict check accepts, lit like
 // an eye (LightBeside.h), is not searched for.
 //
@@ -33,9 +34,11 @@ namespace imgu {
 // round a pupil, whose correction would darken the iris.
 inline constexpr SPupilLimits pupilInAnEyeLimits{0.38, 0.6, minimumOutlineRoundness, 0.65, 0.125, 0.125};
 // The sizes of the eye searched for round an area, in the area's larger
-// side: a pupil spans a sixth to a sixteenth of the eye finder's box; an
-// area wider than a sixth of the eye round it holds more than its pupil.
-inline constexpr double smallestEyeWidths = 6.0;
+// side: a pupil spans a quarter to a sixteenth of the eye finder's box (a
+// large pupil, wide open in a dim room or seen close up, fills the most of
+// it); an area wider than a quarter of the eye round it holds more than its
+// pupil.
+inline constexpr double smallestEyeWidths = 4.0;
 inline constexpr double largestEyeWidths = 16.0;
 // The area's centre lies in the middle of the eye found: at least this
 // share of the box's side from each of its edges.

@@ -1,14 +1,17 @@
 // The eye finder's cascade read from Debian's opencv-data and searched over
 // the tests' photos: it finds the eyes of real faces where they are, and
-// nothing in photos without faces; and the cascade reader's refusals of
+// nothing in photos without faces; those of a face lying on its side when
+// the search turns the region back; and the cascade reader's refusals of
 // broken files.
 #include "redeye/CascadeSearch.h"
 
 #include "JpegTestPicture.h"
+#include "RedEyeTestSupport.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -80,6 +83,51 @@ TEST(EyeSearch, findsAnEyeInASearchRegionAroundIt)
     ASSERT_EQ(found.size(), 1u);
     EXPECT_TRUE(contains(found[0].box, {442, 211}));
 }
+
+struct STurnedPortrait {
+    const char* name;
+    EQuarterTurn pictureTurn;
+    ESearchTurn searchTurn;
+};
+
+void PrintTo(const STurnedPortrait& portrait, std::ostream* os)
+{
+    *os << portrait.name;
+}
+
+const STurnedPortrait turnedPortraits[] = {
+    {"turned clockwise, searched turned back anticlockwise", EQuarterTurn::clockwise, ESearchTurn::anticlockwise},
+    {"turned anticlockwise, searched turned back clockwise", EQuarterTurn::anticlockwise, ESearchTurn::clockwise},
+};
+
+class TurnedEyeSearch : public testing::TestWithParam<STurnedPortrait> {};
+
+// The cascade knows upright eyes only: a face lying on its side is found
+// by a search that turns the region back, its eyes given where they lie in
+// the picture searched.
+TEST_P(TurnedEyeSearch, findsTheEyesOfAFaceOnItsSideWhereTheyLie)
+{
+    const SHaarCascade cascade = readHaarCascade(eyeCascadePath);
+    const korvo::P<korvo::gui::IRGBAImage> portrait = readJpegPicture(REDEYE_TEST_DATA_FOLDER "/man-portrait.jpg");
+    ASSERT_TRUE(portrait);
+    const korvo::CSize size = portrait->getSize();
+    const korvo::P<korvo::gui::IRGBAImage> picture = quarterTurned(*portrait, GetParam().pictureTurn);
+    const SConstPixelPlane pixels = constPlaneOf(*picture);
+    const korvo::CRect whole{0, 0, pixels.width, pixels.height};
+    SCascadeSearch search;
+    search.turn = GetParam().searchTurn;
+    const std::vector<SCascadeObject> found = findWithCascade(cascade, pixels, whole, search);
+    ASSERT_EQ(found.size(), 2u);
+    for (const korvo::CPoint eye : {korvo::CPoint{328, 209}, korvo::CPoint{442, 211}}) {
+        const korvo::CPoint turned = quarterTurnedPoint(eye, size, GetParam().pictureTurn);
+        EXPECT_EQ(std::count_if(found.begin(), found.end(),
+                                [&](const SCascadeObject& object) { return contains(object.box, turned); }),
+                  1)
+            << "the eye at " << eye.x << ", " << eye.y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Photos, TurnedEyeSearch, testing::ValuesIn(turnedPortraits));
 
 struct SBrokenCascade {
     const char* name;

@@ -1,7 +1,8 @@
 // Scans of real photos for the rescue of pupils inside eyes: a real-like red
 // pupil painted into an eye of a real face (man-portrait.jpg,
-// face-closeup.jpg), which the strict pupil check refuses or finds only a
-// piece of, is found inside the eye that the eye finder finds round it, and
+// face-closeup.jpg), upright or lying on its side, which the strict pupil
+// check refuses or finds only a piece of, is found inside the eye that the
+// eye finder finds round it, and
 // its correction stays in the pupil; lit girders of a bridge at night, red
 // seats and red shirts, which pass the looser checks of a pupil inside an
 // eye, lie in no eye and stay as they are.
@@ -46,6 +47,9 @@ struct SRescueCase {
     // The pupil painted, which the scan must find; none: the scan finds no
     // eye.
     std::optional<SPaintedPupil> pupil;
+    // How the photo is turned once painted and saved (a camera held on its
+    // side); none: upright.
+    std::optional<EQuarterTurn> turn;
 };
 
 void PrintTo(const SRescueCase& rescue, std::ostream* os)
@@ -57,28 +61,44 @@ void PrintTo(const SRescueCase& rescue, std::ostream* os)
 // pupils of 3 % of it, in looks whose shallow red and reddish iris the
 // strict check refuses.
 const SRescueCase rescueCases[] = {
-    {"a real-like pupil in the man's left eye", "man-portrait.jpg", 1.0, 0, SPaintedPupil{328, 209, 3.75, 5}},
-    {"a real-like pupil in the man's right eye", "man-portrait.jpg", 1.0, 0, SPaintedPupil{442, 211, 3.75, 5}},
-    {"a larger real-like pupil in the man's right eye", "man-portrait.jpg", 1.0, 0, SPaintedPupil{442, 211, 5.0, 5}},
+    {"a real-like pupil in the man's left eye", "man-portrait.jpg", 1.0, 0, SPaintedPupil{328, 209, 3.75, 5},
+     std::nullopt},
+    {"a real-like pupil in the man's right eye", "man-portrait.jpg", 1.0, 0, SPaintedPupil{442, 211, 3.75, 5},
+     std::nullopt},
+    {"a larger real-like pupil in the man's right eye", "man-portrait.jpg", 1.0, 0, SPaintedPupil{442, 211, 5.0, 5},
+     std::nullopt},
     // The JPEG smears the pupil's red into the iris round it, which the
     // rescued area must not carry into its correction.
     {"a larger real-like pupil in the man's left eye saved again at quality 75", "man-portrait.jpg", 1.0, 75,
-     SPaintedPupil{328, 209, 6.5, 11}},
+     SPaintedPupil{328, 209, 6.5, 11}, std::nullopt},
     // The close-up's left eye at 1280 pixels (scaled by 1.6) lies at
     // (572.8, 132.8), the face 832 pixels wide: a pupil of 3 % of it, saved
     // as the camera saves it, whose pale glow the pixel classes take for
     // skin but for a piece of its deeper red.
     {"a real-like pale pupil in the close-up's left eye", "face-closeup.jpg", 1.6, 92,
-     SPaintedPupil{572.8, 132.8, 12.5, 6}},
+     SPaintedPupil{572.8, 132.8, 12.5, 6}, std::nullopt},
     // Pale reds, round and ringed darker, that pass the looser checks.
-    {"the girders of a bridge at night at its own size", "night-bridge.jpg", 1.0, 0, std::nullopt},
-    {"the girders of a bridge at night scaled to 1280 pixels", "night-bridge.jpg", 1.25, 0, std::nullopt},
+    {"the girders of a bridge at night at its own size", "night-bridge.jpg", 1.0, 0, std::nullopt, std::nullopt},
+    {"the girders of a bridge at night scaled to 1280 pixels", "night-bridge.jpg", 1.25, 0, std::nullopt,
+     std::nullopt},
     // Red seats in the shade of a concert stage, and red shirts, whose
     // deeper reds grow into pale red light round them.
-    {"the red seats behind a concert stage at its own size", "lamp-concert.jpg", 1.0, 0, std::nullopt},
+    {"the red seats behind a concert stage at its own size", "lamp-concert.jpg", 1.0, 0, std::nullopt, std::nullopt},
     {"the red seats behind a concert stage scaled to 1280 pixels", "lamp-concert.jpg", 1280.0 / 1024.0, 0,
+     std::nullopt, std::nullopt},
+    {"musicians in red shirts scaled to 1280 pixels", "mariachi.jpg", 1.25, 0, std::nullopt, std::nullopt},
+    // Pupils of 7 % of the man's face, which fill a larger share of their
+    // eye than the pupils above: the eye found is four of their widths.
+    {"a pupil of 7 % of the face in the man's left eye", "man-portrait.jpg", 1.0, 0, SPaintedPupil{328, 209, 9.0, 1},
      std::nullopt},
-    {"musicians in red shirts scaled to 1280 pixels", "mariachi.jpg", 1.25, 0, std::nullopt},
+    {"a pupil of 7 % of the face in the man's left eye in another look", "man-portrait.jpg", 1.0, 0,
+     SPaintedPupil{328, 209, 9.0, 4}, std::nullopt},
+    // The man's face lying on its side, as a camera held on its side shows
+    // it: the eye is found with the search turned back.
+    {"a real-like pupil in the man's left eye, the photo turned clockwise", "man-portrait.jpg", 1.0, 0,
+     SPaintedPupil{328, 209, 3.75, 5}, EQuarterTurn::clockwise},
+    {"a real-like pupil in the man's right eye, the photo turned anticlockwise", "man-portrait.jpg", 1.0, 0,
+     SPaintedPupil{442, 211, 3.75, 5}, EQuarterTurn::anticlockwise},
 };
 
 P<IRGBAImage> scaledPhoto(const char* fixture, double scale)
@@ -112,15 +132,25 @@ TEST_P(EyeRescueScan, findsThePupilInsideAnEyeAndNothingElse)
     if (rescue.resavedQuality > 0)
         picture = resavedAsJpeg(*picture, rescue.resavedQuality);
     ASSERT_TRUE(picture);
+    std::optional<SPaintedPupil> pupil = rescue.pupil;
+    if (rescue.turn) {
+        if (pupil) {
+            const korvo::CPoint turned = quarterTurnedPoint(
+                {static_cast<int32_t>(pupil->x), static_cast<int32_t>(pupil->y)}, picture->getSize(), *rescue.turn);
+            pupil->x = turned.x;
+            pupil->y = turned.y;
+        }
+        picture = quarterTurned(*picture, *rescue.turn);
+    }
     const korvo::CSize size = picture->getSize();
     m_remover->init(picture.get());
     const int32_t count = m_remover->doRedEyeScan(0, 0, size.width, size.height, nullptr);
-    ASSERT_EQ(count, rescue.pupil ? 1 : 0);
+    ASSERT_EQ(count, pupil ? 1 : 0);
 
     const P<IRGBAImage> corrected = korvo::gui::newRGBAImageFrom(*picture, *imagetest::workingFormat());
     for (int32_t eye = 0; eye < count; ++eye)
         m_remover->removeRedEye(corrected.get(), eye);
-    if (!rescue.pupil) {
+    if (!pupil) {
         EXPECT_TRUE(bytesOf(*corrected) == bytesOf(*picture));
         return;
     }
@@ -128,11 +158,11 @@ TEST_P(EyeRescueScan, findsThePupilInsideAnEyeAndNothingElse)
     double y = 0.0;
     double radius = 0.0;
     m_remover->getRedEyeInfo(0, x, y, radius);
-    EXPECT_LE(std::hypot(x - rescue.pupil->x, y - rescue.pupil->y), 2.0);
+    EXPECT_LE(std::hypot(x - pupil->x, y - pupil->y), 2.0);
     // The glow's soft edge, two pixels more (where the glow's red runs on
     // in a strict pupil's correction or in a re-saved JPEG's chroma, coded
     // at half resolution), and a pixel of rounding.
-    const double reach = rescue.pupil->radius * (1.0 + look.edgeWidth / 2.0) + 3.0;
+    const double reach = pupil->radius * (1.0 + look.edgeWidth / 2.0) + 3.0;
     const SPixelPlane before = planeOf(*picture);
     const SPixelPlane after = planeOf(*corrected);
     int32_t changedOutside = 0;
@@ -140,7 +170,7 @@ TEST_P(EyeRescueScan, findsThePupilInsideAnEyeAndNothingElse)
     for (int32_t row = 0; row < before.height; ++row) {
         for (int32_t column = 0; column < before.width; ++column) {
             const bool changed = before.word(column, row) != after.word(column, row);
-            const bool outside = std::hypot(column - rescue.pupil->x, row - rescue.pupil->y) > reach;
+            const bool outside = std::hypot(column - pupil->x, row - pupil->y) > reach;
             changedOutside += changed && outside ? 1 : 0;
             changedInside += changed && !outside ? 1 : 0;
         }

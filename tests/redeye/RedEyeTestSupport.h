@@ -119,6 +119,32 @@ inline SFace paintFace(const imgu::SPixelPlane& plane, korvo::CRect area, int32_
     return face;
 }
 
+// The picture turned by a quarter clockwise or anticlockwise (as a camera
+// held on its side shows a face lying on its side).
+enum class EQuarterTurn { clockwise, anticlockwise };
+
+// Where a point of a picture of the size lies in the picture turned.
+inline korvo::CPoint quarterTurnedPoint(korvo::CPoint point, korvo::CSize size, EQuarterTurn turn)
+{
+    return turn == EQuarterTurn::clockwise ? korvo::CPoint{size.height - 1 - point.y, point.x}
+                                           : korvo::CPoint{point.y, size.width - 1 - point.x};
+}
+
+inline korvo::P<korvo::gui::IRGBAImage> quarterTurned(korvo::gui::IRGBAImage& picture, EQuarterTurn turn)
+{
+    const imgu::SPixelPlane from = imgu::planeOf(picture);
+    korvo::P<korvo::gui::IRGBAImage> result =
+        korvo::gui::newRGBAImage({from.height, from.width}, *imagetest::workingFormat());
+    const imgu::SPixelPlane to = imgu::planeOf(*result);
+    for (int32_t y = 0; y < from.height; ++y) {
+        for (int32_t x = 0; x < from.width; ++x) {
+            const korvo::CPoint turned = quarterTurnedPoint({x, y}, {from.width, from.height}, turn);
+            to.setWord(turned.x, turned.y, from.word(x, y));
+        }
+    }
+    return result;
+}
+
 // The detection's radius of a painted pupil: half the diagonal of its box.
 inline double detectedRadius(int32_t pupilRadius)
 {
