@@ -275,12 +275,12 @@ inline SPupilMeasures measurePupilInScan(const imgu::SConstPixelPlane& picture, 
     if (measures.stage != EMissStage::pupilCheck)
         return measures;
     // As the remover weighs it inside an eye: the area, else the pupil
-    // filled within its outline, else the one regrown round it; the first
+    // regrown round it, else the one filled within its outline; the first
     // that the looser limits let pass, or the last tried.
     const int32_t areaPoints = pupil->getPointCount();
     measures.refusedInAnEyeBy = imgu::refusingPupilCheck(*pupil, plane, pictureSize, imgu::pupilInAnEyeLimits);
-    const korvo::P<imgu::CPixelArea> wholes[] = {imgu::filledPupil(*pupil, plane),
-                                                 imgu::regrownPupil(*pupil, plane)};
+    const korvo::P<imgu::CPixelArea> wholes[] = {imgu::regrownPupil(*pupil, plane),
+                                                 imgu::filledPupil(*pupil, plane)};
     for (const korvo::P<imgu::CPixelArea>& whole : wholes) {
         if (!measures.refusedInAnEyeBy || whole->getPointCount() <= areaPoints)
             continue;

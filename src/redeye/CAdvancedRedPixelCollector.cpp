@@ -128,10 +128,11 @@ void CAdvancedRedPixelCollector::rejectNonPupils(const uint8_t* pixels, korvo::C
             return false;
         }
         // The area may be a ring or a piece of a pupil whose pale glow the
-        // classes took for skin: the pupil filled within its outline, else
-        // the one regrown round it, is weighed inside an eye instead, and
-        // stands for it when one is found.
-        for (const korvo::P<CPixelArea>& whole : {filledPupil(area, plane), regrownPupil(area, plane)}) {
+        // classes took for skin: the pupil regrown round it, else the one
+        // filled within its outline (which stops where the regrown one runs
+        // on into lit skin), is weighed inside an eye instead, and stands for
+        // it when one is found.
+        for (const korvo::P<CPixelArea>& whole : {regrownPupil(area, plane), filledPupil(area, plane)}) {
             if (whole->getPointCount() <= area.getPointCount())
                 continue;
             if (const std::optional<korvo::CRect> eye =

@@ -130,7 +130,8 @@ korvo::P<CPixelArea> filledPupil(CPixelArea& area, const SConstPixelPlane& pixel
         if (onEdge)
             edge.emplace_back(point.x, point.y);
     }
-    std::optional<SCircle> circle = fittedCircle(edge);
+    std::optional<SCircle> circle =
+        edge.size() >= leastFittedEdgePixels ? fittedCircle(edge) : std::optional<SCircle>{};
     if (circle && circle->radius > largestFittedRadiusOfSide * std::max(area.width, area.height))
         circle.reset();
     // The box round the area and the circle, and a pixel more where the

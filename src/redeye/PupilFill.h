@@ -16,19 +16,26 @@
 #include "redeye/CPixelArea.h"
 #include "redeye/PixelPlane.h"
 
+#include <cstddef>
+
 namespace imgu {
 
 // The circle fitted to an area's edge is taken only when its radius is at
 // most this many of the area's larger side: an arc shorter than a sixth of
 // its circle bends too little to tell where its middle lies.
 inline constexpr double largestFittedRadiusOfSide = 1.0;
+// Nor is a circle fitted to fewer edge pixels than this: round an area of a
+// few pixels it follows the pixels' steps, not an outline, and round a pupil
+// of two or three pixels it reaches past the iris into the skin.
+inline constexpr size_t leastFittedEdgePixels = 16;
 
 // A new area of the area's points (of a buffer of the pixels' size), the
 // pixels joined to them within the circle fitted to its edge pixels (and
 // half a pixel) whose red excess is at least leastGlowDepthOfRed of their
 // red (PupilRegrowth.h), and the pixels these enclose; its geometry
 // computed. Only the enclosed pixels are joined when no circle fits within
-// largestFittedRadiusOfSide.
+// largestFittedRadiusOfSide or the area has fewer than leastFittedEdgePixels
+// edge pixels.
 korvo::P<CPixelArea> filledPupil(CPixelArea& area, const SConstPixelPlane& pixels);
 
 }
