@@ -33,12 +33,17 @@
 //   judged picture's pixels (at a photo's own size a pupil of 1 % of a small
 //   face is a pixel or two across), and the pixels changed outside the
 //   painted eyes (the flat pupils' rims, the real-like ones' irises; target:
-//   none). For each real-like pupil missed: where the scan lost it, and
-//   which checks of the pupil check refuse it with what each measured
-//   (support/PupilCheckMeasures.h), and of those it refuses, which check
-//   refuses them with the limits inside an eye or whether the eye finder
-//   finds no eye round them; a summary of these is printed last, the
-//   table of the misses with --miss-table.
+//   none) and, beside them, those changed inside the painted eyes round the
+//   pupils (past each pupil's own disk and a pixel more). A pupil counts as
+//   found when the scan finds an eye within its radius and a pixel of its
+//   centre and its correction changes no more round it than the ring that a
+//   correction covering the pupil reaches (mostSpillRound): one placed off
+//   the pupil darkens its iris. For each real-like pupil missed: where the
+//   scan lost it, and which checks of the pupil check refuse it with what
+//   each measured (support/PupilCheckMeasures.h), and of those it refuses,
+//   which check refuses them with the limits inside an eye or whether the
+//   eye finder finds no eye round them; a summary of these is printed last,
+//   the table of the misses with --miss-table.
 // Printed first: the time of the whole scan (init and scan, as the tool
 // starts and the user frames the whole picture) of a 24 MP picture, the
 // photo hazy-pagoda.jpg scaled to 6000 x 4000 (target: at most 2 s), and
@@ -91,6 +96,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -721,10 +727,33 @@ std::string sizeClassText(size_t sizeClass)
         + std::to_string(int(pupilSizeLimits[sizeClass]));
 }
 
+// How many pixels round a painted pupil, outside its own disk and a pixel
+// more, its correction may change and the pupil still count as found: the
+// ring out to where a correction that covers the pupil reaches, the glow's
+// soft edge (a real-like glow's reaches a quarter of its radius past it),
+// the correction's own soft edge (two pixels past the area's points,
+// CircleCorrection.h) and a pixel of rounding. A correction placed off the
+// pupil darkens its iris and the skin beside it beyond that.
+constexpr double glowEdgeShareOfRadius = 0.25;
+constexpr double correctionReachPastGlow = 3.0;
+
+double mostSpillRound(double pupilRadius)
+{
+    const double inner = pupilRadius + 1.0;
+    const double outer = (1.0 + glowEdgeShareOfRadius) * pupilRadius + correctionReachPastGlow;
+    return std::numbers::pi * (outer * outer - inner * inner);
+}
+
 struct SPaintedCounts {
     int32_t eyes = 0;
     int32_t found = 0;
     int64_t changedOutside = 0;
+    // Pixels changed round the painted pupils, within their painted eyes
+    // (iris, flat rim) but outside their own disks and a pixel more.
+    int64_t changedRoundPupils = 0;
+    // Pupils the scan found whose correction changed more than
+    // mostSpillRound of them: not counted as found.
+    int32_t foundSpilling = 0;
     // By size class (sizeClassOf).
     std::array<int32_t, pupilSizeClasses> eyesBySize{};
     std::array<int32_t, pupilSizeClasses> foundBySize{};
@@ -734,6 +763,8 @@ struct SPaintedCounts {
         eyes += more.eyes;
         found += more.found;
         changedOutside += more.changedOutside;
+        changedRoundPupils += more.changedRoundPupils;
+        foundSpilling += more.foundSpilling;
         for (size_t size = 0; size < pupilSizeClasses; ++size) {
             eyesBySize[size] += more.eyesBySize[size];
             foundBySize[size] += more.foundBySize[size];
@@ -791,6 +822,27 @@ bool isInside(const CRect& frame, double x, double y)
     return x >= frame.x && y >= frame.y && x < frame.x + frame.width && y < frame.y + frame.height;
 }
 
+// The pixels the correction changed round the painted pupil: within its
+// painted eye and a pixel more, outside its own disk and a pixel more.
+int64_t changedRoundPupil(const imgu::SConstPixelPlane& before, const imgu::SConstPixelPlane& after,
+                          const SPaintedEye& eye)
+{
+    const double outer = eye.reach + 1.0;
+    const auto firstX = static_cast<int32_t>(std::max(std::floor(eye.x - outer), 0.0));
+    const auto firstY = static_cast<int32_t>(std::max(std::floor(eye.y - outer), 0.0));
+    const auto lastX = static_cast<int32_t>(std::min(std::ceil(eye.x + outer), before.width - 1.0));
+    const auto lastY = static_cast<int32_t>(std::min(std::ceil(eye.y + outer), before.height - 1.0));
+    int64_t changed = 0;
+    for (int32_t y = firstY; y <= lastY; ++y) {
+        for (int32_t x = firstX; x <= lastX; ++x) {
+            const double distance = std::hypot(x - eye.x, y - eye.y);
+            if (distance > eye.radius + 1.0 && distance <= outer && before.word(x, y) != after.word(x, y))
+                ++changed;
+        }
+    }
+    return changed;
+}
+
 void judgeFrameOverPaintedEyes(imgu::IRedEyeRemover& remover, IRGBAImage& picture, const CRect& frame,
                                const std::vector<SPaintedEye>& eyes, SPaintedCounts& counts,
                                const std::string& label, SPaintedResult& result)
@@ -802,22 +854,30 @@ void judgeFrameOverPaintedEyes(imgu::IRedEyeRemover& remover, IRGBAImage& pictur
             pupils.push_back({eye.x, eye.y, eye.radius, eye.realLike ? "real-like" : "flat"});
         evidenceDump.dumpScan(label, imgu::constPlaneOf(picture), scan.rect, pupils);
     }
+    const imgu::SConstPixelPlane before = imgu::constPlaneOf(picture);
     for (const SPaintedEye& eye : eyes) {
         if (!isInside(frame, eye.x, eye.y))
             continue;
         const size_t sizeClass = sizeClassOf(2.0 * eye.radius);
         ++counts.eyes;
         ++counts.eyesBySize[sizeClass];
-        const bool found = std::any_of(scan.eyes.begin(), scan.eyes.end(), [&](const std::pair<double, double>& at) {
+        const int64_t spill =
+            scan.corrected ? changedRoundPupil(before, imgu::constPlaneOf(*scan.corrected), eye) : 0;
+        counts.changedRoundPupils += spill;
+        const bool near = std::any_of(scan.eyes.begin(), scan.eyes.end(), [&](const std::pair<double, double>& at) {
             return std::hypot(at.first - eye.x, at.second - eye.y) <= std::max(eye.radius, 1.0) + 1.0;
         });
-        if (found) {
+        const bool spills = near && double(spill) > mostSpillRound(eye.radius);
+        if (near && !spills) {
             ++counts.found;
             ++counts.foundBySize[sizeClass];
             continue;
         }
-        result.misses.push_back(label + " (" + pupilText(eye) + (scan.scanned ? "" : ", frame not scanned") + ")");
-        if (eye.realLike && scan.scanned)
+        counts.foundSpilling += spills ? 1 : 0;
+        result.misses.push_back(label + " (" + pupilText(eye) + (scan.scanned ? "" : ", frame not scanned")
+                                + (spills ? ", found but " + std::to_string(spill) + " pixels changed round it" : "")
+                                + ")");
+        if (eye.realLike && scan.scanned && !spills)
             result.measuredMisses.push_back(
                 {result.misses.back(),
                  2.0 * eye.radius,
@@ -826,7 +886,6 @@ void judgeFrameOverPaintedEyes(imgu::IRedEyeRemover& remover, IRGBAImage& pictur
     }
     if (!scan.corrected)
         return;
-    const imgu::SConstPixelPlane before = imgu::constPlaneOf(picture);
     const imgu::SConstPixelPlane after = imgu::constPlaneOf(*scan.corrected);
     int64_t outside = 0;
     for (int32_t y = 0; y < before.height; ++y) {
@@ -1028,9 +1087,11 @@ void printPaintedCounts(const char* what, const SPaintedCounts& counts, double l
 {
     const double share = counts.eyes > 0 ? double(counts.found) / counts.eyes : 0.0;
     std::printf("  %s %-31s %4d of %4d eyes found (%5.1f %%, target at least %.0f %%), %lld pixels changed "
-                "outside the painted eyes (target: none)\n",
+                "outside the painted eyes (target: none); %lld round the pupils in their eyes, %d found but "
+                "changing too many round them (not counted)\n",
                 share >= leastShare && counts.changedOutside == 0 ? "met   " : "missed", what, counts.found,
-                counts.eyes, 100.0 * share, 100.0 * leastShare, static_cast<long long>(counts.changedOutside));
+                counts.eyes, 100.0 * share, 100.0 * leastShare, static_cast<long long>(counts.changedOutside),
+                static_cast<long long>(counts.changedRoundPupils), counts.foundSpilling);
 }
 
 // The eyes found of each size class that holds any: "2-4 px 5/8".
@@ -1207,24 +1268,28 @@ struct SVariantFigures {
 void printSummary(const std::vector<SVariantFigures>& figures)
 {
     std::printf("\nsummary: photos without red eyes changed (pixels); painted eyes found: flat loose, tight; "
-                "real-like whole, loose, tight; close-ups whole, tight (pixels changed outside the painted eyes); "
-                "target\n");
+                "real-like whole, loose, tight; close-ups whole, tight (pixels changed outside the painted eyes, "
+                "and round the pupils inside them); target\n");
     for (const SVariantFigures& figure : figures) {
         const auto percent = [](const SPaintedCounts& counts) {
             return counts.eyes > 0 ? 100.0 * counts.found / counts.eyes : 0.0;
         };
         int64_t outside = 0;
+        int64_t roundPupils = 0;
         std::string found;
         for (const SPaintedCounts& counts : figure.faces) {
             char text[32];
             std::snprintf(text, sizeof text, "%s%5.1f", found.empty() ? "" : " ", percent(counts));
             found += text;
             outside += counts.changedOutside;
+            roundPupils += counts.changedRoundPupils;
         }
-        std::printf("  %-14s %-20s %3zu of %3zu photos (%7lld px); eyes %%: %s (%lld px); %.0f %%\n",
+        std::printf("  %-14s %-20s %3zu of %3zu photos (%7lld px); eyes %%: %s (%lld px, round pupils %lld px); "
+                    "%.0f %%\n",
                     figure.folder.c_str(), figure.variant->name, figure.photos.photosWithChanges,
                     figure.photos.photos, static_cast<long long>(figure.photos.pixels), found.c_str(),
-                    static_cast<long long>(outside), 100.0 * figure.variant->targetShare);
+                    static_cast<long long>(outside), static_cast<long long>(roundPupils),
+                    100.0 * figure.variant->targetShare);
     }
     std::printf("\nsummary: painted eyes found by pupil size across in the judged picture (flat: loose and tight "
                 "frames | real-like: all frames and close-ups)\n");

@@ -20,6 +20,7 @@
 #include "redeye/EyeRescue.h"
 #include "redeye/PixelPlane.h"
 #include "redeye/PupilCheck.h"
+#include "redeye/PupilFill.h"
 #include "redeye/PupilOutline.h"
 #include "redeye/PupilRegrowth.h"
 
@@ -279,10 +280,19 @@ inline SPupilMeasures measurePupilInScan(const imgu::SConstPixelPlane& picture, 
     pupilmeasures::measureChecks(*pupil, plane, pictureSize, measures);
     if (measures.stage != EMissStage::pupilCheck)
         return measures;
-    const korvo::P<imgu::CPixelArea> regrown = imgu::regrownPupil(*pupil, plane);
-    if (regrown->getPointCount() > pupil->getPointCount())
-        pupil = regrown.get();
+    // As the remover weighs it inside an eye: the area, else the pupil
+    // regrown round it, else the one filled within its outline; the first
+    // that the looser limits let pass, or the last tried.
+    const int32_t areaPoints = pupil->getPointCount();
     measures.refusedInAnEyeBy = imgu::refusingPupilCheck(*pupil, plane, pictureSize, imgu::pupilInAnEyeLimits);
+    const korvo::P<imgu::CPixelArea> wholes[] = {imgu::regrownPupil(*pupil, plane),
+                                                 imgu::filledPupil(*pupil, plane)};
+    for (const korvo::P<imgu::CPixelArea>& whole : wholes) {
+        if (!measures.refusedInAnEyeBy || whole->getPointCount() <= areaPoints)
+            continue;
+        pupil = whole.get();
+        measures.refusedInAnEyeBy = imgu::refusingPupilCheck(*pupil, plane, pictureSize, imgu::pupilInAnEyeLimits);
+    }
     measures.rescueFindsAnEye =
         imgu::foundEyeRound(imgu::eyeCascade(), *pupil, plane, pictureSize, {picture, {rect.x, rect.y}}).has_value();
     if (const imgu::SHaarCascade* cascade = imgu::eyeCascade()) {

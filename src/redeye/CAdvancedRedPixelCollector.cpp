@@ -6,6 +6,7 @@
 #include "redeye/LightBeside.h"
 #include "redeye/PixelPlane.h"
 #include "redeye/PupilCheck.h"
+#include "redeye/PupilFill.h"
 #include "redeye/PupilRegrowth.h"
 #include "redeye/RedSmear.h"
 
@@ -126,15 +127,18 @@ void CAdvancedRedPixelCollector::rejectNonPupils(const uint8_t* pixels, korvo::C
             keepRescued(index, *eye);
             return false;
         }
-        // The area may be a piece of a pupil whose pale glow the classes
-        // took for skin: the pupil regrown round it is weighed inside an eye
-        // instead, and stands for it when one is found.
-        const korvo::P<CPixelArea> regrown = regrownPupil(area, plane);
-        if (regrown->getPointCount() > area.getPointCount()) {
+        // The area may be a ring or a piece of a pupil whose pale glow the
+        // classes took for skin: the pupil regrown round it, else the one
+        // filled within its outline (which stops where the regrown one runs
+        // on into lit skin), is weighed inside an eye instead, and stands for
+        // it when one is found.
+        for (const korvo::P<CPixelArea>& whole : {regrownPupil(area, plane), filledPupil(area, plane)}) {
+            if (whole->getPointCount() <= area.getPointCount())
+                continue;
             if (const std::optional<korvo::CRect> eye =
-                    foundEyeRound(eyeCascade(), *regrown, plane, picture, searched)) {
-                regrown->state = CPixelArea::stateEye;
-                areas[static_cast<size_t>(index)] = regrown;
+                    foundEyeRound(eyeCascade(), *whole, plane, picture, searched)) {
+                whole->state = CPixelArea::stateEye;
+                areas[static_cast<size_t>(index)] = whole;
                 keepRescued(index, *eye);
                 return false;
             }

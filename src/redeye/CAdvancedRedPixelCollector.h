@@ -49,9 +49,10 @@ public:
     // checks let pass inside an eye that
     // the eye finder finds round it in the whole scanned picture (the
     // buffer's pixels are its part at the frame's origin; none: the buffer
-    // alone) stays an eye (EyeRescue.h), and so does the pupil regrown round
-    // an area (PupilRegrowth.h), in the area's place. The others keep their
-    // order and their areas.
+    // alone) stays an eye (EyeRescue.h), and so does the pupil filled within
+    // an area's outline (PupilFill.h), else the one regrown round it
+    // (PupilRegrowth.h), in the area's place. The others keep their order
+    // and their areas.
     void rejectNonPupils(const uint8_t* pixels, korvo::CSize picture,
                          const SConstPixelPlane* scannedPicture = nullptr, korvo::CPoint frameOrigin = {});
     // The colour statistics of every eye area from the scanned pixels.

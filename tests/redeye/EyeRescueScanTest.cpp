@@ -77,6 +77,12 @@ const SRescueCase rescueCases[] = {
     // skin but for a piece of its deeper red.
     {"a real-like pale pupil in the close-up's left eye", "face-closeup.jpg", 1.6, 92,
      SPaintedPupil{572.8, 132.8, 12.5, 6}, std::nullopt},
+    // A pupil whose pale glow the pixel classes take for skin but for an
+    // arc of its deeper edge under the lid, whose rows end in that glow: in
+    // the close-up's left eye at (358, 83) at its own size, its face 520
+    // pixels wide, a pupil of 3 % of it.
+    {"a pale pupil of 3 % of the close-up's face in its left eye", "face-closeup.jpg", 1.0, 92,
+     SPaintedPupil{358, 83, 7.8, 0x959527681be25409}, std::nullopt},
     // Pale reds, round and ringed darker, that pass the looser checks.
     {"the girders of a bridge at night at its own size", "night-bridge.jpg", 1.0, 0, std::nullopt, std::nullopt},
     {"the girders of a bridge at night scaled to 1280 pixels", "night-bridge.jpg", 1.25, 0, std::nullopt,
