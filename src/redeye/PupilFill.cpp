@@ -1,5 +1,6 @@
 #include "redeye/PupilFill.h"
 
+#include "redeye/CircleFit.h"
 #include "redeye/PupilRegrowth.h"
 
 #include <algorithm>
@@ -13,68 +14,6 @@
 namespace imgu {
 
 namespace {
-
-struct SCircle {
-    double centreX = 0.0;
-    double centreY = 0.0;
-    double radius = 0.0;
-};
-
-// The circle nearest the points in the least squares of x^2 + y^2 + d x +
-// e y + f; none when they lie on a line or fewer than three.
-std::optional<SCircle> fittedCircle(const std::vector<std::pair<int32_t, int32_t>>& points)
-{
-    if (points.size() < 3)
-        return std::nullopt;
-    // Taken from the points' mean, so that the sums stay small.
-    double meanX = 0.0;
-    double meanY = 0.0;
-    for (const auto& [x, y] : points) {
-        meanX += x;
-        meanY += y;
-    }
-    meanX /= double(points.size());
-    meanY /= double(points.size());
-    std::array<std::array<double, 4>, 3> sums{};
-    for (const auto& [pointX, pointY] : points) {
-        const double x = pointX - meanX;
-        const double y = pointY - meanY;
-        const std::array<double, 3> row{x, y, 1.0};
-        const double target = -(x * x + y * y);
-        for (size_t i = 0; i < 3; ++i) {
-            for (size_t j = 0; j < 3; ++j)
-                sums[i][j] += row[i] * row[j];
-            sums[i][3] += row[i] * target;
-        }
-    }
-    // Gaussian elimination with the largest pivot of each column.
-    for (size_t column = 0; column < 3; ++column) {
-        size_t pivot = column;
-        for (size_t row = column + 1; row < 3; ++row) {
-            if (std::fabs(sums[row][column]) > std::fabs(sums[pivot][column]))
-                pivot = row;
-        }
-        std::swap(sums[column], sums[pivot]);
-        if (std::fabs(sums[column][column]) < 1e-9)
-            return std::nullopt;
-        for (size_t row = 0; row < 3; ++row) {
-            if (row == column)
-                continue;
-            const double factor = sums[row][column] / sums[column][column];
-            for (size_t k = column; k < 4; ++k)
-                sums[row][k] -= factor * sums[column][k];
-        }
-    }
-    const double d = sums[0][3] / sums[0][0];
-    const double e = sums[1][3] / sums[1][1];
-    const double f = sums[2][3] / sums[2][2];
-    const double centreX = -d / 2.0;
-    const double centreY = -e / 2.0;
-    const double squared = centreX * centreX + centreY * centreY - f;
-    if (!(squared > 0.0))
-        return std::nullopt;
-    return SCircle{centreX + meanX, centreY + meanY, std::sqrt(squared)};
-}
 
 // The pixels of a box of the buffer, each marked once.
 class CBoxMarks {
@@ -120,7 +59,7 @@ constexpr std::array<std::pair<int32_t, int32_t>, 4> neighbours{{{-1, 0}, {1, 0}
 korvo::P<CPixelArea> filledPupil(CPixelArea& area, const SConstPixelPlane& pixels)
 {
     area.computeGeometry();
-    std::vector<std::pair<int32_t, int32_t>> edge;
+    std::vector<std::pair<double, double>> edge;
     for (const SAreaPoint& point : area.getPoints()) {
         const bool onEdge = std::ranges::any_of(neighbours, [&](const std::pair<int32_t, int32_t>& step) {
             const int32_t x = point.x + step.first;
@@ -130,8 +69,8 @@ korvo::P<CPixelArea> filledPupil(CPixelArea& area, const SConstPixelPlane& pixel
         if (onEdge)
             edge.emplace_back(point.x, point.y);
     }
-    std::optional<SCircle> circle =
-        edge.size() >= leastFittedEdgePixels ? fittedCircle(edge) : std::optional<SCircle>{};
+    std::optional<SFittedCircle> circle =
+        edge.size() >= leastFittedEdgePixels ? fittedCircle(edge) : std::optional<SFittedCircle>{};
     if (circle && circle->radius > largestFittedRadiusOfSide * std::max(area.width, area.height))
         circle.reset();
     // The box round the area and the circle, and a pixel more where the

@@ -1,7 +1,10 @@
 #include "redeye/PupilOutline.h"
 
+#include "redeye/CircleFit.h"
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -182,56 +185,19 @@ bool endsStraightAcross(CPixelArea& area, bool firstRow)
 
 double sideRoundnessOf(CPixelArea& area)
 {
-    // The outer edges of the rows' first and last pixels, about their mean.
+    // The outer edges of the rows' first and last pixels.
     std::vector<std::pair<double, double>> edges;
     for (const SRowSpanOfArea& row : filledRowsOf(area)) {
         edges.emplace_back(row.firstX - 0.5, row.y);
         edges.emplace_back(row.lastX + 0.5, row.y);
     }
-    double meanX = 0.0;
-    double meanY = 0.0;
-    for (const auto& [x, y] : edges) {
-        meanX += x / double(edges.size());
-        meanY += y / double(edges.size());
-    }
-    // The circle x^2 + y^2 + d x + e y + f = 0 nearest the edges in the least
-    // squares of that sum, from its three normal equations.
-    double m[3][4] = {};
-    for (const auto& [edgeX, edgeY] : edges) {
-        const double x = edgeX - meanX;
-        const double y = edgeY - meanY;
-        const double row[4] = {x, y, 1.0, -(x * x + y * y)};
-        for (int i = 0; i < 3; ++i) {
-            for (int j = 0; j < 4; ++j)
-                m[i][j] += row[i] * row[j];
-        }
-    }
-    for (int column = 0; column < 3; ++column) {
-        int pivot = column;
-        for (int i = column + 1; i < 3; ++i) {
-            if (std::fabs(m[i][column]) > std::fabs(m[pivot][column]))
-                pivot = i;
-        }
-        if (std::fabs(m[pivot][column]) < 1e-12)
-            return 0.0;
-        std::swap(m[column], m[pivot]);
-        for (int i = 0; i < 3; ++i) {
-            if (i == column)
-                continue;
-            const double factor = m[i][column] / m[column][column];
-            for (int j = column; j < 4; ++j)
-                m[i][j] -= factor * m[column][j];
-        }
-    }
-    const double centreX = -m[0][3] / m[0][0] / 2.0;
-    const double centreY = -m[1][3] / m[1][1] / 2.0;
-    const double radiusSquared = centreX * centreX + centreY * centreY - m[2][3] / m[2][2];
-    if (!(radiusSquared > 0.0))
+    const std::optional<SFittedCircle> circle = fittedCircle(edges);
+    if (!circle)
         return 0.0;
-    const double radius = std::sqrt(radiusSquared);
+    const double radius = circle->radius;
     double squares = 0.0;
     for (const auto& [x, y] : edges) {
-        const double off = std::hypot(x - meanX - centreX, y - meanY - centreY) - radius;
+        const double off = std::hypot(x - circle->centreX, y - circle->centreY) - radius;
         squares += off * off / double(edges.size());
     }
     return 1.0 - std::sqrt(squares) / radius;
