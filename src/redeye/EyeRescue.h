@@ -31,8 +31,10 @@ namespace imgu {
 // up to 0.6 of the glow's, not the 0.9 some pupils show, and a larger
 // area's outline as round as the strict check asks: beyond them areas pass
 // that reach into a reddish iris or take in the red a re-saved JPEG smeared
-// round a pupil, whose correction would darken the iris.
-inline constexpr SPupilLimits pupilInAnEyeLimits{0.38, 0.6, minimumOutlineRoundness, 0.65, 0.125, 0.125};
+// round a pupil, whose correction would darken the iris. The lids' lit
+// skin along their curved edges is no rim: real lids cut pupils along a
+// curve far more often than straight across.
+inline constexpr SPupilLimits pupilInAnEyeLimits{0.38, 0.6, minimumOutlineRoundness, 0.65, 0.125, 0.125, true};
 // The sizes of the eye searched for round an area, in the area's larger
 // side: a pupil spans a quarter to a sixteenth of the eye finder's box (a
 // large pupil, wide open in a dim room or seen close up, fills the most of
