@@ -509,9 +509,9 @@ TEST_P(PupilCheck, answersTheSameWhicheverWayThePictureIsTurnedOrMirrored)
 
 INSTANTIATE_TEST_SUITE_P(Areas, PupilCheck, testing::ValuesIn(pupilCases), caseName<SPupilCase>);
 
-// A pupil's iris and the skin of its lids, lit by the flash, above the row
-// of the lid's edge: the upper lid's edge bows down towards the eye's
-// corners (its row at the column), the lower one's up.
+// Which lids cover the eye: a pixel lies under the upper one above its
+// edge, which bows down towards the eye's corners, and under the lower one
+// below its edge, which bows up.
 struct SLids {
     bool upper = true;
     bool lower = false;
@@ -521,6 +521,8 @@ bool isUnderALid(SLids lids, int32_t x, int32_t y)
     const double bow = (x - 20) * (x - 20) / 20.0;
     return (lids.upper && y < 16 + bow) || (lids.lower && y > 24 - bow);
 }
+// A red pupil in a brown iris on pale skin, the lids' skin, lit by the
+// flash, over both where they cover them.
 void paintEyeUnderLids(SScene& scene, SLids lids)
 {
     scene.fill(paleSkin);
