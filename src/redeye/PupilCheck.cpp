@@ -237,11 +237,14 @@ bool rimAtItsRowsEnds(CPixelArea& area, const SConstPixelPlane& pixels, CPixelAr
     return true;
 }
 
-ELidEdge litLidEdgeOf(CPixelArea& area, const SConstPixelPlane& pixels, double red)
+ELidEdge litLidEdgeOf(CPixelArea& area, const SConstPixelPlane& pixels, double red, double excess)
 {
     double litBefore = 0.0;
     double litAfter = 0.0;
-    const auto isLit = [red](const uint8_t* pixel) { return pixel[redByte] >= red ? 1.0 : 0.0; };
+    const double mostSkinExcess = maximumLidExcessShareOfGlows * excess;
+    const auto isLit = [red, mostSkinExcess](const uint8_t* pixel) {
+        return pixel[redByte] >= red && redExcessAt(pixel) <= mostSkinExcess ? 1.0 : 0.0;
+    };
     if (!meanAtRowsEnds(area, pixels, isLit, litBefore, litAfter))
         return ELidEdge::none;
     const bool mostlyLitBefore = litBefore >= minimumLitShareOfLidEdge;
@@ -257,14 +260,17 @@ ELidEdge litLidEdgeOf(CPixelArea& area, const SConstPixelPlane& pixels, double r
 }
 
 void leaveOutLitLidEdges(CPixelArea& area, const SConstPixelPlane& pixels, CPixelArea& turnedArea,
-                         const SConstPixelPlane& turnedPixels, SRowsEnds& rows, SRowsEnds& columns)
+                         const SConstPixelPlane& turnedPixels, EEyeLids lids, SRowsEnds& rows, SRowsEnds& columns)
 {
     const double red = meanRedOf(area, pixels);
-    const ELidEdge alongRows = litLidEdgeOf(area, pixels, red);
-    const ELidEdge alongColumns = litLidEdgeOf(turnedArea, turnedPixels, red);
+    const double excess = meanRedExcessOf(area, pixels);
+    const ELidEdge alongRows = litLidEdgeOf(area, pixels, red, excess);
+    const ELidEdge alongColumns = litLidEdgeOf(turnedArea, turnedPixels, red, excess);
     if ((alongRows == ELidEdge::none) == (alongColumns == ELidEdge::none))
         return;
     const bool acrossColumns = alongColumns != ELidEdge::none;
+    if (acrossColumns != (lids == EEyeLids::aboveAndBelow))
+        return;
     SRowsEnds& lidded = acrossColumns ? columns : rows;
     const ELidEdge edge = acrossColumns ? alongColumns : alongRows;
     if (edge == ELidEdge::both)
@@ -296,8 +302,8 @@ std::optional<EPupilCheck> refusingPupilCheck(CPixelArea& area, const SConstPixe
     if (!rimAtItsRowsEnds(area, pixels, *turnedArea, rows)
         || !rimAtItsRowsEnds(*turnedArea, turnedPixels, area, columns))
         return EPupilCheck::rimInTheBuffer;
-    if (limits.curvedLids)
-        leaveOutLitLidEdges(area, pixels, *turnedArea, turnedPixels, rows, columns);
+    if (limits.curvedLids != EEyeLids::none)
+        leaveOutLitLidEdges(area, pixels, *turnedArea, turnedPixels, limits.curvedLids, rows, columns);
     if (!isEyeSizedIn(area, pixels, picture))
         return EPupilCheck::eyeSized;
     const bool small = area.getPointCount() < smallPupilPoints;

@@ -515,6 +515,7 @@ INSTANTIATE_TEST_SUITE_P(Areas, PupilCheck, testing::ValuesIn(pupilCases), caseN
 struct SLids {
     bool upper = true;
     bool lower = false;
+    SColour cover = paleSkin;
 };
 bool isUnderALid(SLids lids, int32_t x, int32_t y)
 {
@@ -522,10 +523,10 @@ bool isUnderALid(SLids lids, int32_t x, int32_t y)
     return (lids.upper && y < 16 + bow) || (lids.lower && y > 24 - bow);
 }
 // A red pupil in a brown iris on pale skin, the lids' skin, lit by the
-// flash, over both where they cover them.
+// flash, over both where they cover them (or on what else covers them).
 void paintEyeUnderLids(SScene& scene, SLids lids)
 {
-    scene.fill(paleSkin);
+    scene.fill(lids.cover);
     for (int32_t y = 0; y < SScene::height; ++y) {
         for (int32_t x = 0; x < SScene::width; ++x) {
             const int32_t squared = (x - 20) * (x - 20) + (y - 20) * (y - 20);
@@ -562,6 +563,13 @@ const SLidCase lidCases[] = {
          paintEyeUnderLids(scene, {true, true});
      },
      EPupilCheck::darkerAtItsRowsEnds, aPupil},
+    // The end of a red sleeve, a glove below it: lit as a lid, as deep a
+    // red as the glow.
+    {"a red disk in a brown iris under red cloth curved along its top",
+     [](SScene& scene) {
+         paintEyeUnderLids(scene, {true, false, {230, 40, 40}});
+     },
+     EPupilCheck::darkerAtItsRowsEnds, EPupilCheck::darkerAtItsRowsEnds},
     {"a red disk in a brown iris under no lid",
      [](SScene& scene) {
          paintEyeUnderLids(scene, {false, false});
@@ -599,9 +607,15 @@ TEST_P(PupilUnderLids, tellsALidsEdgeFromARimLitAllRound)
         for (int32_t quarterTurns = 0; quarterTurns < 4; ++quarterTurns) {
             SCOPED_TRACE(std::string(mirrored ? "mirrored, " : "") + std::to_string(90 * quarterTurns) + " degrees");
             SScene turned = scene.turned(mirrored, quarterTurns);
+            const bool sideways = quarterTurns % 2 == 1;
+            const SPupilLimits& inItsEye = sideways ? pupilInATurnedEyeLimits : pupilInAnEyeLimits;
+            const SPupilLimits& acrossItsEye = sideways ? pupilInAnEyeLimits : pupilInATurnedEyeLimits;
             EXPECT_EQ(turned.refusal(), nameOf(GetParam().refusedStrictly));
-            EXPECT_EQ(nameOf(refusingPupilCheck(*turned.area, turned.constPlane(), {1024, 768}, pupilInAnEyeLimits)),
+            EXPECT_EQ(nameOf(refusingPupilCheck(*turned.area, turned.constPlane(), {1024, 768}, inItsEye)),
                       nameOf(GetParam().refusedInAnEye));
+            // Lit skin where the eye's lids cannot be is no lid's edge.
+            EXPECT_EQ(nameOf(refusingPupilCheck(*turned.area, turned.constPlane(), {1024, 768}, acrossItsEye)),
+                      nameOf(GetParam().refusedStrictly));
         }
     }
 }
