@@ -45,7 +45,11 @@ std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelAre
                                           const SConstPixelPlane& pixels, korvo::CSize picture,
                                           const SEyeSearchPicture& searched)
 {
-    if (!cascade || refusingPupilCheck(area, pixels, picture, pupilInAnEyeLimits))
+    if (!cascade)
+        return std::nullopt;
+    const bool passesUpright = !refusingPupilCheck(area, pixels, picture, pupilInAnEyeLimits);
+    const bool passesTurned = !refusingPupilCheck(area, pixels, picture, pupilInATurnedEyeLimits);
+    if (!passesUpright && !passesTurned)
         return std::nullopt;
     area.computeGeometry();
     const double side = std::max(area.width, area.height);
@@ -62,6 +66,8 @@ std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelAre
     // A face lying on its side shows its eyes turned by a quarter, which the
     // cascade, trained on upright eyes, finds in the region turned back.
     for (const ESearchTurn turn : {ESearchTurn::upright, ESearchTurn::clockwise, ESearchTurn::anticlockwise}) {
+        if (!(turn == ESearchTurn::upright ? passesUpright : passesTurned))
+            continue;
         SCascadeSearch search{smallestEyeWidths * side, largestEyeWidths * side};
         search.turn = turn;
         for (const SCascadeObject& eye : findWithCascade(*cascade, searched.pixels, region, search)) {

@@ -31,8 +31,15 @@ namespace imgu {
 // up to 0.6 of the glow's, not the 0.9 some pupils show, and a larger
 // area's outline as round as the strict check asks: beyond them areas pass
 // that reach into a reddish iris or take in the red a re-saved JPEG smeared
-// round a pupil, whose correction would darken the iris.
-inline constexpr SPupilLimits pupilInAnEyeLimits{0.38, 0.6, minimumOutlineRoundness, 0.65, 0.125, 0.125};
+// round a pupil, whose correction would darken the iris. The lids' lit
+// skin along their curved edges is no rim: real lids cut pupils along a
+// curve far more often than straight across. The lids lie above and below
+// the pupil of an upright eye; in an eye the search found turned a quarter,
+// beside it.
+inline constexpr SPupilLimits pupilInAnEyeLimits{0.38,  0.6,   minimumOutlineRoundness, 0.65,
+                                                 0.125, 0.125, EEyeLids::aboveAndBelow};
+inline constexpr SPupilLimits pupilInATurnedEyeLimits{0.38,  0.6,   minimumOutlineRoundness, 0.65,
+                                                      0.125, 0.125, EEyeLids::leftAndRight};
 // The sizes of the eye searched for round an area, in the area's larger
 // side: a pupil spans a quarter to a sixteenth of the eye finder's box (a
 // large pupil, wide open in a dim room or seen close up, fills the most of
@@ -59,10 +66,12 @@ struct SEyeSearchPicture {
     korvo::CPoint frameOrigin;
 };
 
-// When the area (of the pixels, the frame, a part of a picture of the size)
-// passes the checks with pupilInAnEyeLimits, an eye the cascade (none:
-// nothing is rescued) finds in the picture searched that holds the area's
-// centre in its middle, in the frame's coordinates; none otherwise.
+// An eye the cascade (none: nothing is rescued) finds in the picture
+// searched that holds the area's centre in its middle, in the frame's
+// coordinates, searched upright when the area (of the pixels, the frame, a
+// part of a picture of the size) passes the checks with pupilInAnEyeLimits
+// and turned a quarter when it passes them with pupilInATurnedEyeLimits;
+// none otherwise.
 std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelArea& area,
                                           const SConstPixelPlane& pixels, korvo::CSize picture,
                                           const SEyeSearchPicture& searched);

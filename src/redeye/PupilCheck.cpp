@@ -159,6 +159,15 @@ bool meanAtRowsEnds(CPixelArea& area, const SConstPixelPlane& pixels, const Meas
     return true;
 }
 
+// The side of a lid's edge takes the other side's rim when that is darker.
+void leaveOutTheLidsSide(SRowsEnds& ends, bool lidBefore)
+{
+    double& redAtLid = lidBefore ? ends.redBefore : ends.redAfter;
+    double& excessAtLid = lidBefore ? ends.excessBefore : ends.excessAfter;
+    redAtLid = std::min(ends.redBefore, ends.redAfter);
+    excessAtLid = std::min(ends.excessBefore, ends.excessAfter);
+}
+
 }
 
 bool meanRedAtRim(CPixelArea& area, const SConstPixelPlane& pixels, double& left, double& right)
@@ -223,13 +232,51 @@ bool rimAtItsRowsEnds(CPixelArea& area, const SConstPixelPlane& pixels, CPixelAr
     const bool small = area.getPointCount() < smallPupilPoints;
     const bool lidBefore = !small && endsStraightAcross(turnedArea, true);
     const bool lidAfter = !small && endsStraightAcross(turnedArea, false);
-    if (lidBefore != lidAfter) {
-        double& redAtLid = lidBefore ? ends.redBefore : ends.redAfter;
-        double& excessAtLid = lidBefore ? ends.excessBefore : ends.excessAfter;
-        redAtLid = std::min(ends.redBefore, ends.redAfter);
-        excessAtLid = std::min(ends.excessBefore, ends.excessAfter);
-    }
+    if (lidBefore != lidAfter)
+        leaveOutTheLidsSide(ends, lidBefore);
     return true;
+}
+
+ELidEdge litLidEdgeOf(CPixelArea& area, const SConstPixelPlane& pixels, double red, double excess)
+{
+    double litBefore = 0.0;
+    double litAfter = 0.0;
+    const double mostSkinExcess = maximumLidExcessShareOfGlows * excess;
+    const auto isLit = [red, mostSkinExcess](const uint8_t* pixel) {
+        return pixel[redByte] >= red && redExcessAt(pixel) <= mostSkinExcess ? 1.0 : 0.0;
+    };
+    if (!meanAtRowsEnds(area, pixels, isLit, litBefore, litAfter))
+        return ELidEdge::none;
+    const bool mostlyLitBefore = litBefore >= minimumLitShareOfLidEdge;
+    const bool mostlyLitAfter = litAfter >= minimumLitShareOfLidEdge;
+    const double mostlyDark = 1.0 - minimumLitShareOfLidEdge;
+    if (mostlyLitBefore && mostlyLitAfter)
+        return ELidEdge::both;
+    if (mostlyLitBefore && litAfter <= mostlyDark)
+        return ELidEdge::before;
+    if (mostlyLitAfter && litBefore <= mostlyDark)
+        return ELidEdge::after;
+    return ELidEdge::none;
+}
+
+void leaveOutLitLidEdges(CPixelArea& area, const SConstPixelPlane& pixels, CPixelArea& turnedArea,
+                         const SConstPixelPlane& turnedPixels, EEyeLids lids, SRowsEnds& rows, SRowsEnds& columns)
+{
+    const double red = meanRedOf(area, pixels);
+    const double excess = meanRedExcessOf(area, pixels);
+    const ELidEdge alongRows = litLidEdgeOf(area, pixels, red, excess);
+    const ELidEdge alongColumns = litLidEdgeOf(turnedArea, turnedPixels, red, excess);
+    if ((alongRows == ELidEdge::none) == (alongColumns == ELidEdge::none))
+        return;
+    const bool acrossColumns = alongColumns != ELidEdge::none;
+    if (acrossColumns != (lids == EEyeLids::aboveAndBelow))
+        return;
+    SRowsEnds& lidded = acrossColumns ? columns : rows;
+    const ELidEdge edge = acrossColumns ? alongColumns : alongRows;
+    if (edge == ELidEdge::both)
+        lidded = acrossColumns ? rows : columns;
+    else
+        leaveOutTheLidsSide(lidded, edge == ELidEdge::before);
 }
 
 double rimRedShareOf(const SRowsEnds& ends, double red, bool small)
@@ -255,6 +302,8 @@ std::optional<EPupilCheck> refusingPupilCheck(CPixelArea& area, const SConstPixe
     if (!rimAtItsRowsEnds(area, pixels, *turnedArea, rows)
         || !rimAtItsRowsEnds(*turnedArea, turnedPixels, area, columns))
         return EPupilCheck::rimInTheBuffer;
+    if (limits.curvedLids != EEyeLids::none)
+        leaveOutLitLidEdges(area, pixels, *turnedArea, turnedPixels, limits.curvedLids, rows, columns);
     if (!isEyeSizedIn(area, pixels, picture))
         return EPupilCheck::eyeSized;
     const bool small = area.getPointCount() < smallPupilPoints;

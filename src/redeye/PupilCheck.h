@@ -117,6 +117,9 @@ inline constexpr double maximumCutPupilShareOfPicture = 20.0;
 // lids, an outline broken by catch lights), and which lamps, lanterns and
 // red cloth meet as well: an area only these let pass is a pupil only inside
 // an eye (EyeRescue.h).
+// The sides of a pupil where its eye's lids lie, in the picture.
+enum class EEyeLids { none, aboveAndBelow, leftAndRight };
+
 struct SPupilLimits {
     double depthOfRed = minimumPupilDepthOfRed;
     double rimShareOfRedExcess = maximumRimShareOfRedExcess;
@@ -126,6 +129,11 @@ struct SPupilLimits {
     // inside the buffer that show it darker; of all directions.
     double sidesDarkerShare = 0.75;
     double allDarkerShare = 0.625;
+    // Where an eye found round the area has its lids, whose edges are left
+    // out of the rim however they curve (leaveOutLitLidEdges): above and
+    // below the pupil in an upright eye, beside it in an eye turned a
+    // quarter; none outside an eye.
+    EEyeLids curvedLids = EEyeLids::none;
 };
 inline constexpr SPupilLimits strictPupilLimits{};
 
@@ -162,6 +170,31 @@ struct SRowsEnds {
     double excessAfter = 0.0;
 };
 bool rimAtItsRowsEnds(CPixelArea& area, const SConstPixelPlane& pixels, CPixelArea& turnedArea, SRowsEnds& ends);
+
+// Which side of the area's rows, if any, a lid's edge bounds however it
+// curves: past most of the rows' ends on that side (before their first
+// points or after their last) lies lit skin, at least as red as the glow
+// (red, its mean red) and paler (excess, its mean red excess)
+// (minimumLitShareOfLidEdge of them), and past most of those on the other
+// side the darker iris; or both sides, of a pupil between its lids. Most,
+// not all: towards the lid's corners the rows' ends reach the iris.
+inline constexpr double minimumLitShareOfLidEdge = 0.6;
+// Lit skin is paler than the glow: its red excess is at most this share of
+// the glow's mean one. Past the end of a red sleeve or a fold of cloth lies
+// more of the same red, as red as the glow and as deep.
+inline constexpr double maximumLidExcessShareOfGlows = 0.75;
+enum class ELidEdge { none, before, after, both };
+ELidEdge litLidEdgeOf(CPixelArea& area, const SConstPixelPlane& pixels, double red, double excess);
+// Leaves the lids' edges (litLidEdgeOf) out of the rim at the ends of the
+// area's rows and of its columns (those of the turned area), when only one
+// of the two shows them and it is the one where the eye's lids lie (the
+// columns' ends above and below, the rows' ends left and right): the side of one lid's edge takes the other side's
+// when that is darker, as a straight lid's side does; ends between lids on
+// both sides take those of the other axis, where the iris shows. A lamp or
+// a fold of cloth lit all round or at a corner shows lit edges along both
+// axes: nothing is left out.
+void leaveOutLitLidEdges(CPixelArea& area, const SConstPixelPlane& pixels, CPixelArea& turnedArea,
+                         const SConstPixelPlane& turnedPixels, EEyeLids lids, SRowsEnds& rows, SRowsEnds& columns);
 // The rim's red at the ends of the rows against the area's red: below 1 when
 // the rim is darker on the whole and on neither side lighter (around a small
 // area, not more than maximumRimSideRatio lighter).
@@ -227,7 +260,7 @@ enum class EPupilCheck {
     eyeSized,
     // Along its rows and its columns darker at its rim than inside and on
     // neither side lighter (maximumRimSideRatio; a lid's straight edge left
-    // out).
+    // out, with curvedLids a curved one too).
     darkerAtItsRowsEnds,
     // Redder than its rim there by a clear margin
     // (maximumRimShareOfRedExcess).

@@ -5,6 +5,8 @@
 // order the checks run.
 #include "redeye/PupilCheck.h"
 
+#include "redeye/EyeRescue.h"
+
 #include "PortraitTestSupport.h"
 #include "RedEyeTestSupport.h"
 
@@ -506,6 +508,119 @@ TEST_P(PupilCheck, answersTheSameWhicheverWayThePictureIsTurnedOrMirrored)
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, PupilCheck, testing::ValuesIn(pupilCases), caseName<SPupilCase>);
+
+// Which lids cover the eye: a pixel lies under the upper one above its
+// edge, which bows down towards the eye's corners, and under the lower one
+// below its edge, which bows up.
+struct SLids {
+    bool upper = true;
+    bool lower = false;
+    SColour cover = paleSkin;
+};
+bool isUnderALid(SLids lids, int32_t x, int32_t y)
+{
+    const double bow = (x - 20) * (x - 20) / 20.0;
+    return (lids.upper && y < 16 + bow) || (lids.lower && y > 24 - bow);
+}
+// A red pupil in a brown iris on pale skin, the lids' skin, lit by the
+// flash, over both where they cover them (or on what else covers them).
+void paintEyeUnderLids(SScene& scene, SLids lids)
+{
+    scene.fill(lids.cover);
+    for (int32_t y = 0; y < SScene::height; ++y) {
+        for (int32_t x = 0; x < SScene::width; ++x) {
+            const int32_t squared = (x - 20) * (x - 20) + (y - 20) * (y - 20);
+            if (squared <= 12 * 12 && !isUnderALid(lids, x, y))
+                scene.paint(x, y, squared <= 6 * 6 ? pupil : brownIris,
+                            squared <= 6 * 6 ? EPaint::area : EPaint::around);
+        }
+    }
+}
+
+// Inside an eye the lid's lit skin beside a pupil's rim is told from a rim
+// lit all round, however the lid curves; the strict check leaves out only a
+// lid's straight edge.
+struct SLidCase {
+    const char* name;
+    void (*paint)(SScene& scene);
+    ORefusal refusedStrictly;
+    ORefusal refusedInAnEye;
+};
+
+void PrintTo(const SLidCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const SLidCase lidCases[] = {
+    {"a red disk in a brown iris under a lid curved along its top",
+     [](SScene& scene) {
+         paintEyeUnderLids(scene, {true, false});
+     },
+     EPupilCheck::darkerAtItsRowsEnds, aPupil},
+    {"a red disk in a brown iris between lids curved above and below",
+     [](SScene& scene) {
+         paintEyeUnderLids(scene, {true, true});
+     },
+     EPupilCheck::darkerAtItsRowsEnds, aPupil},
+    // The end of a red sleeve, a glove below it: lit as a lid, as deep a
+    // red as the glow.
+    {"a red disk in a brown iris under red cloth curved along its top",
+     [](SScene& scene) {
+         paintEyeUnderLids(scene, {true, false, {230, 40, 40}});
+     },
+     EPupilCheck::darkerAtItsRowsEnds, EPupilCheck::darkerAtItsRowsEnds},
+    {"a red disk in a brown iris under no lid",
+     [](SScene& scene) {
+         paintEyeUnderLids(scene, {false, false});
+     },
+     aPupil, aPupil},
+    {"a red disk lit all round by pale skin",
+     [](SScene& scene) {
+         scene.fill(paleSkin);
+         scene.paintDisk({20, 20}, 6, pupil, EPaint::area);
+     },
+     EPupilCheck::darkerAtItsRowsEnds, EPupilCheck::darkerAtItsRowsEnds},
+    // Lit beside one end of its rows and of its columns alike: a lamp lit
+    // from a corner, no lid.
+    {"a red disk in a brown iris lit from its upper left",
+     [](SScene& scene) {
+         scene.fill(paleSkin);
+         for (int32_t y = 0; y < SScene::height; ++y) {
+             for (int32_t x = 0; x < SScene::width; ++x) {
+                 if (x + y >= 40)
+                     scene.paint(x, y, brownIris, EPaint::around);
+             }
+         }
+         scene.paintDisk({20, 20}, 6, pupil, EPaint::area);
+     },
+     EPupilCheck::darkerAtItsRowsEnds, EPupilCheck::darkerAtItsRowsEnds},
+};
+
+class PupilUnderLids : public testing::TestWithParam<SLidCase> {};
+
+TEST_P(PupilUnderLids, tellsALidsEdgeFromARimLitAllRound)
+{
+    SScene scene;
+    GetParam().paint(scene);
+    for (const bool mirrored : {false, true}) {
+        for (int32_t quarterTurns = 0; quarterTurns < 4; ++quarterTurns) {
+            SCOPED_TRACE(std::string(mirrored ? "mirrored, " : "") + std::to_string(90 * quarterTurns) + " degrees");
+            SScene turned = scene.turned(mirrored, quarterTurns);
+            const bool sideways = quarterTurns % 2 == 1;
+            const SPupilLimits& inItsEye = sideways ? pupilInATurnedEyeLimits : pupilInAnEyeLimits;
+            const SPupilLimits& acrossItsEye = sideways ? pupilInAnEyeLimits : pupilInATurnedEyeLimits;
+            EXPECT_EQ(turned.refusal(), nameOf(GetParam().refusedStrictly));
+            EXPECT_EQ(nameOf(refusingPupilCheck(*turned.area, turned.constPlane(), {1024, 768}, inItsEye)),
+                      nameOf(GetParam().refusedInAnEye));
+            // Lit skin where the eye's lids cannot be is no lid's edge.
+            EXPECT_EQ(nameOf(refusingPupilCheck(*turned.area, turned.constPlane(), {1024, 768}, acrossItsEye)),
+                      nameOf(GetParam().refusedStrictly));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, PupilUnderLids, testing::ValuesIn(lidCases), caseName<SLidCase>);
 
 TEST(PupilMeasures, measureTheAreaItsRingAndItsShape)
 {
