@@ -284,14 +284,21 @@ inline SPupilMeasures measurePupilInScan(const imgu::SConstPixelPlane& picture, 
     // regrown round it, else the one filled within its outline; the first
     // that the looser limits let pass, or the last tried.
     const int32_t areaPoints = pupil->getPointCount();
-    measures.refusedInAnEyeBy = imgu::refusingPupilCheck(*pupil, plane, pictureSize, imgu::pupilInAnEyeLimits);
+    // Passing with the lids of an upright eye or of one turned a quarter.
+    const auto refusedInAnEye = [&](imgu::CPixelArea& area) -> std::optional<imgu::EPupilCheck> {
+        const auto upright = imgu::refusingPupilCheck(area, plane, pictureSize, imgu::pupilInAnEyeLimits);
+        if (upright && imgu::refusingPupilCheck(area, plane, pictureSize, imgu::pupilInATurnedEyeLimits))
+            return upright;
+        return std::nullopt;
+    };
+    measures.refusedInAnEyeBy = refusedInAnEye(*pupil);
     const korvo::P<imgu::CPixelArea> wholes[] = {imgu::regrownPupil(*pupil, plane),
                                                  imgu::filledPupil(*pupil, plane)};
     for (const korvo::P<imgu::CPixelArea>& whole : wholes) {
         if (!measures.refusedInAnEyeBy || whole->getPointCount() <= areaPoints)
             continue;
         pupil = whole.get();
-        measures.refusedInAnEyeBy = imgu::refusingPupilCheck(*pupil, plane, pictureSize, imgu::pupilInAnEyeLimits);
+        measures.refusedInAnEyeBy = refusedInAnEye(*pupil);
     }
     measures.rescueFindsAnEye =
         imgu::foundEyeRound(imgu::eyeCascade(), *pupil, plane, pictureSize, {picture, {rect.x, rect.y}}).has_value();

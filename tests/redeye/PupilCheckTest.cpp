@@ -135,6 +135,21 @@ struct SScene {
         return result;
     }
 
+    // Calls check with the scene mirrored or not and turned by each number
+    // of quarter turns, traced.
+    template <typename Check>
+    void forEachTurning(Check check) const
+    {
+        for (const bool mirrored : {false, true}) {
+            for (int32_t quarterTurns = 0; quarterTurns < 4; ++quarterTurns) {
+                SCOPED_TRACE(std::string(mirrored ? "mirrored, " : "") + std::to_string(90 * quarterTurns)
+                             + " degrees");
+                SScene scene = turned(mirrored, quarterTurns);
+                check(scene, quarterTurns);
+            }
+        }
+    }
+
     static constexpr int32_t width = 40;
     static constexpr int32_t height = 40;
     std::vector<uint8_t> pixels;
@@ -498,13 +513,7 @@ TEST_P(PupilCheck, answersTheSameWhicheverWayThePictureIsTurnedOrMirrored)
 {
     SScene scene;
     GetParam().paint(scene);
-    for (const bool mirrored : {false, true}) {
-        for (int32_t quarterTurns = 0; quarterTurns < 4; ++quarterTurns) {
-            SCOPED_TRACE(std::string(mirrored ? "mirrored, " : "") + std::to_string(90 * quarterTurns) + " degrees");
-            SScene turned = scene.turned(mirrored, quarterTurns);
-            EXPECT_EQ(turned.refusal(), nameOf(GetParam().refusedBy));
-        }
-    }
+    scene.forEachTurning([](SScene& turned, int32_t) { EXPECT_EQ(turned.refusal(), nameOf(GetParam().refusedBy)); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, PupilCheck, testing::ValuesIn(pupilCases), caseName<SPupilCase>);
@@ -603,21 +612,17 @@ TEST_P(PupilUnderLids, tellsALidsEdgeFromARimLitAllRound)
 {
     SScene scene;
     GetParam().paint(scene);
-    for (const bool mirrored : {false, true}) {
-        for (int32_t quarterTurns = 0; quarterTurns < 4; ++quarterTurns) {
-            SCOPED_TRACE(std::string(mirrored ? "mirrored, " : "") + std::to_string(90 * quarterTurns) + " degrees");
-            SScene turned = scene.turned(mirrored, quarterTurns);
-            const bool sideways = quarterTurns % 2 == 1;
-            const SPupilLimits& inItsEye = sideways ? pupilInATurnedEyeLimits : pupilInAnEyeLimits;
-            const SPupilLimits& acrossItsEye = sideways ? pupilInAnEyeLimits : pupilInATurnedEyeLimits;
-            EXPECT_EQ(turned.refusal(), nameOf(GetParam().refusedStrictly));
-            EXPECT_EQ(nameOf(refusingPupilCheck(*turned.area, turned.constPlane(), {1024, 768}, inItsEye)),
-                      nameOf(GetParam().refusedInAnEye));
-            // Lit skin where the eye's lids cannot be is no lid's edge.
-            EXPECT_EQ(nameOf(refusingPupilCheck(*turned.area, turned.constPlane(), {1024, 768}, acrossItsEye)),
-                      nameOf(GetParam().refusedStrictly));
-        }
-    }
+    scene.forEachTurning([](SScene& turned, int32_t quarterTurns) {
+        const bool sideways = quarterTurns % 2 == 1;
+        const SPupilLimits& inItsEye = sideways ? pupilInATurnedEyeLimits : pupilInAnEyeLimits;
+        const SPupilLimits& acrossItsEye = sideways ? pupilInAnEyeLimits : pupilInATurnedEyeLimits;
+        EXPECT_EQ(turned.refusal(), nameOf(GetParam().refusedStrictly));
+        EXPECT_EQ(nameOf(refusingPupilCheck(*turned.area, turned.constPlane(), {1024, 768}, inItsEye)),
+                  nameOf(GetParam().refusedInAnEye));
+        // Lit skin where the eye's lids cannot be is no lid's edge.
+        EXPECT_EQ(nameOf(refusingPupilCheck(*turned.area, turned.constPlane(), {1024, 768}, acrossItsEye)),
+                  nameOf(GetParam().refusedStrictly));
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, PupilUnderLids, testing::ValuesIn(lidCases), caseName<SLidCase>);
