@@ -38,8 +38,11 @@ namespace imgu {
 // beside it.
 inline constexpr SPupilLimits pupilInAnEyeLimits{0.38,  0.6,   minimumOutlineRoundness, 0.65,
                                                  0.125, 0.125, EEyeLids::aboveAndBelow};
-inline constexpr SPupilLimits pupilInATurnedEyeLimits{0.38,  0.6,   minimumOutlineRoundness, 0.65,
-                                                      0.125, 0.125, EEyeLids::leftAndRight};
+inline constexpr SPupilLimits pupilInATurnedEyeLimits = [] {
+    SPupilLimits limits = pupilInAnEyeLimits;
+    limits.curvedLids = EEyeLids::leftAndRight;
+    return limits;
+}();
 // The sizes of the eye searched for round an area, in the area's larger
 // side: a pupil spans a quarter to a sixteenth of the eye finder's box (a
 // large pupil, wide open in a dim room or seen close up, fills the most of

@@ -168,6 +168,60 @@ void leaveOutTheLidsSide(SRowsEnds& ends, bool lidBefore)
     excessAtLid = std::min(ends.excessBefore, ends.excessAfter);
 }
 
+// Which side of the area's rows, if any, a lid's edge bounds: before their
+// first points, after their last, or both, of a pupil between its lids (red
+// and excess: the glow's mean red and red excess).
+enum class ELidEdge { none, before, after, both };
+ELidEdge litLidEdgeOf(CPixelArea& area, const SConstPixelPlane& pixels, double red, double excess)
+{
+    double litBefore = 0.0;
+    double litAfter = 0.0;
+    const double mostSkinExcess = maximumLidExcessShareOfGlows * excess;
+    const auto isLit = [red, mostSkinExcess](const uint8_t* pixel) {
+        return pixel[redByte] >= red && redExcessAt(pixel) <= mostSkinExcess ? 1.0 : 0.0;
+    };
+    if (!meanAtRowsEnds(area, pixels, isLit, litBefore, litAfter))
+        return ELidEdge::none;
+    const bool mostlyLitBefore = litBefore >= minimumLitShareOfLidEdge;
+    const bool mostlyLitAfter = litAfter >= minimumLitShareOfLidEdge;
+    const double mostlyDark = 1.0 - minimumLitShareOfLidEdge;
+    if (mostlyLitBefore && mostlyLitAfter)
+        return ELidEdge::both;
+    if (mostlyLitBefore && litAfter <= mostlyDark)
+        return ELidEdge::before;
+    if (mostlyLitAfter && litBefore <= mostlyDark)
+        return ELidEdge::after;
+    return ELidEdge::none;
+}
+
+// Leaves the lids' edges out of the rim at the ends of the area's rows and
+// of its columns (those of the turned area), when only one of the two shows
+// them and it is the one where the eye's lids lie (the columns' ends above
+// and below, the rows' ends left and right): the side of one lid's edge
+// takes the other side's when that is darker, as a straight lid's side
+// does; ends between lids on both sides take those of the other axis, where
+// the iris shows. A lamp or a fold of cloth lit all round or at a corner
+// shows lit edges along both axes: nothing is left out.
+void leaveOutLitLidEdges(CPixelArea& area, const SConstPixelPlane& pixels, CPixelArea& turnedArea,
+                         const SConstPixelPlane& turnedPixels, EEyeLids lids, SRowsEnds& rows, SRowsEnds& columns)
+{
+    const double red = meanRedOf(area, pixels);
+    const double excess = meanRedExcessOf(area, pixels);
+    const ELidEdge alongRows = litLidEdgeOf(area, pixels, red, excess);
+    const ELidEdge alongColumns = litLidEdgeOf(turnedArea, turnedPixels, red, excess);
+    if ((alongRows == ELidEdge::none) == (alongColumns == ELidEdge::none))
+        return;
+    const bool acrossColumns = alongColumns != ELidEdge::none;
+    if (acrossColumns != (lids == EEyeLids::aboveAndBelow))
+        return;
+    SRowsEnds& lidded = acrossColumns ? columns : rows;
+    const ELidEdge edge = acrossColumns ? alongColumns : alongRows;
+    if (edge == ELidEdge::both)
+        lidded = acrossColumns ? rows : columns;
+    else
+        leaveOutTheLidsSide(lidded, edge == ELidEdge::before);
+}
+
 }
 
 bool meanRedAtRim(CPixelArea& area, const SConstPixelPlane& pixels, double& left, double& right)
@@ -235,48 +289,6 @@ bool rimAtItsRowsEnds(CPixelArea& area, const SConstPixelPlane& pixels, CPixelAr
     if (lidBefore != lidAfter)
         leaveOutTheLidsSide(ends, lidBefore);
     return true;
-}
-
-ELidEdge litLidEdgeOf(CPixelArea& area, const SConstPixelPlane& pixels, double red, double excess)
-{
-    double litBefore = 0.0;
-    double litAfter = 0.0;
-    const double mostSkinExcess = maximumLidExcessShareOfGlows * excess;
-    const auto isLit = [red, mostSkinExcess](const uint8_t* pixel) {
-        return pixel[redByte] >= red && redExcessAt(pixel) <= mostSkinExcess ? 1.0 : 0.0;
-    };
-    if (!meanAtRowsEnds(area, pixels, isLit, litBefore, litAfter))
-        return ELidEdge::none;
-    const bool mostlyLitBefore = litBefore >= minimumLitShareOfLidEdge;
-    const bool mostlyLitAfter = litAfter >= minimumLitShareOfLidEdge;
-    const double mostlyDark = 1.0 - minimumLitShareOfLidEdge;
-    if (mostlyLitBefore && mostlyLitAfter)
-        return ELidEdge::both;
-    if (mostlyLitBefore && litAfter <= mostlyDark)
-        return ELidEdge::before;
-    if (mostlyLitAfter && litBefore <= mostlyDark)
-        return ELidEdge::after;
-    return ELidEdge::none;
-}
-
-void leaveOutLitLidEdges(CPixelArea& area, const SConstPixelPlane& pixels, CPixelArea& turnedArea,
-                         const SConstPixelPlane& turnedPixels, EEyeLids lids, SRowsEnds& rows, SRowsEnds& columns)
-{
-    const double red = meanRedOf(area, pixels);
-    const double excess = meanRedExcessOf(area, pixels);
-    const ELidEdge alongRows = litLidEdgeOf(area, pixels, red, excess);
-    const ELidEdge alongColumns = litLidEdgeOf(turnedArea, turnedPixels, red, excess);
-    if ((alongRows == ELidEdge::none) == (alongColumns == ELidEdge::none))
-        return;
-    const bool acrossColumns = alongColumns != ELidEdge::none;
-    if (acrossColumns != (lids == EEyeLids::aboveAndBelow))
-        return;
-    SRowsEnds& lidded = acrossColumns ? columns : rows;
-    const ELidEdge edge = acrossColumns ? alongColumns : alongRows;
-    if (edge == ELidEdge::both)
-        lidded = acrossColumns ? rows : columns;
-    else
-        leaveOutTheLidsSide(lidded, edge == ELidEdge::before);
 }
 
 double rimRedShareOf(const SRowsEnds& ends, double red, bool small)

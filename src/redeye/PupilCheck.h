@@ -111,15 +111,15 @@ inline constexpr double maximumPupilShareOfFrame = 2.0 / 3.0;
 // face that fills it has pupils of a twentieth of its longer side at most.
 inline constexpr double maximumCutPupilShareOfPicture = 20.0;
 
+// The sides of a pupil where its eye's lids lie, in the picture.
+enum class EEyeLids { none, aboveAndBelow, leftAndRight };
+
 // The limits the checks hold an area to: the strict ones above, which alone
 // tell a pupil from the other red things of a photo; looser ones, which
 // real flash pupils meet (a shallower red, a rim lit by the glow or hidden by
 // lids, an outline broken by catch lights), and which lamps, lanterns and
 // red cloth meet as well: an area only these let pass is a pupil only inside
 // an eye (EyeRescue.h).
-// The sides of a pupil where its eye's lids lie, in the picture.
-enum class EEyeLids { none, aboveAndBelow, leftAndRight };
-
 struct SPupilLimits {
     double depthOfRed = minimumPupilDepthOfRed;
     double rimShareOfRedExcess = maximumRimShareOfRedExcess;
@@ -171,30 +171,16 @@ struct SRowsEnds {
 };
 bool rimAtItsRowsEnds(CPixelArea& area, const SConstPixelPlane& pixels, CPixelArea& turnedArea, SRowsEnds& ends);
 
-// Which side of the area's rows, if any, a lid's edge bounds however it
-// curves: past most of the rows' ends on that side (before their first
-// points or after their last) lies lit skin, at least as red as the glow
-// (red, its mean red) and paler (excess, its mean red excess)
-// (minimumLitShareOfLidEdge of them), and past most of those on the other
-// side the darker iris; or both sides, of a pupil between its lids. Most,
-// not all: towards the lid's corners the rows' ends reach the iris.
+// A lid's edge, however it curves (leaveOutLitLidEdges), lies on the side of
+// the area's rows or columns where past most of their ends
+// (minimumLitShareOfLidEdge of them) lies lit skin, at least as red as the
+// glow and paler, and past most of those on the other side the darker iris.
+// Most, not all: towards the lid's corners the ends reach the iris.
 inline constexpr double minimumLitShareOfLidEdge = 0.6;
 // Lit skin is paler than the glow: its red excess is at most this share of
 // the glow's mean one. Past the end of a red sleeve or a fold of cloth lies
 // more of the same red, as red as the glow and as deep.
 inline constexpr double maximumLidExcessShareOfGlows = 0.75;
-enum class ELidEdge { none, before, after, both };
-ELidEdge litLidEdgeOf(CPixelArea& area, const SConstPixelPlane& pixels, double red, double excess);
-// Leaves the lids' edges (litLidEdgeOf) out of the rim at the ends of the
-// area's rows and of its columns (those of the turned area), when only one
-// of the two shows them and it is the one where the eye's lids lie (the
-// columns' ends above and below, the rows' ends left and right): the side of one lid's edge takes the other side's
-// when that is darker, as a straight lid's side does; ends between lids on
-// both sides take those of the other axis, where the iris shows. A lamp or
-// a fold of cloth lit all round or at a corner shows lit edges along both
-// axes: nothing is left out.
-void leaveOutLitLidEdges(CPixelArea& area, const SConstPixelPlane& pixels, CPixelArea& turnedArea,
-                         const SConstPixelPlane& turnedPixels, EEyeLids lids, SRowsEnds& rows, SRowsEnds& columns);
 // The rim's red at the ends of the rows against the area's red: below 1 when
 // the rim is darker on the whole and on neither side lighter (around a small
 // area, not more than maximumRimSideRatio lighter).
