@@ -2,6 +2,7 @@
 
 #include "korvo/Errors.h"
 #include "redeye/ColourMeasures.h"
+#include "redeye/DeepRedCores.h"
 #include "redeye/EyeRescue.h"
 #include "redeye/LightBeside.h"
 #include "redeye/PixelPlane.h"
@@ -71,6 +72,23 @@ SSkinBox transposedBox(const SSkinBox& box)
     return {box.y, box.x, box.height, box.width, box.isEmpty};
 }
 
+}
+
+void CAdvancedRedPixelCollector::addDeepRedCores(const uint8_t* pixels)
+{
+    std::vector<korvo::P<CPixelArea>> cores;
+    for (const korvo::P<CPixelArea>& area : areas) {
+        const SConstPixelPlane plane = planeOf(pixels, area->imageWidth, area->imageHeight);
+        for (korvo::P<CPixelArea>& core : deepRedCoresOf(*area, plane))
+            cores.push_back(std::move(core));
+    }
+    if (cores.empty())
+        return;
+    areas.insert(areas.end(), cores.begin(), cores.end());
+    // A core's first point is one of its area's, so its area comes first.
+    std::stable_sort(areas.begin(), areas.end(), [](const korvo::P<CPixelArea>& a, const korvo::P<CPixelArea>& b) {
+        return a->getPoints().front().index < b->getPoints().front().index;
+    });
 }
 
 void CAdvancedRedPixelCollector::selectEyes(const uint8_t* classImage, int32_t width, int32_t height,

@@ -1,0 +1,191 @@
+// The deep-red cores of red areas: a red pupil inside the ruddy skin joined
+// to it is cut out as an area of its own, and a scan of a ruddy face finds
+// the pupils its skin swallowed.
+#include "redeye/DeepRedCores.h"
+#include "redeye/RedEyeRemover.h"
+
+#include "RedEyeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <vector>
+
+using namespace imgu;
+using namespace redeyetest;
+using korvo::P;
+using korvo::gui::IRGBAImage;
+
+namespace {
+
+// Skin that a flash turns ruddy: its red excess (90) is well below a red
+// pupil's (170), but the pixel classes take it for red as well.
+constexpr SColour ruddySkin{170, 80, 60};
+// Red a little deeper than the ruddy skin's (excess 110): a blush, no pupil.
+constexpr SColour blush{190, 80, 70};
+
+// A disk painted over the patch.
+struct SDisk {
+    korvo::CPoint centre;
+    int32_t radius;
+    SColour colour;
+};
+
+// A core found: the centre of its box and its point count.
+struct SFoundCore {
+    korvo::CPoint centre;
+    int32_t points;
+
+    bool operator==(const SFoundCore&) const = default;
+};
+
+void PrintTo(const SFoundCore& core, std::ostream* os)
+{
+    *os << core.points << " points round (" << core.centre.x << ", " << core.centre.y << ")";
+}
+
+struct SCoreCase {
+    const char* name;
+    // The patch of ruddy skin that makes up the whole area.
+    korvo::CSize patch;
+    // Painted over the patch in their order.
+    std::vector<SDisk> disks;
+    // The cores found, in the order found.
+    std::vector<SFoundCore> cores;
+};
+
+void PrintTo(const SCoreCase& coreCase, std::ostream* os)
+{
+    *os << coreCase.name;
+}
+
+// A disk of radius 3 holds 29 pixels, one of radius 4 49, of radius 5 81.
+const SCoreCase coreCases[] = {
+    {"a pupil in ruddy skin", {30, 30}, {{{15, 15}, 4, pupil}}, {{{15, 15}, 49}}},
+    {"two pupils in ruddy skin, the deeper first",
+     {40, 20},
+     {{{10, 10}, 3, {230, 50, 50}}, {{30, 10}, 4, pupil}},
+     {{{10, 10}, 29}, {{30, 10}, 49}}},
+    {"ruddy skin alone", {30, 30}, {}, {}},
+    {"a blush barely deeper than the skin", {30, 30}, {{{15, 15}, 5, blush}}, {}},
+    // The deep part is no pupil in skin but most of the area.
+    {"deep red over most of the area", {20, 12}, {{{10, 6}, 9, pupil}}, {}},
+    // Once the deep red round it is taken, the skin left inside it grows
+    // into a core of its own, no deeper than the red round it.
+    {"a spot of skin in deep red", {24, 24}, {{{12, 12}, 20, pupil}, {{12, 12}, 3, ruddySkin}}, {}},
+    // An area of at most leastSplitAreaPoints is weighed as it is.
+    {"a pupil in a small patch of skin", {14, 14}, {{{7, 7}, 4, pupil}}, {}},
+};
+
+class DeepRedCores : public testing::TestWithParam<SCoreCase> {};
+
+TEST_P(DeepRedCores, cutsOutTheDeepRedPartsOfAnArea)
+{
+    const SCoreCase& coreCase = GetParam();
+    const P<IRGBAImage> picture = pictureOf(coreCase.patch.width, coreCase.patch.height, ruddySkin);
+    const SPixelPlane plane = planeOf(*picture);
+    for (const SDisk& disk : coreCase.disks)
+        fillDisk(plane, disk.centre.x, disk.centre.y, disk.radius, disk.colour);
+    const P<CPixelArea> area = korvo::adopt(new CPixelArea(plane.width, plane.height));
+    for (int32_t y = 0; y < plane.height; ++y) {
+        for (int32_t x = 0; x < plane.width; ++x)
+            area->addPoint(y * plane.width + x, x, y);
+    }
+
+    const std::vector<P<CPixelArea>> cores = deepRedCoresOf(*area, constPlaneOf(*picture));
+    std::vector<SFoundCore> found;
+    for (const P<CPixelArea>& core : cores) {
+        EXPECT_EQ(core->state, CPixelArea::stateListed);
+        found.push_back(
+            {{int32_t(std::lround(core->centreX)), int32_t(std::lround(core->centreY))}, core->getPointCount()});
+    }
+    EXPECT_EQ(found, coreCase.cores);
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, DeepRedCores, testing::ValuesIn(coreCases), caseName<SCoreCase>);
+
+// A face whose skin is ruddy round its two red eyes (RedEyeTestSupport.h's
+// eye), from the brows to the cheeks: the lids touch the pupils above and
+// below, so that each pupil's red joins the ruddy skin's. Framed whole, over
+// the eyes, and tightly over one eye.
+struct SRuddyFaceFrame {
+    const char* name;
+    korvo::CRect frame;
+    // The pupils' centres inside the frame, left first.
+    std::vector<korvo::CPoint> pupils;
+};
+
+void PrintTo(const SRuddyFaceFrame& frame, std::ostream* os)
+{
+    *os << frame.name;
+}
+
+constexpr korvo::CRect ruddyFaceArea{20, 10, 160, 110};
+constexpr korvo::CRect ruddyBrowsToCheeks{20, 30, 160, 40};
+constexpr int32_t ruddyFacePupilRadius = 4;
+constexpr korvo::CPoint ruddyFaceLeftPupil{60, 46};
+constexpr korvo::CPoint ruddyFaceRightPupil{140, 46};
+
+const SRuddyFaceFrame ruddyFaceFrames[] = {
+    {"the whole picture", {0, 0, 200, 130}, {ruddyFaceLeftPupil, ruddyFaceRightPupil}},
+    {"the eyes", {30, 30, 140, 32}, {ruddyFaceLeftPupil, ruddyFaceRightPupil}},
+    {"the right eye", {122, 34, 36, 24}, {ruddyFaceRightPupil}},
+};
+
+class RuddyFaceScan : public testing::TestWithParam<SRuddyFaceFrame> {
+protected:
+    ScopedRedEyeServices m_services;
+    RemoverPointer m_remover = newRemover();
+};
+
+// Regression: each pupil joined the ruddy skin in one red area as large as
+// the face, which no check took for a pupil, and both eyes were missed.
+TEST_P(RuddyFaceScan, findsThePupilsTheSkinJoinsAndCorrectsNothingElse)
+{
+    const P<IRGBAImage> picture = pictureOf(200, 130);
+    const SPixelPlane plane = planeOf(*picture);
+    fillRect(plane, ruddyFaceArea, skin);
+    fillRect(plane, ruddyBrowsToCheeks, ruddySkin);
+    for (const korvo::CPoint eye : {ruddyFaceLeftPupil, ruddyFaceRightPupil})
+        paintEye(plane, eye.x, eye.y, ruddyFacePupilRadius);
+    m_remover->init(picture.get());
+    const korvo::CRect& frame = GetParam().frame;
+    const std::vector<korvo::CPoint>& pupils = GetParam().pupils;
+    ASSERT_EQ(m_remover->doRedEyeScan(frame.x, frame.y, frame.width, frame.height, nullptr), int32_t(pupils.size()));
+
+    const P<IRGBAImage> corrected = korvo::gui::newRGBAImageFrom(*picture, *imagetest::workingFormat());
+    std::vector<korvo::CPoint> found;
+    for (int32_t eye = 0; eye < m_remover->getRedEyeCount(); ++eye) {
+        double x = 0.0;
+        double y = 0.0;
+        double radius = 0.0;
+        m_remover->getRedEyeInfo(eye, x, y, radius);
+        found.push_back({int32_t(std::lround(x)), int32_t(std::lround(y))});
+        m_remover->removeRedEye(corrected.get(), eye);
+    }
+    std::sort(found.begin(), found.end(), [](korvo::CPoint a, korvo::CPoint b) { return a.x < b.x; });
+    EXPECT_EQ(found, pupils);
+    // Only the pupils and their rims change: the ruddy skin stays.
+    const SPixelPlane after = planeOf(*corrected);
+    int32_t changedOutside = 0;
+    for (int32_t y = 0; y < plane.height; ++y) {
+        for (int32_t x = 0; x < plane.width; ++x) {
+            const bool inAPupil = std::any_of(pupils.begin(), pupils.end(), [&](korvo::CPoint pupil) {
+                return std::hypot(x - pupil.x, y - pupil.y) <= detectedRadius(ruddyFacePupilRadius) + 1.0;
+            });
+            if (plane.word(x, y) != after.word(x, y) && !inAPupil)
+                ++changedOutside;
+        }
+    }
+    EXPECT_EQ(changedOutside, 0);
+    for (const korvo::CPoint pupil : pupils) {
+        const uint8_t* centre = after.pixel(pupil.x, pupil.y);
+        EXPECT_LE(centre[redByte], centre[greenByte] + 20) << pupil.x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, RuddyFaceScan, testing::ValuesIn(ruddyFaceFrames), caseName<SRuddyFaceFrame>);
+
+}
