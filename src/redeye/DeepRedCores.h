@@ -28,9 +28,10 @@ namespace imgu {
 // skin to tell it apart; the area is weighed as it is.
 inline constexpr int32_t leastSplitAreaPoints = 200;
 // A core reaches the points whose red excess is at least this share of its
-// deepest point's: the glow falls off towards its edge, and the skin round
-// it holds less than half of its red excess.
-inline constexpr double coreShareOfPeak = 0.6;
+// deepest point's: the glow falls off towards its soft edge, and the ruddy
+// skin joined to it holds well under two thirds of its red excess (a
+// tighter core cuts a small pupil off that skin more often).
+inline constexpr double coreShareOfPeak = 0.65;
 // A core holds at least as many points as the collector lists an area for,
 // and at most this share of the area's: the pupil is a small part of the
 // skin joined to it.

@@ -26,6 +26,16 @@ constexpr SColour ruddySkin{170, 80, 60};
 // Red a little deeper than the ruddy skin's (excess 110): a blush, no pupil.
 constexpr SColour blush{190, 80, 70};
 
+// A shadow in a crease of the skin, deeper red than the skin round it
+// (excess 105) but far from a pupil's.
+constexpr SColour crease{175, 70, 60};
+
+// A band painted over the patch before the disks.
+struct SBand {
+    korvo::CRect box;
+    SColour colour;
+};
+
 // A disk painted over the patch.
 struct SDisk {
     korvo::CPoint centre;
@@ -50,10 +60,12 @@ struct SCoreCase {
     const char* name;
     // The patch of ruddy skin that makes up the whole area.
     korvo::CSize patch;
-    // Painted over the patch in their order.
+    // Painted over the patch in their order, over the bands.
     std::vector<SDisk> disks;
     // The cores found, in the order found.
     std::vector<SFoundCore> cores;
+    // Painted over the patch first.
+    std::vector<SBand> bands = {};
 };
 
 void PrintTo(const SCoreCase& coreCase, std::ostream* os)
@@ -68,6 +80,13 @@ const SCoreCase coreCases[] = {
      {40, 20},
      {{{10, 10}, 3, {230, 50, 50}}, {{30, 10}, 4, pupil}},
      {{{10, 10}, 29}, {{30, 10}, 49}}},
+    // The core stops where the crease's shallower red begins: grown into
+    // the crease, it would stand too little above the skin round it.
+    {"a pupil on a crease of the skin",
+     {30, 30},
+     {{{15, 15}, 4, pupil}},
+     {{{15, 15}, 49}},
+     {{{0, 20, 30, 3}, crease}}},
     {"ruddy skin alone", {30, 30}, {}, {}},
     {"a blush barely deeper than the skin", {30, 30}, {{{15, 15}, 5, blush}}, {}},
     // The deep part is no pupil in skin but most of the area.
@@ -86,6 +105,8 @@ TEST_P(DeepRedCores, cutsOutTheDeepRedPartsOfAnArea)
     const SCoreCase& coreCase = GetParam();
     const P<IRGBAImage> picture = pictureOf(coreCase.patch.width, coreCase.patch.height, ruddySkin);
     const SPixelPlane plane = planeOf(*picture);
+    for (const SBand& band : coreCase.bands)
+        fillRect(plane, band.box, band.colour);
     for (const SDisk& disk : coreCase.disks)
         fillDisk(plane, disk.centre.x, disk.centre.y, disk.radius, disk.colour);
     const P<CPixelArea> area = korvo::adopt(new CPixelArea(plane.width, plane.height));
