@@ -79,8 +79,10 @@ void CAdvancedRedPixelCollector::addDeepRedCores(const uint8_t* pixels)
     std::vector<korvo::P<CPixelArea>> cores;
     for (const korvo::P<CPixelArea>& area : areas) {
         const SConstPixelPlane plane = planeOf(pixels, area->imageWidth, area->imageHeight);
-        for (korvo::P<CPixelArea>& core : deepRedCoresOf(*area, plane))
+        for (korvo::P<CPixelArea>& core : deepRedCoresOf(*area, plane)) {
+            deepRedCores.push_back(core.get());
             cores.push_back(std::move(core));
+        }
     }
     if (cores.empty())
         return;
@@ -134,12 +136,15 @@ void CAdvancedRedPixelCollector::rejectNonPupils(const uint8_t* pixels, korvo::C
         // the pupil's red smeared into that rim: it is weighed again with the
         // smear joined. An area that looks like a pupil but is lit from
         // inside, dark round it (LightBeside.h), or one refused otherwise, is
-        // a pupil only inside an eye that the eye finder finds round it.
+        // a pupil only inside an eye that the eye finder finds round it. So is
+        // a deep-red core: its outline is drawn where its own red falls off,
+        // so its rim is less red than its glow by how it was cut.
         const std::optional<EPupilCheck> refusal = refusingPupilCheck(area, plane, picture);
         const bool looksLikeAPupil = !refusal
             || (*refusal == EPupilCheck::glowAboveItsRim
                 && looksLikePupil(*withRedSmear(area, plane), plane, picture));
-        if (looksLikeAPupil && isLitLikeAnEye(area, plane, searched.pixels, searched.frameOrigin))
+        const bool isDeepRedCore = std::ranges::find(deepRedCores, &area) != deepRedCores.end();
+        if (looksLikeAPupil && !isDeepRedCore && isLitLikeAnEye(area, plane, searched.pixels, searched.frameOrigin))
             return false;
         if (const std::optional<korvo::CRect> eye = foundEyeRound(eyeCascade(), area, plane, picture, searched)) {
             keepRescued(index, *eye);

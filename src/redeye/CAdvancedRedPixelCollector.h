@@ -82,6 +82,9 @@ private:
     std::vector<int32_t> eyeAreaIndexes;
     // The eyes' areas that only the rescue inside a found eye kept.
     std::vector<int32_t> rescuedAreaIndexes;
+    // The deep-red cores added beside their areas: each is a pupil only
+    // inside an eye found round it.
+    std::vector<const CPixelArea*> deepRedCores;
 };
 
 }

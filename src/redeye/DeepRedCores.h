@@ -10,8 +10,10 @@
 // least coreShareOfPeak of that point's; the points it reaches are taken,
 // whether or not it is kept. It is kept when it is a small part of the area
 // and its red excess stands well above that of the area's points round it.
-// A kept core is an area of its own, weighed like any other (the band test,
-// the pupil check, the rescue inside an eye).
+// A kept core is an area of its own. Its outline is drawn where its own red
+// falls off, so its rim is less red than its glow by how it was cut: the
+// strict pupil check cannot tell it from a lit red thing, and a core is a
+// pupil only inside an eye the eye finder finds round it (EyeRescue.h).
 #pragma once
 
 #include "korvo/P.h"
