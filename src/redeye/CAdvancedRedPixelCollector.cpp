@@ -2,6 +2,7 @@
 
 #include "korvo/Errors.h"
 #include "redeye/ColourMeasures.h"
+#include "redeye/DeepRedCores.h"
 #include "redeye/EyeRescue.h"
 #include "redeye/LightBeside.h"
 #include "redeye/PixelPlane.h"
@@ -73,6 +74,25 @@ SSkinBox transposedBox(const SSkinBox& box)
 
 }
 
+void CAdvancedRedPixelCollector::addDeepRedCores(const uint8_t* pixels)
+{
+    std::vector<korvo::P<CPixelArea>> cores;
+    for (const korvo::P<CPixelArea>& area : areas) {
+        const SConstPixelPlane plane = planeOf(pixels, area->imageWidth, area->imageHeight);
+        for (korvo::P<CPixelArea>& core : deepRedCoresOf(*area, plane)) {
+            deepRedCores.push_back(core.get());
+            cores.push_back(std::move(core));
+        }
+    }
+    if (cores.empty())
+        return;
+    areas.insert(areas.end(), cores.begin(), cores.end());
+    // A core's first point is one of its area's, so its area comes first.
+    std::stable_sort(areas.begin(), areas.end(), [](const korvo::P<CPixelArea>& a, const korvo::P<CPixelArea>& b) {
+        return a->getPoints().front().index < b->getPoints().front().index;
+    });
+}
+
 void CAdvancedRedPixelCollector::selectEyes(const uint8_t* classImage, int32_t width, int32_t height,
                                             const SSkinBox& skinBox)
 {
@@ -116,12 +136,15 @@ void CAdvancedRedPixelCollector::rejectNonPupils(const uint8_t* pixels, korvo::C
         // the pupil's red smeared into that rim: it is weighed again with the
         // smear joined. An area that looks like a pupil but is lit from
         // inside, dark round it (LightBeside.h), or one refused otherwise, is
-        // a pupil only inside an eye that the eye finder finds round it.
+        // a pupil only inside an eye that the eye finder finds round it. So is
+        // a deep-red core: its outline is drawn where its own red falls off,
+        // so its rim is less red than its glow by how it was cut.
         const std::optional<EPupilCheck> refusal = refusingPupilCheck(area, plane, picture);
         const bool looksLikeAPupil = !refusal
             || (*refusal == EPupilCheck::glowAboveItsRim
                 && looksLikePupil(*withRedSmear(area, plane), plane, picture));
-        if (looksLikeAPupil && isLitLikeAnEye(area, plane, searched.pixels, searched.frameOrigin))
+        const bool isDeepRedCore = std::ranges::find(deepRedCores, &area) != deepRedCores.end();
+        if (looksLikeAPupil && !isDeepRedCore && isLitLikeAnEye(area, plane, searched.pixels, searched.frameOrigin))
             return false;
         if (const std::optional<korvo::CRect> eye = foundEyeRound(eyeCascade(), area, plane, picture, searched)) {
             keepRescued(index, *eye);

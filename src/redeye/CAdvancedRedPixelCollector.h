@@ -37,6 +37,9 @@ class CAdvancedRedPixelCollector : public CBaseRedPixelCollector {
 public:
     CAdvancedRedPixelCollector() = default;
 
+    // Lists beside each area the deep-red cores of it (DeepRedCores.h), in
+    // the order of the areas' first points; the pixels are the scanned ones.
+    void addDeepRedCores(const uint8_t* pixels);
     // Marks the accepted areas with state 2 and lists them. The buffer is the
     // classifier's class image, width x height pixels.
     void selectEyes(const uint8_t* classImage, int32_t width, int32_t height, const SSkinBox& skinBox);
@@ -79,6 +82,9 @@ private:
     std::vector<int32_t> eyeAreaIndexes;
     // The eyes' areas that only the rescue inside a found eye kept.
     std::vector<int32_t> rescuedAreaIndexes;
+    // The deep-red cores added beside their areas: each is a pupil only
+    // inside an eye found round it.
+    std::vector<const CPixelArea*> deepRedCores;
 };
 
 }

@@ -50,6 +50,8 @@ struct SRescueCase {
     // How the photo is turned once painted and saved (a camera held on its
     // side); none: upright.
     std::optional<EQuarterTurn> turn;
+    // How the photo and its copy saved again are decoded.
+    EJpegDecoding decoding = EJpegDecoding::accurate;
 };
 
 void PrintTo(const SRescueCase& rescue, std::ostream* os)
@@ -105,11 +107,18 @@ const SRescueCase rescueCases[] = {
      SPaintedPupil{328, 209, 3.75, 5}, EQuarterTurn::clockwise},
     {"a real-like pupil in the man's right eye, the photo turned anticlockwise", "man-portrait.jpg", 1.0, 0,
      SPaintedPupil{442, 211, 3.75, 5}, EQuarterTurn::anticlockwise},
+    // The close-up's right pupil, 2 % of the face, read as the program reads
+    // a photo: its glow joins the skin lit red round it in one area of the
+    // skin's size; its deep-red core is the pupil.
+    {"a real-like pupil joined to the close-up's ruddy skin", "face-closeup.jpg", 1.0, 92,
+     SPaintedPupil{585, 170, 5.2, 0x959524681bf25408ull}, std::nullopt, EJpegDecoding::asThePictureLoader},
+    {"a real-like pupil joined to the close-up's ruddy skin in another look", "face-closeup.jpg", 1.0, 92,
+     SPaintedPupil{585, 170, 5.2, 0x959524681be25408ull}, std::nullopt, EJpegDecoding::asThePictureLoader},
 };
 
-P<IRGBAImage> scaledPhoto(const char* fixture, double scale)
+P<IRGBAImage> scaledPhoto(const char* fixture, double scale, EJpegDecoding decoding)
 {
-    const P<IRGBAImage> photo = readJpegPicture(std::string(REDEYE_TEST_DATA_FOLDER "/") + fixture);
+    const P<IRGBAImage> photo = readJpegPicture(std::string(REDEYE_TEST_DATA_FOLDER "/") + fixture, decoding);
     if (!photo || scale == 1.0)
         return photo;
     const korvo::CSize size = photo->getSize();
@@ -130,13 +139,13 @@ protected:
 TEST_P(EyeRescueScan, findsThePupilInsideAnEyeAndNothingElse)
 {
     const SRescueCase& rescue = GetParam();
-    P<IRGBAImage> picture = scaledPhoto(rescue.fixture, rescue.scale);
+    P<IRGBAImage> picture = scaledPhoto(rescue.fixture, rescue.scale, rescue.decoding);
     ASSERT_TRUE(picture);
     const realredeye::SRealEyeLook look = realredeye::drawRealEyeLook(rescue.pupil ? rescue.pupil->look : 0);
     if (rescue.pupil)
         realredeye::paintRealRedEye(planeOf(*picture), rescue.pupil->x, rescue.pupil->y, rescue.pupil->radius, look);
     if (rescue.resavedQuality > 0)
-        picture = resavedAsJpeg(*picture, rescue.resavedQuality);
+        picture = resavedAsJpeg(*picture, rescue.resavedQuality, rescue.decoding);
     ASSERT_TRUE(picture);
     std::optional<SPaintedPupil> pupil = rescue.pupil;
     if (rescue.turn) {

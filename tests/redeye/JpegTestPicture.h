@@ -69,7 +69,8 @@ inline korvo::P<korvo::gui::IRGBAImage> readJpegPicture(const std::string& path,
 // The picture saved again as a JPEG of the quality with its chroma at half
 // resolution both ways (4:2:0, as most programs save one) and decoded; null
 // when it cannot be coded.
-inline korvo::P<korvo::gui::IRGBAImage> resavedAsJpeg(korvo::gui::IRGBAImage& picture, int quality)
+inline korvo::P<korvo::gui::IRGBAImage> resavedAsJpeg(korvo::gui::IRGBAImage& picture, int quality,
+                                                      EJpegDecoding decoding = EJpegDecoding::accurate)
 {
     const std::unique_ptr<void, STurboJpegCloser> encoder(tjInitCompress());
     const korvo::CSize size = picture.getSize();
@@ -88,7 +89,7 @@ inline korvo::P<korvo::gui::IRGBAImage> resavedAsJpeg(korvo::gui::IRGBAImage& pi
     }
     const std::vector<unsigned char> bytes(coded, coded + codedSize);
     tjFree(coded);
-    return decodeJpeg(bytes);
+    return decodeJpeg(bytes, decoding);
 }
 
 }
