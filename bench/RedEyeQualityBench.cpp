@@ -408,6 +408,23 @@ void printMissedPupil(const SMissedPupil& miss)
         if (!measures.agreesWithPupilCheck)
             std::printf("; DISAGREES with looksLikePupil");
     }
+    if (measures.stage == benchsupport::EMissStage::bandTest) {
+        for (size_t check = 0; check < benchsupport::pupilCheckCount; ++check)
+            std::printf("%s %s %.3f", check == 0 ? ":" : ";", measures.refused[check] ? "REFUSED" : "ok",
+                        measures.values[check]);
+        std::printf("; in an eye: %s, %s",
+                    measures.refusedInAnEyeBy
+                        ? benchsupport::pupilCheckNames[benchsupport::checkIndex(*measures.refusedInAnEyeBy)].check
+                        : "looser pass",
+                    measures.rescueFindsAnEye  ? "eye found"
+                        : measures.anyEyeRound ? "eye at other sizes"
+                                               : "no eye");
+    }
+    if (measures.stage == benchsupport::EMissStage::noRedArea
+        || measures.stage == benchsupport::EMissStage::bandTest)
+        std::printf(" (%d points; pupil's pixels red %d white %d skin %d other %d; most saturated %.0f %% lead %d)",
+                    measures.points, measures.pupilClasses[0], measures.pupilClasses[1], measures.pupilClasses[2],
+                    measures.pupilClasses[3], measures.mostSaturation, measures.leadOfMostSaturated);
     std::printf("\n");
 }
 

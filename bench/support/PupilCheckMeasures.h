@@ -4,8 +4,10 @@
 // check of the pupil check (redeye/PupilCheck.h) on its own, so that a tuner
 // sees every check that refuses it and by how much; which one refuses it is
 // the pupil check's own answer (refusingPupilCheck). An area it refuses is
-// weighed as the rescue inside an eye weighs it, and the eye finder is asked
-// whether an eye lies round it at all.
+// weighed as the rescue inside an eye weighs it (also one the band test
+// refuses), and the eye finder is asked whether an eye lies round it at
+// all. The pupil's own pixels are counted by class, so that a pupil with no
+// red area shows what its pixels were taken for.
 //
 // Only scans of pictures the remover does not scale down are measured.
 #pragma once
@@ -112,6 +114,13 @@ struct SPupilMeasures {
     std::optional<double> uprightEyeWidths;
     std::optional<double> turnedEyeWidths;
 
+    // The pixels within the pupil's radius by their class (red, white,
+    // skin, none of them), and the most saturated of them (percent) with
+    // its red share's lead over the larger other share.
+    std::array<int32_t, 4> pupilClasses{};
+    double mostSaturation = 0.0;
+    int32_t leadOfMostSaturated = 0;
+
     int32_t refusals() const { return static_cast<int32_t>(std::count(refused.begin(), refused.end(), true)); }
 };
 
@@ -211,6 +220,7 @@ inline void measureChecks(imgu::CPixelArea& area, const imgu::SConstPixelPlane& 
 struct SScanAreas {
     bool scanned = false;
     std::vector<uint8_t> pixels;
+    std::vector<uint8_t> classes;
     korvo::P<imgu::CAdvancedRedPixelCollector> collector;
 
     imgu::SConstPixelPlane plane(const korvo::CRect& rect) const
@@ -228,7 +238,8 @@ inline SScanAreas scanAreasOf(const imgu::SConstPixelPlane& picture, const korvo
     scan.pixels.resize(pixelCount * 4);
     std::vector<uint8_t> skin(pixelCount * 4, 0);
     std::vector<uint8_t> white(pixelCount * 4, 0);
-    std::vector<uint8_t> classes(pixelCount * 4, 0);
+    std::vector<uint8_t>& classes = scan.classes;
+    classes.assign(pixelCount * 4, 0);
     const auto rowBytes = static_cast<size_t>(rect.width) * 4;
     for (int32_t row = 0; row < rect.height; ++row)
         std::memcpy(&scan.pixels[row * rowBytes], picture.pixel(rect.x, rect.y + row), rowBytes);
@@ -256,6 +267,26 @@ inline SPupilMeasures measurePupilInScan(const imgu::SConstPixelPlane& picture, 
     imgu::CPixelArea* pupil = nullptr;
     int32_t most = 0;
     const double reach = std::max(radius, 1.0) + 0.5;
+    for (int32_t row = 0; row < rect.height; ++row) {
+        for (int32_t column = 0; column < rect.width; ++column) {
+            if (std::hypot(column + rect.x - x, row + rect.y - y) > reach)
+                continue;
+            const size_t at = (static_cast<size_t>(row) * rect.width + column) * 4;
+            const uint8_t* classOf = &scan.classes[at];
+            const size_t kind = classOf[imgu::redByte] ? 0
+                : classOf[imgu::blueByte]              ? 1
+                : classOf[imgu::greenByte]             ? 2
+                                                       : 3;
+            ++measures.pupilClasses[kind];
+            const imgu::SPixelMeasures pixel =
+                imgu::measurePixel(scan.pixels[at + imgu::redByte], scan.pixels[at + imgu::greenByte],
+                                   scan.pixels[at + imgu::blueByte]);
+            if (pixel.saturation > measures.mostSaturation) {
+                measures.mostSaturation = pixel.saturation;
+                measures.leadOfMostSaturated = int32_t{pixel.redShare} - std::max(pixel.greenShare, pixel.blueShare);
+            }
+        }
+    }
     for (int32_t i = 0; i < scan.collector->getAreaCount(); ++i) {
         imgu::CPixelArea& area = scan.collector->getArea(i);
         const auto inPupil = std::count_if(area.getPoints().begin(), area.getPoints().end(), [&](const auto& point) {
@@ -271,14 +302,15 @@ inline SPupilMeasures measurePupilInScan(const imgu::SConstPixelPlane& picture, 
         return measures;
     }
     measures.points = pupil->getPointCount();
-    if (pupil->state != imgu::CPixelArea::stateEye) {
-        measures.stage = EMissStage::bandTest;
-        return measures;
-    }
+    const bool passedTheBandTest = pupil->state == imgu::CPixelArea::stateEye;
     const imgu::SConstPixelPlane plane = scan.plane(rect);
     const korvo::CSize pictureSize{picture.width, picture.height};
     pupilmeasures::measureChecks(*pupil, plane, pictureSize, measures);
-    if (measures.stage != EMissStage::pupilCheck)
+    // An area the band test refuses is weighed as the rescue weighs it
+    // whatever the pupil check says of it.
+    if (!passedTheBandTest)
+        measures.stage = EMissStage::bandTest;
+    else if (measures.stage != EMissStage::pupilCheck)
         return measures;
     // As the remover weighs it inside an eye: the area, else the pupil
     // regrown round it, else the one filled within its outline; the first

@@ -12,6 +12,7 @@
 #include "redeye/RedSmear.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace imgu {
@@ -30,10 +31,17 @@ void countFaceInBandRow(const SConstPixelPlane& classes, int32_t y, int32_t from
     }
 }
 
+// How far the bands beside an area reach from its first and last column.
+struct SBandReach {
+    int32_t before = 0;
+    int32_t after = 0;
+};
+
 // Whether the area has the face round an eye beside it on both ends of its
-// rows: white or skin within the skin box, in bands bandWidths of its widths
-// wide, or a band that a frame tight round it cuts off.
-bool hasFaceAtItsRowsEnds(CPixelArea& area, const SConstPixelPlane& classes, const SSkinBox& skinBox)
+// rows: white or skin within the skin box, in bands of the reach, or a band
+// that a frame tight round it cuts off.
+bool hasFaceAtItsRowsEnds(CPixelArea& area, const SConstPixelPlane& classes, const SSkinBox& skinBox,
+                          SBandReach reach, bool cutBandsCount = true)
 {
     area.computeGeometry();
     const int32_t width = classes.width;
@@ -44,11 +52,10 @@ bool hasFaceAtItsRowsEnds(CPixelArea& area, const SConstPixelPlane& classes, con
     const int32_t fromY = std::max(area.minY, skinBox.y);
     const auto toY =
         static_cast<int32_t>(std::min<int64_t>({area.maxY, int64_t{skinBox.y} + skinBox.height, height - 1}));
-    const int32_t reach = bandWidths * area.width;
-    const int32_t leftFromX = std::max({area.minX - reach, 0, skinBox.x});
+    const int32_t leftFromX = std::max({area.minX - reach.before, 0, skinBox.x});
     const int32_t leftToX = std::min(area.minX, skinEndX);
     const int32_t rightFromX = std::max(area.maxX + 1, skinBox.x);
-    const int32_t rightToX = std::min({area.maxX + 1 + reach, skinEndX, width});
+    const int32_t rightToX = std::min({area.maxX + 1 + reach.after, skinEndX, width});
 
     int32_t left = 0;
     int32_t right = 0;
@@ -61,10 +68,24 @@ bool hasFaceAtItsRowsEnds(CPixelArea& area, const SConstPixelPlane& classes, con
     // A side whose band a frame tight round the eye cuts off shows what the
     // user framed: the eye alone. A wider frame cuts off red things at its
     // sides as well: a fold of a shirt, a lamp, a stripe of a panel.
-    const bool tight = width <= maximumCutBandFrameWidths * area.width;
-    const bool leftCut = tight && area.minX - reach < 0;
-    const bool rightCut = tight && area.maxX + reach > width - 1;
+    const bool tight = cutBandsCount && width <= maximumCutBandFrameWidths * area.width;
+    const bool leftCut = tight && area.minX - reach.before < 0;
+    const bool rightCut = tight && area.maxX + reach.after > width - 1;
     return (leftCut || left > threshold) && (rightCut || right > threshold);
+}
+
+// The bands bandWidths of the area's widths wide.
+SBandReach bandsOf(CPixelArea& area)
+{
+    area.computeGeometry();
+    return {bandWidths * area.width, bandWidths * area.width};
+}
+
+// The bands from the area to the eye's box on both ends of its rows.
+SBandReach bandsInEye(CPixelArea& area, const korvo::CRect& eye)
+{
+    area.computeGeometry();
+    return {area.minX - eye.x, eye.x + eye.width - 1 - area.maxX};
 }
 
 SSkinBox transposedBox(const SSkinBox& box)
@@ -98,40 +119,86 @@ void CAdvancedRedPixelCollector::selectEyes(const uint8_t* classImage, int32_t w
 {
     eyeAreaIndexes.clear();
     rescuedAreaIndexes.clear();
+    facelessAreaIndexes.clear();
+    classPlane = planeOf(classImage, width, height);
+    faceSkinBox = skinBox;
+    const auto hasFaceInItsBands = [&](CPixelArea& area) {
+        if (hasFaceAtItsRowsEnds(area, classPlane, skinBox, bandsOf(area)))
+            return true;
+        // The picture may be turned: the face may lie beside the eye along
+        // its columns as well.
+        const korvo::P<CPixelArea> turned = area.transposed();
+        return hasFaceAtItsRowsEnds(*turned, transposed(classPlane), transposedBox(skinBox), bandsOf(*turned));
+    };
     for (int32_t i = getAreaCount() - 1; i >= 0; --i) {
         CPixelArea& area = getArea(i);
         if (area.state != CPixelArea::stateListed)
             continue;
-        if (isEye(area, classImage, width, height, skinBox)) {
+        if (hasFaceInItsBands(area)) {
             area.state = CPixelArea::stateEye;
             eyeAreaIndexes.push_back(i);
+        } else {
+            facelessAreaIndexes.push_back(i);
         }
     }
 }
 
-bool CAdvancedRedPixelCollector::isEye(CPixelArea& area, const uint8_t* classImage, int32_t width, int32_t height,
-                                       const SSkinBox& skinBox) const
+bool CAdvancedRedPixelCollector::showsTheFaceInItsEye(CPixelArea& area, const korvo::CRect& eye) const
 {
-    // The picture may be turned: the face may lie beside the eye along its
-    // columns as well as along its rows.
-    const SConstPixelPlane classes = planeOf(classImage, width, height);
-    return hasFaceAtItsRowsEnds(area, classes, skinBox)
-        || hasFaceAtItsRowsEnds(*area.transposed(), transposed(classes), transposedBox(skinBox));
+    // Bands that the frame cuts off show no face here: the eye is larger
+    // than any frame the cut bands are meant for.
+    const korvo::P<CPixelArea> turned = area.transposed();
+    const korvo::CRect turnedEye{eye.y, eye.x, eye.height, eye.width};
+    return hasFaceAtItsRowsEnds(area, classPlane, faceSkinBox, bandsInEye(area, eye), false)
+        || hasFaceAtItsRowsEnds(*turned, transposed(classPlane), transposedBox(faceSkinBox),
+                                bandsInEye(*turned, turnedEye), false);
 }
 
 void CAdvancedRedPixelCollector::rejectNonPupils(const uint8_t* pixels, korvo::CSize picture,
                                                  const SConstPixelPlane* scannedPicture, korvo::CPoint frameOrigin)
 {
-    std::vector<korvo::CRect> rescuedEyes;
-    const auto keepRescued = [&](int32_t index, const korvo::CRect& eye) {
-        rescuedAreaIndexes.push_back(index);
-        rescuedEyes.push_back(eye);
+    const auto searchedFor = [&](const SConstPixelPlane& plane) {
+        return scannedPicture ? SEyeSearchPicture{*scannedPicture, frameOrigin} : SEyeSearchPicture{plane, {}};
     };
+    // The eye that the eye finder finds round the area, else round the whole
+    // pupil it is a piece of, which then takes the area's place.
+    const auto rescuedInAnEye = [&](int32_t index, bool faceInEyeNeeded) -> std::optional<korvo::CRect> {
+        CPixelArea& area = getArea(index);
+        const SConstPixelPlane plane = planeOf(pixels, area.imageWidth, area.imageHeight);
+        const SEyeSearchPicture searched = searchedFor(plane);
+        // An area without the face in its bands is a pupil only inside an
+        // eye that shows the face beside it: no lamp in a dark sky is one.
+        const auto eyeRound = [&](CPixelArea& pupil) {
+            std::optional<korvo::CRect> found = foundEyeRound(eyeCascade(), pupil, plane, picture, searched);
+            if (found && faceInEyeNeeded && !showsTheFaceInItsEye(pupil, *found))
+                found.reset();
+            return found;
+        };
+        std::optional<korvo::CRect> eye = eyeRound(area);
+        // The area may be a ring or a piece of a pupil whose pale glow the
+        // classes took for skin: the pupil regrown round it, else the one
+        // filled within its outline (which stops where the regrown one runs
+        // on into lit skin), is weighed inside an eye instead, and stands for
+        // it when one is found.
+        for (const auto wholeOf : {&regrownPupil, &filledPupil}) {
+            if (eye)
+                break;
+            const korvo::P<CPixelArea> whole = wholeOf(area, plane);
+            if (whole->getPointCount() <= area.getPointCount())
+                continue;
+            eye = eyeRound(*whole);
+            if (eye)
+                areas[static_cast<size_t>(index)] = whole;
+        }
+        if (eye)
+            getArea(index).state = CPixelArea::stateEye;
+        return eye;
+    };
+    std::vector<int32_t> rescued;
+    std::vector<korvo::CRect> rescuedEyes;
     std::erase_if(eyeAreaIndexes, [&](int32_t index) {
         CPixelArea& area = getArea(index);
         const SConstPixelPlane plane = planeOf(pixels, area.imageWidth, area.imageHeight);
-        const SEyeSearchPicture searched =
-            scannedPicture ? SEyeSearchPicture{*scannedPicture, frameOrigin} : SEyeSearchPicture{plane, {}};
         // An area refused only for a rim too red against its glow may have
         // the pupil's red smeared into that rim: it is weighed again with the
         // smear joined. An area that looks like a pupil but is lit from
@@ -144,44 +211,67 @@ void CAdvancedRedPixelCollector::rejectNonPupils(const uint8_t* pixels, korvo::C
             || (*refusal == EPupilCheck::glowAboveItsRim
                 && looksLikePupil(*withRedSmear(area, plane), plane, picture));
         const bool isDeepRedCore = std::ranges::find(deepRedCores, &area) != deepRedCores.end();
+        const SEyeSearchPicture searched = searchedFor(plane);
         if (looksLikeAPupil && !isDeepRedCore && isLitLikeAnEye(area, plane, searched.pixels, searched.frameOrigin))
             return false;
-        if (const std::optional<korvo::CRect> eye = foundEyeRound(eyeCascade(), area, plane, picture, searched)) {
-            keepRescued(index, *eye);
+        if (const std::optional<korvo::CRect> eye = rescuedInAnEye(index, false)) {
+            rescued.push_back(index);
+            rescuedEyes.push_back(*eye);
             return false;
-        }
-        // The area may be a ring or a piece of a pupil whose pale glow the
-        // classes took for skin: the pupil regrown round it, else the one
-        // filled within its outline (which stops where the regrown one runs
-        // on into lit skin), is weighed inside an eye instead, and stands for
-        // it when one is found.
-        for (const korvo::P<CPixelArea>& whole : {regrownPupil(area, plane), filledPupil(area, plane)}) {
-            if (whole->getPointCount() <= area.getPointCount())
-                continue;
-            if (const std::optional<korvo::CRect> eye =
-                    foundEyeRound(eyeCascade(), *whole, plane, picture, searched)) {
-                whole->state = CPixelArea::stateEye;
-                areas[static_cast<size_t>(index)] = whole;
-                keepRescued(index, *eye);
-                return false;
-            }
         }
         area.state = CPixelArea::stateListed;
         return true;
     });
-    rejectRescuedBesideALargerPupil(rescuedEyes);
+    rejectRescuedBesideALargerPupil(rescued, rescuedEyes);
+    // An area the band test refused (a pupil in a large iris, whose bands
+    // end in it) is a pupil only inside an eye round it, and only with no
+    // eye kept so far within the reach of the eye search round it: the
+    // correction of a red thing beside a pupil would take in that pupil's.
+    std::vector<int32_t> facelessRescued;
+    std::vector<korvo::CRect> facelessEyes;
+    for (const int32_t index : facelessAreaIndexes) {
+        const std::optional<korvo::CRect> eye = rescuedInAnEye(index, true);
+        if (!eye)
+            continue;
+        CPixelArea& pupil = getArea(index);
+        pupil.computeGeometry();
+        const auto reach = static_cast<int32_t>(std::ceil(largestEyeWidths * std::max(pupil.width, pupil.height)));
+        const korvo::CRect searched{static_cast<int32_t>(std::floor(pupil.centreX)) - reach,
+                                    static_cast<int32_t>(std::floor(pupil.centreY)) - reach, 2 * reach + 1,
+                                    2 * reach + 1};
+        if (holdsAnEyeAreaCentre(searched)) {
+            getArea(index).state = CPixelArea::stateListed;
+            continue;
+        }
+        facelessRescued.push_back(index);
+        facelessEyes.push_back(*eye);
+    }
+    eyeAreaIndexes.insert(eyeAreaIndexes.end(), facelessRescued.begin(), facelessRescued.end());
+    rejectRescuedBesideALargerPupil(facelessRescued, facelessEyes);
 }
 
-void CAdvancedRedPixelCollector::rejectRescuedBesideALargerPupil(const std::vector<korvo::CRect>& rescuedEyes)
+bool CAdvancedRedPixelCollector::holdsAnEyeAreaCentre(const korvo::CRect& eye) const
 {
+    return std::ranges::any_of(eyeAreaIndexes, [&](int32_t index) {
+        CPixelArea& pupil = getArea(index);
+        pupil.computeGeometry();
+        return pupil.centreX >= eye.x && pupil.centreX < eye.x + eye.width && pupil.centreY >= eye.y
+            && pupil.centreY < eye.y + eye.height;
+    });
+}
+
+void CAdvancedRedPixelCollector::rejectRescuedBesideALargerPupil(const std::vector<int32_t>& rescued,
+                                                                 const std::vector<korvo::CRect>& rescuedEyes)
+{
+    rescuedAreaIndexes.insert(rescuedAreaIndexes.end(), rescued.begin(), rescued.end());
     // An eye holds one pupil: a rescued area whose eye also holds a larger
     // eye area is a red thing beside that pupil (a lid, the red a JPEG
     // smeared round it).
     std::vector<int32_t> besides;
-    for (size_t rescued = 0; rescued < rescuedAreaIndexes.size(); ++rescued) {
-        const int32_t index = rescuedAreaIndexes[rescued];
+    for (size_t each = 0; each < rescued.size(); ++each) {
+        const int32_t index = rescued[each];
         const CPixelArea& area = getArea(index);
-        const korvo::CRect& eye = rescuedEyes[rescued];
+        const korvo::CRect& eye = rescuedEyes[each];
         // Two pieces of one pupil regrow into the same pupil: the later
         // listed stands for both.
         const bool besideALarger = std::ranges::any_of(eyeAreaIndexes, [&](int32_t other) {

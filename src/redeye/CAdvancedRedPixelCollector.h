@@ -4,7 +4,10 @@
 // as eyes, takes back those that do not look like pupils
 // (PupilCheck.h), and describes the eyes. A side whose band a frame tight
 // round the area cuts off is taken as the eye's: a frame drawn tight round
-// one shows no face, and may show no skin at all.
+// one shows no face, and may show no skin at all. An area the bands refuse
+// (a pupil in a large iris, whose bands end in it) is an eye only when
+// rescued inside an eye the eye finder finds round it (EyeRescue.h) that
+// shows the face beside it.
 //
 // Eyes are numbered in the order of acceptance, which walks the area list
 // from its end: eye 0 is the accepted area whose first pixel comes last.
@@ -41,7 +44,8 @@ public:
     // the order of the areas' first points; the pixels are the scanned ones.
     void addDeepRedCores(const uint8_t* pixels);
     // Marks the accepted areas with state 2 and lists them. The buffer is the
-    // classifier's class image, width x height pixels.
+    // classifier's class image, width x height pixels; rejectNonPupils reads
+    // it as well, so it must live until that returns.
     void selectEyes(const uint8_t* classImage, int32_t width, int32_t height, const SSkinBox& skinBox);
     // Returns the eyes whose areas are no pupils in the scanned pixels (the
     // buffer the areas lie in, a part of a picture of the size) to state 1:
@@ -55,7 +59,10 @@ public:
     // alone) stays an eye (EyeRescue.h), and so does the pupil filled within
     // an area's outline (PupilFill.h), else the one regrown round it
     // (PupilRegrowth.h), in the area's place. The others keep their order
-    // and their areas.
+    // and their areas. The areas that selectEyes refused become eyes, after
+    // the others, when the rescue keeps them inside an eye whose box shows
+    // white or skin beside them, when no other eye lies within the reach
+    // of the eye search round them.
     void rejectNonPupils(const uint8_t* pixels, korvo::CSize picture,
                          const SConstPixelPlane* scannedPicture = nullptr, korvo::CPoint frameOrigin = {});
     // The colour statistics of every eye area from the scanned pixels.
@@ -73,11 +80,16 @@ public:
                                         double scale) const;
 
 private:
-    bool isEye(CPixelArea& area, const uint8_t* classImage, int32_t width, int32_t height,
-               const SSkinBox& skinBox) const;
-    // Returns to state 1 each rescued area whose found eye (one per rescued
-    // area, in their order) holds the centre of a larger eye area.
-    void rejectRescuedBesideALargerPupil(const std::vector<korvo::CRect>& rescuedEyes);
+    // Whether the area has the face round an eye beside it within the
+    // eye's box (in the frame's coordinates), along its rows or its columns.
+    bool showsTheFaceInItsEye(CPixelArea& area, const korvo::CRect& eye) const;
+    // Lists the rescued eye areas as rescued and returns to state 1 each
+    // whose found eye (one per area, in their order) holds the centre of a
+    // larger eye area.
+    void rejectRescuedBesideALargerPupil(const std::vector<int32_t>& rescued,
+                                         const std::vector<korvo::CRect>& rescuedEyes);
+    // Whether the rectangle holds the centre of an eye area.
+    bool holdsAnEyeAreaCentre(const korvo::CRect& eye) const;
 
     std::vector<int32_t> eyeAreaIndexes;
     // The eyes' areas that only the rescue inside a found eye kept.
@@ -85,6 +97,11 @@ private:
     // The deep-red cores added beside their areas: each is a pupil only
     // inside an eye found round it.
     std::vector<const CPixelArea*> deepRedCores;
+    // The listed areas that the band test refuses.
+    std::vector<int32_t> facelessAreaIndexes;
+    // The class image and skin box of the last selectEyes.
+    SConstPixelPlane classPlane{};
+    SSkinBox faceSkinBox;
 };
 
 }

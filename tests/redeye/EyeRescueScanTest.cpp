@@ -2,8 +2,9 @@
 // pupil painted into an eye of a real face (man-portrait.jpg,
 // face-closeup.jpg), upright or lying on its side, which the strict pupil
 // check refuses or finds only a piece of, is found inside the eye that the
-// eye finder finds round it, and
-// its correction stays in the pupil; lit girders of a bridge at night, red
+// eye finder finds round it, also where the band test finds no face beside
+// it, and its correction stays in the pupil; lights under a skyline at dusk,
+// lit girders of a bridge at night, red
 // seats and red shirts, which pass the looser checks of a pupil inside an
 // eye, lie in no eye and stay as they are.
 #include "redeye/EyeRescue.h"
@@ -95,6 +96,17 @@ const SRescueCase rescueCases[] = {
     {"the red seats behind a concert stage scaled to 1280 pixels", "lamp-concert.jpg", 1280.0 / 1024.0, 0,
      std::nullopt, std::nullopt},
     {"musicians in red shirts scaled to 1280 pixels", "mariachi.jpg", 1.25, 0, std::nullopt, std::nullopt},
+    // A pupil of 1 % of the close-up's face at 1280 pixels, 8.3 pixels
+    // across, in the left eye: the bands beside its red end in the wide
+    // iris round it, so the band test finds no face beside it, which the
+    // eye found round it shows.
+    {"a pupil of 1 % of the close-up's face whose bands end in its iris", "face-closeup.jpg", 1.6, 92,
+     SPaintedPupil{572.8, 132.8, 4.16, 25}, std::nullopt},
+    // Lights on a waterfront under a skyline at dusk, without the face
+    // beside them: the eye finder takes the dark round one for an eye,
+    // which shows no face beside the light either.
+    {"lights under a skyline at dusk scaled to 1280 pixels", "dusk-skyline.jpg", 1.25, 0, std::nullopt,
+     std::nullopt},
     // Pupils of 7 % of the man's face, which fill a larger share of their
     // eye than the pupils above: the eye found is four of their widths.
     {"a pupil of 7 % of the face in the man's left eye", "man-portrait.jpg", 1.0, 0, SPaintedPupil{328, 209, 9.0, 1},
