@@ -226,23 +226,39 @@ korvo::CRect unturned(const korvo::CRect& box, int32_t width, int32_t height, ES
 
 }
 
+SGreyRegion greyRegionOf(const SConstPixelPlane& pixels, korvo::CRect region)
+{
+    SGreyRegion grey;
+    korvo::CRect::intersect(grey.rect, region, {0, 0, pixels.width, pixels.height});
+    if (grey.rect.width <= 0 || grey.rect.height <= 0)
+        return {};
+    grey.values.resize(static_cast<size_t>(grey.rect.width) * grey.rect.height);
+    for (int32_t y = 0; y < grey.rect.height; ++y) {
+        for (int32_t x = 0; x < grey.rect.width; ++x)
+            grey.values[static_cast<size_t>(y) * grey.rect.width + x] =
+                lumaAt(pixels.pixel(grey.rect.x + x, grey.rect.y + y));
+    }
+    return grey;
+}
+
 std::vector<SCascadeObject> findWithCascade(const SHaarCascade& cascade, const SConstPixelPlane& pixels,
                                             korvo::CRect region, const SCascadeSearch& search)
 {
-    korvo::CRect clipped;
-    korvo::CRect::intersect(clipped, region, {0, 0, pixels.width, pixels.height});
+    return findWithCascade(cascade, greyRegionOf(pixels, region), search);
+}
+
+std::vector<SCascadeObject> findWithCascade(const SHaarCascade& cascade, const SGreyRegion& region,
+                                            const SCascadeSearch& search)
+{
+    const korvo::CRect& clipped = region.rect;
     if (clipped.width <= 0 || clipped.height <= 0)
         return {};
-    std::vector<double> grey(static_cast<size_t>(clipped.width) * clipped.height);
-    for (int32_t y = 0; y < clipped.height; ++y) {
-        for (int32_t x = 0; x < clipped.width; ++x)
-            grey[static_cast<size_t>(y) * clipped.width + x] = lumaAt(pixels.pixel(clipped.x + x, clipped.y + y));
-    }
     const bool sideways = search.turn != ESearchTurn::upright;
     const int32_t searchedWidth = sideways ? clipped.height : clipped.width;
     const int32_t searchedHeight = sideways ? clipped.width : clipped.height;
-    if (sideways)
-        grey = turned(grey, clipped.width, clipped.height, search.turn);
+    const std::vector<double> turnedGrey =
+        sideways ? turned(region.values, clipped.width, clipped.height, search.turn) : std::vector<double>{};
+    const std::vector<double>& grey = sideways ? turnedGrey : region.values;
     // The windows that pass, in the searched (turned) region's coordinates.
     std::vector<korvo::CRect> windows;
     const int32_t windowSide = std::max(cascade.windowWidth, cascade.windowHeight);

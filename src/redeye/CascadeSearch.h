@@ -49,9 +49,26 @@ struct SCascadeObject {
     int32_t windows = 0;
 };
 
+// The grey values of a region of a picture, row by row; those of a part
+// may be changed before the region is searched.
+struct SGreyRegion {
+    // In the picture's coordinates, inside the picture.
+    korvo::CRect rect;
+    std::vector<double> values;
+
+    double& at(int32_t x, int32_t y) { return values[static_cast<size_t>(y - rect.y) * rect.width + (x - rect.x)]; }
+};
+
+// The grey values (lumaAt) of the region of the pixels, clipped to them.
+SGreyRegion greyRegionOf(const SConstPixelPlane& pixels, korvo::CRect region);
+
 // The objects the cascade finds in the region of the pixels (clipped to
 // them), in the pixels' coordinates.
 std::vector<SCascadeObject> findWithCascade(const SHaarCascade& cascade, const SConstPixelPlane& pixels,
                                             korvo::CRect region, const SCascadeSearch& search);
+// The objects the cascade finds in the grey region, in the coordinates of
+// its picture.
+std::vector<SCascadeObject> findWithCascade(const SHaarCascade& cascade, const SGreyRegion& region,
+                                            const SCascadeSearch& search);
 
 }

@@ -3,8 +3,10 @@
 #include "korvo/Errors.h"
 #include "korvo/Log.h"
 #include "redeye/CascadeSearch.h"
+#include "redeye/EyeInAFace.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -19,6 +21,26 @@ bool holdsInItsMiddle(const korvo::CRect& box, double x, double y)
     const double marginY = leastEdgeShareOfEye * box.height;
     return x >= box.x + marginX && x <= box.x + box.width - marginX && y >= box.y + marginY
         && y <= box.y + box.height - marginY;
+}
+
+// The grey values of the region of the searched picture with the red of the
+// area's pixels toned down to the dark a pupil shows without a flash: their
+// red no stronger than their green or blue.
+SGreyRegion tonedDownRegion(const SEyeSearchPicture& searched, const korvo::CRect& region, const CPixelArea& area)
+{
+    SGreyRegion grey = greyRegionOf(searched.pixels, region);
+    const korvo::CRect& rect = grey.rect;
+    for (const SAreaPoint& point : area.getPoints()) {
+        const int32_t x = point.x + searched.frameOrigin.x;
+        const int32_t y = point.y + searched.frameOrigin.y;
+        if (x < rect.x || y < rect.y || x >= rect.x + rect.width || y >= rect.y + rect.height)
+            continue;
+        std::array<uint8_t, 4> toned;
+        std::copy_n(searched.pixels.pixel(x, y), toned.size(), toned.begin());
+        toned[redByte] = std::min(toned[redByte], std::max(toned[greenByte], toned[blueByte]));
+        grey.at(x, y) = lumaAt(toned.data());
+    }
+    return grey;
 }
 
 }
@@ -60,20 +82,47 @@ std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelAre
     centreY += searched.frameOrigin.y;
     // An eye that holds the centre in its middle lies within its own width
     // of it.
-    const auto reach = static_cast<int32_t>(std::ceil(largestEyeWidths * side));
-    const korvo::CRect region{static_cast<int32_t>(std::floor(centreX)) - reach,
-                              static_cast<int32_t>(std::floor(centreY)) - reach, 2 * reach + 1, 2 * reach + 1};
+    const auto regionReaching = [&](double widths) {
+        const auto reach = static_cast<int32_t>(std::ceil(widths * side));
+        return korvo::CRect{static_cast<int32_t>(std::floor(centreX)) - reach,
+                            static_cast<int32_t>(std::floor(centreY)) - reach, 2 * reach + 1, 2 * reach + 1};
+    };
     // A face lying on its side shows its eyes turned by a quarter, which the
     // cascade, trained on upright eyes, finds in the region turned back.
-    for (const ESearchTurn turn : {ESearchTurn::upright, ESearchTurn::clockwise, ESearchTurn::anticlockwise}) {
-        if (!(turn == ESearchTurn::upright ? passesUpright : passesTurned))
+    const auto turns = {ESearchTurn::upright, ESearchTurn::clockwise, ESearchTurn::anticlockwise};
+    const auto searchesTurn = [&](ESearchTurn turn) {
+        return turn == ESearchTurn::upright ? passesUpright : passesTurned;
+    };
+    const auto inTheFrame = [&](const korvo::CRect& box) {
+        return korvo::CRect{box.x - searched.frameOrigin.x, box.y - searched.frameOrigin.y, box.width, box.height};
+    };
+    const SGreyRegion grey = greyRegionOf(searched.pixels, regionReaching(largestEyeWidths));
+    for (const ESearchTurn turn : turns) {
+        if (!searchesTurn(turn))
             continue;
         SCascadeSearch search{smallestEyeWidths * side, largestEyeWidths * side};
         search.turn = turn;
-        for (const SCascadeObject& eye : findWithCascade(*cascade, searched.pixels, region, search)) {
+        for (const SCascadeObject& eye : findWithCascade(*cascade, grey, search)) {
             if (holdsInItsMiddle(eye.box, centreX, centreY))
-                return korvo::CRect{eye.box.x - searched.frameOrigin.x, eye.box.y - searched.frameOrigin.y,
-                                    eye.box.width, eye.box.height};
+                return inTheFrame(eye.box);
+        }
+    }
+    // The pupil's red hides its eye from the cascade, and the area, reaching
+    // into the glow's edge and a reddish iris, is wider than the pupil: the
+    // eye is searched again with the area's red toned down and down to
+    // smaller widths, where the cascade takes other ringed things for eyes
+    // too; an eye found so counts only in a face.
+    const SGreyRegion toned = tonedDownRegion(searched, regionReaching(largestEyeWidths), area);
+    for (const ESearchTurn turn : turns) {
+        if (!searchesTurn(turn))
+            continue;
+        SCascadeSearch search{smallestEyeWidthsInAFace * side, largestEyeWidths * side};
+        search.turn = turn;
+        for (const SCascadeObject& eye : findWithCascade(*cascade, toned, search)) {
+            if (holdsInItsMiddle(eye.box, centreX, centreY)
+                && isEyeOfAFace(faceCascade(), tonedDownRegion(searched, faceRegionRound(eye.box), area), eye.box,
+                                turn))
+                return inTheFrame(eye.box);
         }
     }
     return std::nullopt;

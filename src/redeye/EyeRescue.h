@@ -7,6 +7,10 @@
 // it: searched only in a region round the area, at window sizes where an
 // eye is a few of the area's widths across, so that the search stays small,
 // upright and turned by a quarter either way (a face lying on its side).
+// The pupil's red hides much of its eye from the eye finder: where it finds
+// none, the eye is searched again with the area's red toned down and at
+// smaller sizes, and an eye found so counts only in a face round it
+// (EyeInAFace.h), as fish, flowers and lamps show eyes to that search too.
 // The rescue only ever accepts: an area the strict check accepts, lit like
 // an eye (LightBeside.h), is not searched for.
 //
@@ -50,6 +54,10 @@ inline constexpr SPupilLimits pupilInATurnedEyeLimits = [] {
 // pupil.
 inline constexpr double smallestEyeWidths = 4.0;
 inline constexpr double largestEyeWidths = 16.0;
+// The smallest size of an eye found with the area's red toned down, which
+// counts only in a face (EyeInAFace.h): an area that takes in the glow's
+// edge and a reddish iris round its pupil is a third to half of its eye.
+inline constexpr double smallestEyeWidthsInAFace = 2.0;
 // The area's centre lies in the middle of the eye found: at least this
 // share of the box's side from each of its edges.
 inline constexpr double leastEdgeShareOfEye = 0.2;
@@ -74,7 +82,9 @@ struct SEyeSearchPicture {
 // coordinates, searched upright when the area (of the pixels, the frame, a
 // part of a picture of the size) passes the checks with pupilInAnEyeLimits
 // and turned a quarter when it passes them with pupilInATurnedEyeLimits;
-// none otherwise.
+// failing that, one found with the area's red toned down, from
+// smallestEyeWidthsInAFace of the area's widths, that lies in a face; none
+// otherwise.
 std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelArea& area,
                                           const SConstPixelPlane& pixels, korvo::CSize picture,
                                           const SEyeSearchPicture& searched);

@@ -66,6 +66,9 @@ struct SHaarCascade {
 // Where Debian's opencv-data installs its trained eye finder (a cascade of
 // 20 x 20 windows, read at run time, not part of this program).
 inline constexpr const char* eyeCascadePath = "/usr/share/opencv4/haarcascades/haarcascade_eye.xml";
+// Its finder of upright faces seen from the front (20 x 20 windows).
+inline constexpr const char* frontalFaceCascadePath =
+    "/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt2.xml";
 
 // The cascade of the XML file at the path. korvo::CError naming the file and
 // what is wrong when it cannot be read, is no boosted cascade of Haar

@@ -126,6 +126,13 @@ const SRescueCase rescueCases[] = {
      SPaintedPupil{585, 170, 5.2, 0x959524681bf25408ull}, std::nullopt, EJpegDecoding::asThePictureLoader},
     {"a real-like pupil joined to the close-up's ruddy skin in another look", "face-closeup.jpg", 1.0, 92,
      SPaintedPupil{585, 170, 5.2, 0x959524681be25408ull}, std::nullopt, EJpegDecoding::asThePictureLoader},
+    // The officer's right eye scaled by 1.5 lies at (459, 279), her face
+    // 285 pixels wide: a pupil of 3 % of it, saved as the camera saves it,
+    // whose red hides the eye round it from the eye finder but for a box of
+    // less than four of its widths once its red is toned down; her face round
+    // it lets that eye count.
+    {"a real-like pupil in the officer's right eye, found in her face", "portrait-officer.jpg", 1.5, 92,
+     SPaintedPupil{459, 279, 4.275, 0x482565411eaca7c9}, std::nullopt},
 };
 
 P<IRGBAImage> scaledPhoto(const char* fixture, double scale, EJpegDecoding decoding)
