@@ -23,12 +23,11 @@ bool holdsInItsMiddle(const korvo::CRect& box, double x, double y)
         && y <= box.y + box.height - marginY;
 }
 
-// The grey values of the region of the searched picture with the red of the
+// The grey values of a region of the searched picture with the red of the
 // area's pixels toned down to the dark a pupil shows without a flash: their
 // red no stronger than their green or blue.
-SGreyRegion tonedDownRegion(const SEyeSearchPicture& searched, const korvo::CRect& region, const CPixelArea& area)
+SGreyRegion tonedDown(SGreyRegion grey, const SEyeSearchPicture& searched, const CPixelArea& area)
 {
-    SGreyRegion grey = greyRegionOf(searched.pixels, region);
     const korvo::CRect& rect = grey.rect;
     for (const SAreaPoint& point : area.getPoints()) {
         const int32_t x = point.x + searched.frameOrigin.x;
@@ -82,50 +81,44 @@ std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelAre
     centreY += searched.frameOrigin.y;
     // An eye that holds the centre in its middle lies within its own width
     // of it.
-    const auto regionReaching = [&](double widths) {
-        const auto reach = static_cast<int32_t>(std::ceil(widths * side));
-        return korvo::CRect{static_cast<int32_t>(std::floor(centreX)) - reach,
-                            static_cast<int32_t>(std::floor(centreY)) - reach, 2 * reach + 1, 2 * reach + 1};
-    };
-    // A face lying on its side shows its eyes turned by a quarter, which the
-    // cascade, trained on upright eyes, finds in the region turned back.
-    const auto turns = {ESearchTurn::upright, ESearchTurn::clockwise, ESearchTurn::anticlockwise};
-    const auto searchesTurn = [&](ESearchTurn turn) {
-        return turn == ESearchTurn::upright ? passesUpright : passesTurned;
-    };
-    const auto inTheFrame = [&](const korvo::CRect& box) {
-        return korvo::CRect{box.x - searched.frameOrigin.x, box.y - searched.frameOrigin.y, box.width, box.height};
-    };
-    const SGreyRegion grey = greyRegionOf(searched.pixels, regionReaching(largestEyeWidths));
-    for (const ESearchTurn turn : turns) {
-        if (!searchesTurn(turn))
-            continue;
-        SCascadeSearch search{smallestEyeWidths * side, largestEyeWidths * side};
-        search.turn = turn;
-        for (const SCascadeObject& eye : findWithCascade(*cascade, grey, search)) {
-            if (holdsInItsMiddle(eye.box, centreX, centreY))
-                return inTheFrame(eye.box);
+    const auto reach = static_cast<int32_t>(std::ceil(largestEyeWidths * side));
+    const korvo::CRect region{static_cast<int32_t>(std::floor(centreX)) - reach,
+                              static_cast<int32_t>(std::floor(centreY)) - reach, 2 * reach + 1, 2 * reach + 1};
+    // The first eye found in the grey region, from the smallest widths of
+    // the area on, that holds the centre in its middle and that counts, in
+    // the frame's coordinates. A face lying on its side shows its eyes
+    // turned by a quarter, which the cascade, trained on upright eyes, finds
+    // in the region turned back.
+    const auto firstEyeIn = [&](const SGreyRegion& grey, double smallestWidths,
+                                const auto& counts) -> std::optional<korvo::CRect> {
+        for (const ESearchTurn turn : {ESearchTurn::upright, ESearchTurn::clockwise, ESearchTurn::anticlockwise}) {
+            if (!(turn == ESearchTurn::upright ? passesUpright : passesTurned))
+                continue;
+            SCascadeSearch search{smallestWidths * side, largestEyeWidths * side};
+            search.turn = turn;
+            for (const SCascadeObject& eye : findWithCascade(*cascade, grey, search)) {
+                if (holdsInItsMiddle(eye.box, centreX, centreY) && counts(eye.box, turn))
+                    return korvo::CRect{eye.box.x - searched.frameOrigin.x, eye.box.y - searched.frameOrigin.y,
+                                        eye.box.width, eye.box.height};
+            }
         }
-    }
+        return std::nullopt;
+    };
+    const SGreyRegion grey = greyRegionOf(searched.pixels, region);
+    if (std::optional<korvo::CRect> eye =
+            firstEyeIn(grey, smallestEyeWidths, [](const korvo::CRect&, ESearchTurn) { return true; }))
+        return eye;
     // The pupil's red hides its eye from the cascade, and the area, reaching
     // into the glow's edge and a reddish iris, is wider than the pupil: the
     // eye is searched again with the area's red toned down and down to
     // smaller widths, where the cascade takes other ringed things for eyes
     // too; an eye found so counts only in a face.
-    const SGreyRegion toned = tonedDownRegion(searched, regionReaching(largestEyeWidths), area);
-    for (const ESearchTurn turn : turns) {
-        if (!searchesTurn(turn))
-            continue;
-        SCascadeSearch search{smallestEyeWidthsInAFace * side, largestEyeWidths * side};
-        search.turn = turn;
-        for (const SCascadeObject& eye : findWithCascade(*cascade, toned, search)) {
-            if (holdsInItsMiddle(eye.box, centreX, centreY)
-                && isEyeOfAFace(faceCascade(), tonedDownRegion(searched, faceRegionRound(eye.box), area), eye.box,
-                                turn))
-                return inTheFrame(eye.box);
-        }
-    }
-    return std::nullopt;
+    return firstEyeIn(
+        tonedDown(grey, searched, area), smallestEyeWidthsInAFace, [&](const korvo::CRect& eye, ESearchTurn turn) {
+            return isEyeOfAFace(faceCascade(),
+                                tonedDown(greyRegionOf(searched.pixels, faceRegionRound(eye)), searched, area), eye,
+                                turn);
+        });
 }
 
 }
