@@ -205,14 +205,16 @@ void CAdvancedRedPixelCollector::rejectNonPupils(const uint8_t* pixels, korvo::C
         // inside, dark round it (LightBeside.h), or one refused otherwise, is
         // a pupil only inside an eye that the eye finder finds round it. So is
         // a deep-red core: its outline is drawn where its own red falls off,
-        // so its rim is less red than its glow by how it was cut.
+        // so its rim is less red than its glow by how it was cut; and an area
+        // whose light slopes across it, as light falls on a fold of cloth.
         const std::optional<EPupilCheck> refusal = refusingPupilCheck(area, plane, picture);
         const bool looksLikeAPupil = !refusal
             || (*refusal == EPupilCheck::glowAboveItsRim
                 && looksLikePupil(*withRedSmear(area, plane), plane, picture));
         const bool isDeepRedCore = std::ranges::find(deepRedCores, &area) != deepRedCores.end();
         const SEyeSearchPicture searched = searchedFor(plane);
-        if (looksLikeAPupil && !isDeepRedCore && isLitLikeAnEye(area, plane, searched.pixels, searched.frameOrigin))
+        if (looksLikeAPupil && !isDeepRedCore && !isShadedAcross(area, plane)
+            && isLitLikeAnEye(area, plane, searched.pixels, searched.frameOrigin))
             return false;
         if (const std::optional<korvo::CRect> eye = rescuedInAnEye(index, false)) {
             rescued.push_back(index);

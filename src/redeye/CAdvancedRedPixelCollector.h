@@ -52,7 +52,8 @@ public:
     // an area the pupil check refuses for a rim too red against its glow
     // only, also with the red a re-saved JPEG smeared into that rim joined
     // (RedSmear.h), or that is lit from inside, dark beside it along both
-    // axes of the whole scanned picture (LightBeside.h); an area the looser
+    // axes of the whole scanned picture (LightBeside.h), or whose light
+    // slopes across it as on a fold of cloth (isShadedAcross); an area the looser
     // checks let pass inside an eye that
     // the eye finder finds round it in the whole scanned picture (the
     // buffer's pixels are its part at the frame's origin; none: the buffer

@@ -122,6 +122,61 @@ double meanRedOf(const CPixelArea& area, const SConstPixelPlane& pixels)
     return area.getPointCount() > 0 ? sum / area.getPointCount() : 0.0;
 }
 
+double lightSlopeAcross(const CPixelArea& area, const SConstPixelPlane& pixels)
+{
+    const auto isDeepRed = [](const uint8_t* pixel) {
+        return redExcessAt(pixel) >= minimumPupilDepthOfRed * pixel[redByte];
+    };
+    double count = 0.0;
+    double sumX = 0.0;
+    double sumY = 0.0;
+    double sumLuma = 0.0;
+    for (const SAreaPoint& point : area.getPoints()) {
+        const uint8_t* pixel = pixels.pixel(point.x, point.y);
+        if (!isDeepRed(pixel))
+            continue;
+        count += 1.0;
+        sumX += point.x;
+        sumY += point.y;
+        sumLuma += lumaAt(pixel);
+    }
+    if (count < 3.0 || sumLuma <= 0.0)
+        return 0.0;
+    const double centreX = sumX / count;
+    const double centreY = sumY / count;
+    const double meanLuma = sumLuma / count;
+    double xx = 0.0;
+    double yy = 0.0;
+    double xy = 0.0;
+    double xLuma = 0.0;
+    double yLuma = 0.0;
+    for (const SAreaPoint& point : area.getPoints()) {
+        const uint8_t* pixel = pixels.pixel(point.x, point.y);
+        if (!isDeepRed(pixel))
+            continue;
+        const double dx = point.x - centreX;
+        const double dy = point.y - centreY;
+        const double luma = lumaAt(pixel) - meanLuma;
+        xx += dx * dx;
+        yy += dy * dy;
+        xy += dx * dy;
+        xLuma += dx * luma;
+        yLuma += dy * luma;
+    }
+    const double determinant = xx * yy - xy * xy;
+    if (determinant <= 0.0)
+        return 0.0;
+    const double slopeX = (xLuma * yy - yLuma * xy) / determinant;
+    const double slopeY = (yLuma * xx - xLuma * xy) / determinant;
+    const double radius = std::sqrt(area.getPointCount() / std::numbers::pi);
+    return std::hypot(slopeX, slopeY) * radius / meanLuma;
+}
+
+bool isShadedAcross(const CPixelArea& area, const SConstPixelPlane& pixels)
+{
+    return area.getPointCount() >= smallPupilPoints && lightSlopeAcross(area, pixels) > maximumLightSlopeAcrossPupil;
+}
+
 namespace {
 
 // The mean of the measure over the area's rim on the left (the pixel before

@@ -234,6 +234,25 @@ bool showsARoundOutline(CPixelArea& area, const SConstPixelPlane& pixels,
 bool showsItsRimAllAround(const SRimAround& rim, bool cutAboveOrBelow,
                           const SPupilLimits& limits = strictPupilLimits);
 
+// A pupil's glow is even or brightest at its middle, falling off alike on
+// all sides; light falling across red cloth (a bow tie, a fold of a jacket
+// or a sleeve) brightens it towards one side. The slope of its light across
+// it: the plane fitted by least squares to the luma of its deep-red points
+// (red excess at least minimumPupilDepthOfRed of their red; a catch light
+// is pale), its rise over the area's equivalent radius (of a disk of as
+// many points) against their mean luma; 0 when fewer than three points are
+// deep red or they lie on one line. Pupils measured a fifth at most,
+// flat and real-like, in faces and close-ups, darkened, brightened and
+// re-saved; a red bow tie under a hand and a child's red jacket lit from
+// one side a third and more.
+inline constexpr double maximumLightSlopeAcrossPupil = 0.25;
+double lightSlopeAcross(const CPixelArea& area, const SConstPixelPlane& pixels);
+// Whether the area is shaded like cloth: its light's slope above
+// maximumLightSlopeAcrossPupil. An area of fewer than smallPupilPoints is
+// not: the few pixels of a small pupil, a catch light's rim and a JPEG's
+// blocks among them, tilt its light as much.
+bool isShadedAcross(const CPixelArea& area, const SConstPixelPlane& pixels);
+
 // The checks of an area in the order they run; the first it fails refuses
 // it.
 enum class EPupilCheck {

@@ -1,8 +1,9 @@
 // Scans of whole photos without red eyes, decoded as the program's picture
 // loader decodes them and framed whole, as a user frames a photo to look
 // for red eyes in it: red lights that look like pupils on every measure of
-// the pupil check but are lit from inside, with no lit face round them, stay
-// as they are. The fixtures are the photos byte for byte (SOURCE.md).
+// the pupil check but are lit from inside, with no lit face round them, and
+// red cloth shaded by light falling across it, stay as they are. The
+// fixtures are the photos byte for byte, or crops of them (SOURCE.md).
 #include "redeye/RedEyeRemover.h"
 
 #include "JpegTestPicture.h"
@@ -36,6 +37,12 @@ const SLoadedPhoto loadedPhotos[] = {
     // A lit red sign in a dark concert hall.
     {"a lit sign in a dark hall, lamp-concert at its own size", "lamp-concert.jpg", false},
     {"a lit sign in a dark hall, lamp-concert at its own size turned", "lamp-concert.jpg", true},
+    // Red cloth with light falling across it from one side, ringed by
+    // darker things: a bow tie between a hand and a black jacket, a child's
+    // jacket between the grey sea and a brown dress (brightened).
+    {"a red bow tie under a hand, mariachi at its own size", "mariachi.jpg", false},
+    {"a child's red jacket lit from one side, a brightened crop of overcast-beach", "overcast-beach-jacket-crop.jpg",
+     false},
 };
 
 // The picture turned clockwise by a quarter.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -731,6 +732,75 @@ TEST(PupilMeasures, takeTheRingBetweenTheRadiusAndTwiceIt)
     SScene alone;
     alone.paintRect({0, 0, SScene::width, SScene::height}, pupil, EPaint::area);
     EXPECT_FALSE(meanRedAround(*alone.area, alone.constPlane(), around));
+}
+
+// A deep red of the light given (red, and a fifth of it in green and blue).
+SColour deepRedOfLight(double red)
+{
+    const auto level = static_cast<uint8_t>(std::lround(red));
+    const auto dark = static_cast<uint8_t>(std::lround(red / 5.0));
+    return {level, dark, dark};
+}
+
+// The light of a deep-red disk of the radius at the middle of the scene, by
+// how far each pixel lies from the middle along the rows and from the
+// middle itself.
+enum class EDiskLight { even, brightestAtItsMiddle, litFromTheLeft, evenWithACatchLight };
+
+SScene diskLit(int32_t radius, EDiskLight light)
+{
+    SScene scene;
+    scene.fill(brownIris);
+    const korvo::CPoint middle{20, 20};
+    for (int32_t y = middle.y - radius; y <= middle.y + radius; ++y) {
+        for (int32_t x = middle.x - radius; x <= middle.x + radius; ++x) {
+            const double along = double(x - middle.x) / radius;
+            const double away = std::hypot(x - middle.x, y - middle.y) / radius;
+            if (away > 1.0)
+                continue;
+            double red = 200.0;
+            if (light == EDiskLight::brightestAtItsMiddle)
+                red = 240.0 - 90.0 * away;
+            else if (light == EDiskLight::litFromTheLeft)
+                red = 175.0 - 75.0 * along;
+            const bool catchLight = light == EDiskLight::evenWithACatchLight
+                && std::hypot(x - middle.x + radius / 2, y - middle.y + radius / 2) <= radius / 4.0;
+            scene.paint(x, y, catchLight ? SColour{250, 240, 235} : deepRedOfLight(red), EPaint::area);
+        }
+    }
+    return scene;
+}
+
+// A pupil's glow, even or brightest at its middle, does not slope across
+// it, whichever way the picture lies; light falling on red cloth from one
+// side does, unless the area is too small to tell. A pale catch light is no
+// part of the glow's light.
+TEST(PupilMeasures, tellLightFallingAcrossClothFromAPupilsGlow)
+{
+    const struct {
+        const char* name;
+        int32_t radius;
+        EDiskLight light;
+        bool shaded;
+    } cases[] = {
+        {"an even glow", 8, EDiskLight::even, false},
+        {"a glow brightest at its middle", 8, EDiskLight::brightestAtItsMiddle, false},
+        {"an even glow with a catch light", 8, EDiskLight::evenWithACatchLight, false},
+        {"red cloth lit from the left", 8, EDiskLight::litFromTheLeft, true},
+        {"a small red area lit from the left", 3, EDiskLight::litFromTheLeft, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        diskLit(c.radius, c.light).forEachTurning([&](SScene& scene, int32_t) {
+            EXPECT_EQ(isShadedAcross(*scene.area, scene.constPlane()), c.shaded);
+        });
+    }
+    // The luma of a deep red is its red's times a factor: the red falls by
+    // 75 / 8 a pixel from a mean of 175, over the equivalent radius of the
+    // disk's 197 points.
+    const SScene lit = diskLit(8, EDiskLight::litFromTheLeft);
+    EXPECT_NEAR(lightSlopeAcross(*lit.area, lit.constPlane()),
+                75.0 / 8.0 * std::sqrt(197.0 / std::numbers::pi) / 175.0, 0.02);
 }
 
 }
