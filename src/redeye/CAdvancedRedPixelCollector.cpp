@@ -9,6 +9,7 @@
 #include "redeye/PupilCheck.h"
 #include "redeye/PupilFill.h"
 #include "redeye/PupilRegrowth.h"
+#include "redeye/PupilTrim.h"
 #include "redeye/RedSmear.h"
 
 #include <algorithm>
@@ -190,8 +191,19 @@ void CAdvancedRedPixelCollector::rejectNonPupils(const uint8_t* pixels, korvo::C
             if (eye)
                 areas[static_cast<size_t>(index)] = whole;
         }
-        if (eye)
-            getArea(index).state = CPixelArea::stateEye;
+        if (!eye)
+            return eye;
+        // A rescued pupil is trimmed to its deeper red when that is found
+        // inside an eye as well: the iris or the smeared red joined to it is
+        // no part of its correction.
+        const korvo::P<CPixelArea> trimmed = trimmedPupil(getArea(index), plane);
+        if (trimmed->getPointCount() < getArea(index).getPointCount()) {
+            if (const std::optional<korvo::CRect> trimmedEye = eyeRound(*trimmed)) {
+                areas[static_cast<size_t>(index)] = trimmed;
+                eye = trimmedEye;
+            }
+        }
+        getArea(index).state = CPixelArea::stateEye;
         return eye;
     };
     std::vector<int32_t> rescued;
