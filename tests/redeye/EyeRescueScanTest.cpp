@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <ostream>
@@ -133,6 +134,12 @@ const SRescueCase rescueCases[] = {
     // it lets that eye count.
     {"a real-like pupil in the officer's right eye, found in her face", "portrait-officer.jpg", 1.5, 92,
      SPaintedPupil{459, 279, 4.275, 0x482565411eaca7c9}, std::nullopt},
+    // The close-up's left eye at 1280 pixels, read as the program reads a
+    // photo: the area rescued round the pupil takes in the iris the flash
+    // lit reddish round it; trimmed to the pupil's deeper red, its
+    // correction leaves that iris.
+    {"a real-like pupil in the close-up's left eye trimmed to its glow", "face-closeup.jpg", 1.6, 92,
+     SPaintedPupil{572.8, 132.8, 12.48, 0x959527681bf25409}, std::nullopt, EJpegDecoding::asThePictureLoader},
 };
 
 P<IRGBAImage> scaledPhoto(const char* fixture, double scale, EJpegDecoding decoding)
@@ -192,7 +199,8 @@ TEST_P(EyeRescueScan, findsThePupilInsideAnEyeAndNothingElse)
     double y = 0.0;
     double radius = 0.0;
     m_remover->getRedEyeInfo(0, x, y, radius);
-    EXPECT_LE(std::hypot(x - pupil->x, y - pupil->y), 2.0);
+    // A large pupil's glow, lit off its middle, may lie a little aside.
+    EXPECT_LE(std::hypot(x - pupil->x, y - pupil->y), std::max(2.0, pupil->radius / 4.0));
     // The glow's soft edge, two pixels more (where the glow's red runs on
     // in a strict pupil's correction or in a re-saved JPEG's chroma, coded
     // at half resolution), and a pixel of rounding.
