@@ -60,9 +60,12 @@ inline GtkDialog* topmostModalDialog()
 // pass: the dialog is handed to no step until a loop at its loop's depth or
 // outside it goes round again, so a step never answers the box before its
 // own. A step whose answer the dialog refused (a file chooser not yet ready
-// to accept) is given the dialog again while it shows on top; it is done
-// once another shows in its place or none does (the chooser may take the
-// answer later by itself).
+// to accept) is given the dialog again while it shows on top, once the
+// dialog has had a while to take the answer by itself; it is done once
+// another shows in its place or none does. A chooser checks an answer in
+// the background and takes it when the check ends: answered again at once,
+// it would run a second check, whose answer could come after the question
+// the first one raised and answer the chooser's next run.
 class DialogAnswers {
 public:
     explicit DialogAnswers(std::vector<DialogStep> steps) : m_steps(std::move(steps))
@@ -149,6 +152,7 @@ private:
     {
         forgetRefusal();
         m_refusal = true;
+        m_refusedAt = std::chrono::steady_clock::now();
         m_refusedBy = dialog;
         g_object_add_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer*>(&m_refusedBy));
     }
@@ -184,6 +188,8 @@ private:
         if (!dialog || dialog == self->m_answered || self->finished())
             return;
         const auto now = std::chrono::steady_clock::now();
+        if (self->m_refusal && now - self->m_refusedAt < refusalPatience)
+            return;
         if (self->m_seen.size() == self->m_next) {
             self->m_seen.push_back(dialog);
             self->m_stepStart = now;
@@ -209,6 +215,7 @@ private:
     }
 
     static constexpr std::chrono::seconds stepBound{30};
+    static constexpr std::chrono::seconds refusalPatience{5};
 
     std::vector<DialogStep> m_steps;
     size_t m_next = 0;
@@ -219,6 +226,7 @@ private:
     GObject* m_taker = G_OBJECT(g_object_new(G_TYPE_OBJECT, nullptr));
     GtkDialog* m_answering = nullptr;
     bool m_refusal = false;
+    std::chrono::steady_clock::time_point m_refusedAt;
     GtkDialog* m_refusedBy = nullptr;
     GtkDialog* m_answered = nullptr;
     int m_answeredDepth = 0;
