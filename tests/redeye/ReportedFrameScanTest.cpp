@@ -168,7 +168,9 @@ struct STurn {
 
 // Regression: red seats in the shade that the upright photo kept were
 // darkened once it was turned or mirrored, and a lamp the other way round.
-TEST(ReportedFrameScanTurned, findsNoRedEyeWhicheverWayThePhotoIsTurnedOrMirrored)
+// The photo turned by each quarter, mirrored first or not, and the frame
+// turned with it, finds no red eye.
+void expectNoRedEyeInTheSeatsTurned(bool mirrored)
 {
     ScopedRedEyeServices services;
     const RemoverPointer remover = newRemover();
@@ -177,23 +179,31 @@ TEST(ReportedFrameScanTurned, findsNoRedEyeWhicheverWayThePhotoIsTurnedOrMirrore
     ASSERT_TRUE(upright);
     const korvo::CRect frame{seats.frame.x - seats.cropOrigin.x, seats.frame.y - seats.cropOrigin.y,
                              seats.frame.width, seats.frame.height};
-    for (const bool mirrored : {false, true}) {
-        for (int32_t quarterTurns = 0; quarterTurns < 4; ++quarterTurns) {
-            SCOPED_TRACE(std::string(mirrored ? "mirrored, " : "") + std::to_string(90 * quarterTurns) + " degrees");
-            const STurn turn{mirrored, quarterTurns};
-            const P<IRGBAImage> picture = turn.pictureOf(*upright);
-            // The frame, as far as it lies in the crop, turned with it.
-            const korvo::CRect inCrop{
-                std::max(frame.x, 0), std::max(frame.y, 0),
-                std::min(frame.x + frame.width, upright->getSize().width) - std::max(frame.x, 0),
-                std::min(frame.y + frame.height, upright->getSize().height) - std::max(frame.y, 0)};
-            const korvo::CRect turnedFrame = turn.rectIn(upright->getSize(), inCrop);
-            remover->init(picture.get());
-            EXPECT_EQ(
-                remover->doRedEyeScan(turnedFrame.x, turnedFrame.y, turnedFrame.width, turnedFrame.height, nullptr),
-                0);
-        }
+    for (int32_t quarterTurns = 0; quarterTurns < 4; ++quarterTurns) {
+        SCOPED_TRACE(std::to_string(90 * quarterTurns) + " degrees");
+        const STurn turn{mirrored, quarterTurns};
+        const P<IRGBAImage> picture = turn.pictureOf(*upright);
+        // The frame, as far as it lies in the crop, turned with it.
+        const korvo::CRect inCrop{std::max(frame.x, 0), std::max(frame.y, 0),
+                                  std::min(frame.x + frame.width, upright->getSize().width) - std::max(frame.x, 0),
+                                  std::min(frame.y + frame.height, upright->getSize().height)
+                                      - std::max(frame.y, 0)};
+        const korvo::CRect turnedFrame = turn.rectIn(upright->getSize(), inCrop);
+        remover->init(picture.get());
+        EXPECT_EQ(
+            remover->doRedEyeScan(turnedFrame.x, turnedFrame.y, turnedFrame.width, turnedFrame.height, nullptr), 0);
     }
+}
+
+// Two suites, so that each runs as a test of its own.
+TEST(ReportedFrameScanTurned, findsNoRedEyeWhicheverWayThePhotoIsTurned)
+{
+    expectNoRedEyeInTheSeatsTurned(false);
+}
+
+TEST(ReportedFrameScanMirrored, findsNoRedEyeWhicheverWayTheMirroredPhotoIsTurned)
+{
+    expectNoRedEyeInTheSeatsTurned(true);
 }
 
 // The centre of the left pupil of the portrait in portrait-officer-crop.jpg
