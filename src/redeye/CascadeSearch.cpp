@@ -192,9 +192,11 @@ std::vector<SCascadeObject> groupedWindows(const std::vector<korvo::CRect>& wind
 }
 
 // The grey values of a region of the width and height turned by a quarter,
-// clockwise or anticlockwise.
+// clockwise or anticlockwise, or by half.
 std::vector<double> turned(const std::vector<double>& grey, int32_t width, int32_t height, ESearchTurn turn)
 {
+    if (turn == ESearchTurn::halfTurn)
+        return {grey.rbegin(), grey.rend()};
     std::vector<double> result(grey.size());
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
@@ -220,6 +222,8 @@ korvo::CRect unturned(const korvo::CRect& box, int32_t width, int32_t height, ES
         return {box.y, height - box.x - box.width, box.height, box.width};
     case ESearchTurn::anticlockwise:
         return {width - box.y - box.height, box.x, box.height, box.width};
+    case ESearchTurn::halfTurn:
+        return {width - box.x - box.width, height - box.y - box.height, box.width, box.height};
     }
     return box;
 }
@@ -253,12 +257,13 @@ std::vector<SCascadeObject> findWithCascade(const SHaarCascade& cascade, const S
     const korvo::CRect& clipped = region.rect;
     if (clipped.width <= 0 || clipped.height <= 0)
         return {};
-    const bool sideways = search.turn != ESearchTurn::upright;
+    const bool sideways = search.turn == ESearchTurn::clockwise || search.turn == ESearchTurn::anticlockwise;
     const int32_t searchedWidth = sideways ? clipped.height : clipped.width;
     const int32_t searchedHeight = sideways ? clipped.width : clipped.height;
+    const bool isTurned = search.turn != ESearchTurn::upright;
     const std::vector<double> turnedGrey =
-        sideways ? turned(region.values, clipped.width, clipped.height, search.turn) : std::vector<double>{};
-    const std::vector<double>& grey = sideways ? turnedGrey : region.values;
+        isTurned ? turned(region.values, clipped.width, clipped.height, search.turn) : std::vector<double>{};
+    const std::vector<double>& grey = isTurned ? turnedGrey : region.values;
     // The windows that pass, in the searched (turned) region's coordinates.
     std::vector<korvo::CRect> windows;
     const int32_t windowSide = std::max(cascade.windowWidth, cascade.windowHeight);

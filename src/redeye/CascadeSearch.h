@@ -30,7 +30,7 @@
 namespace imgu {
 
 // How the region is turned before it is searched.
-enum class ESearchTurn { upright, clockwise, anticlockwise };
+enum class ESearchTurn { upright, clockwise, anticlockwise, halfTurn };
 
 struct SCascadeSearch {
     // The sides of the smallest and the largest windows, in the picture's

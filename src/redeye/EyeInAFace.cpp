@@ -18,7 +18,7 @@ struct SShares {
 // Where the point lies in the face's box, as shares of its sides from the
 // left and the top of the face as it stands: a face found in a region
 // turned clockwise has its top at the left of the picture, one turned
-// anticlockwise at the right.
+// anticlockwise at the right, one turned by half at the bottom.
 SShares sharesInFace(const korvo::CRect& face, double x, double y, ESearchTurn turn)
 {
     const double alongX = (x - face.x) / face.width;
@@ -30,6 +30,8 @@ SShares sharesInFace(const korvo::CRect& face, double x, double y, ESearchTurn t
         return {1.0 - alongY, alongX};
     case ESearchTurn::anticlockwise:
         return {alongY, 1.0 - alongX};
+    case ESearchTurn::halfTurn:
+        return {1.0 - alongX, 1.0 - alongY};
     }
     return {alongX, alongY};
 }

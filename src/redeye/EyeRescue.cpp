@@ -88,11 +88,15 @@ std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelAre
     // the area on, that holds the centre in its middle and that counts, in
     // the frame's coordinates. A face lying on its side shows its eyes
     // turned by a quarter, which the cascade, trained on upright eyes, finds
-    // in the region turned back.
+    // in the region turned back; a face upside down (a child lying on its
+    // back, seen from above its head) has its lids above and below the
+    // pupil as an upright one has.
     const auto firstEyeIn = [&](const SGreyRegion& grey, double smallestWidths,
                                 const auto& counts) -> std::optional<korvo::CRect> {
-        for (const ESearchTurn turn : {ESearchTurn::upright, ESearchTurn::clockwise, ESearchTurn::anticlockwise}) {
-            if (!(turn == ESearchTurn::upright ? passesUpright : passesTurned))
+        for (const ESearchTurn turn :
+             {ESearchTurn::upright, ESearchTurn::clockwise, ESearchTurn::anticlockwise, ESearchTurn::halfTurn}) {
+            const bool sideways = turn == ESearchTurn::clockwise || turn == ESearchTurn::anticlockwise;
+            if (!(sideways ? passesTurned : passesUpright))
                 continue;
             SCascadeSearch search{smallestWidths * side, largestEyeWidths * side};
             search.turn = turn;

@@ -6,7 +6,8 @@
 // and an eye finder (a trained cascade, CascadeSearch.h) finds an eye round
 // it: searched only in a region round the area, at window sizes where an
 // eye is a few of the area's widths across, so that the search stays small,
-// upright and turned by a quarter either way (a face lying on its side).
+// upright, turned by a quarter either way (a face lying on its side) and
+// turned by half (a face upside down).
 // The pupil's red hides much of its eye from the eye finder: where it finds
 // none, the eye is searched again with the area's red toned down and at
 // smaller sizes, and an eye found so counts only in a face round it
@@ -81,10 +82,10 @@ struct SEyeSearchPicture {
 // searched that holds the area's centre in its middle, in the frame's
 // coordinates, searched upright when the area (of the pixels, the frame, a
 // part of a picture of the size) passes the checks with pupilInAnEyeLimits
-// and turned a quarter when it passes them with pupilInATurnedEyeLimits;
-// failing that, one found with the area's red toned down, from
-// smallestEyeWidthsInAFace of the area's widths, that lies in a face; none
-// otherwise.
+// (and then turned by half as well, last) and turned a quarter when it
+// passes them with pupilInATurnedEyeLimits; failing that, one found with
+// the area's red toned down, from smallestEyeWidthsInAFace of the area's
+// widths, that lies in a face; none otherwise.
 std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelArea& area,
                                           const SConstPixelPlane& pixels, korvo::CSize picture,
                                           const SEyeSearchPicture& searched);

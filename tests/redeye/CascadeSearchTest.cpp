@@ -86,7 +86,7 @@ TEST(EyeSearch, findsAnEyeInASearchRegionAroundIt)
 
 struct STurnedPortrait {
     const char* name;
-    EQuarterTurn pictureTurn;
+    EPictureTurn pictureTurn;
     ESearchTurn searchTurn;
 };
 
@@ -96,22 +96,23 @@ void PrintTo(const STurnedPortrait& portrait, std::ostream* os)
 }
 
 const STurnedPortrait turnedPortraits[] = {
-    {"turned clockwise, searched turned back anticlockwise", EQuarterTurn::clockwise, ESearchTurn::anticlockwise},
-    {"turned anticlockwise, searched turned back clockwise", EQuarterTurn::anticlockwise, ESearchTurn::clockwise},
+    {"turned clockwise, searched turned back anticlockwise", EPictureTurn::clockwise, ESearchTurn::anticlockwise},
+    {"turned anticlockwise, searched turned back clockwise", EPictureTurn::anticlockwise, ESearchTurn::clockwise},
+    {"upside down, searched turned back by half", EPictureTurn::halfTurn, ESearchTurn::halfTurn},
 };
 
 class TurnedEyeSearch : public testing::TestWithParam<STurnedPortrait> {};
 
-// The cascade knows upright eyes only: a face lying on its side is found
-// by a search that turns the region back, its eyes given where they lie in
-// the picture searched.
-TEST_P(TurnedEyeSearch, findsTheEyesOfAFaceOnItsSideWhereTheyLie)
+// The cascade knows upright eyes only: a face lying on its side or upside
+// down is found by a search that turns the region back, its eyes given
+// where they lie in the picture searched.
+TEST_P(TurnedEyeSearch, findsTheEyesOfATurnedFaceWhereTheyLie)
 {
     const SHaarCascade cascade = readHaarCascade(eyeCascadePath);
     const korvo::P<korvo::gui::IRGBAImage> portrait = readJpegPicture(REDEYE_TEST_DATA_FOLDER "/man-portrait.jpg");
     ASSERT_TRUE(portrait);
     const korvo::CSize size = portrait->getSize();
-    const korvo::P<korvo::gui::IRGBAImage> picture = quarterTurned(*portrait, GetParam().pictureTurn);
+    const korvo::P<korvo::gui::IRGBAImage> picture = pictureTurned(*portrait, GetParam().pictureTurn);
     const SConstPixelPlane pixels = constPlaneOf(*picture);
     const korvo::CRect whole{0, 0, pixels.width, pixels.height};
     SCascadeSearch search;
@@ -119,7 +120,7 @@ TEST_P(TurnedEyeSearch, findsTheEyesOfAFaceOnItsSideWhereTheyLie)
     const std::vector<SCascadeObject> found = findWithCascade(cascade, pixels, whole, search);
     ASSERT_EQ(found.size(), 2u);
     for (const korvo::CPoint eye : {korvo::CPoint{328, 209}, korvo::CPoint{442, 211}}) {
-        const korvo::CPoint turned = quarterTurnedPoint(eye, size, GetParam().pictureTurn);
+        const korvo::CPoint turned = pointTurned(eye, size, GetParam().pictureTurn);
         EXPECT_EQ(std::count_if(found.begin(), found.end(),
                                 [&](const SCascadeObject& object) { return contains(object.box, turned); }),
                   1)

@@ -1,8 +1,8 @@
 // The face finder round an eye, searched over the tests' photos: the man's
 // eyes lie in the upper half of the face it finds round them, upright or
-// with his face lying on its side and the search turned back; a box at his
-// mouth, the eye with the face round it hidden, the eye searched the wrong
-// way round, and a pagoda's storey lie in no face.
+// with his face lying on its side or upside down and the search turned
+// back; a box at his mouth, the eye with the face round it hidden, the eye
+// searched the wrong way round, and a pagoda's storey lie in no face.
 #include "redeye/EyeInAFace.h"
 
 #include "JpegTestPicture.h"
@@ -27,7 +27,7 @@ struct SFaceCase {
     korvo::CPoint centre;
     int32_t side;
     // How the photo is turned before the search; none: upright.
-    std::optional<EQuarterTurn> pictureTurn;
+    std::optional<EPictureTurn> pictureTurn;
     ESearchTurn searchTurn;
     // Whether all but the box is a flat grey when the face is searched for.
     bool faceHidden;
@@ -57,7 +57,7 @@ const SFaceCase faceCases[] = {
      "man-portrait.jpg",
      {328, 209},
      50,
-     EQuarterTurn::clockwise,
+     EPictureTurn::clockwise,
      ESearchTurn::anticlockwise,
      false,
      true},
@@ -65,15 +65,23 @@ const SFaceCase faceCases[] = {
      "man-portrait.jpg",
      {442, 211},
      50,
-     EQuarterTurn::anticlockwise,
+     EPictureTurn::anticlockwise,
      ESearchTurn::clockwise,
+     false,
+     true},
+    {"the man's left eye, the photo upside down and searched turned back by half",
+     "man-portrait.jpg",
+     {328, 209},
+     50,
+     EPictureTurn::halfTurn,
+     ESearchTurn::halfTurn,
      false,
      true},
     {"the man's left eye, the photo turned clockwise and searched upright",
      "man-portrait.jpg",
      {328, 209},
      50,
-     EQuarterTurn::clockwise,
+     EPictureTurn::clockwise,
      ESearchTurn::upright,
      false,
      false},
@@ -115,8 +123,8 @@ TEST_P(EyeInAFace, holdsTheEyesOfAFaceOnly)
     ASSERT_TRUE(picture);
     korvo::CPoint centre = face.centre;
     if (face.pictureTurn) {
-        centre = quarterTurnedPoint(centre, picture->getSize(), *face.pictureTurn);
-        picture = quarterTurned(*picture, *face.pictureTurn);
+        centre = pointTurned(centre, picture->getSize(), *face.pictureTurn);
+        picture = pictureTurned(*picture, *face.pictureTurn);
     }
     const korvo::CRect eye{centre.x - face.side / 2, centre.y - face.side / 2, face.side, face.side};
     SGreyRegion region = greyRegionOf(constPlaneOf(*picture), faceRegionRound(eye));

@@ -1,12 +1,12 @@
 // Scans of real photos for the rescue of pupils inside eyes: a real-like red
 // pupil painted into an eye of a real face (man-portrait.jpg,
-// face-closeup.jpg), upright or lying on its side, which the strict pupil
-// check refuses or finds only a piece of, is found inside the eye that the
-// eye finder finds round it, also where the band test finds no face beside
-// it, and its correction stays in the pupil; lights under a skyline at dusk,
-// lit girders of a bridge at night, red
-// seats and red shirts, which pass the looser checks of a pupil inside an
-// eye, lie in no eye and stay as they are.
+// face-closeup.jpg), upright, lying on its side or upside down, which the
+// strict pupil check refuses or finds only a piece of, is found inside the
+// eye that the eye finder finds round it, also where the band test finds no
+// face beside it, and its correction stays in the pupil; lights under a
+// skyline at dusk, lit girders of a bridge at night, red seats and red
+// shirts, which pass the looser checks of a pupil inside an eye, lie in no
+// eye and stay as they are.
 #include "redeye/EyeRescue.h"
 #include "redeye/RedEyeRemover.h"
 
@@ -51,7 +51,7 @@ struct SRescueCase {
     std::optional<SPaintedPupil> pupil;
     // How the photo is turned once painted and saved (a camera held on its
     // side); none: upright.
-    std::optional<EQuarterTurn> turn;
+    std::optional<EPictureTurn> turn;
     // How the photo and its copy saved again are decoded.
     EJpegDecoding decoding = EJpegDecoding::accurate;
 };
@@ -117,9 +117,15 @@ const SRescueCase rescueCases[] = {
     // The man's face lying on its side, as a camera held on its side shows
     // it: the eye is found with the search turned back.
     {"a real-like pupil in the man's left eye, the photo turned clockwise", "man-portrait.jpg", 1.0, 0,
-     SPaintedPupil{328, 209, 3.75, 5}, EQuarterTurn::clockwise},
+     SPaintedPupil{328, 209, 3.75, 5}, EPictureTurn::clockwise},
     {"a real-like pupil in the man's right eye, the photo turned anticlockwise", "man-portrait.jpg", 1.0, 0,
-     SPaintedPupil{442, 211, 3.75, 5}, EQuarterTurn::anticlockwise},
+     SPaintedPupil{442, 211, 3.75, 5}, EPictureTurn::anticlockwise},
+    // The close-up's face upside down (a child lying on its back, seen from
+    // above its head), its left eye at 1280 pixels with a pupil of 3 % of
+    // the face: the eye is found with the search turned back by half.
+    {"a real-like pupil in the close-up's left eye, the photo upside down", "face-closeup.jpg", 1.6, 92,
+     SPaintedPupil{572.8, 132.8, 12.48, 0x959527681be25409}, EPictureTurn::halfTurn,
+     EJpegDecoding::asThePictureLoader},
     // The close-up's right pupil, 2 % of the face, read as the program reads
     // a photo: its glow joins the skin lit red round it in one area of the
     // skin's size; its deep-red core is the pupil.
@@ -176,12 +182,12 @@ TEST_P(EyeRescueScan, findsThePupilInsideAnEyeAndNothingElse)
     std::optional<SPaintedPupil> pupil = rescue.pupil;
     if (rescue.turn) {
         if (pupil) {
-            const korvo::CPoint turned = quarterTurnedPoint(
+            const korvo::CPoint turned = pointTurned(
                 {static_cast<int32_t>(pupil->x), static_cast<int32_t>(pupil->y)}, picture->getSize(), *rescue.turn);
             pupil->x = turned.x;
             pupil->y = turned.y;
         }
-        picture = quarterTurned(*picture, *rescue.turn);
+        picture = pictureTurned(*picture, *rescue.turn);
     }
     const korvo::CSize size = picture->getSize();
     m_remover->init(picture.get());

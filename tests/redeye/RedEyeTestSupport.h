@@ -120,25 +120,35 @@ inline SFace paintFace(const imgu::SPixelPlane& plane, korvo::CRect area, int32_
 }
 
 // The picture turned by a quarter clockwise or anticlockwise (as a camera
-// held on its side shows a face lying on its side).
-enum class EQuarterTurn { clockwise, anticlockwise };
+// held on its side shows a face lying on its side), or by half (a face
+// upside down).
+enum class EPictureTurn { clockwise, anticlockwise, halfTurn };
 
 // Where a point of a picture of the size lies in the picture turned.
-inline korvo::CPoint quarterTurnedPoint(korvo::CPoint point, korvo::CSize size, EQuarterTurn turn)
+inline korvo::CPoint pointTurned(korvo::CPoint point, korvo::CSize size, EPictureTurn turn)
 {
-    return turn == EQuarterTurn::clockwise ? korvo::CPoint{size.height - 1 - point.y, point.x}
-                                           : korvo::CPoint{point.y, size.width - 1 - point.x};
+    switch (turn) {
+    case EPictureTurn::clockwise:
+        return {size.height - 1 - point.y, point.x};
+    case EPictureTurn::anticlockwise:
+        return {point.y, size.width - 1 - point.x};
+    case EPictureTurn::halfTurn:
+        break;
+    }
+    return {size.width - 1 - point.x, size.height - 1 - point.y};
 }
 
-inline korvo::P<korvo::gui::IRGBAImage> quarterTurned(korvo::gui::IRGBAImage& picture, EQuarterTurn turn)
+inline korvo::P<korvo::gui::IRGBAImage> pictureTurned(korvo::gui::IRGBAImage& picture, EPictureTurn turn)
 {
     const imgu::SPixelPlane from = imgu::planeOf(picture);
-    korvo::P<korvo::gui::IRGBAImage> result =
-        korvo::gui::newRGBAImage({from.height, from.width}, *imagetest::workingFormat());
+    const bool sideways = turn != EPictureTurn::halfTurn;
+    korvo::P<korvo::gui::IRGBAImage> result = korvo::gui::newRGBAImage(
+        sideways ? korvo::CSize{from.height, from.width} : korvo::CSize{from.width, from.height},
+        *imagetest::workingFormat());
     const imgu::SPixelPlane to = imgu::planeOf(*result);
     for (int32_t y = 0; y < from.height; ++y) {
         for (int32_t x = 0; x < from.width; ++x) {
-            const korvo::CPoint turned = quarterTurnedPoint({x, y}, {from.width, from.height}, turn);
+            const korvo::CPoint turned = pointTurned({x, y}, {from.width, from.height}, turn);
             to.setWord(turned.x, turned.y, from.word(x, y));
         }
     }
