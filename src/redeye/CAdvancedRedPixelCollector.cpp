@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace imgu {
 
@@ -94,6 +96,27 @@ SSkinBox transposedBox(const SSkinBox& box)
     return {box.y, box.x, box.height, box.width, box.isEmpty};
 }
 
+// Whether the area has the face in its bands along its rows or, the picture
+// may be turned, along its columns.
+bool hasFaceInItsBands(CPixelArea& area, const SConstPixelPlane& classes, const SSkinBox& skinBox)
+{
+    if (hasFaceAtItsRowsEnds(area, classes, skinBox, bandsOf(area)))
+        return true;
+    const korvo::P<CPixelArea> turned = area.transposed();
+    return hasFaceAtItsRowsEnds(*turned, transposed(classes), transposedBox(skinBox), bandsOf(*turned));
+}
+
+}
+
+void CAdvancedRedPixelCollector::setAsideRedSeeds()
+{
+    redSeeds.clear();
+    std::erase_if(areas, [&](const korvo::P<CPixelArea>& area) {
+        if (area->getPointCount() >= leastAreaPoints)
+            return false;
+        redSeeds.push_back(area);
+        return true;
+    });
 }
 
 void CAdvancedRedPixelCollector::addDeepRedCores(const uint8_t* pixels)
@@ -123,19 +146,11 @@ void CAdvancedRedPixelCollector::selectEyes(const uint8_t* classImage, int32_t w
     facelessAreaIndexes.clear();
     classPlane = planeOf(classImage, width, height);
     faceSkinBox = skinBox;
-    const auto hasFaceInItsBands = [&](CPixelArea& area) {
-        if (hasFaceAtItsRowsEnds(area, classPlane, skinBox, bandsOf(area)))
-            return true;
-        // The picture may be turned: the face may lie beside the eye along
-        // its columns as well.
-        const korvo::P<CPixelArea> turned = area.transposed();
-        return hasFaceAtItsRowsEnds(*turned, transposed(classPlane), transposedBox(skinBox), bandsOf(*turned));
-    };
     for (int32_t i = getAreaCount() - 1; i >= 0; --i) {
         CPixelArea& area = getArea(i);
         if (area.state != CPixelArea::stateListed)
             continue;
-        if (hasFaceInItsBands(area)) {
+        if (hasFaceInItsBands(area, classPlane, skinBox)) {
             area.state = CPixelArea::stateEye;
             eyeAreaIndexes.push_back(i);
         } else {
@@ -161,21 +176,37 @@ void CAdvancedRedPixelCollector::rejectNonPupils(const uint8_t* pixels, korvo::C
     const auto searchedFor = [&](const SConstPixelPlane& plane) {
         return scannedPicture ? SEyeSearchPicture{*scannedPicture, frameOrigin} : SEyeSearchPicture{plane, {}};
     };
+    // The eye that the eye finder finds round the pupil. An area without the
+    // face in its bands is a pupil only inside an eye that shows the face
+    // beside it: no lamp in a dark sky is one.
+    const auto eyeRound = [&](CPixelArea& pupil, bool faceInEyeNeeded) {
+        const SConstPixelPlane plane = planeOf(pixels, pupil.imageWidth, pupil.imageHeight);
+        std::optional<korvo::CRect> found = foundEyeRound(eyeCascade(), pupil, plane, picture, searchedFor(plane));
+        if (found && faceInEyeNeeded && !showsTheFaceInItsEye(pupil, *found))
+            found.reset();
+        return found;
+    };
+    // Makes the rescued area an eye, trimmed to its deeper red when that is
+    // found inside an eye as well: the iris or the smeared red joined to it
+    // is no part of its correction. Answers the eye found round it.
+    const auto keptTrimmed = [&](int32_t index, korvo::CRect eye, bool faceInEyeNeeded) {
+        CPixelArea& area = getArea(index);
+        const korvo::P<CPixelArea> trimmed = trimmedPupil(area, planeOf(pixels, area.imageWidth, area.imageHeight));
+        if (trimmed->getPointCount() < area.getPointCount()) {
+            if (const std::optional<korvo::CRect> trimmedEye = eyeRound(*trimmed, faceInEyeNeeded)) {
+                areas[static_cast<size_t>(index)] = trimmed;
+                eye = *trimmedEye;
+            }
+        }
+        getArea(index).state = CPixelArea::stateEye;
+        return eye;
+    };
     // The eye that the eye finder finds round the area, else round the whole
     // pupil it is a piece of, which then takes the area's place.
     const auto rescuedInAnEye = [&](int32_t index, bool faceInEyeNeeded) -> std::optional<korvo::CRect> {
         CPixelArea& area = getArea(index);
         const SConstPixelPlane plane = planeOf(pixels, area.imageWidth, area.imageHeight);
-        const SEyeSearchPicture searched = searchedFor(plane);
-        // An area without the face in its bands is a pupil only inside an
-        // eye that shows the face beside it: no lamp in a dark sky is one.
-        const auto eyeRound = [&](CPixelArea& pupil) {
-            std::optional<korvo::CRect> found = foundEyeRound(eyeCascade(), pupil, plane, picture, searched);
-            if (found && faceInEyeNeeded && !showsTheFaceInItsEye(pupil, *found))
-                found.reset();
-            return found;
-        };
-        std::optional<korvo::CRect> eye = eyeRound(area);
+        std::optional<korvo::CRect> eye = eyeRound(area, faceInEyeNeeded);
         // The area may be a ring or a piece of a pupil whose pale glow the
         // classes took for skin: the pupil regrown round it, else the one
         // filled within its outline (which stops where the regrown one runs
@@ -187,24 +218,29 @@ void CAdvancedRedPixelCollector::rejectNonPupils(const uint8_t* pixels, korvo::C
             const korvo::P<CPixelArea> whole = wholeOf(area, plane);
             if (whole->getPointCount() <= area.getPointCount())
                 continue;
-            eye = eyeRound(*whole);
+            eye = eyeRound(*whole, faceInEyeNeeded);
             if (eye)
                 areas[static_cast<size_t>(index)] = whole;
         }
         if (!eye)
             return eye;
-        // A rescued pupil is trimmed to its deeper red when that is found
-        // inside an eye as well: the iris or the smeared red joined to it is
-        // no part of its correction.
-        const korvo::P<CPixelArea> trimmed = trimmedPupil(getArea(index), plane);
-        if (trimmed->getPointCount() < getArea(index).getPointCount()) {
-            if (const std::optional<korvo::CRect> trimmedEye = eyeRound(*trimmed)) {
-                areas[static_cast<size_t>(index)] = trimmed;
-                eye = trimmedEye;
-            }
-        }
-        getArea(index).state = CPixelArea::stateEye;
-        return eye;
+        return keptTrimmed(index, *eye, faceInEyeNeeded);
+    };
+    // A seed is never weighed itself, only the pupil regrown round it: when
+    // that shows the face in its bands (tested first, as it is cheap and a
+    // large picture holds many red specks) and lies inside an eye that shows
+    // the face beside it, it joins the areas as an eye.
+    const auto rescuedSeed = [&](CPixelArea& seed) -> std::optional<std::pair<int32_t, korvo::CRect>> {
+        const korvo::P<CPixelArea> regrown =
+            regrownSeedPupil(seed, planeOf(pixels, seed.imageWidth, seed.imageHeight));
+        if (regrown->getPointCount() < leastAreaPoints || !hasFaceInItsBands(*regrown, classPlane, faceSkinBox))
+            return std::nullopt;
+        const std::optional<korvo::CRect> eye = eyeRound(*regrown, true);
+        if (!eye)
+            return std::nullopt;
+        areas.push_back(regrown);
+        const auto index = static_cast<int32_t>(areas.size() - 1);
+        return std::pair{index, keptTrimmed(index, *eye, true)};
     };
     std::vector<int32_t> rescued;
     std::vector<korvo::CRect> rescuedEyes;
@@ -241,27 +277,40 @@ void CAdvancedRedPixelCollector::rejectNonPupils(const uint8_t* pixels, korvo::C
     // end in it) is a pupil only inside an eye round it, and only with no
     // eye kept so far within the reach of the eye search round it: the
     // correction of a red thing beside a pupil would take in that pupil's.
-    std::vector<int32_t> facelessRescued;
-    std::vector<korvo::CRect> facelessEyes;
-    for (const int32_t index : facelessAreaIndexes) {
-        const std::optional<korvo::CRect> eye = rescuedInAnEye(index, true);
-        if (!eye)
-            continue;
-        CPixelArea& pupil = getArea(index);
-        pupil.computeGeometry();
-        const auto reach = static_cast<int32_t>(std::ceil(largestEyeWidths * std::max(pupil.width, pupil.height)));
-        const korvo::CRect searched{static_cast<int32_t>(std::floor(pupil.centreX)) - reach,
-                                    static_cast<int32_t>(std::floor(pupil.centreY)) - reach, 2 * reach + 1,
-                                    2 * reach + 1};
-        if (holdsAnEyeAreaCentre(searched)) {
-            getArea(index).state = CPixelArea::stateListed;
-            continue;
+    // So is the pupil regrown round a seed, after those.
+    const auto keepApartFromOtherEyes = [&](const std::vector<std::pair<int32_t, korvo::CRect>>& found) {
+        std::vector<int32_t> kept;
+        std::vector<korvo::CRect> keptEyes;
+        for (const auto& [index, eye] : found) {
+            CPixelArea& pupil = getArea(index);
+            pupil.computeGeometry();
+            const auto reach =
+                static_cast<int32_t>(std::ceil(largestEyeWidths * std::max(pupil.width, pupil.height)));
+            const korvo::CRect searched{static_cast<int32_t>(std::floor(pupil.centreX)) - reach,
+                                        static_cast<int32_t>(std::floor(pupil.centreY)) - reach, 2 * reach + 1,
+                                        2 * reach + 1};
+            if (holdsAnEyeAreaCentre(searched)) {
+                pupil.state = CPixelArea::stateListed;
+                continue;
+            }
+            kept.push_back(index);
+            keptEyes.push_back(eye);
         }
-        facelessRescued.push_back(index);
-        facelessEyes.push_back(*eye);
+        eyeAreaIndexes.insert(eyeAreaIndexes.end(), kept.begin(), kept.end());
+        rejectRescuedBesideALargerPupil(kept, keptEyes);
+    };
+    std::vector<std::pair<int32_t, korvo::CRect>> facelessRescued;
+    for (const int32_t index : facelessAreaIndexes) {
+        if (const std::optional<korvo::CRect> eye = rescuedInAnEye(index, true))
+            facelessRescued.emplace_back(index, *eye);
     }
-    eyeAreaIndexes.insert(eyeAreaIndexes.end(), facelessRescued.begin(), facelessRescued.end());
-    rejectRescuedBesideALargerPupil(facelessRescued, facelessEyes);
+    keepApartFromOtherEyes(facelessRescued);
+    std::vector<std::pair<int32_t, korvo::CRect>> seedsRescued;
+    for (const korvo::P<CPixelArea>& seed : redSeeds) {
+        if (const std::optional<std::pair<int32_t, korvo::CRect>> rescuedPupil = rescuedSeed(*seed))
+            seedsRescued.push_back(*rescuedPupil);
+    }
+    keepApartFromOtherEyes(seedsRescued);
 }
 
 bool CAdvancedRedPixelCollector::holdsAnEyeAreaCentre(const korvo::CRect& eye) const

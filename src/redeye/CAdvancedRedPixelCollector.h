@@ -7,7 +7,11 @@
 // one shows no face, and may show no skin at all. An area the bands refuse
 // (a pupil in a large iris, whose bands end in it) is an eye only when
 // rescued inside an eye the eye finder finds round it (EyeRescue.h) that
-// shows the face beside it.
+// shows the face beside it. A red area of fewer than leastAreaPoints points
+// is no area of its own but a seed: the red a pupil of two or three pixels
+// across shows, whose glow the classes take for skin but for a point or
+// two; it is an eye only as the pupil regrown round it, rescued inside an
+// eye that shows the face beside it.
 //
 // Eyes are numbered in the order of acceptance, which walks the area list
 // from its end: eye 0 is the accepted area whose first pixel comes last.
@@ -36,9 +40,16 @@ inline constexpr int32_t maximumCutBandFrameWidths = 2 * (bandWidths + 1);
 // thing are no face.
 inline constexpr double leastFaceShareOfArea = 0.1;
 
+// The least points of a red area that is weighed as a pupil of its own.
+inline constexpr int32_t leastAreaPoints = 4;
+
 class CAdvancedRedPixelCollector : public CBaseRedPixelCollector {
 public:
     CAdvancedRedPixelCollector() = default;
+
+    // Takes the listed areas of fewer than leastAreaPoints points out of the
+    // list as seeds, which rejectNonPupils weighs last.
+    void setAsideRedSeeds();
 
     // Lists beside each area the deep-red cores of it (DeepRedCores.h), in
     // the order of the areas' first points; the pixels are the scanned ones.
@@ -63,7 +74,9 @@ public:
     // and their areas. The areas that selectEyes refused become eyes, after
     // the others, when the rescue keeps them inside an eye whose box shows
     // white or skin beside them, when no other eye lies within the reach
-    // of the eye search round them.
+    // of the eye search round them; and so, after those, do the pupils
+    // regrown round the seeds (regrownSeedPupil, PupilRegrowth.h) that show
+    // the face in their bands, on the same terms.
     void rejectNonPupils(const uint8_t* pixels, korvo::CSize picture,
                          const SConstPixelPlane* scannedPicture = nullptr, korvo::CPoint frameOrigin = {});
     // The colour statistics of every eye area from the scanned pixels.
@@ -100,6 +113,8 @@ private:
     std::vector<const CPixelArea*> deepRedCores;
     // The listed areas that the band test refuses.
     std::vector<int32_t> facelessAreaIndexes;
+    // The red areas too small to be weighed as pupils of their own.
+    std::vector<korvo::P<CPixelArea>> redSeeds;
     // The class image and skin box of the last selectEyes.
     SConstPixelPlane classPlane{};
     SSkinBox faceSkinBox;

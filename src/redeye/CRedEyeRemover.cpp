@@ -141,7 +141,8 @@ int32_t CRedEyeRemover::doRedEyeScan(int32_t x, int32_t y, int32_t width, int32_
                                           scaledRect.width, scaledRect.height, exposure));
     const SSkinBox skinBox = classifier->classify(reactor);
     korvo::P<CAdvancedRedPixelCollector> found = korvo::adopt(new CAdvancedRedPixelCollector);
-    found->findAllPixelAreas(classImage.data(), scaledRect.width, scaledRect.height, 4, 1, 1, reactor);
+    found->findAllPixelAreas(classImage.data(), scaledRect.width, scaledRect.height, 1, 1, 1, reactor);
+    found->setAsideRedSeeds();
     found->addDeepRedCores(rectPixels.data());
     found->selectEyes(classImage.data(), scaledRect.width, scaledRect.height, skinBox);
     const SConstPixelPlane scannedPicture = constPlaneOf(*workingCopy);

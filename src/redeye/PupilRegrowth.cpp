@@ -67,15 +67,14 @@ std::vector<int32_t> joinedPixels(const std::vector<int32_t>& seeds, const korvo
     return joined;
 }
 
-}
-
-korvo::P<CPixelArea> regrownPupil(CPixelArea& area, const SConstPixelPlane& pixels)
+// The area's points and the glow's pixels joined to them within the reach
+// of its centroid.
+korvo::P<CPixelArea> regrownWithin(CPixelArea& area, const SConstPixelPlane& pixels, double reach)
 {
     area.computeGeometry();
     double centreX = 0.0;
     double centreY = 0.0;
     area.getCentroid(centreX, centreY);
-    const double reach = std::max(regrowthReachWidths * std::max(area.width, area.height), leastRegrowthReach);
     const auto firstX = static_cast<int32_t>(std::max(std::floor(centreX - reach), 0.0));
     const auto firstY = static_cast<int32_t>(std::max(std::floor(centreY - reach), 0.0));
     const auto lastX = static_cast<int32_t>(std::min(std::ceil(centreX + reach), pixels.width - 1.0));
@@ -101,6 +100,20 @@ korvo::P<CPixelArea> regrownPupil(CPixelArea& area, const SConstPixelPlane& pixe
         regrown->addPoint(index, index % pixels.width, index / pixels.width);
     regrown->computeGeometry();
     return regrown;
+}
+
+}
+
+korvo::P<CPixelArea> regrownPupil(CPixelArea& area, const SConstPixelPlane& pixels)
+{
+    area.computeGeometry();
+    return regrownWithin(area, pixels,
+                         std::max(regrowthReachWidths * std::max(area.width, area.height), leastRegrowthReach));
+}
+
+korvo::P<CPixelArea> regrownSeedPupil(CPixelArea& seed, const SConstPixelPlane& pixels)
+{
+    return regrownWithin(seed, pixels, seedRegrowthReach);
 }
 
 }

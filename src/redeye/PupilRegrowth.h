@@ -36,4 +36,14 @@ inline constexpr double leastGlowShareOfBrightest = 0.5;
 // geometry computed.
 korvo::P<CPixelArea> regrownPupil(CPixelArea& area, const SConstPixelPlane& pixels);
 
+// How far from a seed's centroid the pupil regrown round it may reach: a
+// seed (CAdvancedRedPixelCollector.h) is the red of a pupil two to four
+// pixels across, whose iris, reddish in the flash's light too, begins a
+// pixel or two from its centre.
+inline constexpr double seedRegrowthReach = 2.0;
+
+// The pupil regrown round the seed as regrownPupil regrows it round an area,
+// within seedRegrowthReach of the seed's centroid.
+korvo::P<CPixelArea> regrownSeedPupil(CPixelArea& seed, const SConstPixelPlane& pixels);
+
 }

@@ -8,6 +8,7 @@
 #include "korvo/gui/image/ScalingImageScan.h"
 #include "redeye/RedEyeRemover.h"
 
+#include "FlatRedPupilPainter.h"
 #include "JpegTestPicture.h"
 #include "RedEyeTestSupport.h"
 
@@ -28,42 +29,7 @@ namespace {
 // The scaled portrait and its pupils, left first.
 constexpr korvo::CSize scaledSize{1092, 1280};
 constexpr korvo::CPoint pupilCentres[] = {{474, 405}, {653, 397}};
-// The dark rim painted round a pupil reaches this many of its radii.
-constexpr double rimReach = 1.4;
 constexpr int resavedQuality = 75;
-
-uint8_t mixed(double cover, double paint, uint8_t old)
-{
-    return static_cast<uint8_t>(std::lround(std::clamp(cover * paint + (1.0 - cover) * old, 0.0, 255.0)));
-}
-
-// A flash's red pupil: a glow falling off a quarter towards its soft edge, a
-// dark rim (what lay there at 40 %) round it and a pale catch light up left.
-void paintPupil(const SPixelPlane& plane, korvo::CPoint centre, double radius, SColour glow)
-{
-    const double glintRadius = std::max(0.5, radius / 4.0);
-    const double glintX = centre.x - radius / 3.0;
-    const double glintY = centre.y - radius / 3.0;
-    const auto reach = static_cast<int32_t>(std::ceil(rimReach * radius + 1.0));
-    for (int32_t y = centre.y - reach; y <= centre.y + reach; ++y) {
-        for (int32_t x = centre.x - reach; x <= centre.x + reach; ++x) {
-            uint8_t* pixel = plane.pixel(x, y);
-            const double distance = std::hypot(x - centre.x, y - centre.y);
-            const double rimCover = std::clamp(rimReach * radius + 0.5 - distance, 0.0, 1.0);
-            for (const int32_t channel : {redByte, greenByte, blueByte})
-                pixel[channel] = mixed(rimCover, 0.4 * pixel[channel], pixel[channel]);
-            const double cover = std::clamp(radius + 0.5 - distance, 0.0, 1.0);
-            const double fade = 1.0 - 0.25 * (distance / radius) * (distance / radius);
-            pixel[redByte] = mixed(cover, glow.red * fade, pixel[redByte]);
-            pixel[greenByte] = mixed(cover, glow.green * fade, pixel[greenByte]);
-            pixel[blueByte] = mixed(cover, glow.blue * fade, pixel[blueByte]);
-            const double glintCover = std::clamp(glintRadius + 0.5 - std::hypot(x - glintX, y - glintY), 0.0, 1.0);
-            pixel[redByte] = mixed(glintCover, 245.0, pixel[redByte]);
-            pixel[greenByte] = mixed(glintCover, 238.0, pixel[greenByte]);
-            pixel[blueByte] = mixed(glintCover, 232.0, pixel[blueByte]);
-        }
-    }
-}
 
 struct SResavedEyeCase {
     const char* name;
@@ -77,7 +43,6 @@ void PrintTo(const SResavedEyeCase& c, std::ostream* os)
     *os << c.name;
 }
 
-constexpr SColour brightGlow{215, 40, 38};
 constexpr SColour mediumGlow{175, 36, 35};
 constexpr korvo::CRect wholeFace{300, 200, 520, 560};
 constexpr korvo::CRect eyes{440, 370, 250, 70};
@@ -85,8 +50,8 @@ constexpr korvo::CRect eyes{440, 370, 250, 70};
 // Pupils whose red the re-save smears into the dark rim round them, a
 // bright, a medium and a dim glow.
 const SResavedEyeCase resavedEyeCases[] = {
-    {"a bright glow 6 pixels across, the face", brightGlow, 3.0, wholeFace},
-    {"a bright glow 6 pixels across, the eyes", brightGlow, 3.0, eyes},
+    {"a bright glow 6 pixels across, the face", flatBrightGlow, 3.0, wholeFace},
+    {"a bright glow 6 pixels across, the eyes", flatBrightGlow, 3.0, eyes},
     {"a medium glow 7 pixels across, the face", mediumGlow, 3.5, wholeFace},
     {"a medium glow 7 pixels across, the eyes", mediumGlow, 3.5, eyes},
     {"a medium glow 11 pixels across, the face", mediumGlow, 5.5, wholeFace},
@@ -108,7 +73,7 @@ TEST_P(ResavedRedEyeScan, findsThePupilsAndChangesNothingRoundThem)
     const P<IRGBAImage> face = korvo::gui::createRGBAImageFromScan(
         korvo::gui::createScalingScan(photo->mustCreateScan(format.get(), nullptr, nullptr), scaledSize), *format);
     for (const korvo::CPoint centre : pupilCentres)
-        paintPupil(planeOf(*face), centre, c.radius, c.glow);
+        paintFlatPupil(planeOf(*face), centre.x, centre.y, c.radius, c.glow);
     const P<IRGBAImage> picture = resavedAsJpeg(*face, resavedQuality);
     ASSERT_TRUE(picture);
     const SConstPixelPlane pixels = constPlaneOf(*picture);
@@ -138,7 +103,7 @@ TEST_P(ResavedRedEyeScan, findsThePupilsAndChangesNothingRoundThem)
         for (int32_t x = 0; x < pixels.width; ++x) {
             const bool inAPupil =
                 std::any_of(std::begin(pupilCentres), std::end(pupilCentres), [&](korvo::CPoint p) {
-                    return std::hypot(x - p.x, y - p.y) <= rimReach * c.radius + 1.0;
+                    return std::hypot(x - p.x, y - p.y) <= flatPupilRimReach * c.radius + 1.0;
                 });
             const uint32_t was = before[static_cast<size_t>(y) * pixels.width + x];
             changedOutside += !inAPupil && was != pixels.word(x, y) ? 1 : 0;
