@@ -8,8 +8,9 @@
 // A core is grown from the area's deepest red point not yet taken, through
 // the area's points (left, right, above, below) whose red excess stays at
 // least coreShareOfPeak of that point's; the points it reaches are taken,
-// whether or not it is kept. It is kept when it is a small part of the area
-// and its red excess stands well above that of the area's points round it.
+// whether or not it is kept. It is kept when it leaves the area at least
+// the soft edge round it and its red excess stands well above that of the
+// area's points round it.
 // A kept core is an area of its own. Its outline is drawn where its own red
 // falls off, so its rim is less red than its glow by how it was cut: the
 // strict pupil check cannot tell it from a lit red thing, and a core is a
@@ -35,10 +36,15 @@ inline constexpr int32_t leastSplitAreaPoints = 200;
 // tighter core cuts a small pupil off that skin more often).
 inline constexpr double coreShareOfPeak = 0.65;
 // A core holds at least as many points as the collector lists an area for,
-// and at most this share of the area's: the pupil is a small part of the
-// skin joined to it.
+// and at most this share of the area's. A pupil is a small part of the
+// skin joined to it, but a pupil whose area holds little more than its glow
+// is most of that area: the glow's soft edge, where its red falls below
+// the core's, rings it and the area's outline runs through that edge and
+// the reddish iris beyond, so that the area's rim is as red as its glow and
+// the core alone shows the pupil. A core of more is the area's own deep
+// red, weighed as the area is.
 inline constexpr int32_t leastCorePoints = 4;
-inline constexpr double largestCoreShareOfArea = 1.0 / 3.0;
+inline constexpr double largestCoreShareOfArea = 3.0 / 4.0;
 // The core's mean red excess is at least this many times the mean of the
 // area's points in the ring round it (out to the core's larger side beyond
 // its box): the retina's red stands clearly above the skin's.

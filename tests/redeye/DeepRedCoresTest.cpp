@@ -73,7 +73,8 @@ void PrintTo(const SCoreCase& coreCase, std::ostream* os)
     *os << coreCase.name;
 }
 
-// A disk of radius 3 holds 29 pixels, one of radius 4 49, of radius 5 81.
+// A disk of radius 3 holds 29 pixels, one of radius 4 49, of radius 5 81,
+// of radius 6 113.
 const SCoreCase coreCases[] = {
     {"a pupil in ruddy skin", {30, 30}, {{{15, 15}, 4, pupil}}, {{{15, 15}, 49}}},
     {"two pupils in ruddy skin, the deeper first",
@@ -89,6 +90,9 @@ const SCoreCase coreCases[] = {
      {{{0, 20, 30, 3}, crease}}},
     {"ruddy skin alone", {30, 30}, {}, {}},
     {"a blush barely deeper than the skin", {30, 30}, {{{15, 15}, 5, blush}}, {}},
+    // The pupil is most of its area, ringed by a little skin: its core is
+    // the whole pupil.
+    {"a pupil ringed by a little ruddy skin", {16, 16}, {{{8, 8}, 6, pupil}}, {{{8, 8}, 113}}},
     // The deep part is no pupil in skin but most of the area.
     {"deep red over most of the area", {20, 12}, {{{10, 6}, 9, pupil}}, {}},
     // Once the deep red round it is taken, the skin left inside it grows

@@ -133,6 +133,13 @@ const SRescueCase rescueCases[] = {
      SPaintedPupil{585, 170, 5.2, 0x959524681bf25408ull}, std::nullopt, EJpegDecoding::asThePictureLoader},
     {"a real-like pupil joined to the close-up's ruddy skin in another look", "face-closeup.jpg", 1.0, 92,
      SPaintedPupil{585, 170, 5.2, 0x959524681be25408ull}, std::nullopt, EJpegDecoding::asThePictureLoader},
+    // The close-up's right eye at 1280 pixels (scaled by 1.6) lies at
+    // (936, 272): a pupil of 3 % of the face, saved as the camera saves it,
+    // whose area holds little more than its glow and its soft edge, so that
+    // the area's rim is as red as its glow; its deep-red core, most of that
+    // area, is the pupil.
+    {"a real-like pupil that is most of its area in the close-up's right eye", "face-closeup.jpg", 1.6, 92,
+     SPaintedPupil{936, 272, 12.48, 0x959527681bf25408ull}, std::nullopt, EJpegDecoding::asThePictureLoader},
     // The officer's right eye scaled by 1.5 lies at (459, 279), her face
     // 285 pixels wide: a pupil of 3 % of it, saved as the camera saves it,
     // whose red hides the eye round it from the eye finder but for a box of
