@@ -87,27 +87,12 @@ const SRescueCase rescueCases[] = {
     // pixels wide, a pupil of 3 % of it.
     {"a pale pupil of 3 % of the close-up's face in its left eye", "face-closeup.jpg", 1.0, 92,
      SPaintedPupil{358, 83, 7.8, 0x959527681be25409}, std::nullopt},
-    // Pale reds, round and ringed darker, that pass the looser checks.
-    {"the girders of a bridge at night at its own size", "night-bridge.jpg", 1.0, 0, std::nullopt, std::nullopt},
-    {"the girders of a bridge at night scaled to 1280 pixels", "night-bridge.jpg", 1.25, 0, std::nullopt,
-     std::nullopt},
-    // Red seats in the shade of a concert stage, and red shirts, whose
-    // deeper reds grow into pale red light round them.
-    {"the red seats behind a concert stage at its own size", "lamp-concert.jpg", 1.0, 0, std::nullopt, std::nullopt},
-    {"the red seats behind a concert stage scaled to 1280 pixels", "lamp-concert.jpg", 1280.0 / 1024.0, 0,
-     std::nullopt, std::nullopt},
-    {"musicians in red shirts scaled to 1280 pixels", "mariachi.jpg", 1.25, 0, std::nullopt, std::nullopt},
     // A pupil of 1 % of the close-up's face at 1280 pixels, 8.3 pixels
     // across, in the left eye: the bands beside its red end in the wide
     // iris round it, so the band test finds no face beside it, which the
     // eye found round it shows.
     {"a pupil of 1 % of the close-up's face whose bands end in its iris", "face-closeup.jpg", 1.6, 92,
      SPaintedPupil{572.8, 132.8, 4.16, 25}, std::nullopt},
-    // Lights on a waterfront under a skyline at dusk, without the face
-    // beside them: the eye finder takes the dark round one for an eye,
-    // which shows no face beside the light either.
-    {"lights under a skyline at dusk scaled to 1280 pixels", "dusk-skyline.jpg", 1.25, 0, std::nullopt,
-     std::nullopt},
     // Pupils of 7 % of the man's face, which fill a larger share of their
     // eye than the pupils above: the eye found is four of their widths.
     {"a pupil of 7 % of the face in the man's left eye", "man-portrait.jpg", 1.0, 0, SPaintedPupil{328, 209, 9.0, 1},
@@ -153,6 +138,26 @@ const SRescueCase rescueCases[] = {
     // correction leaves that iris.
     {"a real-like pupil in the close-up's left eye trimmed to its glow", "face-closeup.jpg", 1.6, 92,
      SPaintedPupil{572.8, 132.8, 12.48, 0x959527681bf25409}, std::nullopt, EJpegDecoding::asThePictureLoader},
+};
+
+// Photos without red eyes whose red things pass the looser checks of a
+// pupil inside an eye; a suite of its own, as each scan is of a whole photo.
+const SRescueCase photosWithoutPupils[] = {
+    // Pale reds, round and ringed darker, that pass the looser checks.
+    {"the girders of a bridge at night at its own size", "night-bridge.jpg", 1.0, 0, std::nullopt, std::nullopt},
+    {"the girders of a bridge at night scaled to 1280 pixels", "night-bridge.jpg", 1.25, 0, std::nullopt,
+     std::nullopt},
+    // Red seats in the shade of a concert stage, and red shirts, whose
+    // deeper reds grow into pale red light round them.
+    {"the red seats behind a concert stage at its own size", "lamp-concert.jpg", 1.0, 0, std::nullopt, std::nullopt},
+    {"the red seats behind a concert stage scaled to 1280 pixels", "lamp-concert.jpg", 1280.0 / 1024.0, 0,
+     std::nullopt, std::nullopt},
+    {"musicians in red shirts scaled to 1280 pixels", "mariachi.jpg", 1.25, 0, std::nullopt, std::nullopt},
+    // Lights on a waterfront under a skyline at dusk, without the face
+    // beside them: the eye finder takes the dark round one for an eye,
+    // which shows no face beside the light either.
+    {"lights under a skyline at dusk scaled to 1280 pixels", "dusk-skyline.jpg", 1.25, 0, std::nullopt,
+     std::nullopt},
 };
 
 P<IRGBAImage> scaledPhoto(const char* fixture, double scale, EJpegDecoding decoding)
@@ -235,6 +240,8 @@ TEST_P(EyeRescueScan, findsThePupilInsideAnEyeAndNothingElse)
 }
 
 INSTANTIATE_TEST_SUITE_P(Photos, EyeRescueScan, testing::ValuesIn(rescueCases), caseName<SRescueCase>);
+INSTANTIATE_TEST_SUITE_P(PhotosWithoutPupils, EyeRescueScan, testing::ValuesIn(photosWithoutPupils),
+                         caseName<SRescueCase>);
 
 // Without its cascade the eye finder rescues nothing (eyeCascade() is null),
 // and reading it says so in one line of the log.
