@@ -40,9 +40,6 @@ inline constexpr int32_t maximumCutBandFrameWidths = 2 * (bandWidths + 1);
 // thing are no face.
 inline constexpr double leastFaceShareOfArea = 0.1;
 
-// The least points of a red area that is weighed as a pupil of its own.
-inline constexpr int32_t leastAreaPoints = 4;
-
 class CAdvancedRedPixelCollector : public CBaseRedPixelCollector {
 public:
     CAdvancedRedPixelCollector() = default;

@@ -13,6 +13,9 @@
 
 namespace imgu {
 
+// The least points of a red area that is weighed as a pupil of its own.
+inline constexpr int32_t leastAreaPoints = 4;
+
 struct SAreaPoint {
     int32_t index;
     int32_t x;

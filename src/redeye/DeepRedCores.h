@@ -43,7 +43,7 @@ inline constexpr double coreShareOfPeak = 0.65;
 // the reddish iris beyond, so that the area's rim is as red as its glow and
 // the core alone shows the pupil. A core of more is the area's own deep
 // red, weighed as the area is.
-inline constexpr int32_t leastCorePoints = 4;
+inline constexpr int32_t leastCorePoints = leastAreaPoints;
 inline constexpr double largestCoreShareOfArea = 3.0 / 4.0;
 // The core's mean red excess is at least this many times the mean of the
 // area's points in the ring round it (out to the core's larger side beyond
