@@ -20,9 +20,10 @@
 // - the faces marked in data/redeye-portraits.txt with red pupils painted at
 //   their real eye positions (painted before the variant's tone changes the
 //   photo, as a flash's red eye is), 1, 2, 3 and 4 % of the face's width
-//   across: flat ones (bright and dim, round, with a dark rim and a pale
-//   glint) framed loosely round the face and tightly over each eye (a
-//   square of four pupils a side, at least 19 pixels); real-like ones
+//   across: flat ones (tests/redeye/FlatRedPupilPainter.h: bright and dim,
+//   round, with a dark rim and a pale glint) framed loosely round the face
+//   and tightly over each eye (a square of four pupils a side, at least 19
+//   pixels); real-like ones
 //   (tests/redeye/RealRedEyePainter.h: a glow falling off to a soft edge, a
 //   reddish iris, catch lights, lids; three looks drawn for each size, each
 //   eye its own, saved as the camera saves a JPEG) framed also as the whole
@@ -76,6 +77,7 @@
 #include "korvo/gui/image/RGBAImageScanConverterFactory.h"
 #include "korvo/gui/image/RGBAPixelFormat.h"
 #include "lumivex/mainwindow/toolpanels/RedEyeSelection.h"
+#include "redeye/FlatRedPupilPainter.h"
 #include "redeye/PixelPlane.h"
 #include "redeye/RealRedEyePainter.h"
 #include "redeye/RedEyeRemover.h"
@@ -655,19 +657,13 @@ SPhotoCounts judgePhotosWithoutRedEyes(const std::vector<std::filesystem::path>&
 
 // --- Red pupils painted into the marked faces.
 
-struct SGlow {
+struct SNamedGlow {
     const char* name;
-    double red; // in the middle of the pupil
-    double green;
-    double blue;
+    flatredeye::SGlow glow;
 };
 
-constexpr SGlow glows[] = {{"bright", 215.0, 40.0, 38.0}, {"dim", 135.0, 32.0, 32.0}};
+constexpr SNamedGlow glows[] = {{"bright", flatredeye::brightGlow}, {"dim", flatredeye::dimGlow}};
 constexpr double pupilShares[] = {0.01, 0.02, 0.03, 0.04};
-// The dark rim reaches this many pupil radii; what lies past it and a pixel
-// more is outside the painted eye.
-constexpr double rimReach = 1.4;
-
 struct SPaintedEye {
     double x = 0.0;
     double y = 0.0;
@@ -686,42 +682,6 @@ constexpr int cameraJpegQuality = 92;
 constexpr size_t closeUpLooks = 3;
 constexpr double closeUpFaceShare = 0.6;
 constexpr int32_t closeUpOwnWidth = 640;
-
-uint8_t mixed(double cover, double paint, uint8_t old)
-{
-    return static_cast<uint8_t>(std::lround(std::clamp(cover * paint + (1.0 - cover) * old, 0.0, 255.0)));
-}
-
-// A red pupil with a soft edge, glowing less towards its rim, a dark rim
-// (what lay there at 40 %) around it and a pale glint up left in it.
-void paintPupil(const imgu::SPixelPlane& plane, const SPaintedEye& eye, const SGlow& glow)
-{
-    const double r = eye.radius;
-    const double glintRadius = std::max(0.5, r / 4.0);
-    const double glintX = eye.x - r / 3.0;
-    const double glintY = eye.y - r / 3.0;
-    const auto reach = static_cast<int32_t>(std::ceil(rimReach * r + 1.0));
-    for (int32_t y = static_cast<int32_t>(eye.y) - reach; y <= static_cast<int32_t>(eye.y) + reach; ++y) {
-        for (int32_t x = static_cast<int32_t>(eye.x) - reach; x <= static_cast<int32_t>(eye.x) + reach; ++x) {
-            if (x < 0 || y < 0 || x >= plane.width || y >= plane.height)
-                continue;
-            uint8_t* pixel = plane.pixel(x, y);
-            const double distance = std::hypot(x - eye.x, y - eye.y);
-            const double rimCover = std::clamp(rimReach * r + 0.5 - distance, 0.0, 1.0);
-            for (const int32_t channel : {imgu::redByte, imgu::greenByte, imgu::blueByte})
-                pixel[channel] = mixed(rimCover, 0.4 * pixel[channel], pixel[channel]);
-            const double cover = std::clamp(r + 0.5 - distance, 0.0, 1.0);
-            const double fade = 1.0 - 0.25 * (distance / r) * (distance / r);
-            pixel[imgu::redByte] = mixed(cover, glow.red * fade, pixel[imgu::redByte]);
-            pixel[imgu::greenByte] = mixed(cover, glow.green * fade, pixel[imgu::greenByte]);
-            pixel[imgu::blueByte] = mixed(cover, glow.blue * fade, pixel[imgu::blueByte]);
-            const double glintCover = std::clamp(glintRadius + 0.5 - std::hypot(x - glintX, y - glintY), 0.0, 1.0);
-            pixel[imgu::redByte] = mixed(glintCover, 245.0, pixel[imgu::redByte]);
-            pixel[imgu::greenByte] = mixed(glintCover, 238.0, pixel[imgu::greenByte]);
-            pixel[imgu::blueByte] = mixed(glintCover, 232.0, pixel[imgu::blueByte]);
-        }
-    }
-}
 
 // The painted pupils by their size across in the judged picture's pixels:
 // below 2, 2 to 4, 4 to 8, and so on to 64 and more.
@@ -984,15 +944,15 @@ void judgeFlatPupils(imgu::IRedEyeRemover& remover, IRGBAImage& photo, const SFa
 {
     const double faceWidth = face.width * scale;
     const CSize size = photo.getSize();
-    for (const SGlow& glow : glows) {
+    for (const SNamedGlow& glow : glows) {
         for (const double share : pupilShares) {
             const P<IRGBAImage> painted = korvo::gui::newRGBAImageFrom(photo, *workingFormat());
             std::vector<SPaintedEye> eyes;
             for (const auto& eye : face.eyes) {
                 const SPaintedEye upright{eye[0] * scale, eye[1] * scale, share * faceWidth / 2.0};
-                paintPupil(imgu::planeOf(*painted), upright, glow);
+                flatredeye::paintPupil(imgu::planeOf(*painted), upright.x, upright.y, upright.radius, glow.glow);
                 const auto [x, y] = turnedPoint(variant, size, upright.x, upright.y);
-                eyes.push_back({x, y, upright.radius, rimReach * upright.radius});
+                eyes.push_back({x, y, upright.radius, flatredeye::rimReach * upright.radius});
             }
             const P<IRGBAImage> picture = judgedPainting(variant, *painted, false);
             judgePaintedPicture(remover, *picture, eyes, {paintedRowCount, flatLoose, flatTight, looseFrame},

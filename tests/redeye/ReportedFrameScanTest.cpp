@@ -7,6 +7,7 @@
 // photos' coordinates (SOURCE.md says where the crops lie).
 #include "redeye/RedEyeRemover.h"
 
+#include "FlatRedPupilPainter.h"
 #include "JpegTestPicture.h"
 #include "RedEyeTestSupport.h"
 #include "korvo/gui/image/ScalingImageScan.h"
@@ -210,35 +211,10 @@ TEST(ReportedFrameScanMirrored, findsNoRedEyeWhicheverWayTheMirroredPhotoIsTurne
 // (a crop from (0, 64) of the photo), in the crop.
 constexpr korvo::CPoint leftPupil{222, 126};
 
-uint8_t mixedChannel(double cover, double paint, uint8_t old)
+// A painted pupil's glow: the case's red, and green and blue as a flash's.
+flatredeye::SGlow glowOfRed(double red)
 {
-    return static_cast<uint8_t>(std::lround(std::clamp(cover * paint + (1.0 - cover) * old, 0.0, 255.0)));
-}
-
-// A red pupil with a soft edge, glowing less towards its rim, a dark rim
-// round it (what lay there at 40 %, out to 1.4 radii) and a pale glint up
-// left in it.
-void paintPupil(const SPixelPlane& plane, korvo::CPoint centre, double radius, double glowRed)
-{
-    const auto reach = static_cast<int32_t>(std::ceil(1.4 * radius + 1.0));
-    for (int32_t y = centre.y - reach; y <= centre.y + reach; ++y) {
-        for (int32_t x = centre.x - reach; x <= centre.x + reach; ++x) {
-            uint8_t* pixel = plane.pixel(x, y);
-            const double distance = std::hypot(x - centre.x, y - centre.y);
-            const double rimCover = std::clamp(1.4 * radius + 0.5 - distance, 0.0, 1.0);
-            for (const int32_t channel : {redByte, greenByte, blueByte})
-                pixel[channel] = mixedChannel(rimCover, 0.4 * pixel[channel], pixel[channel]);
-            const double cover = std::clamp(radius + 0.5 - distance, 0.0, 1.0);
-            const double fade = 1.0 - 0.25 * (distance / radius) * (distance / radius);
-            pixel[redByte] = mixedChannel(cover, glowRed * fade, pixel[redByte]);
-            pixel[greenByte] = mixedChannel(cover, 36.0 * fade, pixel[greenByte]);
-            pixel[blueByte] = mixedChannel(cover, 34.0 * fade, pixel[blueByte]);
-            const double glint = std::hypot(x - (centre.x - radius / 3.0), y - (centre.y - radius / 3.0));
-            const double glintCover = std::clamp(radius / 4.0 + 0.5 - glint, 0.0, 1.0);
-            for (const int32_t channel : {redByte, greenByte, blueByte})
-                pixel[channel] = mixedChannel(glintCover, 240.0, pixel[channel]);
-        }
-    }
+    return {red, 36.0, 34.0};
 }
 
 // The picture's channels times the factor, as another program darkens a
@@ -292,7 +268,7 @@ TEST_P(TightFrameScan, findsThePupilAndCorrectsNothingAroundIt)
     const STightFrame& tight = GetParam();
     const P<IRGBAImage> picture = readJpegPicture(REDEYE_TEST_DATA_FOLDER "/portrait-officer-crop.jpg");
     ASSERT_TRUE(picture);
-    paintPupil(planeOf(*picture), leftPupil, tight.pupilRadius, tight.glowRed);
+    flatredeye::paintPupil(planeOf(*picture), leftPupil.x, leftPupil.y, tight.pupilRadius, glowOfRed(tight.glowRed));
     darken(planeOf(*picture), tight.darkening);
     m_remover->init(picture.get());
     ASSERT_EQ(m_remover->doRedEyeScan(leftPupil.x - tight.frame.width / 2, leftPupil.y - tight.frame.height / 2,
@@ -316,7 +292,8 @@ TEST_P(TightFrameScan, findsThePupilAndCorrectsNothingAroundIt)
     for (int32_t row = 0; row < before.height; ++row) {
         for (int32_t column = 0; column < before.width; ++column) {
             if (before.word(column, row) != after.word(column, row)
-                && std::hypot(column - leftPupil.x, row - leftPupil.y) > 1.4 * tight.pupilRadius + 1.0)
+                && std::hypot(column - leftPupil.x, row - leftPupil.y)
+                    > flatredeye::rimReach * tight.pupilRadius + 1.0)
                 ++changedOutside;
         }
     }
@@ -364,7 +341,8 @@ TEST_P(DarkenedPortraitScan, findsBothPupilsAndCorrectsNothingAroundThem)
     const P<IRGBAImage> picture = readJpegPicture(REDEYE_TEST_DATA_FOLDER "/portrait-officer.jpg");
     ASSERT_TRUE(picture);
     for (const korvo::CPoint pupil : officerPupils)
-        paintPupil(planeOf(*picture), pupil, portrait.pupilRadius, portrait.glowRed);
+        flatredeye::paintPupil(planeOf(*picture), pupil.x, pupil.y, portrait.pupilRadius,
+                               glowOfRed(portrait.glowRed));
     darken(planeOf(*picture), portrait.darkening);
     m_remover->init(picture.get());
     const korvo::CRect& frame = portrait.frame;
@@ -388,7 +366,8 @@ TEST_P(DarkenedPortraitScan, findsBothPupilsAndCorrectsNothingAroundThem)
         for (int32_t column = 0; column < before.width; ++column) {
             const bool inAnEye =
                 std::any_of(std::begin(officerPupils), std::end(officerPupils), [&](korvo::CPoint pupil) {
-                    return std::hypot(column - pupil.x, row - pupil.y) <= 1.4 * portrait.pupilRadius + 1.0;
+                    return std::hypot(column - pupil.x, row - pupil.y)
+                        <= flatredeye::rimReach * portrait.pupilRadius + 1.0;
                 });
             if (before.word(column, row) != after.word(column, row) && !inAnEye)
                 ++changedOutside;
@@ -451,7 +430,7 @@ TEST_P(CuttingFrameScan, correctsNoPixelOutsideTheFrame)
 {
     const P<IRGBAImage> picture = readJpegPicture(REDEYE_TEST_DATA_FOLDER "/portrait-officer-crop.jpg");
     ASSERT_TRUE(picture);
-    paintPupil(planeOf(*picture), leftPupil, 6.5, 210.0);
+    flatredeye::paintPupil(planeOf(*picture), leftPupil.x, leftPupil.y, 6.5, glowOfRed(210.0));
     const korvo::CRect& frame = GetParam().frame;
     m_remover->init(picture.get());
     ASSERT_EQ(m_remover->doRedEyeScan(frame.x, frame.y, frame.width, frame.height, nullptr), 1);
@@ -471,7 +450,7 @@ TEST_P(CuttingFrameScan, findsThePupilWhicheverWayThePictureIsTurnedOrMirrored)
 {
     const P<IRGBAImage> upright = readJpegPicture(REDEYE_TEST_DATA_FOLDER "/portrait-officer-crop.jpg");
     ASSERT_TRUE(upright);
-    paintPupil(planeOf(*upright), leftPupil, 6.5, 210.0);
+    flatredeye::paintPupil(planeOf(*upright), leftPupil.x, leftPupil.y, 6.5, glowOfRed(210.0));
     for (const bool mirrored : {false, true}) {
         for (int32_t quarterTurns = 0; quarterTurns < 4; ++quarterTurns) {
             SCOPED_TRACE(std::string(mirrored ? "mirrored, " : "") + std::to_string(90 * quarterTurns) + " degrees");

@@ -33,7 +33,7 @@ constexpr int resavedQuality = 75;
 
 struct SResavedEyeCase {
     const char* name;
-    SColour glow; // in the middle of the pupil
+    flatredeye::SGlow glow;
     double radius;
     korvo::CRect frame;
 };
@@ -43,15 +43,15 @@ void PrintTo(const SResavedEyeCase& c, std::ostream* os)
     *os << c.name;
 }
 
-constexpr SColour mediumGlow{175, 36, 35};
+constexpr flatredeye::SGlow mediumGlow{175.0, 36.0, 35.0};
 constexpr korvo::CRect wholeFace{300, 200, 520, 560};
 constexpr korvo::CRect eyes{440, 370, 250, 70};
 
 // Pupils whose red the re-save smears into the dark rim round them, a
 // bright, a medium and a dim glow.
 const SResavedEyeCase resavedEyeCases[] = {
-    {"a bright glow 6 pixels across, the face", flatBrightGlow, 3.0, wholeFace},
-    {"a bright glow 6 pixels across, the eyes", flatBrightGlow, 3.0, eyes},
+    {"a bright glow 6 pixels across, the face", flatredeye::brightGlow, 3.0, wholeFace},
+    {"a bright glow 6 pixels across, the eyes", flatredeye::brightGlow, 3.0, eyes},
     {"a medium glow 7 pixels across, the face", mediumGlow, 3.5, wholeFace},
     {"a medium glow 7 pixels across, the eyes", mediumGlow, 3.5, eyes},
     {"a medium glow 11 pixels across, the face", mediumGlow, 5.5, wholeFace},
@@ -73,7 +73,7 @@ TEST_P(ResavedRedEyeScan, findsThePupilsAndChangesNothingRoundThem)
     const P<IRGBAImage> face = korvo::gui::createRGBAImageFromScan(
         korvo::gui::createScalingScan(photo->mustCreateScan(format.get(), nullptr, nullptr), scaledSize), *format);
     for (const korvo::CPoint centre : pupilCentres)
-        paintFlatPupil(planeOf(*face), centre.x, centre.y, c.radius, c.glow);
+        flatredeye::paintPupil(planeOf(*face), centre.x, centre.y, c.radius, c.glow);
     const P<IRGBAImage> picture = resavedAsJpeg(*face, resavedQuality);
     ASSERT_TRUE(picture);
     const SConstPixelPlane pixels = constPlaneOf(*picture);
@@ -103,7 +103,7 @@ TEST_P(ResavedRedEyeScan, findsThePupilsAndChangesNothingRoundThem)
         for (int32_t x = 0; x < pixels.width; ++x) {
             const bool inAPupil =
                 std::any_of(std::begin(pupilCentres), std::end(pupilCentres), [&](korvo::CPoint p) {
-                    return std::hypot(x - p.x, y - p.y) <= flatPupilRimReach * c.radius + 1.0;
+                    return std::hypot(x - p.x, y - p.y) <= flatredeye::rimReach * c.radius + 1.0;
                 });
             const uint32_t was = before[static_cast<size_t>(y) * pixels.width + x];
             changedOutside += !inAPupil && was != pixels.word(x, y) ? 1 : 0;

@@ -35,7 +35,7 @@ constexpr double smallPupilRadius = 0.01 * 95.0 * cropScale / 2.0;
 struct SSmallPupilCase {
     const char* name;
     // In the middle of the pupils; none: the face is left as it is.
-    std::optional<SColour> glow;
+    std::optional<flatredeye::SGlow> glow;
     korvo::CRect frame; // in the scaled picture; empty: the whole picture
     int32_t eyeCount;
 };
@@ -50,8 +50,8 @@ void PrintTo(const SSmallPupilCase& c, std::ostream* os)
 const SSmallPupilCase smallPupilCases[] = {
     {"no red pupils, the whole picture", std::nullopt, {}, 0},
     {"no red pupils, a frame tight over the right eye", std::nullopt, {280, 146, 19, 19}, 0},
-    {"a bright glow, the whole picture", flatBrightGlow, {}, 2},
-    {"a bright glow, a frame tight over the right eye", flatBrightGlow, {280, 146, 19, 19}, 1},
+    {"a bright glow, the whole picture", flatredeye::brightGlow, {}, 2},
+    {"a bright glow, a frame tight over the right eye", flatredeye::brightGlow, {280, 146, 19, 19}, 1},
 };
 
 P<IRGBAImage> scaledCrop()
@@ -81,7 +81,8 @@ TEST_P(SmallPupilScan, findsThePupilsAndCorrectsThemAlone)
     ASSERT_TRUE(picture);
     for (const korvo::CPoint pupil : cropPupils) {
         if (c.glow)
-            paintFlatPupil(planeOf(*picture), pupil.x * cropScale, pupil.y * cropScale, smallPupilRadius, *c.glow);
+            flatredeye::paintPupil(planeOf(*picture), pupil.x * cropScale, pupil.y * cropScale, smallPupilRadius,
+                                   *c.glow);
     }
     const korvo::CSize size = picture->getSize();
     const korvo::CRect frame = c.frame.width > 0 ? c.frame : korvo::CRect{0, 0, size.width, size.height};
@@ -111,7 +112,7 @@ TEST_P(SmallPupilScan, findsThePupilsAndCorrectsThemAlone)
                 continue;
             const bool inAnEye = std::ranges::any_of(cropPupils, [&](korvo::CPoint pupil) {
                 return std::hypot(column - pupil.x * cropScale, row - pupil.y * cropScale)
-                    <= flatPupilRimReach * smallPupilRadius + 1.0;
+                    <= flatredeye::rimReach * smallPupilRadius + 1.0;
             });
             ++(inAnEye ? changedInside : changedOutside);
         }
