@@ -62,14 +62,22 @@ const SHaarCascade* eyeCascade()
     return cascade ? &*cascade : nullptr;
 }
 
+bool passesInAnEye(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSize picture, EEyeLids lids)
+{
+    const bool upright = lids == EEyeLids::aboveAndBelow;
+    return !refusingPupilCheck(area, pixels, picture, upright ? pupilInAnEyeLimits : pupilInATurnedEyeLimits)
+        || !refusingPupilCheck(area, pixels, picture,
+                               upright ? deepPupilInAnEyeLimits : deepPupilInATurnedEyeLimits);
+}
+
 std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelArea& area,
                                           const SConstPixelPlane& pixels, korvo::CSize picture,
                                           const SEyeSearchPicture& searched)
 {
     if (!cascade)
         return std::nullopt;
-    const bool passesUpright = !refusingPupilCheck(area, pixels, picture, pupilInAnEyeLimits);
-    const bool passesTurned = !refusingPupilCheck(area, pixels, picture, pupilInATurnedEyeLimits);
+    const bool passesUpright = passesInAnEye(area, pixels, picture, EEyeLids::aboveAndBelow);
+    const bool passesTurned = passesInAnEye(area, pixels, picture, EEyeLids::leftAndRight);
     if (!passesUpright && !passesTurned)
         return std::nullopt;
     area.computeGeometry();
