@@ -98,7 +98,8 @@ std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelAre
     // turned by a quarter, which the cascade, trained on upright eyes, finds
     // in the region turned back; a face upside down (a child lying on its
     // back, seen from above its head) has its lids above and below the
-    // pupil as an upright one has.
+    // pupil as an upright one has. Only the windows that hold the centre are
+    // weighed: the region is many times the smallest eye's size.
     const auto firstEyeIn = [&](const SGreyRegion& grey, double smallestWidths,
                                 const auto& counts) -> std::optional<korvo::CRect> {
         for (const ESearchTurn turn :
@@ -108,6 +109,7 @@ std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelAre
                 continue;
             SCascadeSearch search{smallestWidths * side, largestEyeWidths * side};
             search.turn = turn;
+            search.heldPoint = SPicturePoint{centreX, centreY};
             for (const SCascadeObject& eye : findWithCascade(*cascade, grey, search)) {
                 if (holdsInItsMiddle(eye.box, centreX, centreY) && counts(eye.box, turn))
                     return korvo::CRect{eye.box.x - searched.frameOrigin.x, eye.box.y - searched.frameOrigin.y,
