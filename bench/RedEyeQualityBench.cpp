@@ -12,7 +12,8 @@
 // - the frames users draw over a photo without red eyes: the whole picture,
 //   and grids of overlapping frames of half the picture's sides (steps of a
 //   quarter, 3 x 3) and of a third (steps of a sixth, 5 x 5); printed: how
-//   many pixels each photo's frames changed (target: none anywhere); the
+//   many pixels each photo's frames changed (target: none anywhere), and the
+//   CPU time of scanning all of them, with the three costliest photos; the
 //   changes at the red eyes a photo holds of its own (marked in the same
 //   file) are printed apart, with how many of those eyes the scan of the
 //   whole picture found and, for each one missed, where the scan lost it
@@ -94,6 +95,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -448,6 +450,8 @@ struct SPhotoResult {
     // those it missed, measured where it lost them.
     size_t markedEyesFound = 0;
     std::vector<SMissedPupil> markedEyesMissed;
+    // The CPU time of scanning its frames.
+    double scanCpuSeconds = 0.0;
 };
 
 int64_t changedPixels(IRGBAImage& before, IRGBAImage& after)
@@ -537,6 +541,14 @@ void judgeMarkedEyes(IRGBAImage& picture, const SScan& scan, const std::vector<S
     }
 }
 
+// The CPU time the calling thread has taken so far.
+double threadCpuSeconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+}
+
 SPhotoResult judgePhoto(imgu::IRedEyeRemover& remover, const std::filesystem::path& path,
                         const std::vector<SMarkedEye>& markedEyes, const SVariant& variant)
 {
@@ -551,7 +563,9 @@ SPhotoResult judgePhoto(imgu::IRedEyeRemover& remover, const std::filesystem::pa
     remover.init(picture.get());
     const CRect wholePicture{0, 0, picture->getSize().width, picture->getSize().height};
     for (const CRect& frame : userFrames(picture->getSize())) {
+        const double cpuBefore = threadCpuSeconds();
         const SScan scan = scanAsTheToolDoes(remover, *picture, frame);
+        result.scanCpuSeconds += threadCpuSeconds() - cpuBefore;
         if (scan.scanned && evidenceDump.isOpen()) {
             std::vector<benchsupport::SDumpedPupil> pupils;
             for (const SMarkedEye& eye : eyes)
@@ -608,6 +622,9 @@ struct SPhotoCounts {
     size_t photos = 0;
     size_t photosWithChanges = 0;
     int64_t pixels = 0;
+    // The CPU time of scanning all their frames (the costly eye searches
+    // of red things that are no pupils show here, not in the 24 MP scan).
+    double scanCpuSeconds = 0.0;
 };
 
 SPhotoCounts judgePhotosWithoutRedEyes(const std::vector<std::filesystem::path>& paths,
@@ -625,6 +642,19 @@ SPhotoCounts judgePhotosWithoutRedEyes(const std::vector<std::filesystem::path>&
     size_t photosWithChanges = 0;
     int64_t framesWithChanges = 0;
     int64_t pixels = 0;
+    double scanCpuSeconds = 0.0;
+    std::string costliestScans;
+    std::sort(results.begin(), results.end(),
+              [](const SPhotoResult& a, const SPhotoResult& b) { return a.scanCpuSeconds > b.scanCpuSeconds; });
+    for (const SPhotoResult& result : results) {
+        scanCpuSeconds += result.scanCpuSeconds;
+        if (&result - results.data() < 3) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%s %s %.1f s", costliestScans.empty() ? "" : ",", result.name.c_str(),
+                          result.scanCpuSeconds);
+            costliestScans += text;
+        }
+    }
     std::sort(results.begin(), results.end(),
               [](const SPhotoResult& a, const SPhotoResult& b) { return a.pixelsChanged > b.pixelsChanged; });
     std::printf("\n%s, %s: %zu photos, %zu frames each (the whole picture, 3 x 3 of half its sides, 5 x 5 of a "
@@ -652,7 +682,8 @@ SPhotoCounts judgePhotosWithoutRedEyes(const std::vector<std::filesystem::path>&
                 photosWithChanges == 0 ? "met   " : "missed", photosWithChanges, paths.size(),
                 static_cast<long long>(framesWithChanges), paths.size() * frameCount,
                 static_cast<long long>(pixels));
-    return {paths.size(), photosWithChanges, pixels};
+    std::printf("  scan CPU of all frames: %.1f s; costliest:%s\n", scanCpuSeconds, costliestScans.c_str());
+    return {paths.size(), photosWithChanges, pixels, scanCpuSeconds};
 }
 
 // --- Red pupils painted into the marked faces.
@@ -1276,6 +1307,10 @@ void printSummary(const std::vector<SVariantFigures>& figures)
         std::printf("  %-14s %-20s %s | %s\n", figure.folder.c_str(), figure.variant->name,
                     foundBySizeText(flat).c_str(), foundBySizeText(realLikeCounts(figure.faces)).c_str());
     }
+    std::printf("\nsummary: CPU time of scanning the frames over the photos\n");
+    for (const SVariantFigures& figure : figures)
+        std::printf("  %-14s %-20s %7.1f s\n", figure.folder.c_str(), figure.variant->name,
+                    figure.photos.scanCpuSeconds);
 }
 
 // --- The scan of a whole 24 MP picture.

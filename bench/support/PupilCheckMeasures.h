@@ -318,10 +318,10 @@ inline SPupilMeasures measurePupilInScan(const imgu::SConstPixelPlane& picture, 
     const int32_t areaPoints = pupil->getPointCount();
     // Passing with the lids of an upright eye or of one turned a quarter.
     const auto refusedInAnEye = [&](imgu::CPixelArea& area) -> std::optional<imgu::EPupilCheck> {
-        const auto upright = imgu::refusingPupilCheck(area, plane, pictureSize, imgu::pupilInAnEyeLimits);
-        if (upright && imgu::refusingPupilCheck(area, plane, pictureSize, imgu::pupilInATurnedEyeLimits))
-            return upright;
-        return std::nullopt;
+        if (imgu::passesInAnEye(area, plane, pictureSize, imgu::EEyeLids::aboveAndBelow)
+            || imgu::passesInAnEye(area, plane, pictureSize, imgu::EEyeLids::leftAndRight))
+            return std::nullopt;
+        return imgu::refusingPupilCheck(area, plane, pictureSize, imgu::pupilInAnEyeLimits);
     };
     measures.refusedInAnEyeBy = refusedInAnEye(*pupil);
     const korvo::P<imgu::CPixelArea> wholes[] = {imgu::regrownPupil(*pupil, plane),

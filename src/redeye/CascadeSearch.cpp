@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
+#include <utility>
 
 namespace imgu {
 
@@ -56,19 +58,20 @@ private:
     std::vector<double> m_squares;
 };
 
-// The grey values resampled by the factor (bilinear, a new pixel standing
-// for factor x factor of the old ones).
+// The part (in the resampled pixels) of the grey values resampled by the
+// factor (bilinear, a new pixel standing for factor x factor of the old
+// ones).
 std::vector<double> resampled(const std::vector<double>& grey, int32_t width, int32_t height, double factor,
-                              int32_t newWidth, int32_t newHeight)
+                              const korvo::CRect& part)
 {
-    std::vector<double> result(static_cast<size_t>(newWidth) * newHeight);
-    for (int32_t y = 0; y < newHeight; ++y) {
-        const double sourceY = std::clamp((y + 0.5) * factor - 0.5, 0.0, height - 1.0);
+    std::vector<double> result(static_cast<size_t>(part.width) * part.height);
+    for (int32_t y = 0; y < part.height; ++y) {
+        const double sourceY = std::clamp((part.y + y + 0.5) * factor - 0.5, 0.0, height - 1.0);
         const auto top = static_cast<int32_t>(sourceY);
         const int32_t bottom = std::min(top + 1, height - 1);
         const double down = sourceY - top;
-        for (int32_t x = 0; x < newWidth; ++x) {
-            const double sourceX = std::clamp((x + 0.5) * factor - 0.5, 0.0, width - 1.0);
+        for (int32_t x = 0; x < part.width; ++x) {
+            const double sourceX = std::clamp((part.x + x + 0.5) * factor - 0.5, 0.0, width - 1.0);
             const auto left = static_cast<int32_t>(sourceX);
             const int32_t right = std::min(left + 1, width - 1);
             const double across = sourceX - left;
@@ -77,7 +80,7 @@ std::vector<double> resampled(const std::vector<double>& grey, int32_t width, in
             };
             const double upper = at(left, top) + (at(right, top) - at(left, top)) * across;
             const double lower = at(left, bottom) + (at(right, bottom) - at(left, bottom)) * across;
-            result[static_cast<size_t>(y) * newWidth + x] = upper + (lower - upper) * down;
+            result[static_cast<size_t>(y) * part.width + x] = upper + (lower - upper) * down;
         }
     }
     return result;
@@ -211,6 +214,42 @@ std::vector<double> turned(const std::vector<double>& grey, int32_t width, int32
     return result;
 }
 
+// A point of a region of the width and height in the coordinates of the
+// region turned.
+SPicturePoint turnedPoint(const SPicturePoint& point, int32_t width, int32_t height, ESearchTurn turn)
+{
+    switch (turn) {
+    case ESearchTurn::upright:
+        break;
+    case ESearchTurn::clockwise:
+        return {height - 1 - point.y, point.x};
+    case ESearchTurn::anticlockwise:
+        return {point.y, width - 1 - point.x};
+    case ESearchTurn::halfTurn:
+        return {width - 1 - point.x, height - 1 - point.y};
+    }
+    return point;
+}
+
+// The first and the last place, along one side of the resampled region (of
+// the length), of the windows (of the length) weighed, every step from the
+// region's edge: all of them, or those that hold the coordinate held (in the
+// region before it was resampled by the factor) or miss it by less than a
+// cluster's reach.
+std::pair<int32_t, int32_t> windowPlaces(int32_t length, int32_t window, int32_t step, double factor,
+                                         std::optional<double> held)
+{
+    int32_t first = 0;
+    int32_t last = length - window;
+    if (held) {
+        const double at = (*held + 0.5) / factor;
+        const double reach = clusterEdgeShare * window;
+        first = std::max(first, static_cast<int32_t>(std::ceil((at - window - reach) / step)) * step);
+        last = std::min(last, static_cast<int32_t>(std::floor(at + reach)));
+    }
+    return {first, last};
+}
+
 // A box of the turned region in the coordinates of the region before the
 // turn (of the width and height).
 korvo::CRect unturned(const korvo::CRect& box, int32_t width, int32_t height, ESearchTurn turn)
@@ -264,6 +303,10 @@ std::vector<SCascadeObject> findWithCascade(const SHaarCascade& cascade, const S
     const std::vector<double> turnedGrey =
         isTurned ? turned(region.values, clipped.width, clipped.height, search.turn) : std::vector<double>{};
     const std::vector<double>& grey = isTurned ? turnedGrey : region.values;
+    std::optional<SPicturePoint> held;
+    if (search.heldPoint)
+        held = turnedPoint({search.heldPoint->x - clipped.x, search.heldPoint->y - clipped.y}, clipped.width,
+                           clipped.height, search.turn);
     // The windows that pass, in the searched (turned) region's coordinates.
     std::vector<korvo::CRect> windows;
     const int32_t windowSide = std::max(cascade.windowWidth, cascade.windowHeight);
@@ -273,12 +316,21 @@ std::vector<SCascadeObject> findWithCascade(const SHaarCascade& cascade, const S
         const auto height = static_cast<int32_t>(searchedHeight / factor);
         if (width < cascade.windowWidth || height < cascade.windowHeight)
             break;
-        const CIntegralImages integrals(resampled(grey, searchedWidth, searchedHeight, factor, width, height), width,
-                                        height);
         const int32_t step = factor > 2.0 ? 1 : 2;
-        for (int32_t y = 0; y + cascade.windowHeight <= height; y += step) {
-            for (int32_t x = 0; x + cascade.windowWidth <= width; x += step) {
-                if (passesCascade(cascade, integrals, x, y))
+        const auto [firstX, lastX] =
+            windowPlaces(width, cascade.windowWidth, step, factor, held ? std::optional{held->x} : std::nullopt);
+        const auto [firstY, lastY] =
+            windowPlaces(height, cascade.windowHeight, step, factor, held ? std::optional{held->y} : std::nullopt);
+        if (firstX > lastX || firstY > lastY)
+            continue;
+        // The part of the resampled region that the windows weighed cover.
+        const korvo::CRect part{firstX, firstY, lastX - firstX + cascade.windowWidth,
+                                lastY - firstY + cascade.windowHeight};
+        const CIntegralImages integrals(resampled(grey, searchedWidth, searchedHeight, factor, part), part.width,
+                                        part.height);
+        for (int32_t y = firstY; y <= lastY; y += step) {
+            for (int32_t x = firstX; x <= lastX; x += step) {
+                if (passesCascade(cascade, integrals, x - part.x, y - part.y))
                     windows.push_back({static_cast<int32_t>(std::lround(x * factor)),
                                        static_cast<int32_t>(std::lround(y * factor)),
                                        static_cast<int32_t>(std::lround(cascade.windowWidth * factor)),

@@ -19,18 +19,31 @@
 // The cascade is trained on upright objects; the region may be searched
 // turned by a quarter either way instead, so that the eyes of a face lying
 // on its side are found too, still given in the picture's coordinates.
+//
+// A search for the object round a point weighs only the windows that hold
+// the point, or miss it by less than a cluster's reach: an object that
+// holds the point is the mean of such windows. In a region many times the
+// smallest window's size that spares nearly every window of the small
+// scales, where the cost of a search lies.
 #pragma once
 
 #include "korvo/Geometry.h"
 #include "redeye/HaarCascade.h"
 #include "redeye/PixelPlane.h"
 
+#include <optional>
 #include <vector>
 
 namespace imgu {
 
 // How the region is turned before it is searched.
 enum class ESearchTurn { upright, clockwise, anticlockwise, halfTurn };
+
+// A point of a picture in its pixels' coordinates, which fall between them.
+struct SPicturePoint {
+    double x = 0.0;
+    double y = 0.0;
+};
 
 struct SCascadeSearch {
     // The sides of the smallest and the largest windows, in the picture's
@@ -41,6 +54,9 @@ struct SCascadeSearch {
     double scaleStep = 1.1;
     int32_t leastNeighbours = 3;
     ESearchTurn turn = ESearchTurn::upright;
+    // When given, in the picture's coordinates: only the windows that hold
+    // it are weighed; objects that do not hold it may then be missed.
+    std::optional<SPicturePoint> heldPoint = std::nullopt;
 };
 
 struct SCascadeObject {

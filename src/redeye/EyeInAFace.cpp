@@ -61,6 +61,7 @@ bool isEyeOfAFace(const SHaarCascade* faces, const SGreyRegion& region, const ko
     const double centreY = eye.y + eye.height / 2.0;
     SCascadeSearch search{smallestFaceEyeWidths * side, largestFaceEyeWidths * side};
     search.turn = turn;
+    search.heldPoint = SPicturePoint{centreX, centreY};
     return std::ranges::any_of(findWithCascade(*faces, region, search), [&](const SCascadeObject& face) {
         const SShares shares = sharesInFace(face.box, centreX, centreY, turn);
         return shares.across >= leastEyeShareAcrossFace && shares.across <= mostEyeShareAcrossFace

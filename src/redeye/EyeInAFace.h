@@ -5,7 +5,8 @@
 // lamp in its shade for an eye. A face finder (a trained cascade of faces
 // seen from the front) tells them apart: a face round the eye, a few of the
 // eye's widths across, holds it in its upper half. The faces are searched
-// for only in a region round the eye, turned as the eye was searched.
+// for only in a region round the eye, turned as the eye was searched, and
+// only in windows that hold the eye's centre.
 //
 // The face cascade is read once for the process from
 // frontalFaceCascadePath; when it cannot be read the log says so once and

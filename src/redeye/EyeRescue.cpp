@@ -62,14 +62,22 @@ const SHaarCascade* eyeCascade()
     return cascade ? &*cascade : nullptr;
 }
 
+bool passesInAnEye(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSize picture, EEyeLids lids)
+{
+    const bool upright = lids == EEyeLids::aboveAndBelow;
+    return !refusingPupilCheck(area, pixels, picture, upright ? pupilInAnEyeLimits : pupilInATurnedEyeLimits)
+        || !refusingPupilCheck(area, pixels, picture,
+                               upright ? deepPupilInAnEyeLimits : deepPupilInATurnedEyeLimits);
+}
+
 std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelArea& area,
                                           const SConstPixelPlane& pixels, korvo::CSize picture,
                                           const SEyeSearchPicture& searched)
 {
     if (!cascade)
         return std::nullopt;
-    const bool passesUpright = !refusingPupilCheck(area, pixels, picture, pupilInAnEyeLimits);
-    const bool passesTurned = !refusingPupilCheck(area, pixels, picture, pupilInATurnedEyeLimits);
+    const bool passesUpright = passesInAnEye(area, pixels, picture, EEyeLids::aboveAndBelow);
+    const bool passesTurned = passesInAnEye(area, pixels, picture, EEyeLids::leftAndRight);
     if (!passesUpright && !passesTurned)
         return std::nullopt;
     area.computeGeometry();
@@ -90,7 +98,8 @@ std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelAre
     // turned by a quarter, which the cascade, trained on upright eyes, finds
     // in the region turned back; a face upside down (a child lying on its
     // back, seen from above its head) has its lids above and below the
-    // pupil as an upright one has.
+    // pupil as an upright one has. Only the windows that hold the centre are
+    // weighed: the region is many times the smallest eye's size.
     const auto firstEyeIn = [&](const SGreyRegion& grey, double smallestWidths,
                                 const auto& counts) -> std::optional<korvo::CRect> {
         for (const ESearchTurn turn :
@@ -100,6 +109,7 @@ std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelAre
                 continue;
             SCascadeSearch search{smallestWidths * side, largestEyeWidths * side};
             search.turn = turn;
+            search.heldPoint = SPicturePoint{centreX, centreY};
             for (const SCascadeObject& eye : findWithCascade(*cascade, grey, search)) {
                 if (holdsInItsMiddle(eye.box, centreX, centreY) && counts(eye.box, turn))
                     return korvo::CRect{eye.box.x - searched.frameOrigin.x, eye.box.y - searched.frameOrigin.y,

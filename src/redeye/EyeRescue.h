@@ -41,13 +41,44 @@ namespace imgu {
 // curve far more often than straight across. The lids lie above and below
 // the pupil of an upright eye; in an eye the search found turned a quarter,
 // beside it.
-inline constexpr SPupilLimits pupilInAnEyeLimits{0.38,  0.6,   minimumOutlineRoundness, 0.65,
-                                                 0.125, 0.125, EEyeLids::aboveAndBelow};
+inline constexpr SPupilLimits pupilInAnEyeLimits{.depthOfRed = 0.38,
+                                                 .rimShareOfRedExcess = 0.6,
+                                                 .smallOutlineRoundness = 0.65,
+                                                 .sidesDarkerShare = 0.125,
+                                                 .allDarkerShare = 0.125,
+                                                 .curvedLids = EEyeLids::aboveAndBelow};
 inline constexpr SPupilLimits pupilInATurnedEyeLimits = [] {
     SPupilLimits limits = pupilInAnEyeLimits;
     limits.curvedLids = EEyeLids::leftAndRight;
     return limits;
 }();
+// The limits a deeper red area inside an eye is held to instead: a lid's
+// curve, catch lights biting into it and a reddish iris lit by the same
+// flash leave a real pupil's outline 0.78 round and its rim up to 0.7 of its
+// red excess. The painted wood, lanterns and lamps of a photo that these
+// let pass as well are shallower reds (less than half excess), or stretched
+// along one side, where a pupil under its lid is at most half as tall again
+// as wide: each such area costs an eye search. Its trim to its deep red
+// (PupilTrim.h) keeps the iris out of its correction.
+inline constexpr SPupilLimits deepPupilInAnEyeLimits{.depthOfRed = 0.5,
+                                                     .rimShareOfRedExcess = 0.7,
+                                                     .outlineRoundness = 0.78,
+                                                     .smallOutlineRoundness = 0.65,
+                                                     .elongation = 1.5,
+                                                     .sidesDarkerShare = 0.125,
+                                                     .allDarkerShare = 0.125,
+                                                     .curvedLids = EEyeLids::aboveAndBelow};
+inline constexpr SPupilLimits deepPupilInATurnedEyeLimits = [] {
+    SPupilLimits limits = deepPupilInAnEyeLimits;
+    limits.curvedLids = EEyeLids::leftAndRight;
+    return limits;
+}();
+
+// Whether the area (of the pixels, the frame, a part of a picture of the
+// size) passes the checks inside an eye whose lids lie where told: with
+// pupilInAnEyeLimits, or with deepPupilInAnEyeLimits (turned a quarter:
+// pupilInATurnedEyeLimits, deepPupilInATurnedEyeLimits).
+bool passesInAnEye(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSize picture, EEyeLids lids);
 // The sizes of the eye searched for round an area, in the area's larger
 // side: a pupil spans a quarter to a sixteenth of the eye finder's box (a
 // large pupil, wide open in a dim room or seen close up, fills the most of
@@ -81,9 +112,9 @@ struct SEyeSearchPicture {
 // An eye the cascade (none: nothing is rescued) finds in the picture
 // searched that holds the area's centre in its middle, in the frame's
 // coordinates, searched upright when the area (of the pixels, the frame, a
-// part of a picture of the size) passes the checks with pupilInAnEyeLimits
-// (and then turned by half as well, last) and turned a quarter when it
-// passes them with pupilInATurnedEyeLimits; failing that, one found with
+// part of a picture of the size) passes the checks in an upright eye
+// (passesInAnEye, and then turned by half as well, last) and turned a
+// quarter when it passes them in a turned one; failing that, one found with
 // the area's red toned down, from smallestEyeWidthsInAFace of the area's
 // widths, that lies in a face; none otherwise.
 std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelArea& area,

@@ -309,7 +309,7 @@ bool showsARoundOutline(CPixelArea& area, const SConstPixelPlane& pixels, const 
         return isFramedTightly(area, pixels) && elongationOf(area) <= maximumCutPupilElongation
             && (small || sideRoundnessOf(area) >= minimumSideRoundness);
     const double roundness = small ? limits.smallOutlineRoundness : limits.outlineRoundness;
-    return elongationOf(area) <= maximumPupilElongation && outlineRoundnessOf(area) >= roundness;
+    return elongationOf(area) <= limits.elongation && outlineRoundnessOf(area) >= roundness;
 }
 
 bool isCutAboveOrBelow(CPixelArea& area, const SConstPixelPlane& pixels)

@@ -125,6 +125,9 @@ struct SPupilLimits {
     double rimShareOfRedExcess = maximumRimShareOfRedExcess;
     double outlineRoundness = minimumOutlineRoundness;
     double smallOutlineRoundness = minimumSmallOutlineRoundness;
+    // The largest ratio of the long axis of the area's ellipse to the short
+    // one, of an area the frame does not cut off.
+    double elongation = maximumPupilElongation;
     // The least share of the directions at the sides where the rim lies
     // inside the buffer that show it darker; of all directions.
     double sidesDarkerShare = 0.75;

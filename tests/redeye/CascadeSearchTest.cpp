@@ -1,7 +1,8 @@
 // The eye finder's cascade read from Debian's opencv-data and searched over
 // the tests' photos: it finds the eyes of real faces where they are, and
 // nothing in photos without faces; those of a face lying on its side when
-// the search turns the region back; and the cascade reader's refusals of
+// the search turns the region back; the one round a point when only the
+// windows holding it are weighed; and the cascade reader's refusals of
 // broken files.
 #include "redeye/CascadeSearch.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -129,6 +131,69 @@ TEST_P(TurnedEyeSearch, findsTheEyesOfATurnedFaceWhereTheyLie)
 }
 
 INSTANTIATE_TEST_SUITE_P(Photos, TurnedEyeSearch, testing::ValuesIn(turnedPortraits));
+
+struct SSearchRoundAPoint {
+    const char* name;
+    // How the man's portrait is turned before it is searched; none: upright.
+    std::optional<EPictureTurn> pictureTurn;
+    ESearchTurn searchTurn;
+    // The eye searched round and the other one, in the upright portrait.
+    korvo::CPoint eye;
+    korvo::CPoint otherEye;
+};
+
+void PrintTo(const SSearchRoundAPoint& search, std::ostream* os)
+{
+    *os << search.name;
+}
+
+const SSearchRoundAPoint searchesRoundAPoint[] = {
+    {"the left eye, upright", std::nullopt, ESearchTurn::upright, {328, 209}, {442, 211}},
+    {"the right eye, upright", std::nullopt, ESearchTurn::upright, {442, 211}, {328, 209}},
+    {"the left eye, turned clockwise", EPictureTurn::clockwise, ESearchTurn::anticlockwise, {328, 209}, {442, 211}},
+    {"the right eye, turned anticlockwise",
+     EPictureTurn::anticlockwise,
+     ESearchTurn::clockwise,
+     {442, 211},
+     {328, 209}},
+    {"the left eye, upside down", EPictureTurn::halfTurn, ESearchTurn::halfTurn, {328, 209}, {442, 211}},
+};
+
+class EyeSearchRoundAPoint : public testing::TestWithParam<SSearchRoundAPoint> {};
+
+// A search round a point weighs only the windows that hold it: of the
+// man's eyes it finds the one round the point, where the search of the
+// whole portrait finds it, and not the other.
+TEST_P(EyeSearchRoundAPoint, findsTheEyeRoundThePointAsTheWholeSearchDoes)
+{
+    const SSearchRoundAPoint& round = GetParam();
+    const SHaarCascade cascade = readHaarCascade(eyeCascadePath);
+    const korvo::P<korvo::gui::IRGBAImage> portrait = readJpegPicture(REDEYE_TEST_DATA_FOLDER "/man-portrait.jpg");
+    ASSERT_TRUE(portrait);
+    const korvo::CSize size = portrait->getSize();
+    const auto turned = [&](korvo::CPoint point) {
+        return round.pictureTurn ? pointTurned(point, size, *round.pictureTurn) : point;
+    };
+    const korvo::P<korvo::gui::IRGBAImage> picture =
+        round.pictureTurn ? pictureTurned(*portrait, *round.pictureTurn) : portrait;
+    const SConstPixelPlane pixels = constPlaneOf(*picture);
+    const korvo::CRect whole{0, 0, pixels.width, pixels.height};
+    SCascadeSearch search;
+    search.turn = round.searchTurn;
+    const korvo::CPoint eye = turned(round.eye);
+    const std::vector<SCascadeObject> all = findWithCascade(cascade, pixels, whole, search);
+    const auto eyeInAll = std::find_if(all.begin(), all.end(),
+                                       [&](const SCascadeObject& object) { return contains(object.box, eye); });
+    ASSERT_NE(eyeInAll, all.end());
+
+    search.heldPoint = SPicturePoint{double(eye.x), double(eye.y)};
+    const std::vector<SCascadeObject> found = findWithCascade(cascade, pixels, whole, search);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].box, eyeInAll->box);
+    EXPECT_FALSE(contains(found[0].box, turned(round.otherEye)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Photos, EyeSearchRoundAPoint, testing::ValuesIn(searchesRoundAPoint));
 
 struct SBrokenCascade {
     const char* name;

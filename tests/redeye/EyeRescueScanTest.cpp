@@ -132,6 +132,14 @@ const SRescueCase rescueCases[] = {
     // it lets that eye count.
     {"a real-like pupil in the officer's right eye, found in her face", "portrait-officer.jpg", 1.5, 92,
      SPaintedPupil{459, 279, 4.275, 0x482565411eaca7c9}, std::nullopt},
+    // The officer's left eye at 1280 pixels (scaled by 1280 / 600) lies at
+    // (473.6, 405.3), her face 405 pixels wide: a pupil of 2 % of it, saved
+    // as the camera saves it, read as the program reads a photo, whose
+    // outline catch lights and her lids bite into and whose rim her iris,
+    // lit reddish by the flash, shares with it; a deep red, it passes inside
+    // her eye with a pupil's looser outline and rim.
+    {"a real-like pupil of 2 % of the officer's face in her left eye", "portrait-officer.jpg", 1280.0 / 600.0, 92,
+     SPaintedPupil{473.6, 405.33, 4.053, 0x482566411e8ca7c8}, std::nullopt, EJpegDecoding::asThePictureLoader},
     // The close-up's left eye at 1280 pixels, read as the program reads a
     // photo: the area rescued round the pupil takes in the iris the flash
     // lit reddish round it; trimmed to the pupil's deeper red, its

@@ -628,6 +628,91 @@ TEST_P(PupilUnderLids, tellsALidsEdgeFromARimLitAllRound)
 
 INSTANTIATE_TEST_SUITE_P(Areas, PupilUnderLids, testing::ValuesIn(lidCases), caseName<SLidCase>);
 
+// A red oval of the half axes across and down at the middle of a brown
+// iris on pale skin, but for its corner up right of the point (x, y) (a
+// catch light's bite, a lid's curve), where the iris shows.
+void paintBittenOval(SScene& scene, double across, double down, korvo::CPoint bite, SColour glow,
+                     SColour iris = brownIris)
+{
+    scene.fill(paleSkin);
+    scene.paintDisk({20, 20}, 13, iris, EPaint::around);
+    for (int32_t y = 0; y < SScene::height; ++y) {
+        for (int32_t x = 0; x < SScene::width; ++x) {
+            const double u = (x - 20) / across;
+            const double v = (y - 20) / down;
+            if (u * u + v * v <= 1.0 && (x <= bite.x || y >= bite.y))
+                scene.paint(x, y, glow, EPaint::area);
+        }
+    }
+}
+
+// Reds a lamp or painted wood shows, whose red excess is less than half
+// their red; a reddish iris lit by the flash beside a pupil, its red excess
+// 0.65 of the pupil's (170), and a redder one, 0.75 of it.
+constexpr SColour paintedWood{200, 110, 100};
+constexpr SColour reddishIris{170, 60, 50};
+constexpr SColour redderIris{180, 52, 40};
+
+// Inside an eye a red whose excess is at least half its red may show a real
+// pupil's outline, bitten by catch lights and a lid's curve, and a rim that
+// the flash lights reddish; a shallower red, or one stretched along a side,
+// is held to the round outline and the dark rim that the eye finder would
+// otherwise be asked about round every lamp and painted beam.
+struct SInAnEyeCase {
+    const char* name;
+    void (*paint)(SScene& scene);
+    ORefusal refusedStrictly;
+    bool passesInAnEye;
+};
+
+void PrintTo(const SInAnEyeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const SInAnEyeCase inAnEyeCases[] = {
+    {"a deep red disk in a brown iris, bitten at a corner",
+     [](SScene& scene) {
+         paintBittenOval(scene, 7.0, 7.0, {20, 19}, pupil);
+     },
+     EPupilCheck::roundOutline, true},
+    {"a painted wood's red disk in a brown iris, bitten at a corner",
+     [](SScene& scene) {
+         paintBittenOval(scene, 7.0, 7.0, {20, 19}, paintedWood);
+     },
+     EPupilCheck::deepRed, false},
+    {"a deep red oval in a brown iris, bitten at a corner",
+     [](SScene& scene) {
+         paintBittenOval(scene, 10.0, 6.0, {21, 19}, pupil);
+     },
+     EPupilCheck::roundOutline, false},
+    {"a deep red disk in a reddish iris",
+     [](SScene& scene) {
+         paintBittenOval(scene, 6.0, 6.0, {40, 0}, pupil, reddishIris);
+     },
+     EPupilCheck::glowAboveItsRim, true},
+    {"a deep red disk in a redder iris",
+     [](SScene& scene) {
+         paintBittenOval(scene, 6.0, 6.0, {40, 0}, pupil, redderIris);
+     },
+     EPupilCheck::glowAboveItsRim, false},
+};
+
+class PupilInAnEye : public testing::TestWithParam<SInAnEyeCase> {};
+
+TEST_P(PupilInAnEye, holdsOnlyADeepRedToAPupilsLooserOutlineAndRim)
+{
+    SScene scene;
+    GetParam().paint(scene);
+    scene.forEachTurning([](SScene& turned, int32_t quarterTurns) {
+        const EEyeLids lids = quarterTurns % 2 == 1 ? EEyeLids::leftAndRight : EEyeLids::aboveAndBelow;
+        EXPECT_EQ(turned.refusal(), nameOf(GetParam().refusedStrictly));
+        EXPECT_EQ(passesInAnEye(*turned.area, turned.constPlane(), {1024, 768}, lids), GetParam().passesInAnEye);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, PupilInAnEye, testing::ValuesIn(inAnEyeCases), caseName<SInAnEyeCase>);
+
 TEST(PupilMeasures, measureTheAreaItsRingAndItsShape)
 {
     SScene scene;
