@@ -62,15 +62,10 @@ const SHaarCascade* eyeCascade()
     return cascade ? &*cascade : nullptr;
 }
 
-std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelArea& area,
-                                          const SConstPixelPlane& pixels, korvo::CSize picture,
-                                          const SEyeSearchPicture& searched)
+std::optional<korvo::CRect> eyeSearchedRound(const SHaarCascade* cascade, CPixelArea& area,
+                                             const SEyeSearchPicture& searched, SEyeSearchTurns turns)
 {
-    if (!cascade)
-        return std::nullopt;
-    const bool passesUpright = !refusingPupilCheck(area, pixels, picture, pupilInAnEyeLimits);
-    const bool passesTurned = !refusingPupilCheck(area, pixels, picture, pupilInATurnedEyeLimits);
-    if (!passesUpright && !passesTurned)
+    if (!cascade || (!turns.upright && !turns.sideways))
         return std::nullopt;
     area.computeGeometry();
     const double side = std::max(area.width, area.height);
@@ -96,7 +91,7 @@ std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelAre
         for (const ESearchTurn turn :
              {ESearchTurn::upright, ESearchTurn::clockwise, ESearchTurn::anticlockwise, ESearchTurn::halfTurn}) {
             const bool sideways = turn == ESearchTurn::clockwise || turn == ESearchTurn::anticlockwise;
-            if (!(sideways ? passesTurned : passesUpright))
+            if (!(sideways ? turns.sideways : turns.upright))
                 continue;
             SCascadeSearch search{smallestWidths * side, largestEyeWidths * side};
             search.turn = turn;
@@ -123,6 +118,17 @@ std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelAre
                                 tonedDown(greyRegionOf(searched.pixels, faceRegionRound(eye)), searched, area), eye,
                                 turn);
         });
+}
+
+std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelArea& area,
+                                          const SConstPixelPlane& pixels, korvo::CSize picture,
+                                          const SEyeSearchPicture& searched)
+{
+    if (!cascade)
+        return std::nullopt;
+    return eyeSearchedRound(cascade, area, searched,
+                            {!refusingPupilCheck(area, pixels, picture, pupilInAnEyeLimits),
+                             !refusingPupilCheck(area, pixels, picture, pupilInATurnedEyeLimits)});
 }
 
 }
