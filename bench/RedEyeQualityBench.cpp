@@ -44,8 +44,12 @@
 //   scan lost it, and which checks of the pupil check refuse it with what
 //   each measured (support/PupilCheckMeasures.h), and of those it refuses,
 //   which check refuses them with the limits inside an eye or whether the
-//   eye finder finds no eye round them; a summary of these is printed last,
-//   the table of the misses with --miss-table.
+//   eye finder finds no eye round them: whether the rescue's eye search
+//   would find one whatever the limits say, else whether the eye finder
+//   finds one at any size, else whether the area is over twice the pupil
+//   across (an area that runs on into the skin round it, which no eye
+//   holds); a summary of these is printed last, the table of the misses
+//   with --miss-table.
 // Printed first: the time of the whole scan (init and scan, as the tool
 // starts and the user frames the whole picture) of a 24 MP picture, the
 // photo hazy-pagoda.jpg scaled to 6000 x 4000 (target: at most 2 s), and
@@ -416,14 +420,18 @@ void printMissedPupil(const SMissedPupil& miss)
         for (size_t check = 0; check < benchsupport::pupilCheckCount; ++check)
             std::printf("%s %s %.3f", check == 0 ? ":" : ";", measures.refused[check] ? "REFUSED" : "ok",
                         measures.values[check]);
-        std::printf("; in an eye: %s, %s",
+    }
+    if (measures.stage == benchsupport::EMissStage::pupilCheck
+        || measures.stage == benchsupport::EMissStage::bandTest)
+        std::printf("; in an eye: %s, %s (area %.0f pixels across)",
                     measures.refusedInAnEyeBy
                         ? benchsupport::pupilCheckNames[benchsupport::checkIndex(*measures.refusedInAnEyeBy)].check
                         : "looser pass",
-                    measures.rescueFindsAnEye  ? "eye found"
-                        : measures.anyEyeRound ? "eye at other sizes"
-                                               : "no eye");
-    }
+                    measures.rescueFindsAnEye          ? "eye found"
+                        : measures.eyeSearchFindsAnEye ? "eye the search finds"
+                        : measures.anyEyeRound         ? "eye at other sizes"
+                                                       : "no eye",
+                    measures.areaSide);
     if (measures.stage == benchsupport::EMissStage::noRedArea
         || measures.stage == benchsupport::EMissStage::bandTest)
         std::printf(" (%d points; pupil's pixels red %d white %d skin %d other %d; most saturated %.0f %% lead %d)",
@@ -1225,7 +1233,10 @@ void printMissSummary(const std::vector<SMissedPupil>& misses)
                 ? std::string("looser limits refuse: ")
                     + benchsupport::pupilCheckNames[benchsupport::checkIndex(*measures.refusedInAnEyeBy)].check
                 : std::string(measures.rescueFindsAnEye ? "looser pass, eye found" : "looser pass, no eye found");
-            key += measures.anyEyeRound ? " (an eye at some size holds it)" : " (no eye holds it)";
+            key += measures.eyeSearchFindsAnEye         ? " (the rescue's search finds an eye)"
+                : measures.anyEyeRound                  ? " (an eye at some size holds it)"
+                : measures.areaSide > 2.0 * miss.across ? " (no eye holds it; area over twice the pupil)"
+                                                        : " (no eye holds it)";
             ++inAnEye[key];
         }
         disagreements += measures.agreesWithPupilCheck ? 0 : 1;
@@ -1257,11 +1268,11 @@ void printMissSummary(const std::vector<SMissedPupil>& misses)
             std::printf(" -\n");
     }
     std::printf("  measured checks disagreeing with looksLikePupil: %d\n", disagreements);
-    std::printf("  refused by the pupil check, as the rescue inside an eye weighs them (an eye of %.0f to %.0f of "
-                "their widths round them or not):\n",
+    std::printf("  refused by the pupil check, as the rescue inside an eye weighs them (an eye its search finds "
+                "whatever the limits, else one of %.0f to %.0f of their widths round them or not):\n",
                 benchsupport::anyEyeLeastWidths, benchsupport::anyEyeMostWidths);
     for (const auto& [key, count] : inAnEye)
-        std::printf("    %-80s %5d\n", key.c_str(), count);
+        std::printf("    %-88s %5d\n", key.c_str(), count);
     printEyeSizesOfLooserPasses(misses);
 }
 

@@ -101,12 +101,16 @@ struct SPupilMeasures {
     // regrown round it when that is larger, redeye/PupilRegrowth.h): the
     // check that refuses it with the limits inside an eye
     // (redeye/EyeRescue.h), none when they let it pass; whether the
-    // rescue's eye search finds an eye round it; and whether the eye cascade
+    // rescue's eye search finds an eye round it; whether that search, in
+    // every turn, would find one whatever the limits say (as an area the
+    // looser limits refuse is never searched round); whether the eye cascade
     // finds an eye holding its centre at any size from anyEyeLeastWidths to
-    // anyEyeMostWidths of its widths.
+    // anyEyeMostWidths of its widths; and the area's larger side.
     std::optional<imgu::EPupilCheck> refusedInAnEyeBy;
     bool rescueFindsAnEye = false;
+    bool eyeSearchFindsAnEye = false;
     bool anyEyeRound = false;
+    double areaSide = 0.0;
     // Of the eyes the cascade finds at those sizes that hold the area's
     // centre in their middle (as the rescue asks), upright and with the
     // search turned by a quarter either way: the width of the one nearest
@@ -334,6 +338,10 @@ inline SPupilMeasures measurePupilInScan(const imgu::SConstPixelPlane& picture, 
     }
     measures.rescueFindsAnEye =
         imgu::foundEyeRound(imgu::eyeCascade(), *pupil, plane, pictureSize, {picture, {rect.x, rect.y}}).has_value();
+    measures.eyeSearchFindsAnEye =
+        imgu::eyeSearchedRound(imgu::eyeCascade(), *pupil, {picture, {rect.x, rect.y}}, {true, true}).has_value();
+    pupil->computeGeometry();
+    measures.areaSide = std::max(pupil->width, pupil->height);
     if (const imgu::SHaarCascade* cascade = imgu::eyeCascade()) {
         pupil->computeGeometry();
         const double side = std::max(pupil->width, pupil->height);

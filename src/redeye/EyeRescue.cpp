@@ -70,15 +70,10 @@ bool passesInAnEye(CPixelArea& area, const SConstPixelPlane& pixels, korvo::CSiz
                                upright ? deepPupilInAnEyeLimits : deepPupilInATurnedEyeLimits);
 }
 
-std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelArea& area,
-                                          const SConstPixelPlane& pixels, korvo::CSize picture,
-                                          const SEyeSearchPicture& searched)
+std::optional<korvo::CRect> eyeSearchedRound(const SHaarCascade* cascade, CPixelArea& area,
+                                             const SEyeSearchPicture& searched, SEyeSearchTurns turns)
 {
-    if (!cascade)
-        return std::nullopt;
-    const bool passesUpright = passesInAnEye(area, pixels, picture, EEyeLids::aboveAndBelow);
-    const bool passesTurned = passesInAnEye(area, pixels, picture, EEyeLids::leftAndRight);
-    if (!passesUpright && !passesTurned)
+    if (!cascade || (!turns.upright && !turns.sideways))
         return std::nullopt;
     area.computeGeometry();
     const double side = std::max(area.width, area.height);
@@ -105,7 +100,7 @@ std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelAre
         for (const ESearchTurn turn :
              {ESearchTurn::upright, ESearchTurn::clockwise, ESearchTurn::anticlockwise, ESearchTurn::halfTurn}) {
             const bool sideways = turn == ESearchTurn::clockwise || turn == ESearchTurn::anticlockwise;
-            if (!(sideways ? passesTurned : passesUpright))
+            if (!(sideways ? turns.sideways : turns.upright))
                 continue;
             SCascadeSearch search{smallestWidths * side, largestEyeWidths * side};
             search.turn = turn;
@@ -133,6 +128,17 @@ std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelAre
                                 tonedDown(greyRegionOf(searched.pixels, faceRegionRound(eye)), searched, area), eye,
                                 turn);
         });
+}
+
+std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelArea& area,
+                                          const SConstPixelPlane& pixels, korvo::CSize picture,
+                                          const SEyeSearchPicture& searched)
+{
+    if (!cascade)
+        return std::nullopt;
+    return eyeSearchedRound(cascade, area, searched,
+                            {passesInAnEye(area, pixels, picture, EEyeLids::aboveAndBelow),
+                             passesInAnEye(area, pixels, picture, EEyeLids::leftAndRight)});
 }
 
 }

@@ -109,14 +109,26 @@ struct SEyeSearchPicture {
     korvo::CPoint frameOrigin;
 };
 
-// An eye the cascade (none: nothing is rescued) finds in the picture
-// searched that holds the area's centre in its middle, in the frame's
-// coordinates, searched upright when the area (of the pixels, the frame, a
-// part of a picture of the size) passes the checks in an upright eye
-// (passesInAnEye, and then turned by half as well, last) and turned a
-// quarter when it passes them in a turned one; failing that, one found with
-// the area's red toned down, from smallestEyeWidthsInAFace of the area's
-// widths, that lies in a face; none otherwise.
+// How an eye round an area is searched for: upright (and turned by half,
+// last), turned a quarter either way, or both.
+struct SEyeSearchTurns {
+    bool upright = false;
+    bool sideways = false;
+};
+
+// An eye the cascade (none: none) finds in the picture searched that holds
+// the area's centre in its middle, in the frame's coordinates, searched with
+// the turns; failing that, one found with the area's red toned down, from
+// smallestEyeWidthsInAFace of the area's widths, that lies in a face; none
+// otherwise.
+std::optional<korvo::CRect> eyeSearchedRound(const SHaarCascade* cascade, CPixelArea& area,
+                                             const SEyeSearchPicture& searched, SEyeSearchTurns turns);
+
+// The eye searched round the area (eyeSearchedRound) with the turns whose
+// checks the area (of the pixels, the frame, a part of a picture of the
+// size) passes in an eye (passesInAnEye): upright when it passes them in an
+// upright eye, turned a quarter when it passes them in a turned one; none
+// when it passes neither.
 std::optional<korvo::CRect> foundEyeRound(const SHaarCascade* cascade, CPixelArea& area,
                                           const SConstPixelPlane& pixels, korvo::CSize picture,
                                           const SEyeSearchPicture& searched);
