@@ -47,11 +47,13 @@ inline constexpr SPupilLimits pupilInAnEyeLimits{.depthOfRed = 0.38,
                                                  .sidesDarkerShare = 0.125,
                                                  .allDarkerShare = 0.125,
                                                  .curvedLids = EEyeLids::aboveAndBelow};
-inline constexpr SPupilLimits pupilInATurnedEyeLimits = [] {
-    SPupilLimits limits = pupilInAnEyeLimits;
+// The limits of an upright eye, held in an eye turned a quarter.
+constexpr SPupilLimits inATurnedEye(SPupilLimits limits)
+{
     limits.curvedLids = EEyeLids::leftAndRight;
     return limits;
-}();
+}
+inline constexpr SPupilLimits pupilInATurnedEyeLimits = inATurnedEye(pupilInAnEyeLimits);
 // The limits a deeper red area inside an eye is held to instead: a lid's
 // curve, catch lights biting into it and a reddish iris lit by the same
 // flash leave a real pupil's outline 0.78 round and its rim up to 0.7 of its
@@ -68,11 +70,7 @@ inline constexpr SPupilLimits deepPupilInAnEyeLimits{.depthOfRed = 0.5,
                                                      .sidesDarkerShare = 0.125,
                                                      .allDarkerShare = 0.125,
                                                      .curvedLids = EEyeLids::aboveAndBelow};
-inline constexpr SPupilLimits deepPupilInATurnedEyeLimits = [] {
-    SPupilLimits limits = deepPupilInAnEyeLimits;
-    limits.curvedLids = EEyeLids::leftAndRight;
-    return limits;
-}();
+inline constexpr SPupilLimits deepPupilInATurnedEyeLimits = inATurnedEye(deepPupilInAnEyeLimits);
 
 // Whether the area (of the pixels, the frame, a part of a picture of the
 // size) passes the checks inside an eye whose lids lie where told: with
