@@ -296,7 +296,7 @@ std::vector<SCascadeObject> findWithCascade(const SHaarCascade& cascade, const S
     const korvo::CRect& clipped = region.rect;
     if (clipped.width <= 0 || clipped.height <= 0)
         return {};
-    const bool sideways = search.turn == ESearchTurn::clockwise || search.turn == ESearchTurn::anticlockwise;
+    const bool sideways = isQuarterTurn(search.turn);
     const int32_t searchedWidth = sideways ? clipped.height : clipped.width;
     const int32_t searchedHeight = sideways ? clipped.width : clipped.height;
     const bool isTurned = search.turn != ESearchTurn::upright;

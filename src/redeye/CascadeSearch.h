@@ -39,6 +39,13 @@ namespace imgu {
 // How the region is turned before it is searched.
 enum class ESearchTurn { upright, clockwise, anticlockwise, halfTurn };
 
+// Whether the turn lays the region on its side (its width becomes its
+// height).
+constexpr bool isQuarterTurn(ESearchTurn turn)
+{
+    return turn == ESearchTurn::clockwise || turn == ESearchTurn::anticlockwise;
+}
+
 // A point of a picture in its pixels' coordinates, which fall between them.
 struct SPicturePoint {
     double x = 0.0;

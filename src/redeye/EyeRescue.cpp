@@ -99,8 +99,7 @@ std::optional<korvo::CRect> eyeSearchedRound(const SHaarCascade* cascade, CPixel
                                 const auto& counts) -> std::optional<korvo::CRect> {
         for (const ESearchTurn turn :
              {ESearchTurn::upright, ESearchTurn::clockwise, ESearchTurn::anticlockwise, ESearchTurn::halfTurn}) {
-            const bool sideways = turn == ESearchTurn::clockwise || turn == ESearchTurn::anticlockwise;
-            if (!(sideways ? turns.sideways : turns.upright))
+            if (!(isQuarterTurn(turn) ? turns.sideways : turns.upright))
                 continue;
             SCascadeSearch search{smallestWidths * side, largestEyeWidths * side};
             search.turn = turn;
